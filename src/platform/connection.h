@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct sqlite3;
+namespace DbSessions { struct Session; }
+
+// A handle onto the process's one shared session with a database file. Handles are independent:
+// closing or reopening one never affects another, and each keeps its own transactions
+// (savepoints, which nest) and its own last inserted key. Values are always bound, never
+// spliced into the SQL text. Failures throw DbError.
+class Connection
+{
+public:
+    explicit Connection(QString filePath);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens the file again with the same settings; a missing or unreadable file leaves it closed.
+    // Returns whether it is open.
+    bool open();
+    // Closes this handle, rolling back any transaction it still holds.
+    void close();
+    bool isOpen() const { return m_session != nullptr; }
+    // The text that names the database for another component (the reports library).
+    QString connectionString() const { return m_filePath; }
+    const QString &filePath() const { return m_filePath; }
+
+    // Runs a statement that returns no rows; returns the number of rows changed.
+    int execute(const QString &sql, const QVariantList &params = QVariantList());
+    // Runs a query and reads all of its rows.
+    Recordset query(const QString &sql, const QVariantList &params = QVariantList());
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString &sql, const QVariantList &params = QVariantList());
+    // The key of the last row this handle inserted.
+    qint64 lastInsertId() const { return m_lastInsertId; }
+
+    // Transactions nest; each level commits or rolls back on its own.
+    int beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    int transactionDepth() const { return int(m_savepoints.size()); }
+
+    // The underlying SQLite handle (for compaction and backups); null when closed.
+    sqlite3 *nativeHandle() const;
+
+private:
+    void requireOpen() const;
+    template <typename Consume>
+    void run(const QString &sql, const QVariantList &params, Consume &&consume);
+
+    QString m_filePath;
+    DbSessions::Session *m_session = nullptr;
+    QStringList m_savepoints;
+    qint64 m_lastInsertId = 0;
+    int m_id;
+};

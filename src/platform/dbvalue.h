@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+// The one converter between C++ values and what the database columns hold:
+// dates as 'YYYY-MM-DD HH:MM:SS' text (a time alone on day zero 1899-12-30), yes/no as -1/0,
+// money as whole ten-thousandths.
+namespace DbValue {
+
+inline const QDate dayZero{1899, 12, 30};
+
+QString dateText(const QDate &date);          // 'YYYY-MM-DD 00:00:00'; a null date gives a null text
+QString dateTimeText(const QDateTime &value); // 'YYYY-MM-DD HH:MM:SS' (seconds kept, milliseconds dropped)
+QString timeText(const QTime &time);          // '1899-12-30 HH:MM:SS'
+
+// What a bound value becomes in the database: bool → -1/0, QDate/QDateTime/QTime → date text,
+// Money → ten-thousandths, an invalid QVariant or null date → NULL. Anything else is passed as it is.
+QVariant toStorage(const QVariant &value);
+
+// Readers. A NULL column gives the null/invalid value; a date column's text (or a date-only
+// 'YYYY-MM-DD') is parsed; yes/no is true for any non-zero number.
+QDateTime toDateTime(const QVariant &value);
+QDate toDate(const QVariant &value);
+QTime toTime(const QVariant &value);
+bool toBool(const QVariant &value);
+Money toMoney(const QVariant &value);
+QString toText(const QVariant &value); // NULL gives an empty text
+
+// A date or date-time column value parsed from storage text; invalid when the text is not one.
+QDateTime parseStorageText(const QString &text);
+
+} // namespace DbValue

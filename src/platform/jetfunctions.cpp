@@ -1,0 +1,388 @@
+#include "platform/jetfunctions.h"
+
+#include "platform/clock.h"
+#include "platform/dbvalue.h"
+#include "platform/money.h"
+
+#include <QLocale>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace Jet {
+
+namespace {
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    qint64 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+qint64 secondsSinceDayZero(const QDateTime &value)
+{
+    return DbValue::dayZero.daysTo(value.date()) * 86400 + value.time().msecsSinceStartOfDay() / 1000;
+}
+
+int quarterOf(const QDate &date)
+{
+    return (date.month() - 1) / 3 + 1;
+}
+
+// Sundays from day zero (itself a Saturday), counting the week boundaries the old engine counts.
+qint64 weekIndex(const QDate &date)
+{
+    const qint64 days = DbValue::dayZero.daysTo(date);
+    return floorDiv(days + 6, 7); // day zero + 1 is the first Sunday
+}
+
+} // namespace
+
+std::optional<Interval> parseInterval(const QString &code)
+{
+    const QString c = code.trimmed().toLower();
+    if (c == QLatin1String("yyyy")) return Interval::Year;
+    if (c == QLatin1String("q")) return Interval::Quarter;
+    if (c == QLatin1String("m")) return Interval::Month;
+    if (c == QLatin1String("y")) return Interval::DayOfYear;
+    if (c == QLatin1String("d")) return Interval::Day;
+    if (c == QLatin1String("w")) return Interval::Weekday;
+    if (c == QLatin1String("ww")) return Interval::Week;
+    if (c == QLatin1String("h")) return Interval::Hour;
+    if (c == QLatin1String("n")) return Interval::Minute;
+    if (c == QLatin1String("s")) return Interval::Second;
+    return std::nullopt;
+}
+
+qint64 dateDiff(Interval interval, const QDateTime &from, const QDateTime &to)
+{
+    const QDate a = from.date();
+    const QDate b = to.date();
+    switch (interval) {
+    case Interval::Year:
+        return b.year() - a.year();
+    case Interval::Quarter:
+        return (qint64(b.year()) * 4 + quarterOf(b)) - (qint64(a.year()) * 4 + quarterOf(a));
+    case Interval::Month:
+        return (qint64(b.year()) * 12 + b.month()) - (qint64(a.year()) * 12 + a.month());
+    case Interval::DayOfYear:
+    case Interval::Day:
+        return a.daysTo(b);
+    case Interval::Weekday:
+        return a.daysTo(b) / 7; // whole weeks, truncated toward zero
+    case Interval::Week:
+        return weekIndex(b) - weekIndex(a);
+    case Interval::Hour:
+        return floorDiv(secondsSinceDayZero(to), 3600) - floorDiv(secondsSinceDayZero(from), 3600);
+    case Interval::Minute:
+        return floorDiv(secondsSinceDayZero(to), 60) - floorDiv(secondsSinceDayZero(from), 60);
+    case Interval::Second:
+        return secondsSinceDayZero(to) - secondsSinceDayZero(from);
+    }
+    return 0;
+}
+
+QDateTime dateAdd(Interval interval, qint64 number, const QDateTime &date)
+{
+    const QTime time = date.time();
+    switch (interval) {
+    case Interval::Year:
+        return QDateTime(date.date().addYears(int(number)), time);
+    case Interval::Quarter:
+        return QDateTime(date.date().addMonths(int(number * 3)), time);
+    case Interval::Month:
+        return QDateTime(date.date().addMonths(int(number)), time);
+    case Interval::DayOfYear:
+    case Interval::Day:
+    case Interval::Weekday:
+        return QDateTime(date.date().addDays(number), time);
+    case Interval::Week:
+        return QDateTime(date.date().addDays(number * 7), time);
+    case Interval::Hour:
+        return date.addSecs(number * 3600);
+    case Interval::Minute:
+        return date.addSecs(number * 60);
+    case Interval::Second:
+        return date.addSecs(number);
+    }
+    return date;
+}
+
+namespace {
+
+bool isDatePattern(const QString &pattern)
+{
+    for (const QChar ch : pattern) {
+        const QChar c = ch.toLower();
+        if (c == QLatin1Char('y') || c == QLatin1Char('m') || c == QLatin1Char('d') || c == QLatin1Char('h')
+            || c == QLatin1Char('n') || c == QLatin1Char('s'))
+            return true;
+    }
+    return false;
+}
+
+int runLength(const QString &pattern, int at, QChar letter)
+{
+    int n = 0;
+    while (at + n < pattern.size() && pattern.at(at + n).toLower() == letter)
+        ++n;
+    return n;
+}
+
+QString formatDate(const QDateTime &value, const QString &pattern)
+{
+    const QLocale c = QLocale::c();
+    const QDate date = value.date();
+    const QTime time = value.time();
+    const bool twelveHour = pattern.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive)
+                            || pattern.contains(QLatin1String("A/P"), Qt::CaseInsensitive);
+    QString out;
+    bool afterHour = false;
+    for (int i = 0; i < pattern.size();) {
+        const QChar ch = pattern.at(i);
+        const QChar lower = ch.toLower();
+        if (pattern.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
+            const bool upper = pattern.at(i).isUpper();
+            const QString marker = time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+            out += upper ? marker : marker.toLower();
+            i += 5;
+            continue;
+        }
+        if (pattern.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
+            const bool upper = pattern.at(i).isUpper();
+            const QString marker = time.hour() < 12 ? QStringLiteral("A") : QStringLiteral("P");
+            out += upper ? marker : marker.toLower();
+            i += 3;
+            continue;
+        }
+        const int n = runLength(pattern, i, lower);
+        if (lower == QLatin1Char('y')) {
+            out += n >= 3 ? QString::number(date.year()).rightJustified(4, QLatin1Char('0'))
+                          : QString::number(date.year() % 100).rightJustified(2, QLatin1Char('0'));
+            i += n;
+        } else if (lower == QLatin1Char('m') && afterHour && n <= 2) {
+            out += n == 2 ? QString::number(time.minute()).rightJustified(2, QLatin1Char('0'))
+                          : QString::number(time.minute());
+            afterHour = false;
+            i += n;
+        } else if (lower == QLatin1Char('m')) {
+            if (n >= 4) out += c.monthName(date.month());
+            else if (n == 3) out += c.monthName(date.month(), QLocale::ShortFormat);
+            else if (n == 2) out += QString::number(date.month()).rightJustified(2, QLatin1Char('0'));
+            else out += QString::number(date.month());
+            i += n;
+        } else if (lower == QLatin1Char('d')) {
+            if (n >= 4) out += c.dayName(date.dayOfWeek());
+            else if (n == 3) out += c.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+            else if (n == 2) out += QString::number(date.day()).rightJustified(2, QLatin1Char('0'));
+            else out += QString::number(date.day());
+            i += n;
+        } else if (lower == QLatin1Char('h')) {
+            int hour = time.hour();
+            if (twelveHour) {
+                hour %= 12;
+                if (hour == 0)
+                    hour = 12;
+            }
+            out += n >= 2 ? QString::number(hour).rightJustified(2, QLatin1Char('0')) : QString::number(hour);
+            afterHour = true;
+            i += n;
+            continue;
+        } else if (lower == QLatin1Char('n')) {
+            out += n >= 2 ? QString::number(time.minute()).rightJustified(2, QLatin1Char('0'))
+                          : QString::number(time.minute());
+            i += n;
+        } else if (lower == QLatin1Char('s')) {
+            out += n >= 2 ? QString::number(time.second()).rightJustified(2, QLatin1Char('0'))
+                          : QString::number(time.second());
+            i += n;
+        } else {
+            out += ch;
+            ++i;
+            if (ch != QLatin1Char(':'))
+                afterHour = false;
+            continue;
+        }
+        if (lower != QLatin1Char('h'))
+            afterHour = false;
+    }
+    return out;
+}
+
+QString formatNumber(double number, const QString &pattern)
+{
+    const int point = pattern.indexOf(QLatin1Char('.'));
+    const QString wholePart = point < 0 ? pattern : pattern.left(point);
+    const QString fractionPart = point < 0 ? QString() : pattern.mid(point + 1);
+    const int decimals = int(fractionPart.count(QLatin1Char('0')) + fractionPart.count(QLatin1Char('#')));
+    const int minimumDigits = int(wholePart.count(QLatin1Char('0')));
+    const bool grouped = wholePart.contains(QLatin1Char(','));
+
+    const double factor = std::pow(10.0, decimals);
+    const double rounded = std::round(std::fabs(number) * factor) / factor;
+    QString text = QString::number(rounded, 'f', decimals);
+    QString whole = text.section(QLatin1Char('.'), 0, 0);
+    QString fraction = decimals > 0 ? text.section(QLatin1Char('.'), 1, 1) : QString();
+    // Optional decimals (#) drop trailing zeros beyond the required ones.
+    const int required = int(fractionPart.count(QLatin1Char('0')));
+    while (fraction.size() > required && fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (whole == QLatin1String("0") && minimumDigits == 0)
+        whole.clear();
+    whole = whole.rightJustified(minimumDigits, QLatin1Char('0'));
+    if (grouped) {
+        for (int i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, QLatin1Char(','));
+    }
+    QString out = whole;
+    if (!fraction.isEmpty())
+        out += QLatin1Char('.') + fraction;
+    if (number < 0 && rounded != 0.0)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+} // namespace
+
+QVariant format(const QVariant &value, const QString &pattern)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    if (pattern.compare(QLatin1String("Currency"), Qt::CaseInsensitive) == 0)
+        return DbValue::toMoney(value.toLongLong()).toCurrencyString(QLocale());
+    const bool numeric = value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int
+                         || value.typeId() == QMetaType::Double;
+    if (!numeric && isDatePattern(pattern)) {
+        const QDateTime date = DbValue::toDateTime(value);
+        if (date.isValid())
+            return formatDate(date, pattern);
+        return value.toString();
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        return value.toString();
+    return formatNumber(number, pattern);
+}
+
+// ---- SQLite glue ---------------------------------------------------------------------------
+
+namespace {
+
+QVariant argument(sqlite3_value *arg)
+{
+    switch (sqlite3_value_type(arg)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_value_int64(arg)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(arg));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(arg)),
+                                          sqlite3_value_bytes(arg)));
+    }
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+const sqlite3_destructor_type copyText = SQLITE_TRANSIENT;
+#pragma GCC diagnostic pop
+
+void resultText(sqlite3_context *context, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(context, utf8.constData(), int(utf8.size()), copyText);
+}
+
+bool readDate(sqlite3_context *context, sqlite3_value *arg, const char *function, QDateTime &out)
+{
+    out = DbValue::toDateTime(argument(arg));
+    if (out.isValid())
+        return true;
+    const QByteArray message = QByteArray(function) + ": not a date";
+    sqlite3_result_error(context, message.constData(), -1);
+    return false;
+}
+
+bool readInterval(sqlite3_context *context, sqlite3_value *arg, const char *function, Interval &out)
+{
+    const auto parsed = parseInterval(argument(arg).toString());
+    if (parsed) {
+        out = *parsed;
+        return true;
+    }
+    const QByteArray message = QByteArray(function) + ": unknown interval";
+    sqlite3_result_error(context, message.constData(), -1);
+    return false;
+}
+
+bool anyNull(int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    return false;
+}
+
+void sqlDateDiff(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(context);
+    Interval interval;
+    QDateTime from, to;
+    if (!readInterval(context, argv[0], "DateDiff", interval) || !readDate(context, argv[1], "DateDiff", from)
+        || !readDate(context, argv[2], "DateDiff", to))
+        return;
+    sqlite3_result_int64(context, dateDiff(interval, from, to));
+}
+
+void sqlDateAdd(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(context);
+    Interval interval;
+    QDateTime date;
+    if (!readInterval(context, argv[0], "DateAdd", interval) || !readDate(context, argv[2], "DateAdd", date))
+        return;
+    const double number = sqlite3_value_double(argv[1]);
+    resultText(context, DbValue::dateTimeText(dateAdd(interval, qint64(std::trunc(number)), date)));
+}
+
+void sqlFormat(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const QVariant result = format(argument(argv[0]), argument(argv[1]).toString());
+    if (result.isNull())
+        return sqlite3_result_null(context);
+    resultText(context, result.toString());
+}
+
+void sqlNow(sqlite3_context *context, int, sqlite3_value **)
+{
+    resultText(context, DbValue::dateTimeText(Clock::current().now()));
+}
+
+void sqlSpace(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    const qint64 n = sqlite3_value_int64(argv[0]);
+    resultText(context, QString(int(qBound(qint64(0), n, qint64(100000))), QLatin1Char(' ')));
+}
+
+} // namespace
+
+void registerFunctions(sqlite3 *db)
+{
+    const int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(db, "DateDiff", 3, pure, nullptr, sqlDateDiff, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "DateAdd", 3, pure, nullptr, sqlDateAdd, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "Format", 2, pure, nullptr, sqlFormat, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "Now", 0, SQLITE_UTF8, nullptr, sqlNow, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "Space", 1, pure, nullptr, sqlSpace, nullptr, nullptr, nullptr);
+}
+
+} // namespace Jet

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+struct sqlite3;
+
+// The date and text functions the program's SQL calls that SQLite lacks, with the old engine's
+// rules: DateDiff counts the boundaries crossed between two dates (so 'yyyy' from 31 Dec to 1 Jan is 1),
+// DateAdd clamps to the end of a shorter month, Format knows the patterns the program uses.
+namespace Jet {
+
+enum class Interval { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour, Minute, Second };
+
+// "yyyy", "q", "m", "y", "d", "w", "ww", "h", "n", "s" in any letter case.
+std::optional<Interval> parseInterval(const QString &code);
+
+qint64 dateDiff(Interval interval, const QDateTime &from, const QDateTime &to);
+QDateTime dateAdd(Interval interval, qint64 number, const QDateTime &date);
+
+// Format(value, pattern) for date patterns ("MM/DD/YYYY", "mmm d, yyyy", "h:nn AM/PM"),
+// digit patterns ("00", "0.00", "#,##0") and "Currency" (value in ten-thousandths, as every
+// money value in SQL is). A null value gives a null result.
+QVariant format(const QVariant &value, const QString &pattern);
+
+// Registers DateDiff, DateAdd, Format, Now and Space on a connection. Now reads the program's clock.
+void registerFunctions(sqlite3 *db);
+
+} // namespace Jet

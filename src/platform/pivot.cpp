@@ -1,0 +1,85 @@
+#include "platform/pivot.h"
+
+#include "platform/dberror.h"
+
+#include <QHash>
+#include <QMap>
+
+namespace {
+
+QVariant sumValues(const QVariant &sofar, const QVariant &next)
+{
+    if (sofar.isNull())
+        return next;
+    if (next.isNull())
+        return sofar;
+    if (sofar.typeId() == QMetaType::Double || next.typeId() == QMetaType::Double)
+        return sofar.toDouble() + next.toDouble();
+    return sofar.toLongLong() + next.toLongLong();
+}
+
+int require(const Recordset &source, const QString &field)
+{
+    const int index = source.fieldIndex(field);
+    if (index < 0)
+        throw DbError(DbError::Kind::General, QStringLiteral("Pivot: no field ") + field);
+    return index;
+}
+
+QString keyText(const QVariantList &values)
+{
+    QString key;
+    for (const QVariant &v : values)
+        key += (v.isNull() ? QStringLiteral("\x01") : v.toString().toCaseFolded()) + QLatin1Char('\x1f');
+    return key;
+}
+
+} // namespace
+
+Recordset pivot(const Recordset &source, const PivotSpec &spec)
+{
+    QList<int> rowKeyColumns;
+    for (const QString &field : spec.rowKeyFields)
+        rowKeyColumns << require(source, field);
+    const int columnKey = require(source, spec.columnKeyField);
+    const int valueColumn = require(source, spec.valueField);
+    const auto combine = spec.combine ? spec.combine : sumValues;
+
+    // Column headings, sorted without regard to case; their first spelling wins.
+    QMap<QString, QString> headings;
+    for (const QVariantList &row : source.rows()) {
+        const QVariant heading = row.value(columnKey);
+        const QString text = heading.isNull() ? QStringLiteral("<>") : heading.toString();
+        headings.insert(text.toCaseFolded(), headings.value(text.toCaseFolded(), text));
+    }
+    const QStringList columnKeys = headings.keys();
+    QHash<QString, int> columnOf;
+    for (int i = 0; i < columnKeys.size(); ++i)
+        columnOf.insert(columnKeys.at(i), i);
+
+    QList<QVariantList> rows;
+    QHash<QString, int> rowOf;
+    const int keyCount = int(rowKeyColumns.size());
+    for (const QVariantList &row : source.rows()) {
+        QVariantList keys;
+        for (int c : rowKeyColumns)
+            keys << row.value(c);
+        const QString key = keyText(keys);
+        auto found = rowOf.find(key);
+        if (found == rowOf.end()) {
+            QVariantList out = keys;
+            out.resize(keyCount + columnKeys.size());
+            rows << out;
+            found = rowOf.insert(key, int(rows.size() - 1));
+        }
+        const QVariant heading = row.value(columnKey);
+        const QString text = (heading.isNull() ? QStringLiteral("<>") : heading.toString()).toCaseFolded();
+        QVariant &cell = rows[found.value()][keyCount + columnOf.value(text)];
+        cell = combine(cell, row.value(valueColumn));
+    }
+
+    QStringList fields = spec.rowKeyFields;
+    for (const QString &k : columnKeys)
+        fields << headings.value(k);
+    return Recordset(std::move(fields), std::move(rows));
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The rows of a query, read in full when it ran (no cursor stays open on the database).
+// Field names are found without regard to letter case. Reading a field that the query did not
+// return throws DbError.
+class Recordset
+{
+public:
+    Recordset() = default;
+    Recordset(QStringList fields, QList<QVariantList> rows);
+
+    const QStringList &fields() const { return m_fields; }
+    const QList<QVariantList> &rows() const { return m_rows; }
+    int fieldIndex(const QString &name) const; // -1 when absent
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+
+    // Cursor over the rows.
+    bool eof() const { return m_position >= m_rows.size(); }
+    void moveFirst() { m_position = 0; }
+    void moveNext() { ++m_position; }
+    int position() const { return int(m_position); }
+    void setPosition(int row) { m_position = row; }
+
+    QVariant value(const QString &field) const;
+    QVariant value(int column) const;
+    QVariant at(int row, const QString &field) const;
+    QVariant at(int row, int column) const;
+
+private:
+    int requireField(const QString &name) const;
+
+    QStringList m_fields;
+    QList<QVariantList> m_rows;
+    qsizetype m_position = 0;
+};
+
+class Connection;
+
+// Rows of one table opened for editing: change fields of the current row and update it, add new
+// rows, delete rows. Each update writes only the changed fields, keyed by the row's identity, and
+// reads the row back, so defaults and keys the database filled in are visible at once.
+class EditRecordset
+{
+public:
+    // SELECT * FROM table [WHERE where] [ORDER BY orderBy], values bound to the '?' of where.
+    static EditRecordset open(Connection &connection, const QString &table, const QString &where = QString(),
+                              const QVariantList &params = QVariantList(), const QString &orderBy = QString());
+
+    const QString &table() const { return m_table; }
+    const QStringList &fields() const { return m_fields; }
+    int fieldIndex(const QString &name) const;
+    int recordCount() const { return int(m_rows.size()); }
+    bool eof() const { return m_position >= m_rows.size(); }
+    void moveFirst() { m_position = 0; }
+    void moveNext() { ++m_position; }
+    int position() const { return int(m_position); }
+    void setPosition(int row) { m_position = row; }
+    // Moves to the first row whose field equals value (text without regard to case); false at none.
+    bool find(const QString &field, const QVariant &value);
+
+    QVariant value(const QString &field) const;
+    void setValue(const QString &field, const QVariant &value);
+    bool isEditing() const { return m_adding || !m_changed.isEmpty(); }
+
+    void addNew();
+    void update();
+    void cancelUpdate();
+    void deleteCurrent();
+    // Reads the rows again.
+    void requery();
+
+private:
+    EditRecordset(Connection &connection, QString table, QString where, QVariantList params, QString orderBy);
+    int requireField(const QString &name) const;
+    QVariantList &currentRow();
+    QVariantList readRow(qint64 rowId) const;
+
+    Connection *m_connection = nullptr;
+    QString m_table;
+    QString m_where;
+    QVariantList m_params;
+    QString m_orderBy;
+    QStringList m_fields;            // the table's columns (without the row identity)
+    QList<qint64> m_rowIds;          // identity of each row
+    QList<QVariantList> m_rows;
+    qsizetype m_position = 0;
+    bool m_adding = false;
+    QVariantList m_pending;          // the new row while adding
+    QList<int> m_changed;            // changed columns of the current or new row
+};

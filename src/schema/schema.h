@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The database schema and the shipped rows, built from the SQL files compiled into the program.
+namespace Schema {
+
+// The schema files in the order they run (resource paths).
+QStringList sqlFiles();
+
+// Creates a new database file at path with every table, index, view, trigger and shipped row.
+// Returns an empty text on success, else what went wrong (the half-made file is removed).
+QString createDatabase(const QString &path);
+
+// The kind marker of a database of this program, held in DBInfo.DatabaseName.
+inline constexpr const char *databaseKind = "Nimbrel";
+
+} // namespace Schema

@@ -1,0 +1,288 @@
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/dbvalue.h"
+#include "platform/pivot.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+DbError::Kind failureOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const DbError &e) {
+        return e.kind();
+    }
+    return DbError::Kind(-1);
+}
+
+qint64 newHousehold(Connection &c, const QString &category = QStringLiteral("Family"))
+{
+    c.execute(QStringLiteral("INSERT INTO GroupIDs (Category) VALUES (?)"), {category});
+    return c.lastInsertId();
+}
+
+} // namespace
+
+class ConnectionTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void missingFileGivesClosedConnectionAndCreatesNothing()
+    {
+        TestDatabase fixture;
+        const QString missing = fixture.folder() + QStringLiteral("/elsewhere/KelvoraDB.mdb");
+        CDBConnection db(missing);
+        QVERIFY(!db.DBConnection().isOpen());
+        QCOMPARE(failureOf([&] { db.DBConnection().execute(QStringLiteral("SELECT 1")); }), DbError::Kind::NotOpen);
+        QVERIFY(!db.DBConnection().open());
+        QVERIFY(!QFile::exists(missing));
+
+        QFile::remove(fixture.databasePath());
+        CDBConnection inDataFolder;
+        QVERIFY(!inDataFolder.DBConnection().isOpen());
+        QVERIFY(!QFile::exists(fixture.databasePath()));
+    }
+
+    void fileThatIsNotADatabaseGivesClosedConnection()
+    {
+        TestDatabase fixture;
+        QFile file(fixture.databasePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("this is a letter, not a database\n");
+        file.close();
+        CDBConnection db;
+        QVERIFY(!db.DBConnection().isOpen());
+    }
+
+    void dataFolderComesFromSettingsAndProvider()
+    {
+        TestDatabase fixture;
+        QCOMPARE(CDBConnection::databasePath(), fixture.databasePath());
+        CDBConnection::setDataFolderProvider([] { return QStringLiteral("/nowhere/"); });
+        QCOMPARE(CDBConnection::databasePath(), QStringLiteral("/nowhere/KelvoraDB.mdb"));
+        CDBConnection::setDataFolderProvider([] { return QString(); });
+        QCOMPARE(CDBConnection::databasePath(), fixture.databasePath());
+        CDBConnection::setDataFolderProvider({});
+    }
+
+    void closeAndReopenSeeTheSameFile()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        const qint64 id = newHousehold(c);
+        c.close();
+        QVERIFY(!c.isOpen());
+        QVERIFY(c.open());
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Category FROM GroupIDs WHERE GroupID = ?"), {id}).toString(),
+                 QStringLiteral("Family"));
+        QCOMPARE(c.connectionString(), fixture.databasePath());
+    }
+
+    void handlesAreIndependent()
+    {
+        TestDatabase fixture;
+        CDBConnection first;
+        CDBConnection second;
+        QVERIFY(&first.DBConnection() != &second.DBConnection());
+        newHousehold(first.DBConnection());
+        first.DBConnection().close();
+        // The other handle keeps working on the shared session.
+        QCOMPARE(second.DBConnection().scalar(QStringLiteral("SELECT count(*) FROM GroupIDs")).toInt(), 1);
+        QVERIFY(first.DBConnection().open());
+        second.DBConnection().close();
+        QCOMPARE(first.DBConnection().scalar(QStringLiteral("SELECT count(*) FROM GroupIDs")).toInt(), 1);
+    }
+
+    void lastInsertIdBelongsToItsHandle()
+    {
+        TestDatabase fixture;
+        CDBConnection a;
+        CDBConnection b;
+        const qint64 fromA = newHousehold(a.DBConnection());
+        const qint64 fromB = newHousehold(b.DBConnection());
+        QVERIFY(fromA != fromB);
+        QCOMPARE(a.DBConnection().lastInsertId(), fromA);
+    }
+
+    void transactionsNestAndRollBack()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        QCOMPARE(c.beginTrans(), 1);
+        newHousehold(c, QStringLiteral("Outer"));
+        QCOMPARE(c.beginTrans(), 2);
+        newHousehold(c, QStringLiteral("Inner"));
+        c.rollbackTrans();
+        c.commitTrans();
+        QCOMPARE(c.transactionDepth(), 0);
+        const Recordset rows = c.query(QStringLiteral("SELECT Category FROM GroupIDs"));
+        QCOMPARE(rows.recordCount(), 1);
+        QCOMPARE(rows.at(0, QStringLiteral("category")).toString(), QStringLiteral("Outer"));
+        QCOMPARE(failureOf([&] { c.commitTrans(); }), DbError::Kind::General);
+    }
+
+    void closingAHandleRollsItsTransactionBack()
+    {
+        TestDatabase fixture;
+        CDBConnection keeper; // keeps the shared session open
+        {
+            CDBConnection dialog;
+            dialog.DBConnection().beginTrans();
+            newHousehold(dialog.DBConnection());
+            // The dialog goes away without committing.
+        }
+        QCOMPARE(keeper.DBConnection().scalar(QStringLiteral("SELECT count(*) FROM GroupIDs")).toInt(), 0);
+        CDBConnection other;
+        other.DBConnection().beginTrans();
+        newHousehold(other.DBConnection());
+        other.DBConnection().close();
+        QVERIFY(other.DBConnection().open());
+        QCOMPARE(other.DBConnection().scalar(QStringLiteral("SELECT count(*) FROM GroupIDs")).toInt(), 0);
+    }
+
+    void failuresHaveKinds_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("kind");
+        const int duplicate = int(DbError::Kind::DuplicateKey);
+        const int constraint = int(DbError::Kind::Constraint);
+        QTest::newRow("composite key") << QStringList{QStringLiteral("INSERT INTO GroupIDs (GroupID) VALUES (1)"),
+                                                      QStringLiteral("INSERT INTO GuestNames (GuestID, GroupID) VALUES (1, 1)"),
+                                                      QStringLiteral("INSERT INTO Birthdays (GuestID, Birthday) VALUES (1, '2027-01-05 00:00:00')")}
+                                       << "INSERT INTO Birthdays (GuestID, Birthday) VALUES (1, '2027-01-05 00:00:00')"
+                                       << duplicate;
+        QTest::newRow("unique business name, other case")
+            << QStringList{QStringLiteral("INSERT INTO Businesses (BusinessName, IsVisible) VALUES ('Shalom Caterers', -1)")}
+            << "INSERT INTO Businesses (BusinessName, IsVisible) VALUES ('SHALOM caterers', -1)" << duplicate;
+        QTest::newRow("event name taken") << QStringList{QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName) VALUES (1, 'Noah''s Bar Mitzvah')")}
+                                          << "INSERT INTO Parties (EventTypeID, PartyName) VALUES (9, 'noah''s bar mitzvah')"
+                                          << duplicate;
+        QTest::newRow("text too long") << QStringList{}
+                                       << "INSERT INTO GroupIDs (PostalCode) VALUES ('12345678901')" << constraint;
+        QTest::newRow("malformed date") << QStringList{}
+                                        << "INSERT INTO GroupIDs (Anniversary) VALUES ('3/4/2027')" << constraint;
+        QTest::newRow("missing parent") << QStringList{}
+                                        << "INSERT INTO GuestNames (GroupID) VALUES (999)" << constraint;
+    }
+    void failuresHaveKinds()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QString, statement);
+        QFETCH(int, kind);
+        TestDatabase fixture;
+        CDBConnection db;
+        for (const QString &s : setup)
+            db.DBConnection().execute(s);
+        QCOMPARE(int(failureOf([&] { db.DBConnection().execute(statement); })), kind);
+    }
+
+    void yesNoWrittenAsOneIsStoredAsMinusOne()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        const qint64 group = newHousehold(c);
+        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) VALUES (2, ?)"), {group});
+        const qint64 details = c.lastInsertId();
+        // A bound 1, a bound bool and a record-set edit all end up as -1.
+        c.execute(QStringLiteral("UPDATE PartyDetails SET GReceived = ? WHERE PartyGroupID = ?"), {1, details});
+        c.execute(QStringLiteral("UPDATE PartyDetails SET GThankYou = ? WHERE PartyGroupID = ?"), {true, details});
+        EditRecordset rs = EditRecordset::open(c, QStringLiteral("PartyDetails"), QStringLiteral("PartyGroupID = ?"), {details});
+        rs.setValue(QStringLiteral("RSVPd"), 1);
+        rs.update();
+        QCOMPARE(rs.value(QStringLiteral("RSVPd")).toInt(), -1);
+        const Recordset row = c.query(
+            QStringLiteral("SELECT GReceived, GThankYou, RSVPd FROM PartyDetails WHERE PartyGroupID = ?"), {details});
+        for (int column = 0; column < 3; ++column)
+            QCOMPARE(row.at(0, column).toInt(), -1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE GReceived = -1 AND RSVPd = -1")).toInt(), 1);
+        // An insert with 1 is normalised as well.
+        c.execute(QStringLiteral("INSERT INTO Businesses (BusinessName, IsVisible) VALUES ('Florist', 1)"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT IsVisible FROM Businesses WHERE BusinessName = 'Florist'")).toInt(), -1);
+    }
+
+    void textAndDatesRoundTrip()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        const QString notes = QStringLiteral("He said \"Mazel tov!\" and it's Rivka's party; \u05de\u05d6\u05dc \u05d8\u05d5\u05d1");
+        const QDate anniversary(2001, 9, 16);
+        c.execute(QStringLiteral("INSERT INTO GroupIDs (Notes, Anniversary) VALUES (?, ?)"), {notes, anniversary});
+        const qint64 id = c.lastInsertId();
+        const Recordset row = c.query(QStringLiteral("SELECT Notes, Anniversary FROM GroupIDs WHERE GroupID = ?"), {id});
+        QCOMPARE(row.at(0, 0).toString(), notes);
+        QCOMPARE(row.at(0, 1).toString(), QStringLiteral("2001-09-16 00:00:00"));
+        QCOMPARE(DbValue::toDate(row.at(0, 1)), anniversary);
+        c.execute(QStringLiteral("INSERT INTO GroupIDs (Notes) VALUES (?)"), {QVariant()});
+        QVERIFY(c.scalar(QStringLiteral("SELECT Notes FROM GroupIDs WHERE GroupID = ?"), {c.lastInsertId()}).isNull());
+    }
+
+    void editRecordsetAddsEditsAndDeletes()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        const qint64 group = newHousehold(c);
+        EditRecordset people = EditRecordset::open(c, QStringLiteral("GuestNames"), QStringLiteral("GroupID = ?"), {group},
+                                                   QStringLiteral("Type"));
+        QCOMPARE(people.recordCount(), 0);
+        people.addNew();
+        people.setValue(QStringLiteral("GroupID"), group);
+        people.setValue(QStringLiteral("GFName"), QStringLiteral("Miriam"));
+        people.update();
+        // The new row shows its key and the defaults the database filled in.
+        QVERIFY(people.value(QStringLiteral("GuestID")).toLongLong() > 0);
+        QCOMPARE(people.value(QStringLiteral("Type")).toInt(), 0);
+        QCOMPARE(people.value(QStringLiteral("GLName")).toString(), QString());
+        people.setValue(QStringLiteral("GLName"), QStringLiteral("Katz"));
+        people.update();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT GLName FROM GuestNames WHERE GroupID = ?"), {group}).toString(),
+                 QStringLiteral("Katz"));
+        QVERIFY(people.find(QStringLiteral("gfname"), QStringLiteral("MIRIAM")));
+        people.deleteCurrent();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM GuestNames")).toInt(), 0);
+        QCOMPARE(failureOf([&] { people.value(QStringLiteral("NoSuchField")); }), DbError::Kind::General);
+    }
+
+    void failedAddKeepsThePendingRow()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        EditRecordset businesses = EditRecordset::open(db.DBConnection(), QStringLiteral("Businesses"));
+        businesses.addNew();
+        businesses.setValue(QStringLiteral("BusinessName"), QStringLiteral("budget"));
+        QCOMPARE(failureOf([&] { businesses.update(); }), DbError::Kind::DuplicateKey);
+        QVERIFY(businesses.isEditing());
+        businesses.setValue(QStringLiteral("BusinessName"), QStringLiteral("Klezmer Kings"));
+        businesses.update();
+        QVERIFY(!businesses.isEditing());
+    }
+
+    void pivotMakesOneColumnPerValue()
+    {
+        const Recordset source({QStringLiteral("Item"), QStringLiteral("Vendor"), QStringLiteral("Amount")},
+                               {{QStringLiteral("Bagels"), QStringLiteral("2-Zayde's"), 100},
+                                {QStringLiteral("Bagels"), QStringLiteral("2-Abe's"), 90},
+                                {QStringLiteral("Lox"), QStringLiteral("2-Abe's"), 40},
+                                {QStringLiteral("Lox"), QStringLiteral("2-Abe's"), 5}});
+        const Recordset table = pivot(source, {{QStringLiteral("Item")}, QStringLiteral("Vendor"), QStringLiteral("Amount"), {}});
+        QCOMPARE(table.fields(), (QStringList{QStringLiteral("Item"), QStringLiteral("2-Abe's"), QStringLiteral("2-Zayde's")}));
+        QCOMPARE(table.recordCount(), 2);
+        QCOMPARE(table.at(0, 1).toInt(), 90);
+        QCOMPARE(table.at(1, 1).toInt(), 45);
+        QVERIFY(table.at(1, 2).isNull());
+    }
+};
+
+QObject *createConnectionTest() { return new ConnectionTest; }
+
+#include "tst_connection.moc"

@@ -1,0 +1,123 @@
+#include "platform/jetfunctions.h"
+
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "support/testsupport.h"
+
+#include <QLocale>
+#include <QTest>
+
+namespace {
+QDateTime at(const char *text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+} // namespace
+
+class JetFunctionsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dateDiffCountsBoundaries_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("d across midnight") << "d" << "2026-01-01 23:59:00" << "2026-01-02 00:01:00" << qint64(1);
+        QTest::newRow("d same day") << "d" << "2026-01-01 00:00:00" << "2026-01-01 23:59:59" << qint64(0);
+        QTest::newRow("d backwards") << "d" << "2026-03-01 00:00:00" << "2026-02-27 00:00:00" << qint64(-2);
+        QTest::newRow("d leap year") << "d" << "2024-02-28 00:00:00" << "2024-03-01 00:00:00" << qint64(2);
+        QTest::newRow("m across month end") << "m" << "2026-01-31 00:00:00" << "2026-02-01 00:00:00" << qint64(1);
+        QTest::newRow("m within month") << "m" << "2026-01-01 00:00:00" << "2026-01-31 00:00:00" << qint64(0);
+        QTest::newRow("m across years") << "M" << "2025-11-15 00:00:00" << "2027-02-01 00:00:00" << qint64(15);
+        QTest::newRow("yyyy new year's eve") << "yyyy" << "2025-12-31 23:00:00" << "2026-01-01 01:00:00" << qint64(1);
+        QTest::newRow("yyyy birthday not reached") << "yyyy" << "2000-06-20 00:00:00" << "2024-06-10 00:00:00" << qint64(24);
+        QTest::newRow("yyyy backwards") << "yyyy" << "2026-01-01 00:00:00" << "2020-12-31 00:00:00" << qint64(-6);
+        QTest::newRow("q") << "q" << "2026-03-31 00:00:00" << "2026-04-01 00:00:00" << qint64(1);
+        QTest::newRow("ww counts Sundays") << "ww" << "2026-12-12 00:00:00" << "2026-12-13 00:00:00" << qint64(1); // Sat -> Sun
+        QTest::newRow("ww Sunday to Saturday") << "ww" << "2026-12-13 00:00:00" << "2026-12-19 00:00:00" << qint64(0);
+        QTest::newRow("w whole weeks") << "w" << "2026-12-01 00:00:00" << "2026-12-14 00:00:00" << qint64(1);
+        QTest::newRow("h boundary") << "h" << "2026-01-01 10:59:00" << "2026-01-01 11:00:00" << qint64(1);
+        QTest::newRow("n boundary") << "n" << "2026-01-01 10:00:59" << "2026-01-01 10:01:00" << qint64(1);
+        QTest::newRow("s") << "s" << "2026-01-01 23:59:59" << "2026-01-02 00:00:01" << qint64(2);
+    }
+    void dateDiffCountsBoundaries()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(qint64, expected);
+        // Through SQL too, with the unit bound at run time as the home page does.
+        TestDatabase fixture;
+        CDBConnection db;
+        const QVariant viaSql = db.DBConnection().scalar(QStringLiteral("SELECT DateDiff(?, ?, ?)"), {unit, from, to});
+        QCOMPARE(viaSql.toLongLong(), expected);
+        QCOMPARE(Jet::dateDiff(*Jet::parseInterval(unit), at(from.toLatin1()), at(to.toLatin1())), expected);
+    }
+
+    void dateAdd_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("month clamps to month end") << "m" << 1 << "2026-01-31 00:00:00" << "2026-02-28 00:00:00";
+        QTest::newRow("leap day plus a year") << "yyyy" << 1 << "2024-02-29 00:00:00" << "2025-02-28 00:00:00";
+        QTest::newRow("days back") << "d" << -7 << "2026-01-03 09:30:00" << "2025-12-27 09:30:00";
+        QTest::newRow("weeks") << "ww" << 2 << "2026-12-12 00:00:00" << "2026-12-26 00:00:00";
+        QTest::newRow("hours past midnight") << "h" << 3 << "2026-12-31 22:00:00" << "2027-01-01 01:00:00";
+    }
+    void dateAdd()
+    {
+        QFETCH(QString, unit);
+        QFETCH(int, number);
+        QFETCH(QString, from);
+        QFETCH(QString, expected);
+        TestDatabase fixture;
+        CDBConnection db;
+        QCOMPARE(db.DBConnection().scalar(QStringLiteral("SELECT DateAdd(?, ?, ?)"), {unit, number, from}).toString(),
+                 expected);
+    }
+
+    void formatPatterns_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("date") << QVariant(QStringLiteral("2027-03-04 00:00:00")) << "MM/DD/YYYY" << "03/04/2027";
+        QTest::newRow("two digits") << QVariant(7) << "00" << "07";
+        QTest::newRow("two digits, wider") << QVariant(123) << "00" << "123";
+        QTest::newRow("decimals") << QVariant(2.5) << "0.00" << "2.50";
+        QTest::newRow("grouping") << QVariant(1234567) << "#,##0" << "1,234,567";
+        QTest::newRow("time") << QVariant(QStringLiteral("1899-12-30 18:05:00")) << "h:nn AM/PM" << "6:05 PM";
+        QTest::newRow("month name") << QVariant(QStringLiteral("2027-03-04 00:00:00")) << "mmmm d, yyyy" << "March 4, 2027";
+        QTest::newRow("currency from ten-thousandths") << QVariant(qlonglong(12345678)) << "Currency" << "$1,234.57";
+        QTest::newRow("null stays null") << QVariant() << "00" << QString();
+    }
+    void formatPatterns()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(Jet::format(value, pattern).toString(), expected);
+    }
+
+    void nowAndSpaceInSql()
+    {
+        TestDatabase fixture(QDateTime(QDate(2027, 5, 2), QTime(8, 30, 15)));
+        CDBConnection db;
+        QCOMPARE(db.DBConnection().scalar(QStringLiteral("SELECT Now()")).toString(), QStringLiteral("2027-05-02 08:30:15"));
+        QCOMPARE(db.DBConnection().scalar(QStringLiteral("SELECT 'a' || Space(3) || 'b'")).toString(), QStringLiteral("a   b"));
+        // Age in completed months of the clock's today, as the member lists compute it.
+        QCOMPARE(db.DBConnection()
+                     .scalar(QStringLiteral("SELECT DateDiff('m', '2014-06-20 00:00:00', Now()) / 12"))
+                     .toInt(),
+                 12);
+    }
+};
+
+QObject *createJetFunctionsTest() { return new JetFunctionsTest; }
+
+#include "tst_jetfunctions.moc"
