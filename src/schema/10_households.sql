@@ -13,7 +13,7 @@ CREATE TABLE GroupIDs (
     OutOfTown YESNO NOT NULL DEFAULT 0 CHECK (OutOfTown IN (0,-1,1)),
     HPhone TEXT COLLATE NOCASE CHECK (length(HPhone) <= 17),
     Notes TEXT,
-    Anniversary DATETIME CHECK (Anniversary IS NULL OR datetime(Anniversary) IS Anniversary),
+    Anniversary DATETIME CHECK (Anniversary IS NULL OR datetime(Anniversary, '+0 days') IS Anniversary),
     Label TEXT,
     LookUp TEXT COLLATE NOCASE CHECK (length(LookUp) <= 255)
 );
@@ -33,7 +33,7 @@ CREATE TABLE GuestNames (
     GSuffix TEXT COLLATE NOCASE NOT NULL ON CONFLICT REPLACE DEFAULT '' CHECK (length(GSuffix) <= 255),
     GCName TEXT COLLATE NOCASE NOT NULL ON CONFLICT REPLACE DEFAULT '' CHECK (length(GCName) <= 50),
     Gender TEXT COLLATE NOCASE CHECK (length(Gender) <= 1),
-    Birthday DATETIME CHECK (Birthday IS NULL OR datetime(Birthday) IS Birthday),
+    Birthday DATETIME CHECK (Birthday IS NULL OR datetime(Birthday, '+0 days') IS Birthday),
     Age INTEGER,
     HebrewName TEXT COLLATE NOCASE CHECK (length(HebrewName) <= 255),
     Sect TEXT COLLATE NOCASE CHECK (length(Sect) <= 255),
@@ -51,10 +51,10 @@ CREATE INDEX ix_GuestNames_GroupID_Type ON GuestNames (GroupID, Type);
 -- Next birthday of each person, and the past ones as history.
 CREATE TABLE Birthdays (
     GuestID INTEGER NOT NULL REFERENCES GuestNames (GuestID) ON DELETE CASCADE,
-    Birthday DATETIME NOT NULL CHECK (Birthday IS NULL OR datetime(Birthday) IS Birthday),
+    Birthday DATETIME NOT NULL CHECK (Birthday IS NULL OR datetime(Birthday, '+0 days') IS Birthday),
     Called YESNO NOT NULL DEFAULT 0 CHECK (Called IN (0,-1,1)),
     GiftSent YESNO NOT NULL DEFAULT 0 CHECK (GiftSent IN (0,-1,1)),
-    DateGiftSent DATETIME CHECK (DateGiftSent IS NULL OR datetime(DateGiftSent) IS DateGiftSent),
+    DateGiftSent DATETIME CHECK (DateGiftSent IS NULL OR datetime(DateGiftSent, '+0 days') IS DateGiftSent),
     GiftDescription TEXT COLLATE NOCASE CHECK (length(GiftDescription) <= 255),
     PRIMARY KEY (GuestID, Birthday)
 );
@@ -65,10 +65,10 @@ CREATE INDEX ix_Birthdays_Birthday ON Birthdays (Birthday);
 -- Next anniversary of each couple, and the past ones.
 CREATE TABLE Anniversaries (
     GroupID INTEGER NOT NULL REFERENCES GroupIDs (GroupID) ON DELETE CASCADE,
-    Anniversary DATETIME NOT NULL CHECK (Anniversary IS NULL OR datetime(Anniversary) IS Anniversary),
+    Anniversary DATETIME NOT NULL CHECK (Anniversary IS NULL OR datetime(Anniversary, '+0 days') IS Anniversary),
     Called YESNO NOT NULL DEFAULT 0 CHECK (Called IN (0,-1,1)),
     GiftSent YESNO NOT NULL DEFAULT 0 CHECK (GiftSent IN (0,-1,1)),
-    DateGiftSent DATETIME CHECK (DateGiftSent IS NULL OR datetime(DateGiftSent) IS DateGiftSent),
+    DateGiftSent DATETIME CHECK (DateGiftSent IS NULL OR datetime(DateGiftSent, '+0 days') IS DateGiftSent),
     GiftDescription TEXT COLLATE NOCASE CHECK (length(GiftDescription) <= 255),
     PRIMARY KEY (GroupID, Anniversary)
 );

@@ -20,9 +20,9 @@ CREATE TABLE Parties (
     PartyID INTEGER PRIMARY KEY,
     EventTypeID INTEGER REFERENCES EventTypes (EventTypeID),
     PartyName TEXT COLLATE NOCASE CHECK (length(PartyName) <= 100),
-    Date DATETIME CHECK (Date IS NULL OR datetime(Date) IS Date),
-    Time DATETIME CHECK (Time IS NULL OR datetime(Time) IS Time),
-    EndTime DATETIME CHECK (EndTime IS NULL OR datetime(EndTime) IS EndTime),
+    Date DATETIME CHECK (Date IS NULL OR datetime(Date, '+0 days') IS Date),
+    Time DATETIME CHECK (Time IS NULL OR datetime(Time, '+0 days') IS Time),
+    EndTime DATETIME CHECK (EndTime IS NULL OR datetime(EndTime, '+0 days') IS EndTime),
     GivenBy TEXT COLLATE NOCASE CHECK (length(GivenBy) <= 100),
     Theme TEXT COLLATE NOCASE CHECK (length(Theme) <= 75),
     Address TEXT COLLATE NOCASE CHECK (length(Address) <= 255),
@@ -103,7 +103,7 @@ CREATE INDEX ix_PartyGuestHonorIDs_GuestID ON PartyGuestHonorIDs (GuestID);
 CREATE TABLE Journal (
     EntryID INTEGER PRIMARY KEY,
     PartyID INTEGER REFERENCES Parties (PartyID) ON DELETE CASCADE,
-    EntryDate DATETIME CHECK (EntryDate IS NULL OR datetime(EntryDate) IS EntryDate),
+    EntryDate DATETIME CHECK (EntryDate IS NULL OR datetime(EntryDate, '+0 days') IS EntryDate),
     Subject TEXT COLLATE NOCASE CHECK (length(Subject) <= 255),
     Entry TEXT
 );
@@ -114,7 +114,7 @@ CREATE INDEX ix_Journal_PartyID ON Journal (PartyID);
 CREATE TABLE Music (
     PartyID INTEGER REFERENCES Parties (PartyID) ON DELETE CASCADE,
     EventOrder INTEGER,
-    EventTime DATETIME CHECK (EventTime IS NULL OR datetime(EventTime) IS EventTime),
+    EventTime DATETIME CHECK (EventTime IS NULL OR datetime(EventTime, '+0 days') IS EventTime),
     Event TEXT COLLATE NOCASE CHECK (length(Event) <= 255),
     Song TEXT COLLATE NOCASE CHECK (length(Song) <= 255),
     SungBy TEXT COLLATE NOCASE CHECK (length(SungBy) <= 255),

@@ -41,7 +41,7 @@ CREATE UNIQUE INDEX ux_BusinessContacts_BusinessID_ContactName ON BusinessContac
 CREATE TABLE BusinessJournal (
     EntryID INTEGER PRIMARY KEY,
     BusinessID INTEGER NOT NULL REFERENCES Businesses (BusinessID) ON DELETE CASCADE,
-    EntryDate DATETIME CHECK (EntryDate IS NULL OR datetime(EntryDate) IS EntryDate),
+    EntryDate DATETIME CHECK (EntryDate IS NULL OR datetime(EntryDate, '+0 days') IS EntryDate),
     Subject TEXT COLLATE NOCASE CHECK (length(Subject) <= 255),
     Entry TEXT
 );
@@ -87,22 +87,22 @@ CREATE TABLE BusinessPartyAssignments (
     Selected YESNO NOT NULL DEFAULT 0 CHECK (Selected IN (0,-1,1)),
     Tax REAL DEFAULT 0,
     Tip REAL DEFAULT 0,
-    DeliveryDate DATETIME CHECK (DeliveryDate IS NULL OR datetime(DeliveryDate) IS DeliveryDate),
-    DeliveryTime DATETIME CHECK (DeliveryTime IS NULL OR datetime(DeliveryTime) IS DeliveryTime),
+    DeliveryDate DATETIME CHECK (DeliveryDate IS NULL OR datetime(DeliveryDate, '+0 days') IS DeliveryDate),
+    DeliveryTime DATETIME CHECK (DeliveryTime IS NULL OR datetime(DeliveryTime, '+0 days') IS DeliveryTime),
     DeliveryAddress TEXT COLLATE NOCASE CHECK (length(DeliveryAddress) <= 255),
     CancellationPolicy TEXT,
     Notes TEXT,
     Deposit CURRENCY DEFAULT 0 CHECK (typeof(Deposit) IN ('integer','null')),
-    DepositDue DATETIME CHECK (DepositDue IS NULL OR datetime(DepositDue) IS DepositDue),
+    DepositDue DATETIME CHECK (DepositDue IS NULL OR datetime(DepositDue, '+0 days') IS DepositDue),
     DepositPaid YESNO NOT NULL DEFAULT 0 CHECK (DepositPaid IN (0,-1,1)),
     Pay1 CURRENCY DEFAULT 0 CHECK (typeof(Pay1) IN ('integer','null')),
-    Pay1Due DATETIME CHECK (Pay1Due IS NULL OR datetime(Pay1Due) IS Pay1Due),
+    Pay1Due DATETIME CHECK (Pay1Due IS NULL OR datetime(Pay1Due, '+0 days') IS Pay1Due),
     Pay1Paid YESNO NOT NULL DEFAULT 0 CHECK (Pay1Paid IN (0,-1,1)),
     Pay2 CURRENCY DEFAULT 0 CHECK (typeof(Pay2) IN ('integer','null')),
-    Pay2Due DATETIME CHECK (Pay2Due IS NULL OR datetime(Pay2Due) IS Pay2Due),
+    Pay2Due DATETIME CHECK (Pay2Due IS NULL OR datetime(Pay2Due, '+0 days') IS Pay2Due),
     Pay2Paid YESNO NOT NULL DEFAULT 0 CHECK (Pay2Paid IN (0,-1,1)),
     Balance CURRENCY DEFAULT 0 CHECK (typeof(Balance) IN ('integer','null')),
-    BalanceDue DATETIME CHECK (BalanceDue IS NULL OR datetime(BalanceDue) IS BalanceDue),
+    BalanceDue DATETIME CHECK (BalanceDue IS NULL OR datetime(BalanceDue, '+0 days') IS BalanceDue),
     BalancePaid YESNO NOT NULL DEFAULT 0 CHECK (BalancePaid IN (0,-1,1))
 );
 

@@ -10,8 +10,8 @@ CREATE TABLE TaskList (
     EventTypeID INTEGER,
     TaskSubject TEXT COLLATE NOCASE CHECK (length(TaskSubject) <= 255),
     Task TEXT COLLATE NOCASE CHECK (length(Task) <= 255),
-    DueDate DATETIME CHECK (DueDate IS NULL OR datetime(DueDate) IS DueDate),
-    TimeDue DATETIME CHECK (TimeDue IS NULL OR datetime(TimeDue) IS TimeDue),
+    DueDate DATETIME CHECK (DueDate IS NULL OR datetime(DueDate, '+0 days') IS DueDate),
+    TimeDue DATETIME CHECK (TimeDue IS NULL OR datetime(TimeDue, '+0 days') IS TimeDue),
     SortOrder INTEGER,
     Done YESNO NOT NULL DEFAULT 0 CHECK (Done IN (0,-1,1)),
     AssignedTo TEXT COLLATE NOCASE NOT NULL ON CONFLICT REPLACE DEFAULT '' CHECK (length(AssignedTo) <= 255)
@@ -77,12 +77,12 @@ CREATE TABLE ReportParams (
 
 CREATE INDEX ix_ReportParams_FormID_SortOrder ON ReportParams (FormID, SortOrder);
 
--- DefaultOrder: the sort box this choice is preselected in; 0 none.
+-- DefaultOrder: the sort box (0, 1 or 2) this choice is preselected in; any other value, none.
 CREATE TABLE ReportSort (
     FormID INTEGER NOT NULL REFERENCES ReportForms (FormID),
     SortName TEXT COLLATE NOCASE CHECK (length(SortName) <= 255),
     SortField TEXT COLLATE NOCASE CHECK (length(SortField) <= 255),
-    DefaultOrder INTEGER DEFAULT 0,
+    DefaultOrder INTEGER DEFAULT -1,
     ReportSortID INTEGER PRIMARY KEY
 );
 

@@ -1,9 +1,92 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/dberror.h"
 #include "schema/schema.h"
 #include "support/testsupport.h"
 
+#include <QFile>
 #include <QTest>
+
+namespace {
+
+void run(Connection &c, const QStringList &statements)
+{
+    for (const QString &s : statements)
+        c.execute(s);
+}
+
+int count(Connection &c, const QString &sql)
+{
+    return c.scalar(sql).toInt();
+}
+
+// Fills {household}, {person} and {details} of a query about one household.
+QString aboutHousehold(QString query, int household, int person, int details)
+{
+    return query.replace(QLatin1String("{household}"), QString::number(household))
+        .replace(QLatin1String("{person}"), QString::number(person))
+        .replace(QLatin1String("{details}"), QString::number(details));
+}
+
+bool refusedAsDuplicate(Connection &c, const QString &sql)
+{
+    try {
+        c.execute(sql);
+    } catch (const DbError &e) {
+        return e.isDuplicateKey();
+    }
+    return false;
+}
+
+// Two households (10 and 20, two people each) invited to event 100 with something in every table
+// that hangs on an event or a household, and household 20 also in the family-and-friends party.
+const QStringList twoHouseholdsAtOneEvent = {
+    "INSERT INTO GroupIDs (GroupID, Category, Anniversary) VALUES (10, 'Family', '1995-06-11 00:00:00')",
+    "INSERT INTO GroupIDs (GroupID, Category) VALUES (20, 'Friends')",
+    "INSERT INTO GuestNames (GuestID, GroupID, Type, GFName, GLName, Birthday) VALUES (11, 10, 0, 'David', 'Levy', '1970-02-01 00:00:00')",
+    "INSERT INTO GuestNames (GuestID, GroupID, Type, GFName, GLName) VALUES (12, 10, 2, 'Noah', 'Levy')",
+    "INSERT INTO GuestNames (GuestID, GroupID, Type, GFName, GLName) VALUES (21, 20, 0, 'Sara', 'Adler')",
+    "INSERT INTO GuestNames (GuestID, GroupID, Type, GFName, GLName) VALUES (22, 20, 1, 'Ben', 'Adler')",
+    "INSERT INTO Birthdays (GuestID, Birthday) VALUES (11, '2027-02-01 00:00:00')",
+    "INSERT INTO Birthdays (GuestID, Birthday) VALUES (21, '2027-03-01 00:00:00')",
+    "INSERT INTO Anniversaries (GroupID, Anniversary) VALUES (10, '2027-06-11 00:00:00')",
+    "INSERT INTO Parties (PartyID, EventTypeID, PartyName, [Date]) VALUES (100, 1, 'Noah''s Bar Mitzvah', '2027-05-15 00:00:00')",
+    "INSERT INTO PartyGuestHonorIDs (PartyID, GuestID) VALUES (100, 12)",
+    "INSERT INTO Journal (PartyID, Subject) VALUES (100, 'Called the caterer')",
+    "INSERT INTO Music (PartyID, EventOrder, Event) VALUES (100, 1, 'Hora')",
+    "INSERT INTO Aliyot (AliyahID, PartyID, AliyahNo, Aliyah) VALUES (300, 100, 1, 'Kohen')",
+    "INSERT INTO CandleLighting (CandleID, PartyID, CandleNo) VALUES (400, 100, 1)",
+    "INSERT INTO FoodVolunteers (PartyID, GuestID, FoodItem) VALUES (100, 21, 'Kugel')",
+    "INSERT INTO Menu (MenuID, PartyID, MenuItem, DefaultSelection) VALUES (500, 100, 'Salmon', 0)",
+    "INSERT INTO Tables (PartyID, TableID, TableName, NumSeats) VALUES (100, 1, 'Table 1', 10)",
+    "INSERT INTO PartyDetails (PartyGroupID, PartyID, GroupID) VALUES (1000, 100, 10)",
+    "INSERT INTO PartyDetails (PartyGroupID, PartyID, GroupID) VALUES (2000, 100, 20)",
+    "INSERT INTO PartyDetails (PartyGroupID, PartyID, GroupID) VALUES (2002, 2, 20)",
+    "INSERT INTO Invitees (PartyID, GuestID, [Primary], MenuID, TableID, Seat, AliyahID, CandleID) VALUES (100, 11, -1, 500, 1, 1, 300, 400)",
+    "INSERT INTO Invitees (PartyID, GuestID, [Primary]) VALUES (100, 12, 0)",
+    "INSERT INTO Invitees (PartyID, GuestID, [Primary]) VALUES (100, 21, -1)",
+    "INSERT INTO Invitees (PartyID, GuestID, [Primary]) VALUES (2, 21, -1)",
+    "INSERT INTO HotelRooms (PartyGroupID, RoomType, NumNights) VALUES (1000, 'King', 2)",
+    "INSERT INTO OtherGifts (PartyGroupID, Item, Qty) VALUES (2000, 'Kiddush cup', 1)",
+    "INSERT INTO GiftsGiven (GiftID, PartyGroupID, Qty) VALUES (1, 2000, 1)",
+    "INSERT INTO ThankyouGifts (PartyID, GuestID, Item) VALUES (100, 21, 'Tallit bag')",
+    "INSERT INTO Businesses (BusinessID, BusinessName, IsVisible) VALUES (700, 'Shalom Caterers', -1)",
+    "INSERT INTO ExpenseCategories (CategoryID, PartyID, Category) VALUES (800, 100, 'Caterer')",
+    "INSERT INTO BusinessPartyAssignments (BusinessAssignmentID, CategoryID, BusinessID, WorksheetType) VALUES (900, 800, 1, 0)",
+    "INSERT INTO BusinessPartyAssignments (BusinessAssignmentID, CategoryID, BusinessID, WorksheetType, Selected) VALUES (901, 800, 700, 2, -1)",
+    "INSERT INTO ExpenseItems (BusinessAssignmentID, Item, Price, Qty) VALUES (900, 'Dinner', 450000, 120)",
+    "INSERT INTO ExpenseItems (BusinessAssignmentID, Item, Price, Qty) VALUES (901, 'Dinner', 420000, 120)",
+    "INSERT INTO TaskList (PartyID, EventTypeID, TaskSubject, Task) VALUES (100, 1, 'Planning', 'Book the hall')",
+    "INSERT INTO EnvelopeSetup (EnvelopeID, PartyID, EnvelopeTypeID) VALUES (1100, 100, 1)",
+    "INSERT INTO EnvelopeText (EnvelopeID, PartyGroupID, GuestID, LookUp, Label) VALUES (1100, 1000, '11', 'Levy', 'The Levy Family')",
+    "INSERT INTO EnvelopeText (EnvelopeID, PartyGroupID, GuestID, LookUp, Label) VALUES (1100, 2000, '21', 'Adler', 'Mr. and Mrs. Ben Adler')",
+    "INSERT INTO LabelSetup (LabelSetupID, PartyID, LabelTypeID) VALUES (1200, 100, 1)",
+    "INSERT INTO LabelText (LabelSetupID, PartyGroupID, GuestID, LookUp, Label) VALUES (1200, 1000, '11', 'Levy', 'The Levy Family')",
+    "INSERT INTO StationerySetup (StationeryID, PartyID, StationeryTypeID) VALUES (1300, 100, 1)",
+    "INSERT INTO StationeryText (StationeryID, PartyGroupID, GuestID, LookUp, Label) VALUES (1300, 2000, '21', 'Adler', 'Sara Adler')",
+};
+
+} // namespace
 
 class SchemaTest : public QObject
 {
@@ -17,7 +100,323 @@ private slots:
         QVERIFY(c.isOpen());
         QCOMPARE(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         QVERIFY(c.query(QStringLiteral("PRAGMA foreign_key_check")).isEmpty());
-        QCOMPARE(c.scalar(QStringLiteral("SELECT DatabaseName FROM DBInfo")).toString(), QStringLiteral("Nimbrel"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT DatabaseName FROM DBInfo")).toString(), QString::fromLatin1(Schema::databaseKind));
+        // The work tables of the reports library are made at run time, never shipped.
+        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name IN ('BUDGET_REPORT', 'VENDOR_SUMMARY')")), 0);
+    }
+
+    void deletingAnEvent_data()
+    {
+        QTest::addColumn<QString>("remaining");
+        QTest::addColumn<int>("expected");
+        // Rows of event 100 that must be gone...
+        for (const char *table : {"PartyDetails", "Invitees", "PartyGuestHonorIDs", "Journal", "Music", "Aliyot",
+                                  "CandleLighting", "FoodVolunteers", "Menu", "Tables", "ThankyouGifts",
+                                  "ExpenseCategories", "EnvelopeSetup", "LabelSetup", "StationerySetup", "TaskList"})
+            QTest::newRow(table) << QStringLiteral("SELECT count(*) FROM %1 WHERE PartyID = 100").arg(QLatin1String(table)) << 0;
+        for (const char *table : {"HotelRooms", "OtherGifts", "GiftsGiven", "EnvelopeText", "LabelText", "StationeryText"})
+            QTest::newRow(table) << QStringLiteral("SELECT count(*) FROM %1 WHERE PartyGroupID IN (1000, 2000)").arg(QLatin1String(table)) << 0;
+        QTest::newRow("worksheets") << "SELECT count(*) FROM BusinessPartyAssignments" << 0;
+        QTest::newRow("items") << "SELECT count(*) FROM ExpenseItems" << 0;
+        // ...and what must stay.
+        QTest::newRow("households") << "SELECT count(*) FROM GroupIDs" << 2;
+        QTest::newRow("people") << "SELECT count(*) FROM GuestNames" << 4;
+        QTest::newRow("birthdays") << "SELECT count(*) FROM Birthdays" << 2;
+        QTest::newRow("anniversaries") << "SELECT count(*) FROM Anniversaries" << 1;
+        QTest::newRow("businesses") << "SELECT count(*) FROM Businesses WHERE BusinessID IN (1, 2, 700)" << 3;
+        QTest::newRow("event kinds") << "SELECT count(*) FROM EventTypes WHERE EventTypeID = 1" << 1;
+        QTest::newRow("family and friends party") << "SELECT count(*) FROM PartyDetails WHERE PartyID = 2" << 1;
+        QTest::newRow("family and friends invitees") << "SELECT count(*) FROM Invitees WHERE PartyID = 2" << 1;
+    }
+    void deletingAnEvent()
+    {
+        QFETCH(QString, remaining);
+        QFETCH(int, expected);
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        run(c, twoHouseholdsAtOneEvent);
+        c.execute(QStringLiteral("DELETE FROM Parties WHERE PartyID = ?"), {100});
+        c.execute(QStringLiteral("DELETE FROM TaskList WHERE PartyID = ?"), {100});
+        QCOMPARE(count(c, remaining), expected);
+    }
+
+    void deletingAHousehold_data()
+    {
+        QTest::addColumn<QString>("ofHousehold");
+        QTest::addColumn<int>("gone");
+        QTest::addColumn<int>("kept");
+        // Its first person and its details row in event 100 stand in for the rest.
+        QTest::newRow("people") << "SELECT count(*) FROM GuestNames WHERE GroupID = {household}" << 0 << 2;
+        QTest::newRow("birthdays") << "SELECT count(*) FROM Birthdays WHERE GuestID = {person}" << 0 << 1;
+        QTest::newRow("anniversaries") << "SELECT count(*) FROM Anniversaries WHERE GroupID = {household}" << 0 << 0;
+        QTest::newRow("invitations") << "SELECT count(*) FROM Invitees WHERE GuestID IN (SELECT GuestID FROM GuestNames WHERE GroupID = {household}) OR GuestID IN ({person}, {person} + 1)" << 0 << 2;
+        QTest::newRow("household details") << "SELECT count(*) FROM PartyDetails WHERE GroupID = {household}" << 0 << 2;
+        QTest::newRow("honours") << "SELECT count(*) FROM PartyGuestHonorIDs WHERE GuestID IN ({person}, {person} + 1)" << 0 << 0;
+        QTest::newRow("food") << "SELECT count(*) FROM FoodVolunteers WHERE GuestID IN ({person}, {person} + 1)" << 0 << 1;
+        QTest::newRow("thank-you gifts") << "SELECT count(*) FROM ThankyouGifts WHERE GuestID IN ({person}, {person} + 1)" << 0 << 1;
+        QTest::newRow("hotel rooms") << "SELECT count(*) FROM HotelRooms WHERE PartyGroupID = {details}" << 0 << 0;
+        QTest::newRow("gifts") << "SELECT count(*) FROM OtherGifts WHERE PartyGroupID = {details}" << 0 << 1;
+        QTest::newRow("envelope rows") << "SELECT count(*) FROM EnvelopeText WHERE PartyGroupID = {details}" << 0 << 1;
+        QTest::newRow("label rows") << "SELECT count(*) FROM LabelText WHERE PartyGroupID = {details}" << 0 << 0;
+    }
+    void deletingAHousehold()
+    {
+        QFETCH(QString, ofHousehold);
+        QFETCH(int, gone);
+        QFETCH(int, kept);
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        run(c, twoHouseholdsAtOneEvent);
+        // As the family-and-friends screen does: the members, then the household.
+        c.execute(QStringLiteral("DELETE FROM GuestNames WHERE GroupID = ?"), {10});
+        c.execute(QStringLiteral("DELETE FROM GroupIDs WHERE GroupID = ?"), {10});
+        QCOMPARE(count(c, aboutHousehold(ofHousehold, 10, 11, 1000)), gone);
+        QCOMPARE(count(c, aboutHousehold(ofHousehold, 20, 21, 2000)), kept);
+        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM Parties WHERE PartyID = 100")), 1);
+    }
+
+    void uniqueRules_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("refused");
+        const QString occasion2026 = QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (6, 'Rosh Hashanah', '2026-09-11 00:00:00')");
+        const QString event = QStringLiteral("INSERT INTO Parties (PartyID, EventTypeID, PartyName) VALUES (50, 1, 'Maya''s Bat Mitzvah')");
+        QTest::newRow("occasion of one name in another year") << QStringList{occasion2026}
+            << "INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (6, 'Rosh Hashanah', '2027-10-02 00:00:00')" << false;
+        QTest::newRow("occasion with the same name and date") << QStringList{occasion2026}
+            << "INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (6, 'ROSH HASHANAH', '2026-09-11 00:00:00')" << true;
+        QTest::newRow("event name in other letter case, no dates") << QStringList{event}
+            << "INSERT INTO Parties (EventTypeID, PartyName) VALUES (2, 'MAYA''S BAT MITZVAH')" << true;
+        QTest::newRow("event name taken, other date and kind") << QStringList{event, "UPDATE Parties SET [Date] = '2027-01-09 00:00:00' WHERE PartyID = 50"}
+            << "INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (13, 'Maya''s Bat Mitzvah', '2028-01-01 00:00:00')" << true;
+        QTest::newRow("event renamed to a taken name") << QStringList{event, "INSERT INTO Parties (PartyID, EventTypeID, PartyName) VALUES (51, 9, 'Wedding')"}
+            << "UPDATE Parties SET PartyName = 'maya''s bat mitzvah' WHERE PartyID = 51" << true;
+        QTest::newRow("event renamed to itself") << QStringList{event}
+            << "UPDATE Parties SET PartyName = 'MAYA''S BAT MITZVAH' WHERE PartyID = 50" << false;
+        QTest::newRow("two events on one day") << QStringList{"INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (13, 'Kiddush', '2027-01-09 00:00:00')"}
+            << "INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (13, 'Oneg', '2027-01-09 00:00:00')" << false;
+        QTest::newRow("unnamed stationery documents") << QStringList{"INSERT INTO StationerySetup (PartyID, StationeryTypeID) VALUES (1, 1)"}
+            << "INSERT INTO StationerySetup (PartyID, StationeryTypeID) VALUES (1, 1)" << false;
+        QTest::newRow("stationery name taken") << QStringList{"INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName) VALUES (1, 1, 'Thanks')"}
+            << "INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName) VALUES (1, 1, 'thanks')" << true;
+        QTest::newRow("envelope name in one party") << QStringList{"INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID) VALUES (1, 1)"}
+            << "INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID) VALUES (1, 1)" << true;
+        QTest::newRow("label name in one party") << QStringList{"INSERT INTO LabelSetup (PartyID, LabelTypeID) VALUES (1, 1)"}
+            << "INSERT INTO LabelSetup (PartyID, LabelTypeID) VALUES (1, 1)" << true;
+        QTest::newRow("contact name at one business") << QStringList{"INSERT INTO BusinessContacts (BusinessID, ContactName) VALUES (1, '<New Contact>')"}
+            << "INSERT INTO BusinessContacts (BusinessID, ContactName) VALUES (1, '<New Contact>')" << true;
+        QTest::newRow("item name on one worksheet") << QStringList{
+            "INSERT INTO Parties (PartyID, EventTypeID, PartyName) VALUES (60, 9, 'Wedding')",
+            "INSERT INTO ExpenseCategories (CategoryID, PartyID, Category) VALUES (61, 60, 'Flowers')",
+            "INSERT INTO BusinessPartyAssignments (BusinessAssignmentID, CategoryID, BusinessID, WorksheetType) VALUES (62, 61, 1, 0)",
+            "INSERT INTO ExpenseItems (BusinessAssignmentID, Item) VALUES (62, 'Centerpieces')"}
+            << "INSERT INTO ExpenseItems (BusinessAssignmentID, Item) VALUES (62, 'CENTERPIECES')" << true;
+    }
+    void uniqueRules()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, statement);
+        QFETCH(bool, refused);
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        run(c, existing);
+        if (refused) {
+            const int before = count(c, QStringLiteral("SELECT total_changes()"));
+            QVERIFY(refusedAsDuplicate(c, statement));
+            QCOMPARE(count(c, QStringLiteral("SELECT total_changes()")), before);
+        } else {
+            c.execute(statement);
+        }
+    }
+
+    void nextOccurrenceInsertSkipsOnlyTheKeyCollision()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        run(c, twoHouseholdsAtOneEvent);
+        c.execute(QStringLiteral("UPDATE Birthdays SET Called = -1 WHERE GuestID = 11"));
+        const QString insert = QStringLiteral(
+            "INSERT INTO Birthdays (GuestID, Birthday) VALUES (?, ?) ON CONFLICT (GuestID, Birthday) DO NOTHING");
+        c.execute(insert, {11, QDate(2027, 2, 1)});
+        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM Birthdays WHERE GuestID = 11")), 1);
+        QCOMPARE(count(c, QStringLiteral("SELECT Called FROM Birthdays WHERE GuestID = 11")), -1);
+        // Any other failure still surfaces.
+        bool failed = false;
+        try {
+            c.execute(insert, {11, QVariant()});
+        } catch (const DbError &e) {
+            failed = e.kind() == DbError::Kind::Constraint;
+        }
+        QVERIFY(failed);
+    }
+
+    void defaultsOfBareInserts_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QVariantList>("expected");
+        QTest::newRow("household") << "INSERT INTO GroupIDs DEFAULT VALUES"
+                                   << "SELECT MyFamily, OutOfTown, LookUp IS NULL FROM GroupIDs" << QVariantList{0, 0, 1};
+        QTest::newRow("person") << "INSERT INTO GuestNames (GroupID) VALUES ((SELECT max(GroupID) FROM GroupIDs))"
+                                << "SELECT Type, GuestOf, GTitle, GFName, GLName, GSuffix, GCName FROM GuestNames"
+                                << QVariantList{0, 0, "", "", "", "", ""};
+        QTest::newRow("event kind typed by the user") << "INSERT INTO EventTypes (EventType) VALUES ('Shabbat Dinner')"
+            << "SELECT IsMitzvahEvent + AliyotRequired + IsHolidayCard + IsGreetingCard + IsFamilyAndFriends, IncludeOnCalendar, SourceTable IS NULL FROM EventTypes WHERE EventType = 'Shabbat Dinner'"
+            << QVariantList{0, 0, 1};
+        QTest::newRow("event") << "INSERT INTO Parties (EventTypeID, PartyName) VALUES (1, 'Eli''s Bar Mitzvah')"
+            << "SELECT LabelConfiguration1, LabelConfiguration2, Separator, ShowChildNamesAs, TrackInvitations FROM Parties WHERE PartyName = 'Eli''s Bar Mitzvah'"
+            << QVariantList{500, 168, "and", "Family", 0};
+        QTest::newRow("invitee") << "INSERT INTO Invitees (PartyID, GuestID) VALUES (2, (SELECT max(GuestID) FROM GuestNames))"
+            << "SELECT [Primary], Attending, MenuID IS NULL, TableID, Seat, RoleID, AliyahID, CandleID FROM Invitees"
+            << QVariantList{0, 0, 1, 0, 0, 0, 0, 0};
+        QTest::newRow("quote worksheet") << "INSERT INTO BusinessPartyAssignments (CategoryID, BusinessID, WorksheetType) VALUES ((SELECT max(CategoryID) FROM ExpenseCategories), 1, 2)"
+            << "SELECT Selected FROM BusinessPartyAssignments" << QVariantList{0};
+        QTest::newRow("envelope set-up") << "INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID) VALUES (2, 1)"
+            << "SELECT LabelConfiguration, Separator, ShowChildNamesAs, Width, Height, ContentPosition, TextAngle, FontName IS NOT NULL FROM EnvelopeSetup"
+            << QVariantList{98805, "and", "Family", 13680, 5940, 0, 0, 1};
+        QTest::newRow("label set-up") << "INSERT INTO LabelSetup (PartyID, LabelTypeID) VALUES (2, 1)"
+            << "SELECT LabelConfiguration, Separator, ShowChildNamesAs, (SELECT count(*) FROM LabelDefinitions d WHERE d.LabelID = LabelSetup.LabelID) FROM LabelSetup"
+            << QVariantList{98805, "and", "Family", 1};
+        QTest::newRow("stationery") << "INSERT INTO StationerySetup (PartyID, StationeryTypeID) VALUES (2, 1)"
+            << "SELECT LabelConfiguration, Separator, ShowChildNamesAs FROM StationerySetup" << QVariantList{501, "and", "Family"};
+        QTest::newRow("label sheet") << "INSERT INTO LabelDefinitions (ManufacturerID) VALUES (1)"
+            << "SELECT UnitsOfMeasure IN (0, 1), Orientation IN (1, 2) FROM LabelDefinitions WHERE LabelID = (SELECT max(LabelID) FROM LabelDefinitions)"
+            << QVariantList{1, 1};
+        QTest::newRow("merge row") << "INSERT INTO EnvelopeText (EnvelopeID, PartyGroupID) SELECT e.EnvelopeID, d.PartyGroupID FROM EnvelopeSetup e, PartyDetails d"
+            << "SELECT [Print], Freeze FROM EnvelopeText" << QVariantList{-1, 0};
+        QTest::newRow("settings row") << "SELECT 1"
+            << "SELECT LabelConfig, Separator, ShowChildNamesAs, count(*) FROM DBInfo" << QVariantList{98804, "and", "Family", 1};
+    }
+    void defaultsOfBareInserts()
+    {
+        QFETCH(QString, insert);
+        QFETCH(QString, read);
+        QFETCH(QVariantList, expected);
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        // A little context so the inserts that need a household, category or details row find one.
+        run(c, {QStringLiteral("INSERT INTO GroupIDs (GroupID) VALUES (5)"),
+                QStringLiteral("INSERT INTO GuestNames (GroupID, GFName) VALUES (5, 'Leah')"),
+                QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) VALUES (2, 5)"),
+                QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category) VALUES (2, 'Gifts')")});
+        if (QByteArray(QTest::currentDataTag()) == "merge row")
+            c.execute(QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID) VALUES (2, 1)"));
+        c.execute(insert);
+        const Recordset row = c.query(read + (read.contains(QLatin1String("WHERE")) || read.contains(QLatin1String("DBInfo")) ? QString() : QStringLiteral(" ORDER BY rowid DESC LIMIT 1")));
+        QVERIFY(!row.isEmpty());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(row.at(0, i).toString(), expected.at(i).toString());
+    }
+
+    void rowsThatExistOnce_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("holiday-card kind") << "SELECT count(*) FROM EventTypes WHERE IsHolidayCard = -1";
+        QTest::newRow("greeting-card kind") << "SELECT count(*) FROM EventTypes WHERE IsGreetingCard = -1";
+        QTest::newRow("family-and-friends kind") << "SELECT count(*) FROM EventTypes WHERE IsFamilyAndFriends = -1";
+        QTest::newRow("greeting-card party") << "SELECT count(*) FROM Parties WHERE EventTypeID = (SELECT EventTypeID FROM EventTypes WHERE IsGreetingCard = -1)";
+        QTest::newRow("family-and-friends party") << "SELECT count(*) FROM Parties WHERE EventTypeID = (SELECT EventTypeID FROM EventTypes WHERE IsFamilyAndFriends = -1)";
+        QTest::newRow("budget business") << "SELECT count(*) FROM Businesses WHERE IsBudget = -1";
+        QTest::newRow("actual business") << "SELECT count(*) FROM Businesses WHERE IsActual = -1";
+        QTest::newRow("settings row") << "SELECT count(*) FROM DBInfo";
+        QTest::newRow("birthday calendar kind") << "SELECT count(*) FROM EventTypes WHERE SourceTable = 'Birthdays'";
+        QTest::newRow("anniversary calendar kind") << "SELECT count(*) FROM EventTypes WHERE SourceTable = 'Anniversaries'";
+    }
+    void rowsThatExistOnce()
+    {
+        QFETCH(QString, query);
+        TestDatabase fixture;
+        CDBConnection db;
+        QCOMPARE(count(db.DBConnection(), query), 1);
+    }
+
+    void shippedCatalogueIsUsable()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        QVERIFY(count(c, QStringLiteral("SELECT count(*) FROM EventTypes WHERE IsMitzvahEvent = -1")) >= 1);
+        QVERIFY(count(c, QStringLiteral("SELECT count(*) FROM EventTypes WHERE SourceTable = 'Parties' AND IncludeOnCalendar = -1 AND IsHolidayCard = 0")) >= 1);
+        QVERIFY(count(c, QStringLiteral("SELECT count(*) FROM Picklists WHERE ListType = 'Category'")) >= 3);
+        QVERIFY(count(c, QStringLiteral("SELECT count(*) FROM EnvelopeTypes WHERE [Default] = -1")) >= 1);
+        QVERIFY(count(c, QStringLiteral("SELECT count(*) FROM LabelTypes WHERE DefaultCards = -1")) >= 1);
+        // Every label sheet can place its labels on its paper.
+        QCOMPARE(count(c, QStringLiteral(
+                     "SELECT count(*) FROM LabelDefinitions WHERE NumberAcross < 1 OR NumberDown < 1 "
+                     "OR LabelWidth <= 0 OR LabelHeight <= 0 OR HPitch < LabelWidth OR VPitch < LabelHeight "
+                     "OR LeftMargin + (NumberAcross - 1) * HPitch + LabelWidth > Width "
+                     "OR TopMargin + (NumberDown - 1) * VPitch + LabelHeight > Height")),
+                 0);
+        // Templates are rich text and the family-and-friends and greeting-card kinds have stationery.
+        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM StationeryTemplates WHERE Document NOT LIKE '{\\rtf1%'")), 0);
+        QVERIFY(count(c, QStringLiteral("SELECT count(*) FROM StationeryTypes t JOIN EventTypes e ON e.EventTypeID = t.EventTypeID WHERE e.IsFamilyAndFriends = -1")) >= 1);
+        QVERIFY(count(c, QStringLiteral("SELECT count(*) FROM StationeryTypes t JOIN EventTypes e ON e.EventTypeID = t.EventTypeID WHERE e.IsGreetingCard = -1")) >= 1);
+        // Check lists carry dated tasks.
+        QVERIFY(count(c, QStringLiteral("SELECT count(*) FROM DefEventTypeTasks WHERE Month <> 0 OR Week <> 0 OR Day <> 0")) > 10);
+    }
+
+    void reportCatalogueNamesReportsTheLibraryAnswers()
+    {
+        QFile list(qEnvironmentVariable("KELVORA_SOURCE_DIR") + QStringLiteral("/tests/schema/report_catalogue_names.txt"));
+        QVERIFY2(list.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(list.fileName()));
+        QStringList answered;
+        for (const QByteArray &line : list.readAll().split('\n'))
+            if (!line.trimmed().isEmpty())
+                answered << QString::fromUtf8(line.trimmed());
+        QVERIFY(!answered.contains(QStringLiteral("Checklist - Calendar")));
+
+        TestDatabase fixture;
+        CDBConnection db;
+        const Recordset forms = db.DBConnection().query(QStringLiteral("SELECT FormName FROM ReportForms"));
+        QVERIFY(forms.recordCount() > 10);
+        QStringList names;
+        for (const QVariantList &row : forms.rows()) {
+            names << row.at(0).toString();
+            QVERIFY2(answered.contains(row.at(0).toString()), qPrintable(row.at(0).toString())); // same letter case
+        }
+        for (const char *required : {"Family And Friends", "Guest List - with notes", "Guest List - without notes",
+                                     "Party Finances - Budget Summary", "Party Finances - Budget Worksheets",
+                                     "Party Finances - Actual Worksheets", "Party Vendors - Estimates"})
+            QVERIFY2(names.contains(QString::fromLatin1(required)), required);
+    }
+
+    void catalogueListsRun()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        const Recordset lists = c.query(QStringLiteral("SELECT ValueSQL FROM ReportParams WHERE ValueSQL IS NOT NULL AND ValueSQL <> ''"));
+        QVERIFY(!lists.isEmpty());
+        for (const QVariantList &row : lists.rows())
+            c.query(row.at(0).toString()); // throws when a list does not run on this schema
+    }
+
+    void heavyJoinsUseIndexes_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("households with their head") << "SELECT g.GroupID, n.GLName FROM GroupIDs g JOIN GuestNames n ON n.GroupID = g.GroupID AND n.Type = 0 WHERE g.Category = 'Family'";
+        QTest::newRow("invitees of an event") << "SELECT n.GFName, d.RSVPd FROM Invitees i JOIN GuestNames n ON n.GuestID = i.GuestID JOIN PartyDetails d ON d.PartyID = i.PartyID AND d.GroupID = n.GroupID WHERE i.PartyID = 5";
+        QTest::newRow("household's events") << "SELECT p.PartyName FROM PartyDetails d JOIN Parties p ON p.PartyID = d.PartyID WHERE d.GroupID = 7";
+        QTest::newRow("worksheets of a category with items") << "SELECT w.WorksheetType, e.Item, e.Price * e.Qty FROM BusinessPartyAssignments w JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID WHERE w.CategoryID = 3";
+        QTest::newRow("merge rows of a set-up") << "SELECT Label FROM EnvelopeText WHERE EnvelopeID = 4 AND [Print] = -1 ORDER BY LookUp";
+        QTest::newRow("tasks of an event") << "SELECT Task FROM TaskList WHERE PartyID = 9";
+    }
+    void heavyJoinsUseIndexes()
+    {
+        QFETCH(QString, query);
+        TestDatabase fixture;
+        CDBConnection db;
+        const Recordset plan = db.DBConnection().query(QStringLiteral("EXPLAIN QUERY PLAN ") + query);
+        for (const QVariantList &step : plan.rows()) {
+            const QString detail = step.last().toString();
+            QVERIFY2(!detail.startsWith(QLatin1String("SCAN ")), qPrintable(detail));
+        }
     }
 };
 
