@@ -1,0 +1,11 @@
+#pragma once
+
+// Shows the busy cursor while it lives, on every path out of the scope, errors included.
+class BusyCursor
+{
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// Every message box, question, input box and file, font or colour dialog of the program goes
+// through here. The real prompts show Qt dialogs; tests install scripted ones (no test ever blocks
+// on a modal dialog). Message boxes carry the program's name as their title unless a caller says
+// otherwise.
+class Prompts
+{
+public:
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+    enum class Icon { None, Information, Warning, Critical, Question };
+    enum class Answer { Ok, Cancel, Yes, No, Retry };
+
+    virtual ~Prompts() = default;
+
+    virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                           const QString &title = QString()) = 0;
+    // nullopt when cancelled.
+    virtual std::optional<QString> input(const QString &prompt, const QString &title = QString(),
+                                         const QString &initial = QString()) = 0;
+    // File dialogs: the chosen path, empty when cancelled. filter uses Qt's form ("Text (*.txt)").
+    virtual QString openFile(const QString &title, const QString &initialPath, const QString &filter) = 0;
+    virtual QString saveFile(const QString &title, const QString &initialPath, const QString &filter,
+                             bool confirmOverwrite = true) = 0;
+    virtual QString chooseFolder(const QString &title, const QString &initialFolder) = 0;
+    virtual std::optional<QFont> chooseFont(const QFont &initial, const QString &title = QString()) = 0;
+    virtual std::optional<QColor> chooseColor(const QColor &initial, const QString &title = QString()) = 0;
+
+    // Shorthands.
+    void inform(const QString &text, Icon icon = Icon::Information) { message(text, Buttons::Ok, icon); }
+    bool askYesNo(const QString &text, Icon icon = Icon::Question)
+    {
+        return message(text, Buttons::YesNo, icon) == Answer::Yes;
+    }
+
+    // The prompts in use: Qt dialogs unless a test installed others.
+    static Prompts &current();
+    static void install(Prompts *prompts); // not owned; nullptr restores the Qt dialogs
+    // The window dialogs are centred on (the main window once it exists).
+    static void setParentWindow(QWidget *window);
+    static QString defaultTitle();
+};

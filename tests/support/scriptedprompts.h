@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/prompts.h"
+
+#include <QList>
+#include <QStringList>
+
+// Prompts for tests: records every text shown and answers from a script. Unscripted questions
+// answer Ok / Yes-less defaults (No, Cancel), unscripted dialogs are cancelled.
+class ScriptedPrompts final : public Prompts
+{
+public:
+    ScriptedPrompts() { Prompts::install(this); }
+    ~ScriptedPrompts() override { Prompts::install(nullptr); }
+
+    struct Shown
+    {
+        QString text;
+        QString title;
+        Buttons buttons;
+        Icon icon;
+    };
+
+    QList<Shown> shown;          // message boxes, in order
+    QList<Answer> answers;       // next answers to message boxes
+    QStringList inputs;          // next input box texts (a null QString cancels)
+    QStringList files;           // next file or folder dialog results ("" cancels)
+    QStringList dialogTitles;    // titles of the dialogs opened
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Shown &s : shown)
+            out << s.text;
+        return out;
+    }
+
+    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override
+    {
+        shown.append({text, title.isEmpty() ? defaultTitle() : title, buttons, icon});
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        switch (buttons) {
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel: return Answer::No;
+        case Buttons::OkCancel:
+        case Buttons::RetryCancel: return Answer::Cancel;
+        case Buttons::Ok: break;
+        }
+        return Answer::Ok;
+    }
+    std::optional<QString> input(const QString &, const QString &title, const QString &) override
+    {
+        dialogTitles << title;
+        if (inputs.isEmpty() || inputs.first().isNull()) {
+            if (!inputs.isEmpty())
+                inputs.removeFirst();
+            return std::nullopt;
+        }
+        return inputs.takeFirst();
+    }
+    QString openFile(const QString &title, const QString &, const QString &) override { return nextFile(title); }
+    QString saveFile(const QString &title, const QString &, const QString &, bool) override { return nextFile(title); }
+    QString chooseFolder(const QString &title, const QString &) override { return nextFile(title); }
+    std::optional<QFont> chooseFont(const QFont &, const QString &title) override
+    {
+        dialogTitles << title;
+        return std::nullopt;
+    }
+    std::optional<QColor> chooseColor(const QColor &, const QString &title) override
+    {
+        dialogTitles << title;
+        return std::nullopt;
+    }
+
+private:
+    QString nextFile(const QString &title)
+    {
+        dialogTitles << title;
+        return files.isEmpty() ? QString() : files.takeFirst();
+    }
+};
