@@ -48,9 +48,12 @@ QString sessionKey(const QString &filePath)
 bool applyConnectionSettings(QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    // The probe fails on a file that is not a database.
+    // A cache that holds a family's whole file and statement journals in memory: with SQLite's
+    // 2 MB default a long write transaction (an import, a large rebuild) spills to disk and every
+    // statement then takes milliseconds. The probe fails on a file that is not a database.
     for (const char *statement : {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = DELETE",
-                                  "PRAGMA synchronous = FULL", "SELECT count(*) FROM sqlite_schema"}) {
+                                  "PRAGMA synchronous = FULL", "PRAGMA cache_size = -32768",
+                                  "PRAGMA temp_store = MEMORY", "SELECT count(*) FROM sqlite_schema"}) {
         if (!q.exec(QString::fromLatin1(statement)))
             return false;
         while (q.next()) {
