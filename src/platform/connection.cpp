@@ -82,7 +82,10 @@ Session *acquire(const QString &filePath)
     if (!QFileInfo(key).isFile())
         return nullptr;
 
-    const QString name = QStringLiteral("kelvora-db-%1").arg(++nextConnectionNumber);
+    QString name;
+    do
+        name = QStringLiteral("kelvora-db-%1").arg(++nextConnectionNumber);
+    while (QSqlDatabase::contains(name));
     bool opened = false;
     sqlite3 *handle = nullptr;
     {

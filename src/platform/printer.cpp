@@ -1,0 +1,268 @@
+#include "platform/printer.h"
+
+#include "platform/printer_cups.h"
+
+#include <QPageSize>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+
+namespace {
+
+const SystemPrinterBackend systemBackend;
+const PrinterBackend *installedBackend = nullptr;
+
+// A size in whole twips, from the unit the size is defined in.
+QSizeF twipsOf(const QPageSize &size)
+{
+    QSizeF twips;
+    if (size.definitionUnits() == QPageSize::Millimeter)
+        twips = size.size(QPageSize::Millimeter) * (1440.0 / 25.4);
+    else // inch sizes: Qt's whole points are the exact ones (4 1/8 inches = 297 points)
+        twips = QSizeF(size.sizePoints()) * 20.0;
+    return QSizeF(std::round(twips.width()), std::round(twips.height()));
+}
+
+} // namespace
+
+// ---- paper size numbers -----------------------------------------------------------------------
+
+namespace PaperSizes {
+
+int idOf(int qtPageSizeId)
+{
+    const auto id = QPageSize::PageSizeId(qtPageSizeId);
+    if (id == QPageSize::Custom)
+        return 0;
+    const int windows = QPageSize::windowsId(id);
+    return windows > 0 ? windows : 128 + qtPageSizeId;
+}
+
+static QPageSize::PageSizeId qtIdOf(int id)
+{
+    if (id <= 0 || id >= firstCustom)
+        return QPageSize::Custom;
+    if (id > 128 && id - 128 <= int(QPageSize::LastPageSize))
+        return QPageSize::PageSizeId(id - 128);
+    return QPageSize::id(id);
+}
+
+QSizeF twips(int id)
+{
+    const QPageSize::PageSizeId qt = qtIdOf(id);
+    if (qt == QPageSize::Custom)
+        return QSizeF();
+    return twipsOf(QPageSize(qt));
+}
+
+QString name(int id)
+{
+    const QPageSize::PageSizeId qt = qtIdOf(id);
+    return qt == QPageSize::Custom ? QStringLiteral("Custom") : QPageSize::name(qt);
+}
+
+} // namespace PaperSizes
+
+// ---- backends -----------------------------------------------------------------------------------
+
+const PrinterBackend &PrinterBackend::current()
+{
+    return installedBackend ? *installedBackend : systemBackend;
+}
+
+void PrinterBackend::install(const PrinterBackend *backend)
+{
+    installedBackend = backend;
+}
+
+QStringList SystemPrinterBackend::printerNames() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString SystemPrinterBackend::defaultPrinterName() const
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+QList<PaperSizeInfo> SystemPrinterBackend::paperSizes(const QString &printer) const
+{
+    QList<PaperSizeInfo> out;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull())
+        return out;
+    int nextCustom = PaperSizes::firstCustom + 1;
+    for (const QPageSize &size : info.supportedPageSizes()) {
+        int id = PaperSizes::idOf(int(size.id()));
+        if (id == 0)
+            id = nextCustom++;
+        out.append(PaperSizeInfo{size.name(), id, twipsOf(size)});
+    }
+    return out;
+}
+
+QList<PaperBinInfo> SystemPrinterBackend::paperBins(const QString &printer) const
+{
+    QList<PaperBinInfo> out;
+    for (const CupsBins::Bin &bin : CupsBins::list(printer))
+        out.append(PaperBinInfo{bin.name, bin.id});
+    return out;
+}
+
+int SystemPrinterBackend::defaultPaperSize(const QString &printer) const
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull())
+        return 1;
+    const int id = PaperSizes::idOf(int(info.defaultPageSize().id()));
+    return id > 0 ? id : 1;
+}
+
+void FakePrinterBackend::addPrinter(const Printer &printer, bool isDefault)
+{
+    m_printers.append(printer);
+    if (isDefault || m_default.isEmpty())
+        m_default = printer.name;
+}
+
+QStringList FakePrinterBackend::printerNames() const
+{
+    QStringList names;
+    for (const Printer &p : m_printers)
+        names.append(p.name);
+    return names;
+}
+
+const FakePrinterBackend::Printer *FakePrinterBackend::find(const QString &name) const
+{
+    for (const Printer &p : m_printers) {
+        if (p.name == name)
+            return &p;
+    }
+    return nullptr;
+}
+
+QList<PaperSizeInfo> FakePrinterBackend::paperSizes(const QString &printer) const
+{
+    const Printer *p = find(printer);
+    return p ? p->sizes : QList<PaperSizeInfo>();
+}
+
+QList<PaperBinInfo> FakePrinterBackend::paperBins(const QString &printer) const
+{
+    const Printer *p = find(printer);
+    return p ? p->bins : QList<PaperBinInfo>();
+}
+
+int FakePrinterBackend::defaultPaperSize(const QString &printer) const
+{
+    const Printer *p = find(printer);
+    return p ? p->defaultSize : 1;
+}
+
+// ---- the printer object -------------------------------------------------------------------------
+
+ReportPrinter::ReportPrinter() : ReportPrinter(PrinterBackend::current())
+{
+}
+
+ReportPrinter::ReportPrinter(const PrinterBackend &backend) : m_backend(&backend)
+{
+    m_device = backend.defaultPrinterName();
+    setPaperSize(m_device.isEmpty() ? 1 : backend.defaultPaperSize(m_device));
+}
+
+void ReportPrinter::setDeviceName(const QString &name)
+{
+    const QString chosen = name.isEmpty() ? m_backend->defaultPrinterName() : name;
+    if (chosen.isEmpty() || !m_backend->printerNames().contains(chosen))
+        throw PrinterError(PrinterError::printerUnavailable,
+                           QStringLiteral("The printer \"%1\" is not available.").arg(name));
+    m_device = chosen;
+    setPaperSize(m_paperSize);
+}
+
+void ReportPrinter::setOrientation(int orientation)
+{
+    m_orientation = orientation == 2 ? 2 : 1;
+}
+
+void ReportPrinter::setPaperSize(int id)
+{
+    m_paperSize = qint16(id);
+    if (id >= PaperSizes::firstCustom) {
+        for (const PaperSizeInfo &size : paperSizes()) {
+            if (size.id == id) {
+                m_portrait = size.size;
+                return;
+            }
+        }
+        return; // a custom size keeps the dimensions it was given
+    }
+    for (const PaperSizeInfo &size : paperSizes()) {
+        if (size.id == id) {
+            m_portrait = size.size;
+            return;
+        }
+    }
+    const QSizeF standard = PaperSizes::twips(id);
+    if (standard.isValid())
+        m_portrait = standard;
+    else if (!m_portrait.isValid())
+        m_portrait = PaperSizes::twips(1);
+}
+
+double ReportPrinter::paperWidth() const
+{
+    return m_orientation == 2 ? m_portrait.height() : m_portrait.width();
+}
+
+double ReportPrinter::paperHeight() const
+{
+    return m_orientation == 2 ? m_portrait.width() : m_portrait.height();
+}
+
+void ReportPrinter::setPaperWidth(double twips)
+{
+    if (m_orientation == 2)
+        m_portrait.setHeight(twips);
+    else
+        m_portrait.setWidth(twips);
+}
+
+void ReportPrinter::setPaperHeight(double twips)
+{
+    if (m_orientation == 2)
+        m_portrait.setWidth(twips);
+    else
+        m_portrait.setHeight(twips);
+}
+
+QList<PaperSizeInfo> ReportPrinter::paperSizes() const
+{
+    return m_device.isEmpty() ? QList<PaperSizeInfo>() : m_backend->paperSizes(m_device);
+}
+
+QList<PaperBinInfo> ReportPrinter::paperBins() const
+{
+    return m_device.isEmpty() ? QList<PaperBinInfo>() : m_backend->paperBins(m_device);
+}
+
+void ReportPrinter::applyTo(QPrinter &printer) const
+{
+    if (!m_device.isEmpty())
+        printer.setPrinterName(m_device);
+    const QSizeF points(m_portrait.width() / 20.0, m_portrait.height() / 20.0);
+    printer.setPageSize(QPageSize(points, QPageSize::Point, PaperSizes::name(m_paperSize), QPageSize::FuzzyMatch));
+    printer.setPageOrientation(m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (m_paperBin != 0 && !m_device.isEmpty() && printer.printEngine()) {
+        const QString key = CupsBins::keyword(m_device, m_paperBin);
+        if (!key.isEmpty()) {
+            // Qt's CUPS print engine takes job options as name/value pairs under this key.
+            const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+            printer.printEngine()->setProperty(cupsOptions, QStringList{QStringLiteral("media-source"), key});
+        }
+    }
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QList>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+class QPrinter;
+
+// Paper sizes and bins carry the numbers the printer settings use: the old Windows paper and bin
+// numbers where a size or bin has one (1 Letter, 5 Legal, 9 A4, 20 envelope #10; bin 7 automatic,
+// 4 manual, ...), 129 and up for other named sizes, 256 and up for custom sizes and other bins.
+struct PaperSizeInfo
+{
+    QString name;
+    int id = 0;
+    QSizeF size; // twips, portrait (width, height)
+};
+
+struct PaperBinInfo
+{
+    QString name;
+    int id = 0;
+};
+
+// The failure of a printer that cannot be used; number 5707 for a named printer that is not there.
+class PrinterError : public std::runtime_error
+{
+public:
+    static constexpr int printerUnavailable = 5707;
+    PrinterError(int number, const QString &message)
+        : std::runtime_error(message.toStdString()), m_number(number), m_message(message)
+    {
+    }
+    int number() const { return m_number; }
+    const QString &message() const { return m_message; }
+
+private:
+    int m_number;
+    QString m_message;
+};
+
+// Where printers, their paper sizes and bins come from: the system's printers, or a fake in tests.
+class PrinterBackend
+{
+public:
+    virtual ~PrinterBackend() = default;
+    virtual QStringList printerNames() const = 0;
+    virtual QString defaultPrinterName() const = 0; // empty when there is no printer
+    virtual QList<PaperSizeInfo> paperSizes(const QString &printer) const = 0;
+    virtual QList<PaperBinInfo> paperBins(const QString &printer) const = 0;
+    virtual int defaultPaperSize(const QString &printer) const = 0;
+
+    // The backend in use: the system's unless a test installed another.
+    static const PrinterBackend &current();
+    static void install(const PrinterBackend *backend); // not owned; nullptr restores the system's
+};
+
+// The system's printers: Qt's printer information for printers and sizes, CUPS (loaded when the
+// machine has it) for the bins that Qt does not list on this platform.
+class SystemPrinterBackend final : public PrinterBackend
+{
+public:
+    QStringList printerNames() const override;
+    QString defaultPrinterName() const override;
+    QList<PaperSizeInfo> paperSizes(const QString &printer) const override;
+    QList<PaperBinInfo> paperBins(const QString &printer) const override;
+    int defaultPaperSize(const QString &printer) const override;
+};
+
+// Printers described by the test that installs it.
+class FakePrinterBackend final : public PrinterBackend
+{
+public:
+    struct Printer
+    {
+        QString name;
+        QList<PaperSizeInfo> sizes;
+        QList<PaperBinInfo> bins;
+        int defaultSize = 1;
+    };
+    void addPrinter(const Printer &printer, bool isDefault = false);
+
+    QStringList printerNames() const override;
+    QString defaultPrinterName() const override { return m_default; }
+    QList<PaperSizeInfo> paperSizes(const QString &printer) const override;
+    QList<PaperBinInfo> paperBins(const QString &printer) const override;
+    int defaultPaperSize(const QString &printer) const override;
+
+private:
+    const Printer *find(const QString &name) const;
+    QList<Printer> m_printers;
+    QString m_default;
+};
+
+namespace PaperSizes {
+// The standard size of a paper size number in twips (portrait), invalid for an unknown number.
+QSizeF twips(int id);
+// The size number of a Qt page size (its Windows number, else 128 + Qt's id; 0 for custom).
+int idOf(int qtPageSizeId);
+// A name for a standard size number.
+QString name(int id);
+constexpr int firstCustom = 256;
+} // namespace PaperSizes
+
+// The printer object of a report: a device by name, orientation, paper size, bin and custom
+// paper dimensions. With no printer on the machine it still answers (Letter, portrait), so
+// reports lay out, preview and write PDF.
+class ReportPrinter
+{
+public:
+    // The default printer of the backend (none when there is none).
+    ReportPrinter();
+    explicit ReportPrinter(const PrinterBackend &backend);
+
+    const QString &deviceName() const { return m_device; }
+    // An empty name chooses the default printer. Throws PrinterError 5707 when the named printer
+    // cannot be used; the object then keeps its printer.
+    void setDeviceName(const QString &name);
+    bool hasPrinter() const { return !m_device.isEmpty(); }
+
+    int orientation() const { return m_orientation; } // 1 portrait, 2 landscape
+    void setOrientation(int orientation);
+
+    qint16 paperSize() const { return m_paperSize; }
+    // A standard number takes the printer's (or the standard) dimensions; 256 and up keep the
+    // custom width and height.
+    void setPaperSize(int id);
+    qint16 paperBin() const { return m_paperBin; }
+    void setPaperBin(int id) { m_paperBin = qint16(id); }
+
+    // Paper width and height in twips as the paper lies in the current orientation.
+    double paperWidth() const;
+    double paperHeight() const;
+    // Custom dimensions, given as the paper lies in the current orientation.
+    void setPaperWidth(double twips);
+    void setPaperHeight(double twips);
+
+    QList<PaperSizeInfo> paperSizes() const;
+    QList<PaperBinInfo> paperBins() const;
+
+    // Gives a Qt printer this printer, orientation, paper size and bin.
+    void applyTo(QPrinter &printer) const;
+
+private:
+    const PrinterBackend *m_backend;
+    QString m_device;
+    int m_orientation = 1;
+    qint16 m_paperSize = 1;
+    qint16 m_paperBin = 0;
+    QSizeF m_portrait; // twips
+};

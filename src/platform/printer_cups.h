@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The paper bins (input trays) of a CUPS printer, read through the CUPS library when the machine
+// has it (loaded at run time; without it, or without a CUPS server, printers have no bins).
+namespace CupsBins {
+
+struct Bin
+{
+    QString name;    // as CUPS names it for people
+    QString keyword; // the media-source value a print job takes
+    int id = 0;      // the bin number: the old Windows number where the keyword has one, else 256 and up
+};
+
+QList<Bin> list(const QString &printer);
+// The keyword of bin id on printer, empty when it has none.
+QString keyword(const QString &printer, int id);
+// The bin number of a media-source keyword at position index of a printer's list.
+int idOf(const QString &keyword, int index);
+
+} // namespace CupsBins

@@ -1,0 +1,277 @@
+#include "reportdoc/renderer.h"
+
+#include "reportdoc/textmetrics.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace ReportDoc {
+
+namespace {
+
+// Keeps the painter's font and pen between items so that runs of like items switch nothing.
+class PagePainter
+{
+public:
+    explicit PagePainter(QPainter &painter) : m_painter(painter) {}
+
+    void draw(const Item &item)
+    {
+        std::visit([this](const auto &it) { drawItem(it); }, item);
+    }
+
+private:
+    void usePen(const QColor &color, double width)
+    {
+        if (m_penSet && color == m_penColor && width == m_penWidth)
+            return;
+        QPen pen(color);
+        pen.setWidthF(width);
+        pen.setCapStyle(Qt::FlatCap);
+        m_painter.setPen(pen);
+        m_penColor = color;
+        m_penWidth = width;
+        m_penSet = true;
+    }
+
+    void useFont(const FontSpec &spec)
+    {
+        if (m_fontSet && spec == m_font)
+            return;
+        m_painter.setFont(twipsFont(spec));
+        m_font = spec;
+        m_fontSet = true;
+    }
+
+    void drawItem(const TextItem &item)
+    {
+        if (item.background.isValid())
+            m_painter.fillRect(item.rect, item.background);
+        const QStringList &lines = item.lines.isEmpty() && !item.text.isEmpty()
+                                       ? (m_broken = breakLines(item.text, item.font, frameSize(item).width()))
+                                       : item.lines;
+        if (lines.isEmpty())
+            return;
+        useFont(item.font);
+        usePen(item.color, 0);
+        const QFontMetricsF &metrics = twipsMetrics(item.font);
+        const QSizeF frame = frameSize(item);
+        const bool rotated = item.angle % 3600 != 0;
+        QPointF origin = item.rect.topLeft();
+        if (rotated) {
+            m_painter.save();
+            m_painter.translate(item.rect.center());
+            m_painter.rotate(-item.angle / 10.0);
+            origin = QPointF(-frame.width() / 2, -frame.height() / 2);
+        }
+        const double spacing = metrics.lineSpacing();
+        const double block = spacing * (lines.size() - 1) + metrics.height();
+        double top = origin.y();
+        if (item.valign == VAlign::Middle)
+            top += (frame.height() - block) / 2;
+        else if (item.valign == VAlign::Bottom)
+            top += frame.height() - block;
+        for (const QString &line : lines) {
+            double x = origin.x();
+            if (item.align != HAlign::Left) {
+                const double free = frame.width() - metrics.horizontalAdvance(line);
+                x += item.align == HAlign::Right ? free : free / 2;
+            }
+            m_painter.drawText(QPointF(x, top + metrics.ascent()), line);
+            top += spacing;
+        }
+        if (rotated) {
+            m_painter.restore();
+            m_fontSet = m_penSet = false;
+        }
+    }
+
+    void drawItem(const LineItem &item)
+    {
+        usePen(item.color, item.width);
+        m_painter.drawLine(item.from, item.to);
+    }
+
+    void drawItem(const BoxItem &item)
+    {
+        if (item.fill.isValid())
+            m_painter.fillRect(item.rect, item.fill);
+        if (item.border.isValid()) {
+            usePen(item.border, item.borderWidth);
+            m_painter.setBrush(Qt::NoBrush);
+            m_painter.drawRect(item.rect);
+        }
+    }
+
+    void drawItem(const ImageItem &item)
+    {
+        if (item.image.isNull() || item.rect.isEmpty())
+            return;
+        switch (item.sizing) {
+        case ImageSizing::Stretch:
+            m_painter.drawImage(item.rect, item.image);
+            break;
+        case ImageSizing::Zoom: {
+            QSizeF size = item.image.size();
+            size.scale(item.rect.size(), Qt::KeepAspectRatio);
+            QRectF target(QPointF(), size);
+            target.moveCenter(item.rect.center());
+            m_painter.drawImage(target, item.image);
+            break;
+        }
+        case ImageSizing::Clip: {
+            // The picture at its own size (its dots per inch, 96 when it has none), cut to the box.
+            const double dpm = item.image.dotsPerMeterX() > 0 ? item.image.dotsPerMeterX() : 96 / 0.0254;
+            const double twipsPerDot = twipsPerInch / (dpm * 0.0254);
+            const QRectF natural(item.rect.topLeft(),
+                                 QSizeF(item.image.width() * twipsPerDot, item.image.height() * twipsPerDot));
+            m_painter.save();
+            m_painter.setClipRect(item.rect, Qt::IntersectClip);
+            m_painter.drawImage(natural, item.image);
+            m_painter.restore();
+            m_fontSet = m_penSet = false;
+            break;
+        }
+        }
+    }
+
+    void drawItem(const RichTextItem &item)
+    {
+        const auto document = richTextDocument(item.html, item.rect.width());
+        m_painter.save();
+        m_painter.translate(item.rect.topLeft());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(QPointF(0, 0), item.rect.size());
+        m_painter.setClipRect(context.clip, Qt::IntersectClip);
+        document->documentLayout()->draw(&m_painter, context);
+        m_painter.restore();
+        m_fontSet = m_penSet = false;
+    }
+
+    void drawItem(const CheckBoxItem &item)
+    {
+        usePen(Qt::black, 15);
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRect(item.rect);
+        if (item.checked) {
+            const QRectF r = item.rect.adjusted(item.rect.width() * 0.2, item.rect.height() * 0.2,
+                                                -item.rect.width() * 0.2, -item.rect.height() * 0.2);
+            usePen(Qt::black, std::max(15.0, item.rect.width() / 8));
+            m_painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.left() + r.width() / 3, r.bottom()));
+            m_painter.drawLine(QPointF(r.left() + r.width() / 3, r.bottom()), r.topRight());
+        }
+    }
+
+    static QSizeF frameSize(const TextItem &item)
+    {
+        const int quarter = ((item.angle % 3600) + 3600) % 3600;
+        if (quarter == 900 || quarter == 2700)
+            return item.rect.size().transposed();
+        return item.rect.size();
+    }
+
+    QPainter &m_painter;
+    FontSpec m_font;
+    bool m_fontSet = false;
+    QColor m_penColor;
+    double m_penWidth = 0;
+    bool m_penSet = false;
+    QStringList m_broken;
+};
+
+QPageSize pageSizeOf(const Page &page)
+{
+    return QPageSize(QSizeF(page.size.width() / twipsPerPoint, page.size.height() / twipsPerPoint),
+                     QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+}
+
+} // namespace
+
+void paintPage(QPainter &painter, const Page &page)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    PagePainter pagePainter(painter);
+    for (const Item &item : page.items)
+        pagePainter.draw(item);
+}
+
+QString paintDocument(QPagedPaintDevice &device, const Document &document, int fromPage, int toPage,
+                      bool keepDeviceSize)
+{
+    if (document.pages.isEmpty())
+        return QStringLiteral("The document has no pages.");
+    const int first = std::clamp(fromPage <= 0 ? 1 : fromPage, 1, document.pageCount());
+    const int last = std::clamp(toPage <= 0 ? document.pageCount() : toPage, first, document.pageCount());
+
+    auto applySize = [&](const Page &page) {
+        if (keepDeviceSize)
+            return;
+        device.setPageLayout(QPageLayout(pageSizeOf(page), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    };
+    applySize(document.pages.at(first - 1));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return QStringLiteral("The device cannot be painted on.");
+    for (int number = first; number <= last; ++number) {
+        const Page &page = document.pages.at(number - 1);
+        if (number > first) {
+            applySize(page);
+            if (!device.newPage()) {
+                painter.end();
+                return QStringLiteral("The device cannot start a new page.");
+            }
+        }
+        painter.save();
+        const double scale = device.logicalDpiX() / twipsPerInch;
+        if (std::abs(scale - 1.0) > 1e-9)
+            painter.scale(scale, device.logicalDpiY() / twipsPerInch);
+        paintPage(painter, page);
+        painter.restore();
+    }
+    if (!painter.end())
+        return QStringLiteral("The output could not be completed.");
+    return QString();
+}
+
+QString writePdf(const Document &document, const QString &path)
+{
+    if (document.pages.isEmpty())
+        return QStringLiteral("The document has no pages.");
+    QString problem;
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(int(twipsPerInch));
+        writer.setTitle(document.title);
+        writer.setCreator(QStringLiteral("Kelvora"));
+        problem = paintDocument(writer, document);
+    }
+    if (problem.isEmpty() && !QFileInfo(path).isFile())
+        problem = QStringLiteral("The file %1 could not be written.").arg(path);
+    return problem;
+}
+
+QImage renderPage(const Page &page, double dpi)
+{
+    const double scale = dpi / twipsPerInch;
+    QImage image(QSize(int(std::ceil(page.size.width() * scale)), int(std::ceil(page.size.height() * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    paintPage(painter, page);
+    return image;
+}
+
+} // namespace ReportDoc

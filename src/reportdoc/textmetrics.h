@@ -1,0 +1,53 @@
+#pragma once
+
+#include "reportdoc/pagemodel.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QTextDocument;
+
+// Text measured in twips, the same way on every device: fonts are sized in pixels of one twip
+// (a point is 20 of them) without hinting, so the engine that breaks lines and the renderer that
+// draws them agree on any screen, printer or PDF.
+namespace ReportDoc {
+
+// The font for a spec, sized in twips.
+QFont twipsFont(const FontSpec &spec);
+// Metrics of that font, in twips (cached per spec).
+const QFontMetricsF &twipsMetrics(const FontSpec &spec);
+
+// Width of the widest line of text, and the height of one line (ascent plus descent).
+double textWidth(const QString &text, const FontSpec &spec);
+double textHeight(const FontSpec &spec);
+// Distance from one line's top to the next's.
+double lineSpacing(const FontSpec &spec);
+
+// The text broken into the lines that fit width: at line ends (CR LF, LF or CR) and, within a
+// paragraph, at word boundaries (or anywhere when a word alone is wider). A line end at the very
+// end adds no line. width <= 0 breaks only at line ends.
+QStringList breakLines(const QString &text, const FontSpec &spec, double width);
+
+// A paint device of 1440 dots per inch with no paint engine: documents laid out for it measure
+// in twips.
+class TwipsDevice final : public QPaintDevice
+{
+public:
+    QPaintEngine *paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override;
+};
+const TwipsDevice &twipsDevice();
+
+// A rich text (Qt rich text or RTF) laid out to width twips for the twips device.
+std::unique_ptr<QTextDocument> richTextDocument(const QString &html, double width);
+// Height of that rich text at width, in twips.
+double richTextHeight(const QString &html, double width);
+
+} // namespace ReportDoc

@@ -1,0 +1,176 @@
+#include "reports_lib/contract.h"
+
+#include "platform/clock.h"
+#include "reports_lib/reportformat.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <dlfcn.h>
+
+using namespace Engine;
+
+namespace {
+QString &folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+const QStringList &ContractReport::standardProperties()
+{
+    static const QStringList names = {QStringLiteral("TimeFormat"), QStringLiteral("DateFormat"),
+                                      QStringLiteral("ConnectionString"), QStringLiteral("SQLWhere"),
+                                      QStringLiteral("SQLOrderBy"), QStringLiteral("ReportName"),
+                                      QStringLiteral("Criteria")};
+    return names;
+}
+
+ContractReport::ContractReport(const QString &definitionName, const QStringList &declared, bool withStandard)
+    : Engine::Report(definitionName)
+{
+    QStringList names = withStandard ? standardProperties() : QStringList();
+    names += declared;
+    for (const QString &name : names) {
+        const QString key = name.toLower();
+        if (key == QLatin1String("connectionstring")) {
+            declareProperty(name, [this](const QVariant &v) { dataControl().connectionString = v.toString(); });
+        } else if (key == QLatin1String("timeformat")) {
+            declareProperty(name, [this, name](const QVariant &v) {
+                keepProperty(name, keptTimeFormat(v.toString()));
+            });
+        } else if (key == QLatin1String("reportname")) {
+            declareProperty(name, [this](const QVariant &v) {
+                if (auto *label = control<Label>(QStringLiteral("lblReportName")))
+                    label->caption = v.toString();
+            });
+        } else if (key == QLatin1String("criteria")) {
+            declareProperty(name, [this](const QVariant &v) {
+                if (auto *label = control<Label>(QStringLiteral("lblCriteria")))
+                    label->caption = v.toString();
+            });
+        } else {
+            declareProperty(name);
+        }
+    }
+}
+
+QString ContractReport::composeQuery(const QString &selectFrom, const QString &sqlWhere, const QString &condition,
+                                     const QString &orderBy)
+{
+    QString sql = selectFrom + sqlWhere;
+    if (!condition.isEmpty())
+        sql += (sqlWhere.contains(QLatin1String("WHERE"), Qt::CaseInsensitive) ? QStringLiteral(" and ")
+                                                                                 : QStringLiteral(" Where "))
+               + condition;
+    return sql + QLatin1Char(' ') + orderBy;
+}
+
+QString ContractReport::keptTimeFormat(const QString &pattern)
+{
+    QString kept = pattern;
+    return kept.replace(QLatin1String("AP"), QLatin1String("AMPM"), Qt::CaseSensitive);
+}
+
+QString ContractReport::libraryFolder()
+{
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&ContractReport::libraryFolder), &info) && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    return QDir::currentPath();
+}
+
+void ContractReport::setLibraryFolder(const QString &folder)
+{
+    folderOverride() = folder;
+}
+
+void ContractReport::addTitles(Section &section, double width)
+{
+    auto *title = section.add<Label>(QStringLiteral("lblReportName"));
+    title->left = 90;
+    title->top = 90;
+    title->width = width;
+    title->height = 360;
+    title->font.size = 14;
+    title->font.bold = true;
+    title->alignment = 2;
+    auto *criteria = section.add<Label>(QStringLiteral("lblCriteria"));
+    criteria->left = 90;
+    criteria->top = 450;
+    criteria->width = width;
+    criteria->height = 270;
+    criteria->alignment = 2;
+    section.height = std::max(section.height, 810.0);
+}
+
+void ContractReport::addStandardFooter(double ruleWidth, double logoLeft, double logoWidth)
+{
+    Section &footer = pageFooter();
+    footer.height = std::max(footer.height, 870.0);
+    footer.add<Line>(QStringLiteral("Line2"))->set(180, 90, 180 + ruleWidth, 90);
+    auto *printed = footer.add<Label>(QStringLiteral("lblDatePrinted"));
+    printed->caption = QStringLiteral("Date Printed:");
+    printed->left = 180;
+    printed->top = 270;
+    printed->width = 2250;
+    printed->height = 270;
+    auto *number = footer.add<Field>(QStringLiteral("Field3"));
+    number->makePageNumber();
+    number->left = 4770;
+    number->top = 270;
+    number->width = 450;
+    number->height = 270;
+    number->alignment = 1;
+    auto *of = footer.add<Label>(QStringLiteral("lblOf"));
+    of->caption = QStringLiteral("of");
+    of->left = 5220;
+    of->top = 270;
+    of->width = 360;
+    of->height = 270;
+    of->alignment = 2;
+    auto *count = footer.add<Field>(QStringLiteral("txtPageTtl"));
+    count->makePageCount();
+    count->left = 5580;
+    count->top = 270;
+    count->width = 450;
+    count->height = 270;
+    auto *logo = footer.add<Image>(QStringLiteral("Image1"));
+    logo->left = logoLeft;
+    logo->top = 180;
+    logo->width = logoWidth;
+    logo->height = 540;
+    footer.onFormat = [this] { setDatePrinted(); };
+}
+
+void ContractReport::standardStart(int logoSizing)
+{
+    const QString logoPath = QDir(libraryFolder()).filePath(QStringLiteral("rptlogo.gif"));
+    for (Section *section : sections()) {
+        for (const auto &control : section->controls) {
+            auto *image = dynamic_cast<Image *>(control.get());
+            if (image && (image->name == QLatin1String("Image1") || image->name == QLatin1String("imgLogo"))) {
+                if (image->load(logoPath))
+                    image->sizeMode = logoSizing;
+            }
+        }
+    }
+    const ReportPrinter &device = printer();
+    pageSettings().setPaperSize(device.paperSize());
+    if (device.paperSize() >= PaperSizes::firstCustom) {
+        pageSettings().setPaperWidth(device.paperWidth());
+        pageSettings().setPaperHeight(device.paperHeight());
+    }
+    pageSettings().rightMargin = 10;
+}
+
+void ContractReport::setDatePrinted()
+{
+    if (auto *label = control<Label>(QStringLiteral("lblDatePrinted")))
+        label->caption = QStringLiteral("Date Printed: ")
+                         + QLocale().toString(Clock::current().today(), ReportFormat::shortDatePattern());
+}

@@ -1,0 +1,138 @@
+#include "reports_lib/definitions.h"
+
+#include "reports_lib/contract.h"
+
+#include <QHash>
+
+namespace {
+
+struct Definition
+{
+    QStringList ownProperties; // besides the seven shared ones, unless standard is false
+    bool standard = true;      // declares the seven shared properties
+    bool furniture = true;     // shows the shared title, date, page n of m and logo
+    bool titlesOnce = false;   // title and subtitle in the report header (first page only)
+};
+
+const QStringList labelLayout = {
+    QStringLiteral("StartRow"), QStringLiteral("StartCol"), QStringLiteral("Orientation"),
+    QStringLiteral("PaperSetupID"), QStringLiteral("TextAngle"), QStringLiteral("ReturnAddress"),
+    QStringLiteral("PrinterName"), QStringLiteral("PaperSize"), QStringLiteral("PaperHeight"),
+    QStringLiteral("PaperWidth"), QStringLiteral("Envelopes"), QStringLiteral("AutoPositionContent"),
+    QStringLiteral("ContentTopPosition"), QStringLiteral("ContentLeftPosition"),
+    QStringLiteral("AutoPositionReturn"), QStringLiteral("ReturnTopPosition"),
+    QStringLiteral("ReturnLeftPosition"), QStringLiteral("TMargin"), QStringLiteral("LMargin"),
+    QStringLiteral("LabelHeight"), QStringLiteral("LabelWidth"), QStringLiteral("NumberAcross"),
+    QStringLiteral("VPitch"), QStringLiteral("HPitch"), QStringLiteral("LAlignment"), QStringLiteral("FontName"),
+    QStringLiteral("FontSize"), QStringLiteral("FontBold"), QStringLiteral("FontItalic"),
+    QStringLiteral("FontColor"), QStringLiteral("ReturnFontName"), QStringLiteral("ReturnFontSize"),
+    QStringLiteral("ReturnFontBold"), QStringLiteral("ReturnFontItalic"), QStringLiteral("ReturnFontColor"),
+    QStringLiteral("DisplayBorder")};
+
+const QStringList stationeryLayout = {
+    QStringLiteral("Text"), QStringLiteral("StationeryID"), QStringLiteral("PrinterName"),
+    QStringLiteral("PaperBin"), QStringLiteral("PaperWidth"), QStringLiteral("PaperHeight"),
+    QStringLiteral("TopMargin"), QStringLiteral("LeftMargin"), QStringLiteral("BottomMargin"),
+    QStringLiteral("RightMargin"), QStringLiteral("NumberAcross"), QStringLiteral("NumberDown"),
+    QStringLiteral("LabelWidth"), QStringLiteral("LabelHeight"), QStringLiteral("HPitch"), QStringLiteral("VPitch"),
+    QStringLiteral("MultiplePerPage")};
+
+const QHash<QString, Definition> &table()
+{
+    static const QHash<QString, Definition> definitions = [] {
+        QHash<QString, Definition> t;
+        const QString eventId = QStringLiteral("EventID");
+        const QString mode = QStringLiteral("Mode");
+        const QString partyId = QStringLiteral("PartyID");
+        const QString sql = QStringLiteral("SQL");
+        for (const char *name : {"rptFamilyAndFriends", "rptBusinesses"})
+            t.insert(QString::fromLatin1(name), Definition{{}, true, true, true});
+        for (const char *name : {"rptMasterBudget", "rptMenuSelections", "rptPayment", "rptTableAssign",
+                                 "rptWeddingParty", "rptGuestHotel", "rptRSVP", "rptMusic", "rptPartyStats",
+                                 "rptTravelSummary", "rptRSVPDetail", "rptGiftsParty"})
+            t.insert(QString::fromLatin1(name), Definition{{eventId}});
+        t[QStringLiteral("rptWeddingParty")].titlesOnce = true;
+        for (const char *name : {"rptGuestADInfo", "rptGuestTables", "rptPartyAttendance", "rptVendorSummary"})
+            t.insert(QString::fromLatin1(name), Definition{{eventId, mode}});
+        t.insert(QStringLiteral("rptGuestList"), Definition{{eventId, QStringLiteral("DisplayNotes")}});
+        for (const char *name : {"rptBudgetSummary", "rptCardReport"})
+            t.insert(QString::fromLatin1(name), Definition{{partyId}});
+        for (const char *name : {"rptWPDetail", "rptBudgetDetail"})
+            t.insert(QString::fromLatin1(name), Definition{{partyId, QStringLiteral("WorkSheetType")}});
+        t.insert(QStringLiteral("rptChecklist"), Definition{{sql, eventId}});
+        t.insert(QStringLiteral("rptBDaysAnniv"), Definition{{sql, QStringLiteral("Birthdays")}});
+        for (const char *name : {"rptUpcomingHolidays", "rptJournal", "rptCandleLighting", "rptEventNotes",
+                                 "rptFoodVolunteers", "rptAliyot"})
+            t.insert(QString::fromLatin1(name), Definition{{sql}});
+        const QStringList shared = {QStringLiteral("TimeFormat"), QStringLiteral("DateFormat"),
+                                    QStringLiteral("ConnectionString")};
+        t.insert(QStringLiteral("rptLabels"), Definition{shared + QStringList{eventId} + labelLayout, false, false});
+        t.insert(QStringLiteral("rptStationery"),
+                 Definition{shared + QStringList{sql, eventId} + stationeryLayout, false, false});
+        return t;
+    }();
+    return definitions;
+}
+
+// A definition laid out with the shared furniture and its declared properties; its own sections
+// and handlers are those its report adds.
+class OutlineReport final : public ContractReport
+{
+public:
+    OutlineReport(const QString &name, const Definition &definition)
+        : ContractReport(name, definition.ownProperties, definition.standard), m_furniture(definition.furniture)
+    {
+        if (m_furniture) {
+            addTitles(definition.titlesOnce ? reportHeader() : pageHeader());
+            addStandardFooter();
+        }
+        if (name == QLatin1String("rptWPDetail")) {
+            // The vendor block and the items of each worksheet; the contact-information preset
+            // shows the first and hides the second.
+            addGroup(QStringLiteral("ghCompanyInfo"), QStringLiteral("gfCompanyInfo"));
+            addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));
+            section(QStringLiteral("gfCompanyInfo"))->visible = false;
+        }
+    }
+
+    void reportStart() override
+    {
+        if (m_furniture)
+            standardStart(definitionName() == QLatin1String("rptWPDetail") ? 2 : 1);
+        const QString sql = property(QStringLiteral("SQL")).toString();
+        if (!sql.isEmpty())
+            dataControl().source = sql;
+    }
+
+private:
+    bool m_furniture;
+};
+
+} // namespace
+
+namespace ReportDefinitions {
+
+std::unique_ptr<Engine::Report> create(const QString &definitionName)
+{
+    const auto it = table().constFind(definitionName);
+    if (it == table().constEnd())
+        return nullptr;
+    return std::make_unique<OutlineReport>(definitionName, it.value());
+}
+
+QStringList names()
+{
+    QStringList all = table().keys();
+    all.sort();
+    return all;
+}
+
+QStringList properties(const QString &definitionName)
+{
+    const auto it = table().constFind(definitionName);
+    if (it == table().constEnd())
+        return {};
+    return (it->standard ? ContractReport::standardProperties() : QStringList()) + it->ownProperties;
+}
+
+} // namespace ReportDefinitions

@@ -1,0 +1,1131 @@
+#include "reports_lib/engine.h"
+
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/dbvalue.h"
+#include "reportdoc/richtext.h"
+#include "reportdoc/textmetrics.h"
+#include "reports_lib/expression.h"
+#include "reports_lib/reportformat.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <limits>
+
+namespace Engine {
+
+using namespace ReportDoc;
+
+// ---- controls ------------------------------------------------------------------------------------
+
+void Field::setValue(const QVariant &value)
+{
+    m_value = value;
+    m_textSet = false;
+}
+
+QString Field::text() const
+{
+    return m_textSet ? m_text : ReportFormat::apply(m_value, outputFormat);
+}
+
+void Field::setText(const QString &text)
+{
+    m_text = text;
+    m_value = text;
+    m_textSet = true;
+}
+
+void Field::makePageNumber()
+{
+    summaryType = SummaryType::PageCount;
+    summaryRunning = SummaryRunning::All;
+}
+
+void Field::makePageCount()
+{
+    summaryType = SummaryType::PageCount;
+    summaryRunning = SummaryRunning::None;
+}
+
+bool CheckBox::isChecked() const
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double n = value.toString().trimmed().toDouble(&ok);
+        if (ok)
+            return n != 0;
+        return value.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    }
+    return value.toDouble() != 0 || value.toBool();
+}
+
+bool Image::load(const QString &path)
+{
+    QImage loaded;
+    if (!QFileInfo(path).isFile() || !loaded.load(path))
+        return false;
+    picture = loaded;
+    return true;
+}
+
+void Line::set(double fromX, double fromY, double toX, double toY)
+{
+    x1 = fromX;
+    y1 = fromY;
+    x2 = toX;
+    y2 = toY;
+    left = std::min(x1, x2);
+    top = std::min(y1, y2);
+    width = std::abs(x2 - x1);
+    height = std::abs(y2 - y1);
+}
+
+SubReport::SubReport() : Control(ControlKind::SubReport)
+{
+}
+
+SubReport::~SubReport() = default;
+
+void SubReport::setReport(std::unique_ptr<Report> report)
+{
+    m_report = std::move(report);
+}
+
+Control *Controls::item(int index) const
+{
+    return index >= 0 && index < count() ? m_items[size_t(index)].get() : nullptr;
+}
+
+Control *Controls::item(const QString &name) const
+{
+    for (const auto &control : m_items) {
+        if (control->name.compare(name, Qt::CaseInsensitive) == 0)
+            return control.get();
+    }
+    return nullptr;
+}
+
+Control *Controls::add(const QString &kind)
+{
+    if (kind == QLatin1String("DDActiveReports2.Label"))
+        return add<Label>(QString());
+    if (kind == QLatin1String("DDActiveReports2.Field"))
+        return add<Field>(QString());
+    if (kind == QLatin1String("DDActiveReports2.CheckBox"))
+        return add<CheckBox>(QString());
+    return nullptr;
+}
+
+// ---- page settings and data ----------------------------------------------------------------------
+
+void PageSettings::setPaperSize(int id)
+{
+    m_paperSize = qint16(id);
+    if (id >= PaperSizes::firstCustom) {
+        m_explicit = true;
+        return;
+    }
+    const QSizeF standard = PaperSizes::twips(id);
+    if (standard.isValid()) {
+        m_paperWidth = standard.width();
+        m_paperHeight = standard.height();
+        m_explicit = false;
+    }
+}
+
+void PageSettings::setPaperWidth(double twips)
+{
+    if (!m_explicit && orientation == 2)
+        m_paperHeight = m_paperWidth;
+    m_paperWidth = twips;
+    m_explicit = true;
+}
+
+void PageSettings::setPaperHeight(double twips)
+{
+    if (!m_explicit && orientation == 2)
+        m_paperWidth = m_paperHeight;
+    m_paperHeight = twips;
+    m_explicit = true;
+}
+
+QSizeF PageSettings::pageSize(int printerOrientation) const
+{
+    if (m_explicit)
+        return QSizeF(m_paperWidth, m_paperHeight);
+    const int turn = orientation != 0 ? orientation : printerOrientation;
+    return turn == 2 ? QSizeF(m_paperHeight, m_paperWidth) : QSizeF(m_paperWidth, m_paperHeight);
+}
+
+void DataControl::setRecordset(Recordset rows)
+{
+    m_given = std::move(rows);
+}
+
+void DataControl::open()
+{
+    if (m_given) {
+        m_rows = *m_given;
+    } else if (source.trimmed().isEmpty()) {
+        m_rows = Recordset();
+    } else {
+        Connection connection(connectionString);
+        if (!connection.isOpen())
+            throw DbError(DbError::Kind::NotOpen,
+                          QStringLiteral("The database \"%1\" could not be opened.").arg(connectionString));
+        m_rows = connection.query(source);
+    }
+    m_rows.moveFirst();
+    m_open = true;
+}
+
+void DataControl::close()
+{
+    m_open = false;
+}
+
+// ---- the layout of one run -----------------------------------------------------------------------
+
+namespace {
+
+constexpr double epsilon = 0.5;
+constexpr int maxSkippedPasses = 100000;
+
+QVariant addValues(const QVariant &sum, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return sum;
+    auto integral = [](const QVariant &v) {
+        return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Bool
+               || v.typeId() == QMetaType::Short || v.typeId() == QMetaType::UInt;
+    };
+    QVariant number = value;
+    if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const QString text = value.toString().trimmed();
+        const qlonglong whole = text.toLongLong(&ok);
+        if (ok)
+            number = whole;
+        else {
+            const double d = text.toDouble(&ok);
+            if (!ok)
+                return sum;
+            number = d;
+        }
+    }
+    if (value.typeId() == QMetaType::Bool)
+        number = qlonglong(value.toBool() ? -1 : 0);
+    if (!sum.isValid() || sum.isNull())
+        return integral(number) ? QVariant(number.toLongLong()) : QVariant(number.toDouble());
+    if (integral(sum) && integral(number))
+        return QVariant(sum.toLongLong() + number.toLongLong());
+    return QVariant(sum.toDouble() + number.toDouble());
+}
+
+bool sameKey(const QVariant &a, const QVariant &b)
+{
+    const bool aNull = !a.isValid() || a.isNull();
+    const bool bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull)
+        return aNull == bNull;
+    const auto numeric = [](const QVariant &v) {
+        return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double;
+    };
+    if (numeric(a) && numeric(b))
+        return a.toDouble() == b.toDouble();
+    return a.toString() == b.toString();
+}
+
+HAlign hAlignOf(int alignment)
+{
+    return alignment == 1 ? HAlign::Right : alignment == 2 ? HAlign::Center : HAlign::Left;
+}
+
+VAlign vAlignOf(int alignment)
+{
+    return alignment == 1 ? VAlign::Middle : alignment == 2 ? VAlign::Bottom : VAlign::Top;
+}
+
+bool quarterTurn(int angle)
+{
+    const int a = ((angle % 3600) + 3600) % 3600;
+    return a == 900 || a == 2700;
+}
+
+// How many lines of the font fit in height (at least one).
+int linesThatFit(const FontSpec &font, double height)
+{
+    const double first = textHeight(font);
+    if (height <= first)
+        return 1;
+    return 1 + int(std::floor((height - first) / lineSpacing(font) + 1e-6));
+}
+
+// The height lines of text need.
+double heightOfLines(const FontSpec &font, int lines)
+{
+    return lines <= 0 ? 0 : textHeight(font) + lineSpacing(font) * (lines - 1);
+}
+
+void translateItem(Item &item, const QPointF &by)
+{
+    std::visit(
+        [&](auto &it) {
+            using T = std::decay_t<decltype(it)>;
+            if constexpr (std::is_same_v<T, LineItem>) {
+                it.from += by;
+                it.to += by;
+            } else {
+                it.rect.translate(by);
+            }
+        },
+        item);
+}
+
+double itemTop(const Item &item)
+{
+    return std::visit(
+        [](const auto &it) {
+            using T = std::decay_t<decltype(it)>;
+            if constexpr (std::is_same_v<T, LineItem>)
+                return std::min(it.from.y(), it.to.y());
+            else
+                return it.rect.top();
+        },
+        item);
+}
+
+} // namespace
+
+class LayoutRun
+{
+public:
+    LayoutRun(Report &report, bool embedded, double embeddedWidth, int parentPage)
+        : r(report), m_embedded(embedded), m_embeddedWidth(embeddedWidth), m_parentPage(parentPage)
+    {
+    }
+
+    // Runs the report: false when it was cancelled. Errors of handlers and queries throw.
+    bool execute();
+
+    QList<Item> items; // embedded: the content, from (0, 0)
+    double height = 0; // embedded: its height
+
+private:
+    struct Geometry
+    {
+        Control *control;
+        double top;    // after the shift of controls above that grew
+        double height; // after growth
+        QList<Item> subItems;
+    };
+    struct Measured
+    {
+        std::vector<Geometry> controls;
+        double height = 0;
+    };
+    struct Late
+    {
+        int page;
+        int item;
+        QString format;
+    };
+
+    // rows and values
+    QVariant columnValue(const QString &column, int row);
+    QVariant sourceValue(const QString &dataField, int row);
+    QVariant summaryValue(Field &field);
+    int groupLevel(const QString &headerName) const;
+    void computeBreaks();
+    void startRow(int row);
+    void bind(Section &section);
+
+    // layout
+    Measured measure(Section &section);
+    void output(Section &section, const Measured &measured, double x, double y, double width, QList<Item> &out,
+              std::vector<int> *lateItems);
+    void addText(QList<Item> &out, const TextControl &control, const QString &text, const QRectF &rect, bool late,
+                 std::vector<int> *lateItems);
+    LayoutAction process(Section &section);
+    bool inColumns(const Section &section) const;
+    QPointF place(double sectionHeight, bool columns);
+    void advance(double sectionHeight);
+    void splitAcrossPages(QList<Item> items, double sectionBottom);
+
+    // pages
+    void beginPage(bool first);
+    void finishPage();
+    void newPage();
+
+    Report &r;
+    bool m_embedded;
+    double m_embeddedWidth;
+    int m_parentPage;
+
+    // geometry
+    QSizeF m_pageSize;
+    double m_left = 0;
+    double m_topMargin = 0;
+    double m_printWidth = 0;
+    double m_bodyTop = 0;
+    double m_bodyBottom = std::numeric_limits<double>::max();
+    int m_columns = 1;
+    double m_columnWidth = 0;
+    double m_columnSpacing = 0;
+
+    // flow
+    double m_y = 0;
+    bool m_inBlock = false;
+    int m_column = 0;
+    double m_blockTop = 0;
+    double m_blockBottom = 0;
+
+    // page
+    Page m_page;
+    bool m_pageOpen = false;
+    bool m_headerShown = false;
+    double m_headerTop = 0;
+    Measured m_headerMeasure;
+    std::vector<int> m_pageLate; // indices of page-count texts among the page's items
+    std::vector<Late> m_late;
+
+    // rows
+    int m_rowCount = 0;
+    std::vector<int> m_breakLevel;
+    QHash<QString, int> m_columnIndex;
+    QHash<QString, std::shared_ptr<ReportExpression>> m_expressions;
+    std::vector<Field *> m_summaries;
+    QHash<Field *, QVariant> m_running;
+    QHash<Field *, QPair<int, QVariant>> m_totals; // scope start row and total
+};
+
+QVariant LayoutRun::columnValue(const QString &column, int row)
+{
+    const Recordset &rows = r.m_data.recordset();
+    if (row < 0 || row >= rows.recordCount())
+        return QVariant();
+    auto it = m_columnIndex.constFind(column);
+    if (it == m_columnIndex.constEnd()) {
+        int index = rows.fieldIndex(column);
+        if (index < 0 && column.contains(QLatin1Char('.')))
+            index = rows.fieldIndex(column.section(QLatin1Char('.'), -1));
+        it = m_columnIndex.insert(column, index);
+    }
+    return it.value() < 0 ? QVariant() : rows.at(row, it.value());
+}
+
+QVariant LayoutRun::sourceValue(const QString &dataField, int row)
+{
+    if (dataField.startsWith(QLatin1Char('='))) {
+        auto it = m_expressions.constFind(dataField);
+        if (it == m_expressions.constEnd())
+            it = m_expressions.insert(dataField, std::make_shared<ReportExpression>(dataField.mid(1)));
+        return it.value()->evaluate([&](const QString &column) { return columnValue(column, row); });
+    }
+    return columnValue(dataField, row);
+}
+
+int LayoutRun::groupLevel(const QString &headerName) const
+{
+    for (size_t i = 0; i < r.m_groups.size(); ++i) {
+        if (r.m_groups[i].header->name.compare(headerName, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+void LayoutRun::computeBreaks()
+{
+    const int levels = int(r.m_groups.size());
+    m_breakLevel.assign(size_t(m_rowCount), levels);
+    if (m_rowCount > 0)
+        m_breakLevel[0] = 0;
+    for (int level = 0; level < levels; ++level) {
+        const QString &field = r.m_groups[size_t(level)].header->dataField;
+        if (field.isEmpty())
+            continue;
+        QVariant previous = sourceValue(field, 0);
+        for (int row = 1; row < m_rowCount; ++row) {
+            const QVariant key = sourceValue(field, row);
+            if (!sameKey(key, previous) && m_breakLevel[size_t(row)] > level)
+                m_breakLevel[size_t(row)] = level;
+            previous = key;
+        }
+    }
+}
+
+QVariant LayoutRun::summaryValue(Field &field)
+{
+    const int row = r.m_currentRow;
+    if (field.summaryRunning != SummaryRunning::None)
+        return m_running.value(&field);
+    // The total of the whole scope: the report, or the instance of the group holding the row.
+    int level = field.summaryType == SummaryType::SubTotal ? groupLevel(field.summaryGroup) : -1;
+    int first = 0;
+    int last = m_rowCount - 1;
+    if (level >= 0 && row >= 0) {
+        first = row;
+        while (first > 0 && m_breakLevel[size_t(first)] > level)
+            --first;
+        last = row;
+        while (last + 1 < m_rowCount && m_breakLevel[size_t(last + 1)] > level)
+            ++last;
+    }
+    const auto cached = m_totals.constFind(&field);
+    if (cached != m_totals.constEnd() && cached->first == first)
+        return cached->second;
+    QVariant total;
+    for (int i = first; i <= last; ++i)
+        total = addValues(total, sourceValue(field.dataField, i));
+    m_totals.insert(&field, qMakePair(first, total));
+    return total;
+}
+
+void LayoutRun::startRow(int row)
+{
+    r.m_currentRow = row;
+    r.m_data.recordset().setPosition(row);
+    const int breakLevel = m_breakLevel[size_t(row)];
+    for (Field *field : m_summaries) {
+        if (field->summaryRunning == SummaryRunning::None)
+            continue;
+        if (field->summaryRunning == SummaryRunning::Group) {
+            int level = field->summaryType == SummaryType::SubTotal ? groupLevel(field->summaryGroup) : -1;
+            if (row == 0 || (level >= 0 && breakLevel <= level))
+                m_running.remove(field);
+        }
+        m_running[field] = addValues(m_running.value(field), sourceValue(field->dataField, row));
+    }
+    // The detail's fields hold the row from the start, so a page that a group header of this row
+    // begins already sees it (page start handlers read them).
+    bind(*r.m_detail);
+}
+
+void LayoutRun::bind(Section &section)
+{
+    const int row = r.m_currentRow;
+    for (const auto &control : section.controls) {
+        if (auto *field = dynamic_cast<Field *>(control.get())) {
+            switch (field->summaryType) {
+            case SummaryType::PageCount:
+                field->setValue(field->summaryRunning == SummaryRunning::None ? QVariant()
+                                                                               : QVariant(r.m_pageNumber));
+                break;
+            case SummaryType::GrandTotal:
+            case SummaryType::SubTotal:
+                field->setValue(summaryValue(*field));
+                break;
+            case SummaryType::None:
+                if (!field->dataField.isEmpty())
+                    field->setValue(sourceValue(field->dataField, row));
+                break;
+            }
+        } else if (auto *box = dynamic_cast<CheckBox *>(control.get())) {
+            if (!box->dataField.isEmpty())
+                box->value = sourceValue(box->dataField, row);
+        }
+    }
+}
+
+LayoutRun::Measured LayoutRun::measure(Section &section)
+{
+    Measured m;
+    struct Entry
+    {
+        Control *control;
+        double top;
+        double bottom;
+        double growth;
+        double shift;
+    };
+    std::vector<Entry> entries;
+    for (const auto &owned : section.controls) {
+        Control *control = owned.get();
+        if (!control->visible)
+            continue;
+        double top = control->top;
+        double bottom = control->top + control->height;
+        if (auto *line = dynamic_cast<Line *>(control)) {
+            top = std::min(line->y1, line->y2);
+            bottom = std::max(line->y1, line->y2);
+        }
+        double growth = 0;
+        Geometry g{control, top, bottom - top, {}};
+        if (auto *field = dynamic_cast<Field *>(control)) {
+            if (field->canGrow && field->angle % 3600 == 0) {
+                const QStringList lines = breakLines(field->text(), field->font, field->width);
+                growth = std::max(0.0, heightOfLines(field->font, int(lines.size())) - field->height);
+            }
+        } else if (auto *rich = dynamic_cast<RichTextBox *>(control)) {
+            if (rich->canGrow && !rich->content.isEmpty())
+                growth = std::max(0.0, richTextHeight(toRichTextHtml(rich->content), rich->width) - rich->height);
+        } else if (auto *sub = dynamic_cast<SubReport *>(control)) {
+            if (Report *child = sub->report()) {
+                child->m_cancelled = false;
+                LayoutRun run(*child, true, sub->width, m_embedded ? m_parentPage : r.m_pageNumber);
+                if (run.execute()) {
+                    g.subItems = std::move(run.items);
+                    growth = std::max(0.0, run.height - sub->height);
+                }
+            }
+        }
+        g.height += growth;
+        m.controls.push_back(std::move(g));
+        entries.push_back(Entry{control, top, bottom, growth, 0});
+    }
+    // A control moves down by as much as the controls wholly above it grew (and moved).
+    std::vector<size_t> order(entries.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return entries[a].top < entries[b].top; });
+    double deepest = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        Entry &e = entries[order[k]];
+        for (size_t j = 0; j < k; ++j) {
+            const Entry &above = entries[order[j]];
+            if (above.bottom <= e.top + epsilon && above.growth + above.shift > 0)
+                e.shift = std::max(e.shift, above.shift + above.growth);
+        }
+        m.controls[order[k]].top = e.top + e.shift;
+        deepest = std::max(deepest, e.shift + e.growth);
+    }
+    m.height = section.height + deepest;
+    return m;
+}
+
+void LayoutRun::addText(QList<Item> &out, const TextControl &control, const QString &text, const QRectF &rect,
+                        bool late, std::vector<int> *lateItems)
+{
+    TextItem item;
+    item.rect = rect;
+    item.text = text;
+    item.font = control.font;
+    item.color = control.foreColor;
+    item.align = hAlignOf(control.alignment);
+    item.valign = vAlignOf(control.verticalAlignment);
+    item.angle = control.angle;
+    item.background = control.backColor;
+    const QSizeF frame = quarterTurn(control.angle) ? rect.size().transposed() : rect.size();
+    item.lines = breakLines(text, control.font, frame.width());
+    const int fit = linesThatFit(control.font, frame.height());
+    if (item.lines.size() > fit)
+        item.lines = item.lines.mid(0, fit);
+    if (late && lateItems)
+        lateItems->push_back(int(out.size()));
+    out.append(std::move(item));
+    if (control.borderStyle != 0)
+        out.append(BoxItem{rect, QColor(), control.borderColor, 15.0});
+}
+
+void LayoutRun::output(Section &section, const Measured &measured, double x, double y, double width,
+                     QList<Item> &out, std::vector<int> *lateItems)
+{
+    if (section.backColor.isValid())
+        out.append(BoxItem{QRectF(x, y, width, measured.height), section.backColor, QColor(), 0});
+    for (const Geometry &g : measured.controls) {
+        Control *control = g.control;
+        if (!control->visible)
+            continue;
+        const QRectF rect(x + control->left, y + g.top, control->width, g.height);
+        switch (control->kind()) {
+        case ControlKind::Label: {
+            const auto *label = static_cast<Label *>(control);
+            addText(out, *label, label->caption, rect, false, lateItems);
+            break;
+        }
+        case ControlKind::Field: {
+            const auto *field = static_cast<Field *>(control);
+            const bool late = field->summaryType == SummaryType::PageCount
+                              && field->summaryRunning == SummaryRunning::None;
+            addText(out, *field, late ? QString() : field->text(), rect, late && !m_embedded, lateItems);
+            break;
+        }
+        case ControlKind::CheckBox: {
+            const auto *box = static_cast<CheckBox *>(control);
+            const double side = std::min(195.0, std::max(60.0, std::min(rect.height(), rect.width())));
+            const double boxTop = rect.top() + std::max(0.0, (std::min(rect.height(), textHeight(box->font)) - side) / 2);
+            out.append(CheckBoxItem{QRectF(rect.left(), boxTop, side, side), box->isChecked()});
+            if (!box->caption.isEmpty()) {
+                const double gap = side + 60;
+                addText(out, *box, box->caption,
+                        QRectF(rect.left() + gap, rect.top(), std::max(0.0, rect.width() - gap), rect.height()),
+                        false, lateItems);
+            }
+            break;
+        }
+        case ControlKind::Image: {
+            const auto *image = static_cast<Image *>(control);
+            if (!image->picture.isNull())
+                out.append(ImageItem{rect, image->picture, ImageSizing(std::clamp(image->sizeMode, 0, 2))});
+            break;
+        }
+        case ControlKind::Line: {
+            const auto *line = static_cast<Line *>(control);
+            const double shift = g.top - std::min(line->y1, line->y2);
+            out.append(LineItem{QPointF(x + line->x1, y + line->y1 + shift), QPointF(x + line->x2, y + line->y2 + shift),
+                                line->lineColor, std::max(1.0, line->lineWeight) * 15.0});
+            break;
+        }
+        case ControlKind::RichText: {
+            const auto *rich = static_cast<RichTextBox *>(control);
+            if (!rich->content.isEmpty())
+                out.append(RichTextItem{rect, toRichTextHtml(rich->content)});
+            break;
+        }
+        case ControlKind::SubReport:
+            for (Item item : g.subItems) {
+                translateItem(item, rect.topLeft());
+                out.append(std::move(item));
+            }
+            break;
+        }
+    }
+}
+
+bool LayoutRun::inColumns(const Section &section) const
+{
+    return !m_embedded && m_columns > 1
+           && (section.type == SectionType::Detail || section.type == SectionType::GroupHeader
+               || section.type == SectionType::GroupFooter);
+}
+
+QPointF LayoutRun::place(double sectionHeight, bool columns)
+{
+    if (m_embedded)
+        return QPointF(0, m_y);
+    if (columns) {
+        if (!m_inBlock) {
+            m_inBlock = true;
+            m_column = 0;
+            m_blockTop = m_y;
+            m_blockBottom = m_y;
+        }
+        if (m_y + sectionHeight > m_bodyBottom + epsilon && m_y > m_blockTop + epsilon) {
+            ++m_column;
+            m_y = m_blockTop;
+            if (m_column >= m_columns) {
+                newPage();
+                m_inBlock = true;
+                m_column = 0;
+                m_blockTop = m_y;
+                m_blockBottom = m_y;
+            }
+        }
+        return QPointF(m_left + m_column * (m_columnWidth + m_columnSpacing), m_y);
+    }
+    if (m_inBlock) {
+        m_y = m_blockBottom;
+        m_inBlock = false;
+    }
+    if (m_y + sectionHeight > m_bodyBottom + epsilon && m_y > m_bodyTop + epsilon)
+        newPage();
+    return QPointF(m_left, m_y);
+}
+
+void LayoutRun::advance(double sectionHeight)
+{
+    m_y += sectionHeight;
+    if (m_inBlock)
+        m_blockBottom = std::max(m_blockBottom, m_y);
+}
+
+LayoutAction LayoutRun::process(Section &section)
+{
+    bind(section);
+    if (section.type == SectionType::Detail)
+        section.layoutAction = LayoutAction::Print;
+    if (section.onFormat)
+        section.onFormat();
+    const LayoutAction action =
+        section.type == SectionType::Detail ? section.layoutAction : LayoutAction::Print;
+    if (!section.visible)
+        return action;
+    const bool columns = inColumns(section);
+    const double width = m_embedded ? m_embeddedWidth : columns ? m_columnWidth : m_printWidth;
+    const Measured measured = measure(section);
+    const QPointF at = place(measured.height, columns);
+    if (action == LayoutAction::NextPositionNoPrint) {
+        advance(measured.height);
+        return action;
+    }
+    if (section.onBeforePrint)
+        section.onBeforePrint();
+    if (!m_embedded && !columns && measured.height > m_bodyBottom - m_bodyTop + epsilon) {
+        // Taller than a whole page: it goes on over the next pages.
+        QList<Item> parts;
+        output(section, measured, at.x(), at.y(), width, parts, nullptr);
+        splitAcrossPages(std::move(parts), at.y() + measured.height);
+        return action;
+    }
+    output(section, measured, at.x(), at.y(), width, m_embedded ? items : m_page.items,
+         m_embedded ? nullptr : &m_pageLate);
+    advance(measured.height);
+    return action;
+}
+
+void LayoutRun::splitAcrossPages(QList<Item> pending, double sectionBottom)
+{
+    while (true) {
+        const double bottom = m_bodyBottom;
+        QList<Item> next;
+        for (Item &item : pending) {
+            if (itemTop(item) >= bottom - epsilon) {
+                next.append(std::move(item));
+                continue;
+            }
+            if (auto *text = std::get_if<TextItem>(&item); text && text->angle == 0 && text->rect.bottom() > bottom
+                                                              && text->lines.size() > 1) {
+                // The lines that fit stay; the others go on at the top of the next page.
+                if (bottom - text->rect.top() < textHeight(text->font)) {
+                    translateItem(item, QPointF(0, bottom - text->rect.top()));
+                    next.append(std::move(item));
+                    continue;
+                }
+                const int fit = linesThatFit(text->font, bottom - text->rect.top());
+                if (fit < text->lines.size()) {
+                    TextItem rest = *text;
+                    rest.lines = text->lines.mid(fit);
+                    rest.rect = QRectF(text->rect.left(), bottom, text->rect.width(), text->rect.bottom() - bottom);
+                    text->lines = text->lines.mid(0, fit);
+                    text->rect.setHeight(bottom - text->rect.top());
+                    next.append(std::move(rest));
+                }
+            } else if (auto *box = std::get_if<BoxItem>(&item); box && box->rect.bottom() > bottom) {
+                BoxItem rest = *box;
+                rest.rect = QRectF(box->rect.left(), bottom, box->rect.width(), box->rect.bottom() - bottom);
+                box->rect.setBottom(bottom);
+                next.append(rest);
+            }
+            m_page.items.append(std::move(item));
+        }
+        if (next.isEmpty())
+            break;
+        newPage();
+        const double delta = m_bodyTop - bottom;
+        for (Item &item : next)
+            translateItem(item, QPointF(0, delta));
+        sectionBottom += delta;
+        pending = std::move(next);
+    }
+    m_y = std::max(m_y, sectionBottom);
+}
+
+void LayoutRun::beginPage(bool first)
+{
+    ++r.m_pageNumber;
+    m_page = Page();
+    m_page.size = m_pageSize;
+    m_pageOpen = true;
+    m_pageLate.clear();
+    m_y = m_topMargin;
+    m_bodyTop = m_y;
+    m_bodyBottom = m_pageSize.height() - r.m_page.bottomMargin
+                   - (r.m_pageFooter->visible ? r.m_pageFooter->height : 0);
+    r.pageStart();
+    if (first)
+        process(*r.m_reportHeader);
+    Section &header = *r.m_pageHeader;
+    bind(header);
+    if (header.onFormat)
+        header.onFormat();
+    m_headerShown = header.visible;
+    if (m_headerShown) {
+        m_headerMeasure = measure(header);
+        m_headerTop = m_y;
+        m_y += m_headerMeasure.height;
+    }
+    m_bodyTop = m_y;
+}
+
+void LayoutRun::finishPage()
+{
+    if (!m_pageOpen)
+        return;
+    m_inBlock = false;
+    Section &footer = *r.m_pageFooter;
+    bind(footer);
+    if (footer.onFormat)
+        footer.onFormat();
+    if (footer.visible) {
+        const Measured measured = measure(footer);
+        if (footer.onBeforePrint)
+            footer.onBeforePrint();
+        output(footer, measured, m_left, m_pageSize.height() - r.m_page.bottomMargin - footer.height, m_printWidth,
+             m_page.items, &m_pageLate);
+    }
+    // The page header shows its controls as they stand now that the page is complete.
+    std::vector<int> headerLate;
+    QList<Item> headerItems;
+    Section &header = *r.m_pageHeader;
+    if (m_headerShown && header.visible) {
+        if (header.onBeforePrint)
+            header.onBeforePrint();
+        output(header, m_headerMeasure, m_left, m_headerTop, m_printWidth, headerItems, &headerLate);
+    }
+    const int pageIndex = int(r.m_document.pages.size());
+    for (int index : headerLate)
+        m_late.push_back(Late{pageIndex, index, QString()});
+    for (int index : m_pageLate)
+        m_late.push_back(Late{pageIndex, index + int(headerItems.size()), QString()});
+    m_page.items = headerItems + m_page.items;
+    r.m_document.pages.append(std::move(m_page));
+    m_page = Page();
+    m_pageOpen = false;
+}
+
+void LayoutRun::newPage()
+{
+    finishPage();
+    beginPage(false);
+}
+
+bool LayoutRun::execute()
+{
+    r.m_cancelled = false;
+    r.reportStart();
+    if (r.m_cancelled)
+        return false;
+
+    r.m_data.open();
+    m_rowCount = r.m_data.recordset().recordCount();
+    r.m_currentRow = -1;
+    computeBreaks();
+    for (Section *section : r.sections()) {
+        for (const auto &control : section->controls) {
+            auto *field = dynamic_cast<Field *>(control.get());
+            if (field && (field->summaryType == SummaryType::GrandTotal || field->summaryType == SummaryType::SubTotal))
+                m_summaries.push_back(field);
+        }
+    }
+
+    if (m_rowCount == 0) {
+        r.noData();
+        if (r.m_cancelled)
+            return false;
+    }
+
+    if (m_embedded) {
+        r.m_pageNumber = m_parentPage;
+        m_printWidth = m_embeddedWidth;
+        m_y = 0;
+    } else {
+        m_pageSize = r.m_page.pageSize(r.m_printer ? r.m_printer->orientation() : 1);
+        m_left = r.m_page.leftMargin;
+        m_topMargin = r.m_page.topMargin;
+        m_printWidth = r.printWidth > 0 ? r.printWidth
+                                        : m_pageSize.width() - r.m_page.leftMargin - r.m_page.rightMargin;
+        m_columns = std::max(1, r.m_detail->columnCount);
+        m_columnSpacing = std::max(0.0, r.m_detail->columnSpacing);
+        m_columnWidth = r.m_detail->columnWidth > 0
+                            ? r.m_detail->columnWidth
+                            : (m_printWidth - m_columnSpacing * (m_columns - 1)) / m_columns;
+        r.m_pageNumber = 0;
+        if (m_rowCount > 0) {
+            // The first page starts with the first row's values in the detail's fields.
+            r.m_currentRow = 0;
+            r.m_data.recordset().setPosition(0);
+            bind(*r.m_detail);
+        }
+        beginPage(true);
+    }
+    if (m_embedded)
+        process(*r.m_reportHeader);
+
+    const int levels = int(r.m_groups.size());
+    int skipped = 0;
+    for (int row = 0; row < m_rowCount && !r.m_stopped; ++row) {
+        const int breakLevel = m_breakLevel[size_t(row)];
+        if (row > 0) {
+            for (int level = levels - 1; level >= breakLevel; --level)
+                process(*r.m_groups[size_t(level)].footer);
+        }
+        startRow(row);
+        for (int level = breakLevel; level < levels; ++level)
+            process(*r.m_groups[size_t(level)].header);
+        while (process(*r.m_detail) == LayoutAction::NextPositionNoPrint && !r.m_stopped) {
+            if (++skipped > maxSkippedPasses)
+                throw std::runtime_error("The detail section never printed its row.");
+        }
+        skipped = 0;
+    }
+    if (m_rowCount > 0 && !r.m_stopped) {
+        for (int level = levels - 1; level >= 0; --level)
+            process(*r.m_groups[size_t(level)].footer);
+    }
+    if (!r.m_stopped)
+        process(*r.m_reportFooter);
+
+    if (m_embedded) {
+        height = m_y;
+    } else {
+        finishPage();
+        // Texts known only when every page is laid out: the page count.
+        const QString count = QString::number(r.m_document.pages.size());
+        for (const Late &late : m_late) {
+            auto &item = std::get<TextItem>(r.m_document.pages[late.page].items[late.item]);
+            item.text = count;
+            item.lines = QStringList{count};
+        }
+    }
+    r.reportEnd();
+    return true;
+}
+
+// ---- the report ----------------------------------------------------------------------------------
+
+Report::Report(QString definitionName)
+    : m_definitionName(std::move(definitionName)),
+      m_reportHeader(std::make_unique<Section>(SectionType::ReportHeader, QStringLiteral("ReportHeader"))),
+      m_pageHeader(std::make_unique<Section>(SectionType::PageHeader, QStringLiteral("PageHeader"))),
+      m_detail(std::make_unique<Section>(SectionType::Detail, QStringLiteral("Detail"))),
+      m_pageFooter(std::make_unique<Section>(SectionType::PageFooter, QStringLiteral("PageFooter"))),
+      m_reportFooter(std::make_unique<Section>(SectionType::ReportFooter, QStringLiteral("ReportFooter")))
+{
+}
+
+Report::~Report() = default;
+
+const ReportPrinter &Report::printer() const
+{
+    if (!m_printer)
+        m_printer.emplace();
+    return *m_printer;
+}
+
+ReportPrinter &Report::printerObject()
+{
+    printer();
+    return *m_printer;
+}
+
+Report::Group Report::addGroup(const QString &headerName, const QString &footerName, const QString &breakField)
+{
+    auto header = std::make_unique<Section>(SectionType::GroupHeader, headerName);
+    auto footer = std::make_unique<Section>(SectionType::GroupFooter, footerName);
+    header->dataField = breakField;
+    Group group{header.get(), footer.get()};
+    m_groupSections.push_back(std::move(header));
+    m_groupSections.push_back(std::move(footer));
+    m_groups.push_back(group);
+    return group;
+}
+
+std::vector<Section *> Report::sections() const
+{
+    std::vector<Section *> out{m_reportHeader.get(), m_pageHeader.get()};
+    for (const Group &group : m_groups)
+        out.push_back(group.header);
+    out.push_back(m_detail.get());
+    for (auto it = m_groups.rbegin(); it != m_groups.rend(); ++it)
+        out.push_back(it->footer);
+    out.push_back(m_pageFooter.get());
+    out.push_back(m_reportFooter.get());
+    return out;
+}
+
+Section *Report::section(const QString &name) const
+{
+    for (Section *section : sections()) {
+        if (section->name.compare(name, Qt::CaseInsensitive) == 0)
+            return section;
+    }
+    return nullptr;
+}
+
+Control *Report::control(const QString &name) const
+{
+    for (Section *section : sections()) {
+        if (Control *control = section->controls.item(name))
+            return control;
+    }
+    return nullptr;
+}
+
+QVariant Report::fieldValue(const QString &column) const
+{
+    const Recordset &rows = m_data.recordset();
+    if (m_currentRow < 0 || m_currentRow >= rows.recordCount())
+        return QVariant();
+    int index = rows.fieldIndex(column);
+    if (index < 0 && column.contains(QLatin1Char('.')))
+        index = rows.fieldIndex(column.section(QLatin1Char('.'), -1));
+    return index < 0 ? QVariant() : rows.at(m_currentRow, index);
+}
+
+void Report::declareProperty(const QString &name, std::function<void(const QVariant &)> apply)
+{
+    m_properties.insert(name.toLower(), Declared{name, QVariant(), std::move(apply)});
+}
+
+void Report::keepProperty(const QString &name, const QVariant &value)
+{
+    const auto it = m_properties.find(name.toLower());
+    if (it != m_properties.end())
+        it->value = value;
+}
+
+bool Report::setProperty(const QString &name, const QVariant &value)
+{
+    const QString key = name.toLower();
+    auto it = m_properties.find(key);
+    if (it != m_properties.end()) {
+        it->value = value;
+        if (it->apply)
+            it->apply(value);
+        return true;
+    }
+    // The engine's own size of the report object: accepted on every report, no effect on layout.
+    if (key == QLatin1String("width")) {
+        m_engineWidth = value.toDouble();
+        return true;
+    }
+    if (key == QLatin1String("height")) {
+        m_engineHeight = value.toDouble();
+        return true;
+    }
+    return false;
+}
+
+bool Report::hasProperty(const QString &name) const
+{
+    return m_properties.contains(name.toLower());
+}
+
+QVariant Report::property(const QString &name) const
+{
+    const auto it = m_properties.constFind(name.toLower());
+    return it == m_properties.constEnd() ? QVariant() : it->value;
+}
+
+bool Report::run()
+{
+    if (m_hasRun)
+        return m_runResult;
+    m_hasRun = true;
+    m_document = ReportDoc::Document();
+    m_document.title = documentNameText;
+    m_error.clear();
+    m_stopped = false;
+    m_pageNumber = 0;
+    m_runResult = false;
+    try {
+        LayoutRun layout(*this, false, 0, 0);
+        m_runResult = layout.execute();
+    } catch (const DbError &error) {
+        m_error = error.message();
+    } catch (const PrinterError &error) {
+        m_error = error.message();
+    } catch (const std::exception &error) {
+        m_error = QString::fromLocal8Bit(error.what());
+    }
+    if (!m_runResult)
+        m_document.pages.clear();
+    m_document.title = documentNameText;
+    return m_runResult;
+}
+
+} // namespace Engine

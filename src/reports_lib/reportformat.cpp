@@ -1,0 +1,177 @@
+#include "reports_lib/reportformat.h"
+
+#include "platform/dbvalue.h"
+#include "platform/jetfunctions.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+
+namespace ReportFormat {
+
+namespace {
+
+bool isDateValue(const QVariant &value, QDateTime *out)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        *out = DbValue::toDateTime(value);
+        return out->isValid();
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (text.size() != 19 && text.size() != 10)
+            return false;
+        *out = DbValue::parseStorageText(text);
+        return out->isValid();
+    }
+    default:
+        return false;
+    }
+}
+
+bool isNumber(const QVariant &value, double *out)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+        *out = value.toDouble();
+        if (value.typeId() == QMetaType::Bool)
+            *out = value.toBool() ? -1 : 0;
+        return true;
+    default: {
+        bool ok = false;
+        *out = value.toString().trimmed().toDouble(&ok);
+        return ok;
+    }
+    }
+}
+
+QString generalDate(const QDateTime &value)
+{
+    const QLocale locale;
+    const bool noTime = value.time() == QTime(0, 0);
+    const bool noDate = value.date() == DbValue::dayZero;
+    if (noDate && !noTime)
+        return locale.toString(value.time(), longTimePattern());
+    if (noTime)
+        return locale.toString(value.date(), shortDatePattern());
+    return locale.toString(value.date(), shortDatePattern()) + QLatin1Char(' ')
+           + locale.toString(value.time(), longTimePattern());
+}
+
+QString twelveHour(const QTime &time, bool seconds, bool padHour)
+{
+    int hour = time.hour() % 12;
+    if (hour == 0)
+        hour = 12;
+    QString text = padHour ? QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) : QString::number(hour);
+    text += QStringLiteral(":%1").arg(time.minute(), 2, 10, QLatin1Char('0'));
+    if (seconds)
+        text += QStringLiteral(":%1").arg(time.second(), 2, 10, QLatin1Char('0'));
+    const QLocale locale;
+    return text + QLatin1Char(' ') + (time.hour() < 12 ? locale.amText() : locale.pmText());
+}
+
+QString number(double value, int decimals, bool grouped)
+{
+    QString pattern = grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (decimals > 0)
+        pattern += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    return Jet::format(QVariant(value), pattern).toString();
+}
+
+} // namespace
+
+QString shortDatePattern()
+{
+    QString pattern = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!pattern.contains(QLatin1String("yyyy")))
+        pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return pattern;
+}
+
+QString longTimePattern()
+{
+    return QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1String(" t")).remove(QLatin1String("t")).trimmed();
+}
+
+QString defaultText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    QDateTime date;
+    if (isDateValue(value, &date))
+        return generalDate(date);
+    if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
+        return QString::number(d, 'g', 15);
+    }
+    return value.toString();
+}
+
+QString apply(const QVariant &value, const QString &format)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (format.isEmpty())
+        return defaultText(value);
+    const QString key = format.toLower();
+    QDateTime date;
+    double n = 0;
+    if (key == QLatin1String("general date"))
+        return isDateValue(value, &date) ? generalDate(date) : defaultText(value);
+    if (key == QLatin1String("short date"))
+        return isDateValue(value, &date) ? QLocale().toString(date.date(), shortDatePattern()) : defaultText(value);
+    if (key == QLatin1String("medium date"))
+        return isDateValue(value, &date) ? QLocale().toString(date.date(), QStringLiteral("dd-MMM-yy")) : defaultText(value);
+    if (key == QLatin1String("long date"))
+        return isDateValue(value, &date) ? QLocale().toString(date.date(), QLocale::LongFormat) : defaultText(value);
+    if (key == QLatin1String("long time"))
+        return isDateValue(value, &date) ? twelveHour(date.time(), true, false) : defaultText(value);
+    if (key == QLatin1String("medium time"))
+        return isDateValue(value, &date) ? twelveHour(date.time(), false, true) : defaultText(value);
+    if (key == QLatin1String("short time"))
+        return isDateValue(value, &date) ? date.time().toString(QStringLiteral("HH:mm")) : defaultText(value);
+    if (key == QLatin1String("currency"))
+        return isNumber(value, &n) ? Jet::format(QVariant(qint64(std::llround(n))), QStringLiteral("Currency")).toString()
+                                   : defaultText(value);
+    if (key == QLatin1String("yes/no") || key == QLatin1String("true/false") || key == QLatin1String("on/off")) {
+        if (!isNumber(value, &n))
+            return defaultText(value);
+        const int slash = int(format.indexOf(QLatin1Char('/')));
+        return n != 0 ? format.left(slash) : format.mid(slash + 1);
+    }
+    if (key == QLatin1String("percent"))
+        return isNumber(value, &n) ? number(n * 100, 2, false) + QLatin1Char('%') : defaultText(value);
+    if (key == QLatin1String("fixed"))
+        return isNumber(value, &n) ? number(n, 2, false) : defaultText(value);
+    if (key == QLatin1String("standard"))
+        return isNumber(value, &n) ? number(n, 2, true) : defaultText(value);
+    if (key == QLatin1String("general number"))
+        return isNumber(value, &n) ? QString::number(n, 'g', 15) : defaultText(value);
+
+    // A pattern. "AMPM" is the 12-hour clock with the locale's markers.
+    QString pattern = format;
+    const bool ampm = pattern.contains(QLatin1String("AMPM"), Qt::CaseInsensitive);
+    if (ampm)
+        pattern.replace(QLatin1String("AMPM"), QLatin1String("AM/PM"), Qt::CaseInsensitive);
+    QVariant input = value;
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime
+        || value.typeId() == QMetaType::QTime)
+        input = DbValue::toStorage(value);
+    else if (value.typeId() == QMetaType::Bool)
+        input = value.toBool() ? -1 : 0;
+    const QVariant result = Jet::format(input, pattern);
+    return result.isNull() ? QString() : result.toString();
+}
+
+} // namespace ReportFormat
