@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-  libsqlite3-dev
+  libsqlite3-dev libxlsxwriter-dev
   fonts-liberation2
-  poppler-utils
+  poppler-utils unzip
 )
 
 missing=()
