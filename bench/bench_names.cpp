@@ -1,0 +1,196 @@
+// bench_names [benchmark database]: rebuilds the formal and casual party names of every household
+// and the merge rows of one envelope set-up holding all of them (the family-and-friends list), and
+// compares the time with bulk SQL UPDATEs of the same rows in the same run. Without an argument the
+// database is made with make_bench_db (beside this program) in a temporary folder. The database
+// given is not changed: the benchmark works on a copy.
+#include "names/czeffunctions.h"
+#include "names/namescontext.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QTextStream out(stdout);
+QTextStream err(stderr);
+
+// Messages of the builders are failures here.
+class BenchPrompts final : public Prompts
+{
+public:
+    int messages = 0;
+    Answer message(const QString &text, Buttons, Icon, const QString &) override
+    {
+        ++messages;
+        err << "message: " << text << '\n';
+        return Answer::Ok;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFile(const QString &, const QString &, const QString &, bool) override { return {}; }
+    QString chooseFolder(const QString &, const QString &) override { return {}; }
+    std::optional<QFont> chooseFont(const QFont &, const QString &) override { return std::nullopt; }
+    std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }
+};
+
+class BenchContext final : public NamesContext
+{
+public:
+    explicit BenchContext(Connection &c) : m_c(c) {}
+    qint32 FamilyAndFriendsPartyID() override
+    {
+        return m_c.scalar(QStringLiteral("SELECT p.PartyID FROM Parties p JOIN EventTypes t ON t.EventTypeID = p.EventTypeID "
+                                         "WHERE t.IsFamilyAndFriends = -1"))
+            .toInt();
+    }
+    qint32 GroupLabelConfig() override { return m_c.scalar(QStringLiteral("SELECT LabelConfig FROM DBInfo")).toInt(); }
+    QString GroupSeparator() override { return m_c.scalar(QStringLiteral("SELECT Separator FROM DBInfo")).toString(); }
+    QString GroupShowChildNameAs() override { return m_c.scalar(QStringLiteral("SELECT ShowChildNamesAs FROM DBInfo")).toString(); }
+
+private:
+    Connection &m_c;
+};
+
+// The median time of a few runs, in milliseconds.
+double medianMs(int runs, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        err << "bench_names: no temporary folder\n";
+        return 1;
+    }
+    const QString database = work.filePath(QString::fromLatin1(CDBConnection::databaseFileName));
+    if (argc > 1) {
+        if (!QFile::copy(QString::fromLocal8Bit(argv[1]), database)) {
+            err << "bench_names: cannot copy " << argv[1] << '\n';
+            return 1;
+        }
+    } else {
+        const QString maker = QCoreApplication::applicationDirPath() + QStringLiteral("/make_bench_db");
+        out << "making the benchmark database with " << maker << "...\n";
+        out.flush();
+        if (QProcess::execute(maker, {database}) != 0) {
+            err << "bench_names: make_bench_db failed\n";
+            return 1;
+        }
+    }
+    CDBConnection::setDataFolderProvider([path = work.path()] { return path; });
+    BenchPrompts prompts;
+    Prompts::install(&prompts);
+
+    try {
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        BenchContext context(c);
+        const qint32 list = context.FamilyAndFriendsPartyID();
+        QList<qint32> households;
+        const Recordset groups = c.query(QStringLiteral("SELECT GroupID FROM GroupIDs ORDER BY GroupID"));
+        for (const QVariantList &row : groups.rows())
+            households << row.at(0).toInt();
+
+        // An envelope set-up of the family-and-friends list, with the shipped default configuration.
+        QVariant envelope = c.scalar(QStringLiteral("SELECT EnvelopeID FROM EnvelopeSetup WHERE PartyID = ? ORDER BY EnvelopeID"), {list});
+        if (!envelope.isValid()) {
+            c.execute(QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID) "
+                                     "SELECT ?, min(EnvelopeTypeID) FROM EnvelopeTypes"),
+                      {list});
+            envelope = c.lastInsertId();
+        }
+        const qint32 envelopeId = envelope.toInt();
+        const qint32 options = c.scalar(QStringLiteral("SELECT LabelConfiguration FROM EnvelopeSetup WHERE EnvelopeID = ?"), {envelopeId}).toInt();
+
+        CZefFunctions zef(context);
+        const auto names = [&] {
+            zef.UpdateFamilyNames(households, 1);
+            zef.UpdateFamilyNames(households, 2);
+        };
+        const auto merge = [&] { zef.GetMergeNames(list, envelopeId, 1, 32); };
+        names(); // the first run puts missing members on the list; later runs only rebuild
+        merge();
+
+        const int partyRows = c.scalar(QStringLiteral("SELECT count(*) FROM PartyDetails")).toInt();
+        const int mergeRows = c.scalar(QStringLiteral("SELECT count(*) FROM EnvelopeText WHERE EnvelopeID = ?"), {envelopeId}).toInt();
+
+        // The baseline: for each rebuild, one bulk UPDATE of the rows it writes, in a transaction of
+        // its own, with texts SQL makes from the people's names.
+        const auto bulkPartyNames = [&](const char *column, const char *firstName) {
+            c.beginTrans();
+            c.execute(QStringLiteral("UPDATE PartyDetails SET %1 = (SELECT trim(n.GTitle || ' ' || n.%2 || ' ' || n.GLName) "
+                                     "FROM GuestNames n WHERE n.GroupID = PartyDetails.GroupID AND n.Type = 0)")
+                          .arg(QLatin1String(column), QLatin1String(firstName)));
+            c.commitTrans();
+        };
+        const auto bulkNames = [&] {
+            bulkPartyNames("FormalLabel", "GFName");
+            bulkPartyNames("CasualLabel", "GCName");
+        };
+        const auto bulkMerge = [&] {
+            c.beginTrans();
+            c.execute(QStringLiteral(
+                          "UPDATE EnvelopeText SET "
+                          "Label = (SELECT trim(n.GTitle || ' ' || n.GFName || ' ' || n.GLName) || char(13, 10) || g.Address "
+                          "FROM PartyDetails d JOIN GroupIDs g ON g.GroupID = d.GroupID JOIN GuestNames n ON n.GroupID = d.GroupID "
+                          "WHERE d.PartyGroupID = EnvelopeText.PartyGroupID AND n.Type = 0), "
+                          "LookUp = (SELECT n.GLName || ', ' || n.GFName FROM PartyDetails d JOIN GuestNames n ON n.GroupID = d.GroupID "
+                          "WHERE d.PartyGroupID = EnvelopeText.PartyGroupID AND n.Type = 0) "
+                          "WHERE EnvelopeID = ?"),
+                      {envelopeId});
+            c.commitTrans();
+        };
+
+        constexpr int runs = 7;
+        const double namesMs = medianMs(runs, names);
+        const double mergeMs = medianMs(runs, merge);
+        const double bulkNamesMs = medianMs(runs, bulkNames);
+        const double bulkMergeMs = medianMs(runs, bulkMerge);
+        // The rebuild once more, so that the copy ends with the builders' texts.
+        names();
+        merge();
+
+        out << "households: " << households.size() << ", their party rows: " << partyRows
+            << ", merge rows of envelope set-up " << envelopeId << " (configuration " << options << "): " << mergeRows << '\n';
+        out << QStringLiteral("formal and casual names of every household: %1 ms (a bulk UPDATE of each column: %2 ms, %3x)\n")
+                   .arg(namesMs, 0, 'f', 1).arg(bulkNamesMs, 0, 'f', 1).arg(namesMs / bulkNamesMs, 0, 'f', 2);
+        out << QStringLiteral("merge rows of the set-up: %1 ms (bulk UPDATE of its rows: %2 ms, %3x)\n")
+                   .arg(mergeMs, 0, 'f', 1).arg(bulkMergeMs, 0, 'f', 1).arg(mergeMs / bulkMergeMs, 0, 'f', 2);
+        out << "median of " << runs << " runs each, every run writing every row; goal: within 5x of the bulk UPDATEs\n";
+        if (prompts.messages > 0) {
+            err << "bench_names: the builders reported " << prompts.messages << " errors\n";
+            return 1;
+        }
+        out << QStringLiteral("ratio %1\n").arg((namesMs + mergeMs) / (bulkNamesMs + bulkMergeMs), 0, 'f', 2);
+    } catch (const DbError &error) {
+        err << "bench_names: " << error.message() << '\n';
+        return 1;
+    }
+    Prompts::install(nullptr);
+    return 0;
+}

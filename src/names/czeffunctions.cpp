@@ -1,0 +1,617 @@
+#include "names/czeffunctions.h"
+
+#include "names/namebuilder.h"
+#include "names/namescontext.h"
+#include "names/repeatedstatement.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+using NameBuilder::Member;
+
+namespace {
+
+// A transaction that rolls back unless committed.
+class Transaction
+{
+public:
+    explicit Transaction(Connection &connection) : m_connection(connection) { m_connection.beginTrans(); }
+    ~Transaction()
+    {
+        if (!m_done) {
+            try {
+                m_connection.rollbackTrans();
+            } catch (const DbError &) {
+                // the connection rolls back what is left when it closes
+            }
+        }
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit()
+    {
+        m_connection.commitTrans();
+        m_done = true;
+    }
+
+private:
+    Connection &m_connection;
+    bool m_done = false;
+};
+
+void reportError(const DbError &error)
+{
+    Prompts::current().message(QString::number(error.nativeCode()) + QStringLiteral(" : ") + error.message(),
+                               Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}
+
+DbError missingValue(const QString &what)
+{
+    return DbError(DbError::Kind::General, QStringLiteral("Invalid use of Null (") + what + QLatin1Char(')'));
+}
+
+DbError noRow(const QString &what)
+{
+    return DbError(DbError::Kind::General, QStringLiteral("No current record (") + what + QLatin1Char(')'));
+}
+
+// The set-up tables of the owner codes 1, 2 and 4.
+struct SetupTables
+{
+    QString setup; // EnvelopeSetup
+    QString key;   // EnvelopeID
+    QString text;  // EnvelopeText
+};
+
+std::optional<SetupTables> setupTables(qint32 paperType)
+{
+    switch (paperType) {
+    case 1: return SetupTables{QStringLiteral("EnvelopeSetup"), QStringLiteral("EnvelopeID"), QStringLiteral("EnvelopeText")};
+    case 2: return SetupTables{QStringLiteral("LabelSetup"), QStringLiteral("LabelSetupID"), QStringLiteral("LabelText")};
+    case 4: return SetupTables{QStringLiteral("StationerySetup"), QStringLiteral("StationeryID"), QStringLiteral("StationeryText")};
+    default: break;
+    }
+    return std::nullopt;
+}
+
+constexpr int partyOwner = 16;
+
+// Lists of more households than this are read by scanning the tables and keeping the listed
+// households; shorter ones through the indexes.
+constexpr qsizetype scanFromHouseholds = 100;
+
+// The people of a set of households, each household's members in the order every builder reads
+// them: by type, the oldest child first. The stored Age is what the order is defined by; the
+// birthday (oldest first) and the key settle the rows it leaves equal, which are all of them as long
+// as nothing writes Age. One query reads them all.
+struct People
+{
+    std::vector<Member> members; // by household, then in reading order
+    std::vector<qint32> groups;  // the household of each
+    QHash<qint32, int> index;    // GuestID -> position
+
+    // `where` selects the households ("WHERE n.GroupID = ?"); empty reads everyone.
+    People(Connection &c, const QString &where, const QVariantList &params)
+    {
+        struct Row
+        {
+            qint32 group;
+            int type;
+            bool hasAge;
+            qint32 age;
+            QString birthday; // null when there is none
+            Member member;
+        };
+        std::vector<Row> rows;
+        rows.reserve(1024);
+        RepeatedStatement read(c, QStringLiteral("SELECT n.GroupID, n.GuestID, n.Type, n.GTitle, n.GFName, n.GCName, n.GLName, "
+                                                 "n.GSuffix, n.GuestOf, n.Age, n.Birthday FROM GuestNames n ")
+                                      + where);
+        read.start(params);
+        while (read.next()) {
+            Row row{read.integer(0), read.integer(2), !read.isNull(9), read.integer(9),
+                    read.isNull(10) ? QString() : read.text(10), Member()};
+            Member &m = row.member;
+            m.guestId = read.integer(1);
+            m.type = row.type;
+            m.title = read.text(3);
+            m.firstName = read.text(4);
+            m.casualName = read.text(5);
+            m.lastName = read.text(6);
+            m.suffix = read.text(7);
+            m.guestOf = read.integer(8) != 0;
+            rows.push_back(std::move(row));
+        }
+        // By household, type, stored age (highest first, none last), birthday (none last), key.
+        std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+            if (a.group != b.group)
+                return a.group < b.group;
+            if (a.type != b.type)
+                return a.type < b.type;
+            if (a.hasAge != b.hasAge)
+                return a.hasAge;
+            if (a.hasAge && a.age != b.age)
+                return a.age > b.age;
+            if (a.birthday.isNull() != b.birthday.isNull())
+                return !a.birthday.isNull();
+            if (a.birthday != b.birthday)
+                return a.birthday < b.birthday;
+            return a.member.guestId < b.member.guestId;
+        });
+        members.reserve(rows.size());
+        groups.reserve(rows.size());
+        index.reserve(qsizetype(rows.size()));
+        for (Row &row : rows) {
+            index.insert(row.member.guestId, int(members.size()));
+            groups.push_back(row.group);
+            members.push_back(std::move(row.member));
+        }
+    }
+};
+
+// Invitations of people, ordered as the builders read a household's invited members: by household
+// and party, the primary invitee first, then in the people's reading order.
+struct Invitation
+{
+    qint32 group;
+    qint32 party;
+    int notPrimary;
+    int person; // position in People
+    bool operator<(const Invitation &o) const
+    {
+        return std::tie(group, party, notPrimary, person) < std::tie(o.group, o.party, o.notPrimary, o.person);
+    }
+};
+
+// The invitations of the known people among the rows "PartyID, GuestID, Primary" of the query.
+std::vector<Invitation> readInvitations(Connection &c, const QString &sql, const QVariantList &params, const People &people)
+{
+    std::vector<Invitation> invitations;
+    RepeatedStatement rows(c, sql);
+    rows.start(params);
+    while (rows.next()) {
+        const auto it = people.index.constFind(rows.integer(1));
+        if (it != people.index.cend())
+            invitations.push_back({people.groups[size_t(*it)], rows.integer(0), rows.integer(2) != 0 ? 0 : 1, *it});
+    }
+    std::sort(invitations.begin(), invitations.end());
+    return invitations;
+}
+
+// Address columns from `first` on: Address, City, State, PostalCode, Country.
+NameBuilder::Address readAddress(const RepeatedStatement &row, int first)
+{
+    NameBuilder::Address a;
+    std::optional<QString> *columns[] = {&a.street, &a.city, &a.state, &a.postalCode, &a.country};
+    for (int i = 0; i < 5; ++i)
+        if (!row.isNull(first + i))
+            *columns[i] = row.text(first + i);
+    return a;
+}
+
+// Households with their address, by GroupID.
+struct HouseholdAddresses
+{
+    std::vector<std::pair<qint32, NameBuilder::Address>> rows;
+
+    HouseholdAddresses(Connection &c, const QString &where, const QVariantList &params)
+    {
+        RepeatedStatement read(c, QStringLiteral("SELECT GroupID, Address, City, State, PostalCode, Country FROM GroupIDs ") + where
+                                      + QStringLiteral(" ORDER BY GroupID"));
+        read.start(params);
+        while (read.next())
+            rows.emplace_back(read.integer(0), readAddress(read, 1));
+    }
+    const NameBuilder::Address *find(qint32 groupId) const
+    {
+        const auto it = std::lower_bound(rows.begin(), rows.end(), groupId,
+                                         [](const auto &row, qint32 id) { return row.first < id; });
+        return it != rows.end() && it->first == groupId ? &it->second : nullptr;
+    }
+};
+
+// Writes PartyDetails.FormalLabel (formal) or CasualLabel for each (PartyGroupID, label).
+void writePartyNames(Connection &connection, bool formal, const std::vector<std::pair<qint32, QString>> &names)
+{
+    RepeatedStatement update(connection, QStringLiteral("UPDATE PartyDetails SET ")
+                                             + (formal ? QStringLiteral("FormalLabel") : QStringLiteral("CasualLabel"))
+                                             + QStringLiteral(" = ? WHERE PartyGroupID = ?"));
+    for (const auto &[partyGroupId, label] : names)
+        update.run({label, partyGroupId});
+}
+
+QString idListJson(const QList<qint32> &ids)
+{
+    QString json = QStringLiteral("[");
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            json += QLatin1Char(',');
+        json += QString::number(ids.at(i));
+    }
+    return json + QLatin1Char(']');
+}
+
+// Separator and children format of an owner's row; a missing value is an error.
+NameConfiguration readSeparatorTexts(Connection &connection, const QString &sql, const QVariantList &params,
+                                     const QString &owner)
+{
+    const Recordset rs = connection.query(sql, params);
+    if (rs.isEmpty())
+        throw noRow(owner);
+    const QVariant sep = rs.at(0, 0);
+    const QVariant kids = rs.at(0, 1);
+    if (sep.isNull())
+        throw missingValue(QStringLiteral("Separator of ") + owner);
+    if (kids.isNull())
+        throw missingValue(QStringLiteral("ShowChildNamesAs of ") + owner);
+    NameConfiguration config;
+    config.separator = sep.toString();
+    config.childrenFormat = kids.toString();
+    return config;
+}
+
+} // namespace
+
+CZefFunctions::CZefFunctions() : m_context(NamesContext::current())
+{
+}
+
+CZefFunctions::CZefFunctions(NamesContext &context) : m_context(&context)
+{
+}
+
+void CZefFunctions::CreateLabelForGroup(qint32 GroupID, qint32 Options, const QString &Separator,
+                                        const QString &ShowChildNamesAs, CDBConnection &cnnDB)
+{
+    try {
+        Connection &c = cnnDB.DBConnection();
+        const HouseholdAddresses household(c, QStringLiteral("WHERE GroupID = ?"), {GroupID});
+        if (household.rows.empty())
+            return;
+        const People people(c, QStringLiteral("WHERE n.GroupID = ?"), {GroupID});
+        const auto built = NameBuilder::build(NameBuilder::Variant::HouseholdLabel, {Options, Separator, ShowChildNamesAs},
+                                              people.members, household.rows.front().second);
+        if (!built)
+            return;
+        c.execute(QStringLiteral("UPDATE GroupIDs SET Label = ?, LookUp = ? WHERE GroupID = ?"),
+                  {built->label, built->lookUp, GroupID});
+    } catch (const DbError &error) {
+        reportError(error);
+    }
+}
+
+void CZefFunctions::GetMergeNames(qint32 PartyID, qint32 PaperID, qint32 PaperType, qint32 enmEventType)
+{
+    CDBConnection db;
+    Connection &c = db.DBConnection();
+    Recordset rs;
+    QString owner;
+    if (PaperType == partyOwner) {
+        const QString column = PaperID == 1 ? QStringLiteral("LabelConfiguration1") : QStringLiteral("LabelConfiguration2");
+        rs = c.query(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Parties WHERE PartyID = ?"), {PartyID});
+        owner = QStringLiteral("the party's ") + column;
+    } else if (const auto tables = setupTables(PaperType)) {
+        rs = c.query(QStringLiteral("SELECT LabelConfiguration FROM ") + tables->setup + QStringLiteral(" WHERE ")
+                         + tables->key + QStringLiteral(" = ?"),
+                     {PaperID});
+        owner = tables->setup + QStringLiteral(".LabelConfiguration");
+    } else {
+        throw DbError(DbError::Kind::General, QStringLiteral("Unknown name owner code %1").arg(PaperType));
+    }
+    if (rs.isEmpty())
+        throw noRow(owner);
+    if (rs.at(0, 0).isNull())
+        throw missingValue(owner);
+    const qint32 options = rs.at(0, 0).toInt();
+
+    if (options & qint32(NameOption::PerHousehold))
+        MergeGroupNames(PartyID, PaperID, options, PaperType, enmEventType);
+    else if (options & qint32(NameOption::PerPerson))
+        MergeGuestNames(PartyID, PaperID, options, PaperType);
+}
+
+void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Options, qint32 PaperType, qint32 enmEventType)
+{
+    CDBConnection db;
+    Connection &c = db.DBConnection();
+    const bool partyNames = PaperType == partyOwner;
+    const auto tables = setupTables(PaperType);
+    if (!partyNames && !tables)
+        return;
+    try {
+        Transaction transaction(c);
+
+        NameConfiguration config =
+            partyNames ? readSeparatorTexts(c, QStringLiteral("SELECT Separator, ShowChildNamesAs FROM Parties WHERE PartyID = ?"),
+                                            {PartyID}, QStringLiteral("the party"))
+                       : readSeparatorTexts(c, QStringLiteral("SELECT Separator, ShowChildNamesAs FROM ") + tables->setup
+                                                   + QStringLiteral(" WHERE ") + tables->key + QStringLiteral(" = ?"),
+                                            {PaperID}, tables->setup);
+        config.options = Options;
+
+        // Every unfrozen row is replaced: a household that still qualifies gets its row rewritten in
+        // place (new texts, Print back to its column default), the others lose theirs, new ones get a
+        // new row. A household that keeps a frozen row gets no second one.
+        QHash<qint32, qint64> unfrozen; // PartyGroupID -> rowid
+        std::vector<qint64> surplus;    // unfrozen rows beyond one per household
+        QVariant printDefault;
+        if (!partyNames) {
+            RepeatedStatement existing(c, QStringLiteral("SELECT PartyGroupID, rowid FROM ") + tables->text + QStringLiteral(" WHERE ")
+                                              + tables->key + QStringLiteral(" = ? AND Freeze = 0"));
+            existing.start({PaperID});
+            while (existing.next()) {
+                const qint64 rowId = existing.integer64(1);
+                if (unfrozen.contains(existing.integer(0)))
+                    surplus.push_back(rowId);
+                else
+                    unfrozen.insert(existing.integer(0), rowId);
+            }
+            printDefault = c.scalar(QStringLiteral("SELECT CAST(dflt_value AS INTEGER) FROM pragma_table_info(?) WHERE name = 'Print'"),
+                                    {tables->text});
+        }
+
+        QString householdSql = QStringLiteral(
+            "SELECT d.PartyGroupID, d.GroupID, g.Address, g.City, g.State, g.PostalCode, g.Country "
+            "FROM PartyDetails d JOIN GroupIDs g ON g.GroupID = d.GroupID WHERE d.PartyID = ?");
+        QVariantList householdParams{PartyID};
+        if (!partyNames) {
+            // On a holiday-card occasion envelopes and labels go to the households that get a card.
+            if (enmEventType == 1 && PaperType != 4)
+                householdSql += QStringLiteral(" AND d.SendCard = -1");
+            householdSql += QStringLiteral(" AND d.PartyGroupID NOT IN (SELECT PartyGroupID FROM ") + tables->text
+                + QStringLiteral(" WHERE ") + tables->key + QStringLiteral(" = ? AND Freeze <> 0)");
+            householdParams << PaperID;
+        }
+        householdSql += QStringLiteral(" ORDER BY d.GroupID");
+
+        // Events and the family-and-friends list name the invited members, the primary invitee
+        // first; card lists name every member of the household.
+        const People people(c, QStringLiteral("WHERE n.GroupID IN (SELECT GroupID FROM PartyDetails WHERE PartyID = ?)"), {PartyID});
+        std::vector<std::pair<qint32, std::vector<Member>>> runs; // (GroupID, members), by GroupID
+        const auto append = [&runs](qint32 group, const Member &m) {
+            if (runs.empty() || runs.back().first != group)
+                runs.emplace_back(group, std::vector<Member>());
+            runs.back().second.push_back(m);
+        };
+        if (enmEventType == 2 || enmEventType == 32) {
+            for (const Invitation &inv : readInvitations(c, QStringLiteral("SELECT PartyID, GuestID, [Primary] FROM Invitees WHERE PartyID = ?"),
+                                                         {PartyID}, people))
+                append(inv.group, people.members[size_t(inv.person)]);
+        } else {
+            for (size_t i = 0; i < people.members.size(); ++i)
+                append(people.groups[i], people.members[i]);
+        }
+
+        std::vector<std::pair<qint32, QString>> names;          // owner 16: PartyGroupID, label
+        std::vector<std::pair<qint32, NameBuilder::Result>> rows; // set-ups: PartyGroupID, texts
+        RepeatedStatement households(c, householdSql);
+        households.start(householdParams);
+        size_t r = 0;
+        while (households.next()) {
+            const qint32 groupId = households.integer(1);
+            while (r < runs.size() && runs[r].first < groupId)
+                ++r;
+            if (r == runs.size() || runs[r].first != groupId)
+                continue;
+            auto built = NameBuilder::build(NameBuilder::Variant::MergeRow, config, runs[r].second, readAddress(households, 2));
+            if (!built)
+                continue;
+            if (partyNames)
+                names.emplace_back(households.integer(0), built->label);
+            else
+                rows.emplace_back(households.integer(0), std::move(*built));
+        }
+
+        if (partyNames) {
+            writePartyNames(c, PaperID == 1, names);
+        } else {
+            RepeatedStatement insert(c, QStringLiteral("INSERT INTO ") + tables->text + QStringLiteral(" (") + tables->key
+                                            + QStringLiteral(", PartyGroupID, LookUp, Label, GuestID) VALUES (?, ?, ?, ?, ?)"));
+            RepeatedStatement rewrite(c, QStringLiteral("UPDATE ") + tables->text
+                                             + QStringLiteral(" SET LookUp = ?, Label = ?, GuestID = ?, [Print] = ? WHERE rowid = ?"));
+            for (const auto &[partyGroupId, texts] : rows) {
+                const auto old = unfrozen.constFind(partyGroupId);
+                if (old != unfrozen.cend()) {
+                    rewrite.run({texts.lookUp, texts.label, texts.guestIds, printDefault, *old});
+                    unfrozen.erase(old);
+                } else {
+                    insert.run({PaperID, partyGroupId, texts.lookUp, texts.label, texts.guestIds});
+                }
+            }
+            RepeatedStatement remove(c, QStringLiteral("DELETE FROM ") + tables->text + QStringLiteral(" WHERE rowid = ?"));
+            for (const qint64 rowId : std::as_const(unfrozen))
+                remove.run({rowId});
+            for (const qint64 rowId : surplus)
+                remove.run({rowId});
+        }
+        transaction.commit();
+    } catch (const DbError &error) {
+        reportError(error);
+    }
+}
+
+void CZefFunctions::MergeGuestNames(qint32 PartyID, qint32 PaperID, qint32 Options, qint32 PaperType)
+{
+    const auto tables = setupTables(PaperType);
+    if (!tables)
+        return; // the party's own names have no per-person form
+    const NameConfiguration config{Options, QString(), QString()};
+
+    QStringList parts;
+    if (config.has(NameOption::Titles))
+        parts << QStringLiteral("n.GTitle");
+    if (config.has(NameOption::FirstNames))
+        parts << (config.has(NameOption::FormalFirstNames) ? QStringLiteral("n.GFName") : QStringLiteral("n.GCName"));
+    if (config.has(NameOption::LastNames))
+        parts << QStringLiteral("n.GLName");
+    if (config.has(NameOption::Suffixes))
+        parts << QStringLiteral("n.GSuffix");
+    if (parts.isEmpty())
+        parts << QStringLiteral("n.GLName");
+    QString label = QStringLiteral("trim(") + parts.join(QStringLiteral(" || ' ' || ")) + QLatin1Char(')');
+    // Any address column without a value leaves the whole label without one.
+    if (config.has(NameOption::Address)) {
+        label += QStringLiteral(" || char(13, 10) || g.Address || char(13, 10) || g.City || ',  ' || g.State "
+                                "|| '  ' || g.PostalCode");
+        if (config.has(NameOption::Country))
+            label += QStringLiteral(" || CASE WHEN coalesce(g.Country, '') = '' THEN '' ELSE char(13, 10) || g.Country END");
+    }
+
+    QString selection = QStringLiteral(" WHERE d.PartyID = ?");
+    if (!config.has(NameOption::IncludeChildren))
+        selection += QStringLiteral(" AND coalesce(n.Type, 0) <> 2");
+    if (config.has(NameOption::ExcludeGuestOf))
+        selection += QStringLiteral(" AND n.GuestOf = 0");
+    // A person named by a frozen row of the set-up gets no second row.
+    selection += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + tables->text + QStringLiteral(" t WHERE t.") + tables->key
+        + QStringLiteral(" = ? AND ';' || t.GuestID || ';' LIKE '%;' || n.GuestID || ';%')");
+
+    const QString insert = QStringLiteral("INSERT INTO ") + tables->text + QStringLiteral(" (") + tables->key
+        + QStringLiteral(", PartyGroupID, GuestID, LookUp, Label) SELECT ?, d.PartyGroupID, CAST(n.GuestID AS TEXT), "
+                         "trim(n.GLName || ' ' || n.GSuffix || ', ' || n.GFName), ")
+        + label
+        + QStringLiteral(" FROM PartyDetails d JOIN GroupIDs g ON g.GroupID = d.GroupID "
+                         "JOIN GuestNames n ON n.GroupID = d.GroupID "
+                         "JOIN Invitees i ON i.PartyID = d.PartyID AND i.GuestID = n.GuestID")
+        + selection + QStringLiteral(" ORDER BY n.GLName, n.GSuffix, n.GFName");
+
+    CDBConnection db;
+    Connection &c = db.DBConnection();
+    Transaction transaction(c);
+    c.execute(QStringLiteral("DELETE FROM ") + tables->text + QStringLiteral(" WHERE ") + tables->key
+                  + QStringLiteral(" = ? AND Freeze = 0"),
+              {PaperID});
+    c.execute(insert, {PaperID, PartyID, PaperID});
+    transaction.commit();
+}
+
+void CZefFunctions::UpdateFamilyNames(qint32 GroupID, qint32 PaperID)
+{
+    UpdateFamilyNames(QList<qint32>{GroupID}, PaperID);
+}
+
+void CZefFunctions::UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 PaperID)
+{
+    if (GroupIDs.isEmpty())
+        return;
+    const QString ids = idListJson(GroupIDs);
+    const QString inList = QStringLiteral(" IN (SELECT value FROM json_each(?))");
+    const bool formal = PaperID == 1;
+    CDBConnection db;
+    Connection &c = db.DBConnection();
+    try {
+        const qint32 list = m_context ? m_context->FamilyAndFriendsPartyID() : 0;
+        Transaction transaction(c);
+
+        // The household on the family-and-friends list, with every real member invited there.
+        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) SELECT ?, g.GroupID FROM GroupIDs g "
+                                 "WHERE g.GroupID")
+                      + inList
+                      + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM PartyDetails d WHERE d.PartyID = ? AND d.GroupID = g.GroupID)"),
+                  {list, ids, list});
+        try {
+            // The primary person as the primary invitee; an invitation already there keeps its flag.
+            c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) SELECT ?, n.GuestID, -1 "
+                                     "FROM GuestNames n WHERE n.GroupID")
+                          + inList
+                          + QStringLiteral(" AND n.Type = 0 AND NOT EXISTS "
+                                           "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"),
+                      {list, ids, list});
+        } catch (const DbError &) {
+            // a household without a primary person is still listed
+        }
+        c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) SELECT ?, n.GuestID, 0 "
+                                 "FROM GuestNames n WHERE n.GroupID")
+                      + inList
+                      + QStringLiteral(" AND n.GuestOf = 0 AND NOT EXISTS "
+                                       "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"),
+                  {list, ids, list});
+
+        // The household's name in each of its parties, from the members invited there. The list stays
+        // when the names fail; the names are written all or none.
+        std::optional<DbError> namesError;
+        try {
+            Transaction namesTransaction(c);
+
+            QHash<qint32, std::optional<NameConfiguration>> configs; // by party; none while a value is missing
+            RepeatedStatement parties(c, QStringLiteral("SELECT PartyID, ")
+                                             + (formal ? QStringLiteral("LabelConfiguration1") : QStringLiteral("LabelConfiguration2"))
+                                             + QStringLiteral(", Separator, ShowChildNamesAs FROM Parties"));
+            parties.start();
+            while (parties.next()) {
+                std::optional<NameConfiguration> config;
+                if (!parties.isNull(1) && !parties.isNull(2) && !parties.isNull(3))
+                    config = NameConfiguration{parties.integer(1), parties.text(2), parties.text(3)};
+                configs.insert(parties.integer(0), config);
+            }
+
+            // A long list is read whole and filtered here; a short one through the indexes.
+            const bool scan = GroupIDs.size() > scanFromHouseholds;
+            const QSet<qint32> listed(GroupIDs.cbegin(), GroupIDs.cend());
+            const QVariantList params = scan ? QVariantList() : QVariantList{ids};
+            const HouseholdAddresses households(c, scan ? QString() : QStringLiteral("WHERE GroupID") + inList, params);
+            const People people(c, scan ? QString() : QStringLiteral("WHERE n.GroupID") + inList, params);
+            const std::vector<Invitation> invitations = readInvitations(
+                c,
+                scan ? QStringLiteral("SELECT PartyID, GuestID, [Primary] FROM Invitees")
+                     : QStringLiteral("SELECT i.PartyID, i.GuestID, i.[Primary] FROM Invitees i "
+                                      "JOIN GuestNames n ON n.GuestID = i.GuestID WHERE n.GroupID")
+                         + inList,
+                params, people);
+
+            std::vector<std::pair<qint32, QString>> names;
+            std::vector<Member> members;
+            size_t inv = 0;
+            struct PartyRow
+            {
+                qint32 group;
+                qint32 party;
+                qint32 partyGroup;
+                bool operator<(const PartyRow &o) const { return std::tie(group, party) < std::tie(o.group, o.party); }
+            };
+            std::vector<PartyRow> partyRows;
+            RepeatedStatement rows(c, QStringLiteral("SELECT PartyGroupID, GroupID, PartyID FROM PartyDetails ")
+                                          + (scan ? QString() : QStringLiteral("WHERE GroupID") + inList));
+            rows.start(params);
+            while (rows.next())
+                if (!scan || listed.contains(rows.integer(1)))
+                    partyRows.push_back({rows.integer(1), rows.integer(2), rows.integer(0)});
+            std::sort(partyRows.begin(), partyRows.end());
+
+            for (const PartyRow &row : partyRows) {
+                const std::optional<NameConfiguration> config = configs.value(row.party);
+                if (!config)
+                    throw missingValue(QStringLiteral("name configuration of party %1").arg(row.party));
+                members.clear();
+                while (inv < invitations.size()
+                       && std::tie(invitations[inv].group, invitations[inv].party) < std::tie(row.group, row.party))
+                    ++inv;
+                for (; inv < invitations.size() && invitations[inv].group == row.group && invitations[inv].party == row.party; ++inv)
+                    members.push_back(people.members[size_t(invitations[inv].person)]);
+                const NameBuilder::Address *address = households.find(row.group);
+                const auto built = NameBuilder::build(NameBuilder::Variant::PartyName, *config, members,
+                                                      address ? *address : NameBuilder::Address());
+                if (built)
+                    names.emplace_back(row.partyGroup, built->label);
+            }
+            writePartyNames(c, formal, names);
+            namesTransaction.commit();
+        } catch (const DbError &error) {
+            namesError = error;
+        }
+        transaction.commit();
+        if (namesError)
+            reportError(*namesError);
+    } catch (const DbError &error) {
+        reportError(error);
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class CDBConnection;
+class Connection;
+class NamesContext;
+
+// Shared computations of several subsystems. The class keeps no state: callers create one,
+// call its members and let it go. Members that take a connection run on it and leave it open;
+// the others open and close their own.
+//
+// The name and merge builders are defined here. UpdateMasterBudget (the budget roll-up) and
+// AttendanceSummary (the invitations' attendance summary) belong to the subsystems they serve,
+// which define them in their own sources.
+class CZefFunctions
+{
+public:
+    // Uses the installed NamesContext (the main window's) for the family-and-friends list.
+    CZefFunctions();
+    explicit CZefFunctions(NamesContext &context);
+
+    // Builds and stores the household's Label and LookUp (GroupIDs) under the name configuration
+    // Options / Separator / ShowChildNamesAs, on the caller's connection. A household that does not
+    // exist or has no member is left unchanged. Errors are reported in a message box, not passed on;
+    // the stored texts then keep their previous values.
+    void CreateLabelForGroup(qint32 GroupID, qint32 Options, const QString &Separator, const QString &ShowChildNamesAs,
+                             CDBConnection &cnnDB);
+
+    void UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired = false);
+    void AttendanceSummary(qint32 lngPartyID, QList<qint32> &Results, CDBConnection &cnnDB,
+                           const QString &Category = QString());
+
+    // Rebuilds the merge rows of a set-up (PaperType 1 EnvelopeText by EnvelopeID, 2 LabelText by
+    // LabelSetupID, 4 StationeryText by StationeryID; PaperID is the set-up) from the households of
+    // party PartyID, or, with PaperType 16, the party's own names of all its households
+    // (PartyDetails.FormalLabel when PaperID is 1, else CasualLabel). enmEventType is the kind of list:
+    // 1 a holiday-card occasion, 2 an event, 32 the family-and-friends list.
+    // Under the configuration's bit 1 one row per household (errors reported in a message box),
+    // else under bit 2 one row per person; with neither nothing changes. Frozen rows are kept.
+    // Each rebuild runs in one transaction: a failure leaves the previous rows in place.
+    // Errors of reading the configuration and of the per-person rebuild throw DbError.
+    void GetMergeNames(qint32 PartyID, qint32 PaperID, qint32 PaperType, qint32 enmEventType = 2);
+
+    // Puts the household on the family-and-friends list (its primary person as the primary invitee,
+    // every other real member invited) and rebuilds its formal (PaperID 1) or casual (any other
+    // PaperID) name in every party it belongs to, under each party's own configuration. Errors are
+    // reported in a message box, not passed on.
+    void UpdateFamilyNames(qint32 GroupID, qint32 PaperID);
+    // The same for many households at once (start-up, import): each ends as if it had been called
+    // for alone.
+    void UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 PaperID);
+
+private:
+    void MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Options, qint32 PaperType, qint32 enmEventType);
+    void MergeGuestNames(qint32 PartyID, qint32 PaperID, qint32 Options, qint32 PaperType);
+
+    NamesContext *m_context;
+};

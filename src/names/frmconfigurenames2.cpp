@@ -1,0 +1,435 @@
+#include "names/frmconfigurenames2.h"
+
+#include "names/namebuilder.h"
+#include "names/nameconfig.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/dbvalue.h"
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+void MouseUpCheckBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QCheckBox::mouseReleaseEvent(event);
+    emit mouseUp();
+}
+
+namespace {
+
+// Where an owner keeps its configuration.
+struct OwnerRow
+{
+    QString table;
+    QString configColumn;
+    QString keyColumn; // empty for the one DBInfo row
+};
+
+std::optional<OwnerRow> ownerRow(qint32 paperType, qint32 formalCasual)
+{
+    switch (paperType) {
+    case 1: return OwnerRow{QStringLiteral("EnvelopeSetup"), QStringLiteral("LabelConfiguration"), QStringLiteral("EnvelopeID")};
+    case 2: return OwnerRow{QStringLiteral("LabelSetup"), QStringLiteral("LabelConfiguration"), QStringLiteral("LabelSetupID")};
+    case 4: return OwnerRow{QStringLiteral("StationerySetup"), QStringLiteral("LabelConfiguration"), QStringLiteral("StationeryID")};
+    case 16:
+        return OwnerRow{QStringLiteral("Parties"),
+                        formalCasual == 1 ? QStringLiteral("LabelConfiguration1") : QStringLiteral("LabelConfiguration2"),
+                        QStringLiteral("PartyID")};
+    case 32: return OwnerRow{QStringLiteral("DBInfo"), QStringLiteral("LabelConfig"), QString()};
+    default: break;
+    }
+    return std::nullopt;
+}
+
+OwnerRow requireOwnerRow(qint32 paperType, qint32 formalCasual)
+{
+    const auto row = ownerRow(paperType, formalCasual);
+    if (!row)
+        throw DbError(DbError::Kind::General, QStringLiteral("Unknown name owner code %1").arg(paperType));
+    return *row;
+}
+
+QFrame *panel(const QString &name, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    return frame;
+}
+
+// An indented row for a control that depends on the one above it.
+QHBoxLayout *indented(QWidget *first, QWidget *second = nullptr)
+{
+    auto *row = new QHBoxLayout;
+    row->addSpacing(20);
+    row->addWidget(first);
+    if (second)
+        row->addWidget(second);
+    row->addStretch();
+    return row;
+}
+
+} // namespace
+
+frmConfigureNames2::frmConfigureNames2(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmConfigureNames2"));
+    setWindowTitle(QStringLiteral("Configure Names"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto named = [](QWidget *w, const QString &name) {
+        w->setObjectName(name);
+        return w;
+    };
+
+    optGenerate[0] = new QRadioButton(QStringLiteral("Generate a label for each family"), this);
+    optGenerate[1] = new QRadioButton(QStringLiteral("Generate a label for each individual"), this);
+    m_generateGroup = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        named(optGenerate[i], QStringLiteral("optGenerate(%1)").arg(i));
+        m_generateGroup->addButton(optGenerate[i], i);
+    }
+
+    // Left panel: the adults' names.
+    szrNames[0] = panel(QStringLiteral("szrNames(0)"), this);
+    const char *adultCaptions[7] = {"Titles",
+                                    "First Names:",
+                                    "Exclude first name of significant other if last names are the same",
+                                    "Last Names",
+                                    "Suffixes",
+                                    "If last names are different, print them on separate lines",
+                                    "Exclude Guests of Invitees"};
+    for (int i = 0; i < 7; ++i) {
+        chkAdult[i] = new MouseUpCheckBox(QString::fromLatin1(adultCaptions[i]), szrNames[0]);
+        named(chkAdult[i], QStringLiteral("chkAdult(%1)").arg(i));
+        chkAdult[i]->setChecked(true);
+    }
+    cboNameFormat = new QComboBox(szrNames[0]);
+    named(cboNameFormat, QStringLiteral("cboNameFormat"));
+    cboNameFormat->setEditable(false);
+    cboNameFormat->addItem(QStringLiteral("Formal Names"), 0);
+    cboNameFormat->addItem(QStringLiteral("Casual names"), 1);
+    lblAdult1 = new QLabel(QStringLiteral("Separate names with:"), szrNames[0]);
+    named(lblAdult1, QStringLiteral("lblAdult(1)"));
+    txtSeperator = new QLineEdit(QStringLiteral("and"), szrNames[0]);
+    named(txtSeperator, QStringLiteral("txtSeperator"));
+
+    auto *adults = new QVBoxLayout(szrNames[0]);
+    adults->addWidget(chkAdult[0]);
+    auto *firstNamesRow = new QHBoxLayout;
+    firstNamesRow->addWidget(chkAdult[1]);
+    firstNamesRow->addWidget(cboNameFormat);
+    firstNamesRow->addStretch();
+    adults->addLayout(firstNamesRow);
+    adults->addLayout(indented(chkAdult[2]));
+    adults->addWidget(chkAdult[3]);
+    adults->addWidget(chkAdult[4]);
+    auto *separatorRow = new QHBoxLayout;
+    separatorRow->addWidget(lblAdult1);
+    separatorRow->addWidget(txtSeperator);
+    separatorRow->addStretch();
+    adults->addLayout(separatorRow);
+    adults->addWidget(chkAdult[5]);
+    adults->addWidget(chkAdult[6]);
+    adults->addStretch();
+
+    // Right upper panel: the address.
+    szrNames[1] = panel(QStringLiteral("szrNames(1)"), this);
+    chkAddress[0] = new QCheckBox(QStringLiteral("Include Address"), szrNames[1]);
+    chkAddress[1] = new QCheckBox(QStringLiteral("If a country is entered include it."), szrNames[1]);
+    for (int i = 0; i < 2; ++i)
+        named(chkAddress[i], QStringLiteral("chkAddress(%1)").arg(i));
+    auto *address = new QVBoxLayout(szrNames[1]);
+    address->addWidget(chkAddress[0]);
+    address->addLayout(indented(chkAddress[1]));
+
+    // Right lower panel: the children.
+    szrChildren = panel(QStringLiteral("szrChildren"), this);
+    chkChildren[0] = new MouseUpCheckBox(QStringLiteral("Include Children"), szrChildren);
+    chkChildren[1] = new MouseUpCheckBox(QStringLiteral("Put children on a separate line"), szrChildren);
+    for (int i = 0; i < 2; ++i) {
+        named(chkChildren[i], QStringLiteral("chkChildren(%1)").arg(i));
+        chkChildren[i]->setChecked(true);
+    }
+    optChildren[0] = new QRadioButton(QStringLiteral("Use children's names"), szrChildren);
+    optChildren[1] = new QRadioButton(QStringLiteral("For all children, use the Children Format below."), szrChildren);
+    optChildren[2] = new QRadioButton(QStringLiteral("For families with children, address to \"The <Last Name> Family\""),
+                                      szrChildren);
+    m_childrenGroup = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        named(optChildren[i], QStringLiteral("optChildren(%1)").arg(i));
+        m_childrenGroup->addButton(optChildren[i], i);
+    }
+    optChildren[0]->setChecked(true);
+    lblChildFormat = new QLabel(QStringLiteral("Children Format:"), szrChildren);
+    named(lblChildFormat, QStringLiteral("lblChildFormat"));
+    txtChildren = new QLineEdit(QStringLiteral("Family"), szrChildren);
+    named(txtChildren, QStringLiteral("txtChildren"));
+    auto *children = new QVBoxLayout(szrChildren);
+    children->addWidget(chkChildren[0]);
+    children->addLayout(indented(chkChildren[1]));
+    children->addLayout(indented(optChildren[0]));
+    children->addLayout(indented(optChildren[1]));
+    auto *formatRow = new QHBoxLayout;
+    formatRow->addSpacing(40);
+    formatRow->addWidget(lblChildFormat);
+    formatRow->addWidget(txtChildren);
+    formatRow->addStretch();
+    children->addLayout(formatRow);
+    children->addLayout(indented(optChildren[2]));
+    children->addStretch();
+
+    cmdButton[0] = new QPushButton(QStringLiteral("&OK"), this);
+    cmdButton[1] = new QPushButton(QStringLiteral("&Cancel"), this);
+    for (int i = 0; i < 2; ++i) {
+        named(cmdButton[i], QStringLiteral("cmdButton(%1)").arg(i));
+        cmdButton[i]->setAutoDefault(false);
+        cmdButton[i]->setDefault(false);
+    }
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(optGenerate[0]);
+    top->addWidget(optGenerate[1]);
+    top->addStretch();
+    auto *right = new QVBoxLayout;
+    right->addWidget(szrNames[1]);
+    right->addWidget(szrChildren, 1);
+    auto *panels = new QHBoxLayout;
+    panels->addWidget(szrNames[0], 1);
+    panels->addLayout(right, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdButton[0]);
+    buttons->addWidget(cmdButton[1]);
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addLayout(panels, 1);
+    main->addLayout(buttons);
+
+    // The rules while the dialog is open.
+    connect(optGenerate[0], &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        chkAdult[2]->setEnabled(true);
+        chkAdult[5]->setEnabled(true);
+    });
+    connect(optGenerate[1], &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        for (int i : {2, 5}) {
+            chkAdult[i]->setChecked(false);
+            chkAdult[i]->setEnabled(false);
+        }
+    });
+    for (int i = 0; i < 7; ++i)
+        connect(chkAdult[i], &MouseUpCheckBox::mouseUp, this, [this, i] { adultMouseUp(i); });
+    for (int i = 0; i < 2; ++i)
+        connect(chkChildren[i], &MouseUpCheckBox::mouseUp, this, [this, i] { childrenMouseUp(i); });
+    connect(chkAddress[0], &QCheckBox::toggled, this, [this](bool on) { chkAddress[1]->setEnabled(on); });
+    connect(txtSeperator, &QLineEdit::textChanged, this,
+            [this](const QString &text) { cmdButton[0]->setEnabled(!NameBuilder::trimBlanks(text).isEmpty()); });
+    connect(cmdButton[0], &QPushButton::clicked, this, &frmConfigureNames2::okClicked);
+    connect(cmdButton[1], &QPushButton::clicked, this, [this] {
+        m_result = false;
+        reject();
+    });
+
+    setFixedSize(sizeHint().expandedTo(QSize(691, 393)));
+}
+
+frmConfigureNames2::~frmConfigureNames2() = default;
+
+bool frmConfigureNames2::Edit(qint32 PaperID, QString &Description, qint32 PaperType, qint32 FormalCasual)
+{
+    Q_UNUSED(Description)
+    frmConfigureNames2 dialog(QApplication::activeWindow());
+    dialog.load(PaperID, PaperType, FormalCasual);
+    dialog.exec();
+    dialog.m_db.reset();
+    return dialog.result();
+}
+
+void frmConfigureNames2::load(qint32 PaperID, qint32 PaperType, qint32 FormalCasual)
+{
+    m_paperId = PaperID;
+    m_paperType = PaperType;
+    m_formalCasual = FormalCasual;
+    m_db = std::make_unique<CDBConnection>();
+    const OwnerRow owner = requireOwnerRow(PaperType, FormalCasual);
+    QString sql = QStringLiteral("SELECT ") + owner.configColumn
+        + QStringLiteral(" AS LabelConfiguration, Separator, ShowChildNamesAs FROM ") + owner.table;
+    QVariantList params;
+    if (!owner.keyColumn.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + owner.keyColumn + QStringLiteral(" = ?");
+        params << PaperID;
+    }
+    const Recordset rs = m_db->DBConnection().query(sql, params);
+    if (rs.isEmpty())
+        throw DbError(DbError::Kind::General, QStringLiteral("No current record (%1 %2)").arg(owner.table).arg(PaperID));
+
+    formLoad();
+    txtSeperator->setText(DbValue::toText(rs.at(0, 1)));
+    txtChildren->setText(DbValue::toText(rs.at(0, 2)));
+    ShowConfiguration(rs.at(0, 0).toInt());
+}
+
+void frmConfigureNames2::formLoad()
+{
+    const bool generate = m_paperType != int(NameOwner::Party) && m_paperType != int(NameOwner::Database);
+    optGenerate[0]->setVisible(generate);
+    optGenerate[1]->setVisible(generate);
+    chkAdult[6]->setVisible(m_paperType != int(NameOwner::Database));
+}
+
+void frmConfigureNames2::ShowConfiguration(qint32 options)
+{
+    const NameConfiguration c{options, QString(), QString()};
+    if (c.has(NameOption::PerHousehold))
+        optGenerate[0]->setChecked(true);
+    if (c.has(NameOption::PerPerson))
+        optGenerate[1]->setChecked(true);
+    cboNameFormat->setCurrentIndex(c.has(NameOption::FormalFirstNames) ? 0 : 1);
+    for (int i = 0; i < 7; ++i)
+        chkAdult[i]->setChecked((options & (16 << i)) != 0);
+    const bool withChildren = c.has(NameOption::IncludeChildren);
+    chkChildren[0]->setChecked(withChildren);
+    setChildrenControlsEnabled(withChildren);
+    chkChildren[1]->setChecked(c.has(NameOption::ChildrenOwnLine));
+    if (c.has(NameOption::ChildrenByName))
+        optChildren[0]->setChecked(true);
+    if (c.has(NameOption::ChildrenAsFormat))
+        optChildren[1]->setChecked(true);
+    if (c.has(NameOption::FamilyForm))
+        optChildren[2]->setChecked(true);
+    chkAddress[0]->setChecked(c.has(NameOption::Address));
+    chkAddress[1]->setEnabled(c.has(NameOption::Address));
+    chkAddress[1]->setChecked(c.has(NameOption::Country));
+}
+
+qint32 frmConfigureNames2::configuration() const
+{
+    qint32 bits = 0;
+    if (optGenerate[0]->isChecked())
+        bits += 1;
+    if (optGenerate[1]->isChecked())
+        bits += 2;
+    bits += cboNameFormat->currentIndex() == 0 ? 4 : 8;
+    for (int i = 0; i < 7; ++i)
+        if (chkAdult[i]->isChecked())
+            bits += 16 << i;
+    if (chkChildren[0]->isChecked())
+        bits += 2048;
+    if (chkChildren[1]->isChecked())
+        bits += 4096;
+    if (optChildren[0]->isChecked())
+        bits += 8192;
+    if (optChildren[1]->isChecked())
+        bits += 16384;
+    if (optChildren[2]->isChecked())
+        bits += 131072;
+    if (chkAddress[0]->isChecked()) {
+        bits += 32768;
+        if (chkAddress[1]->isChecked())
+            bits += 65536;
+    }
+    return bits;
+}
+
+void frmConfigureNames2::okClicked()
+{
+    const OwnerRow owner = requireOwnerRow(m_paperType, m_formalCasual);
+    QString sql = QStringLiteral("UPDATE ") + owner.table + QStringLiteral(" SET ") + owner.configColumn
+        + QStringLiteral(" = ?, Separator = ?, ShowChildNamesAs = ?");
+    QVariantList params{configuration(), NameBuilder::trimBlanks(txtSeperator->text()),
+                        NameBuilder::trimBlanks(txtChildren->text())};
+    if (!owner.keyColumn.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + owner.keyColumn + QStringLiteral(" = ?");
+        params << m_paperId;
+    }
+    try {
+        if (!m_db)
+            m_db = std::make_unique<CDBConnection>();
+        m_db->DBConnection().execute(sql, params);
+    } catch (const DbError &error) {
+        // The row keeps its previous values; the user may try again or cancel.
+        Prompts::current().message(QString::number(error.nativeCode()) + QStringLiteral(" : ") + error.message(),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return;
+    }
+    m_result = true;
+    accept();
+}
+
+void frmConfigureNames2::adultMouseUp(int index)
+{
+    switch (index) {
+    case 0: // Titles: without them the first names are needed
+        if (!chkAdult[0]->isChecked()) {
+            chkAdult[1]->setChecked(true);
+            chkAdult[2]->setChecked(false);
+            chkAdult[1]->setEnabled(false);
+            chkAdult[2]->setEnabled(false);
+        } else {
+            chkAdult[1]->setEnabled(true);
+            chkAdult[2]->setEnabled(true);
+        }
+        break;
+    case 1: // without first names the last names are needed
+        if (!chkAdult[1]->isChecked() && !chkAdult[3]->isChecked())
+            chkAdult[3]->setChecked(true);
+        break;
+    case 2: // the short couple form needs the last names
+        if (chkAdult[2]->isChecked() && !chkAdult[3]->isChecked())
+            chkAdult[3]->setChecked(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmConfigureNames2::childrenMouseUp(int index)
+{
+    if (index != 0)
+        return;
+    if (chkChildren[0]->isChecked()) {
+        setChildrenControlsEnabled(true);
+        optChildren[0]->setChecked(true);
+    } else {
+        // The children format bit is stored while the children are left out.
+        optChildren[1]->setChecked(true);
+        setChildrenControlsEnabled(false);
+    }
+}
+
+void frmConfigureNames2::setChildrenControlsEnabled(bool enabled)
+{
+    chkChildren[1]->setEnabled(enabled);
+    for (QRadioButton *option : optChildren)
+        option->setEnabled(enabled);
+    lblChildFormat->setEnabled(enabled);
+    txtChildren->setEnabled(enabled);
+}
+
+void frmConfigureNames2::keyPressEvent(QKeyEvent *event)
+{
+    // The dialog has no cancel button for Esc and no default button for Enter.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,120 @@
+#include "names/module1_names.h"
+
+#include "names/namebuilder.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/dbvalue.h"
+#include "platform/prompts.h"
+
+#include <QListWidget>
+
+namespace Module1 {
+
+namespace {
+
+QString trimRightBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
+} // namespace
+
+void GetAdultNames(QListWidget &list, Connection &connection, qint32 partyId, const QString &category, bool isMyFamily)
+{
+    Q_UNUSED(partyId)
+    try {
+        QString sql = QStringLiteral(
+            "SELECT GuestNames.GroupID AS ID, GuestNames.Type, GuestNames.GLName, GuestNames.GSuffix, GuestNames.GFName "
+            "FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
+            "WHERE Type <= 1 AND GuestOf = 0 AND MyFamily = ? ");
+        QVariantList params{isMyFamily ? -1 : 0};
+        if (category != QLatin1String("*?~")) {
+            sql += QStringLiteral("AND Category = ? ");
+            params << category;
+        }
+        sql += QStringLiteral("ORDER BY GuestNames.GroupID, GuestNames.Type");
+        const Recordset rs = connection.query(sql, params);
+        list.clear();
+
+        const QList<QVariantList> &rows = rs.rows();
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const QVariantList &head = rows.at(r);
+            if (head.at(2).isNull())
+                throw DbError(DbError::Kind::General, QStringLiteral("Invalid use of Null (last name)"));
+            const QString lastName = head.at(2).toString();
+            QString entry = lastName + trimRightBlanks(QLatin1Char(' ') + DbValue::toText(head.at(3))) + QLatin1Char(',')
+                + trimRightBlanks(QLatin1Char(' ') + DbValue::toText(head.at(4)));
+            // The row after the head joins it when it is a significant other.
+            if (r + 1 < rows.size() && rows.at(r + 1).at(1).toInt() == 1) {
+                const QVariantList &partner = rows.at(++r);
+                const QString partnerLast = DbValue::toText(partner.at(2));
+                entry += QStringLiteral(" and ") + DbValue::toText(partner.at(4));
+                if (partnerLast != lastName)
+                    entry += QLatin1Char(' ') + partnerLast;
+            }
+            auto *item = new QListWidgetItem(entry);
+            item->setData(Qt::UserRole, head.at(0).toInt());
+            list.addItem(item);
+        }
+    } catch (const DbError &error) {
+        Prompts::current().message(QStringLiteral("An Unexpected Error has occurred at in GetAdultNames: \n")
+                                       + QString::number(error.nativeCode()) + QLatin1Char(':') + error.message(),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    }
+}
+
+QString GetInvitedGroupNames(qint32 partyGroupId, Connection &connection)
+{
+    using NameBuilder::trimBlanks;
+    const Recordset rs = connection.query(QStringLiteral(
+        "SELECT n.GTitle, n.GFName, n.GLName, n.Type "
+        "FROM PartyDetails d JOIN GuestNames n ON n.GroupID = d.GroupID "
+        "JOIN Invitees i ON i.PartyID = d.PartyID AND i.GuestID = n.GuestID "
+        "WHERE trim(n.GFName) <> '' AND d.PartyGroupID = ? "
+        "ORDER BY n.Type, n.GLName, n.GuestID"), {partyGroupId});
+
+    QString first;
+    QString last;
+    QString partnerFirst;
+    QString partnerLast;
+    QString children;
+    for (const QVariantList &row : rs.rows()) {
+        const QString firstName = DbValue::toText(row.at(1));
+        const QString lastName = DbValue::toText(row.at(2));
+        switch (row.at(3).toInt()) {
+        case 0:
+            first = firstName;
+            last = lastName;
+            break;
+        case 1:
+            partnerFirst = trimBlanks(firstName);
+            partnerLast = trimBlanks(lastName);
+            break;
+        default:
+            children += trimBlanks(firstName) + QStringLiteral(", ");
+            break;
+        }
+    }
+
+    QString couple;
+    if (!last.isEmpty() && !partnerLast.isEmpty() && last == partnerLast)
+        couple = first + QStringLiteral(" and ") + partnerFirst + QLatin1Char(' ') + last;
+    else if (!last.isEmpty() && !partnerLast.isEmpty())
+        couple = first + QLatin1Char(' ') + last + QStringLiteral(" and ") + partnerFirst + QLatin1Char(' ') + partnerLast;
+    else if (partnerLast.isEmpty())
+        couple = first + QLatin1Char(' ') + last;
+    else
+        couple = partnerFirst + QLatin1Char(' ') + partnerLast;
+
+    if (children.isEmpty())
+        return couple;
+    children.chop(2);
+    if (trimBlanks(couple).isEmpty())
+        return children;
+    return couple + QStringLiteral(" and ") + children;
+}
+
+} // namespace Module1

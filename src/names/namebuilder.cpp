@@ -1,0 +1,290 @@
+#include "names/namebuilder.h"
+
+#include <QStringList>
+
+namespace NameBuilder {
+
+namespace {
+
+enum class CasualFallback { Everyone, PrimaryOnly, Nobody };
+enum class AddressForm { TrimmedLines, Joined };
+
+struct Rules
+{
+    CasualFallback casualFallback;
+    bool lookUpNamesPartner;
+    bool placeholderIsGuestLastName;
+    bool childHeadedJoin;          // children joined onto a child head's first name, and no
+                                   // children part on the same line for a child-headed household
+    bool emptyTitlesJoinFirstNames;
+    bool breakNeedsPartnerWithoutTitles;
+    bool separatorStartsChildrenLine;
+    AddressForm address;
+    bool finalTrim;
+};
+
+Rules rulesFor(Variant variant)
+{
+    switch (variant) {
+    case Variant::HouseholdLabel:
+        return {CasualFallback::Everyone, true, false, false, true, true, true, AddressForm::TrimmedLines, false};
+    case Variant::MergeRow:
+        return {CasualFallback::PrimaryOnly, false, true, true, false, false, false, AddressForm::Joined, true};
+    case Variant::PartyName:
+        break;
+    }
+    return {CasualFallback::Nobody, false, true, false, false, false, false, AddressForm::Joined, false};
+}
+
+struct Names
+{
+    QString title;
+    QString first;
+    QString last;
+    QString suffix;
+};
+
+Names namesOf(const Member &m, bool formal, bool casualFallsBack)
+{
+    Names n;
+    n.title = trimBlanks(m.title);
+    const QString first = trimBlanks(m.firstName);
+    if (formal) {
+        n.first = first;
+    } else {
+        n.first = trimBlanks(m.casualName);
+        if (n.first.isEmpty() && casualFallsBack)
+            n.first = first;
+    }
+    n.last = trimBlanks(m.lastName);
+    n.suffix = trimBlanks(m.suffix);
+    return n;
+}
+
+// Adding a part: the text built so far trimmed, a blank, the part.
+QString add(const QString &text, const QString &part)
+{
+    return trimBlanks(text) + QLatin1Char(' ') + part;
+}
+
+QString trimmedAddress(const Address &a, bool withCountry)
+{
+    const QString street = trimBlanks(a.street.value_or(QString()));
+    const QString city = trimBlanks(a.city.value_or(QString()));
+    const QString state = trimBlanks(a.state.value_or(QString()));
+    const QString postal = trimBlanks(a.postalCode.value_or(QString()));
+    QString cityLine;
+    if (!city.isEmpty() || !state.isEmpty() || !postal.isEmpty()) {
+        if (!city.isEmpty())
+            cityLine = city + QStringLiteral(", ");
+        cityLine = trimBlanks(cityLine + state + QStringLiteral("  ") + postal);
+    }
+    const QString country = a.country.value_or(QString());
+    if (withCountry && !trimBlanks(country).isEmpty()) {
+        if (trimBlanks(cityLine).isEmpty())
+            cityLine = country;
+        else
+            cityLine += lineBreak + country;
+    }
+    if (street.isEmpty())
+        return cityLine;
+    if (!trimBlanks(cityLine).isEmpty())
+        return street + lineBreak + cityLine;
+    return street;
+}
+
+std::optional<QString> joinedAddress(const Address &a)
+{
+    if (!a.street || !a.city || !a.state || !a.postalCode)
+        return std::nullopt;
+    return *a.street + lineBreak + *a.city + QStringLiteral(",  ") + *a.state + QStringLiteral("  ") + *a.postalCode;
+}
+
+} // namespace
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    if (begin == 0 && end == text.size())
+        return text;
+    return text.mid(begin, end - begin);
+}
+
+std::optional<Result> build(Variant variant, const NameConfiguration &config, std::span<const Member> members,
+                            const Address &address)
+{
+    const Rules rules = rulesFor(variant);
+    const QString &sep = config.separator;
+    const QString &kids = config.childrenFormat;
+    const bool formal = config.has(NameOption::FormalFirstNames);
+    const bool titles = config.has(NameOption::Titles);
+    const bool firstNames = config.has(NameOption::FirstNames);
+    const bool lastNames = config.has(NameOption::LastNames);
+    const bool suffixes = config.has(NameOption::Suffixes);
+
+    Result result;
+    Names primary;
+    Names partner;
+    bool havePrimary = false;
+    bool partnerFlag = false;
+    bool guestFlag = false;
+    bool childHeaded = false;
+    QStringList childNames;
+    int childCount = 0;
+    QString childrenText;
+
+    for (const Member &m : members) {
+        if (m.type == 2 && !config.has(NameOption::IncludeChildren))
+            continue;
+        if (m.guestOf && config.has(NameOption::ExcludeGuestOf))
+            continue;
+        const QString id = QString::number(m.guestId);
+        if (!havePrimary) {
+            havePrimary = true;
+            primary = namesOf(m, formal, rules.casualFallback != CasualFallback::Nobody);
+            result.lookUp = trimBlanks(primary.last + QLatin1Char(' ') + primary.suffix) + QStringLiteral(", ") + primary.first;
+            result.guestIds = id;
+            childHeaded = m.type == 2;
+            continue;
+        }
+        result.guestIds += QLatin1Char(';') + id;
+        if (m.type == 1) {
+            partnerFlag = true;
+            if (!m.guestOf) {
+                partner = namesOf(m, formal, rules.casualFallback == CasualFallback::Everyone);
+                if (rules.lookUpNamesPartner)
+                    result.lookUp += QStringLiteral(" and ") + partner.first;
+            } else {
+                guestFlag = true;
+                partner = Names();
+                if (rules.placeholderIsGuestLastName)
+                    partner.last = sep + QStringLiteral(" Guest");
+            }
+        } else if (m.type == 2) {
+            if (!config.has(NameOption::ChildrenByName)) {
+                childCount = 1;
+                childrenText = kids;
+                break; // the other children are not read
+            }
+            ++childCount;
+            childNames << (m.firstName.isEmpty() ? QStringLiteral("?") : m.firstName);
+        }
+        // any other row after the first is passed over
+    }
+    if (!havePrimary)
+        return std::nullopt;
+
+    // Children by name: "David", "David and Sarah", "David, Sarah and Ruth". A child at the head
+    // ("Tom") takes the other children after its own name: "Tom, Dick and Harry".
+    const QString lastJoin = QLatin1Char(' ') + sep + QLatin1Char(' ');
+    if (childHeaded && rules.childHeadedJoin) {
+        for (qsizetype i = 0; i < childNames.size(); ++i)
+            primary.first += (i + 1 == childNames.size() ? lastJoin : QStringLiteral(", ")) + childNames.at(i);
+    } else if (!childNames.isEmpty()) {
+        childrenText = childNames.first();
+        for (qsizetype i = 1; i < childNames.size(); ++i)
+            childrenText += (i + 1 == childNames.size() ? lastJoin : QStringLiteral(", ")) + childNames.at(i);
+    }
+
+    auto personPart = [&](const Names &n) {
+        QString part;
+        if (titles) {
+            part = n.title;
+            if (firstNames)
+                part = add(part, n.first);
+        } else {
+            part = n.first;
+        }
+        if (lastNames)
+            part = add(part, n.last);
+        if (suffixes)
+            part = add(part, n.suffix);
+        return part;
+    };
+    auto addLastAndSuffix = [&](QString line) {
+        if (lastNames)
+            line = add(line, primary.last);
+        if (suffixes)
+            line = add(line, primary.suffix);
+        return line;
+    };
+
+    const bool sameLastNames = primary.last == partner.last;
+    QString line;
+    if (!titles && !firstNames) {
+        line.clear();
+    } else if (titles && config.has(NameOption::ShortCoupleForm) && sameLastNames) {
+        line = primary.title + QLatin1Char(' ') + sep + QLatin1Char(' ') + partner.title;
+        if (firstNames) {
+            if (rules.emptyTitlesJoinFirstNames && primary.title.isEmpty() && partner.title.isEmpty())
+                line = primary.first + QLatin1Char(' ') + sep + QLatin1Char(' ') + partner.first;
+            else
+                line = add(line, primary.first);
+        }
+        line = addLastAndSuffix(line);
+    } else if (!titles && firstNames && sameLastNames) {
+        line = addLastAndSuffix(primary.first + QLatin1Char(' ') + sep + QLatin1Char(' ') + partner.first);
+    } else {
+        const QString head = personPart(primary);
+        if (!partnerFlag) {
+            line = trimBlanks(head);
+        } else if (guestFlag) {
+            line = trimBlanks(head) + QLatin1Char(' ') + sep + QStringLiteral(" Guest");
+        } else {
+            const QString partnerPart = trimBlanks(personPart(partner));
+            if (config.has(NameOption::BreakDifferentLastNames) && !sameLastNames) {
+                if (!titles && rules.breakNeedsPartnerWithoutTitles && partnerPart.isEmpty())
+                    line = head;
+                else
+                    line = trimBlanks(head) + lineBreak + partnerPart;
+            } else {
+                line = trimBlanks(head) + QLatin1Char(' ') + sep + QLatin1Char(' ') + partnerPart;
+            }
+        }
+    }
+
+    if ((config.has(NameOption::ChildrenByName) || config.has(NameOption::ChildrenAsFormat)) && childCount > 0) {
+        if (config.has(NameOption::ChildrenOwnLine)) {
+            if (rules.separatorStartsChildrenLine)
+                line = trimBlanks(line) + lineBreak + sep + QLatin1Char(' ') + (childrenText.isEmpty() ? kids : childrenText);
+            else if (!childrenText.isEmpty())
+                line = trimBlanks(line) + lineBreak + childrenText;
+            else
+                line = trimBlanks(line) + lineBreak + sep + QLatin1Char(' ') + kids;
+        } else if (!(childHeaded && rules.childHeadedJoin)) {
+            line = trimBlanks(line) + QLatin1Char(' ') + sep + QLatin1Char(' ') + trimBlanks(childrenText);
+        }
+    }
+
+    if (config.has(NameOption::FamilyForm) && childCount > 0)
+        line = QStringLiteral("The ") + primary.last + QStringLiteral(" Family");
+
+    if (rules.address == AddressForm::TrimmedLines) {
+        if (config.has(NameOption::Address)) {
+            const QString text = trimmedAddress(address, config.has(NameOption::Country));
+            if (!text.isEmpty())
+                line += lineBreak + text;
+        }
+    } else if (config.has(NameOption::Address)) {
+        line += lineBreak + joinedAddress(address).value_or(QString());
+        if (config.has(NameOption::Country)) {
+            const QString country = trimBlanks(address.country.value_or(QString()));
+            if (!country.isEmpty())
+                line += lineBreak + country;
+        }
+    }
+
+    if (rules.finalTrim) {
+        line = trimBlanks(line);
+        result.lookUp = trimBlanks(result.lookUp);
+    }
+    result.label = line;
+    return result;
+}
+
+} // namespace NameBuilder

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "names/nameconfig.h"
+
+#include <QString>
+
+#include <optional>
+#include <span>
+
+// The one name algorithm behind every mailing text. It is pure: the callers read the members and
+// the address and store the result. Three variants apply it with small differences:
+//
+// - HouseholdLabel: a household's own Label and LookUp (the database's configuration);
+// - MergeRow: one merge row per household of an envelope, label or stationery set-up, and a
+//   party's names written for all its households at once;
+// - PartyName: a household's formal or casual name in each party it belongs to.
+//
+// How they differ (everything else is shared):
+//
+// | rule                                            | HouseholdLabel | MergeRow     | PartyName |
+// |-------------------------------------------------|----------------|--------------|-----------|
+// | blank casual name falls back to the first name  | everyone       | primary only | nobody    |
+// | look-up name names the partner                  | yes            | no           | (none)    |
+// | "Guest Of" placeholder's last name              | empty          | Sep + " Guest" (never the same last name) |
+// | children joined onto a child head's first name  | no             | yes          | no        |
+// | two empty titles in the short couple form       | first names joined by Sep | line starts with Sep |
+// | line break of 512 without titles                | only before a non-empty partner | always |
+// | children on their own line (4096)               | Sep starts the line | names alone, Sep only before the format text |
+// | address                                          | trimmed lines, only when not empty | Address, City, State and PostalCode joined, nothing when one has no value; trimmed country |
+// | final trim of label and look-up name            | no             | yes          | no        |
+//
+// Every variant gives households with children "The <last name> Family" under FamilyForm.
+namespace NameBuilder {
+
+enum class Variant { HouseholdLabel, MergeRow, PartyName };
+
+// One member row, in the order the builder reads them: the primary person first.
+struct Member
+{
+    qint32 guestId = 0;
+    int type = 0; // 0 primary person, 1 significant other or placeholder, 2 child
+    QString title;
+    QString firstName;
+    QString casualName;
+    QString lastName;
+    QString suffix;
+    bool guestOf = false;
+};
+
+// The household's address columns; nullopt where the column has no value.
+struct Address
+{
+    std::optional<QString> street;
+    std::optional<QString> city;
+    std::optional<QString> state;
+    std::optional<QString> postalCode;
+    std::optional<QString> country;
+};
+
+struct Result
+{
+    QString label;
+    QString lookUp;   // not used by PartyName
+    QString guestIds; // the members read, ";"-joined, primary first (used by MergeRow)
+};
+
+// Builds the texts from the members (the rows that the configuration leaves out, children without
+// IncludeChildren and placeholders under ExcludeGuestOf, are skipped here). nullopt when no member
+// is left: nothing is to be written then.
+std::optional<Result> build(Variant variant, const NameConfiguration &config, std::span<const Member> members,
+                            const Address &address);
+
+// Leading and trailing blanks removed (tabs and line breaks stay).
+QString trimBlanks(const QString &text);
+
+inline const QString lineBreak = QStringLiteral("\r\n");
+
+} // namespace NameBuilder

@@ -1,0 +1,120 @@
+#include "names/repeatedstatement.h"
+
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/dbvalue.h"
+
+#include <sqlite3.h>
+
+RepeatedStatement::RepeatedStatement(Connection &connection, const QString &sql) : m_connection(connection), m_sql(sql)
+{
+    sqlite3 *db = m_connection.nativeHandle();
+    if (!db)
+        throw DbError(DbError::Kind::NotOpen, QStringLiteral("The database connection is not open: ") + connection.filePath());
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
+        fail();
+}
+
+RepeatedStatement::~RepeatedStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+void RepeatedStatement::bind(const QVariantList &values)
+{
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant value = DbValue::toStorage(values.at(i));
+        int rc = SQLITE_OK;
+        if (value.isNull()) {
+            rc = sqlite3_bind_null(m_statement, i + 1);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(m_statement, i + 1, value.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(m_statement, i + 1, value.toDouble());
+                break;
+            default: {
+                const QByteArray text = value.toString().toUtf8();
+                rc = sqlite3_bind_text(m_statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail();
+    }
+}
+
+void RepeatedStatement::run(const QVariantList &values)
+{
+    bind(values);
+    int rc = sqlite3_step(m_statement);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(m_statement);
+    if (rc != SQLITE_DONE)
+        fail();
+    sqlite3_reset(m_statement);
+}
+
+void RepeatedStatement::start(const QVariantList &values)
+{
+    bind(values);
+}
+
+bool RepeatedStatement::next()
+{
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        fail();
+    return false;
+}
+
+bool RepeatedStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+qint32 RepeatedStatement::integer(int column) const
+{
+    return qint32(sqlite3_column_int64(m_statement, column));
+}
+
+qint64 RepeatedStatement::integer64(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QString RepeatedStatement::text(int column) const
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    if (!bytes)
+        return QString();
+    return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
+}
+
+void RepeatedStatement::fail() const
+{
+    sqlite3 *db = m_connection.nativeHandle();
+    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
+    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : "no database") + QStringLiteral(" [")
+        + m_sql.simplified().left(200) + QLatin1Char(']');
+    DbError::Kind kind = DbError::Kind::General;
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        kind = DbError::Kind::DuplicateKey;
+    else if ((code & 0xff) == SQLITE_CONSTRAINT)
+        kind = DbError::Kind::Constraint;
+    else if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+        kind = DbError::Kind::Busy;
+    throw DbError(kind, message, code);
+}

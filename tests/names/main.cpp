@@ -1,0 +1,24 @@
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+QObject *createNameBuilderTest();
+QObject *createCZefFunctionsTest();
+QObject *createHouseholdNamesTest();
+QObject *createConfigureNamesDialogTest();
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    std::vector<std::unique_ptr<QObject>> tests;
+    tests.emplace_back(createNameBuilderTest());
+    tests.emplace_back(createCZefFunctionsTest());
+    tests.emplace_back(createHouseholdNamesTest());
+    tests.emplace_back(createConfigureNamesDialogTest());
+    int failures = 0;
+    for (const auto &test : tests)
+        failures += QTest::qExec(test.get(), argc, argv);
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,524 @@
+#include "names/czeffunctions.h"
+#include "namesfixture.h"
+#include "platform/dberror.h"
+
+#include <QTest>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+constexpr qint32 family = 1, perPerson = 2, formal = 4, titles = 16, first = 32, shortForm = 64, last = 128,
+                 noGuests = 1024, withChildren = 2048, byName = 8192, addr = 32768;
+
+// An event with the Smiths (John, Jane, David), the Lees (Ann) and the Cohens (Sam) invited, and an
+// envelope set-up of it.
+struct MergeSetup : NamesDb
+{
+    qint32 event = party(QStringLiteral("Ari's Bar Mitzvah"));
+    qint32 smiths = household({QStringLiteral("12 Main St"), QStringLiteral("Springfield"), QStringLiteral("NJ"),
+                               QStringLiteral("07081"), QVariant()});
+    qint32 john = person(smiths, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smith"));
+    qint32 jane = person(smiths, 1, QStringLiteral("Mrs."), QStringLiteral("Jane"), QStringLiteral("Smith"));
+    qint32 david = person(smiths, 2, QString(), QStringLiteral("David"), QStringLiteral("Smith"), QString(), QString(), false,
+                          QDate(2014, 3, 1));
+    qint32 lees = household();
+    qint32 ann = person(lees, 0, QStringLiteral("Ms."), QStringLiteral("Ann"), QStringLiteral("Lee"));
+    qint32 cohens = household();
+    qint32 sam = person(cohens, 0, QStringLiteral("Dr."), QStringLiteral("Sam"), QStringLiteral("Cohen"));
+    qint32 envelope = 0;
+
+    MergeSetup()
+    {
+        invite(event, john, true);
+        invite(event, jane);
+        invite(event, david);
+        invite(event, ann, true);
+        invite(event, sam, true);
+        c.execute(QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID) VALUES (?, 1)"), {event});
+        envelope = qint32(c.lastInsertId());
+        configure(family | formal | titles | first | shortForm | last);
+    }
+
+    void configure(qint32 options, const QVariant &separator = QStringLiteral("and"))
+    {
+        c.execute(QStringLiteral("UPDATE EnvelopeSetup SET LabelConfiguration = ?, Separator = ? WHERE EnvelopeID = ?"),
+                  {options, separator, envelope});
+    }
+
+    void rebuild(qint32 kind = 2) { CZefFunctions(context).GetMergeNames(event, envelope, 1, kind); }
+
+    // "LookUp|Label|GuestID|Print|Freeze" of every row, by look-up name.
+    QStringList rows()
+    {
+        const Recordset rs = c.query(QStringLiteral("SELECT LookUp, Label, GuestID, [Print], Freeze FROM EnvelopeText "
+                                                    "WHERE EnvelopeID = ? ORDER BY LookUp, GuestID"),
+                                     {envelope});
+        QStringList out;
+        for (const QVariantList &row : rs.rows())
+            out << QStringLiteral("%1|%2|%3|%4|%5").arg(row.at(0).toString(), row.at(1).toString(), row.at(2).toString(),
+                                                      row.at(3).toString(), row.at(4).toString());
+        return out;
+    }
+
+    QString id(qint32 guestId) const { return QString::number(guestId); }
+};
+
+} // namespace
+
+class CZefFunctionsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void householdLabelIsStored()
+    {
+        NamesDb t;
+        const qint32 g = t.household({QStringLiteral("12 Main St"), QStringLiteral("Springfield"), QStringLiteral("NJ"),
+                                      QStringLiteral("07081"), QStringLiteral("USA")});
+        t.person(g, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smith"));
+        t.person(g, 1, QStringLiteral("Mrs."), QStringLiteral("Jane"), QStringLiteral("Smith"));
+        t.person(g, 2, QString(), QStringLiteral("David"), QStringLiteral("Smith"));
+        CZefFunctions zef(t.context);
+        // The database's default household configuration.
+        zef.CreateLabelForGroup(g, t.context.GroupLabelConfig(), QStringLiteral("and"), QStringLiteral("Family"), t.db);
+        QCOMPARE(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {g}),
+                 // the default takes suffixes: an empty one leaves its blank before the address
+                 "Mr. and Mrs. John Smith " + CRLF + "12 Main St" + CRLF + "Springfield, NJ  07081" + CRLF + "USA");
+        QCOMPARE(t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {g}),
+                 QStringLiteral("Smith, John and Jane"));
+        QVERIFY(t.prompts.shown.isEmpty());
+    }
+
+    // Names are bound, never spliced: quotes and non-Latin letters are stored as typed.
+    void namesAreStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<QString>("lastName");
+        QTest::newRow("double quotes") << QStringLiteral("Robert \"Bob\"") << QStringLiteral("O\"Neil");
+        QTest::newRow("apostrophe") << QStringLiteral("Mary-Kate") << QStringLiteral("O'Neil");
+        QTest::newRow("Hebrew") << QString::fromUtf8("שרה") << QString::fromUtf8("כהן");
+        QTest::newRow("Cyrillic and accents") << QString::fromUtf8("Ёлка") << QString::fromUtf8("Müller-Lüdenscheidt");
+    }
+    void namesAreStoredAsTyped()
+    {
+        QFETCH(QString, firstName);
+        QFETCH(QString, lastName);
+        MergeSetup t;
+        t.c.execute(QStringLiteral("UPDATE GuestNames SET GFName = ?, GLName = ? WHERE GuestID = ?"), {firstName, lastName, t.ann});
+        const QString expected = QStringLiteral("Ms. ") + firstName + QLatin1Char(' ') + lastName;
+        const QString lookUp = lastName + QStringLiteral(", ") + firstName;
+
+        CZefFunctions zef(t.context);
+        zef.CreateLabelForGroup(t.lees, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db);
+        QCOMPARE(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {t.lees}), expected);
+        QCOMPARE(t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {t.lees}), lookUp);
+
+        t.rebuild();
+        QVERIFY(t.rows().contains(lookUp + "|" + expected + "|" + t.id(t.ann) + "|-1|0"));
+
+        t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = ? WHERE PartyID = ?"),
+                    {formal | titles | first | last, t.event});
+        zef.UpdateFamilyNames(t.lees, 1);
+        QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.lees}),
+                 QStringLiteral("Ms. ") + firstName + QLatin1Char(' ') + lastName);
+
+        t.configure(perPerson | formal | titles | first | last);
+        t.rebuild();
+        QVERIFY(t.rows().contains(lastName + " , " + firstName + "|" + expected + "|" + t.id(t.ann) + "|-1|0"));
+        QVERIFY(t.prompts.shown.isEmpty());
+    }
+
+    void householdLabelLeavesUnknownAndEmptyHouseholds()
+    {
+        NamesDb t;
+        const qint32 empty = t.household();
+        CZefFunctions zef(t.context);
+        zef.CreateLabelForGroup(empty, 98804, QStringLiteral("and"), QStringLiteral("Family"), t.db);
+        zef.CreateLabelForGroup(9999, 98804, QStringLiteral("and"), QStringLiteral("Family"), t.db);
+        QCOMPARE(t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {empty}), QStringLiteral("<null>"));
+        QVERIFY(t.prompts.shown.isEmpty());
+    }
+
+    void householdLabelFailureKeepsTheOldTexts()
+    {
+        NamesDb t;
+        const qint32 g = t.household();
+        const qint32 p = t.person(g, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smith"));
+        CZefFunctions zef(t.context);
+        zef.CreateLabelForGroup(g, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db);
+        // A look-up name longer than its column takes.
+        t.c.execute(QStringLiteral("UPDATE GuestNames SET GSuffix = ? WHERE GuestID = ?"), {QString(250, QLatin1Char('x')), p});
+        zef.CreateLabelForGroup(g, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db);
+        QCOMPARE(t.prompts.shown.size(), 1);
+        QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
+        QVERIFY(t.prompts.shown.first().text.contains(QStringLiteral(" : ")));
+        QCOMPARE(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {g}), QStringLiteral("Mr. John Smith"));
+        QVERIFY(t.c.isOpen());
+    }
+
+    void mergeRowsPerHousehold()
+    {
+        MergeSetup t;
+        t.rebuild();
+        QCOMPARE(t.rows(), (QStringList{
+                               "Cohen, Sam|Dr. Sam Cohen|" + t.id(t.sam) + "|-1|0",
+                               "Lee, Ann|Ms. Ann Lee|" + t.id(t.ann) + "|-1|0",
+                               "Smith, John|Mr. and Mrs. John Smith|" + t.id(t.john) + ";" + t.id(t.jane) + "|-1|0",
+                           }));
+        // The Smiths' row stands for their household in the event.
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM EnvelopeText e JOIN PartyDetails d ON d.PartyGroupID = e.PartyGroupID "
+                                        "WHERE d.GroupID = ? AND d.PartyID = ?"),
+                         {t.smiths, t.event}),
+                 1);
+
+        // With the children and the address.
+        t.configure(family | formal | titles | first | shortForm | last | withChildren | byName | addr);
+        t.rebuild();
+        QVERIFY(t.rows().contains("Smith, John|Mr. and Mrs. John Smith and David" + CRLF + "12 Main St" + CRLF
+                                  + "Springfield,  NJ  07081|" + t.id(t.john) + ";" + t.id(t.jane) + ";" + t.id(t.david) + "|-1|0"));
+        // A household without an address column value gets a bare line break.
+        QVERIFY(t.rows().contains("Lee, Ann|Ms. Ann Lee" + CRLF + "|" + t.id(t.ann) + "|-1|0"));
+    }
+
+    void mergeRebuildKeepsFrozenRowsAndFollowsTheInvitations()
+    {
+        MergeSetup t;
+        t.rebuild();
+        // The user edits and freezes the Smiths' row, and unticks the Lees' row without freezing it.
+        t.c.execute(QStringLiteral("UPDATE EnvelopeText SET Label = 'The Smiths', [Print] = 0, Freeze = -1 "
+                                   "WHERE EnvelopeID = ? AND PartyGroupID = ?"),
+                    {t.envelope, t.partyGroup(t.event, t.smiths)});
+        t.c.execute(QStringLiteral("UPDATE EnvelopeText SET [Print] = 0 WHERE EnvelopeID = ? AND LookUp = 'Lee, Ann'"), {t.envelope});
+        // The Cohens are no longer invited; a new household is.
+        t.c.execute(QStringLiteral("DELETE FROM Invitees WHERE GuestID = ?"), {t.sam});
+        const qint32 levis = t.household();
+        const qint32 ruth = t.person(levis, 0, QStringLiteral("Mrs."), QStringLiteral("Ruth"), QStringLiteral("Levi"));
+        t.invite(t.event, ruth, true);
+        t.configure(family | formal | first | last); // no titles any more
+
+        for (int run = 0; run < 2; ++run) {
+            t.rebuild();
+            QCOMPARE(t.rows(), (QStringList{
+                                   "Lee, Ann|Ann Lee|" + t.id(t.ann) + "|-1|0",
+                                   "Levi, Ruth|Ruth Levi|" + t.id(ruth) + "|-1|0",
+                                   "Smith, John|The Smiths|" + t.id(t.john) + ";" + t.id(t.jane) + "|0|-1",
+                               }));
+        }
+        QVERIFY(t.prompts.shown.isEmpty());
+    }
+
+    void mergeRebuildFailureKeepsThePreviousRows_data()
+    {
+        QTest::addColumn<bool>("missingSeparator");
+        QTest::newRow("a text longer than its column") << false;
+        QTest::newRow("separator without value") << true;
+    }
+    void mergeRebuildFailureKeepsThePreviousRows()
+    {
+        QFETCH(bool, missingSeparator);
+        MergeSetup t;
+        t.rebuild();
+        const QStringList before = t.rows();
+        t.configure(family | formal | first | last, missingSeparator ? QVariant() : QVariant(QStringLiteral("and")));
+        if (!missingSeparator) // the Lees' look-up name outgrows its column
+            t.c.execute(QStringLiteral("UPDATE GuestNames SET GSuffix = ? WHERE GuestID = ?"), {QString(250, QLatin1Char('x')), t.ann});
+        t.rebuild();
+        QCOMPARE(t.prompts.shown.size(), 1);
+        QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
+        QCOMPARE(t.rows(), before);
+    }
+
+    void mergeWithoutModeLeavesTheRows()
+    {
+        MergeSetup t;
+        t.rebuild();
+        const QStringList before = t.rows();
+        t.configure(formal | first | last);
+        t.rebuild();
+        QCOMPARE(t.rows(), before);
+    }
+
+    void mergeConfigurationErrorsReachTheCaller()
+    {
+        MergeSetup t;
+        CZefFunctions zef(t.context);
+        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, 9999, 1));
+        t.c.execute(QStringLiteral("UPDATE EnvelopeSetup SET LabelConfiguration = NULL WHERE EnvelopeID = ?"), {t.envelope});
+        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, t.envelope, 1));
+        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, t.envelope, 8));
+    }
+
+    void mergeRowsPerPerson()
+    {
+        MergeSetup t;
+        t.configure(perPerson | formal | titles | first | last);
+        t.rebuild();
+        QCOMPARE(t.rows(), (QStringList{
+                               "Cohen , Sam|Dr. Sam Cohen|" + t.id(t.sam) + "|-1|0",
+                               "Lee , Ann|Ms. Ann Lee|" + t.id(t.ann) + "|-1|0",
+                               "Smith , Jane|Mrs. Jane Smith|" + t.id(t.jane) + "|-1|0",
+                               "Smith , John|Mr. John Smith|" + t.id(t.john) + "|-1|0",
+                           }));
+        // Children with the children bit; a person with a frozen row keeps it and gets no second.
+        t.c.execute(QStringLiteral("UPDATE EnvelopeText SET Label = 'Johnny', Freeze = -1 WHERE GuestID = ?"), {t.id(t.john)});
+        t.configure(perPerson | formal | first | last | withChildren);
+        t.rebuild();
+        QCOMPARE(t.rows(), (QStringList{
+                               "Cohen , Sam|Sam Cohen|" + t.id(t.sam) + "|-1|0",
+                               "Lee , Ann|Ann Lee|" + t.id(t.ann) + "|-1|0",
+                               "Smith , David|David Smith|" + t.id(t.david) + "|-1|0",
+                               "Smith , Jane|Jane Smith|" + t.id(t.jane) + "|-1|0",
+                               "Smith , John|Johnny|" + t.id(t.john) + "|-1|-1",
+                           }));
+        // An address column without a value leaves the label without one.
+        t.configure(perPerson | formal | first | last | addr);
+        t.rebuild();
+        QVERIFY(t.rows().contains("Smith , Jane|Jane Smith" + CRLF + "12 Main St" + CRLF + "Springfield,  NJ  07081|"
+                                  + t.id(t.jane) + "|-1|0"));
+        QVERIFY(t.rows().contains("Lee , Ann||" + t.id(t.ann) + "|-1|0"));
+    }
+
+    void mergePerPersonHonoursGuestsOfInvitees()
+    {
+        MergeSetup t;
+        const qint32 guest = t.person(t.lees, 1, QString(), QStringLiteral("Guest Of Ms. Ann"), QStringLiteral("Lee"), QString(),
+                                      QStringLiteral("Guest"), true);
+        t.invite(t.event, guest);
+        t.configure(perPerson | formal | first | last | noGuests);
+        t.rebuild();
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM EnvelopeText WHERE GuestID = ?"), {t.id(guest)}), 0);
+        t.configure(family | formal | titles | first | last);
+        t.rebuild();
+        QVERIFY(t.rows().contains("Lee, Ann|Ms. Ann Lee and Guest|" + t.id(t.ann) + ";" + t.id(guest) + "|-1|0"));
+    }
+
+    void mergePerPersonFailureReachesTheCallerAndKeepsTheRows()
+    {
+        MergeSetup t;
+        t.configure(perPerson | formal | first | last);
+        t.rebuild();
+        const QStringList before = t.rows();
+        t.c.execute(QStringLiteral("UPDATE GuestNames SET GSuffix = ? WHERE GuestID = ?"), {QString(250, QLatin1Char('x')), t.sam});
+        QVERIFY_THROWS_EXCEPTION(DbError, t.rebuild());
+        QCOMPARE(t.rows(), before);
+    }
+
+    void mergeForAHolidayCardList()
+    {
+        MergeSetup t;
+        const qint32 cards = t.party(QStringLiteral("Rosh Hashanah"), 500, 168, QStringLiteral("and"), 6);
+        t.partyGroup(cards, t.smiths, true);
+        t.partyGroup(cards, t.lees, false);
+        t.c.execute(QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID) VALUES (?, 1)"), {cards});
+        const qint32 envelope = qint32(t.c.lastInsertId());
+        t.c.execute(QStringLiteral("UPDATE EnvelopeSetup SET LabelConfiguration = ? WHERE EnvelopeID = ?"),
+                    {family | formal | first | last | withChildren | byName, envelope});
+        CZefFunctions(t.context).GetMergeNames(cards, envelope, 1, 1);
+        // Only the households that get a card, with every member (nobody is invited to a card list).
+        QCOMPARE(t.text(QStringLiteral("SELECT group_concat(Label, '/') FROM EnvelopeText WHERE EnvelopeID = ?"), {envelope}),
+                 QStringLiteral("John and Jane Smith and David"));
+    }
+
+    void mergePartyNamesOfAWholeParty()
+    {
+        MergeSetup t;
+        const qint32 pgCohen = t.partyGroup(t.event, t.cohens);
+        t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = 'kept' WHERE PartyGroupID = ?"), {pgCohen});
+        t.c.execute(QStringLiteral("DELETE FROM Invitees WHERE GuestID = ?"), {t.sam});
+        t.rebuild();
+        const int envelopeRows = t.rows().size();
+        t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = ? WHERE PartyID = ?"),
+                    {family | formal | titles | first | shortForm | last, t.event});
+        CZefFunctions(t.context).GetMergeNames(t.event, 1, 16, 2);
+        QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.smiths}),
+                 QStringLiteral("Mr. and Mrs. John Smith"));
+        QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyGroupID = ?"), {pgCohen}), QStringLiteral("kept"));
+        QCOMPARE(t.text(QStringLiteral("SELECT CasualLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.smiths}),
+                 QStringLiteral("<null>"));
+        QCOMPARE(t.rows().size(), envelopeRows);
+        // Per person the party's names are not touched.
+        t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration2 = ? WHERE PartyID = ?"), {perPerson | first, t.event});
+        CZefFunctions(t.context).GetMergeNames(t.event, 2, 16, 2);
+        QCOMPARE(t.text(QStringLiteral("SELECT CasualLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.smiths}),
+                 QStringLiteral("<null>"));
+    }
+
+    void familyAndFriendsListGainsTheHousehold()
+    {
+        NamesDb t;
+        const qint32 g = t.household();
+        const qint32 john = t.person(g, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smith"));
+        const qint32 mary = t.person(g, 1, QStringLiteral("Mrs."), QStringLiteral("Mary"), QStringLiteral("Smith"));
+        const qint32 david = t.person(g, 2, QString(), QStringLiteral("David"), QStringLiteral("Smith"));
+        const auto invitations = [&] {
+            const Recordset rs = t.c.query(QStringLiteral("SELECT GuestID, [Primary] FROM Invitees WHERE PartyID = 2 ORDER BY GuestID"));
+            QStringList out;
+            for (const QVariantList &row : rs.rows())
+                out << row.at(0).toString() + QLatin1Char(':') + row.at(1).toString();
+            return out;
+        };
+        CZefFunctions zef(t.context);
+        zef.UpdateFamilyNames(g, 1);
+        zef.UpdateFamilyNames(g, 2);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {g}), 1);
+        QCOMPARE(invitations(), (QStringList{QString::number(john) + ":-1", QString::number(mary) + ":0", QString::number(david) + ":0"}));
+        // The list's own configuration (formal 500, casual 168).
+        QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {g}),
+                 QStringLiteral("Mr. and Mrs. John Smith ")); // with suffixes; party names are not trimmed
+        QCOMPARE(t.text(QStringLiteral("SELECT CasualLabel FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {g}),
+                 QStringLiteral("and Smith")); // casual names without fall-back: both blank
+
+        // A child added later joins; the primary invitee keeps its flag even when changed by hand.
+        t.c.execute(QStringLiteral("UPDATE Invitees SET [Primary] = 0 WHERE GuestID = ?"), {john});
+        const qint32 sarah = t.person(g, 2, QString(), QStringLiteral("Sarah"), QStringLiteral("Smith"));
+        zef.UpdateFamilyNames(g, 1);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {g}), 1);
+        QCOMPARE(invitations(), (QStringList{QString::number(john) + ":0", QString::number(mary) + ":0",
+                                             QString::number(david) + ":0", QString::number(sarah) + ":0"}));
+        QVERIFY(t.prompts.shown.isEmpty());
+    }
+
+    void guestOfPlaceholderIsNeverOnTheList()
+    {
+        NamesDb t;
+        const qint32 g = t.household();
+        const qint32 john = t.person(g, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smith"));
+        const qint32 guest = t.person(g, 1, QString(), QStringLiteral("Guest Of Mr. John"), QStringLiteral("Smith"), QString(),
+                                      QStringLiteral("Guest"), true);
+        const qint32 event = t.party(QStringLiteral("Gala"), formal | titles | first | last);
+        t.invite(event, john, true);
+        t.invite(event, guest);
+        CZefFunctions(t.context).UpdateFamilyNames(g, 1);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM Invitees WHERE PartyID = 2 AND GuestID = ?"), {guest}), 0);
+        QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {event, g}),
+                 QStringLiteral("Mr. John Smith and Guest"));
+    }
+
+    // Each party names the household by its own configuration and by whom it invited.
+    void partyNamesInEveryParty_data()
+    {
+        QTest::addColumn<int>("paperId");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("formal") << 1 << "FormalLabel";
+        QTest::newRow("casual") << 2 << "CasualLabel";
+        QTest::newRow("0 is casual") << 0 << "CasualLabel";
+        QTest::newRow("3 is casual") << 3 << "CasualLabel";
+    }
+    void partyNamesInEveryParty()
+    {
+        QFETCH(int, paperId);
+        QFETCH(QString, column);
+        NamesDb t;
+        const qint32 g = t.household();
+        const qint32 john = t.person(g, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smith"));
+        const qint32 mary = t.person(g, 1, QStringLiteral("Mrs."), QStringLiteral("Mary"), QStringLiteral("Smith"));
+        const qint32 config = formal | titles | first | shortForm | last;
+        const qint32 both = t.party(QStringLiteral("Both"), config, config);
+        const qint32 ampersand = t.party(QStringLiteral("Ampersand"), config, config, QStringLiteral("&"));
+        const qint32 johnOnly = t.party(QStringLiteral("John only"), config, config);
+        const qint32 nobody = t.party(QStringLiteral("Nobody"), config, config);
+        for (qint32 p : {both, ampersand}) {
+            t.invite(p, john, true);
+            t.invite(p, mary);
+        }
+        t.invite(johnOnly, john, true);
+        const qint32 pgNobody = t.partyGroup(nobody, g);
+        t.c.execute(QStringLiteral("UPDATE PartyDetails SET ") + column + QStringLiteral(" = 'old' WHERE PartyGroupID = ?"), {pgNobody});
+        // The list uses the name configuration for its own names.
+        t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = ?, LabelConfiguration2 = ? WHERE PartyID = 2"),
+                    {config, config});
+
+        CZefFunctions(t.context).UpdateFamilyNames(g, paperId);
+        const auto name = [&](qint32 p) {
+            return t.text(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"),
+                          {p, g});
+        };
+        QCOMPARE(name(both), QStringLiteral("Mr. and Mrs. John Smith"));
+        QCOMPARE(name(ampersand), QStringLiteral("Mr. & Mrs. John Smith"));
+        QCOMPARE(name(johnOnly), QStringLiteral("Mr. John Smith"));
+        QCOMPARE(name(nobody), QStringLiteral("old"));
+        QCOMPARE(name(2), QStringLiteral("Mr. and Mrs. John Smith"));
+        const QString other = column == QLatin1String("FormalLabel") ? QStringLiteral("CasualLabel") : QStringLiteral("FormalLabel");
+        QCOMPARE(t.text(QStringLiteral("SELECT ") + other + QStringLiteral(" FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"),
+                        {both, g}),
+                 QStringLiteral("<null>"));
+    }
+
+    // Households named in one call end as if each had been named alone; long lists are read whole.
+    void manyHouseholdsAtOnceEqualOneByOne()
+    {
+        // The same data in two databases, one after the other (a database is the current data folder's).
+        const auto run = [](int households, int perCall) {
+            NamesDb t;
+            t.c.beginTrans();
+            const qint32 event = t.party(QStringLiteral("Gala"), formal | titles | first | last | withChildren | byName);
+            QList<qint32> groups;
+            for (int i = 0; i < households; ++i) {
+                const qint32 g = t.household({QStringLiteral("%1 Elm St").arg(i), QStringLiteral("Town"), QStringLiteral("NY"),
+                                              QStringLiteral("10001"), QVariant()});
+                const qint32 head = t.person(g, 0, QStringLiteral("Mr."), QStringLiteral("Head%1").arg(i),
+                                             QStringLiteral("Family%1").arg(i % 5));
+                if (i % 2)
+                    t.person(g, 1, QStringLiteral("Ms."), QStringLiteral("Partner%1").arg(i), QStringLiteral("Other%1").arg(i));
+                if (i % 3 == 0)
+                    t.invite(event, t.person(g, 2, QString(), QStringLiteral("Kid%1").arg(i), QStringLiteral("Family%1").arg(i % 5)));
+                if (i % 4)
+                    t.invite(event, head, true);
+                if (i % 13 != 12) // some households are left out of the call
+                    groups << g;
+            }
+            t.c.commitTrans();
+            CZefFunctions zef(t.context);
+            for (qint32 paper : {1, 2})
+                for (qsizetype start = 0; start < groups.size(); start += perCall)
+                    zef.UpdateFamilyNames(groups.mid(start, perCall), paper);
+            [&] { QVERIFY(t.prompts.shown.isEmpty()); }();
+            return t.text(QStringLiteral(
+                       "SELECT group_concat(x, '/') FROM (SELECT d.PartyID || ':' || d.GroupID || ':' || coalesce(d.FormalLabel, '-') "
+                       "|| ':' || coalesce(d.CasualLabel, '-') AS x FROM PartyDetails d ORDER BY d.PartyID, d.GroupID)"))
+                + QLatin1Char('#')
+                + t.text(QStringLiteral("SELECT group_concat(x, '/') FROM (SELECT PartyID || ':' || GuestID || ':' || [Primary] AS x "
+                                        "FROM Invitees ORDER BY PartyID, GuestID)"));
+        };
+        const QString one = run(12, 1);
+        QCOMPARE(run(12, 12), one);
+        QVERIFY(one.contains(QStringLiteral("2:12:")));              // every household is on the list
+        QVERIFY(one.contains(QStringLiteral("Mr. Head3 Family3 and Ms. Partner3 Other3")));
+        QVERIFY(one.contains(QStringLiteral(":Mr. Head3 Family3 and Kid3:"))); // the event names whom it invited
+        QVERIFY(one.contains(QStringLiteral(":Kid0 Family0:")));
+        QCOMPARE(run(130, 130), run(130, 10));
+    }
+
+    void familyNameErrorsAreReported()
+    {
+        NamesDb t;
+        const qint32 g = t.household();
+        const qint32 john = t.person(g, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smith"));
+        const qint32 broken = t.party(QStringLiteral("Broken"), 500, 168, QVariant());
+        t.invite(broken, john, true);
+        CZefFunctions zef(t.context);
+        zef.UpdateFamilyNames(g, 1);
+        // The names fail on the party without a separator; the list rows stay, no name is written.
+        QCOMPARE(t.prompts.shown.size(), 1);
+        QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM Invitees WHERE PartyID = 2 AND GuestID = ?"), {john}), 1);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE FormalLabel IS NOT NULL")), 0);
+
+        // Without a family-and-friends list nothing is written at all.
+        NamesDb u;
+        const qint32 h = u.household();
+        u.person(h, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smith"));
+        u.context.partyId = 0;
+        CZefFunctions(u.context).UpdateFamilyNames(h, 1);
+        QCOMPARE(u.prompts.shown.size(), 1);
+        QCOMPARE(u.count(QStringLiteral("SELECT count(*) FROM PartyDetails")), 0);
+        QCOMPARE(u.count(QStringLiteral("SELECT count(*) FROM Invitees")), 0);
+    }
+};
+
+QObject *createCZefFunctionsTest()
+{
+    return new CZefFunctionsTest;
+}
+
+#include "tst_czeffunctions.moc"
