@@ -11,7 +11,9 @@ if ! grep -q '^DataPath=' "$config" 2>/dev/null; then
   data="${XDG_DATA_HOME:-$HOME/.local/share}/Kelvora"
   mkdir -p "$data" "$(dirname "$config")"
   [ -e "$data/KelvoraDB.mdb" ] || cp build/KelvoraDB.mdb "$data/KelvoraDB.mdb"
-  printf '[Options]\nDataPath=%s\n' "$data" >> "$config"
+  # Quoted, so a folder name with a comma stays one value.
+  escaped=$(printf '%s' "$data" | sed 's/\\/\\\\/g; s/"/\\"/g')
+  printf '[Options]\nDataPath="%s"\n' "$escaped" >> "$config"
   echo "Data folder: $data"
 fi
 exec build/Kelvora "$@"

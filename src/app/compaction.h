@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+// Start-up compaction of the database file: the file is copied, compacted, into a work file
+// beside it, the copy is checked (it opens and its DBInfo row reads), and the copy then takes the
+// database's place by one rename. The database is never deleted first, so at every moment the
+// path holds either the old file or the complete new one. From the copy to the rename the file is
+// locked exclusively, so no other connection writes to it meanwhile.
+//
+// Failures throw DbError: kind Busy when another connection holds the file (nothing is changed
+// then), General for anything else. Only the process that holds the instance lock may compact.
+class Compaction
+{
+public:
+    Compaction(QString databasePath, QString workPath);
+    // Releases the lock; a work file that did not take the database's place is removed.
+    ~Compaction();
+    Compaction(const Compaction &) = delete;
+    Compaction &operator=(const Compaction &) = delete;
+
+    // Locks the database exclusively, writes the compacted copy to the work file, forces it to
+    // the disk and checks it. The lock is held until replaceDatabase() or the end of the object.
+    void compactIntoWorkFile();
+    // Renames the checked copy over the database file and forces the folder entry to the disk.
+    void replaceDatabase();
+    // Releases the lock (the object's end does it too).
+    void unlock();
+
+    // compactIntoWorkFile(), replaceDatabase() and unlock() in one.
+    static void run(const QString &databasePath, const QString &workPath);
+
+    // Reads DBInfo.DatabaseVersion from a database file through a connection of its own, read only.
+    // Throws DbError (Busy when the file is locked, General when it is not a database, lacks the
+    // DBInfo table or its row).
+    static QString readVersion(const QString &path, int busyTimeoutMs = 250);
+
+private:
+    QString m_databasePath;
+    QString m_workPath;
+    sqlite3 *m_db = nullptr;
+    bool m_copied = false;
+    bool m_replaced = false;
+};

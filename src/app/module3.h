@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+// The user's date and time patterns, in the letters the format rules below work on: y year, M
+// month, d day, h hour (12-hour clock), H hour (24-hour clock), m minute, s second, tt the AM/PM
+// marker, text in single quotes taken as it stands.
+class LocalePatterns
+{
+public:
+    virtual ~LocalePatterns() = default;
+    // Every short-date pattern of the user's locale, in the order the platform reports them.
+    virtual QStringList shortDatePatterns() const = 0;
+    // Every time pattern of the user's locale, in the order the platform reports them.
+    virtual QStringList timePatterns() const = 0;
+
+    // The patterns in use: the system locale's unless a test installed others.
+    static const LocalePatterns &current();
+    static void install(const LocalePatterns *patterns); // not owned; nullptr restores the system's
+};
+
+// The system locale's patterns (QLocale::system()), turned from Qt's letters into the rules'.
+class SystemLocalePatterns final : public LocalePatterns
+{
+public:
+    QStringList shortDatePatterns() const override;
+    QStringList timePatterns() const override;
+};
+
+// Patterns a test gives.
+class FixedLocalePatterns final : public LocalePatterns
+{
+public:
+    FixedLocalePatterns(QStringList shortDates, QStringList times)
+        : m_shortDates(std::move(shortDates)), m_times(std::move(times))
+    {
+    }
+    QStringList shortDatePatterns() const override { return m_shortDates; }
+    QStringList timePatterns() const override { return m_times; }
+
+private:
+    QStringList m_shortDates;
+    QStringList m_times;
+};
+
+// The locale reported no pattern.
+class NoLocalePatternError : public std::runtime_error
+{
+public:
+    NoLocalePatternError() : std::runtime_error("Invalid procedure call or argument") {}
+};
+
+namespace Module3 {
+
+// The user's short-date pattern: the last one the locale reports. Throws NoLocalePatternError when
+// it reports none.
+QString GetShortDateFormat();
+// The user's time pattern: the last one the locale reports. Throws NoLocalePatternError.
+QString GetTimeFormat();
+
+// The three display patterns that every screen and report uses.
+struct DateTimeFormats
+{
+    QString dateFormat;     // the short-date pattern with four-digit years, two-digit months and days
+    QString timeFormat;     // the time pattern, minutes as "n", the marker as "AP", without ":ss"
+    QString gridTimeFormat; // the time pattern, the marker as "AMPM", without ":ss"
+};
+
+QString widenDateFormat(const QString &shortDatePattern);
+DateTimeFormats deriveFormats(const QString &shortDatePattern, const QString &timePattern);
+// Reads the locale's patterns and derives the formats from them. Throws NoLocalePatternError.
+DateTimeFormats formatsFromLocale();
+
+// A Qt date or time format (QLocale's letters) in the rules' letters: the AM/PM marker ("AP", "ap",
+// "A", "a") becomes "tt", the time zone ("t") goes, and a bare "h" (Qt's 24-hour hour when no
+// marker is present) becomes "H".
+QString fromQtFormat(const QString &qtFormat);
+
+// The one place where a display pattern (DateFormat, TimeFormat, GridTimeFormat or a locale
+// pattern) becomes a Qt format for QDate/QTime/QDateTime::toString, QDateEdit and QTimeEdit:
+// "n" minutes become "m", the markers "AMPM", "AP", "tt" and "t" become "AP".
+QString toQtFormat(const QString &pattern);
+
+} // namespace Module3

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+// Ends the whole program at once: no window's closing steps run and nothing is saved on the way
+// out. Tests install a handler that records the request instead; the caller then simply returns.
+namespace ProgramEnd {
+
+using Handler = std::function<void(int exitCode)>;
+
+// Ends the program with the exit code. Returns only when a test handler is installed.
+void now(int exitCode);
+// Installs a handler (an empty one restores the real ending).
+void install(Handler handler);
+
+} // namespace ProgramEnd

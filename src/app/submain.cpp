@@ -1,0 +1,209 @@
+#include "app/submain.h"
+
+#include "app/appsettings.h"
+#include "app/compaction.h"
+#include "app/frmsplash.h"
+#include "app/programend.h"
+#include "app/singleinstance.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/clock.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+#include "version.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+#include <optional>
+
+namespace SubMain {
+
+namespace {
+
+// The database file vanished between being found and being opened.
+class DatabaseFileMissing : public std::runtime_error
+{
+public:
+    DatabaseFileMissing() : std::runtime_error("File not found") {}
+};
+
+QString productName()
+{
+    return QString::fromLatin1(Version::productName);
+}
+
+void showCritical(const QString &text)
+{
+    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, productName());
+}
+
+QString databaseFileName()
+{
+    return QString::fromLatin1(CDBConnection::databaseFileName);
+}
+
+// DBInfo.DatabaseVersion through the program's own connection; when that cannot open the file,
+// a direct read says why (locked, not a database, ...).
+QString readDatabaseVersion(const QString &databasePath)
+{
+    CDBConnection db(databasePath);
+    Connection &connection = db.DBConnection();
+    if (!connection.isOpen())
+        return Compaction::readVersion(databasePath);
+    const Recordset rows = connection.query(QStringLiteral("SELECT DatabaseVersion from DBINFO"));
+    return rows.value(0).toString();
+}
+
+} // namespace
+
+QString missingDatabaseMessage(const QString &databasePath)
+{
+    return QStringLiteral(" The Kelvora database was not found at the following location: ") + QStringLiteral("\n\n")
+           + databasePath + QStringLiteral("\n\n")
+           + QStringLiteral("Please specify the directory where the database is located on the Options screen.");
+}
+
+void prepareDatabase(const QString &databasePath, const QString &workPath, bool mayCompact, Result &result)
+{
+    int &step = result.step;
+
+    // A work file here is a copy that an earlier start did not finish: the database beside it is
+    // whole, since it is only ever replaced by a complete, checked copy.
+    if (mayCompact) {
+        QFile leftOver(workPath);
+        if (QFileInfo::exists(workPath) && !leftOver.remove())
+            throw std::runtime_error(leftOver.errorString().toStdString());
+        QFile::remove(workPath + QStringLiteral("-journal")); // the engine's journal of that copy
+    }
+
+    std::unique_ptr<Compaction> compaction;
+    try {
+        ++step; // 9
+        ++step; // 10
+        compaction = std::make_unique<Compaction>(databasePath, workPath);
+        ++step; // 11
+        ++step; // 12
+        QFile database(databasePath);
+        if (!database.exists())
+            throw DatabaseFileMissing();
+
+        ++step; // 13: a read-only file is made writable.
+        const QFileDevice::Permissions permissions = database.permissions();
+        if (!(permissions & QFileDevice::WriteOwner)
+            && !database.setPermissions(permissions | QFileDevice::WriteOwner | QFileDevice::WriteUser))
+            throw std::runtime_error(database.errorString().toStdString());
+
+        ++step; // 14: the version, then the compacted copy.
+        result.databaseVersion = readDatabaseVersion(databasePath);
+        if (mayCompact)
+            compaction->compactIntoWorkFile();
+
+        ++step; // 15: the database is not deleted: the copy replaces it in one step.
+
+        ++step; // 16
+        if (mayCompact) {
+            compaction->replaceDatabase();
+            result.compacted = true;
+        }
+
+        ++step; // 17: the rename took the work file away.
+
+        ++step; // 18
+        compaction.reset();
+    } catch (const DbError &e) {
+        // Another connection holds the file: start without compaction and without a message.
+        if (e.kind() != DbError::Kind::Busy)
+            throw;
+    }
+}
+
+Result Main(MainWindowHost &mainWindow, SingleInstance &instance)
+{
+    Result result;
+    int &step = result.step;
+    std::optional<BusyCursor> hourglass;
+    QString dataFolder;
+
+    const auto endProgram = [&](int exitCode) {
+        frmSplash::closeSplash();
+        hourglass.reset();
+        result.ended = true;
+        result.exitCode = exitCode;
+        ProgramEnd::now(exitCode);
+    };
+
+    try {
+        // 0: one instance only.
+        if (!instance.acquire() && Module1::ActivatePrevInstance(instance)) {
+            result.ended = true;
+            return result;
+        }
+
+        ++step; // 1
+        hourglass.emplace();
+
+        ++step; // 2
+        frmSplash::Display(false);
+
+        ++step; // 3: drawn in full before the wait, which lets no window messages run.
+        if (frmSplash *splash = frmSplash::current()) {
+            splash->repaint();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+
+        ++step; // 4
+        const qint64 start = Clock::current().now().toSecsSinceEpoch();
+
+        ++step; // 5: a busy wait until the clock's whole seconds are 3 past the start.
+        while (Clock::current().now().toSecsSinceEpoch() - start < 3) {
+        }
+
+        ++step; // 6
+        dataFolder = AppSettings::dataFolder();
+
+        ++step; // 7
+        const QString databasePath = dataFolder + QLatin1Char('/') + databaseFileName();
+        const QString workPath = dataFolder + QLatin1Char('/') + QLatin1String(workFileName);
+
+        // Compaction replaces the file, so only the instance that holds the lock may do it.
+        const bool mayCompact = instance.isPrimary();
+
+        ++step; // 8
+        if (!QFileInfo(databasePath).isFile()) {
+            showCritical(missingDatabaseMessage(databasePath));
+        } else {
+            prepareDatabase(databasePath, workPath, mayCompact, result);
+        }
+
+        // The main window: its load closes the splash and sets the pointer back.
+        mainWindow.load();
+
+        ++step;
+        frmSplash::closeSplash();
+
+        ++step;
+        hourglass.reset();
+        mainWindow.show();
+        return result;
+    } catch (const DatabaseFileMissing &) {
+        showCritical(QStringLiteral("The ") + productName() + QStringLiteral(" database (") + dataFolder
+                     + QLatin1Char('/') + databaseFileName() + QStringLiteral(") is missing.  ")
+                     + QStringLiteral("You need to locate a valid file or backup and copy it to the above ")
+                     + QStringLiteral("directory, and make sure that the file is named ") + databaseFileName()
+                     + QLatin1Char('.'));
+    } catch (const DbError &e) {
+        showCritical(QStringLiteral("An unexpected error has occurred in Sub Main - Line ") + QString::number(step)
+                     + QStringLiteral(" : ") + e.message() + QStringLiteral(".  "));
+    } catch (const std::exception &e) {
+        showCritical(QStringLiteral("An unexpected error has occurred in Sub Main - Line ") + QString::number(step)
+                     + QStringLiteral(" : ") + QString::fromUtf8(e.what()) + QStringLiteral(".  "));
+    }
+    endProgram(1);
+    return result;
+}
+
+} // namespace SubMain

@@ -1,0 +1,127 @@
+// Helper program of the application tests: plays the other process (a second start, a program that
+// holds the database or the instance lock, a start-up that is killed during compaction).
+#include "apptestsupport.h"
+
+#include "app/singleinstance.h"
+#include "app/submain.h"
+#include "platform/settings.h"
+#include "support/scriptedprompts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void say(const char *text)
+{
+    std::fputs(text, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Blocks until the test closes our standard input (or kills us).
+void waitForTest()
+{
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+}
+
+int holdDatabase(const QString &path, const QString &mode)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return 2;
+    const char *sql = mode == QLatin1String("exclusive") ? "BEGIN EXCLUSIVE"
+                                                          : "BEGIN; SELECT count(*) FROM sqlite_schema;";
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return 3;
+    say("locked");
+    waitForTest();
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    return 0;
+}
+
+int holdInstance(const QString &folder)
+{
+    SingleInstance instance(folder);
+    if (!instance.acquire())
+        return 2;
+    say("held");
+    waitForTest();
+    return 0;
+}
+
+class SilentWindow final : public MainWindowHost
+{
+public:
+    void load() override {}
+    void show() override {}
+};
+
+// A second start: it must find the running instance, ask it to come to the front and end (0).
+int secondStart(const QString &folder, const QString &settingsFile)
+{
+    Settings::useStoreFile(settingsFile);
+    ScriptedPrompts prompts;
+    SingleInstance instance(folder);
+    SilentWindow window;
+    SubMain::Main(window, instance);
+    say("started"); // only when the running instance was not found
+    return 3;
+}
+
+// Start-up over and over on the same data folder until the test kills us.
+int compactLoop(const QString &instanceFolder, const QString &settingsFile)
+{
+    Settings::useStoreFile(settingsFile);
+    ScriptedPrompts prompts;
+    AppTest::SteppingClock clock(QDateTime(QDate(2026, 1, 15), QTime(9, 0)), 1000);
+    Clock::install(&clock);
+    SingleInstance instance(instanceFolder);
+    if (!instance.acquire()) {
+        say("instance lock not taken");
+        return 4;
+    }
+    for (int cycle = 1;; ++cycle) {
+        SilentWindow window;
+        const SubMain::Result result = SubMain::Main(window, instance);
+        if (result.ended || !prompts.shown.isEmpty() || !result.compacted) {
+            for (const QString &text : prompts.texts())
+                std::fprintf(stdout, "message: %s\n", qPrintable(text));
+            say(result.compacted ? "failed" : "not compacted");
+            return 2;
+        }
+        clock.readings.clear();
+        std::fprintf(stdout, "cycle %d\n", cycle);
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    const QString mode = args.value(0);
+    if (mode == QLatin1String("hold-db") && args.size() == 3)
+        return holdDatabase(args.at(1), args.at(2));
+    if (mode == QLatin1String("hold-instance") && args.size() == 2)
+        return holdInstance(args.at(1));
+    if (mode == QLatin1String("second-start") && args.size() == 3)
+        return secondStart(args.at(1), args.at(2));
+    if (mode == QLatin1String("compact-loop") && args.size() == 3)
+        return compactLoop(args.at(1), args.at(2));
+    QTextStream(stderr) << "usage: kelvora_app_helper hold-db <db> shared|exclusive | hold-instance <folder> | "
+                           "second-start <folder> <settings> | compact-loop <folder> <settings>\n";
+    return 1;
+}

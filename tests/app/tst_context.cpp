@@ -1,0 +1,206 @@
+#include "app/currentcontext.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/settings.h"
+#include "support/testsupport.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+qint32 scalarOf(const QString &sql)
+{
+    CDBConnection db;
+    return db.DBConnection().scalar(sql).toInt();
+}
+
+void run(const QString &sql)
+{
+    CDBConnection db;
+    db.DBConnection().execute(sql);
+}
+
+using LookUp = qint32 (CurrentContext::*)();
+
+} // namespace
+
+Q_DECLARE_METATYPE(LookUp)
+
+class ContextTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lookUps_data()
+    {
+        QTest::addColumn<LookUp>("lookUp");
+        QTest::addColumn<QString>("expectedSql");
+        QTest::addColumn<QString>("unflagSql");
+        QTest::newRow("BudgetBusinessID") << &CurrentContext::BudgetBusinessID
+                                          << "SELECT BusinessID FROM Businesses WHERE IsBudget = -1"
+                                          << "UPDATE Businesses SET IsBudget = 0";
+        QTest::newRow("ActualBusinessID") << &CurrentContext::ActualBusinessID
+                                          << "SELECT BusinessID FROM Businesses WHERE IsActual = -1"
+                                          << "UPDATE Businesses SET IsActual = 0";
+        QTest::newRow("GreetingCardEventTypeID")
+            << &CurrentContext::GreetingCardEventTypeID
+            << "SELECT EventTypeID FROM EventTypes WHERE IsGreetingCard = -1"
+            << "UPDATE EventTypes SET IsGreetingCard = 0";
+        QTest::newRow("HolidayCardEventTypeID") << &CurrentContext::HolidayCardEventTypeID
+                                                << "SELECT EventTypeID FROM EventTypes WHERE IsHolidayCard = -1"
+                                                << "UPDATE EventTypes SET IsHolidayCard = 0";
+        QTest::newRow("FamilyAndFriendsEventTypeID")
+            << &CurrentContext::FamilyAndFriendsEventTypeID
+            << "SELECT EventTypeID FROM EventTypes WHERE IsFamilyAndFriends = -1"
+            << "UPDATE EventTypes SET IsFamilyAndFriends = 0";
+        QTest::newRow("GreetingCardPartyID")
+            << &CurrentContext::GreetingCardPartyID
+            << "SELECT PartyID FROM Parties p JOIN EventTypes t ON t.EventTypeID = p.EventTypeID "
+               "WHERE t.IsGreetingCard = -1"
+            << "UPDATE EventTypes SET IsGreetingCard = 0";
+        QTest::newRow("FamilyAndFriendsPartyID")
+            << &CurrentContext::FamilyAndFriendsPartyID
+            << "SELECT PartyID FROM Parties p JOIN EventTypes t ON t.EventTypeID = p.EventTypeID "
+               "WHERE t.IsFamilyAndFriends = -1"
+            << "UPDATE EventTypes SET IsFamilyAndFriends = 0";
+    }
+
+    // Found by flag, then kept: a later change of the row does not change the id until the next
+    // start. A flag that no row carries gives 0 and is looked for again at every request.
+    void lookUps()
+    {
+        QFETCH(LookUp, lookUp);
+        QFETCH(QString, expectedSql);
+        QFETCH(QString, unflagSql);
+        TestDatabase fixture;
+        const qint32 expected = scalarOf(expectedSql);
+        QVERIFY(expected != 0);
+        {
+            CurrentContext context;
+            QCOMPARE((context.*lookUp)(), expected);
+            run(unflagSql);
+            QCOMPARE((context.*lookUp)(), expected);
+        }
+        CurrentContext nextStart;
+        QCOMPARE((nextStart.*lookUp)(), 0);
+        QCOMPARE((nextStart.*lookUp)(), 0);
+    }
+
+    void missingRowIsLookedForAgain()
+    {
+        TestDatabase fixture;
+        const qint32 budget = scalarOf(QStringLiteral("SELECT BusinessID FROM Businesses WHERE IsBudget = -1"));
+        run(QStringLiteral("UPDATE Businesses SET IsBudget = 0"));
+        CurrentContext context;
+        QCOMPARE(context.BudgetBusinessID(), 0);
+        run(QStringLiteral("UPDATE Businesses SET IsBudget = -1 WHERE BusinessID = %1").arg(budget));
+        QCOMPARE(context.BudgetBusinessID(), budget);
+    }
+
+    void eventTypeOfAParty()
+    {
+        TestDatabase fixture;
+        CurrentContext context;
+        const qint32 party = context.FamilyAndFriendsPartyID();
+        QCOMPARE(context.GetEventTypeIDForPartyID(party), context.FamilyAndFriendsEventTypeID());
+        QVERIFY_THROWS_EXCEPTION(DbError, context.GetEventTypeIDForPartyID(987654));
+    }
+
+    // Read from DBInfo at every request, so changes show at once; no row is an error.
+    void householdLabelSettings()
+    {
+        TestDatabase fixture;
+        CurrentContext context;
+        QCOMPARE(context.GroupLabelConfig(), 98804);
+        QCOMPARE(context.GroupSeparator(), QStringLiteral("and"));
+        QCOMPARE(context.GroupShowChildNameAs(), QStringLiteral("Family"));
+        run(QStringLiteral("UPDATE DBInfo SET LabelConfig = 501, Separator = '&', ShowChildNamesAs = 'Kids'"));
+        QCOMPARE(context.GroupLabelConfig(), 501);
+        QCOMPARE(context.GroupSeparator(), QStringLiteral("&"));
+        QCOMPARE(context.GroupShowChildNameAs(), QStringLiteral("Kids"));
+        run(QStringLiteral("DELETE FROM DBInfo"));
+        QVERIFY_THROWS_EXCEPTION(DbError, context.GroupLabelConfig());
+        QVERIFY_THROWS_EXCEPTION(DbError, context.GroupSeparator());
+        QVERIFY_THROWS_EXCEPTION(DbError, context.GroupShowChildNameAs());
+    }
+
+    void storedValues()
+    {
+        TestDatabase fixture;
+        CurrentContext context;
+        QCOMPARE(context.EventID(), 0);
+        QCOMPARE(context.EventTypeEnum(), 0);
+        context.setEventTypeID(4);
+        context.setCurrentParty(QStringLiteral("Sam's Bar Mitzvah"));
+        context.setEventID(17);
+        QCOMPARE(context.EventID(), 17);
+        QCOMPARE(context.CurrentParty(), QStringLiteral("Sam's Bar Mitzvah"));
+        QCOMPARE(context.EventTypeID(), 4);
+        context.setEventTypeEnum(CurrentContext::HolidayCardLists);
+        context.initialiseAtLoad(QStringLiteral("/opt/kelvora/"));
+        QCOMPARE(context.EventTypeEnum(), qint32(CurrentContext::Events));
+        QCOMPARE(context.DBName(), QStringLiteral("KelvoraDB.MDB"));
+        QCOMPARE(context.HelpFileName(), QStringLiteral("/opt/kelvora/Kelvora.chm"));
+        QCOMPARE(context.EventID(), 17);
+    }
+
+    void appDataPath_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("unset") << QString() << "";
+        QTest::newRow("trailing slash") << "/srv/Plans/" << "/srv/Plans";
+        QTest::newRow("trailing backslash") << "D:\\Plans\\" << "D:\\Plans";
+        QTest::newRow("two trailing backslashes lose one") << "D:\\Plans\\\\" << "D:\\Plans\\";
+        QTest::newRow("no trailing separator") << "/srv/Plans" << "/srv/Plans";
+    }
+    void appDataPath()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        TestDatabase fixture;
+        Settings::setText(Settings::Keys::dataPath, stored);
+        CurrentContext context;
+        QCOMPARE(context.AppDataPath(), expected);
+        QCOMPARE(context.AppDataPath(), expected);
+    }
+
+    // While the folder is empty the store is read again; a written folder keeps its separator.
+    void appDataPathRereadAndWritten()
+    {
+        TestDatabase fixture;
+        Settings::setText(Settings::Keys::dataPath, QString());
+        CurrentContext context;
+        QCOMPARE(context.AppDataPath(), QString());
+        Settings::setText(Settings::Keys::dataPath, fixture.folder() + QLatin1Char('/'));
+        QCOMPARE(context.AppDataPath(), fixture.folder());
+        context.setAppDataPath(QStringLiteral("D:\\Plans\\"));
+        QCOMPARE(context.AppDataPath(), QStringLiteral("D:\\Plans\\"));
+        QCOMPARE(Settings::text(Settings::Keys::dataPath, QString()), QStringLiteral("D:\\Plans\\"));
+    }
+
+    // Every connection opens the file in the context's folder; the path uses the file's own name,
+    // whatever the case of DBName.
+    void connectionsFollowTheDataFolder()
+    {
+        TestDatabase other;
+        TestDatabase fixture; // the settings store in use is this one's
+        CurrentContext context;
+        context.initialiseAtLoad(QStringLiteral("/opt/kelvora"));
+        QVERIFY(QFileInfo(context.databaseFilePath()).isFile());
+        QCOMPARE(CDBConnection::databasePath(), fixture.databasePath());
+        context.setAppDataPath(other.folder() + QLatin1Char('/'));
+        QCOMPARE(CDBConnection::databasePath(), other.databasePath());
+        QCOMPARE(context.databaseFilePath(), other.databasePath());
+        CDBConnection db;
+        QCOMPARE(db.DBConnection().connectionString(), other.databasePath());
+    }
+};
+
+QObject *createContextTest()
+{
+    return new ContextTest;
+}
+
+#include "tst_context.moc"

@@ -1,0 +1,152 @@
+#include "app/module3.h"
+
+#include <QLocale>
+#include <QTest>
+
+namespace {
+
+// Installs locale patterns for one test.
+class InstalledPatterns
+{
+public:
+    InstalledPatterns(QStringList dates, QStringList times) : m_patterns(std::move(dates), std::move(times))
+    {
+        LocalePatterns::install(&m_patterns);
+    }
+    ~InstalledPatterns() { LocalePatterns::install(nullptr); }
+
+private:
+    FixedLocalePatterns m_patterns;
+};
+
+} // namespace
+
+class FormatsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dateFormat_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("M/d/yy") << "M/d/yy" << "MM/dd/yyyy";
+        QTest::newRow("M/d/yyyy") << "M/d/yyyy" << "MM/dd/yyyy";
+        QTest::newRow("d.M.yyyy") << "d.M.yyyy" << "dd.MM.yyyy";
+        QTest::newRow("dd-MMM-yy") << "dd-MMM-yy" << "dd-MMM-yyyy";
+        QTest::newRow("yyyy-MM-dd unchanged") << "yyyy-MM-dd" << "yyyy-MM-dd";
+        QTest::newRow("one year letter stays") << "M/d/y" << "MM/dd/y";
+        QTest::newRow("three year letters") << "d/M/yyy" << "dd/MM/yyyyy";
+        QTest::newRow("quoted text changed too") << "d 'de' MMMM 'de' yyyy" << "dd 'dde' MMMM 'dde' yyyy";
+    }
+    void dateFormat()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        QCOMPARE(Module3::deriveFormats(pattern, QString()).dateFormat, expected);
+    }
+
+    void timeFormats_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QString>("gridTimeFormat");
+        QTest::newRow("h:mm:ss tt") << "h:mm:ss tt" << "h:nn AP" << "h:mm AMPM";
+        QTest::newRow("HH:mm:ss") << "HH:mm:ss" << "HH:nn" << "HH:mm";
+        QTest::newRow("tt hh:mm:ss") << "tt hh:mm:ss" << "AP hh:nn" << "AMPM hh:mm";
+        QTest::newRow("H.mm.ss keeps its seconds") << "H.mm.ss" << "H.nn.ss" << "H.mm.ss";
+        QTest::newRow("h:mm tt without seconds") << "h:mm tt" << "h:nn AP" << "h:mm AMPM";
+    }
+    void timeFormats()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, timeFormat);
+        QFETCH(QString, gridTimeFormat);
+        const Module3::DateTimeFormats formats = Module3::deriveFormats(QStringLiteral("M/d/yy"), pattern);
+        QCOMPARE(formats.timeFormat, timeFormat);
+        QCOMPARE(formats.gridTimeFormat, gridTimeFormat);
+    }
+
+    void lastReportedPatternWins()
+    {
+        InstalledPatterns patterns({QStringLiteral("d.M.yyyy"), QStringLiteral("M/d/yy")},
+                                   {QStringLiteral("HH:mm:ss"), QStringLiteral("h:mm:ss tt")});
+        const Module3::DateTimeFormats formats = Module3::formatsFromLocale();
+        QCOMPARE(formats.dateFormat, QStringLiteral("MM/dd/yyyy"));
+        QCOMPARE(formats.timeFormat, QStringLiteral("h:nn AP"));
+        QCOMPARE(formats.gridTimeFormat, QStringLiteral("h:mm AMPM"));
+    }
+
+    void noPatternFails_data()
+    {
+        QTest::addColumn<QStringList>("dates");
+        QTest::addColumn<QStringList>("times");
+        QTest::newRow("no short date") << QStringList() << QStringList{QStringLiteral("HH:mm:ss")};
+        QTest::newRow("no time") << QStringList{QStringLiteral("M/d/yy")} << QStringList();
+    }
+    void noPatternFails()
+    {
+        QFETCH(QStringList, dates);
+        QFETCH(QStringList, times);
+        InstalledPatterns patterns(dates, times);
+        QVERIFY_THROWS_EXCEPTION(NoLocalePatternError, Module3::formatsFromLocale());
+    }
+
+    // Qt's locale formats in the rules' letters.
+    void fromQtFormat_data()
+    {
+        QTest::addColumn<QString>("qt");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("12-hour with zone") << "h:mm:ss AP t" << "h:mm:ss tt";
+        QTest::newRow("lower-case marker first") << "ap h:mm:ss" << "tt h:mm:ss";
+        QTest::newRow("24-hour with zone") << "HH:mm:ss t" << "HH:mm:ss";
+        QTest::newRow("bare h without marker is 24-hour") << "h:mm:ss t" << "H:mm:ss";
+        QTest::newRow("zone first") << "t HH:mm:ss" << "HH:mm:ss";
+        QTest::newRow("quoted text kept") << "h 'at' mm A" << "h 'at' mm tt";
+        QTest::newRow("short date as it is") << "M/d/yy" << "M/d/yy";
+    }
+    void fromQtFormat()
+    {
+        QFETCH(QString, qt);
+        QFETCH(QString, expected);
+        QCOMPARE(Module3::fromQtFormat(qt), expected);
+    }
+
+    // The display patterns shown through Qt.
+    void shownThroughQt_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("DateFormat") << "MM/dd/yyyy" << "03/07/2026";
+        QTest::newRow("TimeFormat 12-hour") << "h:nn AP" << "2:05 PM";
+        QTest::newRow("GridTimeFormat 12-hour") << "h:mm AMPM" << "2:05 PM";
+        QTest::newRow("TimeFormat 24-hour") << "HH:nn" << "14:05";
+        QTest::newRow("marker first") << "AP hh:nn" << "PM 02:05";
+        QTest::newRow("quoted text") << "dd 'dde' MMMM" << "07 dde March";
+        QTest::newRow("quoted n stays") << "H 'nach' nn" << "14 nach 05";
+    }
+    void shownThroughQt()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        const QDateTime at(QDate(2026, 3, 7), QTime(14, 5, 9));
+        QCOMPARE(QLocale::c().toString(at, Module3::toQtFormat(pattern)), expected);
+    }
+
+    // The user's own locale gives usable patterns in the rules' letters.
+    void systemLocale()
+    {
+        const Module3::DateTimeFormats formats = Module3::formatsFromLocale();
+        QVERIFY(formats.dateFormat.contains(QLatin1String("yy")));
+        QVERIFY(!formats.timeFormat.contains(QLatin1Char('m')));
+        QVERIFY(!formats.gridTimeFormat.contains(QLatin1String(":ss")));
+        const QString shown = QTime(14, 5).toString(Module3::toQtFormat(formats.gridTimeFormat));
+        QVERIFY2(shown.contains(QLatin1String("05")), qPrintable(shown));
+    }
+};
+
+QObject *createFormatsTest()
+{
+    return new FormatsTest;
+}
+
+#include "tst_formats.moc"

@@ -1,0 +1,94 @@
+#include "apptestsupport.h"
+
+#include "app/singleinstance.h"
+#include "app/frmsplash.h"
+#include "support/scriptedprompts.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class InstanceTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void secondInstanceReachesTheFirst()
+    {
+        QTemporaryDir folder;
+        SingleInstance first(folder.path());
+        QSignalSpy activated(&first, &SingleInstance::activationRequested);
+        QVERIFY(first.acquire());
+        SingleInstance second(folder.path());
+        QVERIFY(!second.acquire());
+        QVERIFY(!second.isPrimary());
+        QVERIFY(second.activateRunning());
+        QTRY_COMPARE(activated.count(), 1);
+    }
+
+    // A second start of the program: it asks the running instance to come to the front and ends.
+    void secondProgramStartActivatesTheFirst()
+    {
+        QTemporaryDir folder;
+        SingleInstance first(folder.path());
+        QSignalSpy activated(&first, &SingleInstance::activationRequested);
+        QVERIFY(first.acquire());
+        QProcess second;
+        second.start(AppTest::helperProgram(),
+                     {QStringLiteral("second-start"), folder.path(), folder.filePath(QStringLiteral("settings.ini"))});
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(!second.readAllStandardOutput().contains("started"));
+        QTRY_COMPARE(activated.count(), 1);
+    }
+
+    // In this process: start-up ends at step 0, before the hourglass, the splash or any database work.
+    void startUpOfASecondInstanceEndsAtOnce()
+    {
+        QTemporaryDir folder;
+        SingleInstance first(folder.path());
+        QSignalSpy activated(&first, &SingleInstance::activationRequested);
+        QVERIFY(first.acquire());
+        SingleInstance second(folder.path());
+        ScriptedPrompts prompts;
+        AppTest::EndRecorder ends;
+        AppTest::RecordingMainWindow window;
+        const SubMain::Result result = SubMain::Main(window, second);
+        QVERIFY(result.ended);
+        QCOMPARE(ends.exitCodes, QList<int>{0});
+        QCOMPARE(result.step, 0);
+        QVERIFY(!window.loaded && !window.shown);
+        QVERIFY(prompts.shown.isEmpty());
+        QVERIFY(!frmSplash::current());
+        QVERIFY(!QApplication::overrideCursor());
+        QTRY_COMPARE(activated.count(), 1);
+    }
+
+    // The lock of a program that was killed is taken over by the next start.
+    void lockOfAKilledProgramIsTakenOver()
+    {
+        QTemporaryDir folder;
+        QProcess holder;
+        holder.start(AppTest::helperProgram(), {QStringLiteral("hold-instance"), folder.path()});
+        QVERIFY(holder.waitForReadyRead(15000));
+        QVERIFY(holder.readAllStandardOutput().contains("held"));
+        SingleInstance next(folder.path());
+        QVERIFY(!next.acquire());
+        holder.kill();
+        QVERIFY(holder.waitForFinished(5000));
+        QVERIFY(next.acquire());
+        QSignalSpy activated(&next, &SingleInstance::activationRequested);
+        SingleInstance later(folder.path());
+        QVERIFY(later.activateRunning());
+        QTRY_COMPARE(activated.count(), 1);
+    }
+};
+
+QObject *createInstanceTest()
+{
+    return new InstanceTest;
+}
+
+#include "tst_instance.moc"

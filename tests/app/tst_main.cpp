@@ -1,0 +1,28 @@
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+QObject *createSettingsTest();
+QObject *createFormatsTest();
+QObject *createContextTest();
+QObject *createSplashTest();
+QObject *createInstanceTest();
+QObject *createStartupTest();
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    std::vector<std::unique_ptr<QObject>> tests;
+    tests.emplace_back(createSettingsTest());
+    tests.emplace_back(createFormatsTest());
+    tests.emplace_back(createContextTest());
+    tests.emplace_back(createSplashTest());
+    tests.emplace_back(createInstanceTest());
+    tests.emplace_back(createStartupTest());
+    int failures = 0;
+    for (const auto &test : tests)
+        failures += QTest::qExec(test.get(), argc, argv);
+    return failures == 0 ? 0 : 1;
+}

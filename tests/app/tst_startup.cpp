@@ -1,0 +1,352 @@
+#include "apptestsupport.h"
+
+#include "app/compaction.h"
+#include "app/frmsplash.h"
+#include "app/singleinstance.h"
+#include "app/submain.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/settings.h"
+#include "support/scriptedprompts.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace {
+
+const QString unexpectedPrefix = QStringLiteral("An unexpected error has occurred in Sub Main - Line ");
+
+// One start of the program on the fixture's data folder, with a clock that moves a second at each
+// reading, scripted prompts and a recorded program end.
+struct Start
+{
+    explicit Start(TestDatabase &fixture, qint64 clockStepMs = 1000,
+                   QDateTime clockStart = QDateTime(QDate(2026, 12, 12), QTime(10, 0)))
+        : clock(std::move(clockStart), clockStepMs), instance(instanceFolder.path())
+    {
+        Q_UNUSED(fixture);
+        Clock::install(&clock);
+    }
+    ~Start() { Clock::install(nullptr); }
+
+    SubMain::Result run()
+    {
+        result = SubMain::Main(window, instance);
+        return result;
+    }
+
+    AppTest::SteppingClock clock;
+    QTemporaryDir instanceFolder;
+    SingleInstance instance;
+    ScriptedPrompts prompts;
+    AppTest::EndRecorder ends;
+    AppTest::RecordingMainWindow window;
+    SubMain::Result result;
+};
+
+// What start-up leaves in the process whatever path it took.
+void checkNothingLeftOver()
+{
+    QVERIFY(!frmSplash::current());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+qint64 inode(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.st_ino) : -1;
+}
+
+int freePages(const QString &path)
+{
+    CDBConnection db(path);
+    return db.DBConnection().scalar(QStringLiteral("PRAGMA freelist_count")).toInt();
+}
+
+QString workFile(const TestDatabase &fixture)
+{
+    return QDir(fixture.folder()).filePath(QStringLiteral("temp.mdb"));
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A read-only database with free pages and gaps in its keys, and a work file left over: the
+    // start compacts it, and afterwards it is writable, no work file is left and every row keeps
+    // its key and content.
+    void normalStart()
+    {
+        TestDatabase fixture;
+        {
+            CDBConnection db;
+            AppTest::addHouseholds(db.DBConnection(), 300);
+        }
+        QVERIFY(freePages(fixture.databasePath()) > 0);
+        const QByteArray before = AppTest::databaseDigest(fixture.databasePath());
+        QVERIFY(QFile::setPermissions(fixture.databasePath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        writeFile(workFile(fixture), "half a copy from an earlier start");
+
+        Start start(fixture);
+        start.run();
+
+        QVERIFY2(start.prompts.shown.isEmpty(), qPrintable(start.prompts.texts().join(QLatin1Char('\n'))));
+        QVERIFY(!start.result.ended);
+        QVERIFY(start.result.compacted);
+        QCOMPARE(start.result.databaseVersion, QStringLiteral("4.0.0"));
+        QCOMPARE(start.result.step, 20);
+        QVERIFY(start.window.loaded && start.window.shown);
+        QVERIFY(start.window.busyCursorAtLoad);
+        QVERIFY(start.window.splashVisibleAtLoad);
+        QVERIFY(QFileInfo(fixture.databasePath()).permissions() & QFileDevice::WriteOwner);
+        QVERIFY(!QFile::exists(workFile(fixture)));
+        QCOMPARE(AppTest::databaseDigest(fixture.databasePath()), before);
+        QCOMPARE(freePages(fixture.databasePath()), 0);
+        checkNothingLeftOver();
+    }
+
+    void missingDatabase_data()
+    {
+        QTest::addColumn<QString>("dataPath"); // {folder} stands for a folder without a database
+        QTest::addColumn<QString>("shownPath");
+        QTest::newRow("folder") << "{folder}" << "{folder}/KelvoraDB.mdb";
+        QTest::newRow("trailing slash dropped") << "{folder}/" << "{folder}/KelvoraDB.mdb";
+        QTest::newRow("trailing backslash dropped") << "{folder}\\" << "{folder}/KelvoraDB.mdb";
+        QTest::newRow("only one of two dropped") << "{folder}//" << "{folder}//KelvoraDB.mdb";
+        QTest::newRow("no data folder") << "" << "/KelvoraDB.mdb";
+    }
+    // The message names the expected path; the main window still opens, nothing is compacted and
+    // a work file beside the missing database is left alone.
+    void missingDatabase()
+    {
+        QFETCH(QString, dataPath);
+        QFETCH(QString, shownPath);
+        TestDatabase fixture;
+        QTemporaryDir empty;
+        dataPath.replace(QLatin1String("{folder}"), empty.path());
+        shownPath.replace(QLatin1String("{folder}"), empty.path());
+        Settings::setText(Settings::Keys::dataPath, dataPath);
+        const QString leftOver = QDir(empty.path()).filePath(QStringLiteral("temp.mdb"));
+        writeFile(leftOver, "the only copy?");
+
+        Start start(fixture);
+        start.run();
+
+        QCOMPARE(start.prompts.shown.size(), 1);
+        const ScriptedPrompts::Shown &shown = start.prompts.shown.first();
+        QCOMPARE(shown.text, QStringLiteral(" The Kelvora database was not found at the following location: \n\n")
+                                 + shownPath
+                                 + QStringLiteral("\n\nPlease specify the directory where the database is "
+                                                  "located on the Options screen."));
+        QCOMPARE(shown.title, QStringLiteral("Kelvora"));
+        QCOMPARE(shown.icon, Prompts::Icon::Critical);
+        QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
+        QVERIFY(!start.result.ended);
+        QVERIFY(!start.result.compacted);
+        QCOMPARE(start.result.step, 10);
+        QVERIFY(start.window.loaded && start.window.shown);
+        QVERIFY(QFile::exists(leftOver));
+        checkNothingLeftOver();
+    }
+
+    void notADatabase_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("not a SQLite file") << "text" << "file is not a database";
+        QTest::newRow("no DBInfo table") << "no table" << "no such table";
+        QTest::newRow("DBInfo without its row") << "no row" << "Either BOF or EOF is True";
+    }
+    // The unexpected-error message for line 14, then the program ends; the file is not touched.
+    void notADatabase()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, description);
+        TestDatabase fixture;
+        const QString path = fixture.databasePath();
+        if (kind == QLatin1String("text")) {
+            writeFile(path, "Dear Ann, thank you for the lovely gift.\n");
+        } else if (kind == QLatin1String("no table")) {
+            QFile::remove(path);
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "CREATE TABLE Letters (Body TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        } else {
+            CDBConnection db;
+            db.DBConnection().execute(QStringLiteral("DELETE FROM DBInfo"));
+        }
+        const QByteArray bytes = AppTest::fileDigest(path);
+        const QDateTime modified = QFileInfo(path).lastModified();
+
+        Start start(fixture);
+        start.run();
+
+        QCOMPARE(start.prompts.shown.size(), 1);
+        const QString text = start.prompts.shown.first().text;
+        QVERIFY2(text.startsWith(unexpectedPrefix + QStringLiteral("14 : ")), qPrintable(text));
+        QVERIFY2(text.contains(description), qPrintable(text));
+        QVERIFY(text.endsWith(QStringLiteral(".  ")));
+        QCOMPARE(start.prompts.shown.first().icon, Prompts::Icon::Critical);
+        QVERIFY(start.result.ended);
+        QCOMPARE(start.ends.exitCodes, QList<int>{1});
+        QVERIFY(!start.window.loaded);
+        QCOMPARE(AppTest::fileDigest(path), bytes);
+        QCOMPARE(QFileInfo(path).lastModified(), modified);
+        QVERIFY(!QFile::exists(workFile(fixture)));
+        checkNothingLeftOver();
+    }
+
+    // A work file that cannot be deleted ends the program with the message for line 8.
+    void workFileThatCannotBeDeleted()
+    {
+        TestDatabase fixture;
+        QVERIFY(QDir(fixture.folder()).mkpath(QStringLiteral("temp.mdb/inside")));
+        const QByteArray bytes = AppTest::fileDigest(fixture.databasePath());
+        Start start(fixture);
+        start.run();
+        QCOMPARE(start.prompts.shown.size(), 1);
+        QVERIFY2(start.prompts.shown.first().text.startsWith(unexpectedPrefix + QStringLiteral("8 : ")),
+                 qPrintable(start.prompts.shown.first().text));
+        QCOMPARE(start.ends.exitCodes, QList<int>{1});
+        QCOMPARE(AppTest::fileDigest(fixture.databasePath()), bytes);
+        checkNothingLeftOver();
+    }
+
+    void lockedBySecondProcess_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::newRow("reading") << "shared";
+        QTest::newRow("writing") << "exclusive";
+    }
+    // Another program holds the database: the start goes on without compaction and without a
+    // message, and the file is left exactly as it was.
+    void lockedBySecondProcess()
+    {
+        QFETCH(QString, lock);
+        TestDatabase fixture;
+        const QString path = fixture.databasePath();
+        const QByteArray bytes = AppTest::fileDigest(path);
+        const qint64 fileId = inode(path);
+        QProcess holder;
+        holder.start(AppTest::helperProgram(), {QStringLiteral("hold-db"), path, lock});
+        QVERIFY(holder.waitForReadyRead(15000));
+        QVERIFY(holder.readAllStandardOutput().contains("locked"));
+
+        Start start(fixture);
+        start.run();
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+
+        QVERIFY2(start.prompts.shown.isEmpty(), qPrintable(start.prompts.texts().join(QLatin1Char('\n'))));
+        QVERIFY(!start.result.ended);
+        QVERIFY(!start.result.compacted);
+        QCOMPARE(start.result.step, 16);
+        QVERIFY(start.window.loaded && start.window.shown);
+        QCOMPARE(AppTest::fileDigest(path), bytes);
+        QCOMPARE(inode(path), fileId);
+        QVERIFY(!QFile::exists(workFile(fixture)));
+        checkNothingLeftOver();
+    }
+
+    // Another start holds the instance lock but cannot be reached: this start goes on, but leaves
+    // the database file and its work file alone, since it may not replace them.
+    void noCompactionWithoutTheInstanceLock()
+    {
+        TestDatabase fixture;
+        const QString path = fixture.databasePath();
+        const qint64 fileId = inode(path);
+        writeFile(workFile(fixture), "another start's copy");
+        Start start(fixture);
+        QLockFile otherStart(QDir(start.instanceFolder.path()).filePath(QStringLiteral("Kelvora.lock")));
+        QVERIFY(otherStart.tryLock(0));
+        start.run();
+        QVERIFY(start.prompts.shown.isEmpty());
+        QVERIFY(!start.result.ended);
+        QVERIFY(!start.result.compacted);
+        QCOMPARE(start.result.databaseVersion, QStringLiteral("4.0.0"));
+        QVERIFY(start.window.shown);
+        QCOMPARE(inode(path), fileId);
+        QVERIFY(QFile::exists(workFile(fixture)));
+        checkNothingLeftOver();
+    }
+
+    void splashWait_data()
+    {
+        QTest::addColumn<int>("startMs");  // milliseconds past 10:00:00 of the first reading
+        QTest::addColumn<int>("stepMs");   // how far the clock moves between readings
+        QTest::addColumn<int>("endMs");    // the reading the wait ends on
+        QTest::newRow("from 10.9 s, ends at 13.0 s") << 10900 << 300 << 13000;
+        QTest::newRow("from 10.0 s, ends at 13.0 s") << 10000 << 1000 << 13000;
+        QTest::newRow("from 10.999 s, fine steps") << 10999 << 2 << 13001;
+    }
+    // The wait ends at the first reading whose whole seconds are 3 past those of the start.
+    void splashWait()
+    {
+        QFETCH(int, startMs);
+        QFETCH(int, stepMs);
+        QFETCH(int, endMs);
+        TestDatabase fixture;
+        QTemporaryDir empty;
+        Settings::setText(Settings::Keys::dataPath, empty.path()); // no database: nothing else reads the clock
+        const QDateTime base(QDate(2026, 12, 12), QTime(10, 0));
+        Start start(fixture, stepMs, base.addMSecs(startMs));
+        start.run();
+        const QList<QDateTime> &readings = start.clock.readings;
+        QVERIFY(readings.size() >= 2);
+        QCOMPARE(base.msecsTo(readings.first()), qint64(startMs));
+        QCOMPARE(base.msecsTo(readings.last()), qint64(endMs));
+        QVERIFY(readings.at(readings.size() - 2).toSecsSinceEpoch() - readings.first().toSecsSinceEpoch() < 3);
+    }
+
+    // From the copy to the rename no other connection can read or write the database.
+    void compactionHoldsTheFileUntilTheSwap()
+    {
+        TestDatabase fixture;
+        const QString path = fixture.databasePath();
+        const QByteArray before = AppTest::databaseDigest(path);
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const auto otherReads = [&] {
+            return sqlite3_exec(other, "SELECT count(*) FROM DBInfo", nullptr, nullptr, nullptr);
+        };
+        {
+            Compaction compaction(path, workFile(fixture));
+            compaction.compactIntoWorkFile();
+            QCOMPARE(otherReads() & 0xff, SQLITE_BUSY);
+            QVERIFY(QFile::exists(workFile(fixture)));
+            compaction.replaceDatabase();
+            QCOMPARE(otherReads() & 0xff, SQLITE_BUSY); // still the old file, still locked
+        }
+        sqlite3_close(other);
+        QVERIFY(!QFile::exists(workFile(fixture)));
+        QCOMPARE(AppTest::databaseDigest(path), before);
+        QCOMPARE(Compaction::readVersion(path), QStringLiteral("4.0.0"));
+    }
+};
+
+QObject *createStartupTest()
+{
+    return new StartupTest;
+}
+
+#include "tst_startup.moc"
