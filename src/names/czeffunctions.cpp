@@ -2,7 +2,7 @@
 
 #include "names/namebuilder.h"
 #include "names/namescontext.h"
-#include "names/repeatedstatement.h"
+#include "platform/preparedstatement.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
@@ -113,7 +113,7 @@ struct People
         };
         std::vector<Row> rows;
         rows.reserve(1024);
-        RepeatedStatement read(c, QStringLiteral("SELECT n.GroupID, n.GuestID, n.Type, n.GTitle, n.GFName, n.GCName, n.GLName, "
+        PreparedStatement read(c, QStringLiteral("SELECT n.GroupID, n.GuestID, n.Type, n.GTitle, n.GFName, n.GCName, n.GLName, "
                                                  "n.GSuffix, n.GuestOf, n.Age, n.Birthday FROM GuestNames n ")
                                       + where);
         read.start(params);
@@ -176,7 +176,7 @@ struct Invitation
 std::vector<Invitation> readInvitations(Connection &c, const QString &sql, const QVariantList &params, const People &people)
 {
     std::vector<Invitation> invitations;
-    RepeatedStatement rows(c, sql);
+    PreparedStatement rows(c, sql);
     rows.start(params);
     while (rows.next()) {
         const auto it = people.index.constFind(rows.integer(1));
@@ -188,7 +188,7 @@ std::vector<Invitation> readInvitations(Connection &c, const QString &sql, const
 }
 
 // Address columns from `first` on: Address, City, State, PostalCode, Country.
-NameBuilder::Address readAddress(const RepeatedStatement &row, int first)
+NameBuilder::Address readAddress(const PreparedStatement &row, int first)
 {
     NameBuilder::Address a;
     std::optional<QString> *columns[] = {&a.street, &a.city, &a.state, &a.postalCode, &a.country};
@@ -205,7 +205,7 @@ struct HouseholdAddresses
 
     HouseholdAddresses(Connection &c, const QString &where, const QVariantList &params)
     {
-        RepeatedStatement read(c, QStringLiteral("SELECT GroupID, Address, City, State, PostalCode, Country FROM GroupIDs ") + where
+        PreparedStatement read(c, QStringLiteral("SELECT GroupID, Address, City, State, PostalCode, Country FROM GroupIDs ") + where
                                       + QStringLiteral(" ORDER BY GroupID"));
         read.start(params);
         while (read.next())
@@ -222,7 +222,7 @@ struct HouseholdAddresses
 // Writes PartyDetails.FormalLabel (formal) or CasualLabel for each (PartyGroupID, label).
 void writePartyNames(Connection &connection, bool formal, const std::vector<std::pair<qint32, QString>> &names)
 {
-    RepeatedStatement update(connection, QStringLiteral("UPDATE PartyDetails SET ")
+    PreparedStatement update(connection, QStringLiteral("UPDATE PartyDetails SET ")
                                              + (formal ? QStringLiteral("FormalLabel") : QStringLiteral("CasualLabel"))
                                              + QStringLiteral(" = ? WHERE PartyGroupID = ?"));
     for (const auto &[partyGroupId, label] : names)
@@ -345,7 +345,7 @@ void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Optio
         std::vector<qint64> surplus;    // unfrozen rows beyond one per household
         QVariant printDefault;
         if (!partyNames) {
-            RepeatedStatement existing(c, QStringLiteral("SELECT PartyGroupID, rowid FROM ") + tables->text + QStringLiteral(" WHERE ")
+            PreparedStatement existing(c, QStringLiteral("SELECT PartyGroupID, rowid FROM ") + tables->text + QStringLiteral(" WHERE ")
                                               + tables->key + QStringLiteral(" = ? AND Freeze = 0"));
             existing.start({PaperID});
             while (existing.next()) {
@@ -393,7 +393,7 @@ void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Optio
 
         std::vector<std::pair<qint32, QString>> names;          // owner 16: PartyGroupID, label
         std::vector<std::pair<qint32, NameBuilder::Result>> rows; // set-ups: PartyGroupID, texts
-        RepeatedStatement households(c, householdSql);
+        PreparedStatement households(c, householdSql);
         households.start(householdParams);
         size_t r = 0;
         while (households.next()) {
@@ -414,9 +414,9 @@ void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Optio
         if (partyNames) {
             writePartyNames(c, PaperID == 1, names);
         } else {
-            RepeatedStatement insert(c, QStringLiteral("INSERT INTO ") + tables->text + QStringLiteral(" (") + tables->key
+            PreparedStatement insert(c, QStringLiteral("INSERT INTO ") + tables->text + QStringLiteral(" (") + tables->key
                                             + QStringLiteral(", PartyGroupID, LookUp, Label, GuestID) VALUES (?, ?, ?, ?, ?)"));
-            RepeatedStatement rewrite(c, QStringLiteral("UPDATE ") + tables->text
+            PreparedStatement rewrite(c, QStringLiteral("UPDATE ") + tables->text
                                              + QStringLiteral(" SET LookUp = ?, Label = ?, GuestID = ?, [Print] = ? WHERE rowid = ?"));
             for (const auto &[partyGroupId, texts] : rows) {
                 const auto old = unfrozen.constFind(partyGroupId);
@@ -427,7 +427,7 @@ void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Optio
                     insert.run({PaperID, partyGroupId, texts.lookUp, texts.label, texts.guestIds});
                 }
             }
-            RepeatedStatement remove(c, QStringLiteral("DELETE FROM ") + tables->text + QStringLiteral(" WHERE rowid = ?"));
+            PreparedStatement remove(c, QStringLiteral("DELETE FROM ") + tables->text + QStringLiteral(" WHERE rowid = ?"));
             for (const qint64 rowId : std::as_const(unfrozen))
                 remove.run({rowId});
             for (const qint64 rowId : surplus)
@@ -543,7 +543,7 @@ void CZefFunctions::UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 Pape
             Transaction namesTransaction(c);
 
             QHash<qint32, std::optional<NameConfiguration>> configs; // by party; none while a value is missing
-            RepeatedStatement parties(c, QStringLiteral("SELECT PartyID, ")
+            PreparedStatement parties(c, QStringLiteral("SELECT PartyID, ")
                                              + (formal ? QStringLiteral("LabelConfiguration1") : QStringLiteral("LabelConfiguration2"))
                                              + QStringLiteral(", Separator, ShowChildNamesAs FROM Parties"));
             parties.start();
@@ -579,7 +579,7 @@ void CZefFunctions::UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 Pape
                 bool operator<(const PartyRow &o) const { return std::tie(group, party) < std::tie(o.group, o.party); }
             };
             std::vector<PartyRow> partyRows;
-            RepeatedStatement rows(c, QStringLiteral("SELECT PartyGroupID, GroupID, PartyID FROM PartyDetails ")
+            PreparedStatement rows(c, QStringLiteral("SELECT PartyGroupID, GroupID, PartyID FROM PartyDetails ")
                                           + (scan ? QString() : QStringLiteral("WHERE GroupID") + inList));
             rows.start(params);
             while (rows.next())

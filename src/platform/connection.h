@@ -50,6 +50,7 @@ public:
     sqlite3 *nativeHandle() const;
 
 private:
+    friend class PreparedStatement;
     void requireOpen() const;
     template <typename Consume>
     void run(const QString &sql, const QVariantList &params, Consume &&consume);

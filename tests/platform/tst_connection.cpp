@@ -3,6 +3,7 @@
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
 #include "platform/pivot.h"
+#include "platform/preparedstatement.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -265,6 +266,35 @@ private slots:
         businesses.setValue(QStringLiteral("BusinessName"), QStringLiteral("Klezmer Kings"));
         businesses.update();
         QVERIFY(!businesses.isEditing());
+    }
+
+    void preparedStatementRunsManyRowsWithTheSameRules()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        c.beginTrans();
+        {
+            PreparedStatement insert(c, QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (?, ?, ?)"));
+            for (int year = 2026; year <= 2030; ++year)
+                insert.run({6, QStringLiteral("Passover"), QDate(year, 4, 1)});
+            QCOMPARE(c.lastInsertId(), c.scalar(QStringLiteral("SELECT max(PartyID) FROM Parties")).toLongLong());
+            insert.run({1, QStringLiteral("Dov's Bar Mitzvah"), QVariant()});
+            // A trigger's refusal and a unique index give the duplicate-key kind here too.
+            QCOMPARE(failureOf([&] { insert.run({9, QStringLiteral("DOV'S BAR MITZVAH"), QVariant()}); }),
+                     DbError::Kind::DuplicateKey);
+            QCOMPARE(failureOf([&] { insert.run({6, QStringLiteral("Passover"), QDate(2027, 4, 1)}); }),
+                     DbError::Kind::DuplicateKey);
+            QCOMPARE(failureOf([&] { insert.run({6, QStringLiteral("Purim"), QStringLiteral("3/4/2027")}); }),
+                     DbError::Kind::Constraint);
+        }
+        c.commitTrans();
+        PreparedStatement read(c, QStringLiteral("SELECT PartyName, [Date] FROM Parties WHERE EventTypeID = ? ORDER BY [Date]"));
+        read.start({6});
+        QStringList dates;
+        while (read.next())
+            dates << read.text(1).left(4);
+        QCOMPARE(dates, (QStringList{"2026", "2027", "2028", "2029", "2030"}));
     }
 
     void pivotMakesOneColumnPerValue()

@@ -1,12 +1,13 @@
-#include "names/repeatedstatement.h"
+#include "platform/preparedstatement.h"
 
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/sqliteerror.h"
 
 #include <sqlite3.h>
 
-RepeatedStatement::RepeatedStatement(Connection &connection, const QString &sql) : m_connection(connection), m_sql(sql)
+PreparedStatement::PreparedStatement(Connection &connection, const QString &sql) : m_connection(connection), m_sql(sql)
 {
     sqlite3 *db = m_connection.nativeHandle();
     if (!db)
@@ -16,12 +17,12 @@ RepeatedStatement::RepeatedStatement(Connection &connection, const QString &sql)
         fail();
 }
 
-RepeatedStatement::~RepeatedStatement()
+PreparedStatement::~PreparedStatement()
 {
     sqlite3_finalize(m_statement);
 }
 
-void RepeatedStatement::bind(const QVariantList &values)
+void PreparedStatement::bind(const QVariantList &values)
 {
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
@@ -54,7 +55,7 @@ void RepeatedStatement::bind(const QVariantList &values)
     }
 }
 
-void RepeatedStatement::run(const QVariantList &values)
+void PreparedStatement::run(const QVariantList &values)
 {
     bind(values);
     int rc = sqlite3_step(m_statement);
@@ -62,15 +63,16 @@ void RepeatedStatement::run(const QVariantList &values)
         rc = sqlite3_step(m_statement);
     if (rc != SQLITE_DONE)
         fail();
+    m_connection.m_lastInsertId = sqlite3_last_insert_rowid(m_connection.nativeHandle());
     sqlite3_reset(m_statement);
 }
 
-void RepeatedStatement::start(const QVariantList &values)
+void PreparedStatement::start(const QVariantList &values)
 {
     bind(values);
 }
 
-bool RepeatedStatement::next()
+bool PreparedStatement::next()
 {
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW)
@@ -80,22 +82,22 @@ bool RepeatedStatement::next()
     return false;
 }
 
-bool RepeatedStatement::isNull(int column) const
+bool PreparedStatement::isNull(int column) const
 {
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
-qint32 RepeatedStatement::integer(int column) const
+qint32 PreparedStatement::integer(int column) const
 {
     return qint32(sqlite3_column_int64(m_statement, column));
 }
 
-qint64 RepeatedStatement::integer64(int column) const
+qint64 PreparedStatement::integer64(int column) const
 {
     return sqlite3_column_int64(m_statement, column);
 }
 
-QString RepeatedStatement::text(int column) const
+QString PreparedStatement::text(int column) const
 {
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
     if (!bytes)
@@ -103,18 +105,7 @@ QString RepeatedStatement::text(int column) const
     return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
 }
 
-void RepeatedStatement::fail() const
+void PreparedStatement::fail() const
 {
-    sqlite3 *db = m_connection.nativeHandle();
-    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
-    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : "no database") + QStringLiteral(" [")
-        + m_sql.simplified().left(200) + QLatin1Char(']');
-    DbError::Kind kind = DbError::Kind::General;
-    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
-        kind = DbError::Kind::DuplicateKey;
-    else if ((code & 0xff) == SQLITE_CONSTRAINT)
-        kind = DbError::Kind::Constraint;
-    else if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
-        kind = DbError::Kind::Busy;
-    throw DbError(kind, message, code);
+    throw sqliteError(m_connection.nativeHandle(), QString(), m_sql);
 }

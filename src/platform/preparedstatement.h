@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class Connection;
+struct sqlite3_stmt;
+
+// One statement prepared once, for work that reads and writes thousands of rows at a time: run it
+// for many rows of values, or read its rows one by one without copying them into a Recordset
+// (Connection prepares every statement afresh and reads every value into a QVariant, which costs
+// more than the rows themselves on such passes). It runs on the connection's session, inside the
+// connection's transaction; values are bound as Connection binds them, failures throw the same
+// DbError kinds, and an insert sets the connection's lastInsertId().
+class PreparedStatement
+{
+public:
+    PreparedStatement(Connection &connection, const QString &sql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
+
+    // Binds the values to the parameters in order and runs the statement to its end.
+    void run(const QVariantList &values);
+
+    // Binds the values and starts reading: next() moves to each row in turn, false after the last.
+    void start(const QVariantList &values = QVariantList());
+    bool next();
+    bool isNull(int column) const;
+    qint32 integer(int column) const;
+    qint64 integer64(int column) const;
+    QString text(int column) const; // a null QString for NULL
+
+private:
+    void bind(const QVariantList &values);
+    [[noreturn]] void fail() const;
+
+    Connection &m_connection;
+    QString m_sql;
+    sqlite3_stmt *m_statement = nullptr;
+};
