@@ -1,0 +1,120 @@
+#include "report_ui/exportlayout.h"
+
+#include "reportdoc/textmetrics.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace ReportExport::Layout {
+
+namespace {
+
+QString cleaned(QString text)
+{
+    text.remove(QChar(QChar::LineSeparator));
+    text.remove(QChar(QChar::ParagraphSeparator));
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+void addText(const ReportDoc::TextItem &item, QList<Fragment> &out)
+{
+    const QStringList lines = item.lines.isEmpty() && !item.text.isEmpty()
+                                  ? ReportDoc::breakLines(item.text, item.font, item.rect.width())
+                                  : item.lines;
+    const QFontMetricsF &metrics = ReportDoc::twipsMetrics(item.font);
+    const double lineHeight = metrics.height();
+    if (lines.isEmpty()) {
+        out.append(Fragment{QString(), item.rect.left(), item.rect.top(), lineHeight, item.font.bold, item.font.italic});
+        return;
+    }
+    if (item.angle % 3600 != 0) {
+        // Turned text reads as one text where its box begins.
+        out.append(Fragment{cleaned(lines.join(QLatin1Char(' '))), item.rect.left(), item.rect.top(), lineHeight,
+                            item.font.bold, item.font.italic});
+        return;
+    }
+    // The lines stand where the renderer draws them.
+    const double spacing = metrics.lineSpacing();
+    const double block = spacing * double(lines.size() - 1) + lineHeight;
+    double top = item.rect.top();
+    if (item.valign == ReportDoc::VAlign::Middle)
+        top += (item.rect.height() - block) / 2;
+    else if (item.valign == ReportDoc::VAlign::Bottom)
+        top += item.rect.height() - block;
+    for (const QString &line : lines) {
+        out.append(Fragment{cleaned(line), item.rect.left(), top, lineHeight, item.font.bold, item.font.italic});
+        top += spacing;
+    }
+}
+
+void addRichText(const ReportDoc::RichTextItem &item, QList<Fragment> &out)
+{
+    const auto document = ReportDoc::richTextDocument(item.html, item.rect.width());
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QRectF blockRect = layout->blockBoundingRect(block);
+        const QTextLayout *lines = block.layout();
+        if (!lines)
+            continue;
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const double top = blockRect.top() + line.y();
+            if (top >= item.rect.height()) // cut off by the box, as drawn
+                return;
+            const QTextCharFormat format = block.begin() != block.end() ? block.begin().fragment().charFormat()
+                                                                        : block.charFormat();
+            out.append(Fragment{cleaned(block.text().mid(line.textStart(), line.textLength())), item.rect.left(),
+                                item.rect.top() + top, line.height(), format.fontWeight() >= QFont::Bold,
+                                format.fontItalic()});
+        }
+    }
+}
+
+} // namespace
+
+QList<Fragment> fragmentsOf(const ReportDoc::Page &page)
+{
+    QList<Fragment> out;
+    for (const ReportDoc::Item &item : page.items) {
+        if (const auto *text = std::get_if<ReportDoc::TextItem>(&item))
+            addText(*text, out);
+        else if (const auto *rich = std::get_if<ReportDoc::RichTextItem>(&item))
+            addRichText(*rich, out);
+    }
+    return out;
+}
+
+QList<Row> rowsOf(const ReportDoc::Page &page)
+{
+    QList<Fragment> fragments = fragmentsOf(page);
+    std::stable_sort(fragments.begin(), fragments.end(),
+                     [](const Fragment &a, const Fragment &b) { return a.top < b.top; });
+    QList<Row> rows;
+    for (const Fragment &fragment : std::as_const(fragments)) {
+        if (!rows.isEmpty()) {
+            const Fragment &first = rows.back().first();
+            const double tolerance = std::min(first.height, fragment.height) / 2;
+            if (fragment.top - first.top < tolerance) {
+                rows.back().append(fragment);
+                continue;
+            }
+        }
+        rows.append(Row{fragment});
+    }
+    for (Row &row : rows)
+        std::stable_sort(row.begin(), row.end(), [](const Fragment &a, const Fragment &b) { return a.left < b.left; });
+    return rows;
+}
+
+bool isBlank(const Row &row)
+{
+    return std::all_of(row.begin(), row.end(), [](const Fragment &f) { return f.text.trimmed().isEmpty(); });
+}
+
+} // namespace ReportExport::Layout

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "reportdoc/pagemodel.h"
+
+#include <QList>
+#include <QString>
+
+// What the line-oriented exports (text and spreadsheet) see of a page: every line of text that
+// the page shows, placed where it is drawn, gathered into lines across the page.
+namespace ReportExport::Layout {
+
+struct Fragment
+{
+    QString text;
+    double left = 0;   // twips: the left edge of the text's box
+    double top = 0;    // twips: the top of this line of text
+    double height = 0; // twips: the height of one line
+    bool bold = false;
+    bool italic = false;
+};
+
+// The fragments of one line across the page, left to right.
+using Row = QList<Fragment>;
+
+// One fragment per line of every text item (an empty text gives one empty fragment) and per line
+// of rich text, in the order placed.
+QList<Fragment> fragmentsOf(const ReportDoc::Page &page);
+
+// The page's fragments gathered into rows, top to bottom: a fragment belongs to a row when its
+// top lies within half a line of the row's first fragment's top.
+QList<Row> rowsOf(const ReportDoc::Page &page);
+
+// True when every text of the row is empty or blank.
+bool isBlank(const Row &row);
+
+} // namespace ReportExport::Layout

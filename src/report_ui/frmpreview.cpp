@@ -1,0 +1,408 @@
+#include "report_ui/frmpreview.h"
+
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/dberror.h"
+#include "platform/printer.h"
+#include "platform/prompts.h"
+#include "platform/recordset.h"
+#include "report_ui/frmtextexportoptions.h"
+#include "report_ui/printdialogs.h"
+#include "report_ui/reportexport.h"
+#include "report_ui/reportviewer.h"
+#include "reportdoc/reportinterface.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <optional>
+
+const QString frmPreview::excelFilter = QStringLiteral("Excel Format (*.xlsx)| *.xlsx");
+const QString frmPreview::htmlFilter = QStringLiteral("Hyper Text Mark-Up Language (*.HTM)| *.HTM");
+const QString frmPreview::pdfFilter = QStringLiteral("Portable Document Format (*.PDF)| *.PDF");
+const QString frmPreview::rtfFilter = QStringLiteral("Rich Text Format (*.RTF)| *.RTF");
+
+namespace {
+
+// A failure of RunReport: its number and description for the message.
+struct Failure
+{
+    int number;
+    QString description;
+};
+
+// The set-up row named by the id is not there.
+constexpr int noCurrentRecord = 3021;
+
+int numberOf(const DbError &error)
+{
+    if (error.nativeCode() != 0)
+        return error.nativeCode();
+    switch (error.kind()) {
+    case DbError::Kind::DuplicateKey: return 3022;
+    case DbError::Kind::Constraint: return 3317;
+    case DbError::Kind::Busy: return 3260;
+    case DbError::Kind::NotOpen: return 3024;
+    case DbError::Kind::General: break;
+    }
+    return 3000;
+}
+
+// Raises the printer's 5707 when the printer object names a printer that is no longer there.
+void requireAvailable(const ReportPrinter &printer)
+{
+    if (!printer.hasPrinter() || PrinterBackend::current().printerNames().contains(printer.deviceName()))
+        return;
+    ReportPrinter probe(PrinterBackend::current());
+    probe.setDeviceName(printer.deviceName()); // throws the printer component's own error
+}
+
+// The default printer with the settings given so far: what a set-up without a printer name uses.
+ReportPrinter onDefaultPrinter(const ReportPrinter &old)
+{
+    ReportPrinter fresh(PrinterBackend::current());
+    fresh.setPaperBin(old.paperBin());
+    fresh.setOrientation(old.orientation());
+    fresh.setPaperSize(old.paperSize());
+    if (old.paperSize() >= PaperSizes::firstCustom) {
+        fresh.setPaperHeight(old.paperHeight());
+        fresh.setPaperWidth(old.paperWidth());
+    }
+    return fresh;
+}
+
+void showUnexpected(const Failure &failure)
+{
+    Prompts::current().message(QStringLiteral("An unexpected error has occurred:\n%1: %2")
+                                   .arg(failure.number)
+                                   .arg(failure.description),
+                               Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}
+
+void showExportFailure(const QString &description)
+{
+    Prompts::current().message(QStringLiteral("An error has occurred : ") + description, Prompts::Buttons::Ok,
+                               Prompts::Icon::Warning);
+}
+
+} // namespace
+
+frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPreview"));
+    setWindowTitle(QStringLiteral("Report Preview"));
+    // Maximised, without minimise and maximise buttons.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowState(Qt::WindowMaximized);
+    setSizeGripEnabled(false);
+
+    menuBar = new QMenuBar(this);
+    mnuFile = menuBar->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    auto item = [](QMenu *menu, const char *name, const QString &caption) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    miFTextExport = item(mnuFile, "miFTextExport", QStringLiteral("&Text Export"));
+    miFPDFExport = item(mnuFile, "miFPDFExport", QStringLiteral("P&DF Export "));
+    miFRTFExport = item(mnuFile, "miFRTFExport", QStringLiteral("&RTF Export"));
+    miFExcelExport = item(mnuFile, "miFExcelExport", QStringLiteral("&Excel Export"));
+    miFHTMLExport = item(mnuFile, "miFHTMLExport", QStringLiteral("&HTML Export"));
+    mnuFile->addSeparator();
+    miFPrint = item(mnuFile, "miFPrint", QStringLiteral("&Print"));
+    mnuFile->addSeparator();
+    miFExit = item(mnuFile, "miFExit", QStringLiteral("E&xit"));
+    mnuView = menuBar->addMenu(QStringLiteral("&View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    miVToolbar = item(mnuView, "miVToolbar", QStringLiteral("&Toolbar"));
+    miVToolbar->setCheckable(true);
+    miVTOC = item(mnuView, "miVTOC", QStringLiteral("Table of &Contents"));
+    miVTOC->setCheckable(true);
+
+    arvPreview = new ReportViewer(this);
+    arvPreview->setObjectName(QStringLiteral("arvPreview"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(arvPreview);
+
+    connect(arvPreview, &ReportViewer::toolClick, this, &frmPreview::arvPreview_ToolClick);
+    connect(arvPreview, &ReportViewer::runFailed, this, [](const QString &text) {
+        Prompts::current().message(QStringLiteral("An unexpected error has occurred: ") + text, Prompts::Buttons::Ok,
+                                   Prompts::Icon::Warning);
+    });
+    connect(arvPreview, &ReportViewer::tocVisibilityChanged, miVTOC, &QAction::setChecked);
+    connect(miFPrint, &QAction::triggered, this, &frmPreview::miFPrint_Click);
+    connect(miFExit, &QAction::triggered, this, &frmPreview::unload);
+    connect(miVToolbar, &QAction::triggered, this, [this](bool checked) { arvPreview->setToolbarVisible(checked); });
+    connect(miVTOC, &QAction::triggered, this, [this](bool checked) { arvPreview->setTocVisible(checked); });
+    connect(miFExcelExport, &QAction::triggered, this, [this] { saveDialogExport(Export::Excel); });
+    connect(miFHTMLExport, &QAction::triggered, this, [this] { saveDialogExport(Export::Html); });
+    connect(miFPDFExport, &QAction::triggered, this, [this] { saveDialogExport(Export::Pdf); });
+    connect(miFRTFExport, &QAction::triggered, this, [this] { saveDialogExport(Export::Rtf); });
+    connect(miFTextExport, &QAction::triggered, this, &frmPreview::miFTextExport_Click);
+}
+
+frmPreview::~frmPreview()
+{
+    arvPreview->setReportSource(nullptr);
+}
+
+// ---- loading and running -------------------------------------------------------------------------
+
+void frmPreview::formLoad()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    miVToolbar->setChecked(arvPreview->isToolbarVisible());
+    miVTOC->setChecked(arvPreview->isTocVisible());
+    // The print tool reports its click to the window, which prints; the zoom buttons are shown;
+    // the window's own Cancel tool goes at the end.
+    if (ViewerTool *print = arvPreview->tool(2)) {
+        print->setId(ViewerTool::reportOnly);
+        print->setEnabled(true);
+    }
+    for (int index : {12, 13}) {
+        if (ViewerTool *tool = arvPreview->tool(index))
+            tool->setVisible(true);
+    }
+    arvPreview->addTool(QStringLiteral("Cancel"));
+}
+
+void frmPreview::showEvent(QShowEvent *event)
+{
+    formLoad();
+    QDialog::showEvent(event);
+}
+
+ReportPrinter &frmPreview::viewerPrinter(IReportObject &rpt)
+{
+    formLoad();
+    // The viewer's printer starts as the printer the report was made for (an envelope or label
+    // print has already given it its printer's name).
+    if (!m_printerTaken) {
+        arvPreview->setPrinter(rpt.printer());
+        m_printerTaken = true;
+    }
+    return arvPreview->printer();
+}
+
+void frmPreview::RunReport(IReportObject &rpt, qint32 PaperID)
+{
+    std::optional<BusyCursor> busy(std::in_place);
+    try {
+        if (PaperID != 0) {
+            CDBConnection db;
+            EditRecordset setup = EditRecordset::open(db.DBConnection(), QStringLiteral("EnvelopeSetup"),
+                                                      QStringLiteral("EnvelopeID = ?"), {PaperID});
+            if (setup.eof())
+                throw Failure{noCurrentRecord, QStringLiteral("No current record.")};
+            viewerPrinter(rpt);
+            const int bin = qint16(setup.value(QStringLiteral("PaperBin")).toInt());
+            const int size = qint16(setup.value(QStringLiteral("PaperSize")).toInt());
+            const int orientation = setup.value(QStringLiteral("Orientation")).toInt();
+            const double height = float(setup.value(QStringLiteral("Height")).toDouble());
+            const double width = float(setup.value(QStringLiteral("Width")).toDouble());
+
+            // Each setting fails with 5707 while the printer is not there. The first such failure
+            // clears the set-up's printer name, which puts the set-up on the default printer, and
+            // the setting is tried once more, on that printer.
+            bool retried = false;
+            auto setting = [&](const auto &apply) {
+                for (;;) {
+                    try {
+                        requireAvailable(arvPreview->printer());
+                        apply(arvPreview->printer());
+                        return;
+                    } catch (const PrinterError &error) {
+                        if (error.number() != PrinterError::printerUnavailable || retried)
+                            throw;
+                        retried = true;
+                        busy.reset();
+                        Prompts::current().message(error.message(), Prompts::Buttons::Ok, Prompts::Icon::None);
+                        busy.emplace();
+                        setup.setValue(QStringLiteral("PrinterName"), QString());
+                        setup.update();
+                        arvPreview->setPrinter(onDefaultPrinter(arvPreview->printer()));
+                    }
+                }
+            };
+            setting([&](ReportPrinter &printer) { printer.setPaperBin(bin); });
+            setting([&](ReportPrinter &printer) { printer.setPaperSize(size); });
+            setting([&](ReportPrinter &printer) { printer.setOrientation(orientation); });
+            if (size >= PaperSizes::firstCustom) {
+                setting([&](ReportPrinter &printer) { printer.setPaperHeight(height); });
+                setting([&](ReportPrinter &printer) { printer.setPaperWidth(width); });
+            }
+        }
+        rpt.setPrinter(viewerPrinter(rpt));
+        arvPreview->setReportSource(&rpt);
+        arvPreview->setZoom(75);
+        setWindowTitle(QStringLiteral("Print Preview"));
+    } catch (const Failure &failure) {
+        busy.reset();
+        showUnexpected(failure);
+    } catch (const PrinterError &error) {
+        busy.reset();
+        showUnexpected({error.number(), error.message()});
+    } catch (const DbError &error) {
+        busy.reset();
+        showUnexpected({numberOf(error), error.message()});
+    } catch (const std::exception &error) {
+        busy.reset();
+        showUnexpected({0, QString::fromLocal8Bit(error.what())});
+    }
+}
+
+// ---- tools and menus -----------------------------------------------------------------------------
+
+void frmPreview::arvPreview_ToolClick(ViewerTool &tool)
+{
+    try {
+        if (tool.id() == 0)
+            return;
+        if (tool.id() == ViewerTool::reportOnly) {
+            arvPreview->setUseSourcePrinter(false);
+            arvPreview->printReport(true);
+            return;
+        }
+        if (tool.caption() == QLatin1String("Cancel")) {
+            IReportObject *report = arvPreview->reportSource();
+            if (!report)
+                return;
+            report->stop();
+            Prompts::current().message(QStringLiteral("Report Canceled"), Prompts::Buttons::Ok,
+                                       Prompts::Icon::Information);
+            unload();
+        }
+    } catch (const std::exception &error) {
+        reportPrintFailure(error);
+    }
+}
+
+void frmPreview::miFPrint_Click()
+{
+    try {
+        if (IReportObject *report = arvPreview->reportSource()) {
+            // The report prints itself, with its own printer.
+            arvPreview->runReport();
+            printPages(report->document(), report->printer(), true, this);
+        } else {
+            arvPreview->printReport(true);
+        }
+    } catch (const std::exception &error) {
+        reportPrintFailure(error);
+    }
+}
+
+void frmPreview::unload()
+{
+    done(QDialog::Rejected);
+}
+
+void frmPreview::done(int result)
+{
+    arvPreview->setReportSource(nullptr);
+    QDialog::done(result);
+}
+
+// ---- exports -------------------------------------------------------------------------------------
+
+QString frmPreview::qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        const QString pattern = parts.at(i + 1).trimmed();
+        out.append(description.contains(QLatin1Char('(')) ? description
+                                                           : QStringLiteral("%1 (%2)").arg(description, pattern));
+    }
+    return out.join(QLatin1String(";;"));
+}
+
+const ReportDoc::Document *frmPreview::exportPages()
+{
+    arvPreview->runReport();
+    if (arvPreview->pages().pageCount() > 0)
+        return &arvPreview->pages();
+    IReportObject *report = arvPreview->reportSource();
+    if (report && report->document().pageCount() > 0)
+        return &report->document();
+    return nullptr;
+}
+
+void frmPreview::saveDialogExport(Export kind)
+{
+    try {
+        QString title;
+        QString filter;
+        switch (kind) {
+        case Export::Excel: title = QStringLiteral("Export to Excel"), filter = excelFilter; break;
+        case Export::Html: title = QStringLiteral("Export to HTML"), filter = htmlFilter; break;
+        case Export::Pdf: title = QStringLiteral("Export to PDF"), filter = pdfFilter; break;
+        case Export::Rtf: title = QStringLiteral("Export to RTF"), filter = rtfFilter; break;
+        }
+        // Only the spreadsheet export proposes the name chosen last.
+        if (kind != Export::Excel)
+            m_exportFileName.clear();
+        const QString chosen = Prompts::current().saveFile(title, m_exportFileName, qtFilter(filter), false);
+        if (chosen.isEmpty())
+            return;
+        m_exportFileName = chosen;
+        const ReportDoc::Document *pages = exportPages();
+        if (!pages)
+            return;
+        BusyCursor busy;
+        QString problem;
+        switch (kind) {
+        case Export::Excel: problem = ReportExport::writeXlsx(*pages, chosen); break;
+        case Export::Html: {
+            const QString path = QDir::fromNativeSeparators(chosen);
+            const qsizetype cut = path.lastIndexOf(QLatin1Char('/')) + 1;
+            problem = ReportExport::writeHtml(*pages, path.left(cut), path.mid(cut));
+            break;
+        }
+        case Export::Pdf: problem = ReportExport::writePdf(*pages, chosen); break;
+        case Export::Rtf: problem = ReportExport::writeRtf(*pages, chosen); break;
+        }
+        if (!problem.isEmpty())
+            showExportFailure(problem);
+    } catch (const std::exception &error) {
+        showExportFailure(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void frmPreview::miFTextExport_Click()
+{
+    try {
+        frmTextExportOptions options(this);
+        options.showModal();
+        if (options.Cancelled)
+            return;
+        ReportExport::TextOptions settings;
+        settings.pageDelimiter = options.txtPageDelimiter->text();
+        settings.fieldDelimiter = options.txtFieldDelimiter->text();
+        settings.suppressBlankLines = options.chkSuppressBlank->isChecked();
+        const QString fileName = options.txtFileName->text();
+        const ReportDoc::Document *pages = exportPages();
+        if (!pages)
+            return;
+        BusyCursor busy;
+        const QString problem = ReportExport::writeText(*pages, fileName, settings);
+        if (!problem.isEmpty())
+            showExportFailure(problem);
+    } catch (const std::exception &error) {
+        showExportFailure(QString::fromLocal8Bit(error.what()));
+    }
+}

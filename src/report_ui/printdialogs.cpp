@@ -1,0 +1,98 @@
+#include "report_ui/printdialogs.h"
+
+#include "platform/busycursor.h"
+#include "platform/printer.h"
+#include "platform/prompts.h"
+#include "reportdoc/renderer.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <cmath>
+
+namespace {
+
+class QtPrintDialogs final : public PrintDialogs
+{
+public:
+    bool exec(QPrinter &printer, const ReportPrinter &, int pageCount, QWidget *parent) override
+    {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setMinMax(1, std::max(1, pageCount));
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        return dialog.exec() == QDialog::Accepted;
+    }
+};
+
+QtPrintDialogs qtDialogs;
+PrintDialogs *installed = nullptr;
+
+bool sameSize(const QSizeF &a, const QSizeF &b)
+{
+    constexpr double tolerance = 60; // twips, three points
+    return std::abs(a.width() - b.width()) <= tolerance && std::abs(a.height() - b.height()) <= tolerance;
+}
+
+} // namespace
+
+PrintDialogs &PrintDialogs::current()
+{
+    return installed ? *installed : static_cast<PrintDialogs &>(qtDialogs);
+}
+
+void PrintDialogs::install(PrintDialogs *dialogs)
+{
+    installed = dialogs;
+}
+
+bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, bool showDialog, QWidget *parent)
+{
+    if (pages.pages.isEmpty())
+        return false;
+    QPrinter device(QPrinter::HighResolution);
+    printer.applyTo(device);
+    device.setDocName(pages.title);
+    // Pages laid out for other paper than the printer's (a report with its own paper) print on
+    // their own size, turned when they are wider than high.
+    const QSizeF first = pages.pages.first().size;
+    if (!sameSize(first, QSizeF(printer.paperWidth(), printer.paperHeight()))) {
+        const bool wide = first.width() > first.height();
+        const QSizeF portrait = wide ? first.transposed() : first;
+        device.setPageLayout(QPageLayout(QPageSize(portrait / ReportDoc::twipsPerPoint, QPageSize::Point, QString(),
+                                                   QPageSize::FuzzyMatch),
+                                         wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    }
+    // The pages measure from the paper's corner, not from the printable area's.
+    device.setFullPage(true);
+    device.setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (showDialog && !PrintDialogs::current().exec(device, printer, pages.pageCount(), parent))
+        return false;
+
+    int from = 0;
+    int to = 0;
+    if (device.printRange() == QPrinter::PageRange) {
+        from = device.fromPage();
+        to = device.toPage();
+    }
+    BusyCursor busy;
+    const QString problem = ReportDoc::paintDocument(device, pages, from, to, true);
+    if (!problem.isEmpty())
+        throw PrintError(problem);
+    return true;
+}
+
+void reportPrintFailure(const std::exception &error)
+{
+    if (dynamic_cast<const PrintError *>(&error)) {
+        Prompts::current().message(
+            QStringLiteral("An error has occurred while printing.  Make sure that the printer is on-line."),
+            Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return;
+    }
+    const auto *printer = dynamic_cast<const PrinterError *>(&error);
+    const QString description = printer ? printer->message() : QString::fromLocal8Bit(error.what());
+    Prompts::current().message(QStringLiteral("An unexpected error has occurred: ") + description,
+                               Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}

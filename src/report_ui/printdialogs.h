@@ -1,0 +1,49 @@
+#pragma once
+
+#include "reportdoc/pagemodel.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+class QPrinter;
+class QWidget;
+class ReportPrinter;
+
+// The print dialog of the preview window. The real one shows Qt's print dialog; tests install
+// their own, so that no test ever waits on it.
+class PrintDialogs
+{
+public:
+    virtual ~PrintDialogs() = default;
+
+    // Shows the print dialog for printer, which has been given the settings of the printer object
+    // settings. True when the user chose to print; the page range and copies are then in printer.
+    virtual bool exec(QPrinter &printer, const ReportPrinter &settings, int pageCount, QWidget *parent) = 0;
+
+    // The dialogs in use: Qt's unless a test installed others.
+    static PrintDialogs &current();
+    static void install(PrintDialogs *dialogs); // not owned; nullptr restores Qt's
+};
+
+// The pages could not be printed (number 482, a printer error).
+class PrintError : public std::runtime_error
+{
+public:
+    static constexpr int printerError = 482;
+    explicit PrintError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    int number() const { return printerError; }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Prints the pages with the printer, its paper size, orientation and bin; with showDialog the print
+// dialog comes first. False when there was nothing to print or the dialog was cancelled. Throws
+// PrintError when the printer fails.
+bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, bool showDialog, QWidget *parent);
+
+// Tells the user that printing failed: a PrintError as the printer error it is, anything else as
+// an unexpected error with its description.
+void reportPrintFailure(const std::exception &error);

@@ -1,0 +1,424 @@
+#include "report_ui/reportviewer.h"
+
+#include "platform/busycursor.h"
+#include "report_ui/printdialogs.h"
+#include "reportdoc/renderer.h"
+#include "reportdoc/reportinterface.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int zoomSteps[] = {25, 50, 75, 100, 125, 150, 200, 300, 400};
+constexpr int minZoom = 10;
+constexpr int maxZoom = 800;
+constexpr int pageMargin = 12; // pixels of grey around the page
+
+} // namespace
+
+// ---- tools ---------------------------------------------------------------------------------------
+
+ViewerTool::ViewerTool(Kind kind, qint16 id, QString caption, QAction *action)
+    : m_kind(kind), m_id(id), m_caption(std::move(caption)), m_action(action)
+{
+}
+
+bool ViewerTool::isVisible() const
+{
+    return m_action->isVisible();
+}
+
+void ViewerTool::setVisible(bool visible)
+{
+    m_action->setVisible(visible);
+}
+
+bool ViewerTool::isEnabled() const
+{
+    return m_action->isEnabled();
+}
+
+void ViewerTool::setEnabled(bool enabled)
+{
+    m_action->setEnabled(enabled);
+}
+
+// ---- the page on the screen -----------------------------------------------------------------------
+
+class ReportViewer::PageView final : public QWidget
+{
+public:
+    explicit PageView(ReportViewer &viewer) : QWidget(nullptr), m_viewer(viewer)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // Pixels per twip at the viewer's zoom.
+    double scale() const { return m_viewer.m_zoom / 100.0 * logicalDpiX() / ReportDoc::twipsPerInch; }
+
+    const ReportDoc::Page *page() const
+    {
+        const int index = m_viewer.m_current - 1;
+        return index >= 0 && index < m_viewer.m_pages.pageCount() ? &m_viewer.m_pages.pages.at(index) : nullptr;
+    }
+
+    void update()
+    {
+        m_cache = QImage();
+        const ReportDoc::Page *shown = page();
+        const QSize sheet = shown ? QSize(int(std::ceil(shown->size.width() * scale())),
+                                          int(std::ceil(shown->size.height() * scale())))
+                                  : QSize(0, 0);
+        resize(sheet + QSize(2 * pageMargin, 2 * pageMargin));
+        QWidget::update();
+    }
+
+    // The page as drawn at the zoom (drawn once per page and zoom).
+    const QImage &picture()
+    {
+        const ReportDoc::Page *shown = page();
+        if (m_cache.isNull() && shown) {
+            const double ratio = devicePixelRatioF();
+            m_cache = ReportDoc::renderPage(*shown, m_viewer.m_zoom / 100.0 * logicalDpiX() * ratio);
+            m_cache.setDevicePixelRatio(ratio);
+        }
+        return m_cache;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Dark));
+        if (!page())
+            return;
+        const QImage &image = picture();
+        const QRect sheet(QPoint(pageMargin, pageMargin), image.deviceIndependentSize().toSize());
+        painter.fillRect(sheet.translated(3, 3), QColor(0, 0, 0, 90));
+        painter.drawImage(sheet.topLeft(), image);
+    }
+
+private:
+    ReportViewer &m_viewer;
+    QImage m_cache;
+};
+
+// ---- the viewer ----------------------------------------------------------------------------------
+
+ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("abrViewer"));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout->addWidget(m_toolbar);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_toc = new QTreeWidget(m_splitter);
+    m_toc->setObjectName(QStringLiteral("tvwContents"));
+    m_toc->setHeaderHidden(true);
+    m_toc->setRootIsDecorated(false);
+    m_toc->setVisible(false);
+    m_scroll = new QScrollArea(m_splitter);
+    m_scroll->setObjectName(QStringLiteral("scrPages"));
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_view = new PageView(*this);
+    m_scroll->setWidget(m_view);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({180, 800});
+    layout->addWidget(m_splitter, 1);
+
+    // The stock tools, by index: 0 contents, 2 print, 4-8 pages, 10 zoom box, 12 and 13 zoom
+    // buttons (shown only when the host asks for them), separators between.
+    using Kind = ViewerTool::Kind;
+    QAction *contents = m_toolbar->addAction(tr("Table of Contents"));
+    contents->setCheckable(true);
+    makeTool(Kind::TableOfContents, contents->text(), contents);
+    makeTool(Kind::Separator, QString(), m_toolbar->addSeparator());
+    ViewerTool *print = makeTool(Kind::Print, tr("Print"), m_toolbar->addAction(tr("Print")));
+    print->setEnabled(false); // the host decides how the viewer prints
+    makeTool(Kind::Separator, QString(), m_toolbar->addSeparator());
+    makeTool(Kind::FirstPage, tr("First Page"), m_toolbar->addAction(tr("First Page")));
+    ViewerTool *previous = makeTool(Kind::PreviousPage, tr("Previous Page"), m_toolbar->addAction(tr("Previous Page")));
+    previous->action()->setShortcut(QKeySequence(Qt::Key_PageUp));
+    m_pageBox = new QSpinBox(m_toolbar);
+    m_pageBox->setObjectName(QStringLiteral("spnPage"));
+    m_pageBox->setRange(0, 0);
+    m_pageBox->setKeyboardTracking(false);
+    makeTool(Kind::PageNumber, tr("Page"), m_toolbar->addWidget(m_pageBox));
+    ViewerTool *next = makeTool(Kind::NextPage, tr("Next Page"), m_toolbar->addAction(tr("Next Page")));
+    next->action()->setShortcut(QKeySequence(Qt::Key_PageDown));
+    makeTool(Kind::LastPage, tr("Last Page"), m_toolbar->addAction(tr("Last Page")));
+    makeTool(Kind::Separator, QString(), m_toolbar->addSeparator());
+    m_zoomBox = new QComboBox(m_toolbar);
+    m_zoomBox->setObjectName(QStringLiteral("cboZoom"));
+    m_zoomBox->setEditable(true);
+    m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
+    for (int step : zoomSteps)
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(step), step);
+    makeTool(Kind::Zoom, tr("Zoom"), m_toolbar->addWidget(m_zoomBox));
+    makeTool(Kind::Separator, QString(), m_toolbar->addSeparator());
+    makeTool(Kind::ZoomOut, tr("Zoom Out"), m_toolbar->addAction(tr("Zoom Out")))->setVisible(false);
+    makeTool(Kind::ZoomIn, tr("Zoom In"), m_toolbar->addAction(tr("Zoom In")))->setVisible(false);
+
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int page) {
+        if (page > 0 && page != m_current)
+            setCurrentPage(page);
+    });
+    connect(m_zoomBox, &QComboBox::activated, this, [this](int index) { setZoom(m_zoomBox->itemData(index).toInt()); });
+    connect(m_zoomBox->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        QString text = m_zoomBox->currentText().trimmed();
+        text.remove(QLatin1Char('%'));
+        bool ok = false;
+        const int percent = text.toInt(&ok);
+        setZoom(ok ? percent : m_zoom);
+    });
+    connect(m_toc, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem *item) { setCurrentPage(item->data(0, Qt::UserRole).toInt()); });
+    connect(m_toc, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { setCurrentPage(item->data(0, Qt::UserRole).toInt()); });
+
+    setZoom(100);
+    refresh();
+}
+
+ReportViewer::~ReportViewer() = default;
+
+ViewerTool *ReportViewer::makeTool(ViewerTool::Kind kind, const QString &caption, QAction *action)
+{
+    const auto id = qint16(m_tools.size() + 1);
+    m_tools.push_back(std::make_unique<ViewerTool>(kind, id, caption, action));
+    ViewerTool *tool = m_tools.back().get();
+    if (kind != ViewerTool::Kind::Separator && kind != ViewerTool::Kind::PageNumber && kind != ViewerTool::Kind::Zoom)
+        connect(action, &QAction::triggered, this, [this, tool] { toolTriggered(tool); });
+    return tool;
+}
+
+ViewerTool *ReportViewer::tool(int index) const
+{
+    return index >= 0 && index < toolCount() ? m_tools[size_t(index)].get() : nullptr;
+}
+
+ViewerTool *ReportViewer::addTool(const QString &caption)
+{
+    QAction *action = m_toolbar->addAction(caption);
+    ViewerTool *tool = makeTool(ViewerTool::Kind::Added, caption, action);
+    while (m_nextToolId == 0 || m_nextToolId == ViewerTool::reportOnly)
+        ++m_nextToolId;
+    tool->setId(m_nextToolId++);
+    return tool;
+}
+
+void ReportViewer::toolTriggered(ViewerTool *tool)
+{
+    using Kind = ViewerTool::Kind;
+    if (tool->id() != ViewerTool::reportOnly) {
+        switch (tool->kind()) {
+        case Kind::TableOfContents: setTocVisible(tool->action()->isChecked()); break;
+        case Kind::Print:
+            try {
+                printReport(true);
+            } catch (const std::exception &error) {
+                reportPrintFailure(error);
+            }
+            break;
+        case Kind::FirstPage: setCurrentPage(1); break;
+        case Kind::PreviousPage: setCurrentPage(m_current - 1); break;
+        case Kind::NextPage: setCurrentPage(m_current + 1); break;
+        case Kind::LastPage: setCurrentPage(m_pages.pageCount()); break;
+        case Kind::ZoomOut: zoomStep(-1); break;
+        case Kind::ZoomIn: zoomStep(1); break;
+        case Kind::Separator:
+        case Kind::PageNumber:
+        case Kind::Zoom:
+        case Kind::Added: break;
+        }
+    }
+    emit toolClick(*tool);
+}
+
+// ---- the report ----------------------------------------------------------------------------------
+
+void ReportViewer::setReportSource(IReportObject *report)
+{
+    m_source = report;
+    m_runPending = false;
+    m_pages = ReportDoc::Document();
+    m_current = 0;
+    if (report && report->hasRun()) {
+        takePages();
+    } else if (report) {
+        m_runPending = true;
+        QTimer::singleShot(0, this, [this] { runReport(); });
+    }
+    refresh();
+}
+
+void ReportViewer::runReport()
+{
+    if (!m_runPending || !m_source || m_running)
+        return;
+    m_runPending = false;
+    m_running = true;
+    // The window is drawn before the run holds the event loop.
+    if (window()->isVisible())
+        window()->repaint();
+    bool ran = false;
+    {
+        BusyCursor busy;
+        ran = m_source->run();
+    }
+    m_running = false;
+    if (!m_source)
+        return;
+    takePages();
+    refresh();
+    if (!ran && !m_source->errorText().isEmpty())
+        emit runFailed(m_source->errorText());
+}
+
+void ReportViewer::takePages()
+{
+    m_pages = m_source ? m_source->document() : ReportDoc::Document();
+    m_current = m_pages.pageCount() > 0 ? 1 : 0;
+}
+
+void ReportViewer::refresh()
+{
+    const int count = m_pages.pageCount();
+    {
+        const QSignalBlocker block(m_pageBox);
+        m_pageBox->setRange(count > 0 ? 1 : 0, count);
+        m_pageBox->setValue(m_current);
+        m_pageBox->setSuffix(tr(" of %1").arg(count));
+    }
+    if (m_toc->topLevelItemCount() != count) {
+        m_toc->clear();
+        for (int page = 1; page <= count; ++page) {
+            auto *item = new QTreeWidgetItem(m_toc, {tr("Page %1").arg(page)});
+            item->setData(0, Qt::UserRole, page);
+        }
+    }
+    if (QTreeWidgetItem *item = m_current > 0 ? m_toc->topLevelItem(m_current - 1) : nullptr) {
+        const QSignalBlocker block(m_toc);
+        m_toc->setCurrentItem(item);
+    }
+    using Kind = ViewerTool::Kind;
+    for (const auto &tool : m_tools) {
+        switch (tool->kind()) {
+        case Kind::FirstPage:
+        case Kind::PreviousPage: tool->setEnabled(m_current > 1); break;
+        case Kind::NextPage:
+        case Kind::LastPage: tool->setEnabled(m_current < count); break;
+        default: break;
+        }
+    }
+    m_view->update();
+}
+
+// ---- display -------------------------------------------------------------------------------------
+
+void ReportViewer::setZoom(int percent)
+{
+    m_zoom = std::clamp(percent, minZoom, maxZoom);
+    {
+        const QSignalBlocker block(m_zoomBox);
+        const int index = m_zoomBox->findData(m_zoom);
+        if (index >= 0)
+            m_zoomBox->setCurrentIndex(index);
+        m_zoomBox->setEditText(QStringLiteral("%1%").arg(m_zoom));
+    }
+    m_view->update();
+}
+
+void ReportViewer::zoomStep(int direction)
+{
+    if (direction > 0) {
+        for (int step : zoomSteps) {
+            if (step > m_zoom)
+                return setZoom(step);
+        }
+    } else {
+        for (auto it = std::rbegin(zoomSteps); it != std::rend(zoomSteps); ++it) {
+            if (*it < m_zoom)
+                return setZoom(*it);
+        }
+    }
+}
+
+void ReportViewer::setCurrentPage(int page)
+{
+    const int count = m_pages.pageCount();
+    if (count == 0)
+        return;
+    const int chosen = std::clamp(page, 1, count);
+    if (chosen == m_current)
+        return;
+    m_current = chosen;
+    m_scroll->verticalScrollBar()->setValue(0);
+    refresh();
+}
+
+void ReportViewer::setToolbarVisible(bool visible)
+{
+    m_toolbarShown = visible;
+    m_toolbar->setVisible(visible);
+}
+
+void ReportViewer::setTocVisible(bool visible)
+{
+    const bool changed = visible != m_tocShown;
+    m_tocShown = visible;
+    m_toc->setVisible(visible);
+    if (ViewerTool *contents = tool(0))
+        contents->action()->setChecked(visible);
+    if (changed)
+        emit tocVisibilityChanged(visible);
+}
+
+QImage ReportViewer::pageImage() const
+{
+    return m_view->page() ? m_view->picture() : QImage();
+}
+
+// ---- printing ------------------------------------------------------------------------------------
+
+ReportPrinter &ReportViewer::printer()
+{
+    if (!m_printer)
+        m_printer.emplace();
+    return *m_printer;
+}
+
+void ReportViewer::setPrinter(const ReportPrinter &printer)
+{
+    m_printer = printer;
+}
+
+void ReportViewer::printReport(bool showDialog)
+{
+    runReport();
+    const ReportPrinter &with = m_useSourcePrinter && m_source ? m_source->printer() : printer();
+    printPages(m_pages, with, showDialog, window());
+}

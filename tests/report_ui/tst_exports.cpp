@@ -1,0 +1,511 @@
+#include "uifixtures.h"
+
+#include "report_ui/reportexport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using ReportExport::TextOptions;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A line with texts starting at the given columns.
+QString columns(const QList<std::pair<int, QString>> &texts)
+{
+    QString line;
+    for (const auto &[column, text] : texts) {
+        line += QString(column - line.size(), QLatin1Char(' '));
+        line += text;
+    }
+    return line;
+}
+
+// ---- an RTF reader for the test: plain text by paragraphs, group balance, sections ----
+
+struct RtfRead
+{
+    bool balanced = true;
+    QStringList paragraphs; // non-empty paragraphs, in order
+    int sections = 1;
+};
+
+RtfRead readRtf(const QByteArray &rtf)
+{
+    static const QSet<QByteArray> destinations = {"fonttbl", "colortbl", "info", "pict", "shp", "stylesheet"};
+    RtfRead out;
+    QList<bool> skip{false};
+    QString current;
+    qsizetype i = 0;
+    auto paragraph = [&] {
+        if (!current.isEmpty())
+            out.paragraphs.append(current);
+        current.clear();
+    };
+    while (i < rtf.size()) {
+        const char c = rtf.at(i);
+        if (c == '{') {
+            skip.append(skip.back());
+            if (rtf.mid(i + 1, 2) == "\\*")
+                skip.back() = true;
+            ++i;
+        } else if (c == '}') {
+            if (skip.size() <= 1)
+                out.balanced = false;
+            else
+                skip.removeLast();
+            ++i;
+        } else if (c == '\\') {
+            const char next = i + 1 < rtf.size() ? rtf.at(i + 1) : '\0';
+            if (next == '\\' || next == '{' || next == '}') {
+                if (!skip.back())
+                    current += QLatin1Char(next);
+                i += 2;
+            } else if (next == '\'') {
+                if (!skip.back())
+                    current += QChar(rtf.mid(i + 2, 2).toInt(nullptr, 16));
+                i += 4;
+            } else if (std::isalpha(uchar(next))) {
+                qsizetype j = i + 1;
+                while (j < rtf.size() && std::isalpha(uchar(rtf.at(j))))
+                    ++j;
+                const QByteArray word = rtf.mid(i + 1, j - i - 1);
+                qsizetype k = j;
+                if (k < rtf.size() && (rtf.at(k) == '-' || std::isdigit(uchar(rtf.at(k))))) {
+                    ++k;
+                    while (k < rtf.size() && std::isdigit(uchar(rtf.at(k))))
+                        ++k;
+                }
+                const int number = rtf.mid(j, k - j).toInt();
+                if (k < rtf.size() && rtf.at(k) == ' ')
+                    ++k;
+                i = k;
+                if (destinations.contains(word)) {
+                    skip.back() = true;
+                } else if (skip.back()) {
+                    continue;
+                } else if (word == "par") {
+                    paragraph();
+                } else if (word == "line") {
+                    current += QLatin1Char('\n');
+                } else if (word == "tab") {
+                    current += QLatin1Char('\t');
+                } else if (word == "sect") {
+                    ++out.sections;
+                } else if (word == "u") {
+                    current += QChar(ushort(qint16(number)));
+                    if (i < rtf.size() && rtf.at(i) == '?') // the stand-in for readers without Unicode
+                        ++i;
+                }
+            } else {
+                i += 2;
+            }
+        } else {
+            if (c != '\r' && c != '\n' && !skip.back())
+                current += QLatin1Char(c);
+            ++i;
+        }
+    }
+    if (skip.size() != 1)
+        out.balanced = false;
+    paragraph();
+    return out;
+}
+
+// ---- the HTML's texts ----
+
+struct HtmlRead
+{
+    QString error;
+    int pages = 0;
+    QStringList texts;
+    QStringList pictures;
+};
+
+QString innerText(QXmlStreamReader &xml)
+{
+    QString out;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("br"))
+                out += QLatin1Char('\n');
+            ++depth;
+        } else if (xml.isEndElement()) {
+            --depth;
+        } else if (xml.isCharacters()) {
+            out += xml.text();
+        }
+    }
+    return out;
+}
+
+HtmlRead readHtml(const QByteArray &html)
+{
+    HtmlRead out;
+    QXmlStreamReader xml(html);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QString kind = xml.attributes().value(QLatin1String("class")).toString();
+        if (xml.name() == QLatin1String("div") && kind == QLatin1String("page"))
+            ++out.pages;
+        else if (xml.name() == QLatin1String("div") && kind == QLatin1String("t"))
+            out.texts.append(innerText(xml));
+        else if (xml.name() == QLatin1String("p"))
+            out.texts.append(innerText(xml));
+        else if (xml.name() == QLatin1String("img"))
+            out.pictures.append(xml.attributes().value(QLatin1String("src")).toString());
+    }
+    if (xml.hasError())
+        out.error = xml.errorString();
+    return out;
+}
+
+// ---- the workbook's cells ----
+
+QByteArray unzipped(const QString &archive, const QString &member)
+{
+    QProcess process;
+    process.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
+    process.waitForFinished(60000);
+    return process.readAllStandardOutput();
+}
+
+struct Cell
+{
+    QString value;
+    bool number = false;
+    bool styled = false;
+};
+
+struct Sheet
+{
+    QHash<QString, Cell> cells; // by reference: "A1"
+    QList<int> rowBreaks;       // zero-based rows before which a page starts
+};
+
+Sheet readSheet(const QString &xlsx)
+{
+    QStringList shared;
+    QXmlStreamReader strings(unzipped(xlsx, QStringLiteral("xl/sharedStrings.xml")));
+    while (!strings.atEnd()) {
+        strings.readNext();
+        if (strings.isStartElement() && strings.name() == QLatin1String("si"))
+            shared.append(innerText(strings));
+    }
+    Sheet sheet;
+    QXmlStreamReader xml(unzipped(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("c")) {
+            const QString reference = xml.attributes().value(QLatin1String("r")).toString();
+            const bool isString = xml.attributes().value(QLatin1String("t")) == QLatin1String("s");
+            const bool styled = xml.attributes().hasAttribute(QLatin1String("s"));
+            const QString value = innerText(xml);
+            sheet.cells.insert(reference, Cell{isString ? shared.value(value.toInt()) : value, !isString, styled});
+        } else if (xml.name() == QLatin1String("brk")) {
+            sheet.rowBreaks.append(xml.attributes().value(QLatin1String("id")).toInt());
+        }
+    }
+    return sheet;
+}
+
+} // namespace
+
+class ExportsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textExport_data()
+    {
+        QTest::addColumn<QString>("fieldDelimiter");
+        QTest::addColumn<QString>("pageDelimiter");
+        QTest::addColumn<bool>("suppress");
+        QTest::addColumn<QString>("expected");
+        const QString dash = QStringLiteral("\u2013");
+        QTest::newRow("bar, page line, blank lines kept")
+            << "|" << "----" << false
+            << QStringLiteral("Guest List %1 December\n"
+                              "Household|City|Age\n"
+                              "Adler & Sons {Ltd}|Boston|10\n"
+                              "Zo\u00eb \\ Cohen|Tel Aviv \u05e9\u05dc\u05d5\u05dd|30\n"
+                              "Dayan||40\n"
+                              "|\n"
+                              "Eban|Line one\n"
+                              "Line two\n"
+                              "Date Printed: 12/12/2026|1 of 2\n"
+                              "----\n"
+                              "Feld|Austin|60\n"
+                              "Bold note\n"
+                              "Second paragraph\n"
+                              "Date Printed: 12/12/2026|2 of 2\n")
+                   .arg(dash);
+        QTest::newRow("tab, no page line, blank lines left out")
+            << "\t" << "" << true
+            << QStringLiteral("Guest List %1 December\n"
+                              "Household\tCity\tAge\n"
+                              "Adler & Sons {Ltd}\tBoston\t10\n"
+                              "Zo\u00eb \\ Cohen\tTel Aviv \u05e9\u05dc\u05d5\u05dd\t30\n"
+                              "Dayan\t\t40\n"
+                              "Eban\tLine one\n"
+                              "Line two\n"
+                              "Date Printed: 12/12/2026\t1 of 2\n"
+                              "Feld\tAustin\t60\n"
+                              "Bold note\n"
+                              "Second paragraph\n"
+                              "Date Printed: 12/12/2026\t2 of 2\n")
+                   .arg(dash);
+        QTest::newRow("delimiters taken as typed, blanks included")
+            << " ; " << " page " << true
+            << QStringLiteral("Guest List %1 December\n"
+                              "Household ; City ; Age\n"
+                              "Adler & Sons {Ltd} ; Boston ; 10\n"
+                              "Zo\u00eb \\ Cohen ; Tel Aviv \u05e9\u05dc\u05d5\u05dd ; 30\n"
+                              "Dayan ;  ; 40\n"
+                              "Eban ; Line one\n"
+                              "Line two\n"
+                              "Date Printed: 12/12/2026 ; 1 of 2\n"
+                              " page \n"
+                              "Feld ; Austin ; 60\n"
+                              "Bold note\n"
+                              "Second paragraph\n"
+                              "Date Printed: 12/12/2026 ; 2 of 2\n")
+                   .arg(dash);
+        // Without a field delimiter each text stands at the column of its place (a twelfth of an
+        // inch a column): 720 twips is column 6, 3600 column 30, 6480 column 54, 9000 column 75.
+        const QString expected =
+            QStringList{columns({{6, QStringLiteral("Guest List %1 December").arg(dash)}}),
+                        columns({{6, "Household"}, {30, "City"}, {54, "Age"}}),
+                        columns({{6, "Adler & Sons {Ltd}"}, {30, "Boston"}, {54, "10"}}),
+                        columns({{6, QStringLiteral("Zo\u00eb \\ Cohen")},
+                                 {30, QStringLiteral("Tel Aviv \u05e9\u05dc\u05d5\u05dd")},
+                                 {54, "30"}}),
+                        columns({{6, "Dayan"}, {54, "40"}}),
+                        QString(),
+                        columns({{6, "Eban"}, {30, "Line one"}}),
+                        columns({{30, "Line two"}}),
+                        columns({{6, "Date Printed: 12/12/2026"}, {75, "1 of 2"}}),
+                        QStringLiteral("="),
+                        columns({{6, "Feld"}, {30, "Austin"}, {54, "60"}}),
+                        columns({{6, "Bold note"}}),
+                        columns({{6, "Second paragraph"}}),
+                        columns({{6, "Date Printed: 12/12/2026"}, {75, "2 of 2"}})}
+                .join(QLatin1Char('\n'))
+            + QLatin1Char('\n');
+        QTest::newRow("no field delimiter: texts at their columns") << "" << "=" << false << expected;
+    }
+    void textExport()
+    {
+        QFETCH(QString, fieldDelimiter);
+        QFETCH(QString, pageDelimiter);
+        QFETCH(bool, suppress);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("guests.txt"));
+        const TextOptions options{pageDelimiter, fieldDelimiter, suppress};
+        QCOMPARE(ReportExport::writeText(twoPageDocument(), path, options), QString());
+        const QByteArray bytes = readFile(path);
+        QCOMPARE(QString::fromUtf8(bytes), expected);
+        QCOMPARE(bytes, expected.toUtf8());
+    }
+
+    void pdfReadsBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("guests.pdf"));
+        QCOMPARE(ReportExport::writePdf(twoPageDocument(), path), QString());
+        const QString text = pdfText(path);
+        if (text.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 2);
+        auto hasLine = [](const QString &page, const QString &pattern) {
+            return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(page).hasMatch();
+        };
+        QVERIFY2(hasLine(pages[0], QStringLiteral("^\\s*Guest List \u2013 December\\s*$")), qPrintable(pages[0]));
+        QVERIFY(hasLine(pages[0], QStringLiteral("Household\\s+City\\s+Age")));
+        QVERIFY(hasLine(pages[0], QStringLiteral("Adler & Sons \\{Ltd\\}\\s+Boston\\s+10")));
+        QVERIFY(hasLine(pages[0], QStringLiteral("Zo\u00eb \\\\ Cohen")));
+        QVERIFY(hasLine(pages[0], QStringLiteral("Eban\\s+Line one")));
+        QVERIFY(hasLine(pages[0], QStringLiteral("Date Printed: 12/12/2026\\s+1 of 2")));
+        QVERIFY(hasLine(pages[1], QStringLiteral("Feld\\s+Austin\\s+60")));
+        QVERIFY(hasLine(pages[1], QStringLiteral("Bold note")));
+        QVERIFY(hasLine(pages[1], QStringLiteral("Second paragraph")));
+        QVERIFY(hasLine(pages[1], QStringLiteral("Date Printed: 12/12/2026\\s+2 of 2")));
+    }
+
+    void rtfReadsBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("guests.rtf"));
+        const ReportDoc::Document document = twoPageDocument();
+        QCOMPARE(ReportExport::writeRtf(document, path), QString());
+        const QByteArray rtf = readFile(path);
+        QVERIFY(rtf.startsWith("{\\rtf1"));
+        // Plain ASCII: everything beyond it is escaped.
+        QVERIFY(std::all_of(rtf.begin(), rtf.end(), [](char c) { return uchar(c) < 0x80; }));
+        QVERIFY(rtf.contains("Adler & Sons \\{Ltd\\}"));
+        QVERIFY(rtf.contains("Zo\\u235?"));
+        QVERIFY(rtf.contains("\\\\ Cohen"));
+        QVERIFY(rtf.contains("\\u1513?\\u1500?\\u1493?\\u1501?"));
+        QVERIFY(rtf.contains("\\pngblip"));
+        const RtfRead read = readRtf(rtf);
+        QVERIFY(read.balanced);
+        QCOMPARE(read.sections, 2);
+        QCOMPARE(read.paragraphs, shownTexts(document));
+    }
+
+    void htmlReadsBack()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("web export"));
+        QVERIFY(QDir().mkpath(folder));
+        const ReportDoc::Document document = twoPageDocument();
+        QCOMPARE(ReportExport::writeHtml(document, folder + QLatin1Char('/'), QStringLiteral("guest list.htm")), QString());
+        const QByteArray html = readFile(QDir(folder).filePath(QStringLiteral("guest list.htm")));
+        QVERIFY(html.contains("Adler &amp; Sons {Ltd}"));
+        const HtmlRead read = readHtml(html);
+        QCOMPARE(read.error, QString());
+        QCOMPARE(read.pages, 2);
+        QCOMPARE(read.texts, shownTexts(document));
+        // The picture is written once, beside the page, and linked.
+        QCOMPARE(read.pictures, QStringList{QStringLiteral("guest%20list_files/image1.png")});
+        QVERIFY(!QImage(QDir(folder).filePath(QStringLiteral("guest list_files/image1.png"))).isNull());
+    }
+
+    void xlsxReadsBack()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("guests.xlsx"));
+        QCOMPARE(ReportExport::writeXlsx(twoPageDocument(), path), QString());
+        // Nothing is left beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("guests.xlsx")});
+        const Sheet sheet = readSheet(path);
+        struct Expected
+        {
+            const char *cell;
+            QString value;
+            bool number;
+        };
+        const QList<Expected> expected = {
+            {"A1", QStringLiteral("Guest List \u2013 December"), false},
+            {"A2", QStringLiteral("Household"), false},
+            {"B2", QStringLiteral("City"), false},
+            {"C2", QStringLiteral("Age"), false},
+            {"A3", QStringLiteral("Adler & Sons {Ltd}"), false},
+            {"B3", QStringLiteral("Boston"), false},
+            {"C3", QStringLiteral("10"), true},
+            {"A4", QStringLiteral("Zo\u00eb \\ Cohen"), false},
+            {"B4", QStringLiteral("Tel Aviv \u05e9\u05dc\u05d5\u05dd"), false},
+            {"C4", QStringLiteral("30"), true},
+            {"A5", QStringLiteral("Dayan"), false},
+            {"C5", QStringLiteral("40"), true},
+            {"A7", QStringLiteral("Eban"), false},
+            {"B7", QStringLiteral("Line one"), false},
+            {"B8", QStringLiteral("Line two"), false},
+            {"A9", QStringLiteral("Date Printed: 12/12/2026"), false},
+            {"D9", QStringLiteral("1 of 2"), false},
+            {"A10", QStringLiteral("Feld"), false},
+            {"B10", QStringLiteral("Austin"), false},
+            {"C10", QStringLiteral("60"), true},
+            {"A11", QStringLiteral("Bold note"), false},
+            {"A12", QStringLiteral("Second paragraph"), false},
+            {"A13", QStringLiteral("Date Printed: 12/12/2026"), false},
+            {"D13", QStringLiteral("2 of 2"), false},
+        };
+        for (const Expected &e : expected) {
+            const QString reference = QString::fromLatin1(e.cell);
+            QVERIFY2(sheet.cells.contains(reference), e.cell);
+            QCOMPARE(sheet.cells.value(reference).value, e.value);
+            QCOMPARE(sheet.cells.value(reference).number, e.number);
+        }
+        QCOMPARE(sheet.cells.size(), expected.size());
+        // Bold headings keep their look; the second page starts on a page of its own.
+        QVERIFY(sheet.cells.value(QStringLiteral("A2")).styled);
+        QVERIFY(!sheet.cells.value(QStringLiteral("A3")).styled);
+        QCOMPARE(sheet.rowBreaks, QList<int>{9});
+    }
+
+    void numbersAndTextsInCells_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::newRow("whole") << "1830" << true;
+        QTest::newRow("negative decimal") << "-12.5" << true;
+        QTest::newRow("zero") << "0" << true;
+        QTest::newRow("leading zero stays text") << "02134" << false;
+        QTest::newRow("money stays text") << "$1,250.00" << false;
+        QTest::newRow("date stays text") << "12/12/2026" << false;
+    }
+    void numbersAndTextsInCells()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        ReportDoc::Document document;
+        ReportDoc::Page page;
+        page.size = QSizeF(12240, 15840);
+        ReportDoc::TextItem item;
+        item.rect = QRectF(720, 720, 2000, 270);
+        item.text = text;
+        item.lines = QStringList{text};
+        page.items.append(item);
+        document.pages.append(page);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("one.xlsx"));
+        QCOMPARE(ReportExport::writeXlsx(document, path), QString());
+        const Cell cell = readSheet(path).cells.value(QStringLiteral("A1"));
+        QCOMPARE(cell.number, number);
+        QCOMPARE(cell.value, text);
+    }
+
+    void nothingIsWrittenWithoutPagesOrWhereTheFolderIsMissing()
+    {
+        QTemporaryDir dir;
+        const ReportDoc::Document empty;
+        const ReportDoc::Document pages = twoPageDocument();
+        const QString missing = dir.filePath(QStringLiteral("no such folder"));
+        struct Case
+        {
+            const char *name;
+            std::function<QString(const ReportDoc::Document &, const QString &folder)> write;
+        };
+        const QList<Case> cases = {
+            {"pdf", [](const auto &d, const QString &f) { return ReportExport::writePdf(d, f + QStringLiteral("/x.pdf")); }},
+            {"rtf", [](const auto &d, const QString &f) { return ReportExport::writeRtf(d, f + QStringLiteral("/x.rtf")); }},
+            {"html", [](const auto &d, const QString &f) { return ReportExport::writeHtml(d, f, QStringLiteral("x.htm")); }},
+            {"text", [](const auto &d, const QString &f) { return ReportExport::writeText(d, f + QStringLiteral("/x.txt"), {}); }},
+            {"xlsx", [](const auto &d, const QString &f) { return ReportExport::writeXlsx(d, f + QStringLiteral("/x.xlsx")); }},
+        };
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        for (const Case &c : cases) {
+            QVERIFY2(!c.write(empty, dir.path()).isEmpty(), c.name);
+            QVERIFY2(!c.write(pages, missing).isEmpty(), c.name);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+};
+
+QObject *createExportsTest() { return new ExportsTest; }
+
+#include "tst_exports.moc"

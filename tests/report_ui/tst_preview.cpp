@@ -1,0 +1,660 @@
+#include "uifixtures.h"
+
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "report_ui/frmpreview.h"
+#include "report_ui/frmtextexportoptions.h"
+#include "report_ui/reportexport.h"
+#include "report_ui/reportviewer.h"
+#include "reports_lib/contract.h"
+#include "reports_lib/fixtures.h"
+#include "support/testsupport.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Fixture::field;
+using Fixture::label;
+
+namespace {
+
+// Installs a printer backend for the life of the guard.
+struct UsePrinters
+{
+    explicit UsePrinters(const PrinterBackend &backend) { PrinterBackend::install(&backend); }
+    ~UsePrinters() { PrinterBackend::install(nullptr); }
+};
+
+// Printers whose default printer is not among them.
+class GhostDefaultBackend final : public PrinterBackend
+{
+public:
+    QStringList printerNames() const override { return {QStringLiteral("Office Laser")}; }
+    QString defaultPrinterName() const override { return QStringLiteral("Ghost"); }
+    QList<PaperSizeInfo> paperSizes(const QString &) const override { return {}; }
+    QList<PaperBinInfo> paperBins(const QString &) const override { return {}; }
+    int defaultPaperSize(const QString &) const override { return 1; }
+};
+
+struct Setup
+{
+    QString printer;
+    int size;
+    int bin;
+    int orientation;
+    double height;
+    double width;
+};
+
+int addEnvelopeSetup(const Setup &setup)
+{
+    CDBConnection db;
+    Connection &c = db.DBConnection();
+    if (c.scalar(QStringLiteral("SELECT count(*) FROM Parties WHERE PartyID = 1")).toInt() == 0)
+        c.execute(QStringLiteral("INSERT INTO Parties (PartyID, EventTypeID, PartyName) VALUES (1, 1, 'Ari''s Bar Mitzvah')"));
+    const int type = c.scalar(QStringLiteral("SELECT count(*) FROM EnvelopeSetup")).toInt() + 1;
+    c.execute(QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID, PrinterName, PaperSize, PaperBin, "
+                             "Orientation, Height, Width) VALUES (1, ?, ?, ?, ?, ?, ?, ?)"),
+              {type, setup.printer, setup.size, setup.bin, setup.orientation, setup.height, setup.width});
+    return int(c.lastInsertId());
+}
+
+QString printerNameOf(int envelopeId)
+{
+    CDBConnection db;
+    return db.DBConnection()
+        .scalar(QStringLiteral("SELECT PrinterName FROM EnvelopeSetup WHERE EnvelopeID = ?"), {envelopeId})
+        .toString();
+}
+
+ViewerTool *cancelTool(const frmPreview &preview)
+{
+    return preview.arvPreview->tool(preview.arvPreview->toolCount() - 1);
+}
+
+// A guest list by category over the fixture family and forty neighbours: two pages with the
+// shared titles and footer.
+class GuestListFixture final : public ContractReport
+{
+public:
+    explicit GuestListFixture(const QString &database) : ContractReport(QStringLiteral("fixPreviewGuests"), {})
+    {
+        addTitles(pageHeader());
+        pageHeader().height = 1500;
+        for (const auto &[name, caption, left] : {std::tuple{"lblHouse", "Household", 360.0},
+                                                  std::tuple{"lblCity", "City", 3060.0},
+                                                  std::tuple{"lblAge", "Age", 6840.0}}) {
+            Engine::Label *heading = label(pageHeader(), QString::fromLatin1(name), QString::fromLatin1(caption), left, 1080, 1600);
+            heading->font.bold = true;
+        }
+        pageHeader().add<Engine::Line>(QStringLiteral("lineHead"))->set(90, 1410, 10710, 1410);
+        addStandardFooter();
+        static_cast<void>(setProperty(QStringLiteral("ConnectionString"), database));
+        static_cast<void>(setProperty(QStringLiteral("ReportName"), QStringLiteral("Guests by Category")));
+        static_cast<void>(setProperty(QStringLiteral("Criteria"), QStringLiteral("Every household")));
+        const Engine::Report::Group category = addGroup(QStringLiteral("ghCategory"), QStringLiteral("gfCategory"),
+                                                        QStringLiteral("Category"));
+        category.header->height = 400;
+        category.header->backColor = QColor(225, 225, 225);
+        Engine::Field *name = field(*category.header, QStringLiteral("txtCategory"), QStringLiteral("Category"), 90, 60, 4000, 300);
+        name->font.bold = true;
+        detail().height = 300;
+        field(detail(), QStringLiteral("txtLookUp"), QStringLiteral("LookUp"), 360, 0, 2600);
+        field(detail(), QStringLiteral("txtCity"), QStringLiteral("City"), 3060, 0, 1900);
+        field(detail(), QStringLiteral("txtAge"), QStringLiteral("Age"), 6840, 0, 900);
+    }
+
+    void reportStart() override
+    {
+        standardStart();
+        printWidth = 10800;
+        dataControl().source = composeQuery(
+            QStringLiteral("SELECT g.Category, g.City, g.LookUp, n.Age FROM GroupIDs g JOIN GuestNames n ON n.GroupID = g.GroupID "),
+            sqlWhere(), QStringLiteral("n.Type = 0"), QStringLiteral("ORDER BY g.Category, g.LookUp"));
+    }
+};
+
+void addNeighbours()
+{
+    CDBConnection db;
+    Connection &c = db.DBConnection();
+    addFixtureFamily(c);
+    for (int i = 1; i <= 40; ++i) {
+        c.execute(QStringLiteral("INSERT INTO GroupIDs (GroupID, Category, City, LookUp) VALUES (?, 'Neighbours', 'Newton', ?)"),
+                  {100 + i, QStringLiteral("Neighbour %1").arg(i, 2, 10, QLatin1Char('0'))});
+        c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GFName, Age) VALUES (?, 0, 'N', ?)"), {100 + i, 20 + i});
+    }
+}
+
+} // namespace
+
+class PreviewTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void bindsAReportThatHasRunAtSeventyFivePercent()
+    {
+        const FakePrinterBackend printers = testPrinters();
+        UsePrinters use(printers);
+        RecordingPrompts prompts;
+        FakeReport report(twoPageDocument(), true);
+        frmPreview preview;
+        QCOMPARE(preview.windowTitle(), QStringLiteral("Report Preview"));
+        preview.RunReport(report);
+        QCOMPARE(preview.windowTitle(), QStringLiteral("Print Preview"));
+        QCOMPARE(preview.arvPreview->reportSource(), &report);
+        QCOMPARE(preview.arvPreview->zoom(), 75);
+        QCOMPARE(preview.arvPreview->pages().pageCount(), 2);
+        QCOMPARE(preview.arvPreview->currentPage(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(report.runs, 0); // shown as it was run, not run again
+        // The window's tools: the viewer's print tool reports to the window, the zoom buttons are
+        // shown, and a Cancel tool ends the bar.
+        QCOMPARE(preview.arvPreview->tool(2)->kind(), ViewerTool::Kind::Print);
+        QCOMPARE(preview.arvPreview->tool(2)->id(), qint16(999));
+        QVERIFY(preview.arvPreview->tool(2)->isEnabled());
+        QVERIFY(preview.arvPreview->tool(12)->isVisible());
+        QVERIFY(preview.arvPreview->tool(13)->isVisible());
+        QCOMPARE(cancelTool(preview)->caption(), QStringLiteral("Cancel"));
+        QVERIFY(cancelTool(preview)->id() != 0 && cancelTool(preview)->id() != 999);
+        QCOMPARE(preview.miVToolbar->isChecked(), preview.arvPreview->isToolbarVisible());
+        QCOMPARE(preview.miVTOC->isChecked(), preview.arvPreview->isTocVisible());
+        // Without a set-up the printer keeps the report's own settings.
+        QCOMPARE(preview.arvPreview->printer().deviceName(), QStringLiteral("Office Laser"));
+        QCOMPARE(report.printer().deviceName(), QStringLiteral("Office Laser"));
+        QCOMPARE(prompts.messages.size(), 0);
+        // The page is drawn at 75 %: a Letter page 8.5 inches wide at 96 dots per inch.
+        QCOMPARE(preview.arvPreview->pageImage().width(), int(std::ceil(8.5 * 96 * 0.75)));
+    }
+
+    void runsAReportNotYetRunOnceBound()
+    {
+        RecordingPrompts prompts;
+        FakeReport report(twoPageDocument(), false);
+        frmPreview preview;
+        preview.RunReport(report);
+        QCOMPARE(report.runs, 0);
+        QCOMPARE(preview.arvPreview->pages().pageCount(), 0);
+        QTRY_COMPARE(report.runs, 1);
+        QCOMPARE(preview.arvPreview->pages().pageCount(), 2);
+        QCOMPARE(preview.arvPreview->currentPage(), 1);
+        QCOMPARE(prompts.messages.size(), 0);
+
+        FakeReport failing(twoPageDocument(), false);
+        failing.failure = QStringLiteral("no such column: Agee");
+        frmPreview second;
+        second.RunReport(failing);
+        QTRY_COMPARE(failing.runs, 1);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("An unexpected error has occurred: no such column: Agee")});
+        QCOMPARE(second.arvPreview->pages().pageCount(), 0);
+    }
+
+    void runsAnEngineReportInTheViewer()
+    {
+        TestDatabase db;
+        addNeighbours();
+        const FakePrinterBackend printers = testPrinters();
+        UsePrinters use(printers);
+        RecordingPrompts prompts;
+        GuestListFixture report(db.databasePath());
+        frmPreview preview;
+        preview.RunReport(report);
+        QTRY_VERIFY(report.hasRun());
+        QCOMPARE(preview.arvPreview->pages().pageCount(), 2);
+        QVERIFY(preview.arvPreview->pages().pages.at(0).findText(QStringLiteral("Adler")));
+        QVERIFY(preview.arvPreview->pages().pages.at(1).findText(QStringLiteral("2")));
+        QCOMPARE(prompts.messages.size(), 0);
+        // Page navigation.
+        auto click = [&](ViewerTool::Kind kind) {
+            for (int i = 0; i < preview.arvPreview->toolCount(); ++i) {
+                if (preview.arvPreview->tool(i)->kind() == kind)
+                    preview.arvPreview->tool(i)->action()->trigger();
+            }
+        };
+        click(ViewerTool::Kind::NextPage);
+        QCOMPARE(preview.arvPreview->currentPage(), 2);
+        click(ViewerTool::Kind::NextPage);
+        QCOMPARE(preview.arvPreview->currentPage(), 2);
+        click(ViewerTool::Kind::FirstPage);
+        QCOMPARE(preview.arvPreview->currentPage(), 1);
+        click(ViewerTool::Kind::ZoomIn);
+        QCOMPARE(preview.arvPreview->zoom(), 100);
+        click(ViewerTool::Kind::ZoomOut);
+        click(ViewerTool::Kind::ZoomOut);
+        QCOMPARE(preview.arvPreview->zoom(), 50);
+    }
+
+    void envelopeSetupReachesThePrinter_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("bin");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QSizeF>("paper"); // width, height as the paper lies
+        // Below 256 the set-up's height and width are not given: the size's own stand.
+        QTest::newRow("#10 envelope, landscape") << 20 << 258 << 2 << 1000.0 << 2000.0 << QSizeF(13680, 5940);
+        QTest::newRow("Letter, portrait") << 1 << 4 << 1 << 1000.0 << 2000.0 << QSizeF(12240, 15840);
+        QTest::newRow("custom 256, portrait") << 256 << 7 << 1 << 10080.0 << 7200.0 << QSizeF(7200, 10080);
+        QTest::newRow("custom 256, landscape") << 256 << 7 << 2 << 6480.0 << 9360.0 << QSizeF(9360, 6480);
+    }
+    void envelopeSetupReachesThePrinter()
+    {
+        QFETCH(int, size);
+        QFETCH(int, bin);
+        QFETCH(int, orientation);
+        QFETCH(double, height);
+        QFETCH(double, width);
+        QFETCH(QSizeF, paper);
+        TestDatabase db;
+        const FakePrinterBackend printers = testPrinters();
+        UsePrinters use(printers);
+        RecordingPrompts prompts;
+        FakePrintDialogs dialogs;
+        const int id = addEnvelopeSetup({QStringLiteral("Office Laser"), size, bin, orientation, height, width});
+        // Pages laid out for the set-up's paper, as the envelope print makes them.
+        ReportDoc::Document pages = twoPageDocument();
+        for (ReportDoc::Page &page : pages.pages)
+            page.size = paper;
+        FakeReport report(pages, true);
+        frmPreview preview;
+        preview.RunReport(report, id);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(preview.windowTitle(), QStringLiteral("Print Preview"));
+        for (const ReportPrinter *printer : {static_cast<const ReportPrinter *>(&preview.arvPreview->printer()), &report.printer()}) {
+            QCOMPARE(printer->paperBin(), qint16(bin));
+            QCOMPARE(printer->paperSize(), qint16(size));
+            QCOMPARE(printer->orientation(), orientation);
+            QCOMPARE(QSizeF(printer->paperWidth(), printer->paperHeight()), paper);
+        }
+        // The print tool prints with the viewer's printer through the print dialog.
+        preview.arvPreview->tool(2)->action()->trigger();
+        QVERIFY(!preview.arvPreview->useSourcePrinter());
+        QCOMPARE(dialogs.shown.size(), 1);
+        const FakePrintDialogs::Shown &shown = dialogs.shown.first();
+        QCOMPARE(shown.settings.paperBin(), qint16(bin));
+        QCOMPARE(shown.settings.paperSize(), qint16(size));
+        QCOMPARE(shown.pageCount, 2);
+        QVERIFY(shown.fullPage);
+        QCOMPARE(shown.layout.orientation(), orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const QSizeF points = shown.layout.fullRect(QPageLayout::Point).size();
+        QVERIFY2(qAbs(points.width() - paper.width() / 20) < 1 && qAbs(points.height() - paper.height() / 20) < 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(points.width()).arg(points.height())));
+        QCOMPARE(prompts.texts(), QStringList()); // the dialog was cancelled: nothing said
+    }
+
+    void aPrinterNoLongerThereIsClearedFromTheSetup()
+    {
+        TestDatabase db;
+        const FakePrinterBackend before = testPrinters(true);
+        FakeReport report(twoPageDocument(), true);
+        {
+            UsePrinters use(before);
+            ReportPrinter printer(before);
+            printer.setDeviceName(QStringLiteral("Envelope Printer")); // as the label engine gives it
+            report.setPrinter(printer);
+        }
+        const int id = addEnvelopeSetup({QStringLiteral("Envelope Printer"), 20, 258, 2, 5940, 13680});
+        const FakePrinterBackend after = testPrinters(false); // the envelope printer has gone
+        UsePrinters use(after);
+        RecordingPrompts prompts;
+        frmPreview preview;
+        preview.RunReport(report, id);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("The printer \"Envelope Printer\" is not available.")});
+        QCOMPARE(prompts.messages.first().icon, Prompts::Icon::None);
+        QCOMPARE(printerNameOf(id), QString());
+        // The setting is tried again on the default printer, and the rest follow.
+        const ReportPrinter &printer = preview.arvPreview->printer();
+        QCOMPARE(printer.deviceName(), QStringLiteral("Office Laser"));
+        QCOMPARE(printer.paperBin(), qint16(258));
+        QCOMPARE(printer.paperSize(), qint16(20));
+        QCOMPARE(printer.orientation(), 2);
+        QCOMPARE(report.printer().deviceName(), QStringLiteral("Office Laser"));
+        QCOMPARE(preview.arvPreview->reportSource(), &report);
+        QCOMPARE(preview.windowTitle(), QStringLiteral("Print Preview"));
+    }
+
+    void aSecondPrinterFailureIsNotRetried()
+    {
+        TestDatabase db;
+        const FakePrinterBackend before = testPrinters(true);
+        FakeReport report(twoPageDocument(), true);
+        {
+            UsePrinters use(before);
+            ReportPrinter printer(before);
+            printer.setDeviceName(QStringLiteral("Envelope Printer"));
+            report.setPrinter(printer);
+        }
+        const int id = addEnvelopeSetup({QStringLiteral("Envelope Printer"), 20, 258, 2, 5940, 13680});
+        const GhostDefaultBackend ghost;
+        UsePrinters use(ghost);
+        RecordingPrompts prompts;
+        frmPreview preview;
+        preview.RunReport(report, id);
+        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("The printer \"Envelope Printer\" is not available."),
+                                               QStringLiteral("An unexpected error has occurred:\n5707: The printer "
+                                                              "\"Ghost\" is not available.")}));
+        QCOMPARE(prompts.messages.last().icon, Prompts::Icon::Warning);
+        QCOMPARE(printerNameOf(id), QString());
+        QCOMPARE(preview.arvPreview->reportSource(), nullptr);
+        QCOMPARE(preview.windowTitle(), QStringLiteral("Report Preview"));
+    }
+
+    void aSetupThatIsNotThereLeavesTheWindowEmpty()
+    {
+        TestDatabase db;
+        RecordingPrompts prompts;
+        FakeReport report(twoPageDocument(), true);
+        frmPreview preview;
+        preview.RunReport(report, 4711);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("An unexpected error has occurred:\n3021: No current record.")});
+        QCOMPARE(prompts.messages.first().icon, Prompts::Icon::Warning);
+        QCOMPARE(preview.arvPreview->reportSource(), nullptr);
+        QCOMPARE(preview.windowTitle(), QStringLiteral("Report Preview"));
+        // The caller still shows it: it loads then, with its tools.
+        preview.show();
+        QCOMPARE(cancelTool(preview)->caption(), QStringLiteral("Cancel"));
+        // Cancel on a window without a report does nothing.
+        cancelTool(preview)->action()->trigger();
+        QVERIFY(preview.isVisible());
+        QCOMPARE(prompts.messages.size(), 1);
+    }
+
+    void theCancelTool_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("cancels");
+        QTest::newRow("the window's Cancel tool") << "Cancel" << -1 << true;
+        QTest::newRow("a Cancel tool with id 0") << "Cancel" << 0 << false;
+        QTest::newRow("another letter case") << "cancel" << -1 << false;
+    }
+    void theCancelTool()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, id);
+        QFETCH(bool, cancels);
+        RecordingPrompts prompts;
+        FakeReport report(twoPageDocument(), true);
+        frmPreview preview;
+        preview.RunReport(report);
+        preview.show();
+        ViewerTool *tool = caption == QLatin1String("Cancel") ? cancelTool(preview) : preview.arvPreview->addTool(caption);
+        if (id >= 0)
+            tool->setId(qint16(id));
+        tool->action()->trigger();
+        if (cancels) {
+            QCOMPARE(report.stops, 1);
+            QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Report Canceled")});
+            QCOMPARE(prompts.messages.first().icon, Prompts::Icon::Information);
+            QVERIFY(!preview.isVisible());
+            QCOMPARE(preview.arvPreview->reportSource(), nullptr);
+        } else {
+            QCOMPARE(report.stops, 0);
+            QCOMPARE(prompts.messages.size(), 0);
+            QVERIFY(preview.isVisible());
+            QCOMPARE(preview.arvPreview->reportSource(), &report);
+        }
+    }
+
+    void printingAndItsFailures()
+    {
+        const FakePrinterBackend printers = testPrinters();
+        UsePrinters use(printers);
+        RecordingPrompts prompts;
+        FakePrintDialogs dialogs;
+        QTemporaryDir dir;
+        FakeReport report(twoPageDocument(), true);
+        frmPreview preview;
+        preview.RunReport(report);
+
+        // File > Print: the report prints itself, with its printer.
+        dialogs.accept = true;
+        dialogs.outputFile = dir.filePath(QStringLiteral("printed.pdf"));
+        preview.miFPrint->trigger();
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().settings.deviceName(), QStringLiteral("Office Laser"));
+        QVERIFY(QFileInfo::exists(dialogs.outputFile));
+        const QString text = pdfText(dialogs.outputFile);
+        if (!text.isEmpty()) {
+            QCOMPARE(text.split(QLatin1Char('\f'), Qt::SkipEmptyParts).size(), 2);
+            QVERIFY(text.contains(QStringLiteral("Adler & Sons {Ltd}")));
+        }
+
+        // The print tool: a printer that fails says so and the window stays.
+        dialogs.outputFile = dir.filePath(QStringLiteral("no such folder/printed.pdf"));
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        preview.arvPreview->tool(2)->action()->trigger();
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral(
+                                      "An error has occurred while printing.  Make sure that the printer is on-line.")});
+        QCOMPARE(prompts.messages.first().icon, Prompts::Icon::Warning);
+        QCOMPARE(preview.arvPreview->reportSource(), &report);
+    }
+
+    void pagesOfOtherPaperPrintOnTheirOwn()
+    {
+        const FakePrinterBackend printers = testPrinters();
+        UsePrinters use(printers);
+        FakePrintDialogs dialogs;
+        ReportDoc::Document pages = twoPageDocument();
+        for (ReportDoc::Page &page : pages.pages)
+            page.size = QSizeF(15840, 12240); // a report laid out across Letter paper
+        FakeReport report(pages, true);
+        frmPreview preview;
+        preview.RunReport(report);
+        QCOMPARE(preview.arvPreview->printer().orientation(), 1);
+        preview.miFPrint->trigger();
+        QCOMPARE(dialogs.shown.size(), 1);
+        const QPageLayout &layout = dialogs.shown.first().layout;
+        QCOMPARE(layout.orientation(), QPageLayout::Landscape);
+        QCOMPARE(layout.pageSize().id(), QPageSize::Letter);
+        QVERIFY(dialogs.shown.first().fullPage);
+    }
+
+    void theViewMenu()
+    {
+        FakeReport report(twoPageDocument(), true);
+        frmPreview preview;
+        preview.RunReport(report);
+        QVERIFY(preview.miVToolbar->isChecked());
+        QVERIFY(!preview.miVTOC->isChecked());
+        preview.miVToolbar->trigger();
+        QVERIFY(!preview.miVToolbar->isChecked());
+        QVERIFY(!preview.arvPreview->isToolbarVisible());
+        preview.miVToolbar->trigger();
+        QVERIFY(preview.arvPreview->isToolbarVisible());
+        preview.miVTOC->trigger();
+        QVERIFY(preview.miVTOC->isChecked());
+        QVERIFY(preview.arvPreview->isTocVisible());
+        preview.miVTOC->trigger();
+        QVERIFY(!preview.arvPreview->isTocVisible());
+    }
+
+    void closingReleasesTheReport()
+    {
+        FakeReport report(twoPageDocument(), true);
+        {
+            frmPreview preview;
+            preview.RunReport(report);
+            preview.show();
+            preview.miFExit->trigger();
+            QVERIFY(!preview.isVisible());
+            QCOMPARE(preview.arvPreview->reportSource(), nullptr);
+        }
+        frmPreview closed;
+        closed.RunReport(report);
+        closed.show();
+        QVERIFY(closed.close());
+        QCOMPARE(closed.arvPreview->reportSource(), nullptr);
+    }
+
+    void theSaveDialogExports()
+    {
+        RecordingPrompts prompts;
+        QTemporaryDir dir;
+        FakeReport report(twoPageDocument(), true);
+        frmPreview preview;
+        preview.RunReport(report);
+        const QString pdf = dir.filePath(QStringLiteral("guests.pdf"));
+        const QString xlsx = dir.filePath(QStringLiteral("guests.xlsx"));
+        const QString html = dir.filePath(QStringLiteral("web/guests.htm"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("web"))));
+        prompts.files = {pdf, xlsx, html, QString(), QString(), dir.filePath(QStringLiteral("guests"))};
+        preview.miFPDFExport->trigger();
+        preview.miFExcelExport->trigger();
+        preview.miFHTMLExport->trigger();
+        preview.miFRTFExport->trigger(); // cancelled
+        preview.miFExcelExport->trigger(); // cancelled
+        preview.miFRTFExport->trigger(); // a name without an extension stays so
+
+        struct Dialog
+        {
+            const char *title;
+            QString proposed;
+            const char *filter;
+        };
+        const QList<Dialog> expected = {
+            {"Export to PDF", QString(), "Portable Document Format (*.PDF)"},
+            {"Export to Excel", pdf, "Excel Format (*.xlsx)"}, // the name chosen last
+            {"Export to HTML", QString(), "Hyper Text Mark-Up Language (*.HTM)"},
+            {"Export to RTF", QString(), "Rich Text Format (*.RTF)"},
+            {"Export to Excel", QString(), "Excel Format (*.xlsx)"}, // the RTF dialog cleared it
+            {"Export to RTF", QString(), "Rich Text Format (*.RTF)"},
+        };
+        QCOMPARE(prompts.fileDialogs.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QCOMPARE(prompts.fileDialogs[i].title, QString::fromLatin1(expected[i].title));
+            QCOMPARE(prompts.fileDialogs[i].proposed, expected[i].proposed);
+            QCOMPARE(prompts.fileDialogs[i].filter, QString::fromLatin1(expected[i].filter));
+            QVERIFY(!prompts.fileDialogs[i].confirmOverwrite);
+        }
+        QCOMPARE(prompts.messages.size(), 0); // success is silent
+        QVERIFY(QFile(pdf).size() > 0);
+        QVERIFY(QFile(xlsx).size() > 0);
+        QVERIFY(QFile::exists(html));
+        QVERIFY(QFile(dir.filePath(QStringLiteral("guests"))).size() > 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("guests"), QStringLiteral("guests.pdf"),
+                                                                       QStringLiteral("guests.xlsx")}));
+        QCOMPARE(preview.exportFileName(), dir.filePath(QStringLiteral("guests")));
+
+        // A file that cannot be written is reported; the report stays shown.
+        prompts.files = {dir.filePath(QStringLiteral("missing/guests.pdf"))};
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        preview.miFPDFExport->trigger();
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(prompts.messages.first().text.startsWith(QStringLiteral("An error has occurred : ")),
+                 qPrintable(prompts.messages.first().text));
+        QCOMPARE(prompts.messages.first().icon, Prompts::Icon::Warning);
+        QCOMPARE(preview.arvPreview->reportSource(), &report);
+    }
+
+    void theTextExport()
+    {
+        RecordingPrompts prompts;
+        QTemporaryDir dir;
+        FakeReport report(twoPageDocument(), true);
+        frmPreview preview;
+        preview.RunReport(report);
+        const QString browsed = dir.filePath(QStringLiteral("guests.txt"));
+        prompts.files = {browsed};
+
+        int shown = 0;
+        frmTextExportOptions::setDriver([&](frmTextExportOptions &options) {
+            ++shown;
+            // Every text export starts empty.
+            QCOMPARE(options.windowTitle(), QStringLiteral("Text Export Options"));
+            QCOMPARE(options.txtFileName->text(), QString());
+            QCOMPARE(options.txtFieldDelimiter->text(), QString());
+            QCOMPARE(options.txtPageDelimiter->text(), QString());
+            QVERIFY(!options.chkSuppressBlank->isChecked());
+            QVERIFY(!options.btnOK->isEnabled());
+            if (shown == 2) {
+                options.btnCancel->click();
+                return;
+            }
+            QTest::keyClicks(options.txtFileName, QStringLiteral("   "));
+            QVERIFY(!options.btnOK->isEnabled());
+            options.txtFileName->clear();
+            options.btnOpen->click(); // browses to the file
+            QCOMPARE(options.txtFileName->text(), browsed);
+            QVERIFY(options.btnOK->isEnabled());
+            options.btnOpen->click(); // cancelled: the name stays
+            QCOMPARE(options.txtFileName->text(), browsed);
+            options.txtFieldDelimiter->setText(QStringLiteral(" , "));
+            options.chkSuppressBlank->setChecked(true);
+            options.btnOK->click();
+        });
+        preview.miFTextExport->trigger();
+        preview.miFTextExport->trigger(); // cancelled
+        frmTextExportOptions::setDriver(nullptr);
+        QCOMPARE(shown, 2);
+
+        QCOMPARE(prompts.fileDialogs.size(), 2);
+        QCOMPARE(prompts.fileDialogs[0].title, QStringLiteral("Export to Text"));
+        QCOMPARE(prompts.fileDialogs[0].proposed, QString());
+        QCOMPARE(prompts.fileDialogs[0].filter, QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
+        QCOMPARE(prompts.messages.size(), 0);
+        QFile file(browsed);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), ReportExport::textOf(twoPageDocument(), {QString(), QStringLiteral(" , "), true}).toUtf8());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("guests.txt")});
+    }
+
+    void aReportWithoutPagesExportsNothingSilently()
+    {
+        RecordingPrompts prompts;
+        QTemporaryDir dir;
+        FakeReport report(ReportDoc::Document(), true);
+        frmPreview preview;
+        preview.RunReport(report);
+        prompts.files = {dir.filePath(QStringLiteral("a.xlsx")), dir.filePath(QStringLiteral("b.htm")),
+                         dir.filePath(QStringLiteral("c.pdf")), dir.filePath(QStringLiteral("d.rtf"))};
+        preview.miFExcelExport->trigger();
+        preview.miFHTMLExport->trigger();
+        preview.miFPDFExport->trigger();
+        preview.miFRTFExport->trigger();
+        frmTextExportOptions::setDriver([&](frmTextExportOptions &options) {
+            options.txtFileName->setText(dir.filePath(QStringLiteral("e.txt")));
+            options.btnOK->click();
+        });
+        preview.miFTextExport->trigger();
+        frmTextExportOptions::setDriver(nullptr);
+        QCOMPARE(prompts.fileDialogs.size(), 4);
+        QCOMPARE(prompts.messages.size(), 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // A picture of the window for the documentation, made when KELVORA_SCREENSHOT names the file:
+    //   xvfb-run -a -s "-screen 0 1280x900x24" env QT_QPA_PLATFORM=xcb
+    //       KELVORA_SCREENSHOT=docs/preview-window.png build/tests/report_ui/tst_report_ui screenshot
+    void screenshot()
+    {
+        const QString target = qEnvironmentVariable("KELVORA_SCREENSHOT");
+        if (target.isEmpty())
+            QSKIP("KELVORA_SCREENSHOT is not set");
+        TestDatabase db;
+        addNeighbours();
+        FakePrinterBackend printers;
+        printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
+        UsePrinters use(printers);
+        GuestListFixture report(db.databasePath());
+        frmPreview preview;
+        preview.RunReport(report);
+        preview.resize(1100, 820);
+        preview.show();
+        QTRY_VERIFY(report.hasRun());
+        QTest::qWait(300);
+        QVERIFY(preview.grab().save(target));
+    }
+};
+
+QObject *createPreviewTest() { return new PreviewTest; }
+
+#include "tst_preview.moc"

@@ -1,0 +1,172 @@
+#include "uifixtures.h"
+
+#include "reportdoc/textmetrics.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using namespace ReportDoc;
+
+namespace {
+
+TextItem text(double left, double top, double width, const QString &content, HAlign align = HAlign::Left,
+              double height = 270)
+{
+    TextItem item;
+    item.rect = QRectF(left, top, width, height);
+    item.text = content;
+    item.align = align;
+    item.lines = breakLines(content, item.font, width);
+    return item;
+}
+
+} // namespace
+
+Document twoPageDocument()
+{
+    Document document;
+    document.title = QStringLiteral("Guest List");
+    Page first;
+    first.size = QSizeF(12240, 15840);
+    TextItem title = text(720, 720, 10800, QStringLiteral("Guest List \u2013 December"), HAlign::Center, 400);
+    title.font.size = 14;
+    title.font.bold = true;
+    title.lines = breakLines(title.text, title.font, title.rect.width());
+    first.items.append(title);
+    for (const auto &[left, caption] : {std::pair{720.0, "Household"}, std::pair{3600.0, "City"}, std::pair{6480.0, "Age"}}) {
+        TextItem heading = text(left, 1440, 2600, QString::fromLatin1(caption));
+        heading.font.bold = true;
+        heading.lines = breakLines(heading.text, heading.font, heading.rect.width());
+        first.items.append(heading);
+    }
+    first.items.append(LineItem{QPointF(720, 1740), QPointF(11520, 1740), Qt::black, 15});
+    struct Row
+    {
+        double top;
+        QString house;
+        QString city;
+        QString age;
+    };
+    const Row rows[] = {{1800, QStringLiteral("Adler & Sons {Ltd}"), QStringLiteral("Boston"), QStringLiteral("10")},
+                        {2100, QStringLiteral("Zo\u00eb \\ Cohen"), QStringLiteral("Tel Aviv \u05e9\u05dc\u05d5\u05dd"), QStringLiteral("30")},
+                        {2400, QStringLiteral("Dayan"), QString(), QStringLiteral("40")}};
+    for (const Row &row : rows) {
+        first.items.append(text(720, row.top, 2600, row.house));
+        first.items.append(text(3600, row.top, 2600, row.city));
+        first.items.append(text(6480, row.top, 900, row.age, HAlign::Right));
+    }
+    // A row of empty fields.
+    first.items.append(text(720, 2700, 2600, QString()));
+    first.items.append(text(3600, 2700, 2600, QString()));
+    first.items.append(text(720, 3000, 2600, QStringLiteral("Eban")));
+    first.items.append(text(3600, 3000, 2600, QStringLiteral("Line one\r\nLine two"), HAlign::Left, 600));
+    first.items.append(BoxItem{QRectF(6400, 2950, 1100, 700), QColor(230, 230, 230), Qt::black, 15});
+    first.items.append(CheckBoxItem{QRectF(6800, 3100, 270, 270), true});
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 30));
+    first.items.append(ImageItem{QRectF(9000, 720, 1440, 720), picture, ImageSizing::Zoom});
+    first.items.append(text(720, 15000, 4000, QStringLiteral("Date Printed: 12/12/2026")));
+    first.items.append(text(9000, 15000, 2520, QStringLiteral("1 of 2"), HAlign::Right));
+    document.pages.append(first);
+
+    Page second;
+    second.size = QSizeF(12240, 15840);
+    second.items.append(text(720, 720, 2600, QStringLiteral("Feld")));
+    second.items.append(text(3600, 720, 2600, QStringLiteral("Austin")));
+    second.items.append(text(6480, 720, 900, QStringLiteral("60"), HAlign::Right));
+    second.items.append(RichTextItem{QRectF(720, 1200, 6000, 900),
+                                     QStringLiteral("<p><b>Bold</b> note</p><p>Second paragraph</p>")});
+    second.items.append(text(720, 15000, 4000, QStringLiteral("Date Printed: 12/12/2026")));
+    second.items.append(text(9000, 15000, 2520, QStringLiteral("2 of 2"), HAlign::Right));
+    document.pages.append(second);
+    return document;
+}
+
+QStringList shownTexts(const Document &document)
+{
+    QStringList out;
+    for (const Page &page : document.pages) {
+        for (const Item &item : page.items) {
+            if (const auto *t = std::get_if<TextItem>(&item); t && !t->lines.isEmpty()) {
+                out.append(t->lines.join(QLatin1Char('\n')));
+            } else if (const auto *rich = std::get_if<RichTextItem>(&item)) {
+                QTextDocument doc;
+                doc.setHtml(rich->html);
+                for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+                    out.append(block.text());
+            }
+        }
+    }
+    return out;
+}
+
+FakeReport::FakeReport(Document pages, bool alreadyRun) : m_pages(std::move(pages)), m_hasRun(alreadyRun)
+{
+}
+
+const ReportPrinter &FakeReport::printer() const
+{
+    if (!m_printer)
+        m_printer.emplace();
+    return *m_printer;
+}
+
+bool FakeReport::run()
+{
+    ++runs;
+    if (m_hasRun)
+        return true;
+    m_hasRun = true;
+    if (!failure.isEmpty()) {
+        m_pages = Document();
+        return false;
+    }
+    return true;
+}
+
+QStringList RecordingPrompts::texts() const
+{
+    QStringList out;
+    for (const Message &m : messages)
+        out.append(m.text);
+    return out;
+}
+
+bool FakePrintDialogs::exec(QPrinter &printer, const ReportPrinter &settings, int pageCount, QWidget *)
+{
+    shown.append({printer.pageLayout(), printer.fullPage(), settings, pageCount});
+    if (!accept)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(outputFile);
+    return true;
+}
+
+FakePrinterBackend testPrinters(bool withEnvelopePrinter)
+{
+    FakePrinterBackend printers;
+    const QList<PaperSizeInfo> sizes = {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)},
+                                        {QStringLiteral("Legal"), 5, QSizeF(12240, 20160)},
+                                        {QStringLiteral("A4"), 9, QSizeF(11906, 16838)},
+                                        {QStringLiteral("Envelope #10"), 20, QSizeF(5940, 13680)},
+                                        {QStringLiteral("Invitation 5x7"), 257, QSizeF(7200, 10080)}};
+    const QList<PaperBinInfo> bins = {{QStringLiteral("Automatic"), 7}, {QStringLiteral("Manual"), 4},
+                                      {QStringLiteral("Envelope Feeder"), 258}};
+    printers.addPrinter({QStringLiteral("Office Laser"), sizes, bins, 1}, true);
+    if (withEnvelopePrinter)
+        printers.addPrinter({QStringLiteral("Envelope Printer"), sizes, bins, 20});
+    return printers;
+}
+
+QString pdfText(const QString &path)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return QString();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "platform/printer.h"
+#include "platform/prompts.h"
+#include "report_ui/printdialogs.h"
+#include "reportdoc/pagemodel.h"
+#include "reportdoc/reportinterface.h"
+
+#include <QList>
+#include <QPageLayout>
+#include <QStringList>
+
+#include <optional>
+
+// Two Letter pages: a title, headings with a rule, rows with special characters, an empty field,
+// a row of empty fields, a text of two lines, a box, a check box, a picture and a footer; the
+// second page a row, rich text of two paragraphs and the footer.
+ReportDoc::Document twoPageDocument();
+
+// The texts the document shows, page after page, as a reader of an export gets them back: each
+// text item's lines joined by line ends (empty texts left out), each rich-text paragraph.
+QStringList shownTexts(const ReportDoc::Document &document);
+
+// A report object whose pages are given: already run, or run (once) when asked.
+class FakeReport final : public IReportObject
+{
+public:
+    FakeReport(ReportDoc::Document pages, bool alreadyRun);
+
+    QString definitionName() const override { return QStringLiteral("rptFake"); }
+    bool setProperty(const QString &, const QVariant &) override { return true; }
+    const ReportPrinter &printer() const override;
+    void setPrinter(const ReportPrinter &printer) override { m_printer = printer; }
+    bool run() override;
+    bool hasRun() const override { return m_hasRun; }
+    void stop() override { ++stops; }
+    QString errorText() const override { return failure; }
+    const ReportDoc::Document &document() const override { return m_hasRun ? m_pages : m_none; }
+    QString documentName() const override { return QStringLiteral("Fake report"); }
+
+    int runs = 0;
+    int stops = 0;
+    QString failure; // a run fails with this text when it is not empty
+
+private:
+    ReportDoc::Document m_pages;
+    ReportDoc::Document m_none;
+    bool m_hasRun;
+    mutable std::optional<ReportPrinter> m_printer;
+};
+
+// Prompts that record every message and file dialog, with the path each dialog proposed and its
+// filter, and answer file dialogs from a list ("" cancels).
+class RecordingPrompts final : public Prompts
+{
+public:
+    RecordingPrompts() { Prompts::install(this); }
+    ~RecordingPrompts() override { Prompts::install(nullptr); }
+
+    struct Message
+    {
+        QString text;
+        Icon icon;
+    };
+    struct FileDialog
+    {
+        QString title;
+        QString proposed;
+        QString filter;
+        bool confirmOverwrite;
+    };
+    QList<Message> messages;
+    QList<FileDialog> fileDialogs;
+    QStringList files;
+
+    QStringList texts() const;
+
+    Answer message(const QString &text, Buttons, Icon icon, const QString &) override
+    {
+        messages.append({text, icon});
+        return Answer::Ok;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    QString openFile(const QString &title, const QString &initial, const QString &filter) override
+    {
+        return next({title, initial, filter, false});
+    }
+    QString saveFile(const QString &title, const QString &initial, const QString &filter, bool confirm) override
+    {
+        return next({title, initial, filter, confirm});
+    }
+    QString chooseFolder(const QString &title, const QString &initial) override { return next({title, initial, {}, false}); }
+    std::optional<QFont> chooseFont(const QFont &, const QString &) override { return std::nullopt; }
+    std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }
+
+private:
+    QString next(const FileDialog &dialog)
+    {
+        fileDialogs.append(dialog);
+        return files.isEmpty() ? QString() : files.takeFirst();
+    }
+};
+
+// A print dialog that records what it was given and, when accepting, sends the print to a PDF
+// file instead of a printer.
+class FakePrintDialogs final : public PrintDialogs
+{
+public:
+    FakePrintDialogs() { PrintDialogs::install(this); }
+    ~FakePrintDialogs() override { PrintDialogs::install(nullptr); }
+
+    struct Shown
+    {
+        QPageLayout layout;
+        bool fullPage;
+        ReportPrinter settings;
+        int pageCount;
+    };
+    QList<Shown> shown;
+    bool accept = false;
+    QString outputFile;
+
+    bool exec(QPrinter &printer, const ReportPrinter &settings, int pageCount, QWidget *parent) override;
+};
+
+// Printers for the tests: "Office Laser" (default; Letter, Legal, A4, #10 envelope and a custom
+// size 257; bins 7 automatic, 4 manual, 258 envelope feeder) and "Envelope Printer".
+FakePrinterBackend testPrinters(bool withEnvelopePrinter = true);
+
+// Text of a PDF by pdftotext -layout (empty when poppler is not installed).
+QString pdfText(const QString &path);
