@@ -1,0 +1,140 @@
+#include "app/childscreen.h"
+
+#include "app/frmmdi.h"
+#include "app/mainwindowtables.h"
+
+#include <QCloseEvent>
+#include <QHash>
+#include <QLabel>
+#include <QVBoxLayout>
+
+QString memberName(ScreenMember member)
+{
+    switch (member) {
+    case ScreenMember::Add: return QStringLiteral("Add");
+    case ScreenMember::Delete: return QStringLiteral("Delete");
+    case ScreenMember::email: return QStringLiteral("email");
+    case ScreenMember::Details: return QStringLiteral("Details");
+    case ScreenMember::VisitWebSite: return QStringLiteral("VisitWebSite");
+    case ScreenMember::InviteAll: return QStringLiteral("InviteAll");
+    case ScreenMember::UnInviteAll: return QStringLiteral("UnInviteAll");
+    case ScreenMember::SelectAll: return QStringLiteral("SelectAll");
+    case ScreenMember::UnSelectAll: return QStringLiteral("UnSelectAll");
+    case ScreenMember::MenuSelections: return QStringLiteral("MenuSelections");
+    case ScreenMember::TimeLine: return QStringLiteral("TimeLine");
+    case ScreenMember::AddTable: return QStringLiteral("AddTable");
+    case ScreenMember::DeleteTable: return QStringLiteral("DeleteTable");
+    case ScreenMember::PrintUpcomingBirthdays: return QStringLiteral("PrintUpcomingBirthdays");
+    case ScreenMember::PrintUpcomingAnniversaries: return QStringLiteral("PrintUpcomingAnniversaries");
+    case ScreenMember::PrintUpcomingTasks: return QStringLiteral("PrintUpcomingTasks");
+    case ScreenMember::PrintUpcomingHolidays: return QStringLiteral("PrintUpcomingHolidays");
+    case ScreenMember::PrintEventJournal: return QStringLiteral("PrintEventJournal");
+    case ScreenMember::PrintEventNotes: return QStringLiteral("PrintEventNotes");
+    case ScreenMember::PrintEventAliyot: return QStringLiteral("PrintEventAliyot");
+    case ScreenMember::PrintEventCandlelightingList: return QStringLiteral("PrintEventCandlelightingList");
+    case ScreenMember::PrintEventRoles: return QStringLiteral("PrintEventRoles");
+    case ScreenMember::PrintEventFoodVolunteers: return QStringLiteral("PrintEventFoodVolunteers");
+    case ScreenMember::HideMenus: return QStringLiteral("HideMenus");
+    case ScreenMember::PrintTasks: return QStringLiteral("PrintTasks");
+    case ScreenMember::PrintCalendar: return QStringLiteral("PrintCalendar");
+    case ScreenMember::PrintStationery: return QStringLiteral("PrintStationery");
+    case ScreenMember::PreviewReport: return QStringLiteral("PreviewReport");
+    case ScreenMember::PrintEnvelope: return QStringLiteral("PrintEnvelope");
+    case ScreenMember::PrintLabels: return QStringLiteral("PrintLabels");
+    case ScreenMember::PrintData: return QStringLiteral("PrintData");
+    }
+    return QString();
+}
+
+ChildScreen::ChildScreen(const QString &screenName, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(screenName);
+    setWindowTitle(MainWindowTables::screenCaption(screenName));
+}
+
+void ChildScreen::callMember(ScreenMember member)
+{
+    Q_UNUSED(member);
+}
+
+namespace {
+
+// A screen that is not built yet: an empty window with its caption.
+class EmptyScreen : public ChildScreen
+{
+public:
+    explicit EmptyScreen(const QString &screenName) : ChildScreen(screenName)
+    {
+        auto *layout = new QVBoxLayout(this);
+        auto *header = new QLabel(QLatin1Char(' ') + windowTitle(), this);
+        header->setObjectName(QStringLiteral("lblHeader"));
+        header->setAutoFillBackground(true);
+        QPalette colours = header->palette();
+        colours.setColor(QPalette::Window, colours.color(QPalette::Active, QPalette::Highlight));
+        colours.setColor(QPalette::WindowText, colours.color(QPalette::Active, QPalette::HighlightedText));
+        header->setPalette(colours);
+        QFont font = header->font();
+        font.setPointSizeF(13.5);
+        font.setBold(true);
+        header->setFont(font);
+        layout->addWidget(header);
+        layout->addStretch();
+    }
+};
+
+// The home page until it is built: it already offers its print menu on the Print tool, as the home
+// page does while it is open. It keeps the navigation bar in view, since it has no links of its own.
+class HomePageStandIn final : public EmptyScreen
+{
+public:
+    HomePageStandIn() : EmptyScreen(QStringLiteral("frmOverview")) {}
+
+    void Form_Load() override
+    {
+        if (frmMDI *mdi = frmMDI::instance())
+            mdi->SetToolDropDown(QStringLiteral("btnPrint"), QStringLiteral("subBndPrintOverview"));
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (frmMDI *mdi = frmMDI::instance())
+            mdi->SetToolDropDown(QStringLiteral("btnPrint"), QString());
+        event->accept();
+    }
+};
+
+QHash<QString, ChildScreens::Factory> &factories()
+{
+    static QHash<QString, ChildScreens::Factory> table;
+    return table;
+}
+
+} // namespace
+
+namespace ChildScreens {
+
+void setFactory(const QString &screenName, Factory factory)
+{
+    if (factory)
+        factories().insert(screenName, std::move(factory));
+    else
+        factories().remove(screenName);
+}
+
+ChildScreen *create(const QString &screenName)
+{
+    const auto found = factories().constFind(screenName);
+    if (found != factories().constEnd())
+        return (*found)();
+    if (screenName == QLatin1String("frmOverview"))
+        return new HomePageStandIn;
+    return new EmptyScreen(screenName);
+}
+
+bool isStandIn(const QString &screenName)
+{
+    return !factories().contains(screenName);
+}
+
+} // namespace ChildScreens

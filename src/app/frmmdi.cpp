@@ -1,0 +1,856 @@
+#include "app/frmmdi.h"
+
+#include "app/appsettings.h"
+#include "app/frmsplash.h"
+#include "app/frmtip.h"
+#include "app/mainwindowtables.h"
+#include "app/module3.h"
+#include "names/czeffunctions.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+#include "platform/settings.h"
+#include "platform/shell.h"
+#include "version.h"
+
+#include <QAbstractSpinBox>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace MainWindowTables;
+
+namespace {
+
+frmMDI *theWindow = nullptr;
+
+QString latin(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+QString productName()
+{
+    return latin(Version::productName);
+}
+
+// A look-up in the bar that finds nothing, as the bar control reports it.
+[[noreturn]] void notFound(const QString &what)
+{
+    throw std::invalid_argument(QStringLiteral("Invalid key: %1").arg(what).toStdString());
+}
+
+// The description of an error, as the message boxes show it.
+QString describe(const std::exception &error)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&error))
+        return db->message();
+    if (const auto *conversion = dynamic_cast<const Settings::ConversionError *>(&error))
+        return conversion->description();
+    return QString::fromUtf8(error.what());
+}
+
+// Lets pending window messages run in the middle of a screen change: paints, layouts and queued
+// work, but no clicks or keys, so the change cannot be entered again halfway.
+void processPendingEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Shows the default pointer while it lives, over any hourglass below it.
+class DefaultPointer
+{
+public:
+    DefaultPointer() { QGuiApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~DefaultPointer() { QGuiApplication::restoreOverrideCursor(); }
+    DefaultPointer(const DefaultPointer &) = delete;
+    DefaultPointer &operator=(const DefaultPointer &) = delete;
+};
+
+// A page button of the navigation bar: a large button that follows its tool's caption, whose lines
+// the captions separate with line breaks.
+class PageButton final : public QToolButton
+{
+public:
+    PageButton(QAction *action, QWidget *parent) : QToolButton(parent), m_action(action)
+    {
+        setObjectName(action->objectName());
+        setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        setIconSize(QSize(32, 32));
+        setAutoRaise(true);
+        setCheckable(true);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(this, &QToolButton::clicked, this, [this] {
+            follow(); // the button shows the tool's state, not its own toggling
+            m_action->trigger();
+        });
+        connect(action, &QAction::changed, this, [this] { follow(); });
+        follow();
+    }
+
+private:
+    void follow()
+    {
+        setText(m_action->text());
+        setIcon(m_action->icon());
+        setChecked(m_action->isChecked());
+        setEnabled(m_action->isEnabled());
+        setVisible(m_action->isVisible());
+    }
+
+    QAction *m_action;
+};
+
+} // namespace
+
+frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
+{
+    theWindow = this;
+    setObjectName(QStringLiteral("frmMDI"));
+    setWindowTitle(productName());
+    resize(1100, 760);
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(m_mdiArea);
+
+    buildToolBar();
+    buildNavigationBar();
+    buildStatusBar();
+    buildShortcuts();
+    Prompts::setParentWindow(this);
+}
+
+frmMDI::~frmMDI()
+{
+    // The pages go with the window: their removal is no page change.
+    QObject::disconnect(m_pages, nullptr, this, nullptr);
+    if (m_child) {
+        m_mdiArea->removeSubWindow(m_child);
+        delete m_child;
+    }
+    if (theWindow == this)
+        theWindow = nullptr;
+}
+
+frmMDI *frmMDI::instance()
+{
+    return theWindow;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The bars
+
+void frmMDI::buildNavigationBar()
+{
+    m_slider = new QDockWidget(this);
+    m_slider->setObjectName(QStringLiteral("bndSlider"));
+    m_slider->setWindowTitle(QStringLiteral("Navigation"));
+    m_slider->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_slider->setTitleBarWidget(new QWidget(m_slider));
+
+    m_pages = new QToolBox(m_slider);
+    m_pages->setObjectName(QStringLiteral("tbrSlider"));
+    for (const NavPage &page : navigationPages()) {
+        auto *pageWidget = new QWidget;
+        pageWidget->setObjectName(latin(page.name));
+        auto *column = new QVBoxLayout(pageWidget);
+        column->setContentsMargins(2, 2, 2, 2);
+        auto *group = new QActionGroup(pageWidget);
+        group->setExclusive(true);
+        QList<QAction *> buttons;
+        for (const NavButton &button : page.buttons) {
+            auto *action = new QAction(style()->standardIcon(button.icon), latin(button.caption), pageWidget);
+            action->setObjectName(latin(button.name));
+            action->setCheckable(true);
+            group->addAction(action);
+            const QString name = action->objectName();
+            connect(action, &QAction::triggered, this, [this, name] { guarded([this, name] { abrMDI_ToolClick(name); }); });
+            column->addWidget(new PageButton(action, pageWidget));
+            buttons << action;
+        }
+        column->addStretch();
+        auto *scroller = new QScrollArea;
+        scroller->setObjectName(latin(page.name) + QStringLiteral("Scroller"));
+        scroller->setWidget(pageWidget);
+        scroller->setWidgetResizable(true);
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_pages->addItem(scroller, latin(page.caption));
+        m_pageButtons << buttons;
+        m_pageGroups << group;
+    }
+    // The user's page changes; the program's go through ChangeChildBand.
+    connect(m_pages, &QToolBox::currentChanged, this,
+            [this](int index) { guarded([this, index] { abrMDI_ChildBandChange(index); }); });
+
+    m_slider->setWidget(m_pages);
+    m_slider->setMinimumWidth(150);
+    addDockWidget(Qt::LeftDockWidgetArea, m_slider);
+}
+
+void frmMDI::buildToolBar()
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("bndToolBar"));
+    m_toolBar->setWindowTitle(QStringLiteral("Tool Bar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setIconSize(QSize(24, 24));
+    m_toolBar->toggleViewAction()->setEnabled(false);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+
+    // The bands that are always there: the Help menu and the home page's print menu.
+    for (const DropDownBand &dropDown : dropDownBands()) {
+        QList<BandTool> tools;
+        for (const Tool &t : dropDown.tools)
+            tools.append({0, latin(t.name), latin(t.caption)});
+        AddBand(latin(dropDown.name), latin(dropDown.caption), tools);
+    }
+
+    for (const ToolBarItem &item : toolBarItems()) {
+        const QString name = latin(item.name);
+        QAction *action = nullptr;
+        if (item.kind == ToolKind::Label) {
+            auto *label = new QLabel(m_toolBar);
+            label->setObjectName(name);
+            label->setFixedWidth(name == QLatin1String("lblSpacer") ? 8 : 4);
+            action = m_toolBar->addWidget(label);
+        } else {
+            action = m_toolBar->addAction(style()->standardIcon(item.icon), latin(item.caption));
+            action->setToolTip(latin(item.toolTip));
+            if (item.kind == ToolKind::Button)
+                connect(action, &QAction::triggered, this, [this, name] { guarded([this, name] { abrMDI_ToolClick(name); }); });
+        }
+        action->setObjectName(name);
+        m_tools << action;
+        if (QWidget *button = m_toolBar->widgetForAction(action))
+            button->setObjectName(name);
+    }
+    SetToolDropDown(QStringLiteral("btnHelp"), QStringLiteral("subBndHelp"));
+}
+
+void frmMDI::buildStatusBar()
+{
+    auto *bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("bndStatus"));
+    bar->setWindowTitle(QStringLiteral("Status Bar"));
+    bar->setSizeGripEnabled(false);
+    for (const StatusItem &item : statusBarItems()) {
+        auto *label = new QLabel(latin(item.caption), bar);
+        label->setObjectName(latin(item.name));
+        label->setToolTip(latin(item.toolTip));
+        const bool stretch = label->objectName() == QLatin1String("lblDaysLeft");
+        bar->addPermanentWidget(label, stretch ? 1 : 0);
+        m_statusTools << label;
+    }
+    setStatusBar(bar);
+}
+
+void frmMDI::buildShortcuts()
+{
+    // Ctrl+C and Ctrl+V, with any of Shift and Alt held as well.
+    const QList<std::pair<Qt::Key, qint16>> keys{{Qt::Key_C, 67}, {Qt::Key_V, 86}};
+    const QList<std::pair<Qt::KeyboardModifiers, qint16>> shifts{
+        {Qt::ControlModifier, 2},
+        {Qt::ControlModifier | Qt::ShiftModifier, 3},
+        {Qt::ControlModifier | Qt::AltModifier, 6},
+        {Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier, 7},
+    };
+    for (const auto &[key, code] : keys) {
+        for (const auto &[modifiers, shift] : shifts) {
+            auto *shortcut = new QShortcut(QKeySequence(modifiers | key), this);
+            shortcut->setContext(Qt::WindowShortcut);
+            const qint16 keyCode = code;
+            const qint16 shiftState = shift;
+            connect(shortcut, &QShortcut::activated, this,
+                    [this, keyCode, shiftState] { abrMDI_ShortcutKey(keyCode, shiftState); });
+        }
+    }
+}
+
+QAction *frmMDI::tool(const QString &ToolName) const
+{
+    for (QAction *action : m_tools) {
+        if (action->objectName() == ToolName)
+            return action;
+    }
+    notFound(ToolName);
+}
+
+QLabel *frmMDI::statusTool(const QString &ToolName) const
+{
+    for (QLabel *label : m_statusTools) {
+        if (label->objectName() == ToolName)
+            return label;
+    }
+    notFound(ToolName);
+}
+
+QToolButton *frmMDI::toolButton(const QString &toolName) const
+{
+    return qobject_cast<QToolButton *>(m_toolBar->widgetForAction(tool(toolName)));
+}
+
+void frmMDI::RecalcLayout()
+{
+    m_toolBar->updateGeometry();
+    if (QStatusBar *bar = findChild<QStatusBar *>(QStringLiteral("bndStatus")))
+        bar->updateGeometry();
+    m_slider->updateGeometry();
+}
+
+void frmMDI::ShowTools(qint32 mask)
+{
+    for (const MaskBit &bit : maskBits()) {
+        for (const char *name : bit.tools)
+            tool(latin(name))->setVisible((mask & bit.bit) != 0);
+    }
+}
+
+void frmMDI::EnableTool(const QString &ToolName)
+{
+    QAction *action = tool(ToolName);
+    action->setVisible(true);
+    action->setEnabled(true);
+}
+
+void frmMDI::DisableTool(const QString &ToolName)
+{
+    QAction *action = tool(ToolName);
+    action->setVisible(true);
+    action->setEnabled(false);
+}
+
+void frmMDI::SetToolTip(const QString &toolName, const QString &text)
+{
+    tool(toolName)->setToolTip(text);
+}
+
+QMenu *frmMDI::AddBand(const QString &name, const QString &caption, const QList<BandTool> &tools)
+{
+    if (band(name))
+        throw std::invalid_argument(QStringLiteral("A band named %1 exists already").arg(name).toStdString());
+    auto *menu = new QMenu(caption, this);
+    menu->setObjectName(name);
+    for (const BandTool &t : tools) {
+        QAction *action = menu->addAction(t.caption);
+        action->setObjectName(t.name);
+        action->setData(t.id);
+        const QString toolName = t.name;
+        connect(action, &QAction::triggered, this,
+                [this, toolName] { guarded([this, toolName] { abrMDI_ToolClick(toolName); }); });
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, name] { guarded([this, name] { abrMDI_BandOpen(name); }); });
+    m_bands << menu;
+    return menu;
+}
+
+void frmMDI::RemoveBand(const QString &name)
+{
+    QMenu *menu = band(name);
+    if (!menu)
+        notFound(name);
+    m_bands.removeOne(menu);
+    // A tool that dropped this band down works as a plain button from now on.
+    for (auto it = m_dropDowns.begin(); it != m_dropDowns.end();) {
+        if (it.value() == name) {
+            const QString toolName = it.key();
+            it = m_dropDowns.erase(it);
+            applyDropDown(toolName);
+        } else {
+            ++it;
+        }
+    }
+    menu->deleteLater();
+}
+
+QMenu *frmMDI::band(const QString &name) const
+{
+    for (QMenu *menu : m_bands) {
+        if (menu->objectName() == name)
+            return menu;
+    }
+    return nullptr;
+}
+
+void frmMDI::SetToolDropDown(const QString &toolName, const QString &bandName)
+{
+    tool(toolName); // the tool must exist
+    if (bandName.isEmpty())
+        m_dropDowns.remove(toolName);
+    else
+        m_dropDowns.insert(toolName, bandName);
+    applyDropDown(toolName);
+}
+
+QString frmMDI::ToolDropDown(const QString &toolName) const
+{
+    return m_dropDowns.value(toolName);
+}
+
+void frmMDI::applyDropDown(const QString &toolName)
+{
+    QToolButton *button = toolButton(toolName);
+    if (!button)
+        return;
+    // A drop-down name whose band is gone leaves a plain button.
+    QMenu *menu = band(m_dropDowns.value(toolName));
+    button->setMenu(menu);
+    button->setPopupMode(menu ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
+}
+
+void frmMDI::ShowBand(const QString &bandName)
+{
+    // The bands without pages: the tool bar, the status bar and the drop-down bands. A drop-down band
+    // still drops down from its tool whatever its own visibility, so only the two bars change.
+    m_toolBar->setVisible(bandName == QLatin1String("bndToolBar"));
+    statusBar()->setVisible(bandName == QLatin1String("bndStatus"));
+    RecalcLayout();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Navigation
+
+QAction *frmMDI::navigationButton(const QString &pageName, const QString &buttonName) const
+{
+    const QList<NavPage> &pages = navigationPages();
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        if (pageName != QLatin1String(pages[p].name))
+            continue;
+        for (QAction *action : m_pageButtons[p]) {
+            if (action->objectName() == buttonName)
+                return action;
+        }
+        notFound(buttonName);
+    }
+    notFound(pageName);
+}
+
+void frmMDI::SetSliderToolCaption(const QString &pageName, const QString &buttonName, const QString &caption)
+{
+    navigationButton(pageName, buttonName)->setText(caption);
+}
+
+int frmMDI::currentPage() const
+{
+    return m_pages->currentIndex();
+}
+
+bool frmMDI::isSliderVisible() const
+{
+    return !m_slider->isHidden();
+}
+
+void frmMDI::SetSliderVisible(bool visible)
+{
+    m_slider->setVisible(visible);
+}
+
+void frmMDI::ChangeChildBand(qint32 Index)
+{
+    if (Index < 0 || Index >= m_pages->count())
+        throw std::out_of_range("Subscript out of range");
+    {
+        const QSignalBlocker quiet(m_pages);
+        m_pages->setCurrentIndex(Index);
+    }
+    // The page's default screen opens also when the page was current already.
+    abrMDI_ChildBandChange(Index);
+}
+
+void frmMDI::abrMDI_ChildBandChange(int pageIndex)
+{
+    SetSliderVisible(true);
+    RecalcLayout();
+    QAction *first = m_pageButtons.at(pageIndex).first();
+    ClickSlider(first->objectName());
+    first->setChecked(true);
+}
+
+void frmMDI::ClickSlider(const QString &strToolName)
+{
+    const BusyCursor hourglass;
+    if (!closeActiveChild())
+        return; // the open screen stays, the one child
+    processPendingEvents();
+
+    if (const Navigation *row = findNavigation(strToolName)) {
+        const SetBefore before = row->before;
+        ChildScreen *screen = openScreen(latin(row->screen), [this, before](ChildScreen &s) {
+            switch (before) {
+            case SetBefore::Nothing: break;
+            case SetBefore::MyFamily: s.setProperty("IsMyFamily", true); break;
+            case SetBefore::DateTimeGrid:
+                s.setProperty("DateFormat", DateFormat());
+                s.setProperty("TimeFormat", TimeFormat());
+                s.setProperty("GridTimeFormat", GridTimeFormat());
+                break;
+            case SetBefore::DateTime:
+                s.setProperty("DateFormat", DateFormat());
+                s.setProperty("TimeFormat", TimeFormat());
+                break;
+            }
+        });
+        switch (row->after) {
+        case SetAfter::Nothing: break;
+        case SetAfter::NotMyFamily: screen->setProperty("IsMyFamily", false); break;
+        case SetAfter::MyFamilyView:
+            if (auto *caption = screen->findChild<QLabel *>(QStringLiteral("lblCaption")))
+                caption->setText(QStringLiteral("My Family"));
+            for (const char *hidden : {"cboShowCtgry", "lstPGuests"}) {
+                if (auto *widget = screen->findChild<QWidget *>(latin(hidden)))
+                    widget->hide();
+            }
+            break;
+        }
+        ShowBand(QStringLiteral("bndToolBar"));
+        ShowTools(row->mask);
+        for (const ToolTipText &tip : row->toolTips)
+            SetToolTip(latin(tip.tool), latin(tip.text));
+        if (row->enableAdd)
+            EnableTool(QStringLiteral("btnAdd"));
+    }
+
+    processPendingEvents();
+    processPendingEvents();
+    SetSliderVisible(true);
+    RecalcLayout();
+    processPendingEvents();
+}
+
+ChildScreen *frmMDI::openScreen(const QString &screenName, const std::function<void(ChildScreen &)> &beforeLoad)
+{
+    std::unique_ptr<ChildScreen> screen(ChildScreens::create(screenName));
+    if (beforeLoad)
+        beforeLoad(*screen);
+    ChildScreen *raw = screen.get();
+    QMdiSubWindow *window = m_mdiArea->addSubWindow(screen.release(), Qt::FramelessWindowHint);
+    window->setObjectName(screenName + QStringLiteral("Window"));
+    window->setWindowTitle(raw->windowTitle());
+    window->setAttribute(Qt::WA_DeleteOnClose, false); // closeActiveChild deletes it
+    m_child = window;
+    try {
+        raw->Form_Load();
+    } catch (...) {
+        m_child = nullptr;
+        m_mdiArea->removeSubWindow(window);
+        delete window;
+        throw;
+    }
+    window->showMaximized();
+    window->raise();
+    m_mdiArea->setActiveSubWindow(window);
+    return raw;
+}
+
+bool frmMDI::closeActiveChild()
+{
+    QMdiSubWindow *window = m_child;
+    if (!window)
+        return true;
+    if (!window->close())
+        return false;
+    m_child = nullptr;
+    m_mdiArea->removeSubWindow(window);
+    delete window;
+    return true;
+}
+
+ChildScreen *frmMDI::activeScreen() const
+{
+    return m_child ? qobject_cast<ChildScreen *>(m_child->widget()) : nullptr;
+}
+
+QString frmMDI::activeScreenName() const
+{
+    const ChildScreen *screen = activeScreen();
+    return screen ? screen->screenName() : QString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tool dispatch and help
+
+QString frmMDI::bandOfTool(const QString &toolName) const
+{
+    for (const QList<QAction *> &page : m_pageButtons) {
+        for (const QAction *action : page) {
+            if (action->objectName() == toolName)
+                return m_slider->objectName();
+        }
+    }
+    for (const QAction *action : m_tools) {
+        if (action->objectName() == toolName)
+            return m_toolBar->objectName();
+    }
+    for (const QLabel *label : m_statusTools) {
+        if (label->objectName() == toolName)
+            return statusBar()->objectName();
+    }
+    for (const QMenu *menu : m_bands) {
+        for (const QAction *action : menu->actions()) {
+            if (action->objectName() == toolName)
+                return menu->objectName();
+        }
+    }
+    return QString();
+}
+
+void frmMDI::abrMDI_ToolClick(const QString &toolName)
+{
+    if (bandOfTool(toolName) == QLatin1String("bndSlider")) {
+        ClickSlider(toolName);
+        return;
+    }
+
+    if (toolName == QLatin1String("btnTarnwick")) {
+        if (!Shell::current().openUrl(QUrl(latin(makerWebAddress))))
+            Prompts::current().message(QStringLiteral("Web Page not Opened"), Prompts::Buttons::Ok, Prompts::Icon::Warning,
+                                       QStringLiteral("URL Failed"));
+        return;
+    }
+    if (toolName == QLatin1String("btnHome")) {
+        goHome();
+        return;
+    }
+    if (toolName == QLatin1String("btnExit")) {
+        close();
+        return;
+    }
+    if (toolName == QLatin1String("btnAbout")) {
+        frmSplash::Display(true);
+        return;
+    }
+
+    ChildScreen *screen = activeScreen();
+    if (!screen)
+        return;
+    if (toolName == QLatin1String("btnHelp")) {
+        if (const int id = helpContextId(screen->screenName()))
+            openHelp(id);
+        return;
+    }
+    if (const Dispatch *row = findDispatch(screen->screenName(), toolName))
+        screen->callMember(row->member);
+}
+
+void frmMDI::abrMDI_BandOpen(const QString &bandName)
+{
+    if (bandName != QLatin1String("subBandPrint"))
+        return;
+    ChildScreen *screen = activeScreen();
+    if (screen && screen->screenName() == QLatin1String("frmEvents"))
+        screen->callMember(ScreenMember::HideMenus);
+}
+
+void frmMDI::abrMDI_ShortcutKey(qint16 KeyCode, qint16 Shift)
+{
+    if ((Shift & 2) == 0)
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *combo = qobject_cast<QComboBox *>(focus))
+        focus = combo->lineEdit();
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(focus))
+        focus = spin->findChild<QLineEdit *>();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+
+    if (KeyCode == 67) {
+        QString selected;
+        if (auto *line = qobject_cast<QLineEdit *>(focus))
+            selected = line->selectedText();
+        else if (auto *text = qobject_cast<QTextEdit *>(focus))
+            selected = text->textCursor().selection().toPlainText();
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
+            selected = plain->textCursor().selection().toPlainText();
+        else
+            return; // a control without selectable text
+        clipboard->clear();
+        clipboard->setText(selected);
+    } else if (KeyCode == 86) {
+        const QString pasted = clipboard->text();
+        if (auto *line = qobject_cast<QLineEdit *>(focus)) {
+            if (!line->isReadOnly())
+                line->insert(pasted);
+        } else if (auto *text = qobject_cast<QTextEdit *>(focus)) {
+            if (!text->isReadOnly())
+                text->insertPlainText(pasted);
+        } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
+            if (!plain->isReadOnly())
+                plain->insertPlainText(pasted);
+        }
+    }
+}
+
+void frmMDI::goHome()
+{
+    if (!closeActiveChild())
+        return;
+    ShowTools(128);
+    openScreen(QStringLiteral("frmOverview"));
+    RecalcLayout();
+}
+
+QString frmMDI::helpPage(int contextId) const
+{
+    return QFileInfo(HelpFileName()).absolutePath() + QStringLiteral("/help/") + QString::number(contextId)
+           + QStringLiteral(".html");
+}
+
+void frmMDI::openHelp(int contextId)
+{
+    // The help call's result is not looked at.
+    Shell::current().openUrl(QUrl::fromLocalFile(helpPage(contextId)));
+}
+
+void frmMDI::guarded(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const std::exception &error) {
+        Prompts::current().message(QStringLiteral("An unexpected error has occurred: ") + describe(error),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Critical, productName());
+    }
+}
+
+void frmMDI::closeEvent(QCloseEvent *event)
+{
+    // Closing the window closes its screen first; a screen that refuses keeps the window open.
+    if (closeActiveChild())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load
+
+void frmMDI::MDIForm_Load()
+{
+    qint32 step = 0;
+    try {
+        initialiseAtLoad(QCoreApplication::applicationDirPath());
+
+        ++step; // 1
+        const QString shortDate = Module3::GetShortDateFormat();
+
+        ++step; // 2
+        setFormats(Module3::deriveFormats(shortDate, Module3::GetTimeFormat()));
+
+        ++step; // 3
+        SetSliderToolCaption(QStringLiteral("tbrParties"), QStringLiteral("btnInvite"),
+                             QStringLiteral("Invite\nFamily and Friends\nto Events"));
+        SetSliderToolCaption(QStringLiteral("tbrGreetingCards"), QStringLiteral("btnOccasions"),
+                             QStringLiteral("Holiday Card\nOccasions"));
+        SetSliderToolCaption(QStringLiteral("tbrGreetingCards"), QStringLiteral("btnCardManagement"),
+                             QStringLiteral("Holiday Card\nManagement"));
+
+        ++step; // 4
+        ShowTools(128);
+
+        ++step; // 5
+        RecalcLayout();
+
+        ++step; // 6
+        frmSplash::closeSplash();
+
+        ++step; // 7
+        // The file by its own name: DBName's spelling differs in letter case.
+        if (QFileInfo(databaseFilePath()).isFile())
+            loadWithDatabase();
+        else
+            loadWithoutDatabase();
+    } catch (const std::exception &error) {
+        Prompts::current().message(QStringLiteral("An unexpected error has occured: MDIFormLoad - Line ")
+                                       + QString::number(step) + QLatin1Char('\n') + describe(error),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Critical, productName());
+    }
+}
+
+void frmMDI::loadWithDatabase()
+{
+    {
+        // Every household that the family-and-friends list does not hold yet joins it, with its
+        // formal and casual names.
+        const BusyCursor hourglass;
+        QList<qint32> households;
+        {
+            CDBConnection db;
+            const Recordset rows = db.DBConnection().query(
+                QStringLiteral("SELECT GroupID FROM GroupIDs WHERE GroupID NOT IN "
+                               "(SELECT GroupID FROM PartyDetails WHERE PartyID = ?)"),
+                {FamilyAndFriendsPartyID()});
+            for (const QVariantList &row : rows.rows())
+                households << row.at(0).toInt();
+        }
+        CZefFunctions names(*this);
+        names.UpdateFamilyNames(households, 1);
+        names.UpdateFamilyNames(households, 2);
+    }
+
+    if (AppSettings::showTipsAtStartup() > 0) {
+        const DefaultPointer pointer;
+        frmTip tip(this);
+        tip.exec();
+    }
+
+    ShowTools(0);
+    // The family-and-friends screen is loaded once and closed at once.
+    openScreen(QStringLiteral("frmGuests"));
+    closeActiveChild();
+    ShowTools(128);
+    openScreen(QStringLiteral("frmOverview"));
+    RecalcLayout();
+}
+
+void frmMDI::loadWithoutDatabase()
+{
+    ChangeChildBand(5);
+    const QWidget *measured = activeScreen() ? static_cast<const QWidget *>(activeScreen()) : this;
+    const int twips200 = 200 * logicalDpiX() / 1440;
+    const int width = QFontMetrics(measured->font()).horizontalAdvance(m_pages->itemText(0)) + twips200;
+    resizeDocks({m_slider}, {width}, Qt::Horizontal);
+    RecalcLayout();
+    SetSliderVisible(true);
+    abrMDI_ToolClick(QStringLiteral("btnOptions"));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void MDIHost::show()
+{
+    m_window.show();
+}
+
+void MDIHost::activate()
+{
+    if (!m_window.isVisible())
+        return;
+    m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
+    m_window.raise();
+    m_window.activateWindow();
+}

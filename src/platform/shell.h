@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QUrl>
+
+// Hands addresses to the user's desktop: web pages and help pages to the browser, "mailto:" addresses
+// to the mail program. Tests install a shell that records the addresses instead.
+class Shell
+{
+public:
+    virtual ~Shell() = default;
+    // Opens the address with the program the desktop associates with it. False when none could.
+    virtual bool openUrl(const QUrl &url) = 0;
+
+    // The shell in use: the desktop's unless a test installed another.
+    static Shell &current();
+    static void install(Shell *shell); // not owned; nullptr restores the desktop's
+};
+
+// The desktop's own (QDesktopServices).
+class DesktopShell final : public Shell
+{
+public:
+    bool openUrl(const QUrl &url) override;
+};

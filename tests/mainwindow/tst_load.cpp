@@ -1,0 +1,235 @@
+#include "mainwindowfixture.h"
+
+#include "app/frmsplash.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+
+#include <QAction>
+#include <QFile>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+struct People
+{
+    qint32 household;
+    QList<qint32> members; // in the order written
+};
+
+qint32 familyAndFriendsParty(Connection &c)
+{
+    return c.scalar(QStringLiteral("SELECT p.PartyID FROM Parties p JOIN EventTypes t ON t.EventTypeID = p.EventTypeID "
+                                   "WHERE t.IsFamilyAndFriends = -1"))
+        .toInt();
+}
+
+// A household with its people: (type, first name, guest-of placeholder).
+People household(Connection &c, const QString &lastName, const QList<std::tuple<int, QString, bool>> &people)
+{
+    c.execute(QStringLiteral("INSERT INTO GroupIDs (Address, City, State, PostalCode, Category) VALUES (?, ?, ?, ?, ?)"),
+              {QStringLiteral("12 Elm Street"), QStringLiteral("Springfield"), QStringLiteral("IL"), QStringLiteral("62701"),
+               QStringLiteral("Friends")});
+    People out{qint32(c.lastInsertId()), {}};
+    for (const auto &[type, first, guestOf] : people) {
+        c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GTitle, GFName, GLName, GCName, GuestOf) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {out.household, type, type == 0 ? QStringLiteral("Mr.") : QStringLiteral("Mrs."), first,
+                   guestOf ? QString() : lastName, first, guestOf});
+        out.members << qint32(c.lastInsertId());
+    }
+    return out;
+}
+
+// Invitees of the party among the people: person -> Primary, in the people's order; absent ones left out.
+QList<QPair<qint32, int>> invitees(Connection &c, qint32 party, const QList<qint32> &people)
+{
+    QList<QPair<qint32, int>> out;
+    for (const qint32 person : people) {
+        const QVariant primary = c.scalar(QStringLiteral("SELECT [Primary] FROM Invitees WHERE PartyID = ? AND GuestID = ?"), {party, person});
+        if (primary.isValid())
+            out << qMakePair(person, primary.toInt());
+    }
+    return out;
+}
+
+} // namespace
+
+class LoadTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void householdsJoinTheFamilyAndFriendsList();
+    void tipOfTheDay_data();
+    void tipOfTheDay();
+    void missingDatabase();
+    void errorNamesItsStep_data();
+    void errorNamesItsStep();
+};
+
+void LoadTest::householdsJoinTheFamilyAndFriendsList()
+{
+    MainWindowFixture f;
+    CDBConnection db;
+    Connection &c = db.DBConnection();
+    const qint32 list = familyAndFriendsParty(c);
+    QVERIFY(list != 0);
+
+    // A is on the list already, with names of its own; B and C are not.
+    const People a = household(c, QStringLiteral("Able"), {{0, QStringLiteral("John"), false}, {1, QStringLiteral("Jane"), false}});
+    c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, FormalLabel, CasualLabel) VALUES (?, ?, ?, ?)"),
+              {list, a.household, QStringLiteral("A formal"), QStringLiteral("A casual")});
+    c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) VALUES (?, ?, -1)"), {list, a.members[0]});
+    const People b = household(c, QStringLiteral("Baker"),
+                               {{0, QStringLiteral("Bob"), false}, {1, QStringLiteral("Betty"), false}, {2, QStringLiteral("Billy"), false}});
+    const People placeholder = household(c, QStringLiteral("Cole"), {{0, QStringLiteral("Carl"), false}, {1, QStringLiteral("Guest Of Mr. Carl"), true}});
+
+    f.window->MDIForm_Load();
+
+    QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+    // B: on the list with both names, its head the primary invitee, its other real members invited.
+    const Recordset bRow = c.query(QStringLiteral("SELECT FormalLabel, CasualLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"),
+                                   {list, b.household});
+    QCOMPARE(bRow.recordCount(), 1);
+    QVERIFY(bRow.value(QStringLiteral("FormalLabel")).toString().contains(QLatin1String("Baker")));
+    QVERIFY(bRow.value(QStringLiteral("CasualLabel")).toString().contains(QLatin1String("Bob")));
+    QCOMPARE(invitees(c, list, b.members),
+             (QList<QPair<qint32, int>>{{b.members[0], -1}, {b.members[1], 0}, {b.members[2], 0}}));
+    // The "Guest Of" placeholder is no one to invite.
+    QCOMPARE(invitees(c, list, placeholder.members), (QList<QPair<qint32, int>>{{placeholder.members[0], -1}}));
+    // A: untouched.
+    QCOMPARE(c.query(QStringLiteral("SELECT FormalLabel || '/' || CasualLabel FROM PartyDetails WHERE GroupID = ?"), {a.household})
+                 .value(0)
+                 .toString(),
+             QStringLiteral("A formal/A casual"));
+    QCOMPARE(invitees(c, list, a.members), (QList<QPair<qint32, int>>{{a.members[0], -1}}));
+
+    // Then the warm-up of the family-and-friends screen and the home page with its print tool.
+    QCOMPARE(ScreenLog::entries(), QStringList({QStringLiteral("frmGuests: Form_Load"), QStringLiteral("frmGuests: closed"),
+                                                QStringLiteral("frmOverview: Form_Load")}));
+    QCOMPARE(f.window->activeScreenName(), QStringLiteral("frmOverview"));
+    QCOMPARE(f.visibleScreenTools(), QStringList{QStringLiteral("btnPrint")});
+    QCOMPARE(f.window->ToolDropDown(QStringLiteral("btnPrint")), QStringLiteral("subBndPrintOverview"));
+    QVERIFY(!f.window->findChild<QStatusBar *>(QStringLiteral("bndStatus"))->isHidden());
+    QCOMPARE(f.window->EventTypeEnum(), 2);
+    QCOMPARE(f.window->DBName(), QStringLiteral("KelvoraDB.MDB"));
+    QCOMPARE(f.window->findChild<QAction *>(QStringLiteral("btnOccasions"))->text(), QStringLiteral("Holiday Card\nOccasions"));
+    QCOMPARE(f.window->findChild<QAction *>(QStringLiteral("btnCardManagement"))->text(), QStringLiteral("Holiday Card\nManagement"));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void LoadTest::tipOfTheDay_data()
+{
+    QTest::addColumn<QString>("setting"); // null: not stored
+    QTest::addColumn<bool>("tipShown");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("unset") << QString() << true << QString();
+    QTest::newRow("1") << "1" << true << QString();
+    QTest::newRow("0") << "0" << false << QString();
+    QTest::newRow("abc") << "abc" << false << "An unexpected error has occured: MDIFormLoad - Line 7\nType mismatch";
+}
+
+void LoadTest::tipOfTheDay()
+{
+    QFETCH(QString, setting);
+    QFETCH(bool, tipShown);
+    QFETCH(QString, message);
+
+    MainWindowFixture f;
+    if (setting.isNull()) {
+        // A store with the data folder alone.
+        Settings::useStoreFile(f.database.folder() + QStringLiteral("/fresh.ini"));
+        Settings::setText(Settings::Keys::dataPath, f.database.folder());
+        QCOMPARE(Settings::text(Settings::Keys::showTipsAtStartup, QStringLiteral("unset")), QStringLiteral("unset"));
+    } else {
+        Settings::setText(Settings::Keys::showTipsAtStartup, setting);
+    }
+
+    qsizetype loadedBeforeTip = -1;
+    ModalWatcher watcher;
+    watcher.onShown = [&] { loadedBeforeTip = ScreenLog::entries().size(); };
+    f.window->MDIForm_Load();
+
+    QCOMPARE(watcher.shown, tipShown ? QStringList{QStringLiteral("frmTip")} : QStringList());
+    if (tipShown)
+        QCOMPARE(loadedBeforeTip, 0); // before the warm-up and the home page
+    if (message.isEmpty()) {
+        QVERIFY(f.prompts.shown.isEmpty());
+        QCOMPARE(f.window->activeScreenName(), QStringLiteral("frmOverview"));
+    } else {
+        QCOMPARE(f.prompts.texts(), QStringList{message});
+        QCOMPARE(f.prompts.shown.first().icon, Prompts::Icon::Critical);
+        QCOMPARE(f.prompts.shown.first().title, QStringLiteral("Kelvora"));
+        QVERIFY(ScreenLog::entries().isEmpty()); // the steps after the failed one do not run
+        QVERIFY(!f.window->activeScreen());
+    }
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void LoadTest::missingDatabase()
+{
+    MainWindowFixture f;
+    QVERIFY(QFile::remove(f.database.databasePath()));
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("1")); // would show the tip
+    f.window->SetSliderVisible(false);
+
+    ModalWatcher watcher;
+    f.window->MDIForm_Load();
+
+    QVERIFY(watcher.shown.isEmpty());
+    QVERIFY(f.prompts.shown.isEmpty());
+    QCOMPARE(f.window->currentPage(), 5);
+    QCOMPARE(f.window->activeScreenName(), QStringLiteral("frmOptions"));
+    QCOMPARE(ScreenLog::entries(), QStringList({QStringLiteral("frmBackupAndRestore: Form_Load"),
+                                                QStringLiteral("frmBackupAndRestore: closed"), QStringLiteral("frmOptions: Form_Load")}));
+    QVERIFY(f.window->isSliderVisible());
+    QVERIFY(!QFile::exists(f.database.databasePath())); // nothing made a database on the way
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void LoadTest::errorNamesItsStep_data()
+{
+    QTest::addColumn<QStringList>("datePatterns");
+    QTest::addColumn<QStringList>("timePatterns");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no date pattern") << QStringList() << QStringList{QStringLiteral("h:mm:ss tt")}
+                                     << "An unexpected error has occured: MDIFormLoad - Line 1\nInvalid procedure call or argument";
+    QTest::newRow("no time pattern") << QStringList{QStringLiteral("M/d/yy")} << QStringList()
+                                     << "An unexpected error has occured: MDIFormLoad - Line 2\nInvalid procedure call or argument";
+}
+
+void LoadTest::errorNamesItsStep()
+{
+    QFETCH(QStringList, datePatterns);
+    QFETCH(QStringList, timePatterns);
+    QFETCH(QString, message);
+
+    MainWindowFixture f;
+    FixedLocalePatterns patterns(datePatterns, timePatterns);
+    LocalePatterns::install(&patterns);
+    frmSplash::Display(false);
+
+    f.window->MDIForm_Load();
+
+    QCOMPARE(f.prompts.texts(), QStringList{message});
+    // The steps after the failed one did not run: the captions and tools are as designed.
+    QCOMPARE(f.window->findChild<QAction *>(QStringLiteral("btnInvite"))->text(), QStringLiteral("Invite People to Events"));
+    QVERIFY(ScreenLog::entries().isEmpty());
+    QVERIFY(f.window->tool(QStringLiteral("btnAdd"))->isVisible());
+    // The splash stays for start-up to close; the load left no pointer of its own.
+    QVERIFY(frmSplash::current());
+    frmSplash::closeSplash();
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+QObject *createLoadTest()
+{
+    return new LoadTest;
+}
+
+#include "tst_load.moc"

@@ -1,0 +1,849 @@
+#include "page_setup/cdocument.h"
+#include "page_setup/frmpagesetup.h"
+#include "pagesetupfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+const int inches = Twips::Inches;
+
+// One opening of the dialog, shown and active, driven through its controls.
+struct Dialog
+{
+    frmPageSetup form;
+    bool loaded = false;
+
+    Dialog(qint32 paperId, qint32 paperType, CDocument *doc = nullptr)
+    {
+        loaded = form.begin(paperId, 0, paperType, doc);
+        if (!showActive(form))
+            qWarning("the dialog did not become active");
+    }
+
+    template <typename T = QWidget>
+    T *get(const QString &name)
+    {
+        return control<T>(form, name);
+    }
+    // Brings the page that holds a control to the front, as the user does before using it.
+    template <typename T>
+    T *reveal(T *widget)
+    {
+        auto *tabs = get<QTabWidget>(QStringLiteral("tabSetup"));
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(widget))
+                tabs->setCurrentIndex(i);
+        }
+        return widget;
+    }
+    QStringList entries(const QString &combo)
+    {
+        QStringList out;
+        auto *box = get<QComboBox>(combo);
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+    // Types into a field as the user does: the field has the focus and its text is replaced.
+    void type(const QString &name, const QString &text)
+    {
+        auto *field = reveal(get<QLineEdit>(name));
+        field->setFocus();
+        field->setText(text);
+    }
+    // Moves the focus out of the control that has it.
+    void leave() { get<QTabWidget>(QStringLiteral("tabSetup"))->setFocus(); }
+    void enterAndLeave(const QString &name)
+    {
+        reveal(get(name))->setFocus();
+        leave();
+    }
+    // Chooses an entry of a list as the user does.
+    void choose(const QString &combo, const QString &text)
+    {
+        auto *box = reveal(get<QComboBox>(combo));
+        const int index = box->findText(text);
+        QVERIFY2(index >= 0, qPrintable(text));
+        box->setFocus();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void clickWithMouse(const QString &name)
+    {
+        QWidget *w = reveal(get(name));
+        w->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+    }
+    // OK as the Enter key presses it: the control with the focus is committed first.
+    void ok() { get<QPushButton>(QStringLiteral("cmdButton(0)"))->click(); }
+    void cancel() { get<QPushButton>(QStringLiteral("cmdButton(1)"))->click(); }
+    bool finish(qint32 &paperId, QString &description) { return form.finish(paperId, description); }
+    bool finish()
+    {
+        qint32 id = 0;
+        QString text;
+        return form.finish(id, text);
+    }
+};
+
+QVariant envelopeColumn(PageSetupDb &t, qint32 envelope, const QString &column)
+{
+    return t.value(QStringLiteral("SELECT %1 FROM EnvelopeSetup WHERE EnvelopeID = ?").arg(column), {envelope});
+}
+
+QVariant labelColumn(PageSetupDb &t, qint32 labelId, const QString &column)
+{
+    return t.value(QStringLiteral("SELECT %1 FROM LabelDefinitions WHERE LabelID = ?").arg(column), {labelId});
+}
+
+// A stationery document as the designer hands it over.
+CDocument stationeryDocument(bool multiple)
+{
+    CDocument doc;
+    doc.setDocID(5);
+    doc.setDocTypeID(3);
+    doc.setOrientation(1);
+    doc.setPaperSize(1);
+    doc.setHeight(Twips(15840));
+    doc.setWidth(Twips(12240));
+    doc.setTopMargin(Twips(1000));
+    doc.setBottomMargin(Twips(1000));
+    doc.setLeftMargin(Twips(1000));
+    doc.setRightMargin(Twips(1000));
+    doc.setPrinterName(QStringLiteral("Office Laser"));
+    doc.setMultiplePerPage(multiple);
+    return doc;
+}
+
+} // namespace
+
+class PageSetupTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // ---- envelopes -------------------------------------------------------------------------------
+
+    void envelopeOpensWithItsPages()
+    {
+        PageSetupDb t;
+        const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
+        Dialog d(envelope, frmPageSetup::Envelope);
+        QVERIFY(d.loaded);
+        auto *tabs = d.get<QTabWidget>(QStringLiteral("tabSetup"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Address Position"));
+        QVERIFY(tabs->isTabVisible(0) && tabs->isTabVisible(1));
+        QVERIFY(!tabs->isTabVisible(2) && !tabs->isTabVisible(3));
+        QVERIFY(!d.get(QStringLiteral("chkMultiple"))->isVisible());
+        for (const char *name : {"sngContentTopMargin", "sngContentLeftMargin", "sngReturnTopMargin", "sngReturnLeftMargin"})
+            QVERIFY2(!d.get(QString::fromLatin1(name))->isEnabled(), name);
+        // The empty printer name becomes the default printer; the #10 envelope shows at 2 decimals.
+        QCOMPARE(d.form.document().PrinterName(), QStringLiteral("Office Laser"));
+        QCOMPARE(d.entries(QStringLiteral("cboEnvelopeSizes")),
+                 QStringList({"Letter", "Legal", "A4", "Envelope #10", "Custom"}));
+        QCOMPARE(d.get<QComboBox>(QStringLiteral("cboEnvelopeSizes"))->currentText(), QStringLiteral("Envelope #10"));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngHeight"))->text(), QStringLiteral("4.12"));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngWidth"))->text(), QStringLiteral("9.5"));
+        QVERIFY(!d.get(QStringLiteral("sngHeight"))->isEnabled());
+        QVERIFY(d.get<QRadioButton>(QStringLiteral("optOrientation(2)"))->isChecked());
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngContentTopMargin"))->text(), QStringLiteral("2"));
+    }
+
+    // OK writes the printer, size, orientation, angle, bin, unit and both positions in one go.
+    void envelopeOkStoresTheSetUp()
+    {
+        PageSetupDb t;
+        const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
+        Dialog d(envelope, frmPageSetup::Envelope);
+        d.get<QRadioButton>(QStringLiteral("optUnitsOfMeasure(1)"))->click();
+        d.clickWithMouse(QStringLiteral("optContentPosition(1)"));
+        QVERIFY(d.get(QStringLiteral("sngContentTopMargin"))->isEnabled());
+        d.type(QStringLiteral("sngContentTopMargin"), QStringLiteral("50"));
+        d.leave();
+        d.choose(QStringLiteral("cboPaperBins"), QStringLiteral("Manual Feed"));
+        d.leave();
+        d.choose(QStringLiteral("cboTextAngle"), QStringLiteral("90"));
+        d.ok();
+        QVERIFY(d.form.isAccepted());
+        qint32 paperId = envelope;
+        QString summary;
+        QVERIFY(d.finish(paperId, summary));
+        QCOMPARE(paperId, envelope);
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("UnitsOfMeasure")).toInt(), 1);
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("PaperBin")).toInt(), 4);
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("TextAngle")).toInt(), 90);
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("PrinterName")).toString(), QStringLiteral("Office Laser"));
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("ContentPosition")).toInt(), 1);
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("ContentTopMargin")).toDouble(), 2835.0);
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("ContentLeftMargin")).toDouble(), 5760.0);
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("Height")).toDouble(), 5940.0);
+        QCOMPARE(summary.split(QStringLiteral("\r\n")),
+                 QStringList({"Envelope Dimensions:", "   105 mm.  x 241 mm.", "Label Postion:", "   Top Margin: 50mm.",
+                              "   Left Margin: 102mm.", "Return Address Position:", "   Auto Position (Top Left)",
+                              "Orientation: Landscape"}));
+    }
+
+    void envelopeSummaryWithAutomaticPositions()
+    {
+        PageSetupDb t;
+        const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
+        Dialog d(envelope, frmPageSetup::Envelope);
+        d.ok();
+        qint32 paperId = envelope;
+        QString summary;
+        QVERIFY(d.finish(paperId, summary));
+        QCOMPARE(summary, QStringLiteral("Envelope Dimensions:\r\n   4.12 in.  x 9.5 in.\r\nLabel Postion:\r\n"
+                                         "   Auto Position (Centered)\r\nReturn Address Position:\r\n"
+                                         "   Auto Position (Top Left)\r\nOrientation: Landscape"));
+    }
+
+    // Positions chosen and distances typed are pending until OK: Cancel leaves the row as it was.
+    void envelopeCancelLeavesTheRow()
+    {
+        PageSetupDb t;
+        const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
+        Dialog d(envelope, frmPageSetup::Envelope);
+        d.clickWithMouse(QStringLiteral("optContentPosition(1)"));
+        d.clickWithMouse(QStringLiteral("optReturnAddress(1)"));
+        d.type(QStringLiteral("sngReturnTopMargin"), QStringLiteral("1"));
+        d.leave();
+        d.cancel();
+        QVERIFY(!d.finish());
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("ContentPosition")).toInt(), 0);
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("ReturnAddressPosition")).toInt(), 0);
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("ReturnTopMargin")).toDouble(), 360.0);
+    }
+
+    // Showing a length never changes it: a unit switch there and back, and leaving the fields
+    // unedited, keep 1000 twips at 1000.
+    void envelopeLengthsSurviveDisplayRounding()
+    {
+        PageSetupDb t;
+        const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
+        t.c.execute(QStringLiteral("UPDATE EnvelopeSetup SET ContentPosition = 1, ContentTopMargin = 1000, "
+                                   "ContentLeftMargin = 1000, PaperSize = 256, Height = 5941, Width = 13679 WHERE EnvelopeID = ?"),
+                    {envelope});
+        Dialog d(envelope, frmPageSetup::Envelope);
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngContentTopMargin"))->text(), QStringLiteral("0.694"));
+        d.get<QRadioButton>(QStringLiteral("optUnitsOfMeasure(1)"))->click();
+        d.get<QRadioButton>(QStringLiteral("optUnitsOfMeasure(0)"))->click();
+        for (const char *name : {"sngContentTopMargin", "sngContentLeftMargin", "sngHeight", "sngWidth"})
+            d.enterAndLeave(QString::fromLatin1(name));
+        d.ok();
+        QVERIFY(d.finish());
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("ContentTopMargin")).toDouble(), 1000.0);
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("ContentLeftMargin")).toDouble(), 1000.0);
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("Height")).toDouble(), 5941.0);
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("Width")).toDouble(), 13679.0);
+    }
+
+    // A save that fails keeps the dialog open and not accepted; the close box then gives False.
+    void envelopeFailedSaveStaysOpen()
+    {
+        PageSetupDb t;
+        const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
+        t.c.execute(QStringLiteral("CREATE TRIGGER tr_refuse BEFORE UPDATE ON EnvelopeSetup "
+                                   "BEGIN SELECT RAISE(ABORT, 'The disk is full'); END"));
+        Dialog d(envelope, frmPageSetup::Envelope);
+        d.clickWithMouse(QStringLiteral("optContentPosition(1)"));
+        d.leave();
+        d.ok();
+        QVERIFY(d.form.isVisible());
+        QVERIFY(!d.form.isAccepted());
+        QVERIFY(t.prompts.texts().last().contains(QStringLiteral("The disk is full")));
+        QCOMPARE(t.prompts.shown.last().icon, Prompts::Icon::None);
+        d.form.close();
+        QVERIFY(!d.finish());
+        t.c.execute(QStringLiteral("DROP TRIGGER tr_refuse"));
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("ContentPosition")).toInt(), 0);
+    }
+
+    void millimetersLabelEveryLength()
+    {
+        PageSetupDb t;
+        const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
+        Dialog d(envelope, frmPageSetup::Envelope);
+        d.get<QRadioButton>(QStringLiteral("optUnitsOfMeasure(1)"))->click();
+        const auto labels = d.form.findChildren<QLabel *>(QRegularExpression(QStringLiteral("^lblUnits\\(\\d+\\)$")));
+        QCOMPARE(labels.size(), 16);
+        for (QLabel *label : labels)
+            QCOMPARE(label->text(), QStringLiteral("mm."));
+        QCOMPARE(d.form.document().UnitsOfMeasure(), 1);
+    }
+
+    // ---- printer, paper size and bin -------------------------------------------------------------
+
+    void sizeListOfEachPrinter_data()
+    {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QStringList>("sizes");
+        QTest::addColumn<int>("chosenId");
+        QTest::newRow("standard sizes get Custom") << "Office Laser" << QStringList({"Letter", "Legal", "A4", "Envelope #10", "Custom"}) << 20;
+        QTest::newRow("a size of its own: no Custom") << "Label Printer" << QStringList({"Letter", "4 x 6 Label"}) << 1;
+        QTest::newRow("no sizes: Custom alone") << "Sizeless" << QStringList({"Custom"}) << 256;
+    }
+    void sizeListOfEachPrinter()
+    {
+        QFETCH(QString, printer);
+        QFETCH(QStringList, sizes);
+        QFETCH(int, chosenId);
+        PageSetupDb t;
+        const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
+        Dialog d(envelope, frmPageSetup::Envelope);
+        d.choose(QStringLiteral("cboPrinters"), printer);
+        QCOMPARE(d.entries(QStringLiteral("cboEnvelopeSizes")), sizes);
+        QCOMPARE(d.form.document().PaperSize(), chosenId);
+        QCOMPARE(d.form.document().PrinterName(), printer);
+        // A size the printer does not list gives way to its first size with that size's dimensions
+        // (landscape: the height is the paper's short side).
+        if (printer == QStringLiteral("Label Printer")) {
+            QCOMPARE(d.form.document().Height(), Twips(12240));
+            QCOMPARE(d.form.document().Width(), Twips(15840));
+            QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngWidth"))->text(), QStringLiteral("11"));
+        }
+        QCOMPARE(d.get(QStringLiteral("sngHeight"))->isEnabled(), chosenId >= 256);
+    }
+
+    void customSizeKeepsItsDimensions()
+    {
+        PageSetupDb t;
+        const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
+        t.c.execute(QStringLiteral("UPDATE EnvelopeSetup SET PaperSize = 256, Height = 3000, Width = 6000 WHERE EnvelopeID = ?"),
+                    {envelope});
+        Dialog d(envelope, frmPageSetup::Envelope);
+        QCOMPARE(d.get<QComboBox>(QStringLiteral("cboEnvelopeSizes"))->currentText(), QStringLiteral("Custom"));
+        QVERIFY(d.get(QStringLiteral("sngHeight"))->isEnabled());
+        QCOMPARE(d.form.document().Height(), Twips(3000));
+        // Typing a custom width is taken in whole twips; the orientation then changes nothing else.
+        d.type(QStringLiteral("sngWidth"), QStringLiteral("5"));
+        d.leave();
+        QCOMPARE(d.form.document().Width(), Twips(7200));
+        d.clickWithMouse(QStringLiteral("optOrientation(1)"));
+        QCOMPARE(d.form.document().Orientation(), 1);
+        QCOMPARE(d.form.document().Height(), Twips(3000));
+    }
+
+    void orientationReadsTheSizeAgain()
+    {
+        PageSetupDb t;
+        const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
+        Dialog d(envelope, frmPageSetup::Envelope);
+        d.choose(QStringLiteral("cboEnvelopeSizes"), QStringLiteral("Letter"));
+        QCOMPARE(d.form.document().Height(), Twips(12240));
+        d.clickWithMouse(QStringLiteral("optOrientation(1)"));
+        QCOMPARE(d.form.document().Orientation(), 1);
+        QCOMPARE(d.form.document().Height(), Twips(15840));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngHeight"))->text(), QStringLiteral("11"));
+    }
+
+    // The bin list shows the chosen printer's bins; the document takes a bin when the list is left.
+    void binsFollowThePrinter()
+    {
+        PageSetupDb t;
+        const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
+        Dialog d(envelope, frmPageSetup::Envelope);
+        QCOMPARE(d.entries(QStringLiteral("cboPaperBins")), QStringList({"Automatically Select", "Tray 1", "Manual Feed"}));
+        d.choose(QStringLiteral("cboPrinters"), QStringLiteral("Label Printer"));
+        QCOMPARE(d.entries(QStringLiteral("cboPaperBins")), QStringList({"Roll"}));
+        QCOMPARE(d.form.document().PaperBin(), 0);
+        d.enterAndLeave(QStringLiteral("cboPaperBins"));
+        QCOMPARE(d.form.document().PaperBin(), 257);
+    }
+
+    // A printer that can no longer be used (error 5707) is said once and leaves the list.
+    void printerNoLongerAvailable()
+    {
+        PageSetupDb t;
+        const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
+        Dialog d(envelope, frmPageSetup::Envelope);
+        FakePrinterBackend fewer;
+        fewer.addPrinter({QStringLiteral("Office Laser"), {letterSize(), envelope10Size()}, {}, 1}, true);
+        PrinterBackend::install(&fewer);
+        d.choose(QStringLiteral("cboPrinters"), QStringLiteral("Label Printer"));
+        PrinterBackend::install(&t.printers);
+        QCOMPARE(t.prompts.texts(), QStringList({"The printer that was previously selected is no longer available."}));
+        QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Information);
+        QCOMPARE(d.entries(QStringLiteral("cboPrinters")), QStringList({"Office Laser", "Sizeless"}));
+        QCOMPARE(d.get<QComboBox>(QStringLiteral("cboPrinters"))->currentIndex(), -1);
+        QCOMPARE(d.form.document().PrinterName(), QStringLiteral("Office Laser"));
+    }
+
+    // Without any printer the dialog says so once and still opens and accepts.
+    void noPrinterInstalled()
+    {
+        PageSetupDb t(false);
+        const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
+        Dialog d(envelope, frmPageSetup::Envelope);
+        QVERIFY(d.loaded);
+        QCOMPARE(t.prompts.texts(),
+                 QStringList({"You do not have any printers installed.  Please install a printer before proceeding."}));
+        QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
+        QVERIFY(!d.get(QStringLiteral("cboEnvelopeSizes"))->isEnabled());
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngHeight"))->text(), QStringLiteral("4.125"));
+        d.ok();
+        QVERIFY(d.finish());
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("PrinterName")).toString(), QString());
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("PaperSize")).toInt(), 20);
+    }
+
+    void printerOfTheDocument_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("empty: the default printer") << "" << "Label Printer";
+        QTest::newRow("gone: the first printer") << "Gone" << "Office Laser";
+        QTest::newRow("named") << "Sizeless" << "Sizeless";
+    }
+    void printerOfTheDocument()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, chosen);
+        PageSetupDb t(false);
+        t.printers.addPrinter({QStringLiteral("Office Laser"), {letterSize()}, {}, 1});
+        t.printers.addPrinter({QStringLiteral("Label Printer"), {letterSize()}, {}, 1}, true);
+        t.printers.addPrinter({QStringLiteral("Sizeless"), {}, {}, 1});
+        CDocument doc = stationeryDocument(false);
+        doc.setPrinterName(stored);
+        const CDocument before = doc;
+        {
+            Dialog d(doc.DocID(), frmPageSetup::Stationery, &doc);
+            QCOMPARE(d.get<QComboBox>(QStringLiteral("cboPrinters"))->currentText(), chosen);
+            QCOMPARE(doc.PrinterName(), chosen);
+            d.cancel();
+            QVERIFY(!d.finish());
+        }
+        QVERIFY(doc == before); // also the printer name the loading filled in
+    }
+
+    // ---- label sheets ----------------------------------------------------------------------------
+
+    // A new sheet: the first maker, a typed part number, stored by OK with its new id returned.
+    void newLabelSheetIsStored()
+    {
+        PageSetupDb t;
+        const int sheets = t.count(QStringLiteral("LabelDefinitions"));
+        CDocument doc;
+        Dialog d(0, frmPageSetup::LabelSheet, &doc);
+        QVERIFY(d.loaded);
+        auto *tabs = d.get<QTabWidget>(QStringLiteral("tabSetup"));
+        QVERIFY(tabs->isTabVisible(2) && !tabs->isTabVisible(1) && !tabs->isTabVisible(3));
+        QVERIFY(!d.get(QStringLiteral("cboManufacturer"))->isHidden());
+        QVERIFY(d.get(QStringLiteral("txtManufacturer"))->isHidden());
+        QVERIFY(d.get(QStringLiteral("cboPartNumbers"))->isHidden());
+        QCOMPARE(d.get<QComboBox>(QStringLiteral("cboManufacturer"))->currentText(), QStringLiteral("Avery"));
+        QVERIFY(!d.get(QStringLiteral("cmdButton(0)"))->isEnabled());
+        d.type(QStringLiteral("txtPartNumber"), QStringLiteral("   "));
+        QVERIFY(!d.get(QStringLiteral("cmdButton(0)"))->isEnabled());
+        d.type(QStringLiteral("txtPartNumber"), QStringLiteral("KV-30"));
+        d.type(QStringLiteral("txtDescription"), QStringLiteral("Our own sheet"));
+        d.type(QStringLiteral("lngLabelDim(0)"), QStringLiteral("3"));
+        d.ok();
+        QVERIFY(d.form.isAccepted());
+        qint32 paperId = 0;
+        QString summary;
+        QVERIFY(d.finish(paperId, summary));
+        QCOMPARE(t.count(QStringLiteral("LabelDefinitions")), sheets + 1);
+        QVERIFY(paperId > 0);
+        QCOMPARE(summary, QStringLiteral("KV-30"));
+        QCOMPARE(doc.DocID(), paperId);
+        QCOMPARE(doc.LabelID(), paperId);
+        QCOMPARE(labelColumn(t, paperId, QStringLiteral("PartNumber")).toString(), QStringLiteral("KV-30"));
+        QCOMPARE(labelColumn(t, paperId, QStringLiteral("Description")).toString(), QStringLiteral("Our own sheet"));
+        QCOMPARE(labelColumn(t, paperId, QStringLiteral("ManufacturerID")).toInt(), 1);
+        QCOMPARE(labelColumn(t, paperId, QStringLiteral("NumberAcross")).toInt(), 3);
+        QCOMPARE(labelColumn(t, paperId, QStringLiteral("TentCard")).toInt(), 0);
+        QCOMPARE(labelColumn(t, paperId, QStringLiteral("LabelHeight")).toDouble(), 15840.0);
+    }
+
+    void newLabelSheetCancelled()
+    {
+        PageSetupDb t;
+        const int sheets = t.count(QStringLiteral("LabelDefinitions"));
+        CDocument doc;
+        Dialog d(0, frmPageSetup::LabelSheet, &doc);
+        d.type(QStringLiteral("txtPartNumber"), QStringLiteral("KV-30"));
+        QCOMPARE(doc.PartNumber(), QStringLiteral("KV-30"));
+        d.cancel();
+        qint32 paperId = 0;
+        QString summary;
+        QVERIFY(!d.finish(paperId, summary));
+        QCOMPARE(paperId, 0);
+        QVERIFY(doc == CDocument());
+        QCOMPARE(t.count(QStringLiteral("LabelDefinitions")), sheets);
+    }
+
+    // A maker typed for a new sheet is stored at once, without its blanks, and only once.
+    void typedMakerIsStoredOnce()
+    {
+        PageSetupDb t;
+        CDocument doc;
+        Dialog d(0, frmPageSetup::LabelSheet, &doc);
+        auto *makers = d.reveal(d.get<QComboBox>(QStringLiteral("cboManufacturer")));
+        makers->setFocus();
+        makers->setEditText(QStringLiteral("  Kelvo Labels "));
+        d.leave();
+        const QVariant id = t.value(QStringLiteral("SELECT ManufacturerID FROM LabelManufacturers WHERE Manufacturer = ?"),
+                                    {QStringLiteral("Kelvo Labels")});
+        QVERIFY(id.isValid());
+        QCOMPARE(doc.Manufacturer(), QStringLiteral("Kelvo Labels"));
+        QCOMPARE(doc.ManufacturerID(), id.toInt());
+        d.enterAndLeave(QStringLiteral("cboManufacturer"));
+        // A blank text stores nothing and brings the maker back.
+        makers->setFocus();
+        makers->setEditText(QStringLiteral("   "));
+        d.leave();
+        QCOMPARE(doc.ManufacturerID(), id.toInt());
+        QCOMPARE(t.count(QStringLiteral("LabelManufacturers")), 4);
+        d.cancel();
+        d.finish();
+        QCOMPARE(t.count(QStringLiteral("LabelManufacturers")), 4);
+    }
+
+    // An existing sheet shows its maker read-only; OK without changes stores its exact lengths.
+    void existingLabelSheet()
+    {
+        PageSetupDb t;
+        Dialog d(1, frmPageSetup::LabelSheet);
+        auto *maker = d.get<QLineEdit>(QStringLiteral("txtManufacturer"));
+        QVERIFY(!maker->isHidden() && !maker->isEnabled());
+        QCOMPARE(maker->text(), QStringLiteral("Avery"));
+        QVERIFY(d.get(QStringLiteral("cboManufacturer"))->isHidden());
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("txtPartNumber"))->text(), QStringLiteral("5160"));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngLabelDim(1)"))->text(), QStringLiteral("2.625"));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngLabelDim(3)"))->text(), QStringLiteral("0.188"));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("lngLabelDim(1)"))->text(), QStringLiteral("10"));
+        for (int i = 0; i < 6; ++i)
+            d.enterAndLeave(QStringLiteral("sngLabelDim(%1)").arg(i));
+        d.get<QRadioButton>(QStringLiteral("optUnitsOfMeasure(1)"))->click();
+        d.get<QRadioButton>(QStringLiteral("optUnitsOfMeasure(0)"))->click();
+        d.ok();
+        qint32 paperId = 1;
+        QString summary;
+        QVERIFY(d.finish(paperId, summary));
+        QCOMPARE(paperId, 1);
+        QCOMPARE(summary, QStringLiteral("5160"));
+        QCOMPARE(labelColumn(t, 1, QStringLiteral("LeftMargin")).toDouble(), 270.0);
+        QCOMPARE(labelColumn(t, 1, QStringLiteral("HPitch")).toDouble(), 3960.0);
+        QCOMPARE(labelColumn(t, 1, QStringLiteral("LabelWidth")).toDouble(), 3780.0);
+        QCOMPARE(labelColumn(t, 1, QStringLiteral("ManufacturerID")).toInt(), 1);
+    }
+
+    // A pitch may not be less than the label's size, compared as the fields show them.
+    void pitchChecks_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("sizeField");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("pitch");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<double>("stored");
+        const QString across = QStringLiteral("The horizontal pitch cannot be less than the label width!");
+        const QString down = QStringLiteral("The vertical pitch cannot be less than the label height!");
+        QTest::newRow("across smaller") << 0 << 1 << "2.625" << "2.5" << across << 3960.0;
+        QTest::newRow("across equal") << 0 << 1 << "2.625" << "2.625" << QString() << 3780.0;
+        QTest::newRow("across mm larger") << 1 << 1 << "70" << "105" << QString() << 5953.5;
+        QTest::newRow("across mm smaller") << 1 << 1 << "10" << "9" << across << 3960.0;
+        QTest::newRow("down smaller") << 0 << 0 << "1" << "0.99" << down << 1440.0;
+        QTest::newRow("down larger") << 0 << 0 << "1" << "1.25" << QString() << 1800.0;
+    }
+    void pitchChecks()
+    {
+        QFETCH(int, unit);
+        QFETCH(int, sizeField);
+        QFETCH(QString, size);
+        QFETCH(QString, pitch);
+        QFETCH(QString, message);
+        QFETCH(double, stored);
+        PageSetupDb t;
+        Dialog d(1, frmPageSetup::LabelSheet);
+        d.get<QTabWidget>(QStringLiteral("tabSetup"))->setCurrentIndex(2);
+        if (unit != inches)
+            d.get<QRadioButton>(QStringLiteral("optUnitsOfMeasure(1)"))->click();
+        d.type(QStringLiteral("sngLabelDim(%1)").arg(sizeField), size);
+        const QString pitchName = QStringLiteral("sngLabelDim(%1)").arg(sizeField == 1 ? 4 : 5);
+        d.type(pitchName, pitch);
+        d.clickWithMouse(QStringLiteral("txtDescription"));
+        auto *pitchField = d.get(pitchName);
+        const Twips kept = sizeField == 1 ? d.form.document().HPitch() : d.form.document().VPitch();
+        if (message.isEmpty()) {
+            QVERIFY(t.prompts.shown.isEmpty());
+            QCOMPARE(kept.value(), stored);
+        } else {
+            QCOMPARE(t.prompts.texts(), QStringList({message}));
+            QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Information);
+            QTRY_VERIFY(pitchField->hasFocus());
+            QCOMPARE(kept.value(), stored);
+            // OK does not get past the refused pitch either.
+            d.ok();
+            QVERIFY(!d.form.isAccepted());
+            QCOMPARE(t.prompts.shown.size(), 2);
+        }
+    }
+
+    // Typed sheet lengths stay unrounded; lengths left as shown stay exact.
+    void typedLengthsStayUnrounded()
+    {
+        PageSetupDb t;
+        Dialog d(1, frmPageSetup::LabelSheet);
+        d.get<QRadioButton>(QStringLiteral("optUnitsOfMeasure(1)"))->click();
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngLabelDim(0)"))->text(), QStringLiteral("25"));
+        d.type(QStringLiteral("sngLabelDim(0)"), QStringLiteral("25"));
+        d.leave();
+        QCOMPARE(d.form.document().LabelHeight(), Twips(1440));
+        d.type(QStringLiteral("sngLabelDim(0)"), QStringLiteral("25.0"));
+        d.leave();
+        QCOMPARE(d.form.document().LabelHeight(), Twips(1417.5));
+    }
+
+    void dimensionsPicture()
+    {
+        PageSetupDb t;
+        Dialog d(1, frmPageSetup::LabelSheet);
+        QString title;
+        QTimer::singleShot(0, [&title] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            title = modal->windowTitle();
+            control<QPushButton>(*modal, QStringLiteral("cmdButton"))->click();
+        });
+        d.get<QPushButton>(QStringLiteral("cmdLabelDimensions"))->click();
+        QCOMPARE(title, QStringLiteral("Label Dimensions"));
+        QVERIFY(d.form.isVisible());
+    }
+
+    // ---- card sheets (stationery several per page) -----------------------------------------------
+
+    void cardSheetsOfTheChosenMaker()
+    {
+        PageSetupDb t;
+        CDocument doc = stationeryDocument(true);
+        Dialog d(doc.DocID(), frmPageSetup::Stationery, &doc);
+        auto *tabs = d.get<QTabWidget>(QStringLiteral("tabSetup"));
+        QVERIFY(tabs->isTabVisible(2) && !tabs->isTabVisible(3) && !tabs->isTabVisible(1));
+        QVERIFY(d.get<QCheckBox>(QStringLiteral("chkMultiple"))->isChecked());
+        QCOMPARE(d.entries(QStringLiteral("cboManufacturer")), QStringList({"Avery", "Avery Zweckform", "Generic"}));
+        // Only the maker's card sheets, and the first of them fills the document and the fields.
+        QCOMPARE(d.entries(QStringLiteral("cboPartNumbers")), QStringList({"5305", "5309", "5302"}));
+        QCOMPARE(doc.LabelID(), 8);
+        QCOMPARE(doc.ManufacturerID(), 1);
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngLabelDim(0)"))->text(), QStringLiteral("2.5"));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("lngLabelDim(1)"))->text(), QStringLiteral("2"));
+
+        d.choose(QStringLiteral("cboManufacturer"), QStringLiteral("Generic"));
+        QCOMPARE(d.entries(QStringLiteral("cboPartNumbers")), QStringList({"Place Cards 6 Letter", "Place Cards 4 A4"}));
+        QCOMPARE(doc.LabelID(), 15);
+        QVERIFY(d.get<QRadioButton>(QStringLiteral("optOrientation(2)"))->isChecked());
+
+        d.choose(QStringLiteral("cboPartNumbers"), QStringLiteral("Place Cards 4 A4"));
+        QCOMPARE(doc.LabelID(), 16);
+        QCOMPARE(doc.LabelHeight(), Twips(2835));
+        QCOMPARE(doc.PaperSize(), 9);
+        QCOMPARE(doc.Height(), Twips(16838));
+        QVERIFY(d.get<QRadioButton>(QStringLiteral("optUnitsOfMeasure(1)"))->isChecked());
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngLabelDim(0)"))->text(), QStringLiteral("50"));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngLabelDim(1)"))->text(), QStringLiteral("90"));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("txtDescription"))->text(), QStringLiteral("Place Cards, 50 x 90 mm, 4 per sheet"));
+        QCOMPARE(d.get<QComboBox>(QStringLiteral("cboEnvelopeSizes"))->currentText(), QStringLiteral("A4"));
+
+        // OK stores the chosen sheet unchanged and gives its id back.
+        d.enterAndLeave(QStringLiteral("cboPartNumbers"));
+        d.ok();
+        QVERIFY(d.finish());
+        QCOMPARE(doc.LabelID(), 16);
+        QCOMPARE(labelColumn(t, 16, QStringLiteral("LabelHeight")).toDouble(), 2835.0);
+        QCOMPARE(labelColumn(t, 16, QStringLiteral("Height")).toDouble(), 16838.0);
+    }
+
+    // Type-ahead picks a listed sheet, letter case aside.
+    void typeAheadPicksASheet()
+    {
+        PageSetupDb t;
+        CDocument doc = stationeryDocument(true);
+        Dialog d(doc.DocID(), frmPageSetup::Stationery, &doc);
+        d.choose(QStringLiteral("cboManufacturer"), QStringLiteral("Generic"));
+        auto *parts = d.reveal(d.get<QComboBox>(QStringLiteral("cboPartNumbers")));
+        parts->setFocus();
+        parts->clearEditText();
+        QTest::keyClicks(parts, QStringLiteral("place cards 4"));
+        QCOMPARE(parts->currentText(), QStringLiteral("Place Cards 4 A4"));
+        QCOMPARE(doc.LabelID(), 16);
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngLabelDim(1)"))->text(), QStringLiteral("90"));
+    }
+
+    // A part number that the maker's card sheets do not hold becomes a new card sheet on OK.
+    void typedCardSheetIsStored()
+    {
+        PageSetupDb t;
+        const int sheets = t.count(QStringLiteral("LabelDefinitions"));
+        CDocument doc = stationeryDocument(true);
+        Dialog d(doc.DocID(), frmPageSetup::Stationery, &doc);
+        auto *parts = d.reveal(d.get<QComboBox>(QStringLiteral("cboPartNumbers")));
+        parts->setFocus();
+        parts->clearEditText();
+        QTest::keyClicks(parts, QStringLiteral("XL-4"));
+        QCOMPARE(parts->currentText(), QStringLiteral("XL-4"));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngLabelDim(0)"))->text(), QStringLiteral("0"));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("txtDescription"))->text(), QString());
+        d.leave();
+        QCOMPARE(doc.LabelID(), -1);
+        const QStringList values = {"2", "3", "0.5", "0.25", "3.5", "2.5"};
+        for (int i = 0; i < 6; ++i) {
+            d.type(QStringLiteral("sngLabelDim(%1)").arg(i), values.at(i));
+            d.leave();
+        }
+        d.type(QStringLiteral("lngLabelDim(0)"), QStringLiteral("2"));
+        d.type(QStringLiteral("lngLabelDim(1)"), QStringLiteral("4"));
+        // Passing through the maker box, or a key that changes no text in the part-number box,
+        // keeps what was typed.
+        d.enterAndLeave(QStringLiteral("cboManufacturer"));
+        parts->setFocus();
+        QTest::keyClick(parts, Qt::Key_End);
+        QTest::keyClick(parts, Qt::Key_Shift);
+        QCOMPARE(doc.LabelID(), -1);
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngLabelDim(1)"))->text(), QStringLiteral("3"));
+        d.ok();
+        QVERIFY(d.finish());
+        QCOMPARE(t.count(QStringLiteral("LabelDefinitions")), sheets + 1);
+        const qint32 id = doc.LabelID();
+        QVERIFY(id > 16);
+        QCOMPARE(labelColumn(t, id, QStringLiteral("PartNumber")).toString(), QStringLiteral("XL-4"));
+        QCOMPARE(labelColumn(t, id, QStringLiteral("TentCard")).toInt(), -1);
+        QCOMPARE(labelColumn(t, id, QStringLiteral("ManufacturerID")).toInt(), 1);
+        QCOMPARE(labelColumn(t, id, QStringLiteral("LabelWidth")).toDouble(), 4320.0);
+        QCOMPARE(labelColumn(t, id, QStringLiteral("HPitch")).toDouble(), 5040.0);
+        QCOMPARE(labelColumn(t, id, QStringLiteral("NumberDown")).toInt(), 4);
+        QCOMPARE(labelColumn(t, 8, QStringLiteral("PartNumber")).toString(), QStringLiteral("5305")); // untouched
+    }
+
+    // A maker without card sheets: choosing it empties the list only; leaving the box resets the sheet.
+    void makerWithoutCardSheets()
+    {
+        PageSetupDb t;
+        CDocument doc = stationeryDocument(true);
+        Dialog d(doc.DocID(), frmPageSetup::Stationery, &doc);
+        d.choose(QStringLiteral("cboManufacturer"), QStringLiteral("Avery Zweckform"));
+        QVERIFY(d.entries(QStringLiteral("cboPartNumbers")).isEmpty());
+        QCOMPARE(doc.LabelID(), 8);
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngLabelDim(0)"))->text(), QStringLiteral("2.5"));
+        d.leave();
+        QCOMPARE(doc.LabelID(), 0);
+        QCOMPARE(doc.ManufacturerID(), 2);
+        QCOMPARE(doc.NumberAcross(), 1);
+        QCOMPARE(doc.LabelHeight(), Twips(0));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("lngLabelDim(0)"))->text(), QStringLiteral("0"));
+        QVERIFY(!d.get(QStringLiteral("cmdButton(0)"))->isEnabled());
+    }
+
+    void untickingShowsTheMargins()
+    {
+        PageSetupDb t;
+        CDocument doc = stationeryDocument(true);
+        Dialog d(doc.DocID(), frmPageSetup::Stationery, &doc);
+        auto *tabs = d.get<QTabWidget>(QStringLiteral("tabSetup"));
+        tabs->setCurrentIndex(2);
+        d.clickWithMouse(QStringLiteral("chkMultiple"));
+        QVERIFY(!tabs->isTabVisible(2) && tabs->isTabVisible(3));
+        QCOMPARE(tabs->currentIndex(), 3);
+        QCOMPARE(doc.ManufacturerID(), 0);
+        QCOMPARE(doc.LabelID(), 0);
+        QVERIFY(!doc.MultiplePerPage());
+        // The top and left margins are the sheet's (the record holds one of each); the others stay.
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngMargin(0)"))->text(), QStringLiteral("2.75"));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngMargin(1)"))->text(), QStringLiteral("0.694"));
+        QVERIFY(d.get(QStringLiteral("cmdButton(0)"))->isEnabled());
+        d.ok();
+        QVERIFY(d.finish());
+        QCOMPARE(doc.TopMargin(), Twips(3960));
+        QCOMPARE(doc.BottomMargin(), Twips(1000));
+    }
+
+    // Stationery margins keep their exact twips through the loading and unit switches; typed ones
+    // are taken in whole twips as they are typed.
+    void stationeryMargins()
+    {
+        PageSetupDb t;
+        CDocument doc = stationeryDocument(false);
+        Dialog d(doc.DocID(), frmPageSetup::Stationery, &doc);
+        auto *tabs = d.get<QTabWidget>(QStringLiteral("tabSetup"));
+        QVERIFY(tabs->isTabVisible(3) && !tabs->isTabVisible(2));
+        QCOMPARE(doc.TopMargin(), Twips(1000));
+        d.get<QRadioButton>(QStringLiteral("optUnitsOfMeasure(1)"))->click();
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngMargin(0)"))->text(), QStringLiteral("18"));
+        d.get<QRadioButton>(QStringLiteral("optUnitsOfMeasure(0)"))->click();
+        QCOMPARE(doc.TopMargin(), Twips(1000));
+        d.type(QStringLiteral("sngMargin(3)"), QStringLiteral("0.5"));
+        QCOMPARE(doc.RightMargin(), Twips(720));
+        d.ok();
+        QVERIFY(d.finish());
+        QCOMPARE(doc.BottomMargin(), Twips(1000));
+        QCOMPARE(doc.RightMargin(), Twips(720));
+        QCOMPARE(doc.UnitsOfMeasure(), 0);
+    }
+
+    // ---- the modal call --------------------------------------------------------------------------
+
+    void setupPaperReturnsFalseOnCancelAndCloseBox_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("close box") << true;
+    }
+    void setupPaperReturnsFalseOnCancelAndCloseBox()
+    {
+        QFETCH(bool, closeBox);
+        PageSetupDb t;
+        CDocument doc = stationeryDocument(false);
+        doc.setPrinterName(QString());
+        const CDocument before = doc;
+        QTimer::singleShot(0, [closeBox] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            control<QRadioButton>(*modal, QStringLiteral("optUnitsOfMeasure(1)"))->click();
+            if (closeBox)
+                modal->close();
+            else
+                control<QPushButton>(*modal, QStringLiteral("cmdButton(1)"))->click();
+        });
+        qint32 paperId = doc.DocID();
+        QString description = QStringLiteral("unchanged");
+        QVERIFY(!frmPageSetup::Setup_Paper(paperId, 0, description, frmPageSetup::Stationery, &doc));
+        QVERIFY(doc == before);
+        QCOMPARE(paperId, 5);
+        QCOMPARE(description, QString());
+    }
+
+    // With KELVORA_SCREENSHOT naming a file (run under xvfb-run), saves the label page there.
+    void screenshot()
+    {
+        const QString file = qEnvironmentVariable("KELVORA_SCREENSHOT");
+        if (file.isEmpty())
+            QSKIP("KELVORA_SCREENSHOT is not set");
+        PageSetupDb t;
+        CDocument doc = stationeryDocument(true);
+        Dialog d(doc.DocID(), frmPageSetup::Stationery, &doc);
+        d.choose(QStringLiteral("cboManufacturer"), QStringLiteral("Generic"));
+        d.get<QTabWidget>(QStringLiteral("tabSetup"))->setCurrentIndex(2);
+        d.get(QStringLiteral("txtDescription"))->setFocus();
+        QTest::qWait(200);
+        QVERIFY(d.form.grab().save(file));
+        d.cancel();
+        d.finish();
+    }
+};
+
+QObject *createPageSetupTest()
+{
+    return new PageSetupTest;
+}
+
+#include "tst_frmpagesetup.moc"
