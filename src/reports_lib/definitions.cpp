@@ -1,6 +1,7 @@
 #include "reports_lib/definitions.h"
 
 #include "reports_lib/contract.h"
+#include "reports_lib/rptlabels.h"
 
 #include <QHash>
 
@@ -117,6 +118,8 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
     const auto it = table().constFind(definitionName);
     if (it == table().constEnd())
         return nullptr;
+    if (definitionName == QLatin1String("rptLabels"))
+        return std::make_unique<RptLabels>();
     return std::make_unique<OutlineReport>(definitionName, it.value());
 }
 

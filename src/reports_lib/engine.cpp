@@ -747,6 +747,11 @@ LayoutAction LayoutRun::process(Section &section)
     const bool columns = inColumns(section);
     const double width = m_embedded ? m_embeddedWidth : columns ? m_columnWidth : m_printWidth;
     const Measured measured = measure(section);
+    if (section.followsEveryDetail && !m_embedded && m_y + measured.height > m_bodyBottom + epsilon) {
+        // A spacer that does not fit ends the column (or the page).
+        m_y = std::max(m_y, m_bodyBottom);
+        return action;
+    }
     const QPointF at = place(measured.height, columns);
     if (action == LayoutAction::NextPositionNoPrint) {
         advance(measured.height);
@@ -940,21 +945,32 @@ bool LayoutRun::execute()
     for (int row = 0; row < m_rowCount && !r.m_stopped; ++row) {
         const int breakLevel = m_breakLevel[size_t(row)];
         if (row > 0) {
-            for (int level = levels - 1; level >= breakLevel; --level)
-                process(*r.m_groups[size_t(level)].footer);
+            for (int level = levels - 1; level >= breakLevel; --level) {
+                if (!r.m_groups[size_t(level)].footer->followsEveryDetail)
+                    process(*r.m_groups[size_t(level)].footer);
+            }
         }
         startRow(row);
         for (int level = breakLevel; level < levels; ++level)
             process(*r.m_groups[size_t(level)].header);
-        while (process(*r.m_detail) == LayoutAction::NextPositionNoPrint && !r.m_stopped) {
+        while (true) {
+            const LayoutAction action = process(*r.m_detail);
+            for (int level = levels - 1; level >= 0; --level) {
+                if (r.m_groups[size_t(level)].footer->followsEveryDetail)
+                    process(*r.m_groups[size_t(level)].footer);
+            }
+            if (action != LayoutAction::NextPositionNoPrint || r.m_stopped)
+                break;
             if (++skipped > maxSkippedPasses)
                 throw std::runtime_error("The detail section never printed its row.");
         }
         skipped = 0;
     }
     if (m_rowCount > 0 && !r.m_stopped) {
-        for (int level = levels - 1; level >= 0; --level)
-            process(*r.m_groups[size_t(level)].footer);
+        for (int level = levels - 1; level >= 0; --level) {
+            if (!r.m_groups[size_t(level)].footer->followsEveryDetail)
+                process(*r.m_groups[size_t(level)].footer);
+        }
     }
     if (!r.m_stopped)
         process(*r.m_reportFooter);

@@ -211,6 +211,12 @@ public:
     // group (or the report).
     QString dataField;
 
+    // Group footers: printed after every pass of the detail, printed or skipped, in the detail's
+    // column, instead of when the group ends (the spacer under each label of a sheet). One that
+    // does not fit in what is left of the column ends the column: the next detail starts the
+    // next column or page.
+    bool followsEveryDetail = false;
+
     // Detail: columns filled top to bottom, then left to right. A width of 0 shares the print
     // width out among the columns.
     int columnCount = 1;

@@ -1,0 +1,260 @@
+// bench_labels [benchmark database]: 3,000 merged addresses printed by rptLabels to a PDF of 30-up
+// Letter label sheets, against a bare QPainter loop that draws the same lines at the same places
+// into a PDF of the same pages, in the same run. It also prints once in a fresh process of its own
+// and reports that print's time and the process's peak memory (getrusage ru_maxrss).
+// Without an argument the database is made with make_bench_db (beside this program) in a temporary
+// folder. The database given is not changed: the benchmark works on a copy, where it adds one label
+// set-up holding the first merge row of 3,000 invitations.
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "reportdoc/renderer.h"
+#include "reportdoc/textmetrics.h"
+#include "reports_lib/report.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int addressCount = 3000;
+constexpr int rounds = 5;
+
+QTextStream out(stdout);
+QTextStream err(stderr);
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+// The labels screen's print command for the set-up on label sheet 1 (the 30-up address sheet),
+// starting at the first label.
+std::unique_ptr<IReportObject> labelsReport(const QString &database, qint32 setupId)
+{
+    Connection c(database);
+    const Recordset sheet = c.query(QStringLiteral("SELECT * FROM LabelDefinitions WHERE LabelID = 1"));
+    Report factory;
+    std::unique_ptr<IReportObject> report = factory.GetNewReport(QStringLiteral("rptLabels"));
+    const QList<QPair<QString, QVariant>> properties = {
+        {QStringLiteral("Envelopes"), false},
+        {QStringLiteral("StartRow"), 1},
+        {QStringLiteral("StartCol"), 1},
+        {QStringLiteral("PaperSetupID"), setupId},
+        {QStringLiteral("ConnectionString"), database},
+        {QStringLiteral("PaperWidth"), sheet.value(QStringLiteral("Width"))},
+        {QStringLiteral("PaperHeight"), sheet.value(QStringLiteral("Height"))},
+        {QStringLiteral("TMargin"), sheet.value(QStringLiteral("TopMargin"))},
+        {QStringLiteral("LMargin"), sheet.value(QStringLiteral("LeftMargin"))},
+        {QStringLiteral("NumberAcross"), sheet.value(QStringLiteral("NumberAcross"))},
+        {QStringLiteral("LabelWidth"), sheet.value(QStringLiteral("LabelWidth"))},
+        {QStringLiteral("LabelHeight"), sheet.value(QStringLiteral("LabelHeight"))},
+        {QStringLiteral("HPitch"), sheet.value(QStringLiteral("HPitch"))},
+        {QStringLiteral("VPitch"), sheet.value(QStringLiteral("VPitch"))},
+        {QStringLiteral("LAlignment"), 0},
+        {QStringLiteral("FontName"), QStringLiteral("Arial")},
+        {QStringLiteral("FontBold"), false},
+        {QStringLiteral("FontItalic"), false},
+        {QStringLiteral("FontSize"), 10},
+        {QStringLiteral("FontColor"), 0}};
+    for (const auto &[name, value] : properties) {
+        if (!report->setProperty(name, value)) {
+            err << "rptLabels refused " << name << '\n';
+            return nullptr;
+        }
+    }
+    return report;
+}
+
+// Prints the set-up once: query, layout and PDF. Returns the seconds taken, or -1.
+double printOnce(const QString &database, qint32 setupId, const QString &pdf, int *sheets = nullptr)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const auto report = labelsReport(database, setupId);
+    if (!report || !report->run()) {
+        err << "the labels did not print: " << (report ? report->errorText() : QString()) << '\n';
+        return -1;
+    }
+    const QString problem = ReportDoc::writePdf(report->document(), pdf);
+    if (!problem.isEmpty()) {
+        err << problem << '\n';
+        return -1;
+    }
+    if (sheets)
+        *sheets = report->document().pageCount();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// One line of text where the renderer draws it.
+struct Placed
+{
+    QPointF baseline;
+    QString text;
+};
+
+QList<QList<Placed>> linesOf(const ReportDoc::Document &document)
+{
+    QList<QList<Placed>> pages;
+    for (const ReportDoc::Page &page : document.pages) {
+        QList<Placed> placed;
+        for (const ReportDoc::Item &item : page.items) {
+            const auto *text = std::get_if<ReportDoc::TextItem>(&item);
+            if (!text)
+                continue;
+            const QFontMetricsF &metrics = ReportDoc::twipsMetrics(text->font);
+            const double block = metrics.lineSpacing() * double(text->lines.size() - 1) + metrics.height();
+            double top = text->rect.top() + (text->rect.height() - block) / 2;
+            for (const QString &line : text->lines) {
+                placed.append(Placed{QPointF(text->rect.left(), top + metrics.ascent()), line});
+                top += metrics.lineSpacing();
+            }
+        }
+        pages.append(placed);
+    }
+    return pages;
+}
+
+double bareLoop(const QList<QList<Placed>> &pages, const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QPdfWriter writer(path);
+    writer.setResolution(1440);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter(&writer);
+    ReportDoc::FontSpec spec;
+    spec.name = QStringLiteral("Arial");
+    painter.setFont(ReportDoc::twipsFont(spec));
+    bool first = true;
+    for (const QList<Placed> &page : pages) {
+        if (!first)
+            writer.newPage();
+        first = false;
+        for (const Placed &p : page)
+            painter.drawText(p.baseline, p.text);
+    }
+    painter.end();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The child process: one print, then its figures on one line.
+int printChild(const QString &database, qint32 setupId, const QString &pdf)
+{
+    const double before = peakMegabytes();
+    int sheets = 0;
+    const double seconds = printOnce(database, setupId, pdf, &sheets);
+    if (seconds < 0)
+        return 1;
+    out << "child " << seconds << ' ' << peakMegabytes() << ' ' << before << ' ' << sheets << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args.at(1) == QLatin1String("--print-once"))
+        return printChild(args.at(2), args.at(3).toInt(), args.at(4));
+
+    QTemporaryDir work;
+    const QString database = work.filePath(QStringLiteral("KelvoraDB.mdb"));
+    if (args.size() > 1) {
+        if (!QFile::copy(args.at(1), database)) {
+            err << "bench_labels: cannot copy " << args.at(1) << '\n';
+            return 1;
+        }
+    } else {
+        const QString maker = QCoreApplication::applicationDirPath() + QStringLiteral("/make_bench_db");
+        out << "making the benchmark database with " << maker << "...\n";
+        out.flush();
+        if (QProcess::execute(maker, {database}) != 0) {
+            err << "bench_labels: make_bench_db failed\n";
+            return 1;
+        }
+    }
+
+    // A label set-up with the first merge row of 3,000 invitations.
+    qint32 setupId = 0;
+    try {
+        Connection c(database);
+        c.beginTrans();
+        const QVariant party = c.scalar(QStringLiteral("SELECT min(PartyID) FROM LabelSetup"));
+        c.execute(QStringLiteral("INSERT INTO LabelSetup (PartyID, LabelTypeID) VALUES (?, 99)"), {party});
+        setupId = qint32(c.lastInsertId());
+        const int rows = c.execute(
+            QStringLiteral("INSERT INTO LabelText (LabelSetupID, PartyGroupID, GuestID, LookUp, Label, [Print]) "
+                           "SELECT ?, PartyGroupID, GuestID, LookUp, Label, -1 FROM LabelText WHERE LabelTextID IN "
+                           "(SELECT min(LabelTextID) FROM LabelText GROUP BY PartyGroupID) "
+                           "ORDER BY LabelTextID LIMIT ?"),
+            {setupId, addressCount});
+        c.commitTrans();
+        if (rows != addressCount) {
+            err << "bench_labels: the database has " << rows << " invitations with merge rows, not " << addressCount << '\n';
+            return 1;
+        }
+    } catch (const DbError &e) {
+        err << "bench_labels: " << e.message() << '\n';
+        return 1;
+    }
+
+    // One print in a fresh process: its time and the peak memory of the whole process.
+    QProcess child;
+    QElapsedTimer childTimer;
+    childTimer.start();
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--print-once"), database, QString::number(setupId), work.filePath(QStringLiteral("child.pdf"))});
+    child.waitForFinished(600000);
+    const double childWall = double(childTimer.nsecsElapsed()) / 1e9;
+    const QStringList figures = QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    if (child.exitCode() != 0 || figures.size() != 5) {
+        err << "bench_labels: the printing process failed: " << child.readAllStandardError() << '\n';
+        return 1;
+    }
+
+    double engineBest = 1e9;
+    double bareBest = 1e9;
+    int sheets = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const double engine = printOnce(database, setupId, work.filePath(QStringLiteral("labels.pdf")), &sheets);
+        if (engine < 0)
+            return 1;
+        const auto report = labelsReport(database, setupId);
+        if (!report || !report->run())
+            return 1;
+        const double bare = bareLoop(linesOf(report->document()), work.filePath(QStringLiteral("bare.pdf")));
+        engineBest = std::min(engineBest, engine);
+        bareBest = std::min(bareBest, bare);
+    }
+
+    out.setRealNumberNotation(QTextStream::FixedNotation);
+    out.setRealNumberPrecision(1);
+    out << "addresses " << addressCount << ", sheets " << sheets << " (30-up Letter), best of " << rounds << " rounds\n";
+    out << "rptLabels (query, layout, PDF): " << engineBest * 1e3 << " ms, " << sheets / engineBest << " sheets/s\n";
+    out << "bare QPainter loop (same lines, same places): " << bareBest * 1e3 << " ms, " << sheets / bareBest
+        << " sheets/s\n";
+    out << "one print in a fresh process: " << figures.at(1).toDouble() * 1e3 << " ms, process "
+        << childWall * 1e3 << " ms from start to exit; peak memory " << figures.at(2).toDouble() << " MB (before printing "
+        << figures.at(3).toDouble() << " MB)\n";
+    out << "goal: the print under 400 ms and the process under 100 MB\n";
+    out.setRealNumberPrecision(2);
+    out << "ratio " << engineBest / bareBest << '\n';
+    return 0;
+}

@@ -1,0 +1,362 @@
+#include "reports_lib/rptlabels.h"
+
+#include "platform/prompts.h"
+#include "reportdoc/textmetrics.h"
+#include "reports_lib/definitions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace Engine;
+
+namespace {
+
+// Lengths and codes are rounded to whole numbers with halves to even.
+double rounded(double value)
+{
+    return std::nearbyint(value);
+}
+
+// A colour number: red + 256 x green + 65536 x blue.
+QColor colourOf(qint64 number)
+{
+    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
+}
+
+// The text without the blanks at its ends.
+QString withoutOuterBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+} // namespace
+
+RptLabels::RptLabels()
+    : ContractReport(QStringLiteral("rptLabels"), ReportDefinitions::properties(QStringLiteral("rptLabels")), false),
+      m_measure(realMeasure())
+{
+    PageSettings &page = pageSettings();
+    page.topMargin = 0;
+    page.bottomMargin = 0;
+    page.leftMargin = 0;
+    page.rightMargin = 0;
+    page.setPaperSize(1);
+    for (Section *unused : {&reportHeader(), &pageHeader(), &pageFooter(), &reportFooter()}) {
+        unused->height = 0;
+        unused->visible = false;
+    }
+
+    // A group without a break column whose footer follows every label position: the spacer that
+    // takes each label down to the next on the sheet.
+    const Group space = addGroup(QStringLiteral("ghSpace"), QStringLiteral("gfSpace"));
+    space.header->height = 0;
+    space.footer->height = 0;
+    space.footer->followsEveryDetail = true;
+    m_spacer = space.footer;
+
+    Section &band = detail();
+    band.height = 1440;
+    m_address = band.add<Label>(QStringLiteral("txtLabel"));
+    m_address->caption = QStringLiteral("Address");
+    m_address->left = 2430;
+    m_address->top = 90;
+    m_address->width = 3240;
+    m_address->height = 270;
+    m_return = band.add<Label>(QStringLiteral("txtReturn"));
+    m_return->caption = QStringLiteral("Return");
+    m_return->left = 360;
+    m_return->top = 90;
+    m_return->width = 2160;
+    m_return->height = 270;
+    band.onFormat = [this] { formatDetail(); };
+}
+
+RptLabels::TextMeasure RptLabels::realMeasure()
+{
+    return TextMeasure{[](const QString &text, const ReportDoc::FontSpec &font) { return ReportDoc::textWidth(text, font); },
+                       [](const ReportDoc::FontSpec &font) { return ReportDoc::textHeight(font); }};
+}
+
+bool RptLabels::run()
+{
+    if (!hasRun())
+        m_busy.emplace();
+    const bool result = ContractReport::run();
+    m_busy.reset();
+    return result;
+}
+
+// ---- property values -----------------------------------------------------------------------------
+
+double RptLabels::number(const char *name) const
+{
+    bool ok = false;
+    const double value = property(QLatin1String(name)).toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+qint64 RptLabels::whole(const char *name) const
+{
+    const QVariant value = property(QLatin1String(name));
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? -1 : 0;
+    const double n = rounded(number(name));
+    constexpr double limit = double(std::numeric_limits<qint32>::max());
+    return qint64(std::clamp(n, -limit, limit));
+}
+
+bool RptLabels::flag(const char *name) const
+{
+    return property(QLatin1String(name)).toBool();
+}
+
+QString RptLabels::text(const char *name) const
+{
+    return property(QLatin1String(name)).toString();
+}
+
+ReportDoc::FontSpec RptLabels::fontOf(const char *prefix, const ReportDoc::FontSpec &laidOut) const
+{
+    const auto key = [prefix](const char *name) { return QByteArray(prefix) + name; };
+    ReportDoc::FontSpec font = laidOut;
+    const QString name = text(key("FontName").constData());
+    if (!name.isEmpty())
+        font.name = name;
+    const qint64 size = whole(key("FontSize").constData());
+    if (size > 0)
+        font.size = double(size);
+    font.bold = flag(key("FontBold").constData());
+    font.italic = flag(key("FontItalic").constData());
+    return font;
+}
+
+// ---- report start --------------------------------------------------------------------------------
+
+void RptLabels::reportStart()
+{
+    m_envelopes = flag("Envelopes");
+    m_toSkip = 0;
+    m_font = fontOf("", m_address->font);
+    m_lineHeight = m_measure.lineHeight(m_font);
+
+    m_returnAddress = withoutOuterBlanks(text("ReturnAddress"));
+    if (!m_returnAddress.isEmpty()) {
+        m_return->font = fontOf("Return", m_return->font);
+        m_return->foreColor = colourOf(whole("ReturnFontColor"));
+        m_return->visible = true;
+    } else {
+        m_return->caption.clear();
+        m_return->visible = false;
+    }
+
+    if (m_envelopes)
+        startEnvelope();
+    else
+        startLabels();
+
+    m_address->font = m_font;
+    m_address->foreColor = colourOf(whole("FontColor"));
+    pageSettings().orientation = int(rounded(number("Orientation")));
+}
+
+void RptLabels::startLabels()
+{
+    const double labelHeight = rounded(number("LabelHeight"));
+    const double labelWidth = rounded(number("LabelWidth"));
+    const double vPitch = rounded(number("VPitch"));
+    const double hPitch = rounded(number("HPitch"));
+    const qint64 across = whole("NumberAcross");
+    // A sheet without a label height, a vertical pitch or a column has no label positions: the
+    // run ends without pages.
+    if (vPitch <= 0 || labelHeight <= 0 || across < 1) {
+        cancel();
+        return;
+    }
+
+    dataControl().source = QStringLiteral("SELECT Label FROM LabelText WHERE LabelSetupID = %1 AND [Print] = -1 "
+                                          "ORDER BY LookUp")
+                               .arg(whole("PaperSetupID"));
+    m_address->verticalAlignment = 1;
+
+    const double paperHeight = rounded(number("PaperHeight"));
+    const double topMargin = rounded(number("TMargin"));
+    PageSettings &page = pageSettings();
+    page.setPaperHeight(paperHeight);
+    page.setPaperWidth(rounded(number("PaperWidth")));
+    page.topMargin = topMargin;
+    page.leftMargin = rounded(number("LMargin"));
+    page.rightMargin = 0;
+    printWidth = number("PaperWidth") - number("LMargin");
+
+    // Columns exactly a label wide, HPitch apart; under each label position its spacer, so the
+    // labels of a column are VPitch apart. Labels that touch (VPitch equal to the label height)
+    // have no spacer.
+    Section &band = detail();
+    band.columnCount = int(std::min<qint64>(across, std::numeric_limits<int>::max()));
+    band.columnWidth = labelWidth;
+    band.columnSpacing = std::max(0.0, hPitch - labelWidth);
+    band.height = labelHeight;
+    m_spacer->height = std::max(0.0, vPitch - labelHeight);
+
+    m_address->left = 180;
+    m_address->top = 0;
+    m_address->width = labelWidth - 180;
+    m_address->height = labelHeight;
+
+    // Labels per column: as many as the engine puts in a column, each label wholly on the page
+    // (the first always), so that the positions skipped are the positions the sheet has.
+    const double pitch = labelHeight + m_spacer->height;
+    const double room = paperHeight - page.bottomMargin + 0.5 - topMargin - labelHeight;
+    const qint64 rowsPerColumn = 1 + (room > 0 ? qint64(std::floor(room / pitch)) : 0);
+    m_toSkip = std::max<qint64>(0, whole("StartCol") - 1) * rowsPerColumn + std::max<qint64>(0, whole("StartRow") - 1);
+}
+
+void RptLabels::startEnvelope()
+{
+    dataControl().source = QStringLiteral("SELECT Label FROM EnvelopeText WHERE EnvelopeID = %1 AND [Print] = -1 "
+                                          "ORDER BY LookUp")
+                               .arg(whole("PaperSetupID"));
+    const QString printerName = text("PrinterName");
+    if (!printerName.isEmpty())
+        printerObject().setDeviceName(printerName);
+    const int paperSize = qint16(whole("PaperSize"));
+    PageSettings &page = pageSettings();
+    page.setPaperSize(paperSize);
+    const double paperWidth = number("PaperWidth");
+    const double paperHeight = number("PaperHeight");
+    printWidth = paperWidth - 100;
+    if (paperSize >= PaperSizes::firstCustom) {
+        page.setPaperWidth(rounded(paperWidth));
+        page.setPaperHeight(rounded(paperHeight));
+    }
+    Section &band = detail();
+    band.columnCount = 1;
+    band.height = paperHeight - 10; // one envelope a page
+
+    m_angle = int(whole("TextAngle") * 10);
+    m_contentTop = number("ContentTopPosition");
+    if (m_angle != 0)
+        return; // turned text is placed row by row
+    if (flag("AutoPositionContent")) {
+        m_contentTop = paperHeight / 2 - m_lineHeight;
+        m_address->top = m_contentTop;
+    } else {
+        m_address->top = m_contentTop;
+        m_address->left = number("ContentLeftPosition");
+        m_address->height = std::max(0.0, paperHeight - m_contentTop - m_lineHeight - 10);
+    }
+}
+
+// ---- rows ----------------------------------------------------------------------------------------
+
+void RptLabels::formatDetail()
+{
+    if (m_toSkip > 0) {
+        detail().layoutAction = LayoutAction::NextPositionNoPrint;
+        --m_toSkip;
+        return;
+    }
+    if (!m_envelopes) {
+        m_address->alignment = int(whole("LAlignment"));
+        m_address->caption = fieldValue(QStringLiteral("Label")).toString();
+        return;
+    }
+    if (!m_returnAddress.isEmpty())
+        placeReturnAddress();
+    placeAddress();
+}
+
+void RptLabels::placeReturnAddress()
+{
+    const double r = rounded(m_measure.width(m_returnAddress, m_font) + 500);
+    const double band = detail().height;
+    const double paperHeight = number("PaperHeight");
+    const int alignment = int(whole("LAlignment"));
+    const bool automatic = flag("AutoPositionReturn");
+    m_return->alignment = alignment;
+    if (m_angle == 0) {
+        m_return->width = r;
+        m_return->verticalAlignment = 0;
+        if (automatic) {
+            m_return->top = 360;
+            m_return->left = 360;
+            m_return->height = band / 2;
+        } else {
+            m_return->top = number("ReturnTopPosition");
+            m_return->left = number("ReturnLeftPosition");
+            m_return->height = std::max(0.0, band - m_return->top - 100);
+        }
+    } else {
+        // Turned: a distance from the envelope's top edge is one from the page's left edge, a
+        // distance from its left edge one up from the page's bottom edge.
+        m_return->height = r;
+        m_return->angle = m_angle;
+        m_return->verticalAlignment = alignment == 1 ? 2 : 1;
+        if (automatic) {
+            m_return->left = 300;
+            m_return->top = paperHeight - r - 360;
+        } else {
+            m_return->left = number("ReturnTopPosition");
+            m_return->top = rounded(paperHeight - number("ReturnLeftPosition") - r);
+        }
+    }
+    m_return->caption = m_returnAddress;
+}
+
+void RptLabels::placeAddress()
+{
+    const QString address = fieldValue(QStringLiteral("Label")).toString();
+    const double a = rounded(m_measure.width(address, m_font));
+    const double band = detail().height;
+    const double paperWidth = rounded(number("PaperWidth"));
+    const double paperHeight = number("PaperHeight");
+    const int alignment = int(whole("LAlignment"));
+    m_address->width = a + 500;
+    if (m_angle == 0) {
+        // Automatic: the widest line centred across the envelope, the first line one line above
+        // its middle.
+        if (flag("AutoPositionContent")) {
+            m_address->left = paperWidth / 2 - a / 2;
+            m_address->top = m_contentTop;
+            m_address->height = std::max(0.0, band - m_contentTop - 300);
+        }
+        m_address->alignment = alignment;
+        m_address->verticalAlignment = 0;
+    } else {
+        if (flag("AutoPositionContent")) {
+            m_address->top = paperHeight / 2 + pageSettings().topMargin - a / 2;
+            m_address->height = a + 300;
+            m_address->left = paperWidth / 2;
+        } else {
+            m_address->height = a + 200;
+            m_address->top = paperHeight - number("ContentLeftPosition") - a;
+            m_address->left = m_contentTop;
+        }
+        m_address->angle = m_angle;
+        m_address->verticalAlignment = alignment == 1 ? 2 : 1;
+        m_address->alignment = 2;
+    }
+    m_address->caption = address;
+}
+
+// ---- no rows, end --------------------------------------------------------------------------------
+
+void RptLabels::noData()
+{
+    m_busy.reset();
+    Prompts::current().message(QStringLiteral("You have not selected any guests."), Prompts::Buttons::Ok,
+                               Prompts::Icon::Information, QStringLiteral("Nimbrel?"));
+    cancel();
+}
+
+void RptLabels::reportEnd()
+{
+    m_busy.reset();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/busycursor.h"
+#include "reports_lib/contract.h"
+
+#include <functional>
+#include <optional>
+
+// rptLabels: the merged address rows of one envelope set-up (one envelope a page, with an optional
+// return address, placed automatically or at given positions, upright or turned) or of one label
+// set-up (one address a label on sheets of labels, starting at any position of the first sheet).
+// The caller sets the layout by property name and runs it.
+class RptLabels final : public ContractReport
+{
+public:
+    RptLabels();
+
+    // How the report measures text, in twips, in the address font: the width of the widest line
+    // of a text, and the height of one line. The real measure is the page model's.
+    struct TextMeasure
+    {
+        std::function<double(const QString &text, const ReportDoc::FontSpec &font)> width;
+        std::function<double(const ReportDoc::FontSpec &font)> lineHeight;
+    };
+    static TextMeasure realMeasure();
+    void setTextMeasure(TextMeasure measure) { m_measure = std::move(measure); }
+
+    bool run() override;
+
+protected:
+    void reportStart() override;
+    void noData() override;
+    void reportEnd() override;
+
+private:
+    void startLabels();
+    void startEnvelope();
+    void formatDetail();
+    void placeReturnAddress();
+    void placeAddress();
+
+    double number(const char *name) const;
+    qint64 whole(const char *name) const;
+    bool flag(const char *name) const;
+    QString text(const char *name) const;
+    ReportDoc::FontSpec fontOf(const char *prefix, const ReportDoc::FontSpec &laidOut) const;
+
+    Engine::Label *m_address = nullptr; // txtLabel
+    Engine::Label *m_return = nullptr;  // txtReturn
+    Engine::Section *m_spacer = nullptr; // gfSpace
+
+    TextMeasure m_measure;
+    std::optional<BusyCursor> m_busy;
+
+    // Run state, set at report start.
+    bool m_envelopes = false;
+    qint64 m_toSkip = 0;
+    int m_angle = 0;            // tenths of a degree
+    QString m_returnAddress;
+    ReportDoc::FontSpec m_font; // the address font
+    double m_lineHeight = 0;    // of "T" in the address font
+    double m_contentTop = 0;
+};

@@ -1,0 +1,820 @@
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/printer.h"
+#include "reportdoc/renderer.h"
+#include "reportdoc/textmetrics.h"
+#include "reports_lib/engine.h"
+#include "reports_lib/report.h"
+#include "reports_lib/rptlabels.h"
+#include "support/scriptedprompts.h"
+#include "support/testsupport.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+using Props = QList<QPair<QString, QVariant>>;
+
+// A party with one household and its invitation, and helpers that write envelope and label
+// set-ups with their merge rows.
+struct MailingDb
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    CDBConnection db;
+    Connection &c = db.DBConnection();
+    qint32 partyId = 0;
+    qint32 partyGroupId = 0;
+
+    MailingDb()
+    {
+        c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName) VALUES (13, 'Kiddush Luncheon')"));
+        partyId = qint32(c.lastInsertId());
+        c.execute(QStringLiteral("INSERT INTO GroupIDs (LookUp) VALUES ('Cohen')"));
+        const qint32 groupId = qint32(c.lastInsertId());
+        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) VALUES (?, ?)"), {partyId, groupId});
+        partyGroupId = qint32(c.lastInsertId());
+    }
+
+    QString path() const { return fixture.databasePath(); }
+
+    qint32 labelSetup(int typeId = 1)
+    {
+        c.execute(QStringLiteral("INSERT INTO LabelSetup (PartyID, LabelTypeID) VALUES (?, ?)"), {partyId, typeId});
+        return qint32(c.lastInsertId());
+    }
+    qint32 envelopeSetup(int typeId = 1)
+    {
+        c.execute(QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID) VALUES (?, ?)"), {partyId, typeId});
+        return qint32(c.lastInsertId());
+    }
+    void addLabel(qint32 setupId, const QString &lookUp, const QString &label, bool print = true)
+    {
+        c.execute(QStringLiteral("INSERT INTO LabelText (LabelSetupID, PartyGroupID, LookUp, Label, [Print]) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                  {setupId, partyGroupId, lookUp, label, print});
+    }
+    void addEnvelope(qint32 setupId, const QString &lookUp, const QString &label, bool print = true)
+    {
+        c.execute(QStringLiteral("INSERT INTO EnvelopeText (EnvelopeID, PartyGroupID, LookUp, Label, [Print]) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                  {setupId, partyGroupId, lookUp, label, print});
+    }
+};
+
+// A label sheet as a label definition gives it (twips). The default is the 30-up Letter address
+// sheet: 3 across, 10 down, 2.625 x 1 in labels, 0.5 in top and 0.1875 in left margins, 2.75 in
+// across and 1 in down.
+struct Sheet
+{
+    double paperWidth = 12240;
+    double paperHeight = 15840;
+    double topMargin = 720;
+    double leftMargin = 270;
+    double labelWidth = 3780;
+    double labelHeight = 1440;
+    double hPitch = 3960;
+    double vPitch = 1440;
+    int across = 3;
+
+    // Where the address box of the label in row r, column c (from 1) lies: the label less its
+    // left inset.
+    QRectF box(int row, int column) const
+    {
+        return QRectF(leftMargin + (column - 1) * hPitch + 180, topMargin + (row - 1) * vPitch, labelWidth - 180,
+                      labelHeight);
+    }
+    // The physical label.
+    QRectF label(int row, int column) const
+    {
+        return QRectF(leftMargin + (column - 1) * hPitch, topMargin + (row - 1) * vPitch, labelWidth, labelHeight);
+    }
+};
+
+// The labels screen's print command, property by property in its order.
+Props labelProperties(const QString &database, qint32 setupId, const Sheet &sheet, int startRow = 1, int startCol = 1)
+{
+    return {{QStringLiteral("Envelopes"), false},
+            {QStringLiteral("StartRow"), startRow},
+            {QStringLiteral("StartCol"), startCol},
+            {QStringLiteral("PaperSetupID"), setupId},
+            {QStringLiteral("ConnectionString"), database},
+            {QStringLiteral("PaperWidth"), sheet.paperWidth},
+            {QStringLiteral("PaperHeight"), sheet.paperHeight},
+            {QStringLiteral("TMargin"), sheet.topMargin},
+            {QStringLiteral("LMargin"), sheet.leftMargin},
+            {QStringLiteral("NumberAcross"), sheet.across},
+            {QStringLiteral("LabelWidth"), sheet.labelWidth},
+            {QStringLiteral("LabelHeight"), sheet.labelHeight},
+            {QStringLiteral("HPitch"), sheet.hPitch},
+            {QStringLiteral("VPitch"), sheet.vPitch},
+            {QStringLiteral("LAlignment"), 0},
+            {QStringLiteral("FontName"), QStringLiteral("Arial")},
+            {QStringLiteral("FontBold"), false},
+            {QStringLiteral("FontItalic"), false},
+            {QStringLiteral("FontSize"), 10},
+            {QStringLiteral("FontColor"), 0}};
+}
+
+// An envelope set-up as the envelopes screen reads it.
+struct Envelope
+{
+    int textAngle = 0;
+    int orientation = 2;
+    QString printer = QStringLiteral("Envelope printer");
+    int paperSize = 20; // #10
+    double width = 13680;
+    double height = 5940;
+    int alignment = 0;
+    bool autoContent = true;
+    double contentTop = 2880;
+    double contentLeft = 5760;
+    bool autoReturn = true;
+    double returnTop = 360;
+    double returnLeft = 360;
+    QString returnAddress;
+};
+
+// The envelopes screen's print command, property by property in its order.
+Props envelopeProperties(const QString &database, qint32 setupId, const Envelope &e)
+{
+    return {{QStringLiteral("Envelopes"), true},
+            {QStringLiteral("TextAngle"), e.textAngle},
+            {QStringLiteral("Orientation"), e.orientation},
+            {QStringLiteral("PaperSetupID"), setupId},
+            {QStringLiteral("ConnectionString"), database},
+            {QStringLiteral("PrinterName"), e.printer},
+            {QStringLiteral("PaperSize"), e.paperSize},
+            {QStringLiteral("PaperWidth"), e.width},
+            {QStringLiteral("PaperHeight"), e.height},
+            {QStringLiteral("NumberAcross"), 1},
+            {QStringLiteral("Width"), e.width},
+            {QStringLiteral("Height"), e.height},
+            {QStringLiteral("LAlignment"), e.alignment},
+            {QStringLiteral("AutoPositionContent"), e.autoContent},
+            {QStringLiteral("ContentTopPosition"), e.contentTop},
+            {QStringLiteral("ContentLeftPosition"), e.contentLeft},
+            {QStringLiteral("AutoPositionReturn"), e.autoReturn},
+            {QStringLiteral("ReturnTopPosition"), e.returnTop},
+            {QStringLiteral("ReturnLeftPosition"), e.returnLeft},
+            {QStringLiteral("ReturnAddress"), e.returnAddress},
+            {QStringLiteral("FontName"), QStringLiteral("Arial")},
+            {QStringLiteral("FontBold"), false},
+            {QStringLiteral("FontItalic"), false},
+            {QStringLiteral("FontSize"), 12},
+            {QStringLiteral("FontColor"), 0},
+            {QStringLiteral("ReturnFontName"), QStringLiteral("Arial")},
+            {QStringLiteral("ReturnFontBold"), false},
+            {QStringLiteral("ReturnFontItalic"), false},
+            {QStringLiteral("ReturnFontSize"), 10},
+            {QStringLiteral("ReturnFontColor"), 0}};
+}
+
+Props with(Props props, const QString &name, const QVariant &value)
+{
+    for (auto &prop : props) {
+        if (prop.first == name) {
+            prop.second = value;
+            return props;
+        }
+    }
+    props.append({name, value});
+    return props;
+}
+
+// A new rptLabels from the factory with the properties set; null when one was refused.
+std::unique_ptr<IReportObject> labelsReport(const Props &props)
+{
+    Report factory;
+    std::unique_ptr<IReportObject> report = factory.GetNewReport(QStringLiteral("rptLabels"));
+    if (!report)
+        return nullptr;
+    for (const auto &[name, value] : props) {
+        if (!report->setProperty(name, value))
+            return nullptr;
+    }
+    return report;
+}
+
+// A #10 envelope printer for the envelope runs.
+class EnvelopePrinters
+{
+public:
+    EnvelopePrinters()
+    {
+        m_backend.addPrinter({QStringLiteral("Office"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1},
+                             true);
+        m_backend.addPrinter({QStringLiteral("Envelope printer"),
+                              {{QStringLiteral("Envelope #10"), 20, QSizeF(5940, 13680)}}, {}, 20});
+        PrinterBackend::install(&m_backend);
+    }
+    ~EnvelopePrinters() { PrinterBackend::install(nullptr); }
+
+private:
+    FakePrinterBackend m_backend;
+};
+
+// The address text items of the document with their page (0-based), in the order placed.
+struct Placed
+{
+    int page;
+    const ReportDoc::TextItem *item;
+};
+QList<Placed> textItems(const ReportDoc::Document &doc)
+{
+    QList<Placed> out;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        for (const ReportDoc::Item &item : doc.pages.at(p).items) {
+            if (const auto *text = std::get_if<ReportDoc::TextItem>(&item))
+                out.append({p, text});
+        }
+    }
+    return out;
+}
+
+const ReportDoc::TextItem *findText(const ReportDoc::Document &doc, const QString &text, int *page = nullptr)
+{
+    for (const Placed &placed : textItems(doc)) {
+        if (placed.item->text == text) {
+            if (page)
+                *page = placed.page;
+            return placed.item;
+        }
+    }
+    return nullptr;
+}
+
+// Words of a PDF as pdftotext -bbox reads them, with their boxes in twips from the page's top left.
+struct Word
+{
+    int page;
+    QString text;
+    QRectF box;
+};
+QList<Word> pdfWords(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    QList<Word> words;
+    QXmlStreamReader xml(process.readAllStandardOutput());
+    int page = -1;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            ++page;
+        } else if (xml.name() == QLatin1String("word")) {
+            const auto at = [&](const char *name) { return xml.attributes().value(QLatin1String(name)).toDouble() * 20; };
+            const QRectF box(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
+            words.append({page, xml.readElementText(), box});
+        }
+    }
+    return words;
+}
+
+bool havePoppler()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+} // namespace
+
+class LabelsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // ---- label sheets --------------------------------------------------------------------------
+
+    void thirtyUpSheetPutsEveryLabelInItsPlace()
+    {
+        MailingDb m;
+        const qint32 setup = m.labelSetup();
+        // 31 addresses: a full sheet, then the first label of the next.
+        for (int i = 31; i >= 1; --i)
+            m.addLabel(setup, QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0')),
+                       QStringLiteral("Guest %1\r\n1 Main Street\r\nBoston, MA 02101").arg(i, 2, 10, QLatin1Char('0')));
+        const Sheet sheet;
+        const auto report = labelsReport(labelProperties(m.path(), setup, sheet));
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const ReportDoc::Document &doc = report->document();
+        QCOMPARE(doc.pageCount(), 2);
+        QCOMPARE(doc.pages.at(0).size, QSizeF(12240, 15840));
+        QCOMPARE(textItems(doc).size(), 31); // the addresses and nothing else
+        QVERIFY(m.prompts.shown.isEmpty());
+        // Down each column, then across: the labels of row r, column c, exactly where the sheet has them.
+        for (int column = 1; column <= 3; ++column) {
+            for (int row = 1; row <= 10; ++row) {
+                const int n = (column - 1) * 10 + row;
+                int page = -1;
+                const ReportDoc::TextItem *item =
+                    findText(doc, QStringLiteral("Guest %1\r\n1 Main Street\r\nBoston, MA 02101").arg(n, 2, 10, QLatin1Char('0')), &page);
+                QVERIFY2(item, qPrintable(QString::number(n)));
+                QCOMPARE(page, 0);
+                QCOMPARE(item->rect, QRectF(270 + (column - 1) * 3960 + 180, 720 + (row - 1) * 1440, 3600, 1440));
+                QCOMPARE(item->rect, sheet.box(row, column));
+                QCOMPARE(item->valign, ReportDoc::VAlign::Middle);
+                QCOMPARE(item->align, ReportDoc::HAlign::Left);
+                QCOMPARE(item->lines.size(), 3);
+            }
+        }
+        int page = -1;
+        const ReportDoc::TextItem *next = findText(doc, QStringLiteral("Guest 31\r\n1 Main Street\r\nBoston, MA 02101"), &page);
+        QVERIFY(next);
+        QCOMPARE(page, 1);
+        QCOMPARE(next->rect, sheet.box(1, 1));
+    }
+
+    void everyPrintedAddressLiesInsideItsLabel()
+    {
+        if (!havePoppler())
+            QSKIP("poppler-utils (pdftotext) is not installed");
+        MailingDb m;
+        const qint32 setup = m.labelSetup();
+        for (int i = 1; i <= 30; ++i)
+            m.addLabel(setup, QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0')),
+                       QStringLiteral("Family%1 Rosenberg%1\r\n%1 Commonwealth%1 Avenue%1\r\nBrookline%1, MA%1 0244%1")
+                           .arg(i, 2, 10, QLatin1Char('0')));
+        const Sheet sheet;
+        const auto report = labelsReport(labelProperties(m.path(), setup, sheet));
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("labels.pdf"));
+        QCOMPARE(ReportDoc::writePdf(report->document(), pdf), QString());
+
+        const QRegularExpression id(QStringLiteral("(\\d\\d),?$"));
+        QHash<int, int> wordsPerLabel;
+        const QList<Word> words = pdfWords(pdf);
+        QVERIFY(!words.isEmpty());
+        for (const Word &word : words) {
+            const QRegularExpressionMatch match = id.match(word.text);
+            QVERIFY2(match.hasMatch(), qPrintable(word.text));
+            const int n = match.captured(1).toInt();
+            QVERIFY2(n >= 1 && n <= 30, qPrintable(word.text));
+            const QRectF label = sheet.label((n - 1) % 10 + 1, (n - 1) / 10 + 1);
+            QVERIFY2(label.contains(word.box),
+                     qPrintable(QStringLiteral("%1 at %2,%3-%4,%5 outside its label")
+                                    .arg(word.text)
+                                    .arg(word.box.left())
+                                    .arg(word.box.top())
+                                    .arg(word.box.right())
+                                    .arg(word.box.bottom())));
+            ++wordsPerLabel[n];
+        }
+        for (int n = 1; n <= 30; ++n)
+            QCOMPARE(wordsPerLabel.value(n), 8);
+    }
+
+    void firstLabelWhereTheStartPositionSays_data()
+    {
+        QTest::addColumn<int>("across");
+        QTest::addColumn<double>("topMargin");
+        QTest::addColumn<double>("labelHeight");
+        QTest::addColumn<double>("vPitch");
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<int>("startCol");
+        QTest::addColumn<QPoint>("first");  // (column, row) of the first address
+        QTest::addColumn<QPoint>("second"); // and of the next one
+        // The 30-up sheet.
+        QTest::newRow("row 1, column 1") << 3 << 720.0 << 1440.0 << 1440.0 << 1 << 1 << QPoint(1, 1) << QPoint(1, 2);
+        QTest::newRow("row 3, column 2") << 3 << 720.0 << 1440.0 << 1440.0 << 3 << 2 << QPoint(2, 3) << QPoint(2, 4);
+        QTest::newRow("last row, then across") << 3 << 720.0 << 1440.0 << 1440.0 << 10 << 2 << QPoint(2, 10) << QPoint(3, 1);
+        QTest::newRow("row beyond the column spills") << 3 << 720.0 << 1440.0 << 1440.0 << 12 << 1 << QPoint(2, 2) << QPoint(2, 3);
+        QTest::newRow("zero and negative skip nothing") << 3 << 720.0 << 1440.0 << 1440.0 << 0 << -1 << QPoint(1, 1) << QPoint(1, 2);
+        QTest::newRow("column beyond the sheet") << 3 << 720.0 << 1440.0 << 1440.0 << 2 << 4 << QPoint(1, 2) << QPoint(1, 3);
+        // 11 rows fit without a top margin.
+        QTest::newRow("no top margin: 11 rows") << 3 << 0.0 << 1440.0 << 1440.0 << 1 << 2 << QPoint(2, 1) << QPoint(2, 2);
+        // Labels with a gap: skipped positions keep their spacer too.
+        QTest::newRow("gap between labels") << 3 << 720.0 << 1200.0 << 1440.0 << 3 << 1 << QPoint(1, 3) << QPoint(1, 4);
+        // Seven rows of 1-1/3 in labels below a 1,200-twip margin (the shipped 14-up sheet): column 2
+        // starts after 7 positions, though (15,840 - 1,200) / 1,920 rounds to 8.
+        QTest::newRow("14-up sheet, column 2") << 3 << 1200.0 << 1920.0 << 1920.0 << 1 << 2 << QPoint(2, 1) << QPoint(2, 2);
+        QTest::newRow("14-up sheet, row 7 then across") << 3 << 1200.0 << 1920.0 << 1920.0 << 7 << 1 << QPoint(1, 7) << QPoint(2, 1);
+        // One column of tent cards 3,600 high on a 7,920 pitch: the second card 7,920 below the first.
+        QTest::newRow("one column with a gap") << 1 << 3960.0 << 3600.0 << 7920.0 << 1 << 1 << QPoint(1, 1) << QPoint(1, 2);
+    }
+    void firstLabelWhereTheStartPositionSays()
+    {
+        QFETCH(int, across);
+        QFETCH(double, topMargin);
+        QFETCH(double, labelHeight);
+        QFETCH(double, vPitch);
+        QFETCH(int, startRow);
+        QFETCH(int, startCol);
+        QFETCH(QPoint, first);
+        QFETCH(QPoint, second);
+        MailingDb m;
+        const qint32 setup = m.labelSetup();
+        m.addLabel(setup, QStringLiteral("A"), QStringLiteral("First"));
+        m.addLabel(setup, QStringLiteral("B"), QStringLiteral("Second"));
+        Sheet sheet;
+        sheet.across = across;
+        sheet.topMargin = topMargin;
+        sheet.labelHeight = labelHeight;
+        sheet.vPitch = vPitch;
+        const auto report = labelsReport(labelProperties(m.path(), setup, sheet, startRow, startCol));
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const ReportDoc::Document &doc = report->document();
+        const int lastPage = doc.pageCount() - 1;
+        int page = -1;
+        const ReportDoc::TextItem *a = findText(doc, QStringLiteral("First"), &page);
+        QVERIFY(a);
+        QCOMPARE(page, lastPage); // a column beyond the sheet leaves the first sheet blank
+        QCOMPARE(a->rect, sheet.box(first.y(), first.x()));
+        const ReportDoc::TextItem *b = findText(doc, QStringLiteral("Second"), &page);
+        QVERIFY(b);
+        QCOMPARE(page, lastPage);
+        QCOMPARE(b->rect, sheet.box(second.y(), second.x()));
+        QCOMPARE(textItems(doc).size(), 2);
+    }
+
+    void sheetWithoutPositionsCancelsTheRun_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("VPitch 0") << "VPitch" << QVariant(0.0);
+        QTest::newRow("VPitch negative") << "VPitch" << QVariant(-1440.0);
+        QTest::newRow("VPitch under half a twip") << "VPitch" << QVariant(0.4);
+        QTest::newRow("LabelHeight 0") << "LabelHeight" << QVariant(0.0);
+        QTest::newRow("LabelHeight negative") << "LabelHeight" << QVariant(-5.0);
+        QTest::newRow("NumberAcross 0") << "NumberAcross" << QVariant(0);
+        QTest::newRow("NumberAcross negative") << "NumberAcross" << QVariant(-3);
+    }
+    void sheetWithoutPositionsCancelsTheRun()
+    {
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        MailingDb m;
+        const qint32 setup = m.labelSetup();
+        m.addLabel(setup, QStringLiteral("A"), QStringLiteral("Ann Adler"));
+        const auto report = labelsReport(with(labelProperties(m.path(), setup, Sheet()), property, value));
+        QVERIFY(report);
+        QVERIFY(!report->run());
+        QCOMPARE(report->document().pageCount(), 0);
+        QCOMPARE(report->errorText(), QString());
+        QVERIFY(m.prompts.shown.isEmpty()); // the library shows no message of its own
+    }
+
+    void onlyRowsToPrintInLookUpOrder()
+    {
+        MailingDb m;
+        const qint32 setup = m.labelSetup();
+        const qint32 other = m.labelSetup(2);
+        m.addLabel(setup, QStringLiteral("Cohen"), QStringLiteral("The Cohen Family"));
+        m.addLabel(setup, QStringLiteral("baker"), QStringLiteral("Not this one"), false);
+        m.addLabel(setup, QStringLiteral("Adler"), QStringLiteral("Ann and Avi Adler"));
+        m.addLabel(setup, QStringLiteral("Dayan"), QStringLiteral("Nor this one"), false);
+        m.addLabel(setup, QStringLiteral("bloom"), QStringLiteral("Dr. Beth Bloom"));
+        m.addLabel(other, QStringLiteral("Aaron"), QStringLiteral("Another set-up"));
+        const Sheet sheet;
+        const auto report = labelsReport(labelProperties(m.path(), setup, sheet));
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        QStringList texts;
+        for (const Placed &placed : textItems(report->document()))
+            texts.append(placed.item->text);
+        QCOMPARE(texts, (QStringList{QStringLiteral("Ann and Avi Adler"), QStringLiteral("Dr. Beth Bloom"),
+                                     QStringLiteral("The Cohen Family")}));
+        // Rows not to print take no position.
+        QCOMPARE(findText(report->document(), QStringLiteral("The Cohen Family"))->rect, sheet.box(3, 1));
+    }
+
+    void noGuestsSelected_data()
+    {
+        QTest::addColumn<bool>("envelopes");
+        QTest::addColumn<bool>("rowsNotToPrint");
+        QTest::newRow("labels, no rows") << false << false;
+        QTest::newRow("labels, none ticked") << false << true;
+        QTest::newRow("envelopes, no rows") << true << false;
+        QTest::newRow("envelopes, none ticked") << true << true;
+    }
+    void noGuestsSelected()
+    {
+        QFETCH(bool, envelopes);
+        QFETCH(bool, rowsNotToPrint);
+        MailingDb m;
+        EnvelopePrinters printers;
+        const qint32 labels = m.labelSetup();
+        const qint32 envelope = m.envelopeSetup();
+        if (rowsNotToPrint) {
+            m.addLabel(labels, QStringLiteral("A"), QStringLiteral("Ann"), false);
+            m.addEnvelope(envelope, QStringLiteral("A"), QStringLiteral("Ann"), false);
+        }
+        const auto report = labelsReport(envelopes ? envelopeProperties(m.path(), envelope, Envelope())
+                                                   : labelProperties(m.path(), labels, Sheet()));
+        QVERIFY(report);
+        QVERIFY(!report->run());
+        QCOMPARE(report->document().pageCount(), 0);
+        QCOMPARE(m.prompts.shown.size(), 1);
+        const ScriptedPrompts::Shown &shown = m.prompts.shown.first();
+        QCOMPARE(shown.text, QStringLiteral("You have not selected any guests."));
+        QCOMPARE(shown.title, QStringLiteral("Nimbrel?"));
+        QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
+        QCOMPARE(shown.icon, Prompts::Icon::Information);
+    }
+
+    void labelFontColourAndJustification()
+    {
+        MailingDb m;
+        const qint32 setup = m.labelSetup();
+        m.addLabel(setup, QStringLiteral("A"), QStringLiteral("Ann Adler"));
+        Props props = labelProperties(m.path(), setup, Sheet());
+        props = with(props, QStringLiteral("LAlignment"), 2);
+        props = with(props, QStringLiteral("FontName"), QStringLiteral("Liberation Serif"));
+        props = with(props, QStringLiteral("FontBold"), true);
+        props = with(props, QStringLiteral("FontItalic"), true);
+        props = with(props, QStringLiteral("FontSize"), 14);
+        props = with(props, QStringLiteral("FontColor"), 0x804020); // red 0x20, green 0x40, blue 0x80
+        const auto report = labelsReport(props);
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const ReportDoc::TextItem *item = findText(report->document(), QStringLiteral("Ann Adler"));
+        QVERIFY(item);
+        QCOMPARE(item->align, ReportDoc::HAlign::Center);
+        QCOMPARE(item->font.name, QStringLiteral("Liberation Serif"));
+        QCOMPARE(item->font.size, 14.0);
+        QVERIFY(item->font.bold && item->font.italic);
+        QCOMPARE(item->color, QColor(0x20, 0x40, 0x80));
+    }
+
+    // ---- envelopes -----------------------------------------------------------------------------
+
+    void envelopePlacement_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<bool>("autoContent");
+        QTest::addColumn<bool>("autoReturn");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QRectF>("address");
+        QTest::addColumn<QRectF>("returnBox");
+        QTest::addColumn<int>("addressVAlign");
+        QTest::addColumn<int>("addressAlign");
+        // Measured: the address a = 3,000 wide, a line h = 270 high, the return address 2,000 wide
+        // (so r = 2,500). The band is 5,940 - 10 = 5,930 high.
+        // Upright, automatic: the widest line centred, the first line one line above the middle.
+        QTest::newRow("upright, automatic") << 0 << true << true << 0 << QRectF(5340, 2700, 3500, 5930 - 2700 - 300)
+                                            << QRectF(360, 360, 2500, 5930 / 2.0) << 0 << 0;
+        QTest::newRow("upright, automatic, centred") << 0 << true << true << 2
+                                                     << QRectF(5340, 2700, 3500, 5930 - 2700 - 300)
+                                                     << QRectF(360, 360, 2500, 5930 / 2.0) << 0 << 2;
+        // Manual: content at top 2,000, left 2,500; return at top 500, left 700.
+        QTest::newRow("upright, manual") << 0 << false << false << 0 << QRectF(2500, 2000, 3500, 5940 - 2000 - 270 - 10)
+                                         << QRectF(700, 500, 2500, 5930 - 500 - 100) << 0 << 0;
+        // Turned a quarter: distances from the envelope's top are from the page's left, those from
+        // its left are measured up from the page's bottom.
+        QTest::newRow("turned, automatic") << 90 << true << true << 0 << QRectF(6840, 2970 - 1500, 3500, 3300)
+                                           << QRectF(300, 5940 - 2500 - 360, 2160, 2500) << 1 << 2;
+        QTest::newRow("turned, manual") << 90 << false << false << 0 << QRectF(2000, 5940 - 2500 - 3000, 3500, 3200)
+                                        << QRectF(500, 5940 - 700 - 2500, 2160, 2500) << 1 << 2;
+    }
+    void envelopePlacement()
+    {
+        QFETCH(int, angle);
+        QFETCH(bool, autoContent);
+        QFETCH(bool, autoReturn);
+        QFETCH(int, alignment);
+        QFETCH(QRectF, address);
+        QFETCH(QRectF, returnBox);
+        QFETCH(int, addressVAlign);
+        QFETCH(int, addressAlign);
+        MailingDb m;
+        EnvelopePrinters printers;
+        const qint32 setup = m.envelopeSetup();
+        const QString first = QStringLiteral("Mr. and Mrs. Avi Adler\r\n12 Beacon Street\r\nBoston, MA 02108");
+        const QString second = QStringLiteral("Dr. Beth Bloom\r\n5 Elm Road\r\nNewton, MA 02458");
+        m.addEnvelope(setup, QStringLiteral("Adler"), first);
+        m.addEnvelope(setup, QStringLiteral("Bloom"), second);
+        Envelope e;
+        e.textAngle = angle;
+        e.autoContent = autoContent;
+        e.autoReturn = autoReturn;
+        e.alignment = alignment;
+        e.contentTop = 2000;
+        e.contentLeft = 2500;
+        e.returnTop = 500;
+        e.returnLeft = 700;
+        e.returnAddress = QStringLiteral("  The Cohen Family\r\n7 Hill Lane\r\nBrookline, MA 02445  ");
+        const QString returnText = QStringLiteral("The Cohen Family\r\n7 Hill Lane\r\nBrookline, MA 02445");
+        const auto report = labelsReport(envelopeProperties(m.path(), setup, e));
+        QVERIFY(report);
+        auto *labels = dynamic_cast<RptLabels *>(report.get());
+        QVERIFY(labels);
+        labels->setTextMeasure({[&](const QString &text, const ReportDoc::FontSpec &font) {
+                                    // Everything is measured in the address font.
+                                    return font.size == 12 && text == returnText ? 2000.0 : 3000.0;
+                                },
+                                [](const ReportDoc::FontSpec &) { return 270.0; }});
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        QCOMPARE(report->printer().deviceName(), QStringLiteral("Envelope printer"));
+        const ReportDoc::Document &doc = report->document();
+        QCOMPARE(doc.pageCount(), 2); // one envelope a page
+        for (int page = 0; page < 2; ++page) {
+            QCOMPARE(doc.pages.at(page).size, QSizeF(13680, 5940)); // #10, landscape
+            const ReportDoc::TextItem *item = doc.pages.at(page).findText(page == 0 ? first : second);
+            QVERIFY(item);
+            QCOMPARE(item->rect, address);
+            QCOMPARE(item->angle, angle * 10);
+            QCOMPARE(int(item->valign), addressVAlign);
+            QCOMPARE(int(item->align), addressAlign);
+            QCOMPARE(item->font.size, 12.0);
+            QCOMPARE(item->lines.size(), 3);
+            const ReportDoc::TextItem *back = doc.pages.at(page).findText(returnText);
+            QVERIFY(back);
+            QCOMPARE(back->rect, returnBox);
+            QCOMPARE(back->angle, angle * 10);
+            QCOMPARE(int(back->align), alignment);
+            QCOMPARE(back->font.size, 10.0); // printed in its own font, measured in the address font
+            QCOMPARE(back->lines.size(), 3);
+        }
+    }
+
+    void envelopeInTheRealFont()
+    {
+        MailingDb m;
+        EnvelopePrinters printers;
+        const qint32 setup = m.envelopeSetup();
+        const QString address = QStringLiteral("The Honorable Rebecca Rosenberg-Abramowitz\r\n1600 Commonwealth Avenue\r\nBoston, MA 02135");
+        m.addEnvelope(setup, QStringLiteral("Rosenberg"), address);
+        Envelope e;
+        e.printer.clear(); // the default printer
+        e.paperSize = 300; // a custom size: the page takes the given dimensions
+        e.width = 12960.4;
+        e.height = 6480.6;
+        Props props = envelopeProperties(m.path(), setup, e);
+        props = with(props, QStringLiteral("FontName"), QStringLiteral("Liberation Serif"));
+        props = with(props, QStringLiteral("FontSize"), 14);
+        props = with(props, QStringLiteral("FontColor"), 0xFF0000); // blue
+        props = with(props, QStringLiteral("ReturnFontColor"), 0x0000FF);
+        const auto report = labelsReport(props);
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        QCOMPARE(report->printer().deviceName(), QStringLiteral("Office"));
+        const ReportDoc::Page &page = report->document().pages.first();
+        QCOMPARE(page.size, QSizeF(12960, 6481));
+        QCOMPARE(page.texts(), QStringList{address}); // no return address
+        const ReportDoc::TextItem *item = page.findText(address);
+        ReportDoc::FontSpec font;
+        font.name = QStringLiteral("Liberation Serif");
+        font.size = 14;
+        const double a = std::nearbyint(ReportDoc::textWidth(address, font));
+        QVERIFY(a > 4000);
+        QCOMPARE(item->rect.left(), 12960 / 2.0 - a / 2);
+        QCOMPARE(item->rect.top(), 6480.6 / 2 - ReportDoc::textHeight(font));
+        QCOMPARE(item->rect.width(), a + 500);
+        QCOMPARE(item->color, QColor(0, 0, 255));
+        QCOMPARE(item->lines.size(), 3); // the widest line fits its box
+    }
+
+    void envelopeOnAPrinterThatIsNotThere()
+    {
+        MailingDb m;
+        EnvelopePrinters printers;
+        const qint32 setup = m.envelopeSetup();
+        m.addEnvelope(setup, QStringLiteral("A"), QStringLiteral("Ann Adler"));
+        Envelope e;
+        e.printer = QStringLiteral("Gone");
+        const auto report = labelsReport(envelopeProperties(m.path(), setup, e));
+        QVERIFY(report);
+        QVERIFY(!report->run());
+        QCOMPARE(report->document().pageCount(), 0);
+        QVERIFY(report->errorText().contains(QLatin1String("Gone")));
+    }
+
+    void hebrewAddressPrintsRightToLeft()
+    {
+        if (!havePoppler())
+            QSKIP("poppler-utils (pdftotext) is not installed");
+        MailingDb m;
+        EnvelopePrinters printers;
+        const qint32 setup = m.envelopeSetup();
+        const QString family = QString::fromUtf8("משפחת כהן");
+        const QString street = QString::fromUtf8("12 רחוב הרצל");
+        const QString town = QString::fromUtf8("תל אביב");
+        const QString address = family + QStringLiteral("\r\n") + street + QStringLiteral("\r\n") + town;
+        m.addEnvelope(setup, QStringLiteral("Cohen"), address);
+        const auto report = labelsReport(envelopeProperties(m.path(), setup, Envelope()));
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const ReportDoc::TextItem *item = report->document().pages.first().findText(address);
+        QVERIFY(item);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("envelope.pdf"));
+        QCOMPARE(ReportDoc::writePdf(report->document(), pdf), QString());
+
+        // The glyphs of each line, left to right as printed.
+        QList<QList<Word>> lines(3);
+        const double lineSpacing = ReportDoc::lineSpacing(item->font);
+        for (const Word &word : pdfWords(pdf)) {
+            const int line = int((word.box.center().y() - item->rect.top()) / lineSpacing);
+            QVERIFY2(line >= 0 && line < 3, qPrintable(word.text));
+            lines[line].append(word);
+        }
+        for (QList<Word> &line : lines) {
+            QVERIFY(!line.isEmpty());
+            std::sort(line.begin(), line.end(), [](const Word &a, const Word &b) { return a.box.left() < b.box.left(); });
+            // Left-aligned as placed: each line starts at the box's left edge.
+            QVERIFY2(qAbs(line.first().box.left() - item->rect.left()) < 40,
+                     qPrintable(QStringLiteral("%1 vs %2").arg(line.first().box.left()).arg(item->rect.left())));
+        }
+        // Read right to left: the first letter of a line is its rightmost, the last its leftmost,
+        // and the house number that starts the street line stands at its right end.
+        const QString familyAsPrinted = [&] {
+            QString text;
+            for (const Word &word : lines[0])
+                text.prepend(word.text);
+            return text;
+        }();
+        QCOMPARE(QString(familyAsPrinted).remove(QLatin1Char(' ')), QString(family).remove(QLatin1Char(' ')));
+        QCOMPARE(lines[1].last().text, QStringLiteral("12"));
+        QVERIFY(lines[1].first().text != QStringLiteral("12"));
+        QCOMPARE(lines[2].last().text, town.left(1));
+        QCOMPARE(lines[2].first().text, town.right(1));
+    }
+
+    // ---- the engine's spacer after every detail pass -------------------------------------------
+
+    void spacerFollowsEveryLabelPosition()
+    {
+        // Three positions of 1,000 fit in each of two columns, each followed by a 300 spacer; the
+        // spacer under the third does not fit and ends its column. A report footer of a group
+        // without a break column still prints once.
+        Engine::Report report(QStringLiteral("fixSpacer"));
+        QList<QVariantList> rows;
+        for (const char *name : {"A", "B", "C", "D", "E"})
+            rows.append(QVariantList{QString::fromLatin1(name)});
+        report.dataControl().setRecordset(Recordset(QStringList{QStringLiteral("Name")}, rows));
+        Engine::PageSettings &page = report.pageSettings();
+        page.setPaperSize(256);
+        page.setPaperWidth(12240);
+        page.setPaperHeight(720 + 3 * 1000 + 2 * 300 + 150);
+        page.bottomMargin = 0;
+        const Engine::Report::Group outer = report.addGroup(QStringLiteral("ghAll"), QStringLiteral("gfAll"));
+        auto *end = outer.footer->add<Engine::Label>(QStringLiteral("lblEnd"));
+        end->caption = QStringLiteral("end");
+        end->width = 1000;
+        end->height = 200;
+        outer.footer->height = 200;
+        const Engine::Report::Group space = report.addGroup(QStringLiteral("ghSpace"), QStringLiteral("gfSpace"));
+        space.footer->followsEveryDetail = true;
+        space.footer->height = 300;
+        auto *mark = space.footer->add<Engine::Label>(QStringLiteral("lblMark"));
+        mark->caption = QStringLiteral("-");
+        mark->width = 500;
+        mark->height = 300;
+        Engine::Section &detail = report.detail();
+        detail.height = 1000;
+        detail.columnCount = 2;
+        detail.columnWidth = 3000;
+        detail.columnSpacing = 600;
+        auto *name = detail.add<Engine::Field>(QStringLiteral("txtName"));
+        name->dataField = QStringLiteral("Name");
+        name->width = 3000;
+        name->height = 1000;
+        bool skip = true;
+        detail.onFormat = [&] {
+            if (std::exchange(skip, false))
+                detail.layoutAction = Engine::LayoutAction::NextPositionNoPrint;
+        };
+        QVERIFY2(report.run(), qPrintable(report.errorText()));
+        const ReportDoc::Document &doc = report.document();
+        QCOMPARE(doc.pageCount(), 2);
+        const double column2 = 720 + 3600;
+        const QList<std::tuple<QString, double, double>> expected = {
+            {QStringLiteral("-"), 720, 720 + 1000},        // after the skipped position
+            {QStringLiteral("A"), 720, 720 + 1300},
+            {QStringLiteral("-"), 720, 720 + 2300},
+            {QStringLiteral("B"), 720, 720 + 2600},       // its spacer does not fit
+            {QStringLiteral("C"), column2, 720},
+            {QStringLiteral("-"), column2, 720 + 1000},
+            {QStringLiteral("D"), column2, 720 + 1300},
+            {QStringLiteral("-"), column2, 720 + 2300},
+            {QStringLiteral("E"), column2, 720 + 2600}};
+        const QList<Placed> items = textItems(doc);
+        QCOMPARE(items.size(), expected.size() + 1);
+        for (int i = 0; i < expected.size(); ++i) {
+            const auto &[text, left, top] = expected.at(i);
+            QCOMPARE(items.at(i).page, 0);
+            QCOMPARE(items.at(i).item->text, text);
+            QCOMPARE(items.at(i).item->rect.topLeft(), QPointF(left, top));
+        }
+        QCOMPARE(items.last().page, 1);
+        QCOMPARE(items.last().item->text, QStringLiteral("end"));
+    }
+};
+
+QTEST_MAIN(LabelsTest)
+
+#include "tst_labels.moc"
