@@ -1,6 +1,9 @@
 #include "app/frmmdi.h"
 
 #include "app/appsettings.h"
+#include "app/backuprestore.h"
+#include "app/frmbackupandrestore.h"
+#include "app/frmoptions.h"
 #include "app/frmsplash.h"
 #include "app/frmtip.h"
 #include "app/mainwindowtables.h"
@@ -546,7 +549,14 @@ void frmMDI::ClickSlider(const QString &strToolName)
 
 ChildScreen *frmMDI::openScreen(const QString &screenName, const std::function<void(ChildScreen &)> &beforeLoad)
 {
-    std::unique_ptr<ChildScreen> screen(ChildScreens::create(screenName));
+    std::unique_ptr<ChildScreen> screen;
+    // The Utilities screens are the main window's own, unless another one was supplied.
+    if (ChildScreens::isStandIn(screenName) && screenName == QLatin1String("frmOptions"))
+        screen = std::make_unique<frmOptions>();
+    else if (ChildScreens::isStandIn(screenName) && screenName == QLatin1String("frmBackupAndRestore"))
+        screen = std::make_unique<frmBackupAndRestore>();
+    else
+        screen.reset(ChildScreens::create(screenName));
     if (beforeLoad)
         beforeLoad(*screen);
     ChildScreen *raw = screen.get();
@@ -740,10 +750,13 @@ void frmMDI::guarded(const std::function<void()> &work)
 void frmMDI::closeEvent(QCloseEvent *event)
 {
     // Closing the window closes its screen first; a screen that refuses keeps the window open.
-    if (closeActiveChild())
-        event->accept();
-    else
+    if (!closeActiveChild()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    // With the screens closed, the backup the settings ask for is offered.
+    BackupRestore::exitBackup();
 }
 
 // ---------------------------------------------------------------------------------------------

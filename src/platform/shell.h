@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 // Hands addresses to the user's desktop: web pages and help pages to the browser, "mailto:" addresses
@@ -11,6 +12,18 @@ public:
     // Opens the address with the program the desktop associates with it. False when none could.
     virtual bool openUrl(const QUrl &url) = 0;
 
+    enum class WebResult {
+        Opened,
+        NoBrowser, // the desktop has no program that opens web pages
+        Failed,    // the program could not open the address
+    };
+    // Opens a web address as the user typed it. An address without a scheme ("www.example.com")
+    // is opened as an http address, since the desktop's handler would not know what to do with it.
+    virtual WebResult openWebAddress(const QString &address);
+
+    // The address openWebAddress hands to openUrl.
+    static QUrl webUrl(const QString &address);
+
     // The shell in use: the desktop's unless a test installed another.
     static Shell &current();
     static void install(Shell *shell); // not owned; nullptr restores the desktop's
@@ -21,4 +34,5 @@ class DesktopShell final : public Shell
 {
 public:
     bool openUrl(const QUrl &url) override;
+    WebResult openWebAddress(const QString &address) override;
 };

@@ -1,0 +1,429 @@
+#include "app/backuprestore.h"
+
+#include "app/appsettings.h"
+#include "app/compaction.h"
+#include "app/module1_shell.h"
+#include "app/programend.h"
+#include "platform/cdbconnection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+#include "platform/settings.h"
+#include "version.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace BackupRestore {
+
+namespace {
+
+std::function<void(Step)> &failureHook()
+{
+    static std::function<void(Step)> hook;
+    return hook;
+}
+
+void step(Step s)
+{
+    if (failureHook())
+        failureHook()(s);
+}
+
+QString productName()
+{
+    return QString::fromLatin1(Version::productName);
+}
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void fileError(const QString &what, const QString &path, int error)
+{
+    throw DbError(DbError::Kind::General,
+                  what + QLatin1Char(' ') + native(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
+}
+
+[[noreturn]] void sqliteFailure(sqlite3 *db, int code)
+{
+    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    const int primary = code & 0xff;
+    throw DbError(primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? DbError::Kind::Busy : DbError::Kind::General, text,
+                  code);
+}
+
+void check(sqlite3 *db, int code)
+{
+    if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW)
+        sqliteFailure(db, code);
+}
+
+// A raw SQLite handle that closes itself.
+struct Handle
+{
+    sqlite3 *db = nullptr;
+    Handle() = default;
+    Handle(const QString &path, int flags)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        const int code = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+        if (code != SQLITE_OK) {
+            const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+            sqlite3_close_v2(db);
+            db = nullptr;
+            throw DbError(DbError::Kind::General, text + QStringLiteral(" (") + native(path) + QLatin1Char(')'), code);
+        }
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 1000);
+    }
+    ~Handle() { close(); }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+    void close()
+    {
+        if (db)
+            sqlite3_close_v2(db);
+        db = nullptr;
+    }
+    void exec(const char *sql)
+    {
+        char *message = nullptr;
+        const int code = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+        sqlite3_free(message);
+        check(db, code);
+    }
+};
+
+void syncToDisk(const QString &path, bool folder)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
+    if (fd < 0)
+        fileError(QStringLiteral("Cannot open"), path, errno);
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0)
+        fileError(QStringLiteral("Cannot write to the disk"), path, error);
+}
+
+void renameOver(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (std::rename(source.constData(), target.constData()) != 0)
+        fileError(QStringLiteral("Cannot replace"), to, errno);
+    syncToDisk(QFileInfo(to).absolutePath(), true);
+}
+
+// A free name for a work file beside the target (the file itself is not left behind).
+QString workFileBeside(const QString &target)
+{
+    const QFileInfo info(target);
+    QTemporaryFile probe(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX.part"));
+    probe.setAutoRemove(true);
+    if (!probe.open())
+        throw DbError(DbError::Kind::General, QStringLiteral("Cannot write to the folder ") + native(info.absolutePath())
+                                                  + QStringLiteral(": ") + probe.errorString());
+    return probe.fileName(); // removed when probe goes
+}
+
+// Removes the work file unless it was taken into place.
+struct WorkFile
+{
+    QString path;
+    bool kept = false;
+    ~WorkFile()
+    {
+        if (!kept && !path.isEmpty())
+            QFile::remove(path);
+    }
+};
+
+QString canonicalOrAbsolute(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    // A file that does not exist yet: its folder's real path and its name.
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+}
+
+} // namespace
+
+void setFailureHook(std::function<void(Step)> hook)
+{
+    failureHook() = std::move(hook);
+}
+
+NotOurDatabase::NotOurDatabase()
+    : std::runtime_error((QStringLiteral("The file is not a ") + productName()
+                          + QStringLiteral(" database.  Unable to restore this file."))
+                             .toStdString())
+{
+}
+
+QString liveDatabasePath()
+{
+    return CDBConnection::databasePath();
+}
+
+QString proposedBackupPath()
+{
+    const QString name = QString::fromLatin1(CDBConnection::databaseFileName);
+    return CDBConnection::dataFolder() + QLatin1Char('/') + name.left(name.size() - 4) + QStringLiteral(".bak");
+}
+
+QString safetyCopyPath()
+{
+    return CDBConnection::dataFolder() + QStringLiteral("/Nimbrelbak.tmp");
+}
+
+bool namesLiveDatabase(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    const QFileInfo file(path);
+    const QFileInfo live(liveDatabasePath());
+    if (file.exists() && live.exists()) {
+        // Also a hard link or another spelling of the same file.
+        struct stat a {};
+        struct stat b {};
+        if (::stat(QFile::encodeName(file.absoluteFilePath()).constData(), &a) == 0
+            && ::stat(QFile::encodeName(live.absoluteFilePath()).constData(), &b) == 0)
+            return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    }
+    return canonicalOrAbsolute(path) == canonicalOrAbsolute(liveDatabasePath());
+}
+
+QString liveDatabaseRefusal(const QString &path)
+{
+    return QStringLiteral("The file ") + native(path) + QStringLiteral(" is the ") + productName()
+           + QStringLiteral(" database itself.  Please choose another file.");
+}
+
+QString withBackupExtension(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QStringLiteral(".bak");
+}
+
+Space checkSpace(const QString &backupPath)
+{
+    const QFileInfo live(liveDatabasePath());
+    if (!live.isFile())
+        throw DbError(DbError::Kind::General, QStringLiteral("File not found: ") + native(live.absoluteFilePath()));
+    Space space;
+    space.drive = DiskSpaceSource::current().diskName(backupPath);
+    const double freeKB = Module1::GetFreeDiskSpaceKB(backupPath);
+    space.freeKB = freeKB < 0 ? -1 : qint64(std::nearbyint(freeKB)); // halves to even
+    space.neededKB = qint64(std::nearbyint(double(live.size()) / 1024.0));
+    space.room = space.freeKB == -1 || space.neededKB <= space.freeKB;
+    return space;
+}
+
+QString notEnoughSpaceText(const Space &space, bool askDifferentDisk)
+{
+    const QLocale locale;
+    return QStringLiteral("There is not enough disk space available to backup your database on drive ") + space.drive
+           + QStringLiteral(" (") + locale.toString(space.freeKB) + QStringLiteral(" KB free).") + QStringLiteral("You need ")
+           + locale.toString(space.neededKB)
+           + (askDifferentDisk ? QStringLiteral(" KB of disk space to backup your data. Would you like to try a different disk?")
+                               : QStringLiteral(" KB of disk space to backup your data. "));
+}
+
+void writeBackup(const QString &backupPath)
+{
+    if (namesLiveDatabase(backupPath))
+        throw DbError(DbError::Kind::General, liveDatabaseRefusal(backupPath));
+    const QString live = liveDatabasePath();
+    if (!QFileInfo(live).isFile())
+        throw DbError(DbError::Kind::General, QStringLiteral("File not found: ") + native(live));
+
+    WorkFile work{workFileBeside(backupPath)};
+    // The compaction removes its work file when it ends, unless the file has been renamed by then.
+    Compaction compaction(live, work.path);
+    step(Step::CompactBackup);
+    compaction.compactIntoWorkFile(); // copied, forced to the disk and checked
+    compaction.unlock();
+    step(Step::ReplaceBackup);
+    renameOver(work.path, backupPath);
+    work.kept = true;
+}
+
+void restoreFrom(const QString &backupPath)
+{
+    if (namesLiveDatabase(backupPath))
+        throw DbError(DbError::Kind::General, liveDatabaseRefusal(backupPath));
+    if (!QFileInfo(backupPath).isFile())
+        throw DbError(DbError::Kind::General, QStringLiteral("File not found: ") + native(backupPath));
+    const QString live = liveDatabasePath();
+
+    // 1. The backup, read only, compacted into a work file beside the live database.
+    WorkFile work{workFileBeside(live)};
+    {
+        step(Step::CompactRestore);
+        Handle source(backupPath, SQLITE_OPEN_READONLY);
+        sqlite3_stmt *statement = nullptr;
+        check(source.db, sqlite3_prepare_v2(source.db, "VACUUM INTO ?1", -1, &statement, nullptr));
+        const QByteArray target = QFile::encodeName(work.path);
+        sqlite3_bind_text(statement, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
+        const int code = sqlite3_step(statement);
+        sqlite3_finalize(statement);
+        check(source.db, code);
+    }
+
+    // 2. The marker of the copy: "Nimbrel", or "Daybrim!" which becomes "Nimbrel".
+    {
+        step(Step::MarkRestore);
+        Handle copy(work.path, SQLITE_OPEN_READWRITE);
+        sqlite3_stmt *statement = nullptr;
+        int code = sqlite3_prepare_v2(copy.db, "Select DatabaseName,DatabaseVersion from DBInfo", -1, &statement, nullptr);
+        if (code != SQLITE_OK) {
+            // No DBInfo table (or no such column): a database of another kind.
+            const QString text = QString::fromUtf8(sqlite3_errmsg(copy.db));
+            if (text.startsWith(QLatin1String("no such table")) || text.startsWith(QLatin1String("no such column")))
+                throw NotOurDatabase();
+            sqliteFailure(copy.db, code);
+        }
+        code = sqlite3_step(statement);
+        QString name;
+        bool isNull = true;
+        if (code == SQLITE_ROW && sqlite3_column_type(statement, 0) != SQLITE_NULL) {
+            isNull = false;
+            name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+        if (code != SQLITE_ROW && code != SQLITE_DONE)
+            sqliteFailure(copy.db, code);
+        if (code == SQLITE_DONE || isNull || (name != QLatin1String("Nimbrel") && name != QLatin1String("Daybrim!")))
+            throw NotOurDatabase();
+        copy.exec("UPDATE DBInfo SET DatabaseName = 'Nimbrel'");
+    }
+
+    // 3. The copy checked and forced to the disk.
+    {
+        step(Step::CheckRestore);
+        Handle copy(work.path, SQLITE_OPEN_READONLY);
+        sqlite3_stmt *statement = nullptr;
+        check(copy.db, sqlite3_prepare_v2(copy.db, "PRAGMA quick_check", -1, &statement, nullptr));
+        const int code = sqlite3_step(statement);
+        const QString result = code == SQLITE_ROW
+                                   ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)))
+                                   : QString();
+        sqlite3_finalize(statement);
+        check(copy.db, code);
+        if (result != QLatin1String("ok"))
+            throw DbError(DbError::Kind::General, QStringLiteral("The backup file is damaged: ") + result);
+        copy.close();
+        Compaction::readVersion(work.path);
+        syncToDisk(work.path, false);
+        const QFileDevice::Permissions permissions = QFile::permissions(live);
+        if (permissions)
+            QFile::setPermissions(work.path, permissions | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    }
+
+    // 4. The live database locked against every other connection (a journal left behind is rolled
+    // back first), its safety copy made, and the checked copy renamed over it.
+    Handle lock;
+    const QString safety = safetyCopyPath();
+    bool safetyMade = false;
+    try {
+        if (QFileInfo(live).isFile()) {
+            step(Step::LockLive);
+            Handle opened(live, SQLITE_OPEN_READWRITE);
+            std::swap(lock.db, opened.db);
+            lock.exec("PRAGMA locking_mode = EXCLUSIVE");
+            lock.exec("BEGIN EXCLUSIVE");
+            lock.exec("COMMIT");
+
+            step(Step::SafetyCopy);
+            QFile::remove(safety);
+            safetyMade = true;
+            QFile original(live);
+            if (!original.copy(safety))
+                throw DbError(DbError::Kind::General, QStringLiteral("Cannot copy ") + native(live) + QStringLiteral(" to ")
+                                                          + native(safety) + QStringLiteral(": ") + original.errorString());
+        }
+        step(Step::ReplaceLive);
+        renameOver(work.path, live);
+        work.kept = true;
+    } catch (...) {
+        // The live database is as it was: the safety copy is not needed.
+        if (safetyMade)
+            QFile::remove(safety);
+        throw;
+    }
+    lock.close();
+    QFile::remove(safety);
+}
+
+void exitBackup()
+{
+    Prompts &prompts = Prompts::current();
+    try {
+        if (AppSettings::promptForBackup() <= 0)
+            return;
+        if (prompts.message(QStringLiteral("You should occasionally backup your information.  Would you like to backup "
+                                           "your data now?"),
+                            Prompts::Buttons::YesNo, Prompts::Icon::Question, productName())
+            != Prompts::Answer::Yes)
+            return;
+
+        const QString name = QString::fromLatin1(CDBConnection::databaseFileName);
+        QString proposed = name.left(name.size() - 4) + QStringLiteral(".bak");
+        QString chosen;
+        for (;;) {
+            chosen = withBackupExtension(prompts.saveFile(productName() + QStringLiteral(" Backup"), proposed,
+                                                          QStringLiteral("Backup (*.bak)"), true));
+            if (chosen.isEmpty())
+                return; // Cancel
+            proposed = chosen;
+            if (namesLiveDatabase(chosen)) {
+                prompts.message(liveDatabaseRefusal(chosen), Prompts::Buttons::Ok, Prompts::Icon::Warning, productName());
+                continue;
+            }
+            const Space space = checkSpace(chosen);
+            if (space.room)
+                break;
+            if (prompts.message(notEnoughSpaceText(space, true), Prompts::Buttons::YesNo, Prompts::Icon::Question,
+                                productName())
+                != Prompts::Answer::Yes) {
+                ProgramEnd::now(0);
+                return;
+            }
+        }
+
+        // A read-only database file is made writable for the compaction's lock.
+        const QString live = liveDatabasePath();
+        const QFileDevice::Permissions permissions = QFile::permissions(live);
+        if (!(permissions & QFileDevice::WriteOwner))
+            QFile::setPermissions(live, permissions | QFileDevice::WriteOwner);
+        writeBackup(chosen);
+    } catch (const std::exception &error) {
+        const auto *db = dynamic_cast<const DbError *>(&error);
+        const auto *conversion = dynamic_cast<const Settings::ConversionError *>(&error);
+        const QString text = db ? db->message()
+                                : conversion ? conversion->description() : QString::fromLocal8Bit(error.what());
+        prompts.message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, productName());
+    }
+}
+
+} // namespace BackupRestore

@@ -1,0 +1,217 @@
+#include "app/frmbackupandrestore.h"
+
+#include "app/appsettings.h"
+#include "app/backuprestore.h"
+#include "platform/busycursor.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+#include "platform/settings.h"
+#include "version.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString productName()
+{
+    return QString::fromLatin1(Version::productName);
+}
+
+QString describe(const std::exception &error)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&error))
+        return db->message();
+    if (const auto *conversion = dynamic_cast<const Settings::ConversionError *>(&error))
+        return conversion->description();
+    return QString::fromLocal8Bit(error.what());
+}
+
+void warn(const QString &text)
+{
+    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, productName());
+}
+
+const QString backupFilter = QStringLiteral("Backup (*.bak);;All Files (*.*)");
+
+} // namespace
+
+frmBackupAndRestore::frmBackupAndRestore(QWidget *parent)
+    : ChildScreen(QStringLiteral("frmBackupAndRestore"), parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *header = new QLabel(QStringLiteral("Backup and Restore"), this);
+    header->setObjectName(QStringLiteral("lblHeader"));
+    header->setAutoFillBackground(true);
+    QPalette colours = header->palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::WindowText, colours.color(QPalette::Active, QPalette::HighlightedText));
+    header->setPalette(colours);
+    QFont font = header->font();
+    font.setPointSizeF(13.5);
+    font.setBold(true);
+    header->setFont(font);
+    layout->addWidget(header);
+
+    auto *grid = new QGridLayout;
+    auto *label1 = new QLabel(QStringLiteral("Please indicate what you would like to do:"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    optBackup = new QRadioButton(QStringLiteral("Backup my data"), this);
+    optBackup->setObjectName(QStringLiteral("optBackupAndRestore_0"));
+    optBackup->setChecked(true);
+    optRestore = new QRadioButton(QStringLiteral("Restore my data from a backup file"), this);
+    optRestore->setObjectName(QStringLiteral("optBackupAndRestore_1"));
+    lblFile = new QLabel(QStringLiteral("Backup data to file:"), this);
+    lblFile->setObjectName(QStringLiteral("lblFile"));
+    txtFile = new QLineEdit(this);
+    txtFile->setObjectName(QStringLiteral("txtFile"));
+    cmdBrowse = new QPushButton(QStringLiteral("&Browse..."), this);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdOK = new QPushButton(QStringLiteral("Backup &Data"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    grid->addWidget(label1, 0, 0);
+    grid->addWidget(optBackup, 0, 1);
+    grid->addWidget(optRestore, 1, 1);
+    grid->addWidget(lblFile, 2, 0);
+    grid->addWidget(txtFile, 2, 1);
+    grid->addWidget(cmdBrowse, 2, 2);
+    grid->addWidget(cmdOK, 3, 1, Qt::AlignLeft);
+    layout->addLayout(grid);
+    layout->addStretch();
+
+    connect(optBackup, &QRadioButton::clicked, this, [this] { optBackupAndRestore_Click(0); });
+    connect(optRestore, &QRadioButton::clicked, this, [this] { optBackupAndRestore_Click(1); });
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+}
+
+bool frmBackupAndRestore::isRestore() const
+{
+    return optRestore->isChecked();
+}
+
+void frmBackupAndRestore::Form_Load()
+{
+    const QString proposed = BackupRestore::proposedBackupPath();
+    const QString last = AppSettings::lastBackup(proposed);
+    txtFile->setText(last.isEmpty() ? proposed : last);
+}
+
+void frmBackupAndRestore::optBackupAndRestore_Click(int Index)
+{
+    const QString proposed = BackupRestore::proposedBackupPath();
+    if (Index == 0) {
+        optBackup->setChecked(true);
+        lblFile->setText(QStringLiteral("Backup data to file:"));
+        const QString last = AppSettings::lastBackup(proposed);
+        txtFile->setText(last.isEmpty() ? proposed : last);
+        cmdOK->setText(QStringLiteral("Backup &Data"));
+    } else {
+        optRestore->setChecked(true);
+        lblFile->setText(QStringLiteral("Restore data from file:"));
+        cmdOK->setText(QStringLiteral("Restore &Data"));
+        txtFile->setText(AppSettings::lastBackup(proposed));
+    }
+}
+
+void frmBackupAndRestore::cmdBrowse_Click()
+{
+    Prompts &prompts = Prompts::current();
+    try {
+        if (isRestore()) {
+            const QString chosen = prompts.openFile(productName() + QStringLiteral(" Restore"),
+                                                    AppSettings::lastBackup(QString()), backupFilter);
+            if (!chosen.isEmpty())
+                txtFile->setText(chosen);
+            return;
+        }
+        QString initial = AppSettings::lastBackup(BackupRestore::proposedBackupPath());
+        for (;;) {
+            const QString chosen = BackupRestore::withBackupExtension(
+                prompts.saveFile(productName() + QStringLiteral(" Backup"), initial, backupFilter, false));
+            if (chosen.isEmpty())
+                return; // Cancel
+            txtFile->setText(chosen);
+            initial = chosen;
+            const BackupRestore::Space space = BackupRestore::checkSpace(chosen);
+            if (space.room)
+                return;
+            if (prompts.message(BackupRestore::notEnoughSpaceText(space, true), Prompts::Buttons::YesNo,
+                                Prompts::Icon::Question, productName())
+                != Prompts::Answer::Yes)
+                return;
+        }
+    } catch (const std::exception &error) {
+        warn(describe(error));
+    }
+}
+
+void frmBackupAndRestore::cmdOK_Click()
+{
+    if (isRestore())
+        restore();
+    else
+        backup();
+}
+
+void frmBackupAndRestore::backup()
+{
+    Prompts &prompts = Prompts::current();
+    const QString path = txtFile->text();
+    try {
+        if (BackupRestore::namesLiveDatabase(path)) {
+            warn(BackupRestore::liveDatabaseRefusal(path));
+            return;
+        }
+        // The old file stays until a complete new backup takes its place.
+        if (QFileInfo(path).isFile()
+            && prompts.message(QStringLiteral("The file ") + path
+                                   + QStringLiteral(" already exists.  Do you want to over write it?"),
+                               Prompts::Buttons::YesNo, Prompts::Icon::Question, productName())
+                   != Prompts::Answer::Yes)
+            return;
+
+        {
+            const BusyCursor hourglass;
+            const BackupRestore::Space space = BackupRestore::checkSpace(path);
+            if (!space.room) {
+                prompts.message(BackupRestore::notEnoughSpaceText(space, false), Prompts::Buttons::Ok,
+                                Prompts::Icon::Question, productName());
+                return;
+            }
+            BackupRestore::writeBackup(path);
+            Settings::setText(Settings::Keys::lastBackup, path);
+        }
+        prompts.message(QStringLiteral("Your data has been successfully backed up!"), Prompts::Buttons::Ok,
+                        Prompts::Icon::Information, productName());
+    } catch (const std::exception &error) {
+        warn(describe(error));
+    }
+}
+
+void frmBackupAndRestore::restore()
+{
+    const QString path = txtFile->text();
+    try {
+        if (BackupRestore::namesLiveDatabase(path)) {
+            warn(BackupRestore::liveDatabaseRefusal(path));
+            return;
+        }
+        {
+            const BusyCursor hourglass;
+            BackupRestore::restoreFrom(path);
+        }
+        Prompts::current().message(QStringLiteral("Your data has been successfully restored!"), Prompts::Buttons::Ok,
+                                   Prompts::Icon::Information, productName());
+    } catch (const BackupRestore::NotOurDatabase &error) {
+        Prompts::current().message(QString::fromStdString(error.what()), Prompts::Buttons::Ok, Prompts::Icon::Warning,
+                                   productName());
+    } catch (const std::exception &error) {
+        warn(describe(error));
+    }
+}

@@ -1,0 +1,226 @@
+#include "app/module1_lists.h"
+
+#include "app/appsettings.h"
+#include "app/currentcontext.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/clock.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/jetfunctions.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+bool startsCompletion(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::KeypadModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Period
+           || key == Qt::Key_Apostrophe;
+}
+
+// The part of the text left of the caret, or of the selection.
+QString prefixOf(const QLineEdit *edit)
+{
+    const int end = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    return edit->text().left(end);
+}
+
+bool beginsWith(const QString &item, const QString &prefix)
+{
+    return item.size() >= prefix.size() && item.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+void selectInCombo(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+void selectInList(QListWidget *list, int row)
+{
+    list->setCurrentRow(row);
+    if (QListWidgetItem *item = list->item(row))
+        Q_EMIT list->itemClicked(item);
+}
+
+void clearListSelection(QListWidget *list)
+{
+    list->setCurrentRow(-1);
+    list->clearSelection();
+}
+
+// The engine's general date form: the date alone at midnight, else the date and the time with
+// seconds; the date in the user's short-date pattern.
+QString generalDate(const QVariant &stored)
+{
+    QDateTime at = stored.toDateTime();
+    if (!at.isValid())
+        at = QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!at.isValid())
+        return stored.toString();
+    const CurrentContext *context = CurrentContext::instance();
+    const QString dateFormat = context && !context->DateFormat().isEmpty() ? context->DateFormat()
+                                                                            : QStringLiteral("MM/DD/YYYY");
+    const QString date = Jet::format(at, dateFormat).toString();
+    if (at.time() == QTime(0, 0))
+        return date;
+    return date + QLatin1Char(' ') + Jet::format(at, QStringLiteral("h:nn:ss AM/PM")).toString();
+}
+
+} // namespace
+
+namespace Module1 {
+
+void AutoCompleteCombo(QComboBox *combo, int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!startsCompletion(key, modifiers))
+        return;
+    QLineEdit *edit = combo->lineEdit();
+    if (!edit || edit->text().trimmed().isEmpty())
+        return;
+    const QString prefix = prefixOf(edit);
+    if (combo->count() == 0)
+        return;
+
+    // No redrawing while the text is rewritten.
+    combo->setUpdatesEnabled(false);
+    bool matched = false;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString item = combo->itemText(i);
+        if (beginsWith(item, prefix)) {
+            selectInCombo(combo, i);
+            combo->setEditText(item);
+            edit->setCursorPosition(int(prefix.size()));
+            edit->deselect();
+            matched = true;
+            break;
+        }
+    }
+    if (!matched) {
+        combo->setEditText(prefix);
+        edit->setCursorPosition(int(prefix.size()));
+    }
+    combo->setUpdatesEnabled(true);
+}
+
+void AutoCompleteListBox(QLineEdit *textBox, QListWidget *listBox, int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_Backspace) {
+        const QString whole = textBox->text();
+        for (int i = 0; i < listBox->count(); ++i) {
+            if (beginsWith(listBox->item(i)->text(), whole)) {
+                selectInList(listBox, i);
+                return;
+            }
+        }
+        clearListSelection(listBox);
+        return;
+    }
+    if (!startsCompletion(key, modifiers))
+        return;
+    const QString prefix = prefixOf(textBox);
+    for (int i = 0; i < listBox->count(); ++i) {
+        const QString item = listBox->item(i)->text();
+        if (beginsWith(item, prefix)) {
+            selectInList(listBox, i);
+            textBox->setText(item);
+            textBox->setCursorPosition(int(prefix.size()));
+            textBox->deselect();
+            return;
+        }
+    }
+    if (listBox->count() > 0) {
+        textBox->setText(prefix);
+        textBox->setCursorPosition(int(prefix.size()));
+    }
+    clearListSelection(listBox);
+}
+
+void AddComboItemIfMissing(QComboBox *combo, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const int found = combo->findText(text, Qt::MatchFixedString); // letter case ignored
+    if (found >= 0 && combo->itemText(found) == text)
+        return;
+    if (combo->property("sorted").toBool()) {
+        int at = 0;
+        while (at < combo->count() && QString::compare(combo->itemText(at), text, Qt::CaseInsensitive) <= 0)
+            ++at;
+        combo->insertItem(at, text);
+    } else {
+        combo->addItem(text);
+    }
+}
+
+void SelectComboMatch(QComboBox *combo, const QString &text)
+{
+    const BusyCursor hourglass;
+    const int found = combo->findText(text, Qt::MatchFixedString);
+    if (found >= 0)
+        selectInCombo(combo, found);
+}
+
+void FillEventCombo(QComboBox *combo, qint32 kind, qint32 filter)
+{
+    CurrentContext *context = CurrentContext::instance();
+    if (!context)
+        throw DbError(DbError::Kind::General, QStringLiteral("The main window is not loaded."));
+
+    CDBConnection db;
+    Connection &connection = db.DBConnection();
+
+    const bool hidePast = kind == 2 ? AppSettings::hidePastEvents() : AppSettings::hidePastHolidays();
+    const qint32 sort = kind == 2 ? AppSettings::sortEvents() : AppSettings::sortHolidays();
+    const QString order = sort != 0 ? QStringLiteral("ORDER BY PartyName ASC, Date ASC")
+                                    : QStringLiteral("ORDER BY Date ASC, PartyName ASC");
+
+    QString sql = QStringLiteral("SELECT PartyID, PartyName, [Date] FROM Parties ");
+    QVariantList values;
+    if (kind == 2) {
+        sql += QStringLiteral("WHERE Parties.EventTypeID <> ? AND Parties.EventTypeID <> ? AND Parties.EventTypeID <> ? ");
+        values << context->HolidayCardEventTypeID() << context->FamilyAndFriendsEventTypeID()
+               << context->GreetingCardEventTypeID();
+    } else {
+        sql += QStringLiteral("WHERE Parties.EventTypeID = ? ");
+        values << context->HolidayCardEventTypeID();
+    }
+    if (hidePast) {
+        // The program's own local now, never the engine's.
+        sql += QStringLiteral("AND ([Date] >= ? OR [Date] IS NULL) ");
+        values << Clock::current().now();
+    }
+    switch (filter) {
+    case 2: sql += QStringLiteral("AND TrackInvitations = -1 "); break;
+    case 4: sql += QStringLiteral("AND TrackBudget = -1 "); break;
+    case 8: sql += QStringLiteral("AND TrackGifts = -1 "); break;
+    default: break; // 1, and any value of several bits: no condition
+    }
+    sql += order;
+
+    const Recordset rows = connection.query(sql, values);
+
+    combo->clear();
+    int remembered = 0;
+    for (int row = 0; row < rows.rows().size(); ++row) {
+        const QVariant date = rows.at(row, QStringLiteral("Date"));
+        const QString name = rows.at(row, QStringLiteral("PartyName")).toString() + QStringLiteral(" - ")
+                             + (date.isNull() ? QStringLiteral("(No Date)") : generalDate(date));
+        const qint32 partyId = rows.at(row, QStringLiteral("PartyID")).toInt();
+        combo->addItem(name, partyId);
+        if (combo->itemData(combo->count() - 1).toInt() == context->EventID())
+            remembered = combo->count() - 1;
+    }
+    connection.close();
+
+    if (combo->count() > 0)
+        selectInCombo(combo, remembered);
+}
+
+} // namespace Module1

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+
+// Shared helpers of the entry screens' lists and combo boxes.
+//
+// Selecting an item from code raises the same notification as the user's choice: for a combo box
+// its activated(index) signal, for a list its itemClicked(item) signal. Screens connect to those.
+namespace Module1 {
+
+// Completion while typing in an editable combo box, called when a key is released. Letters, the
+// main keyboard's digits, "." and "'" complete from the first item that begins with the text left
+// of the caret (or of the selection), ignoring case; without a match the text is cut back to that
+// part. Keypad keys and keys held with Ctrl or Alt complete nothing.
+void AutoCompleteCombo(QComboBox *combo, int key, Qt::KeyboardModifiers modifiers);
+// The same for a text box completed from a separate list; Backspace only moves the list's selection
+// to the first item that begins with the whole text. Without a match the list has no selection.
+void AutoCompleteListBox(QLineEdit *textBox, QListWidget *listBox, int key, Qt::KeyboardModifiers modifiers);
+// Adds the text unless an item equal to it, letter case included, is listed. A combo whose
+// "sorted" property is true receives it in its place (letter case ignored).
+void AddComboItemIfMissing(QComboBox *combo, const QString &text);
+// Selects the item equal to the text, ignoring case; the selection stays when there is none.
+void SelectComboMatch(QComboBox *combo, const QString &text);
+
+// Fills the combo with the user's events (kind 2) or the holiday-card lists (kind 1), as the view
+// options say (hide past entries, sort order), with an optional tracking filter (1 none, 2
+// invitations, 4 budget, 8 gifts; a value of several bits adds none), and selects the current event
+// (or the first item). Each item carries the party id as its Qt::UserRole data. Database errors pass
+// to the caller.
+void FillEventCombo(QComboBox *combo, qint32 kind, qint32 filter);
+
+} // namespace Module1

@@ -1,0 +1,92 @@
+#include "app/module1_shell.h"
+
+#include "platform/prompts.h"
+#include "platform/shell.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+namespace {
+
+// The path itself when it exists, else its nearest existing folder.
+QString existingAncestor(const QString &path)
+{
+    QFileInfo info(path);
+    QDir dir = info.exists() && info.isDir() ? QDir(info.absoluteFilePath()) : info.absoluteDir();
+    while (!dir.exists()) {
+        if (!dir.cdUp())
+            break;
+    }
+    return dir.absolutePath();
+}
+
+class StorageSpace final : public DiskSpaceSource
+{
+public:
+    std::optional<qint64> freeBytes(const QString &path) override
+    {
+        if (path.trimmed().isEmpty())
+            return std::nullopt;
+        const QStorageInfo storage(existingAncestor(path));
+        if (!storage.isValid() || !storage.isReady())
+            return std::nullopt;
+        const qint64 bytes = storage.bytesAvailable();
+        if (bytes < 0)
+            return std::nullopt;
+        return bytes;
+    }
+    QString diskName(const QString &path) override
+    {
+        const QStorageInfo storage(existingAncestor(path));
+        return storage.isValid() ? QDir::toNativeSeparators(storage.rootPath()) : QDir::toNativeSeparators(path);
+    }
+};
+
+DiskSpaceSource *installedSource = nullptr;
+
+} // namespace
+
+DiskSpaceSource &DiskSpaceSource::current()
+{
+    static StorageSpace real;
+    return installedSource ? *installedSource : real;
+}
+
+void DiskSpaceSource::install(DiskSpaceSource *source)
+{
+    installedSource = source;
+}
+
+namespace Module1 {
+
+void OpenWebPage(QWidget *ownerWindow, const QString &address)
+{
+    Q_UNUSED(ownerWindow); // the prompts centre their boxes on the main window
+    switch (Shell::current().openWebAddress(address)) {
+    case Shell::WebResult::Opened:
+        break;
+    case Shell::WebResult::NoBrowser:
+        Prompts::current().message(QStringLiteral("Could not find associated Browser"), Prompts::Buttons::Ok,
+                                   Prompts::Icon::Warning, QStringLiteral("Browser Not Found"));
+        break;
+    case Shell::WebResult::Failed:
+        Prompts::current().message(QStringLiteral("Web Page not Opened"), Prompts::Buttons::Ok, Prompts::Icon::Warning,
+                                   QStringLiteral("URL Failed"));
+        break;
+    }
+}
+
+double GetFreeDiskSpaceKB(const QString &path)
+{
+    try {
+        const std::optional<qint64> bytes = DiskSpaceSource::current().freeBytes(path);
+        if (!bytes)
+            return -1;
+        return double(*bytes) / 1024.0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+} // namespace Module1

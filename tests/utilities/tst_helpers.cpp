@@ -1,0 +1,504 @@
+#include "utilitiesfixture.h"
+
+#include "app/currentcontext.h"
+#include "app/frmoptions.h"
+#include "app/frmtip.h"
+#include "app/module1_lists.h"
+#include "app/module1_pictures.h"
+#include "platform/recordset.h"
+#include "platform/settings.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QComboBox *titles()
+{
+    auto *combo = new QComboBox;
+    combo->setEditable(true);
+    combo->addItems({QStringLiteral("Mr."), QStringLiteral("Miss"), QStringLiteral("Ms."), QStringLiteral("Mrs."),
+                     QStringLiteral("Dr.")});
+    combo->setCurrentIndex(-1);
+    return combo;
+}
+
+// Types the text into the edit as a user would (the text so far, caret at caretAt), then releases the key.
+void type(QComboBox *combo, const QString &text, int caretAt, int key, Qt::KeyboardModifiers modifiers = {})
+{
+    combo->setEditText(text);
+    combo->lineEdit()->setCursorPosition(caretAt);
+    Module1::AutoCompleteCombo(combo, key, modifiers);
+}
+
+qint32 addParty(Connection &c, const QString &name, const QVariant &date, qint32 typeId, bool invitations = false)
+{
+    c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date], TrackInvitations) VALUES (?, ?, ?, ?)"),
+              {typeId, name, date, invitations ? -1 : 0});
+    return qint32(c.lastInsertId());
+}
+
+QByteArray jpegBytes()
+{
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 90));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+} // namespace
+
+class HelpersTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void optionsScreen();
+    void optionsLocate_data();
+    void optionsLocate();
+    void tipOfTheDay();
+    void comboTypeAhead_data();
+    void comboTypeAhead();
+    void listTypeAhead_data();
+    void listTypeAhead();
+    void addAndSelectComboItems();
+    void eventPicker_data();
+    void eventPicker();
+    void pictureRoundTrip();
+    void pictureNotAnImage();
+    void webPage_data();
+    void webPage();
+    void webAddresses_data();
+    void webAddresses();
+};
+
+void HelpersTest::optionsScreen()
+{
+    UtilitiesFixture f;
+    frmOptions screen;
+    screen.Form_Load();
+    auto *tips = screen.findChild<QCheckBox *>(QStringLiteral("chkOptions_0"));
+    auto *backup = screen.findChild<QCheckBox *>(QStringLiteral("chkOptions_1"));
+    QCOMPARE(backup->text(), QStringLiteral("Prompt to backup data when exiting Kelvora"));
+    // First run: both boxes load ticked and store "1".
+    QVERIFY(tips->isChecked() && backup->isChecked());
+    QCOMPARE(Settings::text(Settings::Keys::showTipsAtStartup, QString()), QStringLiteral("1"));
+    QCOMPARE(Settings::text(Settings::Keys::promptForBackup, QString()), QStringLiteral("1"));
+    tips->click();
+    QCOMPARE(Settings::text(Settings::Keys::showTipsAtStartup, QString()), QStringLiteral("0"));
+    QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("txtPath"))->text(), f.database.folder());
+
+    Settings::setText(Settings::Keys::promptForBackup, QStringLiteral("0"));
+    frmOptions again;
+    again.Form_Load();
+    QVERIFY(!again.findChild<QCheckBox *>(QStringLiteral("chkOptions_0"))->isChecked());
+    QVERIFY(!again.findChild<QCheckBox *>(QStringLiteral("chkOptions_1"))->isChecked());
+}
+
+void HelpersTest::optionsLocate_data()
+{
+    QTest::addColumn<QStringList>("files"); // chosen names, relative to a second folder; "" cancels
+    QTest::addColumn<QList<Prompts::Answer>>("answers");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("ended");
+
+    using A = QList<Prompts::Answer>;
+    QTest::newRow("the database chosen") << QStringList{"KelvoraDB.mdb"} << A{} << true << 0 << false;
+    QTest::newRow("another file in its folder") << QStringList{"notes.txt"} << A{} << true << 0 << false;
+    QTest::newRow("cancel is silent") << QStringList{""} << A{} << false << 0 << false;
+    QTest::newRow("missing, Yes, then found") << QStringList{"missing.mdb", "KelvoraDB.mdb"} << A{Prompts::Answer::Yes}
+                                              << true << 1 << false;
+    QTest::newRow("missing, No ends the program") << QStringList{"missing.mdb"} << A{Prompts::Answer::No} << false << 1
+                                                  << true;
+}
+
+void HelpersTest::optionsLocate()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QList<Prompts::Answer>, answers);
+    QFETCH(bool, moved);
+    QFETCH(int, questions);
+    QFETCH(bool, ended);
+
+    UtilitiesFixture f;
+    const QString other = f.path(QStringLiteral("other"));
+    QDir().mkpath(other);
+    writeFile(other + QStringLiteral("/KelvoraDB.mdb"), "x");
+    writeFile(other + QStringLiteral("/notes.txt"), "x");
+    for (const QString &file : files)
+        f.prompts.files << (file.isEmpty() ? QString() : other + QLatin1Char('/') + file);
+    f.prompts.answers = answers;
+
+    frmOptions screen;
+    screen.Form_Load();
+    screen.cmdBrowse_Click();
+
+    QCOMPARE(f.prompts.shown.size(), questions);
+    if (questions > 0) {
+        QCOMPARE(f.prompts.shown.first().text,
+                 QStringLiteral(" The Kelvora database was not found at the following location: \n\n") + other
+                     + QStringLiteral("\n\nWould you like to try to locate the Kelvora database again?  If you select no, "
+                                      "the application will exit."));
+        QCOMPARE(f.prompts.shown.first().icon, Prompts::Icon::Critical);
+    }
+    QCOMPARE(Settings::text(Settings::Keys::dataPath, QString()), moved ? other : f.database.folder());
+    QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("txtPath"))->text(), moved ? other : f.database.folder());
+    QCOMPARE(f.end.codes.size(), ended ? 1 : 0);
+}
+
+void HelpersTest::tipOfTheDay()
+{
+    UtilitiesFixture f;
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
+    const QStringList hints = frmTip::hints();
+    QCOMPARE(hints.size(), 6);
+    QCOMPARE(hints.at(2), QStringLiteral("You can use the Stationery screen to print a medical summary form. "));
+
+    double r = 0.999;
+    frmTip::setRandomSource([&r] { return r; });
+    {
+        frmTip tip;
+        // Showing the dialog stores "1" before the user touches the box.
+        QCOMPARE(Settings::text(Settings::Keys::showTipsAtStartup, QString()), QStringLiteral("1"));
+        QCOMPARE(tip.position(), 6);
+        auto *text = tip.findChild<QLabel *>(QStringLiteral("lblTipText"));
+        QCOMPARE(text->text(), hints.at(5));
+        tip.findChild<QPushButton *>(QStringLiteral("cmdNextTip"))->click();
+        QCOMPARE(tip.position(), 1); // after hint 6 comes hint 1
+        QCOMPARE(text->text(), hints.at(0));
+        tip.findChild<QCheckBox *>(QStringLiteral("chkLoadTipsAtStartup"))->click();
+        QCOMPARE(Settings::text(Settings::Keys::showTipsAtStartup, QString()), QStringLiteral("0"));
+    }
+    r = 0.0;
+    {
+        frmTip tip;
+        QCOMPARE(tip.position(), 1);
+        tip.show();
+        QTest::keyClick(&tip, Qt::Key_Escape);
+        QCOMPARE(tip.result(), int(QDialog::Rejected));
+        QVERIFY(!tip.isVisible());
+    }
+    frmTip::setRandomSource({});
+}
+
+void HelpersTest::comboTypeAhead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("caretAfter");
+    QTest::addColumn<int>("selected"); // -1: no click
+
+    QTest::newRow("m completes Mr.") << "m" << 1 << int(Qt::Key_M) << 0 << "Mr." << 1 << 0;
+    QTest::newRow("mi completes Miss") << "Mi." << 2 << int(Qt::Key_I) << 0 << "Miss" << 2 << 1;
+    QTest::newRow("mrs") << "mrs" << 3 << int(Qt::Key_S) << 0 << "Mrs." << 3 << 3;
+    QTest::newRow("no match cuts back to the prefix") << "Mx and more" << 2 << int(Qt::Key_X) << 0 << "Mx" << 2 << -1;
+    QTest::newRow("period completes") << "Mr." << 3 << int(Qt::Key_Period) << 0 << "Mr." << 3 << 0;
+    QTest::newRow("keypad digit does not") << "M1" << 2 << int(Qt::Key_1) << int(Qt::KeypadModifier) << "M1" << 2 << -1;
+    QTest::newRow("space does not") << "M " << 2 << int(Qt::Key_Space) << 0 << "M " << 2 << -1;
+    QTest::newRow("Delete does not") << "M" << 1 << int(Qt::Key_Delete) << 0 << "M" << 1 << -1;
+    QTest::newRow("Backspace does not") << "M" << 1 << int(Qt::Key_Backspace) << 0 << "M" << 1 << -1;
+    QTest::newRow("Ctrl+V does not") << "M" << 1 << int(Qt::Key_V) << int(Qt::ControlModifier) << "M" << 1 << -1;
+    QTest::newRow("blanks only are left alone") << "   " << 3 << int(Qt::Key_A) << 0 << "   " << 3 << -1;
+}
+
+void HelpersTest::comboTypeAhead()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, after);
+    QFETCH(int, caretAfter);
+    QFETCH(int, selected);
+
+    std::unique_ptr<QComboBox> combo(titles());
+    QSignalSpy clicks(combo.get(), &QComboBox::activated);
+    type(combo.get(), text, caret, key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(combo->currentText(), after);
+    QCOMPARE(combo->lineEdit()->cursorPosition(), caretAfter);
+    QVERIFY(!combo->lineEdit()->hasSelectedText());
+    if (selected >= 0) {
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(clicks.first().first().toInt(), selected);
+    } else {
+        QCOMPARE(clicks.size(), 0);
+    }
+}
+
+void HelpersTest::listTypeAhead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("row");
+
+    QTest::newRow("completes from the list") << "ac" << int(Qt::Key_C) << "Acme Caterers" << 0;
+    QTest::newRow("second item") << "ba" << int(Qt::Key_A) << "Bagels & Co" << 1;
+    QTest::newRow("no match clears the selection") << "zz" << int(Qt::Key_Z) << "zz" << -1;
+    QTest::newRow("backspace moves the selection only") << "b" << int(Qt::Key_Backspace) << "b" << 1;
+    QTest::newRow("backspace without a match") << "q" << int(Qt::Key_Backspace) << "q" << -1;
+}
+
+void HelpersTest::listTypeAhead()
+{
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    QFETCH(QString, after);
+    QFETCH(int, row);
+
+    QLineEdit edit;
+    QListWidget list;
+    list.addItems({QStringLiteral("Acme Caterers"), QStringLiteral("Bagels & Co"), QStringLiteral("Bands Inc")});
+    list.setCurrentRow(2);
+    edit.setText(text);
+    edit.setCursorPosition(int(text.size()));
+    Module1::AutoCompleteListBox(&edit, &list, key, {});
+    QCOMPARE(edit.text(), after);
+    QCOMPARE(list.currentRow(), row);
+    if (key != Qt::Key_Backspace && row >= 0)
+        QCOMPARE(edit.cursorPosition(), int(text.size()));
+}
+
+void HelpersTest::addAndSelectComboItems()
+{
+    std::unique_ptr<QComboBox> combo(titles());
+    Module1::AddComboItemIfMissing(combo.get(), QStringLiteral("Mr."));
+    Module1::AddComboItemIfMissing(combo.get(), QString());
+    QCOMPARE(combo->count(), 5);
+    Module1::AddComboItemIfMissing(combo.get(), QStringLiteral("MR."));
+    QCOMPARE(combo->count(), 6); // differs only in letter case: added beside it
+    QCOMPARE(combo->itemText(5), QStringLiteral("MR."));
+
+    QSignalSpy clicks(combo.get(), &QComboBox::activated);
+    Module1::SelectComboMatch(combo.get(), QStringLiteral("dr."));
+    QCOMPARE(combo->currentIndex(), 4);
+    QCOMPARE(clicks.size(), 1);
+    Module1::SelectComboMatch(combo.get(), QStringLiteral("Professor"));
+    QCOMPARE(combo->currentIndex(), 4);
+    QCOMPARE(clicks.size(), 1);
+    QVERIFY(!QApplication::overrideCursor());
+
+    QComboBox sorted;
+    sorted.setProperty("sorted", true);
+    sorted.addItems({QStringLiteral("Boston"), QStringLiteral("Denver")});
+    Module1::AddComboItemIfMissing(&sorted, QStringLiteral("chicago"));
+    QCOMPARE(sorted.itemText(1), QStringLiteral("chicago"));
+}
+
+void HelpersTest::eventPicker_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("hide");
+    QTest::addColumn<QString>("sort");
+    QTest::addColumn<QString>("current"); // the event the main window holds
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<int>("selected");
+
+    const QString zed = QStringLiteral("Zed Bar Mitzvah - 03/01/2027");
+    const QString amy = QStringLiteral("Amy Bat Mitzvah - 03/01/2027 6:30:00 PM");
+    const QString old = QStringLiteral("Old Party - 12/11/2026");
+    const QString today = QStringLiteral("Today Lunch - 12/12/2026");
+    const QString nodate = QStringLiteral("Undated Party - (No Date)");
+    QTest::newRow("events by date") << 2 << 1 << "0" << "0" << "Amy Bat Mitzvah"
+                                    << QStringList{nodate, old, today, zed, amy} << 4;
+    QTest::newRow("events by name") << 2 << 1 << "0" << "1" << "Zed Bar Mitzvah"
+                                    << QStringList{amy, old, today, nodate, zed} << 4;
+    QTest::newRow("past hidden: today's date-only event too") << 2 << 1 << "-1" << "0" << "Old Party"
+                                                              << QStringList{nodate, zed, amy} << 0;
+    QTest::newRow("tracking invitations") << 2 << 2 << "0" << "0" << "" << QStringList{zed, amy} << 0;
+    QTest::newRow("filter of two bits adds nothing") << 2 << 6 << "0" << "0" << ""
+                                                     << QStringList{nodate, old, today, zed, amy} << 0;
+    QTest::newRow("holiday-card lists") << 1 << 1 << "0" << "0" << "Winter Cards"
+                                        << QStringList{QStringLiteral("Winter Cards - 12/20/2026")} << 0;
+    QTest::newRow("empty list") << 2 << 8 << "0" << "0" << "" << QStringList{} << -1;
+}
+
+void HelpersTest::eventPicker()
+{
+    QFETCH(int, kind);
+    QFETCH(int, filter);
+    QFETCH(QString, hide);
+    QFETCH(QString, sort);
+    QFETCH(QString, current);
+    QFETCH(QStringList, items);
+    QFETCH(int, selected);
+
+    UtilitiesFixture f; // now: 2026-12-12 10:00
+    CurrentContext context;
+    context.setFormats({QStringLiteral("MM/DD/YYYY"), QStringLiteral("h:nn AM/PM"), QStringLiteral("h:nn AMPM")});
+    QHash<QString, qint32> ids;
+    {
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        c.execute(QStringLiteral("DELETE FROM Parties WHERE EventTypeID NOT IN "
+                                 "(SELECT EventTypeID FROM EventTypes WHERE IsHolidayCard = -1 OR IsGreetingCard = -1 "
+                                 "OR IsFamilyAndFriends = -1)"));
+        ids[QStringLiteral("Zed Bar Mitzvah")] = addParty(c, QStringLiteral("Zed Bar Mitzvah"), QDate(2027, 3, 1), 1, true);
+        ids[QStringLiteral("Amy Bat Mitzvah")] =
+            addParty(c, QStringLiteral("Amy Bat Mitzvah"), QDateTime(QDate(2027, 3, 1), QTime(18, 30)), 2, true);
+        ids[QStringLiteral("Old Party")] = addParty(c, QStringLiteral("Old Party"), QDate(2026, 12, 11), 9);
+        ids[QStringLiteral("Today Lunch")] = addParty(c, QStringLiteral("Today Lunch"), QDate(2026, 12, 12), 10);
+        ids[QStringLiteral("Undated Party")] = addParty(c, QStringLiteral("Undated Party"), QVariant(), 11);
+        ids[QStringLiteral("Winter Cards")] =
+            addParty(c, QStringLiteral("Winter Cards"), QDate(2026, 12, 20), context.HolidayCardEventTypeID());
+    }
+    if (kind == 2) {
+        Settings::setText(Settings::Keys::hidePastEvents, hide);
+        Settings::setText(Settings::Keys::sortEvents, sort);
+    } else {
+        Settings::setText(Settings::Keys::hidePastHolidays, hide);
+        Settings::setText(Settings::Keys::sortHolidays, sort);
+    }
+    context.setEventID(ids.value(current, 0));
+
+    QComboBox combo;
+    combo.addItem(QStringLiteral("stale"));
+    QSignalSpy clicks(&combo, &QComboBox::activated);
+    Module1::FillEventCombo(&combo, kind, filter);
+
+    QStringList shown;
+    for (int i = 0; i < combo.count(); ++i) {
+        shown << combo.itemText(i);
+        QCOMPARE(combo.itemData(i).toInt(), ids.value(combo.itemText(i).section(QStringLiteral(" - "), 0, 0)));
+    }
+    QCOMPARE(shown, items);
+    QCOMPARE(combo.currentIndex(), selected);
+    QCOMPARE(clicks.size(), selected >= 0 ? 1 : 0);
+}
+
+void HelpersTest::pictureRoundTrip()
+{
+    if (!QImageWriter::supportedImageFormats().contains("jpg"))
+        QSKIP("no JPEG image plugin");
+    UtilitiesFixture f;
+    const QByteArray jpeg = jpegBytes();
+    const QString file = f.path(QStringLiteral("card.jpg"));
+    writeFile(file, jpeg);
+
+    CDBConnection db;
+    const qint32 id = addParty(db.DBConnection(), QStringLiteral("Winter Cards"), QVariant(), 6);
+    EditRecordset cards = EditRecordset::open(db.DBConnection(), QStringLiteral("Parties"), QStringLiteral("PartyID = ?"), {id});
+    QLabel panel;
+    f.prompts.files = {file};
+    Module1::SelectPictureForField(&panel, cards, QStringLiteral("CardImage"));
+    QVERIFY(f.prompts.shown.isEmpty());
+    QVERIFY(!panel.pixmap().isNull());
+    QCOMPARE(db.DBConnection().scalar(QStringLiteral("SELECT CardImage FROM Parties WHERE PartyID = ?"), {id}).toByteArray(),
+             jpeg);
+
+    QLabel shown;
+    EditRecordset again = EditRecordset::open(db.DBConnection(), QStringLiteral("Parties"), QStringLiteral("PartyID = ?"), {id});
+    writeFile(Module1::temporaryPicturePath(), "left over");
+    Module1::ShowPictureFromField(&shown, again, QStringLiteral("CardImage"));
+    QCOMPARE(shown.pixmap().size(), QSize(32, 24));
+    QVERIFY(!QFile::exists(Module1::temporaryPicturePath()));
+
+    // An empty column: the default picture, or none.
+    db.DBConnection().execute(QStringLiteral("UPDATE Parties SET CardImage = NULL WHERE PartyID = ?"), {id});
+    EditRecordset empty = EditRecordset::open(db.DBConnection(), QStringLiteral("Parties"), QStringLiteral("PartyID = ?"), {id});
+    Module1::ShowPictureFromField(&shown, empty, QStringLiteral("CardImage"), &panel);
+    QCOMPARE(shown.pixmap().size(), QSize(32, 24));
+    Module1::ShowPictureFromField(&shown, empty, QStringLiteral("CardImage"));
+    QVERIFY(shown.pixmap().isNull());
+    QVERIFY(!QFile::exists(Module1::temporaryPicturePath()));
+}
+
+void HelpersTest::pictureNotAnImage()
+{
+    UtilitiesFixture f;
+    const QString file = f.path(QStringLiteral("notes.jpg"));
+    writeFile(file, "these are not image bytes");
+    CDBConnection db;
+    const qint32 id = addParty(db.DBConnection(), QStringLiteral("Winter Cards"), QVariant(), 6);
+    db.DBConnection().execute(QStringLiteral("UPDATE Parties SET CardImage = ? WHERE PartyID = ?"),
+                              {QByteArray("stored bytes that are no picture"), id});
+
+    // Choosing it: reported, nothing stored.
+    EditRecordset cards = EditRecordset::open(db.DBConnection(), QStringLiteral("Parties"), QStringLiteral("PartyID = ?"), {id});
+    QLabel panel;
+    f.prompts.files = {file};
+    Module1::SelectPictureForField(&panel, cards, QStringLiteral("CardImage"));
+    QCOMPARE(f.prompts.shown.size(), 1);
+    QVERIFY(f.prompts.shown.first().text.startsWith(QLatin1String("File does not appear to be a valid image file...\r\n\r\n")));
+    QVERIFY(f.prompts.shown.first().text.size() > 52); // the decoder's own description follows
+    QCOMPARE(f.prompts.shown.first().icon, Prompts::Icon::Warning);
+
+    // Showing stored bytes that do not decode: reported, and the column keeps its bytes.
+    Module1::ShowPictureFromField(&panel, cards, QStringLiteral("CardImage"));
+    QCOMPARE(f.prompts.shown.size(), 2);
+    QVERIFY(f.prompts.shown.last().text.startsWith(QLatin1String("File does not appear to be a valid image file...")));
+    QCOMPARE(db.DBConnection().scalar(QStringLiteral("SELECT CardImage FROM Parties WHERE PartyID = ?"), {id}).toByteArray(),
+             QByteArray("stored bytes that are no picture"));
+
+    // Cancel changes nothing and shows nothing.
+    Module1::SelectPictureForField(&panel, cards, QStringLiteral("CardImage"));
+    QCOMPARE(f.prompts.shown.size(), 2);
+}
+
+void HelpersTest::webPage_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("opened") << int(Shell::WebResult::Opened) << QString() << QString();
+    QTest::newRow("no browser") << int(Shell::WebResult::NoBrowser) << "Could not find associated Browser"
+                                << "Browser Not Found";
+    QTest::newRow("failed") << int(Shell::WebResult::Failed) << "Web Page not Opened" << "URL Failed";
+}
+
+void HelpersTest::webPage()
+{
+    QFETCH(int, result);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    ScriptedPrompts prompts;
+    WebShell shell;
+    shell.result = Shell::WebResult(result);
+    Module1::OpenWebPage(nullptr, QStringLiteral("www.example.com/caterer"));
+    QCOMPARE(shell.addresses, QStringList{QStringLiteral("www.example.com/caterer")}); // exactly as typed
+    QCOMPARE(prompts.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty()) {
+        QCOMPARE(prompts.shown.first().title, title);
+        QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Warning);
+    }
+}
+
+void HelpersTest::webAddresses_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("no scheme") << "www.example.com" << "http://www.example.com";
+    QTest::newRow("https kept") << "https://example.com/a?b=c" << "https://example.com/a?b=c";
+    QTest::newRow("blanks around") << "  example.com " << "http://example.com";
+    QTest::newRow("empty") << "" << "";
+}
+
+void HelpersTest::webAddresses()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, url);
+    QCOMPARE(Shell::webUrl(typed).toString(), url);
+}
+
+QObject *createHelpersTest()
+{
+    return new HelpersTest;
+}
+
+#include "tst_helpers.moc"
