@@ -138,3 +138,20 @@ bool isStandIn(const QString &screenName)
 }
 
 } // namespace ChildScreens
+
+QLabel *ChildScreen::addHeader(QBoxLayout *layout, QWidget *screen, const QString &caption)
+{
+    auto *header = new QLabel(caption, screen);
+    header->setObjectName(QStringLiteral("lblHeader"));
+    header->setAutoFillBackground(true);
+    QPalette colours = header->palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::WindowText, colours.color(QPalette::Active, QPalette::HighlightedText));
+    header->setPalette(colours);
+    QFont font = header->font();
+    font.setPointSizeF(13.5);
+    font.setBold(true);
+    header->setFont(font);
+    layout->addWidget(header);
+    return header;
+}

@@ -5,6 +5,9 @@
 
 #include <functional>
 
+class QBoxLayout;
+class QLabel;
+
 // The public members of the child screens that the main window's tool bar calls. Which tool calls
 // which member on which screen is the main window's dispatch table; the screen carries the member out.
 enum class ScreenMember {
@@ -59,6 +62,9 @@ public:
     explicit ChildScreen(const QString &screenName, QWidget *parent = nullptr);
 
     QString screenName() const { return objectName(); }
+
+    // The coloured heading across the top of a screen ("lblHeader"), added to the layout.
+    static QLabel *addHeader(QBoxLayout *layout, QWidget *screen, const QString &caption);
 
     // The screen's load: runs once when the main window shows it, after the properties set before
     // showing. An error passes to the main window, which then discards the screen.

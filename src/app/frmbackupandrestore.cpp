@@ -45,18 +45,7 @@ frmBackupAndRestore::frmBackupAndRestore(QWidget *parent)
     : ChildScreen(QStringLiteral("frmBackupAndRestore"), parent)
 {
     auto *layout = new QVBoxLayout(this);
-    auto *header = new QLabel(QStringLiteral("Backup and Restore"), this);
-    header->setObjectName(QStringLiteral("lblHeader"));
-    header->setAutoFillBackground(true);
-    QPalette colours = header->palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::Active, QPalette::Highlight));
-    colours.setColor(QPalette::WindowText, colours.color(QPalette::Active, QPalette::HighlightedText));
-    header->setPalette(colours);
-    QFont font = header->font();
-    font.setPointSizeF(13.5);
-    font.setBold(true);
-    header->setFont(font);
-    layout->addWidget(header);
+    addHeader(layout, this, QStringLiteral("Backup and Restore"));
 
     auto *grid = new QGridLayout;
     auto *label1 = new QLabel(QStringLiteral("Please indicate what you would like to do:"), this);

@@ -42,18 +42,7 @@ bool storedTicked(Settings::Key key)
 frmOptions::frmOptions(QWidget *parent) : ChildScreen(QStringLiteral("frmOptions"), parent)
 {
     auto *layout = new QVBoxLayout(this);
-    auto *header = new QLabel(QStringLiteral(" Options"), this);
-    header->setObjectName(QStringLiteral("lblHeader"));
-    header->setAutoFillBackground(true);
-    QPalette colours = header->palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::Active, QPalette::Highlight));
-    colours.setColor(QPalette::WindowText, colours.color(QPalette::Active, QPalette::HighlightedText));
-    header->setPalette(colours);
-    QFont font = header->font();
-    font.setPointSizeF(13.5);
-    font.setBold(true);
-    header->setFont(font);
-    layout->addWidget(header);
+    addHeader(layout, this, QStringLiteral(" Options"));
 
     chkOptions[0] = new QCheckBox(QStringLiteral("Show tips at startup"), this);
     chkOptions[0]->setObjectName(QStringLiteral("chkOptions_0"));

@@ -24,9 +24,7 @@ QString cleaned(QString text)
 
 void addText(const ReportDoc::TextItem &item, QList<Fragment> &out)
 {
-    const QStringList lines = item.lines.isEmpty() && !item.text.isEmpty()
-                                  ? ReportDoc::breakLines(item.text, item.font, item.rect.width())
-                                  : item.lines;
+    const QStringList lines = linesOf(item);
     const QFontMetricsF &metrics = ReportDoc::twipsMetrics(item.font);
     const double lineHeight = metrics.height();
     if (lines.isEmpty()) {
@@ -77,6 +75,13 @@ void addRichText(const ReportDoc::RichTextItem &item, QList<Fragment> &out)
 }
 
 } // namespace
+
+QStringList linesOf(const ReportDoc::TextItem &item)
+{
+    if (item.lines.isEmpty() && !item.text.isEmpty())
+        return ReportDoc::breakLines(item.text, item.font, item.rect.width());
+    return item.lines;
+}
 
 QList<Fragment> fragmentsOf(const ReportDoc::Page &page)
 {

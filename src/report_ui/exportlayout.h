@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // What the line-oriented exports (text and spreadsheet) see of a page: every line of text that
 // the page shows, placed where it is drawn, gathered into lines across the page.
@@ -21,6 +22,9 @@ struct Fragment
 
 // The fragments of one line across the page, left to right.
 using Row = QList<Fragment>;
+
+// The lines a text item shows: those laid out with it, else its text broken to its box's width.
+QStringList linesOf(const ReportDoc::TextItem &item);
 
 // One fragment per line of every text item (an empty text gives one empty fragment) and per line
 // of rich text, in the order placed.

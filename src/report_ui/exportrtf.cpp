@@ -1,3 +1,4 @@
+#include "report_ui/exportlayout.h"
 #include "report_ui/reportexport.h"
 
 #include "reportdoc/textmetrics.h"
@@ -197,9 +198,7 @@ private:
         QString out;
         if (item.background.isValid())
             out += box(item.rect, item.background, QColor(), 0);
-        const QStringList lines = item.lines.isEmpty() && !item.text.isEmpty()
-                                      ? ReportDoc::breakLines(item.text, item.font, item.rect.width())
-                                      : item.lines;
+        const QStringList lines = ReportExport::Layout::linesOf(item);
         if (lines.isEmpty())
             return out;
         const QFontMetricsF &metrics = ReportDoc::twipsMetrics(item.font);
