@@ -1365,6 +1365,17 @@ void frmPageSetup::writeLabelSheet()
     row.setValue(QStringLiteral("Width"), m_doc->Width().value());
     row.setValue(QStringLiteral("PartNumber"), m_doc->PartNumber());
     row.setValue(QStringLiteral("Description"), m_doc->Description());
+    writeSheetGeometry(row);
+    // The sheet keeps the orientation and bin the dialog shows.
+    row.setValue(QStringLiteral("Orientation"), m_doc->Orientation());
+    row.setValue(QStringLiteral("PaperBin"), m_doc->PaperBin());
+    row.update();
+    m_newLabelRow = false;
+    m_doc->setLabelID(intOf(row.value(QStringLiteral("LabelID"))));
+}
+
+void frmPageSetup::writeSheetGeometry(EditRecordset &row) const
+{
     row.setValue(QStringLiteral("NumberAcross"), m_doc->NumberAcross());
     row.setValue(QStringLiteral("NumberDown"), m_doc->NumberDown());
     row.setValue(QStringLiteral("UnitsOfMeasure"), m_doc->UnitsOfMeasure());
@@ -1374,12 +1385,6 @@ void frmPageSetup::writeLabelSheet()
     row.setValue(QStringLiteral("HPitch"), m_doc->HPitch().value());
     row.setValue(QStringLiteral("TopMargin"), m_doc->TopMargin().value());
     row.setValue(QStringLiteral("LeftMargin"), m_doc->LeftMargin().value());
-    // The sheet keeps the orientation and bin the dialog shows.
-    row.setValue(QStringLiteral("Orientation"), m_doc->Orientation());
-    row.setValue(QStringLiteral("PaperBin"), m_doc->PaperBin());
-    row.update();
-    m_newLabelRow = false;
-    m_doc->setLabelID(intOf(row.value(QStringLiteral("LabelID"))));
 }
 
 void frmPageSetup::writeCardSheet()
@@ -1396,15 +1401,7 @@ void frmPageSetup::writeCardSheet()
     row.setValue(QStringLiteral("ManufacturerID"), makerKey(m_doc->ManufacturerID()));
     row.setValue(QStringLiteral("PartNumber"), m_doc->PartNumber());
     row.setValue(QStringLiteral("Description"), m_doc->Description());
-    row.setValue(QStringLiteral("NumberAcross"), m_doc->NumberAcross());
-    row.setValue(QStringLiteral("NumberDown"), m_doc->NumberDown());
-    row.setValue(QStringLiteral("UnitsOfMeasure"), m_doc->UnitsOfMeasure());
-    row.setValue(QStringLiteral("LabelHeight"), m_doc->LabelHeight().value());
-    row.setValue(QStringLiteral("LabelWidth"), m_doc->LabelWidth().value());
-    row.setValue(QStringLiteral("VPitch"), m_doc->VPitch().value());
-    row.setValue(QStringLiteral("HPitch"), m_doc->HPitch().value());
-    row.setValue(QStringLiteral("TopMargin"), m_doc->TopMargin().value());
-    row.setValue(QStringLiteral("LeftMargin"), m_doc->LeftMargin().value());
+    writeSheetGeometry(row);
     row.setValue(QStringLiteral("Height"), m_doc->Height().value());
     row.setValue(QStringLiteral("Width"), m_doc->Width().value());
     row.setValue(QStringLiteral("Orientation"), m_doc->Orientation());

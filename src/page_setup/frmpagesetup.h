@@ -136,6 +136,8 @@ private:
     void writeEnvelope();
     void writeLabelSheet();
     void writeCardSheet();
+    // The counts, unit and lengths of a label or card sheet, into its LabelDefinitions row.
+    void writeSheetGeometry(EditRecordset &row) const;
     QString envelopeSummary() const;
 
     // Controls.

@@ -118,19 +118,12 @@ private:
         const QStringList lines = ReportExport::Layout::linesOf(item);
         if (lines.isEmpty())
             return out;
-        const QFontMetricsF &metrics = ReportDoc::twipsMetrics(item.font);
-        const double block = metrics.lineSpacing() * double(lines.size() - 1) + metrics.height();
+        const ReportExport::Layout::TextPlace place = ReportExport::Layout::placeOf(item, lines);
+        const QRectF &frame = place.frame;
+        const double top = place.top;
+        const double block = place.block;
+        const double lineSpacing = ReportDoc::twipsMetrics(item.font).lineSpacing();
         const int turn = ((item.angle % 3600) + 3600) % 3600;
-        QRectF frame = item.rect;
-        if (turn == 900 || turn == 2700) {
-            frame.setSize(item.rect.size().transposed());
-            frame.moveCenter(item.rect.center());
-        }
-        double top = frame.top();
-        if (item.valign == ReportDoc::VAlign::Middle)
-            top += (frame.height() - block) / 2;
-        else if (item.valign == ReportDoc::VAlign::Bottom)
-            top += frame.height() - block;
         const char *align = item.align == ReportDoc::HAlign::Right    ? "right"
                             : item.align == ReportDoc::HAlign::Center ? "center"
                                                                       : "left";
@@ -139,7 +132,7 @@ private:
                         + fontCss(item.font.name, item.font.size, item.font.bold, item.font.italic,
                                   item.font.underline, item.font.strikeout)
                         + QStringLiteral(";line-height:%1;text-align:%2;color:%3")
-                              .arg(pt(metrics.lineSpacing()), QLatin1String(align), css(item.color));
+                              .arg(pt(lineSpacing), QLatin1String(align), css(item.color));
         if (turn != 0) {
             style += QStringLiteral(";transform-origin:%1 %2;transform:rotate(%3deg)")
                          .arg(pt(frame.center().x() - frame.left()), pt(frame.center().y() - top))

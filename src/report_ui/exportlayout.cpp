@@ -83,6 +83,25 @@ QStringList linesOf(const ReportDoc::TextItem &item)
     return item.lines;
 }
 
+TextPlace placeOf(const ReportDoc::TextItem &item, const QStringList &lines)
+{
+    const QFontMetricsF &metrics = ReportDoc::twipsMetrics(item.font);
+    TextPlace place;
+    place.block = metrics.lineSpacing() * double(lines.size() - 1) + metrics.height();
+    place.frame = item.rect;
+    const int turn = ((item.angle % 3600) + 3600) % 3600;
+    if (turn == 900 || turn == 2700) {
+        place.frame.setSize(item.rect.size().transposed());
+        place.frame.moveCenter(item.rect.center());
+    }
+    place.top = place.frame.top();
+    if (item.valign == ReportDoc::VAlign::Middle)
+        place.top += (place.frame.height() - place.block) / 2;
+    else if (item.valign == ReportDoc::VAlign::Bottom)
+        place.top += place.frame.height() - place.block;
+    return place;
+}
+
 QList<Fragment> fragmentsOf(const ReportDoc::Page &page)
 {
     QList<Fragment> out;

@@ -3,6 +3,7 @@
 #include "reportdoc/pagemodel.h"
 
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,17 @@ using Row = QList<Fragment>;
 
 // The lines a text item shows: those laid out with it, else its text broken to its box's width.
 QStringList linesOf(const ReportDoc::TextItem &item);
+
+// Where the lines of a text item stand, unturned: its box (a quarter-turned box keeps its centre
+// with width and height swapped), the top of the first line after vertical alignment, and the
+// height of the block of lines.
+struct TextPlace
+{
+    QRectF frame;
+    double top = 0;
+    double block = 0;
+};
+TextPlace placeOf(const ReportDoc::TextItem &item, const QStringList &lines);
 
 // One fragment per line of every text item (an empty text gives one empty fragment) and per line
 // of rich text, in the order placed.

@@ -201,19 +201,10 @@ private:
         const QStringList lines = ReportExport::Layout::linesOf(item);
         if (lines.isEmpty())
             return out;
-        const QFontMetricsF &metrics = ReportDoc::twipsMetrics(item.font);
-        const double block = metrics.lineSpacing() * double(lines.size() - 1) + metrics.height();
-        QRectF place = item.rect;
-        const int quarter = ((item.angle % 3600) + 3600) % 3600;
-        if (quarter == 900 || quarter == 2700) { // turned text keeps its place, unturned
-            place.setSize(item.rect.size().transposed());
-            place.moveCenter(item.rect.center());
-        }
-        double top = place.top();
-        if (item.valign == ReportDoc::VAlign::Middle)
-            top += (place.height() - block) / 2;
-        else if (item.valign == ReportDoc::VAlign::Bottom)
-            top += place.height() - block;
+        const ReportExport::Layout::TextPlace where = ReportExport::Layout::placeOf(item, lines);
+        const QRectF &place = where.frame;
+        const double top = where.top;
+        const double block = where.block;
         const char *align = item.align == ReportDoc::HAlign::Right    ? "\\qr"
                             : item.align == ReportDoc::HAlign::Center ? "\\qc"
                                                                       : "\\ql";
@@ -221,7 +212,7 @@ private:
         for (const QString &text : lines)
             texts.append(escaped(text));
         out += QLatin1Char('{') + frame(place.left(), top, place.width(), block) + QLatin1String(align)
-               + QStringLiteral("\\sl-%1").arg(twips(metrics.lineSpacing())) + characters(item.font, item.color)
+               + QStringLiteral("\\sl-%1").arg(twips(ReportDoc::twipsMetrics(item.font).lineSpacing())) + characters(item.font, item.color)
                + texts.join(QLatin1String("\\line ")) + QLatin1String("\\par}\n");
         return out;
     }
