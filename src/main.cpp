@@ -1,4 +1,5 @@
 #include "app/frmmdi.h"
+#include "app/programscreens.h"
 #include "app/singleinstance.h"
 #include "app/submain.h"
 #include "version.h"
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QString::fromLatin1(Version::productName));
     QApplication::setApplicationVersion(QString::fromLatin1(Version::text));
 
+    registerProgramScreens();
     frmMDI window;
     MDIHost mainWindow(window);
     SingleInstance instance;

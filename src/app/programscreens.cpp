@@ -1,0 +1,8 @@
+#include "app/programscreens.h"
+
+#include "mailing/mailingscreens.h"
+
+void registerProgramScreens()
+{
+    registerMailingScreens();
+}

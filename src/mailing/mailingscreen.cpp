@@ -1,0 +1,712 @@
+#include "mailing/mailingscreen.h"
+
+#include "app/appsettings.h"
+#include "app/currentcontext.h"
+#include "app/frmmdi.h"
+#include "app/module1_lists.h"
+#include "mailing/mailingscreens.h"
+#include "names/czeffunctions.h"
+#include "names/frmconfigurenames2.h"
+#include "page_setup/frmaddpapername.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/clock.h"
+#include "platform/connection.h"
+#include "platform/prompts.h"
+#include "report_ui/frmpreview.h"
+#include "reportdoc/reportinterface.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+CurrentContext &context()
+{
+    CurrentContext *current = CurrentContext::instance();
+    if (!current)
+        throw std::runtime_error("The main window is not loaded.");
+    return *current;
+}
+
+QString describe(const std::exception &error)
+{
+    return QString::fromStdString(error.what());
+}
+
+} // namespace
+
+MailingScreen::MailingScreen(const QString &screenName, Paper paper) : ChildScreen(screenName), m_paper(paper)
+{
+    m_model = new MergeTextModel(isEnvelopes() ? MergeTextModel::Owner::Envelope : MergeTextModel::Owner::Label, this);
+    connect(m_model, &MergeTextModel::printEdited, this, &MailingScreen::grid_afterEdit);
+}
+
+MailingScreen::~MailingScreen() = default;
+
+QWidget *MailingScreen::buildListBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    cboEventTypes = new QComboBox(bar);
+    cboEventTypes->setObjectName(QStringLiteral("cboEventTypes"));
+    cboEventTypes->addItems({QStringLiteral("Family and Friends"), QStringLiteral("Holiday Cards"), QStringLiteral("Parties")});
+    cboEventTypes->setProperty("sorted", true);
+    connect(cboEventTypes, &QComboBox::activated, this, [this] { cboEventTypes_Click(); });
+
+    lblEventName = new QLabel(QStringLiteral("Party Name:"), bar);
+    lblEventName->setObjectName(QStringLiteral("lblEventName"));
+    cboParties = new QComboBox(bar);
+    cboParties->setObjectName(QStringLiteral("cboParties"));
+    cboParties->setMinimumContentsLength(24);
+    connect(cboParties, &QComboBox::activated, this, [this] { cboParties_Click(); });
+
+    lblPaperName = new QLabel(isEnvelopes() ? QStringLiteral("Envelope Name:") : QStringLiteral("Label Name:"), bar);
+    lblPaperName->setObjectName(QStringLiteral("lblPaperName"));
+    cboPaperNames = new QComboBox(bar);
+    cboPaperNames->setObjectName(QStringLiteral("cboPaperNames"));
+    cboPaperNames->setMinimumContentsLength(16);
+    connect(cboPaperNames, &QComboBox::activated, this, [this] { cboPaperNames_Click(); });
+
+    lblViewOptions = new QLabel(QStringLiteral("<a href=\"#\">Options</a>"), bar);
+    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
+    connect(lblViewOptions, &QLabel::linkActivated, this, [this] { lblViewOptions_Click(); });
+
+    row->addWidget(cboEventTypes);
+    row->addWidget(lblEventName);
+    row->addWidget(cboParties, 1);
+    row->addWidget(lblPaperName);
+    row->addWidget(cboPaperNames, 1);
+    row->addWidget(lblViewOptions);
+    m_body << lblEventName << cboParties << lblPaperName << cboPaperNames;
+    return bar;
+}
+
+QWidget *MailingScreen::buildGridPanel()
+{
+    auto *panel = new QWidget(this);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *counts = new QHBoxLayout;
+    const QString noun = isEnvelopes() ? QStringLiteral("Envelopes") : QStringLiteral("Labels");
+    for (int i = 0; i < 2; ++i) {
+        auto *caption = new QLabel(i == 0 ? QStringLiteral("# %1:").arg(noun) : QStringLiteral("# %1 Selected:").arg(noun), panel);
+        caption->setObjectName(QStringLiteral("lblCountCaption(%1)").arg(i));
+        lblCount[i] = new QLabel(QStringLiteral("0"), panel);
+        lblCount[i]->setObjectName(QStringLiteral("lblCount(%1)").arg(i));
+        counts->addWidget(caption);
+        counts->addWidget(lblCount[i]);
+        counts->addSpacing(16);
+        m_body << caption << lblCount[i];
+    }
+    counts->addStretch();
+    column->addLayout(counts);
+
+    vsfContents = new QTableView(panel);
+    vsfContents->setObjectName(QStringLiteral("vsfContents"));
+    vsfContents->setModel(m_model);
+    vsfContents->setItemDelegate(new MergeTextDelegate(vsfContents));
+    vsfContents->setColumnHidden(MergeTextModel::column(QStringLiteral("EnvelopeID")), true);
+    vsfContents->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                 | QAbstractItemView::AnyKeyPressed);
+    vsfContents->setSelectionMode(QAbstractItemView::SingleSelection);
+    vsfContents->horizontalHeader()->setStretchLastSection(true);
+    vsfContents->setWordWrap(false);
+    column->addWidget(vsfContents, 1);
+    m_body << vsfContents;
+    return panel;
+}
+
+QGroupBox *MailingScreen::buildGridSettings()
+{
+    auto *box = new QGroupBox(this);
+    auto *column = new QVBoxLayout(box);
+    const char *captions[] = {"Apply Justification and Font to grid", "Show only first line of label"};
+    for (int i = 0; i < 2; ++i) {
+        chkGridSettings[i] = new QCheckBox(QString::fromLatin1(captions[i]), box);
+        chkGridSettings[i]->setObjectName(QStringLiteral("chkGridSettings(%1)").arg(i));
+        connect(chkGridSettings[i], &QCheckBox::clicked, this, [this, i] { chkGridSettings_MouseUp(i); });
+        column->addWidget(chkGridSettings[i]);
+    }
+    cmdConfigure = new QPushButton(QStringLiteral("Configure N&ames"), box);
+    cmdConfigure->setObjectName(QStringLiteral("cmdConfigure"));
+    connect(cmdConfigure, &QPushButton::clicked, this, [this] { cmdConfigure_Click(); });
+    column->addWidget(cmdConfigure);
+    m_body << box;
+    return box;
+}
+
+QGroupBox *MailingScreen::buildJustification()
+{
+    auto *box = new QGroupBox(QStringLiteral("Justification"), this);
+    auto *row = new QHBoxLayout(box);
+    const char *captions[] = {"Left", "Centered"};
+    for (int i = 0; i < 2; ++i) {
+        optJust[i] = new QRadioButton(QString::fromLatin1(captions[i]), box);
+        optJust[i]->setObjectName(QStringLiteral("optJust(%1)").arg(i));
+        connect(optJust[i], &QRadioButton::clicked, this, [this, i] { optJust_Click(i); });
+        row->addWidget(optJust[i]);
+    }
+    optJust[0]->setChecked(true);
+    m_body << box;
+    return box;
+}
+
+QGroupBox *MailingScreen::buildFontGroup(const QString &title, QLineEdit *boxes[4], const QStringList &boxNames,
+                                         QPushButton *&fonts, const QString &fontsName, const QString &fontsCaption,
+                                         QPushButton *&colour, const QString &colourName)
+{
+    auto *box = new QGroupBox(title, this);
+    auto *grid = new QGridLayout(box);
+    const char *captions[] = {"Name:", "Style:", "Size:", "Color:"};
+    for (int i = 0; i < 4; ++i) {
+        boxes[i] = new QLineEdit(box);
+        boxes[i]->setObjectName(boxNames.at(i));
+        boxes[i]->setReadOnly(true);
+        boxes[i]->setFocusPolicy(Qt::NoFocus);
+        if (i < 3) {
+            QPalette grey = boxes[i]->palette();
+            grey.setColor(QPalette::Base, grey.color(QPalette::Window));
+            boxes[i]->setPalette(grey);
+        }
+        grid->addWidget(new QLabel(QString::fromLatin1(captions[i]), box), i, 0);
+        grid->addWidget(boxes[i], i, 1);
+    }
+    fonts = new QPushButton(fontsCaption, box);
+    fonts->setObjectName(fontsName);
+    colour = new QPushButton(QStringLiteral("..."), box);
+    colour->setObjectName(colourName);
+    colour->setMaximumWidth(32);
+    grid->addWidget(fonts, 0, 2);
+    grid->addWidget(colour, 3, 2);
+    return box;
+}
+
+void MailingScreen::showFont(QLineEdit *boxes[4], const MailingText::MailingFont &font)
+{
+    boxes[0]->setText(font.name);
+    boxes[1]->setText(MailingText::styleText(font.bold, font.italic));
+    boxes[2]->setText(QString::number(font.size));
+    QPalette colour = boxes[3]->palette();
+    colour.setColor(QPalette::Base, MailingText::colourOf(font.colour));
+    boxes[3]->setPalette(colour);
+}
+
+MailingText::MailingFont MailingScreen::presetFont(QLineEdit *boxes[4])
+{
+    MailingText::MailingFont font;
+    font.name = boxes[0]->text();
+    MailingText::styleFlags(boxes[1]->text(), font.bold, font.italic);
+    font.size = boxes[2]->text().trimmed().isEmpty() ? 8.0 : boxes[2]->text().toDouble();
+    font.colour = MailingText::colourNumber(boxes[3]->palette().color(QPalette::Base));
+    return font;
+}
+
+MailingText::MailingFont MailingScreen::askFont(const MailingText::MailingFont &preset)
+{
+    MailingText::MailingFont chosen = preset;
+    if (const std::optional<QFont> font = Prompts::current().chooseFont(MailingText::qtFont(preset))) {
+        chosen.name = font->family();
+        if (font->pointSizeF() > 0)
+            chosen.size = font->pointSizeF();
+        chosen.bold = font->bold();
+        chosen.italic = font->italic();
+    }
+    return chosen;
+}
+
+qint32 MailingScreen::askColour(qint32 colour)
+{
+    const std::optional<QColor> chosen = Prompts::current().chooseColor(MailingText::colourOf(colour));
+    return chosen && chosen->isValid() ? MailingText::colourNumber(*chosen) : colour;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening, the kind, the party and the set-up
+
+void MailingScreen::Form_Load()
+{
+    m_db = std::make_unique<CDBConnection>();
+    openScreen();
+    const qint32 kind = context().EventTypeEnum();
+    cboEventTypes->setCurrentIndex(kind == MailingText::FamilyAndFriends ? 0 : kind == MailingText::HolidayCardLists ? 1 : 2);
+    cboEventTypes_Click();
+}
+
+void MailingScreen::readPartyList(Connection &c)
+{
+    CurrentContext &ctx = context();
+    QString sql = QStringLiteral("SELECT PartyID, PartyName, [Date] FROM Parties ");
+    QVariantList values;
+    if (m_listKind == MailingText::FamilyAndFriends) {
+        sql += QStringLiteral("WHERE EventTypeID = ? ");
+        values << ctx.FamilyAndFriendsEventTypeID();
+        if (isEnvelopes())
+            sql += QStringLiteral("ORDER BY PartyName, [Date]");
+    } else if (m_listKind == MailingText::HolidayCardLists) {
+        sql += QStringLiteral("WHERE EventTypeID = ? ");
+        values << ctx.HolidayCardEventTypeID();
+        if (isEnvelopes()) {
+            if (AppSettings::hidePastHolidays()) {
+                sql += QStringLiteral("AND [Date] >= ? ");
+                values << Clock::current().now();
+            }
+            sql += AppSettings::sortHolidays() != 0 ? QStringLiteral("ORDER BY PartyName ASC, [Date] ASC")
+                                                    : QStringLiteral("ORDER BY [Date] ASC, PartyName ASC");
+        }
+    } else {
+        sql += QStringLiteral("WHERE EventTypeID <> ? AND EventTypeID <> ? AND EventTypeID <> ? ");
+        values << ctx.HolidayCardEventTypeID() << ctx.FamilyAndFriendsEventTypeID() << ctx.GreetingCardEventTypeID();
+        if (isEnvelopes())
+            sql += QStringLiteral("ORDER BY PartyName, [Date]");
+    }
+    if (!isEnvelopes())
+        sql += QStringLiteral("ORDER BY [Date], PartyName");
+
+    const Recordset rows = c.query(sql, values);
+    const QString noDate = isEnvelopes() ? QStringLiteral("(NoDate)") : QStringLiteral("(No Date)");
+    cboParties->clear();
+    for (const QVariantList &row : rows.rows())
+        cboParties->addItem(MailingText::partyRowText(row.at(1), row.at(2), noDate), row.at(0).toInt());
+}
+
+void MailingScreen::cboEventTypes_Click()
+{
+    const QString kindText = cboEventTypes->currentText();
+    m_listKind = kindText == QLatin1String("Family and Friends") ? MailingText::FamilyAndFriends
+                 : kindText == QLatin1String("Holiday Cards")    ? MailingText::HolidayCardLists
+                                                                 : MailingText::Parties;
+    try {
+        readPartyList(m_db->DBConnection());
+    } catch (const std::exception &error) {
+        reportUnexpected(error);
+        cboParties->clear();
+    }
+    lblViewOptions->setEnabled(m_listKind != MailingText::FamilyAndFriends);
+
+    if (cboParties->count() == 0) {
+        applyEmptyPartyList();
+    } else {
+        for (QWidget *control : std::as_const(m_body))
+            control->setEnabled(true);
+        choosePartyRow(false);
+        if (isEnvelopes())
+            setTool("btnAdd", true);
+    }
+    const bool family = m_listKind == MailingText::FamilyAndFriends;
+    lblEventName->setVisible(!family);
+    cboParties->setVisible(!family);
+    if (!family)
+        lblEventName->setText(kindText + QLatin1Char(':'));
+}
+
+void MailingScreen::applyEmptyPartyList()
+{
+    unbindGrid();
+    m_partyId = 0;
+    m_setupType = 0;
+    m_setupId = 0;
+    cboPaperNames->clear();
+    for (QWidget *control : std::as_const(m_body))
+        control->setEnabled(false);
+    setSetupPanelsEnabled(false);
+    cmdConfigure->setEnabled(false);
+    onEmptyPartyList();
+    for (const char *tool : {"btnAdd", "btnDelete", "btnInviteAll", "btnUnInviteAll", "btnPrint"})
+        setTool(tool, false);
+}
+
+void MailingScreen::choosePartyRow(bool viaOptions)
+{
+    Q_UNUSED(viaOptions)
+    CurrentContext &ctx = context();
+    int chosen = -1;
+    for (int i = 0; i < cboParties->count(); ++i) {
+        const qint32 id = cboParties->itemData(i).toInt();
+        bool match = (m_listKind == MailingText::Parties && id == ctx.EventID())
+                     || (m_listKind == MailingText::HolidayCardLists && id == ctx.CurrentHolidayCardID());
+        if (isEnvelopes() && cboParties->itemText(i) == ctx.CurrentParty())
+            match = true;
+        if (match)
+            chosen = i;
+    }
+    cboParties->setCurrentIndex(chosen < 0 ? 0 : chosen);
+    try {
+        cboParties_Click();
+    } catch (const std::exception &error) {
+        reportUnexpected(error);
+    }
+}
+
+void MailingScreen::fillPaperNames()
+{
+    const QString sql = isEnvelopes()
+        ? QStringLiteral("SELECT EnvelopeTypes.EnvelopeTypeID, EnvelopeTypes.Description FROM EnvelopeTypes INNER JOIN EnvelopeSetup "
+                         "ON EnvelopeTypes.EnvelopeTypeID = EnvelopeSetup.EnvelopeTypeID WHERE EnvelopeSetup.PartyID = ? "
+                         "ORDER BY EnvelopeSetup.EnvelopeID")
+        : QStringLiteral("SELECT LabelTypes.LabelTypeID, LabelTypes.Description FROM LabelTypes INNER JOIN LabelSetup "
+                         "ON LabelTypes.LabelTypeID = LabelSetup.LabelTypeID WHERE LabelSetup.PartyID = ? "
+                         "ORDER BY LabelSetup.LabelSetupID");
+    CDBConnection db;
+    const Recordset rows = db.DBConnection().query(sql, {m_partyId});
+    cboPaperNames->clear();
+    for (const QVariantList &row : rows.rows())
+        cboPaperNames->addItem(row.at(1).toString(), row.at(0).toInt());
+}
+
+void MailingScreen::cboParties_Click()
+{
+    const int row = cboParties->currentIndex();
+    m_partyId = row < 0 ? 0 : cboParties->itemData(row).toInt();
+    context().setCurrentParty(row < 0 ? QString() : cboParties->itemText(row));
+
+    fillPaperNames();
+    if (!isEnvelopes())
+        setTool("btnAdd", true);
+    if (cboPaperNames->count() == 0) {
+        enterNoSetupState();
+        return;
+    }
+    setTool("btnAdd", true);
+    setTool("btnDelete", true);
+    setSetupPanelsEnabled(true);
+    cmdConfigure->setEnabled(true);
+    setTool("btnInviteAll", true);
+    setTool("btnUnInviteAll", true);
+    selectPaperName(0);
+}
+
+void MailingScreen::selectPaperName(int index)
+{
+    cboPaperNames->setCurrentIndex(index);
+    cboPaperNames_Click();
+}
+
+void MailingScreen::cboPaperNames_Click()
+{
+    validateFocused();
+    const int row = cboPaperNames->currentIndex();
+    m_setupType = row < 0 ? 0 : cboPaperNames->itemData(row).toInt();
+    loadSetup();
+}
+
+void MailingScreen::enterNoSetupState()
+{
+    unbindGrid();
+    m_setupType = 0;
+    m_setupId = 0;
+    setSetupPanelsEnabled(false);
+    cmdConfigure->setEnabled(false);
+    setTool("btnAdd", true);
+    for (const char *tool : {"btnDelete", "btnInviteAll", "btnUnInviteAll", "btnPrint"})
+        setTool(tool, false);
+}
+
+void MailingScreen::lblViewOptions_Click()
+{
+    cboEventTypes->setFocus();
+    if (!MailingScreens::showViewOptions(m_listKind))
+        return;
+    Module1::FillEventCombo(cboParties, m_listKind, 1);
+    if (cboParties->count() == 0)
+        applyEmptyPartyList();
+}
+
+void MailingScreen::cmdConfigure_Click()
+{
+    try {
+        QString description;
+        if (!frmConfigureNames2::Edit(m_setupId, description, qint32(m_paper), 1))
+            return;
+        const BusyCursor hourglass;
+        CZefFunctions().GetMergeNames(m_partyId, m_setupId, qint32(m_paper), m_listKind);
+        m_model->load(m_db->DBConnection(), m_setupId);
+        QApplication::processEvents();
+        applyOrClearGridFormat();
+        showFirstLineOnly();
+        setCounts();
+        if (isEnvelopes()) {
+            setTool("btnInviteAll", gridHasRows());
+            setTool("btnUnInviteAll", gridHasRows());
+        }
+        setTool("btnPrint", gridHasRows());
+    } catch (const std::exception &error) {
+        reportUnexpected(error);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adding and deleting set-ups
+
+void MailingScreen::Add()
+{
+    try {
+        const QString name = frmAddPaperName::Add(m_partyId, qint32(m_paper), 0, QString());
+        if (name.isEmpty())
+            return;
+        fillPaperNames();
+        int remembered = 0;
+        for (int i = 0; i < cboPaperNames->count(); ++i) {
+            if (cboPaperNames->itemText(i) == name)
+                remembered = i;
+        }
+        if (cboPaperNames->count() == 0)
+            return;
+        setTool("btnDelete", true);
+        setSetupPanelsEnabled(true);
+        setTool("btnInviteAll", true);
+        setTool("btnUnInviteAll", true);
+        cmdConfigure->setEnabled(true);
+        selectPaperName(remembered);
+    } catch (const std::exception &error) {
+        reportUnexpected(error);
+    }
+}
+
+void MailingScreen::Delete()
+{
+    const int row = cboPaperNames->currentIndex();
+    if (row < 0)
+        return;
+    const QString name = cboPaperNames->itemText(row);
+    const qint32 typeId = cboPaperNames->itemData(row).toInt();
+    const QString question = (isEnvelopes() ? QStringLiteral("Are you sure that you want to delete the envelope named ")
+                                            : QStringLiteral("Are you sure that you want to delete the label named "))
+                             + name + QLatin1Char('?');
+    if (Prompts::current().message(question, Prompts::Buttons::YesNo, Prompts::Icon::Question) != Prompts::Answer::Yes)
+        return;
+    try {
+        if (isEnvelopes())
+            m_db->DBConnection().execute(QStringLiteral("DELETE FROM EnvelopeSetup WHERE PartyID = ? AND EnvelopeTypeID = ?"),
+                                         {m_partyId, typeId});
+        else
+            m_db->DBConnection().execute(QStringLiteral("DELETE FROM LabelSetup WHERE PartyID = ? AND LabelTypeID = ?"),
+                                         {m_partyId, typeId});
+    } catch (const std::exception &error) {
+        reportUnexpected(error);
+        return;
+    }
+    cboPaperNames->removeItem(row);
+    m_setupId = 0;
+    if (cboPaperNames->count() > 0)
+        selectPaperName(0);
+    else
+        enterNoSetupState();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid
+
+void MailingScreen::SelectAll()
+{
+    m_model->setAllPrinted(true);
+    setSelectedCount(m_model->tickedCount());
+}
+
+void MailingScreen::UnSelectAll()
+{
+    m_model->setAllPrinted(false);
+    setSelectedCount(m_model->tickedCount());
+}
+
+void MailingScreen::grid_afterEdit(bool ticked)
+{
+    setSelectedCount(selectedCount() + (ticked ? 1 : -1));
+}
+
+int MailingScreen::selectedCount() const
+{
+    return lblCount[1]->text().toInt();
+}
+
+void MailingScreen::setSelectedCount(int count)
+{
+    lblCount[1]->setText(QString::number(count));
+}
+
+void MailingScreen::setCounts()
+{
+    lblCount[0]->setText(QString::number(m_model->rowCount()));
+    setSelectedCount(m_model->tickedCount());
+}
+
+bool MailingScreen::gridHasRows() const
+{
+    return m_model->rowCount() > 0;
+}
+
+void MailingScreen::unbindGrid()
+{
+    m_model->unbind();
+    setCounts();
+}
+
+void MailingScreen::bindRows()
+{
+    unbindGrid();
+    CZefFunctions().GetMergeNames(m_partyId, m_setupId, qint32(m_paper), m_listKind);
+    vsfContents->setUpdatesEnabled(false);
+    m_model->load(m_db->DBConnection(), m_setupId);
+    setCounts();
+    vsfContents->setUpdatesEnabled(true);
+}
+
+void MailingScreen::applyGridFormat()
+{
+    const MailingText::MailingFont font = contentFont();
+    MergeTextModel::TextFormat format;
+    format.font = MailingText::qtFont(font);
+    format.colour = MailingText::colourOf(font.colour);
+    format.centred = !optJust[0]->isChecked();
+    m_model->setTextFormat(format);
+}
+
+void MailingScreen::clearGridFormat()
+{
+    m_model->setTextFormat(std::nullopt);
+}
+
+void MailingScreen::applyOrClearGridFormat()
+{
+    if (chkGridSettings[0]->isChecked())
+        applyGridFormat();
+    else
+        clearGridFormat();
+}
+
+void MailingScreen::showFirstLineOnly()
+{
+    fitMergeGrid(vsfContents, m_model, chkGridSettings[1]->isChecked());
+}
+
+void MailingScreen::chkGridSettings_MouseUp(int index)
+{
+    if (index == 0)
+        applyOrClearGridFormat();
+    if (isEnvelopes() || index == 1)
+        showFirstLineOnly();
+    writeSetup(index == 0 ? QStringLiteral("ApplySettingsToGrid") : QStringLiteral("ViewOneLine"),
+               chkGridSettings[index]->isChecked() ? -1 : 0);
+}
+
+void MailingScreen::optJust_Click(int index)
+{
+    if (gridHasRows() && chkGridSettings[0]->isChecked())
+        m_model->setAlignment(index == 1);
+    writeSetup(QStringLiteral("ContentJustification"), index);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing the set-up, validations, tools, messages, closing
+
+void MailingScreen::writeSetup(const QString &column, const QVariant &value)
+{
+    if (m_setupId == 0)
+        return;
+    try {
+        if (isEnvelopes())
+            m_db->DBConnection().execute(QStringLiteral("UPDATE EnvelopeSetup SET ") + column + QStringLiteral(" = ? WHERE EnvelopeID = ?"),
+                                         {value, m_setupId});
+        else
+            m_db->DBConnection().execute(QStringLiteral("UPDATE LabelSetup SET ") + column + QStringLiteral(" = ? WHERE LabelSetupID = ?"),
+                                         {value, m_setupId});
+    } catch (const std::exception &error) {
+        reportUnexpected(error);
+    }
+}
+
+void MailingScreen::onValidate(QWidget *control, std::function<void()> validate)
+{
+    control->installEventFilter(this);
+    m_validations.append({control, std::move(validate)});
+}
+
+bool MailingScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        for (const auto &validation : std::as_const(m_validations)) {
+            if (validation.first == watched)
+                validation.second();
+        }
+    }
+    return ChildScreen::eventFilter(watched, event);
+}
+
+void MailingScreen::validateFocused()
+{
+    // The control of this screen that has (or last had) the focus.
+    QWidget *focus = focusWidget();
+    if (!focus)
+        return;
+    for (const auto &validation : std::as_const(m_validations)) {
+        if (validation.first && (validation.first == focus || validation.first->isAncestorOf(focus)))
+            validation.second();
+    }
+}
+
+void MailingScreen::setTool(const char *tool, bool enabled)
+{
+    frmMDI *mdi = frmMDI::instance();
+    if (!mdi)
+        return;
+    if (enabled)
+        mdi->EnableTool(QString::fromLatin1(tool));
+    else
+        mdi->DisableTool(QString::fromLatin1(tool));
+}
+
+void MailingScreen::reportUnexpected(const std::exception &error, const QString &prefix)
+{
+    Prompts::current().message(prefix + describe(error), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}
+
+void MailingScreen::callMember(ScreenMember member)
+{
+    validateFocused();
+    switch (member) {
+    case ScreenMember::Add: Add(); break;
+    case ScreenMember::Delete: Delete(); break;
+    case ScreenMember::SelectAll: SelectAll(); break;
+    case ScreenMember::UnSelectAll: UnSelectAll(); break;
+    default: break;
+    }
+}
+
+void MailingScreen::closeEvent(QCloseEvent *event)
+{
+    validateFocused();
+    if (CurrentContext *ctx = CurrentContext::instance())
+        ctx->setEventTypeEnum(m_listKind);
+    m_model->unbind();
+    event->accept();
+}
+
+void MailingScreen::printReport(const MailingText::Properties &properties, qint32 paperId)
+{
+    std::unique_ptr<IReportObject> report = MailingScreens::newReport(QStringLiteral("rptLabels"));
+    for (const auto &property : properties) {
+        if (!report->setProperty(property.first, property.second))
+            throw std::runtime_error(QStringLiteral("The report has no property %1.").arg(property.first).toStdString());
+    }
+    if (!report->run() && !report->errorText().isEmpty())
+        throw std::runtime_error(report->errorText().toStdString());
+    frmPreview preview(window());
+    preview.RunReport(*report, paperId);
+    preview.exec();
+}

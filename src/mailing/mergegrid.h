@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStyledItemDelegate>
+#include <QVariant>
+
+#include <optional>
+
+class Connection;
+class QTableView;
+
+// The merge text rows of one envelope or label set-up, as the grid vsfContents shows them: a
+// hidden set-up id, the Print tick, the sort name (Search, not editable), the Freeze tick and the
+// merged text (Text, several lines). Every edit is written to its row at once.
+class MergeTextModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum class Owner { Envelope, Label };
+
+    // The column keys, in order.
+    static const QStringList &keys();
+    static int column(const QString &key);
+
+    MergeTextModel(Owner owner, QObject *parent = nullptr);
+
+    // Reads the rows of the set-up on the connection (kept for the writes), ordered by LookUp.
+    void load(Connection &connection, qint32 setupId);
+    // Unbinds: no rows.
+    void unbind();
+    bool isBound() const { return m_connection != nullptr; }
+
+    // The number of rows whose Print is ticked.
+    int tickedCount() const;
+    // Ticks or unticks every row (one statement); false, after a message, when it failed.
+    bool setAllPrinted(bool print);
+
+    // The content font, colour and alignment the Text column shows; nullopt shows the grid's own.
+    struct TextFormat
+    {
+        QFont font;
+        QColor colour;
+        bool centred = false;
+    };
+    void setTextFormat(const std::optional<TextFormat> &format);
+    const std::optional<TextFormat> &textFormat() const { return m_format; }
+    void setAlignment(bool centred);
+    // Whether each row shows only the first line of its text.
+    void setFirstLineOnly(bool firstLine);
+    bool firstLineOnly() const { return m_firstLineOnly; }
+
+    // The row's stored values.
+    QVariant label(int row) const { return m_rows.at(row).label; }
+    bool printed(int row) const { return m_rows.at(row).print; }
+    bool frozen(int row) const { return m_rows.at(row).freeze; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+signals:
+    // After the user changed a row's Print tick (the write succeeded).
+    void printEdited(bool ticked);
+
+private:
+    struct Row
+    {
+        qint64 key = 0;
+        qint32 setupId = 0;
+        bool print = false;
+        QString lookUp;
+        bool freeze = false;
+        QVariant label;
+    };
+    bool write(int row, const QString &column, const QVariant &value);
+    QString textTable() const;
+    QString keyColumn() const;
+    QString setupColumn() const;
+
+    Owner m_owner;
+    Connection *m_connection = nullptr;
+    qint32 m_setupId = 0;
+    QList<Row> m_rows;
+    std::optional<TextFormat> m_format;
+    bool m_firstLineOnly = false;
+};
+
+// Edits the Text column in a box of several lines; the lines go back separated by CR LF.
+class MergeTextDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+};
+
+// Fits the grid's widths and heights: every row one line high (firstLine) or as high as its text.
+void fitMergeGrid(QTableView *grid, MergeTextModel *model, bool firstLine);
