@@ -1,0 +1,151 @@
+#include "app/saveonleaving.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWidget>
+
+SaveOnLeaving::SaveOnLeaving(QWidget *form) : QObject(form), m_form(form)
+{
+    connect(qApp, &QApplication::focusChanged, this, &SaveOnLeaving::onFocusChanged);
+}
+
+SaveOnLeaving::~SaveOnLeaving() = default;
+
+void SaveOnLeaving::watch(QWidget *editor, SaveStep step)
+{
+    m_entries.append({editor, std::move(step), false});
+    const auto mark = [this, editor] { setChanged(editor, true); };
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        connect(line, &QLineEdit::textChanged, this, mark);
+    } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        connect(combo, &QComboBox::currentTextChanged, this, mark);
+        connect(combo, &QComboBox::editTextChanged, this, mark);
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(editor)) {
+        connect(plain, &QPlainTextEdit::textChanged, this, mark);
+    } else if (auto *rich = qobject_cast<QTextEdit *>(editor)) {
+        connect(rich, &QTextEdit::textChanged, this, mark);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(editor)) {
+        connect(button, &QAbstractButton::toggled, this, mark);
+    }
+}
+
+bool SaveOnLeaving::isChanged(const QWidget *editor) const
+{
+    for (const Entry &e : m_entries) {
+        if (e.editor == editor)
+            return e.changed;
+    }
+    return false;
+}
+
+void SaveOnLeaving::setChanged(QWidget *editor, bool changed)
+{
+    for (Entry &e : m_entries) {
+        if (e.editor == editor)
+            e.changed = changed;
+    }
+}
+
+QWidget *SaveOnLeaving::editorOf(QWidget *widget) const
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        for (const Entry &e : m_entries) {
+            if (e.editor == w)
+                return w;
+        }
+        if (w == m_form)
+            break;
+    }
+    return nullptr;
+}
+
+QWidget *SaveOnLeaving::focusedEditor() const
+{
+    return editorOf(QApplication::focusWidget());
+}
+
+bool SaveOnLeaving::runStep(QWidget *editor)
+{
+    for (const Entry &e : m_entries) {
+        if (e.editor != editor || !e.step)
+            continue;
+        const SaveStep step = e.step; // the step may rebuild the screen's entries' widgets
+        ++m_running;
+        bool accepted = false;
+        try {
+            accepted = step();
+        } catch (...) {
+            --m_running;
+            throw;
+        }
+        --m_running;
+        return accepted;
+    }
+    return true;
+}
+
+void SaveOnLeaving::refuse(QWidget *editor, bool focusLater)
+{
+    if (editorOf(QApplication::focusWidget()) == editor) {
+        m_refused = nullptr; // it keeps the focus
+        return;
+    }
+    m_refused = editor;
+    if (focusLater) {
+        QTimer::singleShot(0, editor, [editor] {
+            if (editor->isVisible() && editor->isEnabled())
+                editor->setFocus(Qt::OtherFocusReason);
+        });
+    } else if (editor->isVisible() && editor->isEnabled()) {
+        editor->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void SaveOnLeaving::onFocusChanged(QWidget *old, QWidget *now)
+{
+    if (m_running > 0 || !m_form)
+        return;
+    QWidget *left = editorOf(old);
+    QWidget *entered = editorOf(now);
+    if (m_refused && entered == m_refused) {
+        m_refused = nullptr; // the refused editor has the focus back
+        return;
+    }
+    if (!left || left == entered)
+        return;
+    // The focus went to another window (a message box, a pop-up list) or nowhere: not a leave.
+    if (!now || now->window() != m_form->window() || now->window()->windowType() == Qt::Popup)
+        return;
+    if (m_refused)
+        return; // the refused editor takes the focus back
+    if (!runStep(left))
+        refuse(left, true);
+}
+
+void SaveOnLeaving::refocus()
+{
+    if (m_refused)
+        refuse(m_refused, false);
+}
+
+bool SaveOnLeaving::flush()
+{
+    if (m_running > 0)
+        return true;
+    if (m_refused) {
+        refuse(m_refused, false);
+        return false;
+    }
+    QWidget *editor = focusedEditor();
+    if (!editor)
+        return true;
+    if (runStep(editor))
+        return true;
+    refuse(editor, false);
+    return false;
+}

@@ -1,0 +1,218 @@
+#include "contacts/childrenmodel.h"
+
+#include "app/dateeditors.h"
+#include "contacts/guestsstore.h"
+#include "platform/clock.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QPalette>
+
+using GuestsStore::trimBlanks;
+
+ChildrenModel::ChildrenModel(QObject *parent) : QAbstractTableModel(parent)
+{
+}
+
+const QStringList &ChildrenModel::keys()
+{
+    static const QStringList k{QStringLiteral("GroupID"),  QStringLiteral("GuestID"),   QStringLiteral("Type"),
+                               QStringLiteral("Title"),    QStringLiteral("FirstName"), QStringLiteral("LastName"),
+                               QStringLiteral("Suffix"),   QStringLiteral("Birthday"),  QStringLiteral("Age"),
+                               QStringLiteral("Gender"),   QStringLiteral("HebrewName")};
+    return k;
+}
+
+int ChildrenModel::column(const QString &key)
+{
+    return int(keys().indexOf(key));
+}
+
+void ChildrenModel::load(qint32 groupId, const QList<Households::Person> &children)
+{
+    beginResetModel();
+    m_groupId = groupId;
+    m_rows = children;
+    endResetModel();
+}
+
+void ChildrenModel::clear()
+{
+    load(0, {});
+}
+
+int ChildrenModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ChildrenModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ChildrenModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const QStringList captions{QStringLiteral("GroupID"),    QStringLiteral("GuestID"),   QStringLiteral("Type"),
+                                      QStringLiteral("Title"),      QStringLiteral("First Name"), QStringLiteral("Last Name"),
+                                      QStringLiteral("Suffix"),     QStringLiteral("Birthday"),   QStringLiteral("Age"),
+                                      QStringLiteral("Gender"),     QStringLiteral("Hebrew Name")};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
+        return captions.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ChildrenModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    switch (index.column()) {
+    case Title:
+    case FirstName:
+    case LastName:
+    case Suffix:
+    case Birthday:
+    case Gender:
+    case HebrewName: f |= Qt::ItemIsEditable; break;
+    default: break;
+    }
+    return f;
+}
+
+QVariant ChildrenModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const Households::Person &p = m_rows.at(index.row());
+    if (role == Qt::BackgroundRole && index.column() == Age)
+        return QApplication::palette().brush(QPalette::Button);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    switch (index.column()) {
+    case GroupID: return p.GroupID;
+    case GuestID: return p.GuestID;
+    case Type: return p.Type;
+    case Title: return p.GTitle;
+    case FirstName: return p.GFName;
+    case LastName: return p.GLName;
+    case Suffix: return p.GSuffix;
+    case Birthday:
+        if (!p.Birthday.isValid())
+            return {};
+        return role == Qt::EditRole ? QVariant(p.Birthday) : QVariant(DateField::format(p.Birthday, dateFormat));
+    case Age: {
+        const auto age = Households::ageOn(p.Birthday, Clock::current().today());
+        return age ? QVariant(*age) : QVariant();
+    }
+    case Gender: return p.Gender;
+    case HebrewName: return p.HebrewName;
+    default: return {};
+    }
+}
+
+bool ChildrenModel::saveName(int row, int col, const QString &value)
+{
+    Households::Person &p = m_rows[row];
+    const QString other = trimBlanks(col == FirstName ? p.GLName : p.GFName);
+    if (value.isEmpty() && other.isEmpty()) {
+        Prompts::current().message(QStringLiteral("A child must have a first name or a last name."), Prompts::Buttons::Ok,
+                                   Prompts::Icon::Warning);
+        return false;
+    }
+    GuestsStore::setPersonColumn(*m_connection, p.GuestID,
+                                 col == FirstName ? GuestsStore::PersonColumn::GFName : GuestsStore::PersonColumn::GLName, value);
+    (col == FirstName ? p.GFName : p.GLName) = value;
+    return true;
+}
+
+bool ChildrenModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_rows.size())
+        return false;
+    const int row = index.row();
+    Households::Person &p = m_rows[row];
+    if (!m_connection)
+        return false;
+    bool saved = true;
+    try {
+        using GuestsStore::PersonColumn;
+        const QString text = trimBlanks(value.toString());
+        switch (index.column()) {
+        case Title:
+            GuestsStore::setPersonColumn(*m_connection, p.GuestID, PersonColumn::GTitle, text);
+            p.GTitle = text;
+            break;
+        case Suffix:
+            GuestsStore::setPersonColumn(*m_connection, p.GuestID, PersonColumn::GSuffix, text);
+            p.GSuffix = text;
+            break;
+        case Gender:
+            GuestsStore::setPersonColumn(*m_connection, p.GuestID, PersonColumn::Gender, text);
+            p.Gender = text;
+            break;
+        case HebrewName:
+            GuestsStore::setPersonColumn(*m_connection, p.GuestID, PersonColumn::HebrewName, text);
+            p.HebrewName = text;
+            break;
+        case FirstName:
+        case LastName: saved = saveName(row, index.column(), text); break;
+        case Birthday: {
+            QDate date;
+            if (value.metaType().id() == QMetaType::QDate)
+                date = value.toDate();
+            else if (!text.isEmpty())
+                date = DateField::parse(text, dateFormat);
+            if (!text.isEmpty() && value.metaType().id() != QMetaType::QDate && !date.isValid())
+                throw DbError(DbError::Kind::General, QStringLiteral("Type mismatch"));
+            if (date == p.Birthday)
+                break; // unchanged: nothing is written
+            GuestsStore::setPersonColumn(*m_connection, p.GuestID, PersonColumn::Birthday, date.isValid() ? QVariant(date) : QVariant());
+            p.Birthday = date;
+            if (onBirthdayStored)
+                onBirthdayStored(p.GuestID, DateField::format(date, dateFormat));
+            emit dataChanged(this->index(row, Age), this->index(row, Age));
+            break;
+        }
+        default: return false;
+        }
+    } catch (const DbError &error) {
+        Prompts::current().message(error.message(), Prompts::Buttons::Ok);
+        return false;
+    }
+    if (saved)
+        emit dataChanged(index, index);
+    if (onEdited)
+        onEdited();
+    return saved;
+}
+
+int ChildrenModel::addChild(const QString &lastName)
+{
+    if (!m_rows.isEmpty() && trimBlanks(m_rows.last().GFName).isEmpty() && trimBlanks(m_rows.last().GLName).isEmpty()) {
+        Prompts::current().message(
+            QStringLiteral("You must enter at least a child's first name or last name before you can add another child."),
+            Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return -1;
+    }
+    Households::Person child;
+    child.GroupID = m_groupId;
+    child.Type = Households::Child;
+    child.GLName = trimBlanks(lastName);
+    child.GuestID = GuestsStore::insertPerson(*m_connection, child);
+    const int row = int(m_rows.size());
+    beginInsertRows(QModelIndex(), row, row);
+    m_rows.append(child);
+    endInsertRows();
+    return row;
+}
+
+bool ChildrenModel::deleteChild(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    GuestsStore::deletePerson(*m_connection, m_rows.at(row).GuestID);
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+    return true;
+}

@@ -1,0 +1,215 @@
+#include "contacts/delimitedtext.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace DelimitedText {
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F; its five unassigned codes map to the C1
+// controls, as Windows itself maps them.
+constexpr char16_t windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString fromWindows1252(QByteArrayView bytes)
+{
+    QString out;
+    out.resize(bytes.size());
+    QChar *p = out.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *p++ = (b >= 0x80 && b < 0xA0) ? QChar(windows1252High[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
+
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+} // namespace
+
+QString decode(const QByteArray &bytes, bool *isText)
+{
+    if (isText)
+        *isText = true;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return utf16(QByteArrayView(bytes).sliced(2));
+    }
+    if (bytes.contains('\0')) {
+        if (isText)
+            *isText = false;
+        return QString();
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return fromWindows1252(bytes);
+}
+
+FileText readFile(const QString &path)
+{
+    FileText result;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return result;
+    const QByteArray bytes = file.readAll();
+    result.found = true;
+    result.text = decode(bytes, &result.isText);
+    return result;
+}
+
+QStringList lines(const QString &text)
+{
+    QStringList out;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (!isLineBreak(c))
+            continue;
+        out << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        out << text.mid(start);
+    return out;
+}
+
+Detection detect(const QStringList &lines)
+{
+    Detection result;
+    long long tabs = 0;
+    long long semicolons = 0;
+    long long commas = 0;
+    for (const QString &line : lines) {
+        if (line.isEmpty()) {
+            --tabs;
+            --semicolons;
+            --commas;
+            continue;
+        }
+        tabs += line.count(QLatin1Char('\t'));
+        semicolons += line.count(QLatin1Char(';'));
+        commas += line.count(QLatin1Char(','));
+    }
+    if (tabs > 0)
+        result.delimiter = QStringLiteral("\t");
+    else if (semicolons > 0)
+        result.delimiter = QStringLiteral(";");
+    else if (commas > 0)
+        result.delimiter = QStringLiteral(",");
+    result.suspectHeader = !lines.isEmpty() && lines.first().contains(QLatin1String("Name"));
+    return result;
+}
+
+QList<QStringList> parse(const QString &text, const QString &separator)
+{
+    QList<QStringList> records;
+    if (separator.isEmpty())
+        return records;
+    const bool quoting = !separator.contains(QLatin1Char('"'));
+    const QStringView view(text);
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    QStringList record;
+    QString field;
+    bool lineHasContent = false; // the record has a field or a separator
+    // Records after the last one that holds anything are dropped at the end.
+    qsizetype lastFilled = 0;
+
+    const auto endRecord = [&] {
+        if (lineHasContent || !field.isEmpty())
+            record << field;
+        const bool filled = !record.isEmpty();
+        records << record;
+        if (filled)
+            lastFilled = records.size();
+        record.clear();
+        field.clear();
+        lineHasContent = false;
+    };
+
+    while (i < n) {
+        // The start of a field.
+        if (quoting && text.at(i) == QLatin1Char('"')) {
+            lineHasContent = true;
+            ++i;
+            while (i < n) {
+                const QChar c = text.at(i);
+                if (c == QLatin1Char('"')) {
+                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                        field += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i; // the closing quote
+                    break;
+                }
+                field += c;
+                ++i;
+            }
+        }
+        // The rest of the field, up to the separator or the end of the line.
+        while (i < n) {
+            const QChar c = text.at(i);
+            if (isLineBreak(c) || view.sliced(i).startsWith(separator))
+                break;
+            field += c;
+            ++i;
+        }
+        if (i >= n)
+            break;
+        if (isLineBreak(text.at(i))) {
+            if (text.at(i) == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            ++i;
+            endRecord();
+        } else {
+            record << field;
+            field.clear();
+            lineHasContent = true;
+            i += separator.size();
+        }
+    }
+    if (lineHasContent || !field.isEmpty() || !record.isEmpty())
+        endRecord();
+    records.resize(lastFilled);
+    return records;
+}
+
+QString write(const QList<QStringList> &records, const QString &separator)
+{
+    QString out;
+    for (const QStringList &record : records) {
+        for (qsizetype f = 0; f < record.size(); ++f) {
+            if (f > 0)
+                out += separator;
+            const QString &value = record.at(f);
+            const bool quote = (!separator.isEmpty() && value.contains(separator)) || value.contains(QLatin1Char('"'))
+                               || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
+            if (quote) {
+                QString doubled = value;
+                doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));
+                out += QLatin1Char('"') + doubled + QLatin1Char('"');
+            } else {
+                out += value;
+            }
+        }
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+} // namespace DelimitedText

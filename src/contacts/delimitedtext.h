@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Delimited text files as users bring them: address lists exported from mail programs, phone
+// contacts and spreadsheets. Files are decoded as UTF-8 (with or without a byte-order mark),
+// UTF-16 with a byte-order mark, or Windows-1252 when the bytes are not valid UTF-8. Records end
+// at CR LF, LF or CR; a field that begins with a double quote runs to the closing quote and may
+// hold the separator, doubled quotes and line breaks.
+namespace DelimitedText {
+
+// The text of a file's bytes. A file that holds NUL bytes without a UTF-16 byte-order mark is not
+// text: isText is set to false and the result is empty.
+QString decode(const QByteArray &bytes, bool *isText = nullptr);
+
+struct FileText
+{
+    bool found = false;  // the file exists and could be read
+    bool isText = false; // false for a binary file
+    QString text;
+};
+FileText readFile(const QString &path);
+
+// The file's physical lines, as a line-by-line reader gives them: a line break at the very end
+// adds no empty line.
+QStringList lines(const QString &text);
+
+struct Detection
+{
+    QString delimiter;          // "\t", ";", "," or empty when none was found
+    bool suspectHeader = false; // the first line looks like column names
+};
+
+// For each of Tab, ";" and "," the sum over all lines of the character's count in the line, an
+// empty line counting -1; the first of them whose sum is above 0 is the delimiter. The first line
+// is suspected to hold column names when it contains "Name".
+Detection detect(const QStringList &lines);
+
+// Splits the text into records of fields at separator (one or more characters, not empty).
+// Empty lines at the end of the text give no records; an empty line elsewhere gives an empty record.
+QList<QStringList> parse(const QString &text, const QString &separator);
+
+// Writes the records with separator between fields and CR LF after each record. Fields holding
+// the separator, a double quote or a line break are quoted (quotes doubled), so parse() reads
+// them back as written.
+QString write(const QList<QStringList> &records, const QString &separator);
+
+} // namespace DelimitedText

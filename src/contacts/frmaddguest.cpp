@@ -1,0 +1,195 @@
+#include "contacts/frmaddguest.h"
+
+#include "app/module1_lists.h"
+#include "app/saveonleaving.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using GuestsStore::trimBlanks;
+
+namespace {
+
+QComboBox *combo(QWidget *parent, const QString &name, const QStringList &items, bool sorted)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    box->setProperty("sorted", sorted);
+    box->addItems(items);
+    box->setEditText(QString());
+    return box;
+}
+
+QLineEdit *nameBox(QWidget *parent, const QString &name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(50);
+    return box;
+}
+
+// Completion on key-up in the dialog's combo boxes; entering a name box selects its text.
+class DialogKeys final : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease) {
+            if (auto *box = qobject_cast<QComboBox *>(watched)) {
+                auto *key = static_cast<QKeyEvent *>(event);
+                Module1::AutoCompleteCombo(box, key->key(), key->modifiers());
+            }
+        } else if (event->type() == QEvent::FocusIn) {
+            if (auto *line = qobject_cast<QLineEdit *>(watched))
+                QTimer::singleShot(0, line, &QLineEdit::selectAll);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+frmAddGuest::frmAddGuest(Connection &connection, const QString &category, int categoryId, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAddGuest"));
+    setWindowTitle(QStringLiteral("Add  Family or Friend"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    const QStringList suffixes{QStringLiteral("Jr."), QStringLiteral("Sr."), QStringLiteral("I"), QStringLiteral("II"),
+                               QStringLiteral("III")};
+    auto *root = new QVBoxLayout(this);
+    auto *head = new QGridLayout;
+    root->addLayout(head);
+    cboTitle[0] = combo(this, QStringLiteral("cboTitle(0)"),
+                        {QStringLiteral("Mr."), QStringLiteral("Miss"), QStringLiteral("Ms."), QStringLiteral("Mrs."),
+                         QStringLiteral("Dr.")},
+                        false);
+    cboTitle[0]->setEditText(QStringLiteral("Mr."));
+    txtGFName = nameBox(this, QStringLiteral("txtGFName"));
+    cboGLName = combo(this, QStringLiteral("cboGLName"), GuestsStore::headLastNames(connection), false);
+    cboSuffix[0] = combo(this, QStringLiteral("cboSuffix(0)"), suffixes, false);
+    txtGCName = nameBox(this, QStringLiteral("txtGCName"));
+    cboCategory = combo(this, QStringLiteral("cboCategory"), {}, true);
+    if (categoryId == 1) {
+        for (const QString &value : GuestsStore::categories(connection))
+            cboCategory->addItem(value.isNull() ? QString(QLatin1String("")) : value);
+        cboCategory->setEditText(QString());
+    } else {
+        cboCategory->addItem(category);
+        cboCategory->setCurrentIndex(0);
+        cboCategory->setEnabled(false);
+    }
+    const QList<QPair<QString, QWidget *>> headRows{{QStringLiteral("Title:"), cboTitle[0]},
+                                                     {QStringLiteral("First Name:"), txtGFName},
+                                                     {QStringLiteral("Last Name:"), cboGLName},
+                                                     {QStringLiteral("Suffix:"), cboSuffix[0]},
+                                                     {QStringLiteral("Casual Name:"), txtGCName},
+                                                     {QStringLiteral("Category:"), cboCategory}};
+    for (int r = 0; r < headRows.size(); ++r) {
+        auto *label = new QLabel(headRows.at(r).first, this);
+        label->setBuddy(headRows.at(r).second);
+        head->addWidget(label, r, 0);
+        head->addWidget(headRows.at(r).second, r, 1);
+    }
+
+    auto *partnerBox = new QGroupBox(QStringLiteral("Significant Other"), this);
+    szrSignificantOther = partnerBox;
+    szrSignificantOther->setObjectName(QStringLiteral("szrSignificantOther"));
+    auto *partner = new QGridLayout(partnerBox);
+    cboTitle[1] = combo(partnerBox, QStringLiteral("cboTitle(1)"),
+                        {QStringLiteral("Dr."), QStringLiteral("Miss"), QStringLiteral("Mr."), QStringLiteral("Mrs."),
+                         QStringLiteral("Ms.")},
+                        true);
+    for (int i = 0; i < 3; ++i)
+        txtSOName[i] = nameBox(partnerBox, QStringLiteral("txtSOName(%1)").arg(i));
+    cboSuffix[1] = combo(partnerBox, QStringLiteral("cboSuffix(1)"), suffixes, false);
+    const QList<QPair<QString, QWidget *>> partnerRows{{QStringLiteral("Title:"), cboTitle[1]},
+                                                        {QStringLiteral("First Name:"), txtSOName[0]},
+                                                        {QStringLiteral("Last Name:"), txtSOName[1]},
+                                                        {QStringLiteral("Suffix:"), cboSuffix[1]},
+                                                        {QStringLiteral("Casual Name:"), txtSOName[2]}};
+    for (int r = 0; r < partnerRows.size(); ++r) {
+        auto *label = new QLabel(partnerRows.at(r).first, partnerBox);
+        label->setBuddy(partnerRows.at(r).second);
+        partner->addWidget(label, r, 0);
+        partner->addWidget(partnerRows.at(r).second, r, 1);
+    }
+    root->addWidget(partnerBox);
+
+    auto *buttons = new QDialogButtonBox(this);
+    cmdOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdOK->setEnabled(false);
+    QPushButton *cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    root->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *keys = new DialogKeys(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{cboCategory, cboGLName, cboTitle[0], cboTitle[1], cboSuffix[0],
+                                                       cboSuffix[1], txtGFName, txtGCName, txtSOName[0], txtSOName[1],
+                                                       txtSOName[2]})
+        w->installEventFilter(keys);
+
+    connect(cboGLName, &QComboBox::currentTextChanged, this, [this] {
+        nameChanged();
+        EnableSignificantOther(cmdOK->isEnabled());
+    });
+    connect(txtGFName, &QLineEdit::textChanged, this, [this] {
+        txtGCName->setText(trimBlanks(txtGFName->text()));
+        nameChanged();
+    });
+    connect(txtSOName[0], &QLineEdit::textChanged, this, [this] { txtSOName[2]->setText(txtSOName[0]->text()); });
+    auto *leaving = new SaveOnLeaving(this);
+    leaving->watch(cboTitle[1], [this, leaving] {
+        if (leaving->isChanged(cboTitle[1]) && cboTitle[1]->currentText() == QLatin1String("Mrs.")
+            && txtSOName[1]->text().isEmpty())
+            txtSOName[1]->setText(trimBlanks(cboGLName->currentText()));
+        return true;
+    });
+
+    EnableSignificantOther(false);
+}
+
+void frmAddGuest::nameChanged()
+{
+    cmdOK->setEnabled(!trimBlanks(txtGFName->text()).isEmpty() || !trimBlanks(cboGLName->currentText()).isEmpty());
+}
+
+void frmAddGuest::EnableSignificantOther(bool enable)
+{
+    szrSignificantOther->setEnabled(enable);
+}
+
+GuestsStore::NewHousehold frmAddGuest::values() const
+{
+    GuestsStore::NewHousehold h;
+    h.category = trimBlanks(cboCategory->currentText());
+    h.title = trimBlanks(cboTitle[0]->currentText());
+    h.firstName = trimBlanks(txtGFName->text());
+    h.lastName = trimBlanks(cboGLName->currentText());
+    h.suffix = trimBlanks(cboSuffix[0]->currentText());
+    h.casualName = trimBlanks(txtGCName->text());
+    h.partnerTitle = trimBlanks(cboTitle[1]->currentText());
+    h.partnerFirstName = trimBlanks(txtSOName[0]->text());
+    h.partnerLastName = trimBlanks(txtSOName[1]->text());
+    h.partnerSuffix = trimBlanks(cboSuffix[1]->currentText());
+    h.partnerCasualName = trimBlanks(txtSOName[2]->text());
+    return h;
+}

@@ -1,0 +1,388 @@
+#include "contacts/frmemail.h"
+
+#include "contacts/mailtolink.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/dbvalue.h"
+#include "platform/prompts.h"
+#include "platform/shell.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int twipsPerPixel = 15;
+
+// The item data of "All" in both category lists.
+constexpr int allCategories = -1;
+
+const QList<EMailGridModel::Column> peopleColumns{
+    {QStringLiteral("GuestID"), QStringLiteral("GuestID"), 960, true},
+    {QStringLiteral("Name"), QStringLiteral("Name"), 2205, false},
+    {QStringLiteral("EMail"), QStringLiteral("E-Mail Address"), 3360, false},
+    {QStringLiteral("AccountType"), QStringLiteral("Account Type"), 960, false},
+};
+
+const QList<EMailGridModel::Column> businessColumns{
+    {QStringLiteral("BusinessID"), QStringLiteral("BusinessID"), 960, true},
+    {QStringLiteral("BusinessName"), QStringLiteral("Business Name"), 2205, false},
+    {QStringLiteral("Name"), QStringLiteral("Contact Name"), 3360, false},
+    {QStringLiteral("EMail"), QStringLiteral("E-Mail Address"), 960, false},
+};
+
+// Everyone of every household (the user's own family included) with a personal address gives one
+// row, with a business address another.
+QString peopleQuery(const QString &filter)
+{
+    const QString name = QStringLiteral("trim(trim(GLName || ' ' || GSuffix) || ', ' || GFName) AS Name");
+    return QStringLiteral("SELECT GuestNames.GuestID, %1, PersonalEMail, 'Personal' AS Type "
+                          "FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
+                          "WHERE PersonalEMail <> '' %2 "
+                          "UNION "
+                          "SELECT GuestNames.GuestID, %1, BusinessEMail, 'Business' AS Type "
+                          "FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
+                          "WHERE BusinessEMail <> '' %2 "
+                          "ORDER BY Name COLLATE NOCASE, GuestID, Type DESC")
+        .arg(name, filter);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+EMailGridModel::EMailGridModel(QList<Column> columns, QObject *parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns))
+{
+}
+
+int EMailGridModel::column(const QString &key) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].key.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant EMailGridModel::cell(int row, const QString &key) const
+{
+    const int col = column(key);
+    if (row < 0 || row >= m_rows.size() || col < 0)
+        return QVariant();
+    return m_rows[row].value(col);
+}
+
+void EMailGridModel::setRows(const Recordset &rows)
+{
+    beginResetModel();
+    m_rows.clear();
+    for (const QVariantList &source : rows.rows()) {
+        QVariantList row;
+        for (int i = 0; i < m_columns.size(); ++i)
+            row << source.value(i);
+        m_rows << row;
+    }
+    endResetModel();
+}
+
+int EMailGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int EMailGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant EMailGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    const QVariant value = m_rows[index.row()].value(index.column());
+    return role == Qt::DisplayRole ? QVariant(DbValue::toText(value)) : value;
+}
+
+QVariant EMailGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return QString(); // the fixed column carries no text
+    return section >= 0 && section < m_columns.size() ? QVariant(m_columns[section].heading) : QVariant();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+frmEMail::frmEMail(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmEMail"));
+    setWindowTitle(QStringLiteral("Create an E-Mail"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    tabEMail = new QTabWidget(this);
+    tabEMail->setObjectName(QStringLiteral("tabEMail"));
+    const QString pageCaptions[2] = {QStringLiteral("&Family and Friends"), QStringLiteral("&Business Contacts")};
+    const QString categoryCaptions[2] = {QStringLiteral("Show Category:"), QStringLiteral("Show Business in Category:")};
+    for (int i = 0; i < 2; ++i) {
+        auto *page = new QWidget(tabEMail);
+        auto *grid = new QGridLayout(page);
+        grid->addWidget(new QLabel(QStringLiteral("Type Name or Select from List:"), page), 0, 0);
+        grid->addWidget(new QLabel(categoryCaptions[i], page), 0, 2);
+        txtSearch[i] = new QLineEdit(page);
+        txtSearch[i]->setObjectName(QStringLiteral("txtSearch(%1)").arg(i));
+        txtSearch[i]->setFixedWidth(3375 / twipsPerPixel);
+        grid->addWidget(txtSearch[i], 1, 0);
+        grid->setColumnStretch(1, 1);
+        cboCategory[i] = new QComboBox(page);
+        cboCategory[i]->setObjectName(QStringLiteral("cboCategory(%1)").arg(i));
+        cboCategory[i]->setFixedWidth(3495 / twipsPerPixel);
+        grid->addWidget(cboCategory[i], 1, 2);
+
+        m_grid[i] = new EMailGridModel(i == 0 ? peopleColumns : businessColumns, this);
+        grdEMail[i] = new QTableView(page);
+        grdEMail[i]->setObjectName(QStringLiteral("grdEMail(%1)").arg(i));
+        grdEMail[i]->setModel(m_grid[i]);
+        grdEMail[i]->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grdEMail[i]->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        grdEMail[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grdEMail[i]->setMinimumSize(9615 / twipsPerPixel, 2535 / twipsPerPixel);
+        grdEMail[i]->verticalHeader()->setFixedWidth(225 / twipsPerPixel);
+        grdEMail[i]->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        grdEMail[i]->horizontalHeader()->setStretchLastSection(true);
+        const QList<EMailGridModel::Column> &columns = m_grid[i]->columns();
+        for (int c = 0; c < columns.size(); ++c) {
+            grdEMail[i]->setColumnWidth(c, columns[c].widthTwips / twipsPerPixel);
+            grdEMail[i]->setColumnHidden(c, columns[c].hidden);
+        }
+        grid->addWidget(grdEMail[i], 2, 0, 1, 3);
+        tabEMail->addTab(page, pageCaptions[i]);
+
+        connect(cboCategory[i], &QComboBox::currentIndexChanged, this, [this, i] {
+            if (!m_filling)
+                categoryChosen(i);
+        });
+        connect(txtSearch[i], &QLineEdit::textChanged, this, [this, i](const QString &text) { search(i, text); });
+        connect(grdEMail[i], &QTableView::doubleClicked, this, [this, i](const QModelIndex &index) {
+            if (index.isValid())
+                appendRecipient(0, DbValue::toText(m_grid[i]->cell(index.row(), QStringLiteral("EMail"))));
+        });
+    }
+    layout->addWidget(tabEMail);
+
+    auto *subjectRow = new QHBoxLayout;
+    subjectRow->addWidget(new QLabel(QStringLiteral("Subject:"), this));
+    txtSubject = new QLineEdit(this);
+    txtSubject->setObjectName(QStringLiteral("txtSubject"));
+    subjectRow->addWidget(txtSubject, 1);
+    layout->addLayout(subjectRow);
+
+    auto *recipientsFrame = new QGroupBox(this);
+    auto *recipients = new QGridLayout(recipientsFrame);
+    const QString recipientCaptions[3] = {QStringLiteral("To ->"), QStringLiteral("Cc ->"), QStringLiteral("Bcc ->")};
+    txtTo = new QPlainTextEdit(recipientsFrame);
+    txtTo->setFixedHeight(60);
+    for (int k = 0; k < 3; ++k) {
+        cmdEMail[k] = new QPushButton(recipientCaptions[k], recipientsFrame);
+        cmdEMail[k]->setObjectName(QStringLiteral("cmdEMail(%1)").arg(k));
+        cmdEMail[k]->setAutoDefault(false);
+        recipients->addWidget(cmdEMail[k], k, 0, Qt::AlignTop);
+        QWidget *box = txtTo;
+        if (k > 0) {
+            txtCopies[k - 1] = new QLineEdit(recipientsFrame);
+            box = txtCopies[k - 1];
+        }
+        box->setObjectName(QStringLiteral("txtEMailRecipients(%1)").arg(k));
+        box->setFixedWidth(7935 / twipsPerPixel);
+        recipients->addWidget(box, k, 1);
+        connect(cmdEMail[k], &QPushButton::clicked, this, [this, k] { addSelected(k); });
+    }
+    layout->addWidget(recipientsFrame);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const QString captions[2] = {QStringLiteral("&Create E-Mail"), QStringLiteral("&Cancel")};
+    for (int i = 0; i < 2; ++i) {
+        cmdButton[i] = new QPushButton(captions[i], this);
+        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
+        cmdButton[i]->setAutoDefault(false);
+        buttons->addWidget(cmdButton[i]);
+    }
+    layout->addLayout(buttons);
+    connect(cmdButton[0], &QPushButton::clicked, this, [this] { createEMail(); });
+    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmEMail::CreateEMail(qint32 DefaultTab, qint32 BusinessID)
+{
+    frmEMail dialog(QApplication::activeWindow());
+    dialog.setArguments(DefaultTab, BusinessID);
+    dialog.exec();
+}
+
+void frmEMail::setArguments(qint32 DefaultTab, qint32 BusinessID)
+{
+    m_businessId = BusinessID;
+    fillCategories();
+    if (DefaultTab == FamilyAndFriends || DefaultTab == BusinessContacts)
+        tabEMail->setCurrentIndex(DefaultTab);
+}
+
+void frmEMail::fillCategories()
+{
+    try {
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        const Recordset households = c.query(QStringLiteral("SELECT Value FROM Picklists WHERE ListType = 'Category' "
+                                                            "UNION SELECT DISTINCT Category FROM GroupIDs "
+                                                            "ORDER BY 1 COLLATE NOCASE"));
+        const Recordset businesses = c.query(QStringLiteral("SELECT BusinessCategoryID, BusinessCategoryName FROM BusinessCategories "
+                                                            "ORDER BY BusinessCategoryName"));
+        m_filling = true;
+        cboCategory[0]->clear();
+        for (const QVariantList &row : households.rows())
+            cboCategory[0]->addItem(DbValue::toText(row.value(0)));
+        cboCategory[1]->clear();
+        for (const QVariantList &row : businesses.rows())
+            cboCategory[1]->addItem(DbValue::toText(row.value(1)), row.value(0).toInt());
+        for (int i = 0; i < 2; ++i) {
+            cboCategory[i]->addItem(QStringLiteral("All"), allCategories);
+            cboCategory[i]->setCurrentIndex(cboCategory[i]->count() - 1);
+        }
+        m_filling = false;
+    } catch (const DbError &error) {
+        m_filling = false;
+        Prompts::current().message(error.message(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return;
+    }
+    categoryChosen(0);
+    categoryChosen(1);
+}
+
+void frmEMail::categoryChosen(int page)
+{
+    try {
+        loadGrid(page);
+        preselectBusiness();
+    } catch (const DbError &error) {
+        Prompts::current().message(error.message(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    }
+}
+
+void frmEMail::loadGrid(int page)
+{
+    const int index = cboCategory[page]->currentIndex();
+    if (index < 0)
+        return;
+    const QVariant itemData = cboCategory[page]->itemData(index);
+    const bool all = itemData.isValid() && itemData.toInt() == allCategories;
+    CDBConnection db;
+    Connection &c = db.DBConnection();
+    Recordset rows;
+    if (page == FamilyAndFriends) {
+        const QString category = cboCategory[page]->itemText(index);
+        if (all)
+            rows = c.query(peopleQuery(QString()));
+        else if (category.isEmpty()) // the list's empty entry stands for households without a category
+            rows = c.query(peopleQuery(QStringLiteral("AND (Category IS NULL OR Category = '')")));
+        else
+            rows = c.query(peopleQuery(QStringLiteral("AND Category = ?")), {category, category});
+    } else {
+        QString sql = QStringLiteral("SELECT Businesses.BusinessID, Businesses.BusinessName, BusinessContacts.ContactName, "
+                                     "BusinessContacts.EMail "
+                                     "FROM (Businesses INNER JOIN BusinessContacts ON Businesses.BusinessID = BusinessContacts.BusinessID) "
+                                     "INNER JOIN CategoriesToBusinesses ON Businesses.BusinessID = CategoriesToBusinesses.BusinessID "
+                                     "WHERE BusinessContacts.EMail <> '' %1 "
+                                     "ORDER BY BusinessName, ContactName");
+        if (all)
+            rows = c.query(sql.arg(QString()));
+        else
+            rows = c.query(sql.arg(QStringLiteral("AND CategoriesToBusinesses.BusinessCategoryID = ?")), {itemData.toInt()});
+    }
+    m_grid[page]->setRows(rows);
+}
+
+// The first contact of the business the dialog was opened with becomes the current row.
+void frmEMail::preselectBusiness()
+{
+    if (m_businessId == -1)
+        return;
+    EMailGridModel *model = m_grid[BusinessContacts];
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QVariant id = model->cell(row, QStringLiteral("BusinessID"));
+        if (!id.isNull() && id.toLongLong() == m_businessId) {
+            makeCurrent(BusinessContacts, row);
+            return;
+        }
+    }
+}
+
+void frmEMail::makeCurrent(int page, int row)
+{
+    const QModelIndex index = m_grid[page]->index(row, m_grid[page]->column(QStringLiteral("Name")));
+    grdEMail[page]->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grdEMail[page]->scrollTo(index);
+}
+
+// The first row whose name begins with the typed text, letter case aside, becomes the current row.
+void frmEMail::search(int page, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    EMailGridModel *model = m_grid[page];
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (DbValue::toText(model->cell(row, QStringLiteral("Name"))).startsWith(text, Qt::CaseInsensitive)) {
+            makeCurrent(page, row);
+            return;
+        }
+    }
+}
+
+// The addresses of the selected rows of the page shown, from the top, each followed by ";".
+void frmEMail::addSelected(int box)
+{
+    const int page = tabEMail->currentIndex();
+    QModelIndexList selected = grdEMail[page]->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    for (const QModelIndex &index : selected)
+        appendRecipient(box, DbValue::toText(m_grid[page]->cell(index.row(), QStringLiteral("EMail"))));
+}
+
+void frmEMail::appendRecipient(int box, const QString &text)
+{
+    const QString address = text + QLatin1Char(';');
+    if (box == 0)
+        txtTo->setPlainText(txtTo->toPlainText() + address);
+    else
+        txtCopies[box - 1]->setText(txtCopies[box - 1]->text() + address);
+}
+
+QString frmEMail::recipients(int box) const
+{
+    return box == 0 ? txtTo->toPlainText() : txtCopies[box - 1]->text();
+}
+
+// Hands the mail to the desktop's mail program; the dialog stays open for further mails.
+void frmEMail::createEMail()
+{
+    Shell::current().openUrl(MailtoLink::url(recipients(0), txtSubject->text(), recipients(1), recipients(2)));
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "app/childscreen.h"
+#include "names/households.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class CDBConnection;
+class CZefFunctions;
+class ChildrenModel;
+class Connection;
+class DateCellDelegate;
+class DateField;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QTabWidget;
+class QTableView;
+class QWidget;
+class SaveOnLeaving;
+
+// The family-and-friends screen: the households of family and friends by category (or the user's
+// own family, IsMyFamily), one household at a time in the editors on the right. Every editor saves
+// itself when it is left; there is no Save command. Leaving a household rebuilds its label and, when
+// its names or address were edited, its names in the parties.
+class frmGuests : public ChildScreen
+{
+    Q_OBJECT
+    Q_PROPERTY(bool IsMyFamily READ isMyFamily WRITE setIsMyFamily)
+public:
+    explicit frmGuests(QWidget *parent = nullptr);
+    ~frmGuests() override;
+
+    bool isMyFamily() const { return m_isMyFamily; }
+    // Takes effect only when set before Form_Load.
+    void setIsMyFamily(bool value) { m_isMyFamily = value; }
+
+    void Form_Load() override;
+    void callMember(ScreenMember member) override;
+
+    // The tool bar's members.
+    void Add();
+    void Delete();
+    void email();
+
+    // The household in the editors (0 while none).
+    qint32 currentGroupId() const { return m_currentGroupId; }
+    bool formalNamesDirty() const { return m_formalDirty; }
+    bool casualNamesDirty() const { return m_casualDirty; }
+    // The last state the screen gave a tool of the main window's tool bar (true when never set).
+    bool toolEnabled(const QString &toolName) const { return m_tools.value(toolName, true); }
+    SaveOnLeaving &saving() const { return *m_save; }
+    ChildrenModel &children() const { return *m_children; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildUi();
+    void watchEditors();
+
+    // Household list.
+    void fillPicker(const QString &select);
+    void pickerActivated();
+    void refill();
+    void refillList(qint32 selectGroupId);
+    int rowOfGroup(qint32 groupId) const;
+    void selectRow(int row);
+    void listRowChanged(int row);
+    void loadHousehold(qint32 groupId);
+    void rebuildLabels(qint32 groupId);
+    void setEditorsEnabled(bool enabled);
+    void emptyEditors(bool resetChanged);
+    void setTool(const QString &toolName, bool enabled);
+    void moveHousehold(int step);
+
+    // People of the household.
+    void LoadChildren();
+    void LoadFamilyMembers();
+    void memberChosen(int row);
+    void tabChanged(int index);
+    void addChild();
+    void deleteChild();
+
+    // Save steps.
+    bool saveHeadName(int index);
+    bool savePartnerName(int index);
+    bool saveTitle(int index);
+    bool saveSuffix(int index);
+    bool saveGender(int index);
+    bool saveCity();
+    bool saveState();
+    bool saveOutOfTown();
+    bool saveCategory();
+    bool saveStreet(int index);
+    bool saveHomePhone();
+    bool saveHebrewName(int index);
+    bool saveNotes();
+    bool saveMemberField(QWidget *box, int column);
+    bool commitChildEdit();
+
+    // Where the next coming birthday and anniversary of a date stored here are written.
+    void saveNextBirthday(qint32 guestId, const QString &dateText);
+    void saveNextAnniversary(qint32 groupId, const QString &dateText);
+
+    Households::Person placeholderFromScreen() const;
+    void refreshPlaceholder();
+    void addPartnerRowIfMissing();
+    void reportError(const std::exception &error);
+    // The box whose typing the screen follows that holds the widget, or nullptr.
+    QWidget *keyedBox(QWidget *widget) const;
+
+    // State.
+    bool m_isMyFamily = false;
+    bool m_loaded = false;
+    bool m_formalDirty = false;
+    bool m_casualDirty = false;
+    qint32 m_currentGroupId = 0;
+    std::optional<Households::Person> m_head;    // the household's primary person as stored
+    std::optional<Households::Person> m_partner; // its Type 1 row as stored (real or placeholder)
+    QList<Households::Person> m_members;
+    qint32 m_currentMemberId = 0;
+    int m_previousTab = 0;
+    qint32 m_labelOptions = 0;
+    QString m_labelSeparator;
+    QString m_labelChildren;
+    QString m_dateFormat;
+    QHash<QString, bool> m_tools;
+    QString m_acceptedStreet;
+
+    std::unique_ptr<CDBConnection> m_db;
+    std::unique_ptr<CZefFunctions> m_functions;
+    SaveOnLeaving *m_save = nullptr;
+    ChildrenModel *m_children = nullptr;
+
+    // Controls.
+    QLabel *lblCaption = nullptr;
+    QComboBox *cboShowCtgry = nullptr;
+    QListWidget *lstPGuests = nullptr;
+    QComboBox *cboTitle[2] = {};
+    QLineEdit *txtGName[3] = {};
+    QLineEdit *txtAGName[3] = {};
+    QComboBox *cboSuffix[2] = {};
+    DateField *dtmBirthday[2] = {};
+    QLineEdit *lngAge[2] = {};
+    QComboBox *cboGender[2] = {};
+    QLineEdit *txtPHebrewName = nullptr;
+    QLineEdit *txtSOHebrewName = nullptr;
+    DateField *dtmAnniversary = nullptr;
+    QLineEdit *txtHPhone = nullptr;
+    QComboBox *cboCategory = nullptr;
+    QWidget *szrHousehold = nullptr;
+    QWidget *szrSignificantOther = nullptr;
+    QTabWidget *tabGuestInfo = nullptr;
+    QWidget *szrAddress = nullptr;
+    QPlainTextEdit *txtStreet = nullptr; // txtGAddress(0)
+    QLineEdit *txtGAddress[3] = {};      // [1] postal code, [2] country; [0] unused
+    QComboBox *cboCity = nullptr;
+    QComboBox *cboState = nullptr;
+    QCheckBox *chkOutOfTown = nullptr;
+    QTableView *vsfChildren = nullptr;
+    DateCellDelegate *dateCells = nullptr;
+    QLabel *lblAdd = nullptr;
+    QLabel *lblDelete = nullptr;
+    QListWidget *lstFamily = nullptr;
+    QLineEdit *txtPhone[4] = {};
+    QLineEdit *txtEMail[2] = {};
+    QPlainTextEdit *txtGNotes = nullptr;
+};

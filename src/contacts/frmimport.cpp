@@ -1,0 +1,644 @@
+#include "contacts/frmimport.h"
+
+#include "contacts/delimitedtext.h"
+#include "contacts/nameimport.h"
+#include "platform/busycursor.h"
+#include "platform/prompts.h"
+#include "version.h"
+
+#include <QAbstractTableModel>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+QString productName()
+{
+    return QString::fromLatin1(Version::productName);
+}
+
+void exclaim(const QString &text)
+{
+    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, productName());
+}
+
+const QString fileFilter = QStringLiteral("Text File (*.txt);;CSV (Comma delimited) (*.csv);;All Files (*.*)");
+
+} // namespace
+
+// The grid seen through a table model: model row r is grid row r + 1, model column c grid column
+// c + 1; the heading row and the number column are the view's headers.
+class ImportGridModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit ImportGridModel(NameImportGrid &grid, QObject *parent) : QAbstractTableModel(parent), m_grid(grid) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_grid.rows() - 1; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_grid.cols() - 1; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        return m_grid.text(index.row() + 1, index.column() + 1);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return orientation == Qt::Horizontal ? m_grid.text(0, section + 1) : m_grid.text(section + 1, 0);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole || !index.isValid())
+            return false;
+        const QString text = value.toString();
+        if (text == m_grid.text(index.row() + 1, index.column() + 1))
+            return false;
+        m_grid.setText(index.row() + 1, index.column() + 1, text);
+        emit dataChanged(index, index);
+        emit edited(index.row() + 1, index.column() + 1);
+        return true;
+    }
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+signals:
+    void edited(int row, int col);
+
+private:
+    NameImportGrid &m_grid;
+};
+
+// The rows one of the two views shows: the frozen rows at the top, or the rows below them.
+class ImportRowsFilter final : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    ImportRowsFilter(bool frozen, QObject *parent) : QSortFilterProxyModel(parent), m_frozen(frozen) {}
+    void setFrozenCount(int count)
+    {
+        m_count = count;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override
+    {
+        return m_frozen ? sourceRow < m_count : sourceRow >= m_count;
+    }
+
+private:
+    bool m_frozen;
+    int m_count = 1;
+};
+
+namespace {
+
+// Mapping cells edit with a drop-down list of the names still free; the pick is taken at once.
+class MappingDelegate final : public QStyledItemDelegate
+{
+public:
+    MappingDelegate(frmImport *screen, QSortFilterProxyModel *rows)
+        : QStyledItemDelegate(screen), m_screen(screen), m_rows(rows)
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QModelIndex source = m_rows->mapToSource(index);
+        const QStringList list = m_screen->vsfImport_BeforeEdit(source.row() + 1, source.column() + 1);
+        if (list.isEmpty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *combo = new QComboBox(parent);
+        combo->addItems(list);
+        connect(combo, &QComboBox::activated, combo, [this, combo] {
+            auto *self = const_cast<MappingDelegate *>(this);
+            emit self->commitData(combo);
+            emit self->closeEditor(combo);
+        });
+        return combo;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            combo->setCurrentIndex(std::max(0, combo->findText(index.data(Qt::EditRole).toString())));
+            combo->showPopup();
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            model->setData(index, combo->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    frmImport *m_screen;
+    QSortFilterProxyModel *m_rows;
+};
+
+} // namespace
+
+frmImport::frmImport(QWidget *parent) : ChildScreen(QStringLiteral("frmImport"), parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    addHeader(layout, this, QStringLiteral(" Import"));
+
+    auto *top = new QGridLayout;
+    auto *lblFile = new QLabel(QStringLiteral("&File to Import:"), this);
+    lblFile->setObjectName(QStringLiteral("lblFile"));
+    txtFile = new QLineEdit(this);
+    txtFile->setObjectName(QStringLiteral("txtFile"));
+    lblFile->setBuddy(txtFile);
+    const char *buttonCaptions[4] = {"&Browse...", "&Load File in Grid", "&Import File", "&Save Grid to File"};
+    for (int i = 0; i < 4; ++i) {
+        cmdButton[i] = new QPushButton(QString::fromLatin1(buttonCaptions[i]), this);
+        cmdButton[i]->setObjectName(QStringLiteral("cmdButton_%1").arg(i));
+        connect(cmdButton[i], &QPushButton::clicked, this, [this, i] { cmdButton_Click(i); });
+    }
+    cmdButton[1]->setEnabled(false);
+    cmdButton[2]->setEnabled(false);
+    cmdButton[3]->setEnabled(false);
+    top->addWidget(lblFile, 0, 0);
+    top->addWidget(txtFile, 0, 1, 1, 4);
+    top->addWidget(cmdButton[0], 0, 5);
+
+    auto *lblDelimiter = new QLabel(QStringLiteral("Please select the delimiter that is used to separate each column:"), this);
+    lblDelimiter->setObjectName(QStringLiteral("lblDelimiter_0"));
+    top->addWidget(lblDelimiter, 1, 0, 1, 6);
+    auto *delimiters = new QHBoxLayout;
+    const char *delimiterCaptions[4] = {"Tab", "Comma", "Semicolon", "Custom:"};
+    auto *delimiterGroup = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) {
+        optDelimiter[i] = new QRadioButton(QString::fromLatin1(delimiterCaptions[i]), this);
+        optDelimiter[i]->setObjectName(QStringLiteral("optDelimiter_%1").arg(i));
+        connect(optDelimiter[i], &QRadioButton::clicked, this, [this, i] { optDelimiter_Click(i); });
+        delimiterGroup->addButton(optDelimiter[i], i);
+        delimiters->addWidget(optDelimiter[i]);
+    }
+    optDelimiter[0]->setChecked(true);
+    txtDelimiter = new QLineEdit(this);
+    txtDelimiter->setObjectName(QStringLiteral("txtDelimiter"));
+    txtDelimiter->setEnabled(false);
+    txtDelimiter->setMaximumWidth(60);
+    delimiters->addWidget(txtDelimiter);
+    delimiters->addWidget(cmdButton[1]);
+    delimiters->addStretch();
+    top->addLayout(delimiters, 2, 0, 1, 6);
+
+    auto *imports = new QHBoxLayout;
+    optImport[0] = new QRadioButton(QStringLiteral("Add to list of Family and Friends"), this);
+    optImport[1] = new QRadioButton(QStringLiteral("Delete existing Family and Friends before importing"), this);
+    auto *importGroup = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        importGroup->addButton(optImport[i], i);
+        optImport[i]->setObjectName(QStringLiteral("optImport_%1").arg(i));
+        imports->addWidget(optImport[i]);
+    }
+    optImport[0]->setChecked(true);
+    imports->addStretch();
+    top->addLayout(imports, 3, 0, 1, 6);
+
+    chkFirstRow = new QCheckBox(QStringLiteral("First &row in file are the  column names"), this);
+    chkFirstRow->setObjectName(QStringLiteral("chkFirstRow"));
+    connect(chkFirstRow, &QCheckBox::clicked, this, [this] { chkFirstRow_Click(); });
+    top->addWidget(chkFirstRow, 4, 0, 1, 3);
+    szrStatus = new QProgressBar(this);
+    szrStatus->setObjectName(QStringLiteral("szrStatus"));
+    szrStatus->setRange(0, 100);
+    szrStatus->setValue(0);
+    top->addWidget(szrStatus, 4, 3, 1, 3);
+    layout->addLayout(top);
+
+    auto *lblInstructions = new QLabel(QStringLiteral("Instructions: After selecting your file to import, and the grid is loaded, "
+                                                      "on the first row, select the appropriate name for each column."),
+                                       this);
+    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
+    lblInstructions->setWordWrap(true);
+    layout->addWidget(lblInstructions);
+
+    auto *tools = new QHBoxLayout;
+    lblRowCount[0] = new QLabel(QStringLiteral("# Rows:"), this);
+    lblRowCount[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblRowCount[1] = new QLabel(QStringLiteral("0"), this);
+    const char *deleteCaptions[2] = {"Delete &Row", "Delete &Column"};
+    for (int i = 0; i < 2; ++i) {
+        lblRowCount[i]->setObjectName(QStringLiteral("lblRowCount_%1").arg(i));
+        cmdDelete[i] = new QPushButton(QString::fromLatin1(deleteCaptions[i]), this);
+        cmdDelete[i]->setObjectName(QStringLiteral("cmdDelete_%1").arg(i));
+        cmdDelete[i]->setEnabled(false);
+        connect(cmdDelete[i], &QPushButton::clicked, this, [this, i] { cmdDelete_Click(i); });
+    }
+    tools->addWidget(lblRowCount[0]);
+    tools->addWidget(lblRowCount[1]);
+    tools->addStretch();
+    tools->addWidget(cmdDelete[0]);
+    tools->addWidget(cmdDelete[1]);
+    tools->addWidget(cmdButton[2]);
+    tools->addWidget(cmdButton[3]);
+    layout->addLayout(tools);
+
+    // The grid: the frozen rows (mapping row, column names) in a view of their own above the data
+    // rows, both on one model, scrolled and sized together.
+    m_model = new ImportGridModel(m_grid, this);
+    m_frozenRows = new ImportRowsFilter(true, this);
+    m_frozenRows->setSourceModel(m_model);
+    m_dataRows = new ImportRowsFilter(false, this);
+    m_dataRows->setSourceModel(m_model);
+    vsfImportFrozen = new QTableView(this);
+    vsfImportFrozen->setObjectName(QStringLiteral("vsfImportFrozen"));
+    vsfImportFrozen->setModel(m_frozenRows);
+    vsfImportFrozen->setSelectionMode(QAbstractItemView::SingleSelection); // never the whole mapping row
+    vsfImportFrozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vsfImportFrozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vsfImportFrozen->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    vsfImportFrozen->setItemDelegate(new MappingDelegate(this, m_frozenRows));
+    vsfImportFrozen->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    vsfImport = new QTableView(this);
+    vsfImport->setObjectName(QStringLiteral("vsfImport"));
+    vsfImport->setModel(m_dataRows);
+    vsfImport->horizontalHeader()->hide();
+    vsfImport->setItemDelegate(new MappingDelegate(this, m_dataRows));
+    auto *grid = new QVBoxLayout;
+    grid->setSpacing(0);
+    grid->addWidget(vsfImportFrozen);
+    grid->addWidget(vsfImport, 1);
+    layout->addLayout(grid, 1);
+
+    connect(vsfImport->horizontalScrollBar(), &QScrollBar::valueChanged, vsfImportFrozen->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(vsfImport->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) { vsfImportFrozen->setColumnWidth(section, size); });
+    connect(vsfImportFrozen->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (vsfImport->columnWidth(section) != size)
+            vsfImport->setColumnWidth(section, size);
+    });
+    connect(m_model, &ImportGridModel::edited, this, [this](int row, int col) { vsfImport_AfterEdit(row, col); },
+            Qt::QueuedConnection);
+
+    connect(txtFile, &QLineEdit::textChanged, this, [this] { txtFile_Change(); });
+    connect(txtDelimiter, &QLineEdit::textChanged, this, [this] { txtDelimiter_Change(); });
+    refreshGrid();
+}
+
+frmImport::~frmImport() = default;
+
+void frmImport::Form_Load()
+{
+    m_flags.coupleSplit = false;
+}
+
+bool frmImport::firstRowHasNames() const
+{
+    return chkFirstRow->isChecked();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Control events
+
+void frmImport::cmdButton_Click(int Index)
+{
+    try {
+        switch (Index) {
+        case 0: browse(); break;
+        case 1: loadFileInGrid(); break;
+        case 2: importFile(); break;
+        case 3: saveGrid(); break;
+        default: break;
+        }
+    } catch (const std::exception &error) {
+        exclaim(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void frmImport::cmdDelete_Click(int Index)
+{
+    int row = 0;
+    int col = 0;
+    int endRow = 0;
+    int endCol = 0;
+    if (!cursor(row, col, endRow, endCol))
+        return;
+    if (Index == 0) {
+        bool names = firstRowHasNames();
+        const int next = NameImportEdit::deleteRows(m_grid, row, endRow, names);
+        if (names != firstRowHasNames())
+            chkFirstRow->setChecked(names);
+        refreshGrid();
+        numberRows();
+        selectCells(next, col, next, col);
+    } else {
+        NameImportEdit::deleteColumns(m_grid, col, endCol);
+        refreshGrid();
+        const int next = std::min(col, m_grid.cols() - 1);
+        if (next >= 1)
+            selectCells(row, next, row, next);
+    }
+}
+
+void frmImport::chkFirstRow_Click()
+{
+    refreshGrid();
+    numberRows();
+}
+
+void frmImport::optDelimiter_Click(int Index)
+{
+    optDelimiter[Index]->setChecked(true);
+    txtDelimiter->setEnabled(Index == 3);
+    cmdButton[1]->setEnabled(Index != 3);
+    if (Index == 3)
+        txtDelimiter_Change();
+}
+
+void frmImport::txtDelimiter_Change()
+{
+    if (optDelimiter[3]->isChecked())
+        cmdButton[1]->setEnabled(!txtDelimiter->text().trimmed().isEmpty());
+}
+
+void frmImport::txtFile_Change()
+{
+    cmdButton[1]->setEnabled(QFileInfo(txtFile->text()).isFile());
+}
+
+QStringList frmImport::vsfImport_BeforeEdit(int Row, int Col) const
+{
+    if (Row != NameImportGrid::mappingRow)
+        return {};
+    return m_grid.dropDownList(Col);
+}
+
+void frmImport::vsfImport_AfterEdit(int Row, int Col)
+{
+    if (NameImportSplits::afterEdit(m_grid, Row, Col, firstRowHasNames(), m_flags)) {
+        refreshGrid();
+        sizeColumns(40);
+    }
+}
+
+void frmImport::editCell(int Row, int Col, const QString &text)
+{
+    if (Row < 1 || Row >= m_grid.rows() || Col < 1 || Col >= m_grid.cols())
+        return;
+    m_grid.setText(Row, Col, text);
+    vsfImport_AfterEdit(Row, Col);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The buttons' work
+
+void frmImport::browse()
+{
+    Prompts &prompts = Prompts::current();
+    const QString path = prompts.openFile(productName() + QStringLiteral(" Import"), txtFile->text(), fileFilter);
+    if (path.isEmpty())
+        return;
+    txtFile->setText(path);
+
+    DelimitedText::Detection found;
+    {
+        const BusyCursor hourglass;
+        const DelimitedText::FileText file = DelimitedText::readFile(path);
+        if (!file.found) {
+            prompts.inform(QStringLiteral("The file ") + path + QStringLiteral(" was not found."));
+            return;
+        }
+        found = DelimitedText::detect(file.isText ? DelimitedText::lines(file.text) : QStringList());
+    }
+
+    const QString product = productName();
+    const auto offer = [&](int index, const QString &kind, const QString &option) {
+        if (optDelimiter[index]->isChecked())
+            return;
+        if (prompts.askYesNo(product + QStringLiteral(" has determined that your file is ") + kind + QStringLiteral(" delimited. ")
+                             + QStringLiteral("Would you like ") + product + QStringLiteral(" to set the delimiter option to ")
+                             + option + QStringLiteral("?")))
+            optDelimiter_Click(index);
+    };
+    bool load = true;
+    if (found.delimiter == QLatin1String("\t")) {
+        offer(0, QStringLiteral("Tab"), QStringLiteral("Tab"));
+    } else if (found.delimiter == QLatin1String(",")) {
+        offer(1, QStringLiteral("comma"), QStringLiteral("comma"));
+    } else if (found.delimiter == QLatin1String(";")) {
+        offer(2, QStringLiteral("semicolon"), QStringLiteral("semicolon"));
+    } else if (!optDelimiter[3]->isChecked()) {
+        prompts.inform(product + QStringLiteral(" cannot determined the delimiter in your file. ")
+                       + QStringLiteral("Please set the delimeter option to the proper character and then select Load File in Grid."));
+        optDelimiter_Click(3);
+        load = false;
+    }
+
+    if (found.suspectHeader && !chkFirstRow->isChecked()) {
+        if (prompts.askYesNo(product + QStringLiteral(" suspects that the first row in your file contains the column names. ")
+                             + QStringLiteral("Would you like ") + product + QStringLiteral(" to set the ")
+                             + QStringLiteral("\"First row in file are the column names\"") + QStringLiteral(" option?"))) {
+            chkFirstRow->setChecked(true);
+            chkFirstRow_Click();
+        }
+    }
+    if (load)
+        loadFileInGrid();
+}
+
+void frmImport::loadFileInGrid()
+{
+    m_flags = {};
+    m_grid.clear();
+
+    QString separator;
+    if (optDelimiter[0]->isChecked())
+        separator = QStringLiteral("\t");
+    else if (optDelimiter[1]->isChecked())
+        separator = QStringLiteral(",");
+    else if (optDelimiter[2]->isChecked())
+        separator = QStringLiteral(";");
+    else if (!txtDelimiter->text().trimmed().isEmpty())
+        separator = txtDelimiter->text();
+
+    if (!separator.isEmpty()) {
+        const QString path = txtFile->text();
+        const BusyCursor hourglass;
+        const DelimitedText::FileText file = DelimitedText::readFile(path);
+        if (!file.found) {
+            refreshGrid();
+            numberRows();
+            Prompts::current().inform(QStringLiteral("The file ") + path + QStringLiteral(" was not found."));
+            return;
+        }
+        if (!file.isText) {
+            refreshGrid();
+            numberRows();
+            throw std::runtime_error((QStringLiteral("The file ") + path + QStringLiteral(" is not a text file.")).toStdString());
+        }
+        if (!optDelimiter[0]->isChecked() && !optDelimiter[1]->isChecked())
+            m_saveSeparator = separator;
+        m_grid.load(DelimitedText::parse(file.text, separator));
+        if (m_grid.rows() > 2) {
+            for (QPushButton *button : {cmdButton[2], cmdButton[3], cmdDelete[0], cmdDelete[1]})
+                button->setEnabled(true);
+        } else {
+            cmdButton[2]->setEnabled(false);
+        }
+    }
+    refreshGrid();
+    sizeColumns(100);
+    numberRows();
+}
+
+void frmImport::importFile()
+{
+    if (optImport[1]->isChecked()) {
+        const QString question = QStringLiteral("You have indicated that you want to delete all existing family and friends ")
+                                 + QStringLiteral("before importing your data.  All information about the family and friends that you ")
+                                 + QStringLiteral("have entered into ") + productName()
+                                 + QStringLiteral(" will be lost.  Do you want to continue?");
+        if (!Prompts::current().askYesNo(question))
+            return;
+    }
+    NameImport::importGrid(m_grid, firstRowHasNames(), optImport[1]->isChecked(), [this](int value) {
+        szrStatus->setValue(value);
+        szrStatus->repaint();
+    });
+}
+
+void frmImport::saveGrid()
+{
+    const QString path = Prompts::current().saveFile(productName() + QStringLiteral(" Import"), QString(), fileFilter, false);
+    if (path.isEmpty())
+        return;
+    const BusyCursor hourglass;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        exclaim(file.errorString());
+        return;
+    }
+    file.write(DelimitedText::write(m_grid.savedRecords(firstRowHasNames()), m_saveSeparator).toUtf8());
+    if (!file.commit())
+        exclaim(file.errorString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid's views
+
+void frmImport::numberRows()
+{
+    lblRowCount[1]->setText(QString::number(m_grid.numberRows(firstRowHasNames())));
+    m_model->reset();
+}
+
+void frmImport::refreshGrid()
+{
+    m_model->reset();
+    const int frozen = m_grid.rows() > 1 ? (firstRowHasNames() && m_grid.rows() > 2 ? 2 : 1) : 0;
+    m_frozenRows->setFrozenCount(frozen);
+    m_dataRows->setFrozenCount(frozen);
+    // The frozen view is as tall as its rows and the headings.
+    int height = vsfImportFrozen->horizontalHeader()->sizeHint().height() + 2 * vsfImportFrozen->frameWidth();
+    for (int r = 0; r < m_frozenRows->rowCount(); ++r)
+        height += vsfImportFrozen->rowHeight(r);
+    vsfImportFrozen->setFixedHeight(height);
+    // Both row-number columns as wide as the wider one, so the columns line up.
+    const int numbers = std::max(vsfImport->verticalHeader()->sizeHint().width(),
+                                 std::max(vsfImportFrozen->verticalHeader()->sizeHint().width(),
+                                          vsfImportFrozen->fontMetrics().horizontalAdvance(QStringLiteral("Column Name:")) + 12));
+    vsfImport->verticalHeader()->setFixedWidth(numbers);
+    vsfImportFrozen->verticalHeader()->setFixedWidth(numbers);
+}
+
+void frmImport::sizeColumns(int extraTwips)
+{
+    const int extra = extraTwips * logicalDpiX() / 1440;
+    QList<int> widths;
+    vsfImport->resizeColumnsToContents();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        widths << vsfImport->columnWidth(c);
+    vsfImportFrozen->resizeColumnsToContents();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int width = std::max(widths.at(c), vsfImportFrozen->columnWidth(c)) + extra;
+        vsfImport->setColumnWidth(c, width);
+        vsfImportFrozen->setColumnWidth(c, width);
+    }
+}
+
+bool frmImport::cursor(int &row, int &col, int &endRow, int &endCol) const
+{
+    const bool frozenFirst = vsfImportFrozen->hasFocus() || !vsfImport->currentIndex().isValid();
+    const QTableView *view = frozenFirst && vsfImportFrozen->currentIndex().isValid() ? vsfImportFrozen : vsfImport;
+    const auto *rows = static_cast<const QSortFilterProxyModel *>(view->model());
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid())
+        return false;
+    int top = current.row();
+    int bottom = current.row();
+    int left = current.column();
+    int right = current.column();
+    for (const QItemSelectionRange &range : view->selectionModel()->selection()) {
+        if (range.contains(current)) {
+            top = range.top();
+            bottom = range.bottom();
+            left = range.left();
+            right = range.right();
+            break;
+        }
+    }
+    row = rows->mapToSource(rows->index(top, 0)).row() + 1;
+    endRow = rows->mapToSource(rows->index(bottom, 0)).row() + 1;
+    col = left + 1;
+    endCol = right + 1;
+    return true;
+}
+
+void frmImport::selectCells(int Row, int Col, int EndRow, int EndCol)
+{
+    if (Row < 1 || Row >= m_grid.rows() || Col < 1 || Col >= m_grid.cols())
+        return;
+    const QModelIndex source = m_model->index(Row - 1, Col - 1);
+    const QModelIndex sourceEnd = m_model->index(std::min(EndRow, m_grid.rows() - 1) - 1, std::min(EndCol, m_grid.cols() - 1) - 1);
+    QTableView *view = m_frozenRows->mapFromSource(source).isValid() ? vsfImportFrozen : vsfImport;
+    QTableView *otherView = view == vsfImport ? vsfImportFrozen : vsfImport;
+    auto *rows = static_cast<QSortFilterProxyModel *>(view->model());
+    otherView->selectionModel()->clear();
+    otherView->setCurrentIndex(QModelIndex());
+    const QModelIndex from = rows->mapFromSource(source);
+    QModelIndex to = rows->mapFromSource(sourceEnd);
+    if (!to.isValid())
+        to = from;
+    view->selectionModel()->setCurrentIndex(from, QItemSelectionModel::NoUpdate);
+    view->selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
+    view->setFocus();
+}
+
+#include "frmimport.moc"

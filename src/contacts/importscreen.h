@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the main window open the import screen (frmImport) for its "Import Data" tool.
+void registerImportScreen();

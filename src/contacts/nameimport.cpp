@@ -1,0 +1,355 @@
+#include "contacts/nameimport.h"
+
+#include "contacts/nameimportgrid.h"
+#include "names/czeffunctions.h"
+#include "names/namescontext.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/preparedstatement.h"
+#include "platform/prompts.h"
+#include "version.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <optional>
+
+namespace NameImport {
+
+namespace {
+
+enum class Target { Household, Head, Other };
+
+struct Field
+{
+    Target target;
+    QString column;
+};
+
+// What each mapping name fills.
+const QHash<QString, Field> &fields()
+{
+    static const QHash<QString, Field> table{
+        {QStringLiteral("Title"), {Target::Head, QStringLiteral("GTitle")}},
+        {QStringLiteral("First Name"), {Target::Head, QStringLiteral("GFName")}},
+        {QStringLiteral("Last Name"), {Target::Head, QStringLiteral("GLName")}},
+        {QStringLiteral("Suffix"), {Target::Head, QStringLiteral("GSuffix")}},
+        {QStringLiteral("Address (Line 1)"), {Target::Household, QStringLiteral("Address")}},
+        {QStringLiteral("City"), {Target::Household, QStringLiteral("City")}},
+        {QStringLiteral("State"), {Target::Household, QStringLiteral("State")}},
+        {QStringLiteral("Postal Code"), {Target::Household, QStringLiteral("PostalCode")}},
+        {QStringLiteral("Country"), {Target::Household, QStringLiteral("Country")}},
+        {QStringLiteral("Casual Name"), {Target::Head, QStringLiteral("GCName")}},
+        {QStringLiteral("Category"), {Target::Household, QStringLiteral("Category")}},
+        {QStringLiteral("Home Phone"), {Target::Household, QStringLiteral("HPhone")}},
+        {QStringLiteral("Work Phone"), {Target::Head, QStringLiteral("WPhone")}},
+        {QStringLiteral("Fax"), {Target::Head, QStringLiteral("FPhone")}},
+        {QStringLiteral("Personal Mobile Phone"), {Target::Head, QStringLiteral("PMPhone")}},
+        {QStringLiteral("Business Mobile Phone"), {Target::Head, QStringLiteral("BMPhone")}},
+        {QStringLiteral("Personal E-Mail"), {Target::Head, QStringLiteral("PersonalEMail")}},
+        {QStringLiteral("Business E-Mail"), {Target::Head, QStringLiteral("BusinessEMail")}},
+        {QStringLiteral("Significant Other Title"), {Target::Other, QStringLiteral("GTitle")}},
+        {QStringLiteral("Significant Other First Name"), {Target::Other, QStringLiteral("GFName")}},
+        {QStringLiteral("Significant Other Last Name"), {Target::Other, QStringLiteral("GLName")}},
+        {QStringLiteral("Significant Other Casual Name"), {Target::Other, QStringLiteral("GCName")}},
+    };
+    return table;
+}
+
+// A write list: the columns of one table and the grid columns that feed them.
+struct WriteList
+{
+    QStringList columns;
+    QList<int> gridColumns;
+
+    bool has(const QString &column) const { return columns.contains(column); }
+    void add(const QString &column, int gridColumn)
+    {
+        columns << column;
+        gridColumns << gridColumn;
+    }
+    QString insertSql(const QString &table) const
+    {
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+               + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+};
+
+// Text columns take an empty text, never Null, for an empty cell.
+QString nonNull(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QString productName()
+{
+    return QString::fromLatin1(Version::productName);
+}
+
+void exclaim(const QString &text)
+{
+    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, productName());
+}
+
+// The failure's description as the user reads it.
+QString describe(const DbError &error)
+{
+    static const QRegularExpression tooLong(QStringLiteral("length\\((\\w+)\\) <= (\\d+)"));
+    const QRegularExpressionMatch match = tooLong.match(error.message());
+    if (error.kind() == DbError::Kind::Constraint && match.hasMatch())
+        return QStringLiteral("The value for %1 is longer than the %2 characters the field can hold. ")
+            .arg(match.captured(1), match.captured(2));
+    QString text = error.message();
+    const qsizetype statement = text.lastIndexOf(QLatin1String(" ["));
+    if (statement > 0 && text.endsWith(QLatin1Char(']')))
+        text.truncate(statement);
+    text = text.trimmed();
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return text + QLatin1Char(' ');
+}
+
+// The status panel's value for row counter r: r / (2 * last row) as a percentage, halves to the even
+// neighbour; the label step can pass 100 when older households are labelled too, the panel stops there.
+int percentage(int r, int lastRow)
+{
+    if (lastRow <= 0)
+        return 0;
+    const double value = std::nearbyint(double(r) / (2.0 * lastRow) * 100.0);
+    return int(std::min(100.0, value));
+}
+
+struct LabelSettings
+{
+    qint32 options = 0;
+    QString separator;
+    QString showChildNamesAs;
+};
+
+LabelSettings labelSettings(Connection &c)
+{
+    if (NamesContext *context = NamesContext::current())
+        return {context->GroupLabelConfig(), context->GroupSeparator(), context->GroupShowChildNameAs()};
+    const Recordset info = c.query(QStringLiteral("SELECT LabelConfig, Separator, ShowChildNamesAs FROM DBInfo"));
+    if (info.isEmpty())
+        return {};
+    return {info.at(0, 0).toInt(), info.at(0, 1).toString(), info.at(0, 2).toString()};
+}
+
+} // namespace
+
+QString summaryText(const Result &result)
+{
+    return QStringLiteral("Import was successful!\r\n\t# Skipped Rows (names were missing) : ") + QString::number(result.skipped)
+           + QStringLiteral("\r\n\t# Singles:") + QString::number(result.singles) + QStringLiteral("\r\n\t# Couples:")
+           + QString::number(result.couples) + QStringLiteral("\r\n\tTotal Family and Friends added: ")
+           + QString::number(result.people);
+}
+
+Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool deleteExisting,
+                  const std::function<void(int)> &progress)
+{
+    Result result;
+    const BusyCursor hourglass;
+    const auto show = [&](int value) {
+        if (progress)
+            progress(value);
+    };
+
+    // The write lists, in the order of the data columns.
+    WriteList household;
+    WriteList head;
+    WriteList other;
+    int firstCol = -1;
+    int lastCol = -1;
+    int line1Col = -1;
+    int line2Col = -1;
+    for (int c = 1; c < grid.cols(); ++c) {
+        const QString name = grid.text(NameImportGrid::mappingRow, c);
+        if (name == QLatin1String("Address (Line 2)")) {
+            if (line2Col < 0)
+                line2Col = c;
+            continue;
+        }
+        const auto found = fields().constFind(name);
+        if (found == fields().constEnd())
+            continue;
+        WriteList &list = found->target == Target::Household ? household : found->target == Target::Head ? head : other;
+        if (list.has(found->column))
+            continue; // a name mapped twice feeds its column from the first
+        list.add(found->column, c);
+        if (name == QLatin1String("First Name"))
+            firstCol = c;
+        else if (name == QLatin1String("Last Name"))
+            lastCol = c;
+        else if (name == QLatin1String("Address (Line 1)"))
+            line1Col = c;
+    }
+    if (firstCol < 0 || lastCol < 0) {
+        exclaim(QStringLiteral("At a minimum, you must map the first name and the last name to your import file."));
+        return result;
+    }
+    const bool casualMapped = head.has(QStringLiteral("GCName"));
+    const int headMapped = int(head.columns.size());
+    head.add(QStringLiteral("GroupID"), -1);
+    head.add(QStringLiteral("Type"), -1);
+    if (!casualMapped)
+        head.add(QStringLiteral("GCName"), -1);
+    const bool hasOther = !other.columns.isEmpty();
+    const int otherMapped = int(other.columns.size());
+    other.add(QStringLiteral("GroupID"), -1);
+    other.add(QStringLiteral("Type"), -1);
+    const bool householdMapped = !household.columns.isEmpty();
+    if (!householdMapped)
+        household.add(QStringLiteral("Address"), -1);
+
+    const int lastRow = grid.rows() - 1;
+    int r = 0;
+    CDBConnection db;
+    Connection &c = db.DBConnection();
+    const LabelSettings settings = [&] {
+        try {
+            return labelSettings(c);
+        } catch (const DbError &) {
+            return LabelSettings{};
+        }
+    }();
+
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        c.beginTrans();
+        try {
+            if (deleteExisting)
+                c.execute(QStringLiteral("DELETE FROM GroupIDs WHERE MyFamily = 0"));
+            PreparedStatement addHousehold(c, household.insertSql(QStringLiteral("GroupIDs")));
+            PreparedStatement addHead(c, head.insertSql(QStringLiteral("GuestNames")));
+            std::optional<PreparedStatement> addOther;
+            if (hasOther)
+                addOther.emplace(c, other.insertSql(QStringLiteral("GuestNames")));
+
+            QVariantList values;
+            for (r = NameImportGrid::firstDataRow(firstRowHasNames); r <= lastRow; ++r) {
+                const QString first = grid.text(r, firstCol).trimmed();
+                const QString last = grid.text(r, lastCol).trimmed();
+                if (!casualMapped && first.isEmpty() && last.isEmpty()) {
+                    ++result.skipped;
+                    show(percentage(r, lastRow));
+                    continue;
+                }
+
+                values.clear();
+                if (householdMapped) {
+                    for (const int col : household.gridColumns) {
+                        QString value = grid.text(r, col).trimmed();
+                        if (col == line1Col && line2Col >= 0) {
+                            const QString line2 = grid.text(r, line2Col).trimmed();
+                            if (!line2.isEmpty())
+                                value += QStringLiteral("\r\n") + line2;
+                        }
+                        values << nonNull(value);
+                    }
+                } else {
+                    values << QStringLiteral("");
+                }
+                addHousehold.run(values);
+                const qint64 groupId = c.lastInsertId();
+
+                values.clear();
+                for (int i = 0; i < headMapped; ++i)
+                    values << nonNull(grid.text(r, head.gridColumns.at(i)).trimmed());
+                values << groupId << 0;
+                if (!casualMapped)
+                    values << nonNull(first);
+                addHead.run(values);
+
+                bool couple = false;
+                if (hasOther) {
+                    values.clear();
+                    for (int i = 0; i < otherMapped; ++i) {
+                        const QString cell = grid.text(r, other.gridColumns.at(i));
+                        couple = couple || !cell.trimmed().isEmpty();
+                        values << nonNull(cell);
+                    }
+                    if (couple) {
+                        values << groupId << 1;
+                        addOther->run(values);
+                    }
+                }
+                if (couple) {
+                    ++result.couples;
+                    result.people += 2;
+                } else {
+                    ++result.singles;
+                    result.people += 1;
+                }
+                show(percentage(r, lastRow));
+            }
+            c.commitTrans();
+        } catch (...) {
+            try {
+                c.rollbackTrans();
+            } catch (const DbError &) {
+                // closing the connection rolls back what is left
+                c.close();
+            }
+            throw;
+        }
+    } catch (const DbError &error) {
+        exclaim(describe(error) + QStringLiteral("Row: ") + QString::number(r));
+        show(0);
+        return Result{};
+    }
+    result.written = true;
+    result.writeSeconds = double(timer.nsecsElapsed()) / 1e9;
+
+    // Every household without a look-up name gets its names and label, older ones included.
+    timer.restart();
+    r = lastRow + 1;
+    try {
+        c.close();
+        if (!c.open())
+            throw DbError(DbError::Kind::NotOpen, QStringLiteral("The database connection could not be opened again."));
+        QList<qint32> households;
+        const Recordset unlabelled = c.query(QStringLiteral("SELECT GroupID FROM GroupIDs WHERE LookUp IS NULL"));
+        households.reserve(unlabelled.recordCount());
+        for (const QVariantList &row : unlabelled.rows())
+            households << row.at(0).toInt();
+        CZefFunctions names;
+        names.UpdateFamilyNames(households, 1);
+        names.UpdateFamilyNames(households, 2);
+        // One transaction for the labels: a commit per household would cost a disk flush each.
+        c.beginTrans();
+        try {
+            for (const qint32 id : households) {
+                names.CreateLabelForGroup(id, settings.options, settings.separator, settings.showChildNamesAs, db);
+                ++r;
+                show(percentage(r, lastRow));
+            }
+            c.commitTrans();
+        } catch (...) {
+            try {
+                c.rollbackTrans();
+            } catch (const DbError &) {
+                c.close();
+            }
+            throw;
+        }
+    } catch (const DbError &error) {
+        exclaim(describe(error) + QStringLiteral("Row: ") + QString::number(r));
+    }
+    result.labelSeconds = double(timer.nsecsElapsed()) / 1e9;
+
+    Prompts::current().message(summaryText(result), Prompts::Buttons::Ok, Prompts::Icon::Information, productName());
+    show(0);
+    return result;
+}
+
+} // namespace NameImport

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The name import's grid without its window: row 0 holds the headings "Column n", column 0 the
+// row numbers, row 1 the mapping row (what each data column holds), row 2 the file's first line,
+// which holds the file's column names when the user says so, and the data rows follow. Every row
+// carries a mark that the couple split sets to 1 on the rows it changed.
+class NameImportGrid
+{
+public:
+    // The 23 mapping names in the order of the mapping row's drop-down list.
+    static const QStringList &mappingNames();
+    static constexpr int mappingRow = 1;
+
+    NameImportGrid() { clear(); }
+
+    int rows() const { return int(m_cells.size()); }
+    int cols() const { return m_cols; }
+    QString text(int row, int col) const;
+    void setText(int row, int col, const QString &text);
+    int rowData(int row) const { return m_marks.value(row); }
+    void setRowData(int row, int value) { m_marks[row] = value; }
+
+    // Cuts the grid down to its heading row and number column.
+    void clear();
+    // Puts the records below the heading row, one column per field (short records are padded), adds
+    // the mapping row above them with "Column Name:" in its number cell, writes the headings.
+    void load(const QList<QStringList> &records);
+    // "Column " + n over every data column.
+    void writeHeadings();
+    // The first data row: 3 when row 2 holds the file's column names, else 2.
+    static int firstDataRow(bool firstRowHasNames) { return firstRowHasNames ? 3 : 2; }
+    // Numbers the data rows 1, 2, 3 ... in column 0; returns their count.
+    int numberRows(bool firstRowHasNames);
+
+    // The data column whose mapping cell holds the name, or -1.
+    int mappedColumn(const QString &name) const;
+    // The mapping cell's drop-down list: a blank, then every mapping name no other column holds.
+    QStringList dropDownList(int col) const;
+    // The column mapped to name, added at the right end (mapping name and heading) when none is.
+    int ensureMappedColumn(const QString &name);
+
+    void removeRow(int row);
+    void removeColumn(int col);
+
+    // The records that "Save Grid to File" writes: the mapping row as the line of column names,
+    // then the data rows.
+    QList<QStringList> savedRecords(bool firstRowHasNames) const;
+
+private:
+    QList<QStringList> m_cells;
+    QList<int> m_marks;
+    int m_cols = 1;
+};
+
+namespace NameImportSplits {
+
+// Splits a cell written for a couple ("Mr. and Mrs.", "John & Jane") at " and ", else at " & ":
+// the text before and the text after the separator, each without outer blanks. False when the
+// cell holds neither.
+bool splitCouple(const QString &cell, QString &first, QString &second);
+
+// The screen's flags: set when the user accepts a couple split or the first/last name split.
+struct Flags
+{
+    bool coupleSplit = false;
+    bool nameSplit = false;
+};
+
+// After an edit of a cell: offers the couple splits (when the mapping cell now names "Title" or
+// "First Name"), copies last names to the significant other (when it names "Last Name" after a
+// couple split) and offers the first/last name split; questions go through the Prompts seam.
+// Returns whether the grid changed.
+bool afterEdit(NameImportGrid &grid, int row, int col, bool firstRowHasNames, Flags &flags);
+
+} // namespace NameImportSplits
+
+namespace NameImportEdit {
+
+// Delete Row: the rows from cursorRow to endRow (none when endRow lies above). The mapping row is
+// refused with a message, once for each row asked. Deleting row 2 while it holds the column names
+// unticks that option first. Renumbers the rows; returns the row for the cursor afterwards.
+int deleteRows(NameImportGrid &grid, int cursorRow, int endRow, bool &firstRowHasNames);
+// Delete Column: the columns from cursorCol to endCol, with their mapping names; rewrites the headings.
+void deleteColumns(NameImportGrid &grid, int cursorCol, int endCol);
+
+} // namespace NameImportEdit

@@ -1,0 +1,572 @@
+#include "guestsfixture.h"
+
+#include "app/saveonleaving.h"
+#include "contacts/childrenmodel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTabBar>
+#include <QTableView>
+
+namespace {
+
+QStringList listTexts(frmGuests &screen)
+{
+    QStringList out;
+    auto *list = child<QListWidget>(screen, QStringLiteral("lstPGuests"));
+    for (int r = 0; r < list->count(); ++r)
+        out << list->item(r)->text();
+    return out;
+}
+
+QString selectedText(frmGuests &screen)
+{
+    QListWidgetItem *item = child<QListWidget>(screen, QStringLiteral("lstPGuests"))->currentItem();
+    return item ? item->text() : QString();
+}
+
+void choosePicker(frmGuests &screen, const QString &text)
+{
+    auto *picker = child<QComboBox>(screen, QStringLiteral("cboShowCtgry"));
+    const int index = picker->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    QVERIFY2(index >= 0, qPrintable(text));
+    picker->setCurrentIndex(index);
+    emit picker->activated(index);
+}
+
+void linkClick(frmGuests &screen, const QString &name)
+{
+    emit child<QLabel>(screen, name)->linkActivated(QString());
+}
+
+} // namespace
+
+class GuestsScreenTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The list's entries: last name, suffix, first name, and a real partner's first name, with the
+    // partner's last name when it differs.
+    void displayText_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("partner"); // 0 none, 1 real, 2 placeholder
+        QTest::addColumn<QString>("partnerLast");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("single head with suffix") << "Jr." << 0 << "" << "Stone Jr., Adam";
+        QTest::newRow("partner, same last name") << "Jr." << 1 << "Stone" << "Stone Jr., Adam and Eve";
+        QTest::newRow("partner, other last name") << "Jr." << 1 << "Miller" << "Stone Jr., Adam and Eve Miller";
+        QTest::newRow("partner, no suffix") << "" << 1 << "Stone" << "Stone, Adam and Eve";
+        QTest::newRow("placeholder adds nothing") << "" << 2 << "Stone" << "Stone, Adam";
+    }
+    void displayText()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(int, partner);
+        QFETCH(QString, partnerLast);
+        QFETCH(QString, expected);
+        GuestsDb db;
+        const qint32 g = db.household();
+        db.person(g, 0, QStringLiteral("Adam"), QStringLiteral("Stone"), suffix);
+        if (partner == 1)
+            db.person(g, 1, QStringLiteral("Eve"), partnerLast);
+        else if (partner == 2)
+            db.person(g, 1, QStringLiteral("Guest Of Adam"), QStringLiteral("Stone"), QString(), true);
+        auto screen = openGuests();
+        QCOMPARE(listTexts(*screen), QStringList{expected});
+        QCOMPARE(screen->currentGroupId(), g);
+    }
+
+    // Showing a household without a significant other gives it one "Guest Of" placeholder, once.
+    void placeholderMadeOnce()
+    {
+        GuestsDb db;
+        const qint32 g = db.household();
+        db.person(g, 0, QStringLiteral("John"), QStringLiteral("Smith"), QStringLiteral("Jr."), false, QStringLiteral("Mr."));
+        for (int open = 0; open < 2; ++open) {
+            auto screen = openGuests();
+            screen->close();
+        }
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM GuestNames WHERE Type = 1")), 1);
+        const Recordset rs = db.c.query(QStringLiteral("SELECT GFName, GLName, GSuffix, GCName, GuestOf FROM GuestNames WHERE Type = 1"));
+        QCOMPARE(rs.at(0, QStringLiteral("GFName")).toString(), QStringLiteral("Guest Of Mr. John"));
+        QCOMPARE(rs.at(0, QStringLiteral("GLName")).toString(), QStringLiteral("Smith Jr."));
+        QCOMPARE(rs.at(0, QStringLiteral("GSuffix")).toString(), QString());
+        QCOMPARE(rs.at(0, QStringLiteral("GCName")).toString(), QStringLiteral("Guest"));
+        QCOMPARE(rs.at(0, QStringLiteral("GuestOf")).toInt(), -1);
+        // Leaving the screen labelled the household.
+        QVERIFY(!db.value(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {g}).isNull());
+    }
+
+    // Adding a household through the dialog, with a partner or with the placeholder for a single head.
+    void addHousehold_data()
+    {
+        QTest::addColumn<QString>("partnerFirst");
+        QTest::addColumn<QString>("partnerLast");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("type1First");
+        QTest::addColumn<QString>("type1Last");
+        QTest::addColumn<int>("guestOf");
+        QTest::newRow("partner") << "Eve" << "Stone" << "Stone Jr., Adam and Eve" << "Eve" << "Stone" << 0;
+        QTest::newRow("partner, other last name") << "Eve" << "Miller" << "Stone Jr., Adam and Eve Miller" << "Eve"
+                                                  << "Miller" << 0;
+        QTest::newRow("placeholder") << "" << "" << "Stone Jr., Adam" << "Guest Of Mr. Adam" << "Stone Jr." << -1;
+    }
+    void addHousehold()
+    {
+        QFETCH(QString, partnerFirst);
+        QFETCH(QString, partnerLast);
+        QFETCH(QString, entry);
+        QFETCH(QString, type1First);
+        QFETCH(QString, type1Last);
+        QFETCH(int, guestOf);
+        GuestsDb db;
+        const qint32 other = db.household(QStringLiteral("Work"));
+        db.person(other, 0, QStringLiteral("Zed"), QStringLiteral("Young"));
+        auto screen = openGuests();
+        addThroughDialog(*screen, [&](frmAddGuest &d) {
+            child<QComboBox>(d, QStringLiteral("cboGLName"))->setEditText(QStringLiteral(" Stone "));
+            child<QLineEdit>(d, QStringLiteral("txtGFName"))->setText(QStringLiteral("Adam"));
+            child<QComboBox>(d, QStringLiteral("cboSuffix(0)"))->setEditText(QStringLiteral("Jr."));
+            child<QComboBox>(d, QStringLiteral("cboCategory"))->setEditText(QStringLiteral("Family"));
+            child<QComboBox>(d, QStringLiteral("cboTitle(1)"))->setEditText(QStringLiteral("Mrs."));
+            child<QLineEdit>(d, QStringLiteral("txtSOName(0)"))->setText(partnerFirst);
+            child<QLineEdit>(d, QStringLiteral("txtSOName(1)"))->setText(partnerLast);
+        });
+        QCOMPARE(listTexts(*screen), (QStringList{entry, QStringLiteral("Young, Zed")}));
+        QCOMPARE(selectedText(*screen), entry);
+        const qint32 g = screen->currentGroupId();
+        QVERIFY(g != other);
+        QVERIFY(screen->formalNamesDirty() && screen->casualNamesDirty());
+        QCOMPARE(db.value(QStringLiteral("SELECT Category FROM GroupIDs WHERE GroupID = ?"), {g}).toString(),
+                 QStringLiteral("Family"));
+        const Recordset head = db.c.query(QStringLiteral("SELECT GTitle, GFName, GLName, GSuffix, GCName FROM GuestNames "
+                                                         "WHERE GroupID = ? AND Type = 0"), {g});
+        QCOMPARE(head.rows().value(0), (QVariantList{"Mr.", "Adam", "Stone", "Jr.", "Adam"}));
+        const Recordset partner = db.c.query(QStringLiteral("SELECT GFName, GLName, GSuffix, GuestOf FROM GuestNames "
+                                                            "WHERE GroupID = ? AND Type = 1"), {g});
+        QCOMPARE(partner.recordCount(), 1);
+        QCOMPARE(partner.at(0, QStringLiteral("GFName")).toString(), type1First);
+        QCOMPARE(partner.at(0, QStringLiteral("GLName")).toString(), type1Last);
+        QCOMPARE(partner.at(0, QStringLiteral("GSuffix")).toString(), QString());
+        QCOMPARE(partner.at(0, QStringLiteral("GuestOf")).toInt(), guestOf);
+        // Leaving the new household puts it on the family-and-friends list.
+        screen->close();
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {g}), 1);
+    }
+
+    // Cancelling the dialog adds nothing.
+    void addCancelled()
+    {
+        GuestsDb db;
+        auto screen = openGuests();
+        addThroughDialog(*screen, [](frmAddGuest &d) {
+            child<QLineEdit>(d, QStringLiteral("txtGFName"))->setText(QStringLiteral("Adam"));
+        }, false);
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM GroupIDs")), 0);
+        QVERIFY(listTexts(*screen).isEmpty());
+    }
+
+    // An empty database shows nothing to edit; its first household enables the editors and tools.
+    void firstHouseholdEnablesEditors()
+    {
+        GuestsDb db;
+        auto screen = openGuests();
+        auto *first = child<QLineEdit>(*screen, QStringLiteral("txtGName(0)"));
+        const QList<QWidget *> editors{first, child<QWidget>(*screen, QStringLiteral("szrSignificantOther")),
+                                       child<QWidget>(*screen, QStringLiteral("tabGuestInfo")),
+                                       child<QWidget>(*screen, QStringLiteral("chkOutOfTown")),
+                                       child<QWidget>(*screen, QStringLiteral("cboCategory")),
+                                       child<QWidget>(*screen, QStringLiteral("lstPGuests"))};
+        for (QWidget *w : editors)
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(!screen->toolEnabled(QStringLiteral("btnDelete")));
+        QVERIFY(!screen->toolEnabled(QStringLiteral("btnEMail")));
+        addThroughDialog(*screen, [](frmAddGuest &d) {
+            child<QLineEdit>(d, QStringLiteral("txtGFName"))->setText(QStringLiteral("Adam"));
+            child<QLineEdit>(d, QStringLiteral("txtGCName"))->setText(QStringLiteral("Ad"));
+        });
+        for (QWidget *w : editors)
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(screen->toolEnabled(QStringLiteral("btnDelete")));
+        QVERIFY(screen->toolEnabled(QStringLiteral("btnEMail")));
+        QCOMPARE(first->text(), QStringLiteral("Adam"));
+        QCOMPARE(child<QLineEdit>(*screen, QStringLiteral("txtGName(2)"))->text(), QStringLiteral("Ad"));
+    }
+
+    // Every editor but the dates: changed, left, and found stored when the screen opens again.
+    void editorsStoreWhenLeft()
+    {
+        GuestsDb db;
+        const qint32 g = db.household();
+        const qint32 head = db.person(g, 0, QStringLiteral("Adam"), QStringLiteral("Stone"));
+        const qint32 child1 = db.person(g, 2, QStringLiteral("Cain"), QStringLiteral("Stone"));
+        const qint32 child2 = db.person(g, 2, QStringLiteral("Abel"), QStringLiteral("Stonewall"));
+        auto screen = openGuests();
+        auto *list = child<QListWidget>(*screen, QStringLiteral("lstPGuests"));
+        const auto edit = [&](const QString &name, const QString &text) {
+            QWidget *w = child<QWidget>(*screen, name);
+            w->setFocus();
+            if (auto *line = qobject_cast<QLineEdit *>(w))
+                line->setText(text);
+            else if (auto *combo = qobject_cast<QComboBox *>(w))
+                combo->isEditable() ? combo->setEditText(text) : combo->setCurrentIndex(combo->findText(text));
+            else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+                plain->setPlainText(text);
+            leaveTo(list);
+        };
+        auto *tabs = child<QTabWidget>(*screen, QStringLiteral("tabGuestInfo"));
+        edit(QStringLiteral("cboTitle(0)"), QStringLiteral(" Dr. "));
+        edit(QStringLiteral("txtGName(0)"), QStringLiteral(" Adam "));
+        edit(QStringLiteral("txtGName(1)"), QStringLiteral("Rock"));
+        edit(QStringLiteral("txtGName(2)"), QStringLiteral("Addy"));
+        edit(QStringLiteral("cboGender(0)"), QStringLiteral("M"));
+        edit(QStringLiteral("txtPHebrewName"), QStringLiteral(" Adam ben Noach "));
+        edit(QStringLiteral("txtHPhone"), QStringLiteral(" 555-0100 "));
+        edit(QStringLiteral("cboCategory"), QStringLiteral(" Neighbours "));
+        edit(QStringLiteral("txtAGName(0)"), QStringLiteral("Eve"));
+        edit(QStringLiteral("txtAGName(1)"), QStringLiteral("Garden"));
+        edit(QStringLiteral("cboTitle(1)"), QStringLiteral("Ms."));
+        edit(QStringLiteral("cboSuffix(1)"), QStringLiteral("II"));
+        edit(QStringLiteral("cboGender(1)"), QStringLiteral("F"));
+        edit(QStringLiteral("txtSOHebrewName"), QStringLiteral("Chava"));
+        edit(QStringLiteral("txtGAddress(0)"), QStringLiteral("  12 Oak Lane\nFlat 3\n"));
+        edit(QStringLiteral("cboCity"), QStringLiteral(" Springfield "));
+        edit(QStringLiteral("cboState"), QStringLiteral(" IL "));
+        edit(QStringLiteral("txtGAddress(1)"), QStringLiteral(" 62701 "));
+        edit(QStringLiteral("txtGAddress(2)"), QStringLiteral("USA"));
+        auto *outOfTown = child<QCheckBox>(*screen, QStringLiteral("chkOutOfTown"));
+        outOfTown->setFocus();
+        outOfTown->setChecked(true);
+        leaveTo(list);
+        tabs->setCurrentIndex(3);
+        edit(QStringLiteral("txtGNotes"), QStringLiteral(" Call first \nafter six"));
+        tabs->setCurrentIndex(2);
+        auto *family = child<QListWidget>(*screen, QStringLiteral("lstFamily"));
+        QCOMPARE(family->count(), 4); // head, partner, children by first name
+        QCOMPARE(family->item(2)->text(), QStringLiteral("Abel"));
+        edit(QStringLiteral("txtPhone(0)"), QStringLiteral(" 555-0101 "));
+        edit(QStringLiteral("txtPhone(1)"), QStringLiteral("555-0102"));
+        edit(QStringLiteral("txtPhone(2)"), QStringLiteral("555-0103"));
+        edit(QStringLiteral("txtPhone(3)"), QStringLiteral("555-0104"));
+        edit(QStringLiteral("txtEMail(0)"), QStringLiteral(" adam@example.org "));
+        edit(QStringLiteral("txtEMail(1)"), QStringLiteral("adam@work.example"));
+        family->setCurrentRow(2); // the phone boxes now belong to Abel
+        edit(QStringLiteral("txtPhone(2)"), QStringLiteral("555-0199"));
+        tabs->setCurrentIndex(0);
+        edit(QStringLiteral("cboSuffix(0)"), QStringLiteral("Sr."));
+        screen->close();
+
+        const Recordset h = db.c.query(QStringLiteral("SELECT Category, Address, City, State, PostalCode, Country, OutOfTown, "
+                                                      "HPhone, Notes FROM GroupIDs WHERE GroupID = ?"), {g});
+        QCOMPARE(h.rows().value(0), (QVariantList{"Neighbours", "12 Oak Lane\r\nFlat 3", "Springfield", " IL ", "62701",
+                                                  "USA", -1, "555-0100", " Call first \r\nafter six"}));
+        const Recordset p = db.c.query(QStringLiteral("SELECT GTitle, GFName, GLName, GSuffix, GCName, Gender, HebrewName, "
+                                                      "WPhone, BMPhone, PMPhone, FPhone, PersonalEMail, BusinessEMail "
+                                                      "FROM GuestNames WHERE GuestID = ?"), {head});
+        QCOMPARE(p.rows().value(0), (QVariantList{"Dr.", "Adam", "Rock", "Sr.", "Addy", "M", "Adam ben Noach", "555-0101",
+                                                  "555-0102", "555-0103", "555-0104", "adam@example.org",
+                                                  "adam@work.example"}));
+        const Recordset s = db.c.query(QStringLiteral("SELECT GTitle, GFName, GLName, GSuffix, GCName, Gender, HebrewName, GuestOf "
+                                                      "FROM GuestNames WHERE GroupID = ? AND Type = 1"), {g});
+        QCOMPARE(s.rows(), (QList<QVariantList>{{"Ms.", "Eve", "Garden", "II", "Eve", "F", "Chava", 0}}));
+        // The head's new last name went to the child who bore the old one, not to the other.
+        QCOMPARE(db.value(QStringLiteral("SELECT GLName FROM GuestNames WHERE GuestID = ?"), {child1}).toString(),
+                 QStringLiteral("Rock"));
+        QCOMPARE(db.value(QStringLiteral("SELECT GLName FROM GuestNames WHERE GuestID = ?"), {child2}).toString(),
+                 QStringLiteral("Stonewall"));
+        QCOMPARE(db.value(QStringLiteral("SELECT PMPhone FROM GuestNames WHERE GuestID = ?"), {child2}).toString(),
+                 QStringLiteral("555-0199"));
+
+        auto again = openGuests();
+        QCOMPARE(listTexts(*again), QStringList{QStringLiteral("Rock Sr., Adam and Eve Garden")});
+        QCOMPARE(child<QComboBox>(*again, QStringLiteral("cboCity"))->currentText(), QStringLiteral("Springfield"));
+        QCOMPARE(child<QPlainTextEdit>(*again, QStringLiteral("txtGAddress(0)"))->toPlainText(),
+                 QStringLiteral("12 Oak Lane\nFlat 3"));
+    }
+
+    // A name the screen refuses keeps the focus and stops the switch that its leaving set off.
+    void refusedNameStopsSwitch()
+    {
+        GuestsDb db;
+        const qint32 a = db.household();
+        db.person(a, 0, QStringLiteral("Adam"), QStringLiteral("Alder"));
+        const qint32 b = db.household();
+        db.person(b, 0, QStringLiteral("Bea"), QStringLiteral("Birch"));
+        auto screen = openGuests();
+        QCOMPARE(screen->currentGroupId(), a);
+        auto *first = child<QLineEdit>(*screen, QStringLiteral("txtGName(0)"));
+        auto *last = child<QLineEdit>(*screen, QStringLiteral("txtGName(1)"));
+        auto *list = child<QListWidget>(*screen, QStringLiteral("lstPGuests"));
+        first->setFocus();
+        first->clear();
+        last->clear();
+
+        list->setCurrentRow(1); // the user picks the other household
+        QCOMPARE(db.prompts.texts().value(0), QStringLiteral("A person must have at least a first name or a last name!"));
+        QCOMPARE(screen->currentGroupId(), a);
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(QApplication::focusWidget(), first);
+
+        QTest::keyClick(first, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(screen->currentGroupId(), a);
+        QCOMPARE(QApplication::focusWidget(), first);
+        auto *tabs = child<QTabWidget>(*screen, QStringLiteral("tabGuestInfo"));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(3).center());
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCloseEvent close;
+        QApplication::sendEvent(screen.get(), &close);
+        QVERIFY(!close.isAccepted());
+        QCOMPARE(db.value(QStringLiteral("SELECT GFName FROM GuestNames WHERE GroupID = ? AND Type = 0"), {a}).toString(),
+                 QStringLiteral("Adam"));
+
+        first->setText(QStringLiteral("Ada"));
+        QTest::keyClick(first, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(screen->currentGroupId(), b);
+        QCOMPARE(db.value(QStringLiteral("SELECT GFName FROM GuestNames WHERE GroupID = ? AND Type = 0"), {a}).toString(),
+                 QStringLiteral("Ada"));
+    }
+
+    // A category holding quotes filters like any other.
+    void categoryWithQuotes()
+    {
+        GuestsDb db;
+        const QString odd = QStringLiteral("Mom's \"book\" club");
+        const qint32 a = db.household(odd);
+        db.person(a, 0, QStringLiteral("Adam"), QStringLiteral("Alder"));
+        const qint32 b = db.household(QStringLiteral("Work"));
+        db.person(b, 0, QStringLiteral("Bea"), QStringLiteral("Birch"));
+        auto screen = openGuests();
+        QCOMPARE(listTexts(*screen).size(), 2);
+        QVERIFY(child<QComboBox>(*screen, QStringLiteral("cboCategory"))->isEnabled());
+        choosePicker(*screen, odd);
+        QCOMPARE(listTexts(*screen), QStringList{QStringLiteral("Alder, Adam")});
+        QVERIFY(db.prompts.shown.isEmpty());
+        QVERIFY(!child<QComboBox>(*screen, QStringLiteral("cboCategory"))->isEnabled());
+        choosePicker(*screen, QStringLiteral("All"));
+        QCOMPARE(listTexts(*screen).size(), 2);
+    }
+
+    // The children grid: add, refuse a nameless child, edit, store a birthday, delete.
+    void childrenGrid()
+    {
+        GuestsDb db;
+        const qint32 g = db.household();
+        db.person(g, 0, QStringLiteral("Adam"), QStringLiteral(" Stone "));
+        auto screen = openGuests();
+        auto *tabs = child<QTabWidget>(*screen, QStringLiteral("tabGuestInfo"));
+        tabs->setCurrentIndex(1);
+        ChildrenModel &kids = screen->children();
+        QCOMPARE(kids.rowCount(), 0);
+
+        linkClick(*screen, QStringLiteral("lblAdd(0)"));
+        QCOMPARE(kids.rowCount(), 1);
+        const qint32 guestId = kids.child(0).GuestID;
+        QCOMPARE(db.value(QStringLiteral("SELECT GLName || '|' || Type || '|' || GuestOf || '|' || GroupID FROM GuestNames "
+                                         "WHERE GuestID = ?"), {guestId}).toString(),
+                 QStringLiteral("Stone|2|0|%1").arg(g));
+        QVERIFY(screen->formalNamesDirty() && screen->casualNamesDirty());
+
+        const auto cell = [&](int row, const char *key) { return kids.index(row, ChildrenModel::column(QLatin1String(key))); };
+        QVERIFY(kids.setData(cell(0, "LastName"), QStringLiteral(" ")) == false);
+        QCOMPARE(db.prompts.texts().value(0), QStringLiteral("A child must have a first name or a last name."));
+        QVERIFY(kids.setData(cell(0, "FirstName"), QStringLiteral(" Seth ")));
+        QVERIFY(kids.setData(cell(0, "LastName"), QString()));
+        QVERIFY(kids.setData(cell(0, "Gender"), QStringLiteral("M")));
+        QVERIFY(kids.setData(cell(0, "HebrewName"), QStringLiteral("Shet")));
+        QVERIFY(kids.setData(cell(0, "Birthday"), QDate(2010, 6, 1)));
+        QCOMPARE(kids.data(cell(0, "Age")).toInt(), 16);
+        QVERIFY(!(kids.flags(cell(0, "Age")) & Qt::ItemIsEditable));
+        const Recordset row = db.c.query(QStringLiteral("SELECT GFName, GLName, Gender, HebrewName, Birthday FROM GuestNames "
+                                                        "WHERE GuestID = ?"), {guestId});
+        QCOMPARE(row.rows().value(0), (QVariantList{"Seth", "", "M", "Shet", "2010-06-01 00:00:00"}));
+        QVERIFY(kids.setData(cell(0, "Birthday"), QVariant()));
+        QVERIFY(db.value(QStringLiteral("SELECT Birthday FROM GuestNames WHERE GuestID = ?"), {guestId}).isNull());
+        QVERIFY(kids.data(cell(0, "Age")).isNull());
+
+        linkClick(*screen, QStringLiteral("lblAdd(0)"));
+        QCOMPARE(kids.rowCount(), 2);
+        auto *grid = child<QTableView>(*screen, QStringLiteral("vsfChildren"));
+        auto *remove = child<QLabel>(*screen, QStringLiteral("lblDelete(0)"));
+        for (int n = 2; n > 0; --n) {
+            grid->setCurrentIndex(cell(0, "Title"));
+            linkClick(*screen, QStringLiteral("lblDelete(0)"));
+            QCOMPARE(kids.rowCount(), n - 1);
+        }
+        QVERIFY(!remove->isEnabled());
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM GuestNames WHERE Type = 2")), 0);
+        linkClick(*screen, QStringLiteral("lblAdd(0)"));
+        QVERIFY(remove->isEnabled());
+    }
+
+    // A second child cannot be added while the last one has no name at all.
+    void addTwiceWithoutName()
+    {
+        GuestsDb db;
+        const qint32 g = db.household();
+        db.person(g, 0, QStringLiteral("Adam"), QString());
+        auto screen = openGuests();
+        child<QTabWidget>(*screen, QStringLiteral("tabGuestInfo"))->setCurrentIndex(1);
+        linkClick(*screen, QStringLiteral("lblAdd(0)"));
+        QVERIFY(db.prompts.shown.isEmpty());
+        linkClick(*screen, QStringLiteral("lblAdd(0)"));
+        QCOMPARE(db.prompts.texts(),
+                 QStringList{QStringLiteral("You must enter at least a child's first name or last name before you can add another child.")});
+        QCOMPARE(screen->children().rowCount(), 1);
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM GuestNames WHERE Type = 2")), 1);
+    }
+
+    // Deleting asks first; it removes the household with everything hanging on it; the last one
+    // leaves an empty screen that still works.
+    void deleteHouseholds()
+    {
+        GuestsDb db;
+        const qint32 a = db.household();
+        const qint32 headA = db.person(a, 0, QStringLiteral("Adam"), QStringLiteral("Alder"));
+        db.person(a, 2, QStringLiteral("Kid"), QStringLiteral("Alder"));
+        const qint32 b = db.household();
+        db.person(b, 0, QStringLiteral("Bea"), QStringLiteral("Birch"));
+        db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName) VALUES (13, 'Picnic')"));
+        const qint64 party = db.c.lastInsertId();
+        db.c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) VALUES (?, ?)"), {party, a});
+        db.c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) VALUES (?, ?, -1)"), {party, headA});
+        auto screen = openGuests();
+        auto *list = child<QListWidget>(*screen, QStringLiteral("lstPGuests"));
+
+        db.prompts.answers = {Prompts::Answer::No};
+        screen->callMember(ScreenMember::Delete);
+        QCOMPARE(db.prompts.texts().value(0),
+                 QStringLiteral("Are you sure that you want to remove Adam Alder from the list of Family and Friends?  "
+                                "All information about Adam Alder will be removed including any significant other or children."));
+        QCOMPARE(list->count(), 2);
+
+        db.prompts.answers = {Prompts::Answer::Yes};
+        screen->callMember(ScreenMember::Delete);
+        QCOMPARE(listTexts(*screen), QStringList{QStringLiteral("Birch, Bea")});
+        QCOMPARE(screen->currentGroupId(), b);
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM GuestNames WHERE GroupID = ?"), {a}), 0);
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM Invitees")), 0);
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE PartyID = ?"), {party}), 0);
+
+        db.prompts.answers = {Prompts::Answer::Yes};
+        screen->callMember(ScreenMember::Delete);
+        QCOMPARE(list->count(), 0);
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM GroupIDs")), 0);
+        QVERIFY(!child<QWidget>(*screen, QStringLiteral("txtGName(0)"))->isEnabled());
+        QVERIFY(child<QLineEdit>(*screen, QStringLiteral("txtGName(0)"))->text().isEmpty());
+        QVERIFY(!screen->toolEnabled(QStringLiteral("btnDelete")));
+        QVERIFY(screen->toolEnabled(QStringLiteral("btnEMail")));
+        QCOMPARE(screen->currentGroupId(), 0);
+
+        // Still usable: a household can be added again.
+        addThroughDialog(*screen, [](frmAddGuest &d) {
+            child<QComboBox>(d, QStringLiteral("cboGLName"))->setEditText(QStringLiteral("Cedar"));
+        });
+        QCOMPARE(listTexts(*screen), QStringList{QStringLiteral("Cedar,")});
+        QVERIFY(child<QWidget>(*screen, QStringLiteral("txtGName(0)"))->isEnabled());
+        QVERIFY(screen->toolEnabled(QStringLiteral("btnDelete")));
+    }
+
+    // Blanking both names of a real partner who is invited to a party asks first.
+    void partnerRemovalAsks_data()
+    {
+        QTest::addColumn<bool>("invited");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("guestOf");
+        QTest::newRow("not invited") << false << int(Prompts::Answer::No) << 0 << -1;
+        QTest::newRow("invited, yes") << true << int(Prompts::Answer::Yes) << 1 << -1;
+        QTest::newRow("invited, no") << true << int(Prompts::Answer::No) << 1 << 0;
+    }
+    void partnerRemovalAsks()
+    {
+        QFETCH(bool, invited);
+        QFETCH(int, answer);
+        QFETCH(int, questions);
+        QFETCH(int, guestOf);
+        GuestsDb db;
+        const qint32 g = db.household();
+        db.person(g, 0, QStringLiteral("Adam"), QStringLiteral("Stone"));
+        const qint32 eve = db.person(g, 1, QStringLiteral("Eve"), QStringLiteral("Stone"));
+        if (invited) {
+            db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName) VALUES (13, 'Picnic')"));
+            db.c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) VALUES (?, ?, 0)"),
+                         {db.c.lastInsertId(), eve});
+        }
+        auto screen = openGuests();
+        db.prompts.answers = {Prompts::Answer(answer)};
+        auto *first = child<QLineEdit>(*screen, QStringLiteral("txtAGName(0)"));
+        auto *last = child<QLineEdit>(*screen, QStringLiteral("txtAGName(1)"));
+        last->clear();
+        first->setFocus();
+        first->clear();
+        leaveTo(child<QWidget>(*screen, QStringLiteral("txtHPhone")));
+        QCOMPARE(db.prompts.shown.size(), questions);
+        QCOMPARE(db.value(QStringLiteral("SELECT GuestOf FROM GuestNames WHERE GroupID = ? AND Type = 1"), {g}).toInt(), guestOf);
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM GuestNames WHERE GroupID = ? AND Type = 1"), {g}), 1);
+        QCOMPARE(listTexts(*screen), QStringList{guestOf ? QStringLiteral("Stone, Adam") : QStringLiteral("Stone, Adam and Eve")});
+    }
+
+    // The user's own family is made the first time it is shown, and only then.
+    void myFamilyCreatedOnce()
+    {
+        GuestsDb db;
+        const qint32 other = db.household();
+        db.person(other, 0, QStringLiteral("Zed"), QStringLiteral("Young"));
+        for (int open = 0; open < 2; ++open) {
+            auto screen = openGuests(true);
+            QCOMPARE(child<QListWidget>(*screen, QStringLiteral("lstPGuests"))->count(), 1);
+            QVERIFY(screen->currentGroupId() != other);
+            QVERIFY(child<QWidget>(*screen, QStringLiteral("txtGName(0)"))->isEnabled());
+            QVERIFY(child<QWidget>(*screen, QStringLiteral("chkOutOfTown"))->isHidden());
+            screen->close();
+        }
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE MyFamily = -1")), 1);
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM GuestNames n JOIN GroupIDs g ON g.GroupID = n.GroupID "
+                                         "WHERE g.MyFamily = -1 AND n.Type = 0")), 1);
+        // The family and friends list does not show it.
+        auto screen = openGuests();
+        QCOMPARE(listTexts(*screen), QStringList{QStringLiteral("Young, Zed")});
+    }
+
+    // A picture of the screen for the documentation:
+    //   xvfb-run -a -s "-screen 0 1280x900x24" env QT_QPA_PLATFORM=xcb
+    //       KELVORA_SCREENSHOT=docs/family-and-friends.png build/tests/contacts/tst_contacts screenshot
+    void screenshot()
+    {
+        const QString target = qEnvironmentVariable("KELVORA_SCREENSHOT");
+        if (target.isEmpty())
+            QSKIP("KELVORA_SCREENSHOT is not set");
+        GuestsDb db;
+        const auto add = [&](const QString &category, const QString &first, const QString &last, const QString &partner,
+                             const QString &city) {
+            const qint32 g = db.household(category);
+            db.c.execute(QStringLiteral("UPDATE GroupIDs SET Address = '14 Cedar Road', City = ?, State = 'NY', PostalCode = '10001', "
+                                        "HPhone = '555-0142' WHERE GroupID = ?"), {city, g});
+            db.person(g, 0, first, last, QString(), false, QStringLiteral("Mr."));
+            if (!partner.isEmpty())
+                db.person(g, 1, partner, last, QString(), false, QStringLiteral("Mrs."));
+            return g;
+        };
+        const qint32 g = add(QStringLiteral("Family"), QStringLiteral("David"), QStringLiteral("Cohen"), QStringLiteral("Sarah"),
+                             QStringLiteral("New York"));
+        db.person(g, 2, QStringLiteral("Noa"), QStringLiteral("Cohen"));
+        add(QStringLiteral("Friends"), QStringLiteral("Adam"), QStringLiteral("Stone"), QStringLiteral("Eve"), QStringLiteral("Albany"));
+        add(QStringLiteral("Work"), QStringLiteral("Ben"), QStringLiteral("Levi"), QString(), QStringLiteral("Buffalo"));
+        add(QStringLiteral("Friends"), QStringLiteral("Miriam"), QStringLiteral("Katz"), QStringLiteral("Jonah"),
+            QStringLiteral("Ithaca"));
+        db.c.execute(QStringLiteral("UPDATE GuestNames SET GCName = GFName, Birthday = '1978-04-02 00:00:00' WHERE Type < 2"));
+        db.c.execute(QStringLiteral("UPDATE GroupIDs SET Anniversary = '2004-06-13 00:00:00', Notes = 'Kosher meals'"));
+        auto screen = openGuests();
+        QTest::qWait(300);
+        QVERIFY(screen->grab().save(target));
+    }
+};
+
+QObject *createGuestsScreenTest() { return new GuestsScreenTest; }
+
+
+#include "tst_frmguests.moc"

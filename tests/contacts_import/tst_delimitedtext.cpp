@@ -1,0 +1,116 @@
+#include "contacts/delimitedtext.h"
+
+#include <QTest>
+
+using Records = QList<QStringList>;
+
+class DelimitedTextTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void decode_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isText");
+        QTest::newRow("utf-8") << QByteArray("J\xc3\xbcrgen") << QStringLiteral("Jürgen") << true;
+        QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xef\xbb\xbfJ\xc3\xbcrgen") << QStringLiteral("Jürgen") << true;
+        QTest::newRow("windows-1252 accents") << QByteArray("Ren\xe9" "e O\x92" "Brien \x80") << QStringLiteral("Renée O’Brien €") << true;
+        QTest::newRow("utf-16 little-endian") << QByteArray("\xff\xfe" "A\0,\0B\0", 8) << QStringLiteral("A,B") << true;
+        QTest::newRow("utf-16 big-endian") << QByteArray("\xfe\xff\0A\0,\0B", 8) << QStringLiteral("A,B") << true;
+        QTest::newRow("binary") << QByteArray("PK\3\4\0\0,;\t", 9) << QString() << false;
+    }
+    void decode()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(bool, isText);
+        bool readAsText = !isText;
+        QCOMPARE(DelimitedText::decode(bytes, &readAsText), text);
+        QCOMPARE(readAsText, isText);
+    }
+
+    void detect_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<bool>("header");
+        QTest::newRow("tabs win over the others") << QStringLiteral("a\tb;c,d\ne,f") << QStringLiteral("\t") << false;
+        QTest::newRow("semicolons win over commas") << QStringLiteral("a;b,c\nd,e") << QStringLiteral(";") << false;
+        QTest::newRow("commas") << QStringLiteral("First Name,Last Name\r\nAnn,Lee\r\n") << QStringLiteral(",") << true;
+        QTest::newRow("empty lines count against") << QStringLiteral("a,b\n\n\n") << QString() << false;
+        QTest::newRow("one empty line is outweighed") << QStringLiteral("a,b,c\n\nd") << QStringLiteral(",") << false;
+        QTest::newRow("no delimiter") << QStringLiteral("Ann Lee\nBen Cole") << QString() << false;
+        QTest::newRow("empty file") << QString() << QString() << false;
+        QTest::newRow("name only looked for in the first line") << QStringLiteral("a,b\nName,x") << QStringLiteral(",") << false;
+        QTest::newRow("name is case-sensitive") << QStringLiteral("first name,last name\na,b") << QStringLiteral(",") << false;
+    }
+    void detect()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, delimiter);
+        QFETCH(bool, header);
+        const DelimitedText::Detection found = DelimitedText::detect(DelimitedText::lines(text));
+        QCOMPARE(found.delimiter, delimiter);
+        QCOMPARE(found.suspectHeader, header);
+    }
+
+    void parse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<Records>("records");
+        QTest::newRow("CR LF") << QStringLiteral("a,b\r\nc,d\r\n") << QStringLiteral(",")
+                               << Records{{"a", "b"}, {"c", "d"}};
+        QTest::newRow("LF, no line break at the end") << QStringLiteral("a,b\nc,d") << QStringLiteral(",")
+                                                       << Records{{"a", "b"}, {"c", "d"}};
+        QTest::newRow("CR alone") << QStringLiteral("a;b\rc;d\r") << QStringLiteral(";") << Records{{"a", "b"}, {"c", "d"}};
+        QTest::newRow("quoted separator and quotes")
+            << QStringLiteral("\"Levy, Jr.\",\"Dina \"\"Bubbie\"\"\"\r\n") << QStringLiteral(",")
+            << Records{{"Levy, Jr.", "Dina \"Bubbie\""}};
+        QTest::newRow("line break inside quotes") << QStringLiteral("x,\"1 Main St\r\nApt 4B\",y\r\nz\r\n") << QStringLiteral(",")
+                                                  << Records{{"x", "1 Main St\r\nApt 4B", "y"}, {"z"}};
+        QTest::newRow("quote inside an unquoted field is text") << QStringLiteral("5\" tall,b") << QStringLiteral(",")
+                                                                 << Records{{"5\" tall", "b"}};
+        QTest::newRow("empty fields kept") << QStringLiteral(",b,\n,,\n") << QStringLiteral(",")
+                                           << Records{{"", "b", ""}, {"", "", ""}};
+        QTest::newRow("empty line inside kept, empty lines at the end dropped")
+            << QStringLiteral("a\tb\n\nc\td\n\n\r\n") << QStringLiteral("\t") << Records{{"a", "b"}, {}, {"c", "d"}};
+        QTest::newRow("ragged") << QStringLiteral("a,b\nc\nd,e,f") << QStringLiteral(",") << Records{{"a", "b"}, {"c"}, {"d", "e", "f"}};
+        QTest::newRow("separator of several characters") << QStringLiteral("a::b:c\n") << QStringLiteral("::")
+                                                         << Records{{"a", "b:c"}};
+        QTest::newRow("tab file with commas in fields") << QStringLiteral("Lee, Ann\t1,2\n") << QStringLiteral("\t")
+                                                        << Records{{"Lee, Ann", "1,2"}};
+        QTest::newRow("empty text") << QString() << QStringLiteral(",") << Records{};
+    }
+    void parse()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, separator);
+        QFETCH(Records, records);
+        QCOMPARE(DelimitedText::parse(text, separator), records);
+    }
+
+    void writeReadsBack_data()
+    {
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("tab") << QStringLiteral("\t");
+        QTest::newRow("comma") << QStringLiteral(",");
+        QTest::newRow("semicolon") << QStringLiteral(";");
+    }
+    void writeReadsBack()
+    {
+        QFETCH(QString, separator);
+        const Records records{{"First Name", "Address (Line 1)", ""},
+                              {"Dina \"Bubbie\"", "1 Main St\r\nApt 4B", "a,b;c\td"},
+                              {"שרה", "", "Renée"}};
+        QCOMPARE(DelimitedText::parse(DelimitedText::write(records, separator), separator), records);
+    }
+};
+
+QObject *createDelimitedTextTest()
+{
+    return new DelimitedTextTest;
+}
+
+#include "tst_delimitedtext.moc"

@@ -1,0 +1,335 @@
+#include "contacts/frmimport.h"
+#include "contacts/importscreen.h"
+#include "importfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Answers = QList<Prompts::Answer>;
+
+namespace {
+
+const Prompts::Answer Yes = Prompts::Answer::Yes;
+const Prompts::Answer No = Prompts::Answer::No;
+
+template <typename T>
+T *control(frmImport &screen, const char *name)
+{
+    T *found = screen.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+void tickFirstRow(frmImport &screen)
+{
+    control<QCheckBox>(screen, "chkFirstRow")->setChecked(true);
+    screen.chkFirstRow_Click();
+}
+
+const QString noDelimiter = QStringLiteral("Kelvora cannot determined the delimiter in your file. Please set the delimeter option to "
+                                           "the proper character and then select Load File in Grid.");
+
+} // namespace
+
+class ImportScreenTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void registersTheScreen()
+    {
+        registerImportScreen();
+        std::unique_ptr<ChildScreen> screen(ChildScreens::create(QStringLiteral("frmImport")));
+        QVERIFY(qobject_cast<frmImport *>(screen.get()));
+        ChildScreens::setFactory(QStringLiteral("frmImport"), {});
+    }
+
+    // A file picked with Browse, mapped column by column and imported.
+    void importsFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<QString>("custom");
+        QTest::addColumn<Answers>("answers");
+        QTest::addColumn<QStringList>("mapping");
+        QTest::addColumn<QStringList>("people");
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<int>("messages"); // shown before the summary
+
+        QTest::newRow("tab, column names suspected, a skipped row")
+            << "singles_tab.txt" << false << "" << Answers{Yes} << QStringList{"First Name", "Last Name", "City"}
+            << QStringList{"0:|Ann|Baker|Ann@|Austin", "0:|Ben|Cole|Ben@|Boston"} << QList<int>{1, 2, 0, 2} << 1;
+        QTest::newRow("comma, couples in one cell")
+            << "couples_comma.csv" << false << "" << Answers{Yes, Yes, Yes, Yes}
+            << QStringList{"Title", "First Name", "Last Name", "Address (Line 1)", "City"}
+            << QStringList{"0:Mr.|John|Smith|John@12 Oak St|Dallas", "1:Mrs.|Jane|Smith|@12 Oak St|Dallas",
+                           "0:Dr.|Ruth|Adler|Ruth@|Denver", "0:Mr.|Mark|Lee|Mark@3 Elm Rd|Miami", "1:Mrs.|Rand|Lee|@3 Elm Rd|Miami"}
+            << QList<int>{0, 1, 2, 5} << 4;
+        QTest::newRow("semicolon, partner columns")
+            << "partners_semicolon.txt" << false << "" << Answers{Yes}
+            << QStringList{"Last Name", "First Name", "Significant Other First Name", "Significant Other Last Name"}
+            << QStringList{"0:|Dan|Katz|Dan@|", "1:|Sara|Katz|@|", "0:|Eve|Ross|Eve@|"} << QList<int>{0, 1, 1, 3} << 1;
+        QTest::newRow("custom separator") << "pipe.txt" << false << "|" << Answers{} << QStringList{"Last Name", "First Name", "Category"}
+                                          << QStringList{"0:|Amy|Gold|Amy@|", "0:|Sam|Fine|Sam@|"} << QList<int>{0, 2, 0, 2} << 1;
+        QTest::newRow("quoted commas, quotes and line breaks")
+            << "quoted.csv" << true << "" << Answers{Yes} << QStringList{"Last Name", "First Name", "Address (Line 1)"}
+            << QStringList{"0:|Dina \"Bubbie\"|Levy, Jr.|Dina \"Bubbie\"@1 Main St\r\nApt 4B|", "0:|Omar|Noor|Omar@5 Pine, Unit 2|"}
+            << QList<int>{0, 2, 0, 2} << 1;
+        QTest::newRow("byte-order mark") << "bom.csv" << true << "" << Answers{Yes} << QStringList{"Last Name", "First Name"}
+                                         << QStringList{"0:|Jürgen|Zürich|Jürgen@|"} << QList<int>{0, 1, 0, 1} << 1;
+        QTest::newRow("windows-1252") << "cp1252.csv" << true << "" << Answers{Yes} << QStringList{"Last Name", "First Name"}
+                                      << QStringList{"0:|Renée|Lefèvre|Renée@|", "0:|Seán|O’Brien|Seán@|"} << QList<int>{0, 2, 0, 2}
+                                      << 1;
+        QTest::newRow("hebrew") << "hebrew.csv" << true << "" << Answers{Yes} << QStringList{"Last Name", "First Name"}
+                                << QStringList{"0:|שרה|כהן|שרה@|", "0:|דוד|לוי|דוד@|"} << QList<int>{0, 2, 0, 2} << 1;
+        QTest::newRow("ragged") << "ragged.csv" << false << "" << Answers{Yes} << QStringList{"Last Name", "First Name"}
+                                << QStringList{"0:|Al|Adams|Al@|", "0:||Brown|@|", "0:|Cy|Clark|Cy@|"} << QList<int>{0, 3, 0, 3} << 1;
+    }
+    void importsFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, custom);
+        QFETCH(QStringList, mapping);
+        QFETCH(QList<int>, counts);
+        ImportDb t;
+        frmImport screen;
+        screen.Form_Load();
+        QFETCH(bool, tick);
+        if (tick)
+            tickFirstRow(screen);
+        t.prompts.files << fixturePath(file);
+        QFETCH(Answers, answers);
+        t.prompts.answers = answers;
+        screen.cmdButton_Click(0);
+        if (!custom.isEmpty()) {
+            control<QLineEdit>(screen, "txtDelimiter")->setText(custom);
+            QVERIFY(control<QPushButton>(screen, "cmdButton_1")->isEnabled());
+            screen.cmdButton_Click(1);
+        }
+        QVERIFY(control<QPushButton>(screen, "cmdButton_2")->isEnabled());
+        for (qsizetype c = 0; c < mapping.size(); ++c)
+            screen.editCell(NameImportGrid::mappingRow, int(c) + 1, mapping.at(c));
+        screen.cmdButton_Click(2);
+        QTEST(t.people(), "people");
+        const QStringList texts = t.prompts.texts();
+        QCOMPARE(texts.last(), summary(counts[0], counts[1], counts[2], counts[3]));
+        QTEST(int(texts.size()) - 1, "messages");
+        QCOMPARE(control<QLabel>(screen, "lblRowCount_1")->text(), QString::number(counts[0] + counts[1] + counts[2]));
+    }
+
+    void noDelimiterFound_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("empty file") << "empty.txt";
+        QTest::newRow("no separator in the lines") << "nodelimiter.txt";
+        QTest::newRow("binary file") << "binary.bin";
+    }
+    void noDelimiterFound()
+    {
+        QFETCH(QString, file);
+        ImportDb t;
+        frmImport screen;
+        t.prompts.files << fixturePath(file);
+        t.prompts.answers = {Yes, Yes};
+        screen.cmdButton_Click(0);
+        QCOMPARE(t.prompts.texts(), QStringList{noDelimiter});
+        QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Information);
+        QVERIFY(control<QRadioButton>(screen, "optDelimiter_3")->isChecked());
+        QVERIFY(control<QLineEdit>(screen, "txtDelimiter")->isEnabled());
+        QVERIFY(!control<QPushButton>(screen, "cmdButton_1")->isEnabled());
+        QVERIFY(!control<QPushButton>(screen, "cmdButton_2")->isEnabled());
+        QCOMPARE(screen.grid().rows(), 1);
+        QCOMPARE(t.prompts.dialogTitles, QStringList{"Kelvora Import"});
+    }
+
+    void binaryFileIsNotLoaded()
+    {
+        ImportDb t;
+        frmImport screen;
+        const QString path = fixturePath(QStringLiteral("binary.bin"));
+        control<QLineEdit>(screen, "txtFile")->setText(path);
+        screen.optDelimiter_Click(1);
+        screen.cmdButton_Click(1);
+        QCOMPARE(t.prompts.texts(), QStringList{QStringLiteral("The file ") + path + QStringLiteral(" is not a text file.")});
+        QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
+        QCOMPARE(screen.grid().rows(), 1);
+    }
+
+    void refusedDelimiterKeepsTheOption()
+    {
+        ImportDb t;
+        frmImport screen;
+        t.prompts.files << fixturePath(QStringLiteral("ragged.csv"));
+        t.prompts.answers = {No};
+        screen.cmdButton_Click(0);
+        QCOMPARE(t.prompts.texts(), QStringList{"Kelvora has determined that your file is comma delimited. Would you like Kelvora to "
+                                                "set the delimiter option to comma?"});
+        QVERIFY(control<QRadioButton>(screen, "optDelimiter_0")->isChecked());
+        QCOMPARE(screen.grid().cols(), 2); // loaded with tabs: one column
+        QCOMPARE(screen.grid().text(2, 1), QStringLiteral("Adams,Al"));
+    }
+
+    void columnNamesQuestion()
+    {
+        ImportDb t;
+        frmImport screen;
+        t.prompts.files << fixturePath(QStringLiteral("singles_tab.txt"));
+        t.prompts.answers = {Yes};
+        screen.cmdButton_Click(0);
+        QCOMPARE(t.prompts.texts(), QStringList{"Kelvora suspects that the first row in your file contains the column names. Would you "
+                                                "like Kelvora to set the \"First row in file are the column names\" option?"});
+        QVERIFY(control<QCheckBox>(screen, "chkFirstRow")->isChecked());
+        QCOMPARE(control<QLabel>(screen, "lblRowCount_1")->text(), QStringLiteral("3"));
+        QCOMPARE(screen.grid().text(2, 0), QString());
+        QCOMPARE(screen.grid().text(3, 0), QStringLiteral("1"));
+    }
+
+    void customWithEmptyBoxLoadsNothing()
+    {
+        ImportDb t;
+        frmImport screen;
+        control<QLineEdit>(screen, "txtFile")->setText(fixturePath(QStringLiteral("ragged.csv")));
+        screen.optDelimiter_Click(3);
+        QVERIFY(!control<QPushButton>(screen, "cmdButton_1")->isEnabled());
+        control<QLineEdit>(screen, "txtDelimiter")->setText(QStringLiteral("  "));
+        QVERIFY(!control<QPushButton>(screen, "cmdButton_1")->isEnabled());
+        screen.txtFile_Change(); // the path box enables the load button again
+        QVERIFY(control<QPushButton>(screen, "cmdButton_1")->isEnabled());
+        screen.cmdButton_Click(1);
+        QCOMPARE(screen.grid().rows(), 1);
+        QCOMPARE(control<QLabel>(screen, "lblRowCount_1")->text(), QStringLiteral("0"));
+        QVERIFY(t.prompts.shown.isEmpty());
+    }
+
+    void missingFileIsReported()
+    {
+        ImportDb t;
+        frmImport screen;
+        const QString path = t.fixture.folder() + QStringLiteral("/none.csv");
+        t.prompts.files << path;
+        screen.cmdButton_Click(0);
+        QCOMPARE(t.prompts.texts(), QStringList{QStringLiteral("The file ") + path + QStringLiteral(" was not found.")});
+        QCOMPARE(screen.grid().rows(), 1);
+    }
+
+    void deleteOptionAsksFirst()
+    {
+        ImportDb t;
+        frmImport screen;
+        t.prompts.files << fixturePath(QStringLiteral("ragged.csv"));
+        t.prompts.answers = {Yes};
+        screen.cmdButton_Click(0);
+        screen.editCell(1, 1, QStringLiteral("Last Name"));
+        screen.editCell(1, 2, QStringLiteral("First Name"));
+        control<QRadioButton>(screen, "optImport_1")->setChecked(true);
+        t.prompts.shown.clear();
+        t.prompts.answers = {No};
+        screen.cmdButton_Click(2);
+        QCOMPARE(t.prompts.texts(),
+                 QStringList{"You have indicated that you want to delete all existing family and friends before importing your "
+                             "data.  All information about the family and friends that you have entered into Kelvora will be lost.  "
+                             "Do you want to continue?"});
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs")), 0);
+        t.prompts.answers = {Yes};
+        screen.cmdButton_Click(2);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs")), 3);
+    }
+
+    void deleteRowAndColumnThroughTheGrid()
+    {
+        ImportDb t;
+        frmImport screen;
+        t.prompts.files << fixturePath(QStringLiteral("ragged.csv"));
+        t.prompts.answers = {Yes};
+        screen.cmdButton_Click(0);
+        screen.selectCells(3, 1, 3, 1); // Brown
+        screen.cmdDelete_Click(0);
+        QCOMPARE(screen.grid().text(3, 1), QStringLiteral("Clark"));
+        QCOMPARE(control<QLabel>(screen, "lblRowCount_1")->text(), QStringLiteral("2"));
+        screen.selectCells(2, 2, 2, 3);
+        screen.cmdDelete_Click(1);
+        QCOMPARE(screen.grid().cols(), 3);
+        QCOMPARE(screen.grid().text(3, 2), QStringLiteral("More"));
+        screen.selectCells(1, 1, 1, 1);
+        screen.cmdDelete_Click(0);
+        QCOMPARE(t.prompts.texts().last(),
+                 QStringLiteral("You cannot delete the first row. This is used for mapping your columns to Kelvora columns."));
+    }
+
+    // The mapping row edits through the grid's own drop-down list, and the split offers follow the edit.
+    void mappingThroughTheGrid()
+    {
+        ImportDb t;
+        frmImport screen;
+        t.prompts.files << fixturePath(QStringLiteral("couples_comma.csv"));
+        t.prompts.answers = {Yes};
+        screen.cmdButton_Click(0);
+        auto *view = control<QTableView>(screen, "vsfImportFrozen");
+        const QModelIndex title = view->model()->index(0, 0);
+        std::unique_ptr<QWidget> editor(view->itemDelegate()->createEditor(view->viewport(), QStyleOptionViewItem(), title));
+        auto *combo = qobject_cast<QComboBox *>(editor.get());
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 24);
+        QCOMPARE(combo->itemText(0), QString());
+        QCOMPARE(combo->itemText(1), QStringLiteral("Title"));
+        t.prompts.answers = {Yes};
+        QVERIFY(view->model()->setData(title, QStringLiteral("Title")));
+        QTRY_COMPARE(screen.grid().text(1, 6), QStringLiteral("Significant Other Title"));
+        QCOMPARE(screen.grid().text(2, 1), QStringLiteral("Mr."));
+        QCOMPARE(screen.grid().text(2, 6), QStringLiteral("Mrs."));
+        // A data cell edits as plain text.
+        auto *data = control<QTableView>(screen, "vsfImport");
+        std::unique_ptr<QWidget> plain(
+            data->itemDelegate()->createEditor(data->viewport(), QStyleOptionViewItem(), data->model()->index(0, 0)));
+        QVERIFY(!qobject_cast<QComboBox *>(plain.get()));
+    }
+
+    void savedGridLoadsBack()
+    {
+        ImportDb t;
+        QTemporaryDir folder;
+        const QString saved = folder.filePath(QStringLiteral("saved.txt"));
+        {
+            frmImport screen;
+            t.prompts.files << fixturePath(QStringLiteral("quoted.csv"));
+            t.prompts.answers = {Yes};
+            screen.cmdButton_Click(0);
+            tickFirstRow(screen);
+            screen.editCell(1, 1, QStringLiteral("Last Name"));
+            screen.editCell(1, 3, QStringLiteral("Address (Line 1)"));
+            t.prompts.files << saved;
+            screen.cmdButton_Click(3);
+        }
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QCOMPARE(text, QStringLiteral("Last Name\t\tAddress (Line 1)\r\n"
+                                      "Levy, Jr.\t\"Dina \"\"Bubbie\"\"\"\t\"1 Main St\r\nApt 4B\"\r\n"
+                                      "Noor\tOmar\t5 Pine, Unit 2\r\n"));
+        // Loaded again, the saved mapping row is taken for the column names.
+        frmImport again;
+        t.prompts.shown.clear();
+        t.prompts.files << saved;
+        t.prompts.answers = {Yes};
+        again.cmdButton_Click(0);
+        QCOMPARE(t.prompts.shown.size(), 1);
+        QCOMPARE(again.grid().text(3, 3), QStringLiteral("1 Main St\r\nApt 4B"));
+        QCOMPARE(again.grid().text(4, 1), QStringLiteral("Noor"));
+    }
+};
+
+QObject *createImportScreenTest()
+{
+    return new ImportScreenTest;
+}
+
+#include "tst_frmimport.moc"

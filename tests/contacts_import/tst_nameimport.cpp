@@ -1,0 +1,199 @@
+#include "contacts/nameimport.h"
+#include "contacts/nameimportgrid.h"
+#include "importfixture.h"
+
+#include <QTest>
+
+using Records = QList<QStringList>;
+
+class NameImportTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writes_data()
+    {
+        QTest::addColumn<QStringList>("mapping");
+        QTest::addColumn<Records>("records");
+        QTest::addColumn<bool>("names");
+        QTest::addColumn<QStringList>("people");
+        QTest::addColumn<QList<int>>("counts"); // skipped, singles, couples, people
+
+        QTest::newRow("rows without names skipped when no casual name is mapped")
+            << QStringList{"First Name", "Last Name"} << Records{{" Ann ", " Lee "}, {" ", ""}, {"", "Brown"}, {"Cy", ""}} << false
+            << QStringList{"0:|Ann|Lee|Ann@|", "0:||Brown|@|", "0:|Cy||Cy@|"} << QList<int>{1, 3, 0, 3};
+        QTest::newRow("casual name mapped: a row without names is written")
+            << QStringList{"Casual Name", "First Name", "Last Name"} << Records{{"Annie", "Ann", "Lee"}, {"", "", ""}} << false
+            << QStringList{"0:|Ann|Lee|Annie@|", "0:|||@|"} << QList<int>{0, 2, 0, 2};
+        QTest::newRow("partner blank is a single; partner values keep their blanks")
+            << QStringList{"Title", "First Name", "Last Name", "Significant Other First Name", "Significant Other Last Name"}
+            << Records{{"Mr.", "Dan", "Katz", " Sara ", ""}, {"Ms.", "Eve", "Ross", " ", ""}} << false
+            << QStringList{"0:Mr.|Dan|Katz|Dan@|", "1:| Sara ||@|", "0:Ms.|Eve|Ross|Eve@|"} << QList<int>{0, 1, 1, 3};
+        QTest::newRow("only the column names row: nothing written")
+            << QStringList{"First Name", "Last Name"} << Records{{"First", "Last"}} << true << QStringList{} << QList<int>{0, 0, 0, 0};
+        QTest::newRow("column names row left out")
+            << QStringList{"First Name", "Last Name"} << Records{{"First", "Last"}, {"Al", "Adams"}} << true
+            << QStringList{"0:|Al|Adams|Al@|"} << QList<int>{0, 1, 0, 1};
+        QTest::newRow("address line 2 joined to line 1")
+            << QStringList{"First Name", "Last Name", "Address (Line 2)", "City", "Address (Line 1)"}
+            << Records{{"A", "B", " Apt 4B ", " Austin ", " 1 Main St "}, {"C", "D", " ", "Boston", "2 Elm"}} << false
+            << QStringList{"0:|A|B|A@1 Main St\r\nApt 4B|Austin", "0:|C|D|C@2 Elm|Boston"} << QList<int>{0, 2, 0, 2};
+        QTest::newRow("address line 2 alone is not imported")
+            << QStringList{"First Name", "Last Name", "Address (Line 2)", "City"} << Records{{"A", "B", "Apt 4B", "Austin"}} << false
+            << QStringList{"0:|A|B|A@|Austin"} << QList<int>{0, 1, 0, 1};
+        QTest::newRow("unmapped and blank-mapped columns left out")
+            << QStringList{"First Name", "", "Last Name", "Whatever"} << Records{{"A", "x", "B", "y"}} << false
+            << QStringList{"0:|A|B|A@|"} << QList<int>{0, 1, 0, 1};
+    }
+    void writes()
+    {
+        QFETCH(QStringList, mapping);
+        QFETCH(Records, records);
+        QFETCH(bool, names);
+        QFETCH(QList<int>, counts);
+        ImportDb t;
+        const NameImportGrid grid = gridOf(mapping, records);
+        const NameImport::Result result = NameImport::importGrid(grid, names, false);
+        QVERIFY(result.written);
+        QTEST(t.people(), "people");
+        QCOMPARE(QList<int>({result.skipped, result.singles, result.couples, result.people}), counts);
+        QCOMPARE(t.prompts.texts(), QStringList{summary(counts[0], counts[1], counts[2], counts[3])});
+        QCOMPARE(t.prompts.shown.last().icon, Prompts::Icon::Information);
+        QCOMPARE(t.prompts.shown.last().title, QStringLiteral("Kelvora"));
+        // No Nulls in the name parts the import wrote, and every household labelled and listed.
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE LookUp IS NULL")), 0);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs g WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM PartyDetails d WHERE d.GroupID = g.GroupID AND d.PartyID = 2)")),
+                 0);
+    }
+
+    void summaryWordForWord()
+    {
+        ImportDb t;
+        NameImport::importGrid(gridOf({"First Name", "Last Name", "Significant Other First Name"},
+                                      {{"A", "B", "C"}, {"", "", ""}, {"D", "E", ""}}),
+                               false, false);
+        QCOMPARE(t.prompts.texts(),
+                 QStringList{QStringLiteral("Import was successful!\r\n\t# Skipped Rows (names were missing) : 1\r\n\t# Singles:1\r\n"
+                                            "\t# Couples:1\r\n\tTotal Family and Friends added: 3")});
+    }
+
+    void householdColumns()
+    {
+        ImportDb t;
+        NameImport::importGrid(gridOf({"First Name", "Last Name", "Suffix", "State", "Postal Code", "Country", "Category",
+                                       "Home Phone", "Work Phone", "Fax", "Personal Mobile Phone", "Business Mobile Phone",
+                                       "Personal E-Mail", "Business E-Mail", "Significant Other Title",
+                                       "Significant Other Casual Name"},
+                                      {{"Al", "Adams", "Jr.", " TX ", "78701", "USA", " Friends ", "555-1000", "555-2000",
+                                        "555-3000", "555-4000", "555-5000", "al@example.com", "al@work.example", "Mrs.", "Bea"}}),
+                               false, false);
+        const Recordset g = t.c.query(QStringLiteral("SELECT State, PostalCode, Country, Category, HPhone, Address IS NULL, MyFamily FROM GroupIDs"));
+        QCOMPARE(g.rows().value(0), QVariantList({"TX", "78701", "USA", "Friends", "555-1000", 1, 0}));
+        const Recordset head = t.c.query(QStringLiteral("SELECT GSuffix, WPhone, FPhone, PMPhone, BMPhone, PersonalEMail, "
+                                                        "BusinessEMail, GuestOf FROM GuestNames WHERE Type = 0"));
+        QCOMPARE(head.rows().value(0),
+                 QVariantList({"Jr.", "555-2000", "555-3000", "555-4000", "555-5000", "al@example.com", "al@work.example", 0}));
+        const Recordset other = t.c.query(QStringLiteral("SELECT GTitle, GCName, GuestOf FROM GuestNames WHERE Type = 1"));
+        QCOMPARE(other.rows().value(0), QVariantList({"Mrs.", "Bea", 0}));
+    }
+
+    void firstAndLastNameMustBeMapped_data()
+    {
+        QTest::addColumn<QStringList>("mapping");
+        QTest::newRow("no last name") << QStringList{"First Name", "City"};
+        QTest::newRow("no first name") << QStringList{"Last Name"};
+        QTest::newRow("nothing mapped") << QStringList{"", ""};
+        QTest::newRow("wrong case") << QStringList{"first name", "Last Name"};
+    }
+    void firstAndLastNameMustBeMapped()
+    {
+        QFETCH(QStringList, mapping);
+        ImportDb t;
+        const NameImport::Result result = NameImport::importGrid(gridOf(mapping, {{"a", "b"}}), false, true);
+        QVERIFY(!result.written);
+        QCOMPARE(t.prompts.texts(), QStringList{"At a minimum, you must map the first name and the last name to your import file."});
+        QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs")), 0);
+    }
+
+    // A failure in a late row leaves the database as it was, deleted households included.
+    void failureRollsEverythingBack_data()
+    {
+        QTest::addColumn<bool>("deleteExisting");
+        QTest::addColumn<bool>("names");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("add") << false << false
+                             << "The value for PostalCode is longer than the 10 characters the field can hold. Row: 3";
+        QTest::newRow("delete existing, column names row") << true << true
+                                                           << "The value for PostalCode is longer than the 10 characters the field can hold. Row: 4";
+    }
+    void failureRollsEverythingBack()
+    {
+        QFETCH(bool, deleteExisting);
+        QFETCH(bool, names);
+        ImportDb t;
+        t.c.execute(QStringLiteral("INSERT INTO GroupIDs (Category) VALUES ('Old')"));
+        t.c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, GFName) VALUES (?, 'Olga')"), {t.c.lastInsertId()});
+        Records records{{"A", "B", "12345"}, {"C", "D", "12345678901"}};
+        if (names)
+            records.prepend({"First", "Last", "Zip"});
+        QList<int> progress;
+        const NameImport::Result result = NameImport::importGrid(gridOf({"First Name", "Last Name", "Postal Code"}, records), names,
+                                                                 deleteExisting, [&](int value) { progress << value; });
+        QVERIFY(!result.written);
+        QTEST(t.prompts.texts().value(0), "message");
+        QCOMPARE(t.prompts.shown.size(), 1); // reported once, no summary
+        QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
+        QCOMPARE(t.people(), QStringList{"0:|Olga||@|"});
+        QCOMPARE(progress.last(), 0);
+        // The connection is usable afterwards: the same import without the bad row goes through.
+        records.removeLast();
+        QVERIFY(NameImport::importGrid(gridOf({"First Name", "Last Name", "Postal Code"}, records), names, deleteExisting).written);
+    }
+
+    void deleteExistingKeepsTheUsersFamily()
+    {
+        ImportDb t;
+        t.c.execute(QStringLiteral("INSERT INTO GroupIDs (MyFamily) VALUES (-1)"));
+        t.c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, GFName) VALUES (?, 'Me')"), {t.c.lastInsertId()});
+        t.c.execute(QStringLiteral("INSERT INTO GroupIDs (MyFamily) VALUES (0)"));
+        t.c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, GFName) VALUES (?, 'Friend')"), {t.c.lastInsertId()});
+        NameImport::importGrid(gridOf({"First Name", "Last Name"}, {{"New", "One"}}), false, true);
+        QCOMPARE(t.people(), QStringList{"0:|New|One|New@|"});
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GuestNames n JOIN GroupIDs g ON g.GroupID = n.GroupID "
+                                        "WHERE g.MyFamily = -1 AND n.GFName = 'Me'")),
+                 1);
+    }
+
+    void importingTwiceAddsTwice()
+    {
+        ImportDb t;
+        const NameImportGrid grid = gridOf({"First Name", "Last Name"}, {{"A", "B"}, {"C", "D"}});
+        NameImport::importGrid(grid, false, false);
+        NameImport::importGrid(grid, false, false);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs")), 4);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE LookUp IS NULL")), 0);
+    }
+
+    void olderHouseholdsWithoutLookUpAreLabelled()
+    {
+        ImportDb t;
+        t.c.execute(QStringLiteral("INSERT INTO GroupIDs (Address) VALUES ('9 Old Rd')"));
+        const qint64 old = t.c.lastInsertId();
+        t.c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, GTitle, GFName, GLName) VALUES (?, 'Mr.', 'Old', 'Timer')"), {old});
+        QList<int> progress;
+        NameImport::importGrid(gridOf({"First Name", "Last Name"}, {{"A", "B"}}), false, false, [&](int v) { progress << v; });
+        QVERIFY(!t.c.scalar(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {old}).isNull());
+        QVERIFY(t.c.scalar(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {old}).toString().contains(QStringLiteral("Timer")));
+        // The label step runs past the rows: the panel stops at 100 and ends at 0.
+        QCOMPARE(progress.last(), 0);
+        QVERIFY(*std::max_element(progress.cbegin(), progress.cend()) <= 100);
+    }
+};
+
+QObject *createNameImportTest()
+{
+    return new NameImportTest;
+}
+
+#include "tst_nameimport.moc"

@@ -1,0 +1,268 @@
+#include "contacts/nameimportgrid.h"
+#include "importfixture.h"
+#include "support/scriptedprompts.h"
+
+#include <QTest>
+
+using Records = QList<QStringList>;
+using Answers = QList<Prompts::Answer>;
+
+namespace {
+
+// The cells of one grid column from the first data row down.
+QStringList columnText(const NameImportGrid &grid, int col, int firstRow = 2)
+{
+    QStringList out;
+    for (int r = firstRow; r < grid.rows(); ++r)
+        out << grid.text(r, col);
+    return out;
+}
+
+QStringList mappingRow(const NameImportGrid &grid)
+{
+    QStringList out;
+    for (int c = 1; c < grid.cols(); ++c)
+        out << grid.text(NameImportGrid::mappingRow, c);
+    return out;
+}
+
+} // namespace
+
+class NameImportGridTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loadAndNumber_data()
+    {
+        QTest::addColumn<Records>("records");
+        QTest::addColumn<bool>("names");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("one line") << Records{{"a", "b"}} << false << 3 << 3 << 1 << QStringList{"Column Name:", "1"};
+        QTest::newRow("one line of column names") << Records{{"a", "b"}} << true << 3 << 3 << 0 << QStringList{"Column Name:", ""};
+        QTest::newRow("ragged rows padded") << Records{{"a"}, {"b", "c", "d"}} << true << 4 << 4 << 1
+                                            << QStringList{"Column Name:", "", "1"};
+        QTest::newRow("empty file") << Records{} << false << 2 << 1 << 0 << QStringList{"Column Name:"};
+    }
+    void loadAndNumber()
+    {
+        QFETCH(Records, records);
+        QFETCH(bool, names);
+        NameImportGrid grid;
+        grid.load(records);
+        QTEST(grid.numberRows(names), "count");
+    }
+
+    void loadShape_data() { loadAndNumber_data(); }
+    void loadShape()
+    {
+        QFETCH(Records, records);
+        QFETCH(bool, names);
+        QFETCH(int, rows);
+        QFETCH(int, cols);
+        QFETCH(QStringList, numbers);
+        NameImportGrid grid;
+        grid.load(records);
+        grid.numberRows(names);
+        QCOMPARE(grid.rows(), rows);
+        QCOMPARE(grid.cols(), cols);
+        QStringList column0;
+        for (int r = 1; r < grid.rows(); ++r)
+            column0 << grid.text(r, 0);
+        QCOMPARE(column0, numbers);
+        for (int c = 1; c < grid.cols(); ++c)
+            QCOMPARE(grid.text(0, c), QStringLiteral("Column %1").arg(c));
+    }
+
+    void dropDownListOffersFreeNames()
+    {
+        NameImportGrid grid = gridOf({"First Name", "", "Title"}, {{"a", "b", "c"}});
+        const QStringList list = grid.dropDownList(2);
+        QCOMPARE(list.first(), QString());
+        QVERIFY(!list.contains(QStringLiteral("First Name")));
+        QVERIFY(!list.contains(QStringLiteral("Title")));
+        QCOMPARE(list.size(), 1 + 23 - 2);
+        // A column's own name stays in its list, in the list's order.
+        const QStringList own = grid.dropDownList(3);
+        QCOMPARE(own.at(1), QStringLiteral("Title"));
+        QCOMPARE(own.size(), 1 + 23 - 1);
+    }
+
+    void splitCouple_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("split");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("titles") << QStringLiteral("Mr. and Mrs.") << true << QStringLiteral("Mr.") << QStringLiteral("Mrs.");
+        QTest::newRow("ampersand") << QStringLiteral(" John & Jane Smith ") << true << QStringLiteral("John")
+                                   << QStringLiteral("Jane Smith");
+        QTest::newRow("and wins over ampersand") << QStringLiteral("A & B and C") << true << QStringLiteral("A & B")
+                                                 << QStringLiteral("C");
+        QTest::newRow("letters of the second name kept") << QStringLiteral("Mark and Rand Lee") << true << QStringLiteral("Mark")
+                                                         << QStringLiteral("Rand Lee");
+        QTest::newRow("upper case not split") << QStringLiteral("Mr. AND Mrs.") << false << QString() << QString();
+        QTest::newRow("word containing and") << QStringLiteral("Andrew Sandler") << false << QString() << QString();
+    }
+    void splitCouple()
+    {
+        QFETCH(QString, cell);
+        QString first;
+        QString second;
+        QTEST(NameImportSplits::splitCouple(cell, first, second), "split");
+        QTEST(first, "first");
+        QTEST(second, "second");
+    }
+
+    // Mapping the columns one by one, answering the offers.
+    void splitOffers_data()
+    {
+        QTest::addColumn<Records>("records");
+        QTest::addColumn<QStringList>("mapping"); // mapped left to right, each an edit
+        QTest::addColumn<Answers>("answers");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QStringList>("finalMapping");
+        QTest::addColumn<Records>("columns"); // every data column after the edits
+
+        QTest::newRow("two titles")
+            << Records{{"Lee", "Mr. and Mrs."}, {"Adler", "Dr."}} << QStringList{"Last Name", "Title"}
+            << Answers{Prompts::Answer::Yes} << 1
+            << QStringList{"Last Name", "Title", "Significant Other Title", "Significant Other Last Name"}
+            << Records{{"Lee", "Adler"}, {"Mr.", "Dr."}, {"Mrs.", ""}, {"Lee", ""}};
+        QTest::newRow("two first names, then first and last split")
+            << Records{{"John & Jane Smith", ""}, {"Mark and Rand Lee", ""}, {"Mary Ann Smith", ""}, {"Ruth", "Adler"}}
+            << QStringList{"First Name", "Last Name"} << Answers{Prompts::Answer::Yes, Prompts::Answer::Yes} << 2
+            << QStringList{"First Name", "Last Name", "Significant Other First Name", "Significant Other Last Name"}
+            << Records{{"John", "Mark", "Mary", "Ruth"},
+                       {"Smith", "Lee", "Ann Smith", "Adler"},
+                       {"Jane", "Rand", "", ""},
+                       {"Smith", "Lee", "", ""}};
+        QTest::newRow("refused couple split leaves the cells")
+            << Records{{"John and Jane", "Smith"}} << QStringList{"First Name", "Last Name"}
+            << Answers{Prompts::Answer::No} << 1 << QStringList{"First Name", "Last Name"}
+            << Records{{"John and Jane"}, {"Smith"}};
+        QTest::newRow("filled last names are not split over")
+            << Records{{"Mary Ann", "Smith"}, {"Jo", ""}} << QStringList{"First Name", "Last Name"} << Answers{} << 0
+            << QStringList{"First Name", "Last Name"} << Records{{"Mary Ann", "Jo"}, {"Smith", ""}};
+        QTest::newRow("partner's own last name kept")
+            << Records{{"Katz", "Levi", "Dan and Sara"}} << QStringList{"Last Name", "Significant Other Last Name", "First Name"}
+            << Answers{Prompts::Answer::Yes} << 1
+            << QStringList{"Last Name", "Significant Other Last Name", "First Name", "Significant Other First Name"}
+            << Records{{"Katz"}, {"Levi"}, {"Dan"}, {"Sara"}};
+    }
+    void splitOffers()
+    {
+        QFETCH(Records, records);
+        QFETCH(QStringList, mapping);
+        QFETCH(Answers, answers);
+        ScriptedPrompts prompts;
+        prompts.answers = answers;
+        NameImportGrid grid;
+        grid.load(records);
+        NameImportSplits::Flags flags;
+        for (qsizetype c = 0; c < mapping.size(); ++c) {
+            grid.setText(NameImportGrid::mappingRow, int(c) + 1, mapping.at(c));
+            NameImportSplits::afterEdit(grid, NameImportGrid::mappingRow, int(c) + 1, false, flags);
+        }
+        QTEST(int(prompts.shown.size()), "questions");
+        QTEST(mappingRow(grid), "finalMapping");
+        Records columns;
+        for (int c = 1; c < grid.cols(); ++c)
+            columns << columnText(grid, c);
+        QTEST(columns, "columns");
+    }
+
+    void questionsWordForWord()
+    {
+        ScriptedPrompts prompts;
+        prompts.answers = {Prompts::Answer::No, Prompts::Answer::No};
+        NameImportGrid grid = gridOf({"Title", "First Name", "Last Name"}, {{"Mr. & Mrs.", "Ann Lee", ""}});
+        NameImportSplits::Flags flags;
+        NameImportSplits::afterEdit(grid, NameImportGrid::mappingRow, 1, false, flags);
+        QCOMPARE(prompts.texts(),
+                 QStringList({"Kelvora has determined that you have two titles in the title column.  Kelvora tracks family and "
+                              "friends as individuals (a primary family member and a significant other). Would you like Kelvora to "
+                              "map the second name to the \"Significant Other Title\" column?",
+                              "Kelvora has suspects that you have the first name and last name in the same column in some of the "
+                              "rows.  Kelvora tracks family and friends by first name and last name in two seperate fields. Would "
+                              "you like Kelvora to remove the last name from the first name field and copy it to the \"Last Name\" "
+                              "column?"}));
+        QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Question);
+        QCOMPARE(prompts.shown.first().buttons, Prompts::Buttons::YesNo);
+        // A No leaves the name split to be offered again after the next edit.
+        QVERIFY(!flags.nameSplit);
+        NameImportSplits::afterEdit(grid, 2, 3, false, flags);
+        QCOMPARE(prompts.shown.size(), 3);
+    }
+
+    void columnNamesRowIsNotSplit()
+    {
+        ScriptedPrompts prompts;
+        NameImportGrid grid = gridOf({"First Name", "Last Name"}, {{"First Name", "Last Name"}, {"Ann", "Lee"}});
+        NameImportSplits::Flags flags;
+        NameImportSplits::afterEdit(grid, NameImportGrid::mappingRow, 2, true, flags);
+        QVERIFY(prompts.shown.isEmpty());
+    }
+
+    void deleteRows_data()
+    {
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<bool>("names");
+        QTest::addColumn<QStringList>("left"); // column 1 from row 2 down
+        QTest::addColumn<int>("refusals");
+        QTest::addColumn<bool>("namesAfter");
+        QTest::addColumn<int>("nextCursor");
+        QTest::newRow("one row") << 3 << 3 << false << QStringList{"a", "c", "d"} << 0 << false << 3;
+        QTest::newRow("a block") << 3 << 4 << false << QStringList{"a", "d"} << 0 << false << 3;
+        QTest::newRow("the last row") << 5 << 5 << false << QStringList{"a", "b", "c"} << 0 << false << 4;
+        QTest::newRow("end above the cursor") << 4 << 3 << false << QStringList{"a", "b", "c", "d"} << 0 << false << 4;
+        QTest::newRow("mapping row refused for each row asked") << 1 << 3 << false << QStringList{"a", "b", "c", "d"} << 3
+                                                                << false << 1;
+        QTest::newRow("column names row unticks the option") << 2 << 2 << true << QStringList{"b", "c", "d"} << 0 << false << 2;
+    }
+    void deleteRows()
+    {
+        QFETCH(int, cursor);
+        QFETCH(int, end);
+        QFETCH(bool, names);
+        ScriptedPrompts prompts;
+        NameImportGrid grid;
+        grid.load({{"a"}, {"b"}, {"c"}, {"d"}});
+        const int next = NameImportEdit::deleteRows(grid, cursor, end, names);
+        QTEST(columnText(grid, 1), "left");
+        QTEST(int(prompts.shown.size()), "refusals");
+        for (const auto &shown : prompts.shown)
+            QCOMPARE(shown.text, QStringLiteral("You cannot delete the first row. This is used for mapping your columns to Kelvora columns."));
+        QTEST(names, "namesAfter");
+        QTEST(next, "nextCursor");
+        QCOMPARE(grid.text(2, 0), QStringLiteral("1")); // numbering starts again at row 2
+    }
+
+    void deleteColumnsTakesTheirMapping()
+    {
+        NameImportGrid grid = gridOf({"First Name", "Title", "Last Name", "City"}, {{"a", "b", "c", "d"}});
+        NameImportEdit::deleteColumns(grid, 2, 3);
+        QCOMPARE(mappingRow(grid), QStringList({"First Name", "City"}));
+        QCOMPARE(grid.text(2, 2), QStringLiteral("d"));
+        QCOMPARE(grid.text(0, 2), QStringLiteral("Column 2"));
+        NameImportEdit::deleteColumns(grid, 2, 1); // ends left of the cursor: nothing
+        QCOMPARE(grid.cols(), 3);
+    }
+
+    void savedRecordsStartWithTheMapping()
+    {
+        NameImportGrid grid = gridOf({"First Name", ""}, {{"First", "Last"}, {"Ann", "Lee"}});
+        QCOMPARE(grid.savedRecords(true), Records({{"First Name", ""}, {"Ann", "Lee"}}));
+        QCOMPARE(grid.savedRecords(false), Records({{"First Name", ""}, {"First", "Last"}, {"Ann", "Lee"}}));
+    }
+};
+
+QObject *createNameImportGridTest()
+{
+    return new NameImportGridTest;
+}
+
+#include "tst_nameimportgrid.moc"
