@@ -3,6 +3,7 @@
 // of the same rows (the lists the screen fills, the household list and the first household with its
 // people) in the same run. Without an argument the database is made with make_bench_db (beside this
 // program) in a temporary folder. The database given is not changed: the benchmark works on a copy.
+#include "benchsupport.h"
 #include "contacts/frmguests.h"
 #include "names/namescontext.h"
 #include "platform/cdbconnection.h"
@@ -14,9 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QListWidget>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -28,56 +27,6 @@ namespace {
 
 QTextStream out(stdout);
 QTextStream err(stderr);
-
-// Messages of the screen are failures here.
-class BenchPrompts final : public Prompts
-{
-public:
-    int messages = 0;
-    Answer message(const QString &text, Buttons, Icon, const QString &) override
-    {
-        ++messages;
-        err << "message: " << text << '\n';
-        return Answer::Ok;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &, bool) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    std::optional<QFont> chooseFont(const QFont &, const QString &) override { return std::nullopt; }
-    std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }
-};
-
-class BenchContext final : public NamesContext
-{
-public:
-    explicit BenchContext(Connection &c) : m_c(c) {}
-    qint32 FamilyAndFriendsPartyID() override
-    {
-        return m_c.scalar(QStringLiteral("SELECT p.PartyID FROM Parties p JOIN EventTypes t ON t.EventTypeID = p.EventTypeID "
-                                         "WHERE t.IsFamilyAndFriends = -1"))
-            .toInt();
-    }
-    qint32 GroupLabelConfig() override { return m_c.scalar(QStringLiteral("SELECT LabelConfig FROM DBInfo")).toInt(); }
-    QString GroupSeparator() override { return m_c.scalar(QStringLiteral("SELECT Separator FROM DBInfo")).toString(); }
-    QString GroupShowChildNameAs() override { return m_c.scalar(QStringLiteral("SELECT ShowChildNamesAs FROM DBInfo")).toString(); }
-
-private:
-    Connection &m_c;
-};
-
-double medianMs(int runs, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // The rows the screen reads for a list of households and its first household, read bare.
 void bareReads(Connection &c, const QVariant &category)
@@ -111,22 +60,10 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString database = work.filePath(QString::fromLatin1(CDBConnection::databaseFileName));
-    if (argc > 1) {
-        if (!QFile::copy(QString::fromLocal8Bit(argv[1]), database)) {
-            err << "bench_family_screen: cannot copy " << argv[1] << '\n';
-            return 1;
-        }
-    } else {
-        const QString maker = QCoreApplication::applicationDirPath() + QStringLiteral("/make_bench_db");
-        out << "making the benchmark database with " << maker << "...\n";
-        out.flush();
-        if (QProcess::execute(maker, {database}) != 0) {
-            err << "bench_family_screen: make_bench_db failed\n";
-            return 1;
-        }
-    }
+    if (!Bench::prepareDatabase(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(), database, QStringLiteral("bench_family_screen")))
+        return 1;
     CDBConnection::setDataFolderProvider([path = work.path()] { return path; });
-    BenchPrompts prompts;
+    Bench::QuietPrompts prompts;
     Prompts::install(&prompts);
     const FixedClock clock(QDateTime(QDate(2026, 1, 15), QTime(10, 0)));
     Clock::install(&clock);
@@ -134,7 +71,7 @@ int main(int argc, char **argv)
     try {
         CDBConnection db;
         Connection &c = db.DBConnection();
-        BenchContext context(c);
+        Bench::DatabaseContext context(c);
         NamesContext::install(&context);
         const QString category = c.scalar(QStringLiteral("SELECT Category FROM GroupIDs GROUP BY Category "
                                                          "ORDER BY count(*) DESC LIMIT 1")).toString();
@@ -143,7 +80,7 @@ int main(int argc, char **argv)
 
         constexpr int runs = 7;
         int listed = 0;
-        const double openMs = medianMs(runs, [&] {
+        const double openMs = Bench::medianMs(runs, [&] {
             frmGuests screen;
             screen.Form_Load();
             listed = screen.findChild<QListWidget *>(QStringLiteral("lstPGuests"))->count();
@@ -157,11 +94,11 @@ int main(int argc, char **argv)
             picker->setCurrentIndex(index);
             emit picker->activated(index);
         };
-        const double toCategoryMs = medianMs(runs, [&] {
+        const double toCategoryMs = Bench::medianMs(runs, [&] {
             choose(QStringLiteral("All"));
             choose(category);
         });
-        const double toAllMs = medianMs(runs, [&] {
+        const double toAllMs = Bench::medianMs(runs, [&] {
             choose(category);
             choose(QStringLiteral("All"));
         });
@@ -174,11 +111,11 @@ int main(int argc, char **argv)
             c.query(QStringLiteral("SELECT Value FROM Picklists WHERE ListType = 'Category' "
                                    "UNION SELECT DISTINCT Category FROM GroupIDs ORDER BY Value"));
         };
-        const double bareOpenMs = medianMs(runs, [&] {
+        const double bareOpenMs = Bench::medianMs(runs, [&] {
             lists();
             bareReads(c, QVariant());
         });
-        const double bareSwitchMs = medianMs(runs, [&] {
+        const double bareSwitchMs = Bench::medianMs(runs, [&] {
             bareReads(c, category);
             bareReads(c, QVariant());
         }) / 2;
@@ -190,8 +127,8 @@ int main(int argc, char **argv)
         out << QStringLiteral("switching the category: %1 ms (bare reads: %2 ms, %3x)\n")
                    .arg(switchMs, 0, 'f', 1).arg(bareSwitchMs, 0, 'f', 1).arg(switchMs / bareSwitchMs, 0, 'f', 1);
         out << "median of " << runs << " runs; goal: under 200 ms each\n";
-        if (prompts.messages > 0) {
-            err << "bench_family_screen: the screen reported " << prompts.messages << " messages\n";
+        if (prompts.failures > 0) {
+            err << "bench_family_screen: the screen reported " << prompts.failures << " messages\n";
             return 1;
         }
         out << QStringLiteral("ratio %1\n").arg((openMs + switchMs) / (bareOpenMs + bareSwitchMs), 0, 'f', 2);

@@ -3,6 +3,7 @@
 // the same rows through one prepared statement per table in one transaction (raw SQLite) on a
 // second new database in the same run. The name and label rebuild that follows the commit is timed
 // on its own line. Each side runs three times on fresh databases; the medians are compared.
+#include "benchsupport.h"
 #include "contacts/delimitedtext.h"
 #include "contacts/nameimport.h"
 #include "contacts/nameimportgrid.h"
@@ -29,36 +30,6 @@ QTextStream out(stdout);
 QTextStream err(stderr);
 
 constexpr int rowCount = 10000;
-
-// Anything but the summary is a failure here.
-class BenchPrompts final : public Prompts
-{
-public:
-    int failures = 0;
-    Answer message(const QString &text, Buttons, Icon icon, const QString &) override
-    {
-        if (icon != Icon::Information) {
-            ++failures;
-            err << "message: " << text << '\n';
-        }
-        return Answer::Ok;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &, bool) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    std::optional<QFont> chooseFont(const QFont &, const QString &) override { return std::nullopt; }
-    std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }
-};
-
-class BenchContext final : public NamesContext
-{
-public:
-    qint32 FamilyAndFriendsPartyID() override { return 2; }
-    qint32 GroupLabelConfig() override { return 98804; }
-    QString GroupSeparator() override { return QStringLiteral("and"); }
-    QString GroupShowChildNameAs() override { return QStringLiteral("Family"); }
-};
 
 const QStringList mapping{"Title",     "First Name", "Last Name",   "Address (Line 1)", "Address (Line 2)",
                           "City",      "State",      "Postal Code", "Home Phone",       "Personal E-Mail",
@@ -168,16 +139,16 @@ double rawInsert(const QString &path, const NameImportGrid &grid)
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv); // the import runs on the user-interface thread
     QTemporaryDir work;
     if (!work.isValid()) {
         err << "bench_import: no temporary folder\n";
         return 1;
     }
-    BenchPrompts prompts;
+    Bench::QuietPrompts prompts(false); // the summary at the end is no failure
     Prompts::install(&prompts);
-    BenchContext context;
-    NamesContext::install(&context);
 
     const QString text = makeFile();
     const QString csv = work.filePath(QStringLiteral("people.csv"));
@@ -221,7 +192,11 @@ int main(int argc, char **argv)
             }
         }
         CDBConnection::setDataFolderProvider([folder] { return folder; });
+        CDBConnection db;
+        Bench::DatabaseContext context(db.DBConnection());
+        NamesContext::install(&context);
         last = NameImport::importGrid(grid, true, false);
+        NamesContext::install(nullptr);
         if (!last.written || prompts.failures > 0) {
             err << "bench_import: the import failed\n";
             return 1;

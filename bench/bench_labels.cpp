@@ -5,6 +5,7 @@
 // Without an argument the database is made with make_bench_db (beside this program) in a temporary
 // folder. The database given is not changed: the benchmark works on a copy, where it adds one label
 // set-up holding the first merge row of 3,000 invitations.
+#include "benchsupport.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "reportdoc/renderer.h"
@@ -176,20 +177,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir work;
     const QString database = work.filePath(QStringLiteral("KelvoraDB.mdb"));
-    if (args.size() > 1) {
-        if (!QFile::copy(args.at(1), database)) {
-            err << "bench_labels: cannot copy " << args.at(1) << '\n';
-            return 1;
-        }
-    } else {
-        const QString maker = QCoreApplication::applicationDirPath() + QStringLiteral("/make_bench_db");
-        out << "making the benchmark database with " << maker << "...\n";
-        out.flush();
-        if (QProcess::execute(maker, {database}) != 0) {
-            err << "bench_labels: make_bench_db failed\n";
-            return 1;
-        }
-    }
+    if (!Bench::prepareDatabase(args.size() > 1 ? args.at(1) : QString(), database, QStringLiteral("bench_labels")))
+        return 1;
 
     // A label set-up with the first merge row of 3,000 invitations.
     qint32 setupId = 0;

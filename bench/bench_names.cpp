@@ -3,6 +3,7 @@
 // compares the time with bulk SQL UPDATEs of the same rows in the same run. Without an argument the
 // database is made with make_bench_db (beside this program) in a temporary folder. The database
 // given is not changed: the benchmark works on a copy.
+#include "benchsupport.h"
 #include "names/czeffunctions.h"
 #include "names/namescontext.h"
 #include "platform/cdbconnection.h"
@@ -12,8 +13,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -26,57 +25,6 @@ namespace {
 QTextStream out(stdout);
 QTextStream err(stderr);
 
-// Messages of the builders are failures here.
-class BenchPrompts final : public Prompts
-{
-public:
-    int messages = 0;
-    Answer message(const QString &text, Buttons, Icon, const QString &) override
-    {
-        ++messages;
-        err << "message: " << text << '\n';
-        return Answer::Ok;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &, bool) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    std::optional<QFont> chooseFont(const QFont &, const QString &) override { return std::nullopt; }
-    std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }
-};
-
-class BenchContext final : public NamesContext
-{
-public:
-    explicit BenchContext(Connection &c) : m_c(c) {}
-    qint32 FamilyAndFriendsPartyID() override
-    {
-        return m_c.scalar(QStringLiteral("SELECT p.PartyID FROM Parties p JOIN EventTypes t ON t.EventTypeID = p.EventTypeID "
-                                         "WHERE t.IsFamilyAndFriends = -1"))
-            .toInt();
-    }
-    qint32 GroupLabelConfig() override { return m_c.scalar(QStringLiteral("SELECT LabelConfig FROM DBInfo")).toInt(); }
-    QString GroupSeparator() override { return m_c.scalar(QStringLiteral("SELECT Separator FROM DBInfo")).toString(); }
-    QString GroupShowChildNameAs() override { return m_c.scalar(QStringLiteral("SELECT ShowChildNamesAs FROM DBInfo")).toString(); }
-
-private:
-    Connection &m_c;
-};
-
-// The median time of a few runs, in milliseconds.
-double medianMs(int runs, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -88,28 +36,16 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString database = work.filePath(QString::fromLatin1(CDBConnection::databaseFileName));
-    if (argc > 1) {
-        if (!QFile::copy(QString::fromLocal8Bit(argv[1]), database)) {
-            err << "bench_names: cannot copy " << argv[1] << '\n';
-            return 1;
-        }
-    } else {
-        const QString maker = QCoreApplication::applicationDirPath() + QStringLiteral("/make_bench_db");
-        out << "making the benchmark database with " << maker << "...\n";
-        out.flush();
-        if (QProcess::execute(maker, {database}) != 0) {
-            err << "bench_names: make_bench_db failed\n";
-            return 1;
-        }
-    }
+    if (!Bench::prepareDatabase(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(), database, QStringLiteral("bench_names")))
+        return 1;
     CDBConnection::setDataFolderProvider([path = work.path()] { return path; });
-    BenchPrompts prompts;
+    Bench::QuietPrompts prompts;
     Prompts::install(&prompts);
 
     try {
         CDBConnection db;
         Connection &c = db.DBConnection();
-        BenchContext context(c);
+        Bench::DatabaseContext context(c);
         const qint32 list = context.FamilyAndFriendsPartyID();
         QList<qint32> households;
         const Recordset groups = c.query(QStringLiteral("SELECT GroupID FROM GroupIDs ORDER BY GroupID"));
@@ -167,10 +103,10 @@ int main(int argc, char **argv)
         };
 
         constexpr int runs = 7;
-        const double namesMs = medianMs(runs, names);
-        const double mergeMs = medianMs(runs, merge);
-        const double bulkNamesMs = medianMs(runs, bulkNames);
-        const double bulkMergeMs = medianMs(runs, bulkMerge);
+        const double namesMs = Bench::medianMs(runs, names);
+        const double mergeMs = Bench::medianMs(runs, merge);
+        const double bulkNamesMs = Bench::medianMs(runs, bulkNames);
+        const double bulkMergeMs = Bench::medianMs(runs, bulkMerge);
         // The rebuild once more, so that the copy ends with the builders' texts.
         names();
         merge();
@@ -182,8 +118,8 @@ int main(int argc, char **argv)
         out << QStringLiteral("merge rows of the set-up: %1 ms (bulk UPDATE of its rows: %2 ms, %3x)\n")
                    .arg(mergeMs, 0, 'f', 1).arg(bulkMergeMs, 0, 'f', 1).arg(mergeMs / bulkMergeMs, 0, 'f', 2);
         out << "median of " << runs << " runs each, every run writing every row; goal: within 5x of the bulk UPDATEs\n";
-        if (prompts.messages > 0) {
-            err << "bench_names: the builders reported " << prompts.messages << " errors\n";
+        if (prompts.failures > 0) {
+            err << "bench_names: the builders reported " << prompts.failures << " errors\n";
             return 1;
         }
         out << QStringLiteral("ratio %1\n").arg((namesMs + mergeMs) / (bulkNamesMs + bulkMergeMs), 0, 'f', 2);

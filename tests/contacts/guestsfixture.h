@@ -6,6 +6,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "support/scriptedprompts.h"
+#include "support/shippednamescontext.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -20,16 +21,6 @@
 #include <functional>
 #include <memory>
 
-// The name builders' context in these tests: the shipped family-and-friends list.
-class GuestsNamesContext final : public NamesContext
-{
-public:
-    qint32 FamilyAndFriendsPartyID() override { return 2; }
-    qint32 GroupLabelConfig() override { return 98804; }
-    QString GroupSeparator() override { return QStringLiteral("and"); }
-    QString GroupShowChildNameAs() override { return QStringLiteral("Family"); }
-};
-
 // A fresh database with scripted prompts, helpers to write households and to open the screen.
 struct GuestsDb
 {
@@ -37,7 +28,7 @@ struct GuestsDb
     ScriptedPrompts prompts;
     CDBConnection db;
     Connection &c = db.DBConnection();
-    GuestsNamesContext context;
+    ShippedNamesContext context;
 
     GuestsDb() { NamesContext::install(&context); }
     ~GuestsDb() { NamesContext::install(nullptr); }

@@ -1,35 +1,26 @@
 #pragma once
 
 #include "contacts/nameimportgrid.h"
-#include "names/namescontext.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "support/scriptedprompts.h"
+#include "support/shippednamescontext.h"
 #include "support/testsupport.h"
 
 #include <QStringList>
 #include <QtGlobal>
-
-// The family-and-friends list and label settings the import's name builders see.
-class ImportNamesContext final : public NamesContext
-{
-public:
-    ImportNamesContext() { NamesContext::install(this); }
-    ~ImportNamesContext() override { NamesContext::install(nullptr); }
-    qint32 FamilyAndFriendsPartyID() override { return 2; }
-    qint32 GroupLabelConfig() override { return 98804; }
-    QString GroupSeparator() override { return QStringLiteral("and"); }
-    QString GroupShowChildNameAs() override { return QStringLiteral("Family"); }
-};
 
 // A fresh database, scripted prompts and the names context.
 struct ImportDb
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
-    ImportNamesContext context;
+    ShippedNamesContext context;
     CDBConnection db;
     Connection &c = db.DBConnection();
+
+    ImportDb() { NamesContext::install(&context); }
+    ~ImportDb() { NamesContext::install(nullptr); }
 
     int count(const QString &sql, const QVariantList &params = {}) { return c.scalar(sql, params).toInt(); }
 

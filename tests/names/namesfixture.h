@@ -1,24 +1,13 @@
 #pragma once
 
-#include "names/namescontext.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "support/scriptedprompts.h"
+#include "support/shippednamescontext.h"
 #include "support/testsupport.h"
 
 #include <QDate>
 #include <QStringList>
-
-// The context the name builders see in tests: the shipped family-and-friends list (PartyID 2).
-class FakeNamesContext final : public NamesContext
-{
-public:
-    qint32 partyId = 2;
-    qint32 FamilyAndFriendsPartyID() override { return partyId; }
-    qint32 GroupLabelConfig() override { return 98804; }
-    QString GroupSeparator() override { return QStringLiteral("and"); }
-    QString GroupShowChildNameAs() override { return QStringLiteral("Family"); }
-};
 
 // A fresh database with scripted prompts and helpers to write households, people and parties.
 struct NamesDb
@@ -27,7 +16,7 @@ struct NamesDb
     ScriptedPrompts prompts;
     CDBConnection db;
     Connection &c = db.DBConnection();
-    FakeNamesContext context;
+    ShippedNamesContext context;
 
     struct Place
     {
