@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -85,6 +86,27 @@ void showUnexpected(const Failure &failure)
                                Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 
+// Lifts the busy cursor of a run under way while it lives (a message shown from inside the run).
+class RunCursorLift
+{
+public:
+    explicit RunCursorLift(bool running) : m_lifted(running && QGuiApplication::overrideCursor())
+    {
+        if (m_lifted)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    ~RunCursorLift()
+    {
+        if (m_lifted)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    RunCursorLift(const RunCursorLift &) = delete;
+    RunCursorLift &operator=(const RunCursorLift &) = delete;
+
+private:
+    bool m_lifted;
+};
+
 void showExportFailure(const QString &description)
 {
     Prompts::current().message(QStringLiteral("An error has occurred : ") + description, Prompts::Buttons::Ok,
@@ -141,6 +163,13 @@ frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
                                    Prompts::Icon::Warning);
     });
     connect(arvPreview, &ReportViewer::tocVisibilityChanged, miVTOC, &QAction::setChecked);
+    // While the report runs its pages are not all there: they are neither printed nor exported.
+    connect(arvPreview, &ReportViewer::runningChanged, this, [this](bool running) {
+        for (QAction *action : {miFTextExport, miFPDFExport, miFRTFExport, miFExcelExport, miFHTMLExport, miFPrint})
+            action->setEnabled(!running);
+        if (ViewerTool *print = arvPreview->tool(2))
+            print->setEnabled(!running);
+    });
     connect(miFPrint, &QAction::triggered, this, &frmPreview::miFPrint_Click);
     connect(miFExit, &QAction::triggered, this, &frmPreview::unload);
     connect(miVToolbar, &QAction::triggered, this, [this](bool checked) { arvPreview->setToolbarVisible(checked); });
@@ -280,9 +309,14 @@ void frmPreview::arvPreview_ToolClick(ViewerTool &tool)
             IReportObject *report = arvPreview->reportSource();
             if (!report)
                 return;
+            // While the report runs, this click comes from inside its run: the report ends at its
+            // next page, and the window that closes here releases it.
             report->stop();
-            Prompts::current().message(QStringLiteral("Report Canceled"), Prompts::Buttons::Ok,
-                                       Prompts::Icon::Information);
+            {
+                const RunCursorLift lift(arvPreview->isRunning());
+                Prompts::current().message(QStringLiteral("Report Canceled"), Prompts::Buttons::Ok,
+                                           Prompts::Icon::Information);
+            }
             unload();
         }
     } catch (const std::exception &error) {
@@ -295,7 +329,8 @@ void frmPreview::miFPrint_Click()
     try {
         if (IReportObject *report = arvPreview->reportSource()) {
             // The report prints itself, with its own printer.
-            arvPreview->runReport();
+            if (!arvPreview->runReport())
+                return;
             printPages(report->document(), report->printer(), true, this);
         } else {
             arvPreview->printReport(true);
@@ -333,7 +368,8 @@ QString frmPreview::qtFilter(const QString &filter)
 
 const ReportDoc::Document *frmPreview::exportPages()
 {
-    arvPreview->runReport();
+    if (!arvPreview->runReport())
+        return nullptr;
     if (arvPreview->pages().pageCount() > 0)
         return &arvPreview->pages();
     IReportObject *report = arvPreview->reportSource();

@@ -72,7 +72,8 @@ private:
     void miFPrint_Click();
     void saveDialogExport(Export kind);
     void miFTextExport_Click();
-    // The pages an export writes: the viewer's, else the report's; nullptr when neither has any.
+    // The pages an export writes: the viewer's, else the report's; nullptr when neither has any
+    // or they are not complete (the report still running, or closed while it ran).
     const ReportDoc::Document *exportPages();
     void unload();
 

@@ -7,10 +7,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -203,7 +205,12 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
     refresh();
 }
 
-ReportViewer::~ReportViewer() = default;
+ReportViewer::~ReportViewer()
+{
+    // A run under way ends at its next page; its page handler finds the viewer gone.
+    if (m_running)
+        m_running->stop();
+}
 
 ViewerTool *ReportViewer::makeTool(ViewerTool::Kind kind, const QString &caption, QAction *action)
 {
@@ -262,6 +269,9 @@ void ReportViewer::toolTriggered(ViewerTool *tool)
 
 void ReportViewer::setReportSource(IReportObject *report)
 {
+    // A run that will not be shown is not worth finishing.
+    if (m_running && m_running != report)
+        m_running->stop();
     m_source = report;
     m_runPending = false;
     m_pages = ReportDoc::Document();
@@ -270,41 +280,88 @@ void ReportViewer::setReportSource(IReportObject *report)
         takePages();
     } else if (report) {
         m_runPending = true;
-        QTimer::singleShot(0, this, [this] { runReport(); });
+        QTimer::singleShot(0, this, [this] { static_cast<void>(runReport()); });
     }
     refresh();
 }
 
-void ReportViewer::runReport()
+bool ReportViewer::runReport()
 {
-    if (!m_runPending || !m_source || m_running)
-        return;
+    if (m_running)
+        return false;
+    if (!m_runPending || !m_source)
+        return true;
     m_runPending = false;
-    m_running = true;
+    IReportObject *report = m_source;
+    m_running = report;
+    emit runningChanged(true);
     // The window is drawn before the run holds the event loop.
     if (window()->isVisible())
         window()->repaint();
+    const QPointer<ReportViewer> self(this);
+    report->setPageHandler([self, report](int) {
+        if (self)
+            self->pageFinished(report);
+    });
     bool ran = false;
     {
         BusyCursor busy;
-        ran = m_source->run();
+        ran = report->run();
     }
-    m_running = false;
-    if (!m_source)
-        return;
+    report->setPageHandler({});
+    if (!self)
+        return false; // the viewer was destroyed while the report ran
+    m_running = nullptr;
+    emit runningChanged(false);
+    if (m_source != report) {
+        // Another report took its place while this one ran: its turn now.
+        if (m_runPending)
+            QTimer::singleShot(0, this, [this] { static_cast<void>(runReport()); });
+        return false;
+    }
     takePages();
     refresh();
-    if (!ran && !m_source->errorText().isEmpty())
-        emit runFailed(m_source->errorText());
+    if (!ran && !report->errorText().isEmpty()) {
+        emit runFailed(report->errorText());
+        if (!self)
+            return false;
+    }
+    return m_source == report;
+}
+
+// Called by the running report after each page: the pages so far are shown (the first one drawn
+// at once) and the events waiting are handled, a click on a tool among them.
+void ReportViewer::pageFinished(IReportObject *report)
+{
+    if (m_source != report) {
+        report->stop();
+        return;
+    }
+    if (m_current == 0) {
+        takePages();
+        refresh();
+    } else {
+        m_pages = report->document();
+        refreshControls();
+    }
+    // The viewer may be gone once this returns: nothing after it touches this.
+    QCoreApplication::processEvents();
 }
 
 void ReportViewer::takePages()
 {
     m_pages = m_source ? m_source->document() : ReportDoc::Document();
-    m_current = m_pages.pageCount() > 0 ? 1 : 0;
+    const int count = m_pages.pageCount();
+    m_current = count > 0 ? std::clamp(m_current, 1, count) : 0;
 }
 
 void ReportViewer::refresh()
+{
+    refreshControls();
+    m_view->update();
+}
+
+void ReportViewer::refreshControls()
 {
     const int count = m_pages.pageCount();
     {
@@ -313,12 +370,11 @@ void ReportViewer::refresh()
         m_pageBox->setValue(m_current);
         m_pageBox->setSuffix(tr(" of %1").arg(count));
     }
-    if (m_toc->topLevelItemCount() != count) {
+    if (m_toc->topLevelItemCount() > count)
         m_toc->clear();
-        for (int page = 1; page <= count; ++page) {
-            auto *item = new QTreeWidgetItem(m_toc, {tr("Page %1").arg(page)});
-            item->setData(0, Qt::UserRole, page);
-        }
+    for (int page = m_toc->topLevelItemCount() + 1; page <= count; ++page) {
+        auto *item = new QTreeWidgetItem(m_toc, {tr("Page %1").arg(page)});
+        item->setData(0, Qt::UserRole, page);
     }
     if (QTreeWidgetItem *item = m_current > 0 ? m_toc->topLevelItem(m_current - 1) : nullptr) {
         const QSignalBlocker block(m_toc);
@@ -334,7 +390,6 @@ void ReportViewer::refresh()
         default: break;
         }
     }
-    m_view->update();
 }
 
 // ---- display -------------------------------------------------------------------------------------
@@ -418,7 +473,8 @@ void ReportViewer::setPrinter(const ReportPrinter &printer)
 
 void ReportViewer::printReport(bool showDialog)
 {
-    runReport();
+    if (!runReport())
+        return;
     const ReportPrinter &with = m_useSourcePrinter && m_source ? m_source->printer() : printer();
     printPages(m_pages, with, showDialog, window());
 }

@@ -54,7 +54,9 @@ private:
 
 // The report viewer: shows the pages of the report bound to it, a page at a time at a zoom, with
 // its tool bar and a table of contents (one entry per page). A report that has not run yet is run
-// by the viewer just after binding, once the event loop turns.
+// by the viewer just after binding, once the event loop turns. The run holds the user-interface
+// thread, but after every page the viewer shows the pages made so far and lets the event loop
+// turn, so its tools (a Cancel that stops the report, page and zoom changes) act while it runs.
 class ReportViewer : public QWidget
 {
     Q_OBJECT
@@ -64,12 +66,16 @@ public:
 
     // ---- the bound report (not owned)
     IReportObject *reportSource() const { return m_source; }
-    // Binds a report (nullptr clears): its pages when it has run, else it runs shortly.
+    // Binds a report (nullptr clears): its pages when it has run, else it runs shortly. A report
+    // still running when another takes its place (or none) is stopped.
     void setReportSource(IReportObject *report);
-    // Runs the bound report now if its run is still to come.
-    void runReport();
-    bool isRunning() const { return m_running; }
-    // The viewer's own pages: those of the bound report once it has run.
+    // Runs the bound report now if its run is still to come. True when the pages are complete
+    // afterwards: no run under way and the report still bound. False also when the viewer was
+    // destroyed meanwhile (the window closed from inside the run): the caller then touches
+    // neither the viewer nor its window.
+    [[nodiscard]] bool runReport();
+    bool isRunning() const { return m_running != nullptr; }
+    // The viewer's own pages: those of the bound report, the pages made so far while it runs.
     const ReportDoc::Document &pages() const { return m_pages; }
 
     // ---- display
@@ -95,7 +101,8 @@ public:
     // On: printing uses the bound report's printer; off: the viewer's own.
     bool useSourcePrinter() const { return m_useSourcePrinter; }
     void setUseSourcePrinter(bool on) { m_useSourcePrinter = on; }
-    // Prints the pages, through the print dialog when showDialog. Throws PrintError.
+    // Prints the pages, through the print dialog when showDialog; nothing while they are not
+    // complete (see runReport). Throws PrintError.
     void printReport(bool showDialog);
 
     // The page shown, as drawn (for tests and pictures).
@@ -107,14 +114,18 @@ signals:
     // The run of the bound report failed; text says why.
     void runFailed(const QString &text);
     void tocVisibilityChanged(bool visible);
+    // A run of the bound report starts (true) or has ended (false).
+    void runningChanged(bool running);
 
 private:
     class PageView;
 
     ViewerTool *makeTool(ViewerTool::Kind kind, const QString &caption, QAction *action);
     void toolTriggered(ViewerTool *tool);
+    void pageFinished(IReportObject *report);
     void takePages();
     void refresh();
+    void refreshControls();
     void zoomStep(int direction);
 
     QToolBar *m_toolbar = nullptr;
@@ -130,7 +141,7 @@ private:
     IReportObject *m_source = nullptr;
     ReportDoc::Document m_pages;
     bool m_runPending = false;
-    bool m_running = false;
+    IReportObject *m_running = nullptr; // the report whose run is under way
     int m_zoom = 100;
     int m_current = 0;
     bool m_toolbarShown = true;

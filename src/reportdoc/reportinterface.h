@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QtPlugin>
 
+#include <functional>
 #include <memory>
 
 // What crosses between the program and the reports library KelvoraReports: the creatable class
@@ -35,6 +36,12 @@ public:
     virtual bool hasRun() const = 0;
     // Ends a running report; the pages made so far stay.
     virtual void stop() = 0;
+    // Called by run() each time a page is finished, with the number of pages made so far:
+    // document() holds them, except for texts that wait for the page count. The handler may call
+    // stop() and may let the event loop turn; it must not destroy the report. A run started from
+    // inside it does nothing. An empty handler removes it. A report that never calls it runs in
+    // one piece.
+    virtual void setPageHandler(std::function<void(int pageCount)> /*handler*/) {}
     virtual QString errorText() const = 0;
 
     // The pages of the run.
@@ -64,5 +71,5 @@ public:
     virtual std::unique_ptr<IReportFactory> createReport() = 0;
 };
 
-#define KelvoraReports_iid "org.kelvora.KelvoraReports.IReportsLibrary/1.0"
+#define KelvoraReports_iid "org.kelvora.KelvoraReports.IReportsLibrary/1.1"
 Q_DECLARE_INTERFACE(IReportsLibrary, KelvoraReports_iid)

@@ -880,6 +880,11 @@ void LayoutRun::finishPage()
     r.m_document.pages.append(std::move(m_page));
     m_page = Page();
     m_pageOpen = false;
+    if (r.m_pageHandler) {
+        // A copy: the handler may replace itself.
+        const std::function<void(int)> handler = r.m_pageHandler;
+        handler(int(r.m_document.pages.size()));
+    }
 }
 
 void LayoutRun::newPage()

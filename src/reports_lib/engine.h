@@ -366,6 +366,7 @@ public:
     bool run() override;
     bool hasRun() const override { return m_hasRun; }
     void stop() override { m_stopped = true; }
+    void setPageHandler(std::function<void(int pageCount)> handler) override { m_pageHandler = std::move(handler); }
     QString errorText() const override { return m_error; }
     const ReportDoc::Document &document() const override { return m_document; }
     QString documentName() const override { return documentNameText; }
@@ -401,6 +402,7 @@ private:
     double m_engineHeight = 0;
 
     ReportDoc::Document m_document;
+    std::function<void(int)> m_pageHandler;
     QString m_error;
     bool m_hasRun = false;
     bool m_runResult = false;

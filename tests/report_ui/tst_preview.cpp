@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,6 +120,52 @@ public:
             sqlWhere(), QStringLiteral("n.Type = 0"), QStringLiteral("ORDER BY g.Category, g.LookUp"));
     }
 };
+
+// A list of 100 guests, 14 a page: eight pages, each with the page count in its footer, and a
+// closing line. The test hears of every page as it starts and of the end of the run.
+class LongListFixture final : public Engine::Report
+{
+public:
+    LongListFixture() : Engine::Report(QStringLiteral("fixLongList"))
+    {
+        QList<QVariantList> rows;
+        for (int i = 1; i <= 100; ++i)
+            rows.append(QVariantList{QStringLiteral("Guest %1").arg(i)});
+        dataControl().setRecordset(Recordset(QStringList{QStringLiteral("Name")}, rows));
+        detail().height = 1000;
+        field(detail(), QStringLiteral("txtName"), QStringLiteral("Name"), 0, 0, 3000);
+        pageFooter().height = 300;
+        field(pageFooter(), QStringLiteral("txtPageTtl"), QString(), 5000, 0, 900)->makePageCount();
+        reportFooter().height = 300;
+        label(reportFooter(), QStringLiteral("lblEnd"), QStringLiteral("End of list"), 0, 0, 3000);
+    }
+
+    void pageStart() override
+    {
+        ++started;
+        if (onPageStart)
+            onPageStart(started);
+    }
+    void reportEnd() override
+    {
+        if (onEnd)
+            onEnd();
+    }
+
+    static constexpr int fullPages = 8;
+    int started = 0;
+    std::function<void(int page)> onPageStart;
+    std::function<void()> onEnd;
+};
+
+bool showsText(const ReportDoc::Document &document, const QString &text)
+{
+    for (const ReportDoc::Page &page : document.pages) {
+        if (page.findText(text))
+            return true;
+    }
+    return false;
+}
 
 void addNeighbours()
 {
@@ -402,6 +450,190 @@ private slots:
             QVERIFY(preview.isVisible());
             QCOMPARE(preview.arvPreview->reportSource(), &report);
         }
+    }
+
+    void pagesAppearWhileTheReportRuns()
+    {
+        RecordingPrompts prompts;
+        FakePrintDialogs dialogs;
+        LongListFixture report;
+        frmPreview preview;
+        preview.RunReport(report);
+        preview.show();
+        struct Seen
+        {
+            int pages;
+            int current;
+            bool drawn;
+            bool running;
+            bool printable; // File > Print, the exports and the print tool
+        };
+        QList<Seen> seen;
+        report.onPageStart = [&](int page) {
+            ReportViewer &viewer = *preview.arvPreview;
+            const bool printable = preview.miFPrint->isEnabled() || preview.miFPDFExport->isEnabled()
+                                   || preview.miFTextExport->isEnabled() || viewer.tool(2)->isEnabled();
+            seen.append({viewer.pages().pageCount(), viewer.currentPage(), !viewer.pageImage().isNull(),
+                         viewer.isRunning(), printable});
+            if (page == 4) {
+                // What the user may do meanwhile: turn pages; printing and a second run do nothing.
+                viewer.setCurrentPage(2);
+                viewer.printReport(true);
+                QVERIFY(!viewer.runReport());
+                preview.miFPrint->trigger();
+            }
+        };
+        QTRY_VERIFY(report.hasRun() && !preview.arvPreview->isRunning());
+        QCOMPARE(seen.size(), LongListFixture::fullPages);
+        for (int page = 1; page <= LongListFixture::fullPages; ++page) {
+            const Seen &then = seen.at(page - 1);
+            QCOMPARE(then.pages, page - 1); // every page finished so far
+            QCOMPARE(then.current, page == 1 ? 0 : page <= 4 ? 1 : 2);
+            QCOMPARE(then.drawn, page > 1);
+            QVERIFY(then.running);
+            QVERIFY(!then.printable);
+        }
+        QCOMPARE(dialogs.shown.size(), 0);
+        QCOMPARE(prompts.messages.size(), 0);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        // Once run: every page, with the page count the run knew only at its end, on the page chosen.
+        const ReportDoc::Document &pages = preview.arvPreview->pages();
+        QCOMPARE(pages.pageCount(), LongListFixture::fullPages);
+        QVERIFY(pages.pages.first().findText(QString::number(LongListFixture::fullPages)));
+        QVERIFY(pages.pages.last().findText(QStringLiteral("End of list")));
+        QCOMPARE(preview.arvPreview->currentPage(), 2);
+        QVERIFY(preview.miFPrint->isEnabled() && preview.miFPDFExport->isEnabled());
+        QVERIFY(preview.arvPreview->tool(2)->isEnabled());
+        QVERIFY(preview.isVisible());
+    }
+
+    void closingTheWindowWhileTheReportRuns_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("the Cancel tool") << "cancel" << QStringList{QStringLiteral("Report Canceled")};
+        QTest::newRow("File, Exit") << "exit" << QStringList{};
+        QTest::newRow("the close box") << "close" << QStringList{};
+        QTest::newRow("the window destroyed") << "delete" << QStringList{};
+    }
+    void closingTheWindowWhileTheReportRuns()
+    {
+        QFETCH(QString, how);
+        QFETCH(QStringList, messages);
+        RecordingPrompts prompts;
+        LongListFixture report;
+        auto *preview = new frmPreview;
+        const QPointer<frmPreview> alive(preview);
+        const auto cleanup = qScopeGuard([&] { delete alive.data(); });
+        QObject calls; // what it posts goes with it, not into the next case
+        preview->RunReport(report);
+        // The click waits in the event queue from the start of page 3; the viewer takes it once
+        // that page is finished. The report then ends with the page it was laying out.
+        report.onPageStart = [&](int page) {
+            if (page != 3)
+                return;
+            QMetaObject::invokeMethod(
+                &calls,
+                [&] {
+                    if (how == QLatin1String("cancel"))
+                        cancelTool(*preview)->action()->trigger();
+                    else if (how == QLatin1String("exit"))
+                        preview->miFExit->trigger();
+                    else if (how == QLatin1String("close"))
+                        preview->close();
+                    else
+                        delete preview;
+                },
+                Qt::QueuedConnection);
+        };
+        // Should the window stay open, it is closed once the run has returned.
+        bool stayedOpen = false;
+        report.onEnd = [&] {
+            QMetaObject::invokeMethod(
+                &calls,
+                [&] {
+                    if (alive && alive->isVisible()) {
+                        stayedOpen = true;
+                        alive->reject();
+                    }
+                },
+                Qt::QueuedConnection);
+        };
+        QCOMPARE(preview->exec(), int(QDialog::Rejected));
+        QVERIFY(!stayedOpen);
+        QCOMPARE(alive.isNull(), how == QLatin1String("delete"));
+        QCOMPARE(prompts.texts(), messages);
+        if (!messages.isEmpty()) {
+            QCOMPARE(prompts.messages.first().icon, Prompts::Icon::Information);
+            QVERIFY(!prompts.messages.first().busyCursor);
+        }
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(report.hasRun());
+        QCOMPARE(report.document().pageCount(), 4);
+        QVERIFY(!showsText(report.document(), QStringLiteral("End of list")));
+        if (alive) {
+            QCOMPARE(alive->arvPreview->reportSource(), nullptr);
+            QVERIFY(!alive->arvPreview->isRunning());
+        }
+    }
+
+    void printOrExportThatStartsTheRunThenCancelled_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("File, Print") << "print";
+        QTest::newRow("the print tool") << "tool";
+        QTest::newRow("PDF export") << "pdf";
+    }
+    // Chosen before the viewer ran the report, they run it first; a Cancel during that run leaves
+    // nothing printed and no file.
+    void printOrExportThatStartsTheRunThenCancelled()
+    {
+        QFETCH(QString, what);
+        RecordingPrompts prompts;
+        FakePrintDialogs dialogs;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+        prompts.files = QStringList{pdf};
+        LongListFixture report;
+        frmPreview preview;
+        QObject calls;
+        preview.RunReport(report);
+        preview.show();
+        report.onPageStart = [&](int page) {
+            if (page == 3)
+                QMetaObject::invokeMethod(
+                    &calls, [&] { cancelTool(preview)->action()->trigger(); }, Qt::QueuedConnection);
+        };
+        if (what == QLatin1String("print"))
+            preview.miFPrint->trigger();
+        else if (what == QLatin1String("tool"))
+            preview.arvPreview->tool(2)->action()->trigger();
+        else
+            preview.miFPDFExport->trigger();
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Report Canceled")});
+        QVERIFY(!preview.isVisible());
+        QCOMPARE(report.document().pageCount(), 4);
+        QCOMPARE(dialogs.shown.size(), 0);
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+
+    void anotherReportBoundWhileOneRuns()
+    {
+        RecordingPrompts prompts;
+        LongListFixture first;
+        FakeReport second(twoPageDocument(), false);
+        frmPreview preview;
+        preview.RunReport(first);
+        first.onPageStart = [&](int page) {
+            if (page == 3)
+                preview.arvPreview->setReportSource(&second);
+        };
+        QTRY_COMPARE(second.runs, 1);
+        QCOMPARE(first.document().pageCount(), 3); // stopped at once, at the page it was laying out
+        QCOMPARE(preview.arvPreview->reportSource(), &second);
+        QCOMPARE(preview.arvPreview->pages().pageCount(), 2);
+        QVERIFY(preview.arvPreview->pages().pages.first().findText(QStringLiteral("Adler & Sons {Ltd}")));
+        QCOMPARE(prompts.messages.size(), 0);
     }
 
     void printingAndItsFailures()

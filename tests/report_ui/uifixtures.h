@@ -6,6 +6,7 @@
 #include "reportdoc/pagemodel.h"
 #include "reportdoc/reportinterface.h"
 
+#include <QGuiApplication>
 #include <QList>
 #include <QPageLayout>
 #include <QStringList>
@@ -34,12 +35,14 @@ public:
     bool run() override;
     bool hasRun() const override { return m_hasRun; }
     void stop() override { ++stops; }
+    void setPageHandler(std::function<void(int)> handler) override { pageHandler = std::move(handler); }
     QString errorText() const override { return failure; }
     const ReportDoc::Document &document() const override { return m_hasRun ? m_pages : m_none; }
     QString documentName() const override { return QStringLiteral("Fake report"); }
 
     int runs = 0;
     int stops = 0;
+    std::function<void(int)> pageHandler; // kept, never called
     QString failure; // a run fails with this text when it is not empty
 
 private:
@@ -61,6 +64,7 @@ public:
     {
         QString text;
         Icon icon;
+        bool busyCursor = false; // shown while a busy cursor was up
     };
     struct FileDialog
     {
@@ -77,7 +81,7 @@ public:
 
     Answer message(const QString &text, Buttons, Icon icon, const QString &) override
     {
-        messages.append({text, icon});
+        messages.append({text, icon, QGuiApplication::overrideCursor() != nullptr});
         return Answer::Ok;
     }
     std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }

@@ -721,6 +721,55 @@ private slots:
         QVERIFY(!Fixture::texts(report.document()).contains(QStringLiteral("Row 21")));
     }
 
+    void pageHandlerFollowsEveryFinishedPage_data()
+    {
+        QTest::addColumn<QString>("action"); // what the handler does at the page "at"
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QList<int>>("calls");
+        QTest::addColumn<bool>("reportFooter");
+        // 100 rows of 1,000 twips: 14 a page, 8 pages, the report footer on the last.
+        QTest::newRow("left alone") << "none" << 0 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << true;
+        // The row in hand goes on the next page; then the run ends without the report footer.
+        QTest::newRow("stopped after page 3") << "stop" << 3 << QList<int>{1, 2, 3, 4} << false;
+        QTest::newRow("stopped after the last page") << "stop" << 8 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << true;
+        QTest::newRow("a run started inside") << "run" << 2 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << true;
+        QTest::newRow("the handler removed inside") << "remove" << 2 << QList<int>{1, 2} << true;
+    }
+    void pageHandlerFollowsEveryFinishedPage()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, at);
+        QFETCH(QList<int>, calls);
+        QFETCH(bool, reportFooter);
+        Engine::Report report(QStringLiteral("fixPageHandler"));
+        report.dataControl().setRecordset(names(lettered(100)));
+        report.detail().height = 1000;
+        field(report.detail(), QStringLiteral("txtName"), QStringLiteral("Name"), 0, 0, 2000);
+        report.reportFooter().height = 300;
+        label(report.reportFooter(), QStringLiteral("lblEnd"), QStringLiteral("End of report"), 0, 0, 2000);
+        QList<int> seen;
+        QList<int> pagesThen;
+        bool innerRun = true;
+        report.setPageHandler([&](int count) {
+            seen.append(count);
+            pagesThen.append(report.document().pageCount());
+            if (count != at)
+                return;
+            if (action == QLatin1String("stop"))
+                report.stop();
+            else if (action == QLatin1String("run"))
+                innerRun = report.run();
+            else if (action == QLatin1String("remove"))
+                report.setPageHandler({});
+        });
+        QVERIFY2(report.run(), qPrintable(report.errorText()));
+        QCOMPARE(seen, calls);
+        QCOMPARE(pagesThen, calls); // each finished page is in the document when the handler hears of it
+        QCOMPARE(report.document().pageCount(), action == QLatin1String("remove") ? 8 : calls.last());
+        QCOMPARE(Fixture::texts(report.document()).contains(QStringLiteral("End of report")), reportFooter);
+        QCOMPARE(innerRun, action != QLatin1String("run")); // the run inside did nothing
+    }
+
     void checkBoxImageLineAndRichText()
     {
         Engine::Report report(QStringLiteral("fixKinds"));
