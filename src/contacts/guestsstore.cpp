@@ -3,6 +3,7 @@
 #include "names/namebuilder.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
+#include "platform/transaction.h"
 
 #include <algorithm>
 
@@ -62,19 +63,14 @@ QStringList texts(const Recordset &rs)
 template <typename Work>
 auto inTransaction(Connection &c, Work &&work)
 {
-    c.beginTrans();
-    try {
-        if constexpr (std::is_void_v<decltype(work())>) {
-            work();
-            c.commitTrans();
-        } else {
-            auto result = work();
-            c.commitTrans();
-            return result;
-        }
-    } catch (...) {
-        c.rollbackTrans();
-        throw;
+    Transaction transaction(c);
+    if constexpr (std::is_void_v<decltype(work())>) {
+        work();
+        transaction.commit();
+    } else {
+        auto result = work();
+        transaction.commit();
+        return result;
     }
 }
 

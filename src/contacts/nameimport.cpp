@@ -9,6 +9,7 @@
 #include "platform/dberror.h"
 #include "platform/preparedstatement.h"
 #include "platform/prompts.h"
+#include "platform/transaction.h"
 #include "version.h"
 
 #include <QElapsedTimer>
@@ -225,83 +226,73 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
     QElapsedTimer timer;
     timer.start();
     try {
-        c.beginTrans();
-        try {
-            if (deleteExisting)
-                c.execute(QStringLiteral("DELETE FROM GroupIDs WHERE MyFamily = 0"));
-            PreparedStatement addHousehold(c, household.insertSql(QStringLiteral("GroupIDs")));
-            PreparedStatement addHead(c, head.insertSql(QStringLiteral("GuestNames")));
-            std::optional<PreparedStatement> addOther;
-            if (hasOther)
-                addOther.emplace(c, other.insertSql(QStringLiteral("GuestNames")));
+        Transaction transaction(c);
+        if (deleteExisting)
+            c.execute(QStringLiteral("DELETE FROM GroupIDs WHERE MyFamily = 0"));
+        PreparedStatement addHousehold(c, household.insertSql(QStringLiteral("GroupIDs")));
+        PreparedStatement addHead(c, head.insertSql(QStringLiteral("GuestNames")));
+        std::optional<PreparedStatement> addOther;
+        if (hasOther)
+            addOther.emplace(c, other.insertSql(QStringLiteral("GuestNames")));
 
-            QVariantList values;
-            for (r = NameImportGrid::firstDataRow(firstRowHasNames); r <= lastRow; ++r) {
-                const QString first = grid.text(r, firstCol).trimmed();
-                const QString last = grid.text(r, lastCol).trimmed();
-                if (!casualMapped && first.isEmpty() && last.isEmpty()) {
-                    ++result.skipped;
-                    show(percentage(r, lastRow));
-                    continue;
+        QVariantList values;
+        for (r = NameImportGrid::firstDataRow(firstRowHasNames); r <= lastRow; ++r) {
+            const QString first = grid.text(r, firstCol).trimmed();
+            const QString last = grid.text(r, lastCol).trimmed();
+            if (!casualMapped && first.isEmpty() && last.isEmpty()) {
+                ++result.skipped;
+                show(percentage(r, lastRow));
+                continue;
+            }
+
+            values.clear();
+            if (householdMapped) {
+                for (const int col : household.gridColumns) {
+                    QString value = grid.text(r, col).trimmed();
+                    if (col == line1Col && line2Col >= 0) {
+                        const QString line2 = grid.text(r, line2Col).trimmed();
+                        if (!line2.isEmpty())
+                            value += QStringLiteral("\r\n") + line2;
+                    }
+                    values << nonNull(value);
                 }
+            } else {
+                values << QStringLiteral("");
+            }
+            addHousehold.run(values);
+            const qint64 groupId = c.lastInsertId();
 
+            values.clear();
+            for (int i = 0; i < headMapped; ++i)
+                values << nonNull(grid.text(r, head.gridColumns.at(i)).trimmed());
+            values << groupId << 0;
+            if (!casualMapped)
+                values << nonNull(first);
+            addHead.run(values);
+
+            bool couple = false;
+            if (hasOther) {
                 values.clear();
-                if (householdMapped) {
-                    for (const int col : household.gridColumns) {
-                        QString value = grid.text(r, col).trimmed();
-                        if (col == line1Col && line2Col >= 0) {
-                            const QString line2 = grid.text(r, line2Col).trimmed();
-                            if (!line2.isEmpty())
-                                value += QStringLiteral("\r\n") + line2;
-                        }
-                        values << nonNull(value);
-                    }
-                } else {
-                    values << QStringLiteral("");
-                }
-                addHousehold.run(values);
-                const qint64 groupId = c.lastInsertId();
-
-                values.clear();
-                for (int i = 0; i < headMapped; ++i)
-                    values << nonNull(grid.text(r, head.gridColumns.at(i)).trimmed());
-                values << groupId << 0;
-                if (!casualMapped)
-                    values << nonNull(first);
-                addHead.run(values);
-
-                bool couple = false;
-                if (hasOther) {
-                    values.clear();
-                    for (int i = 0; i < otherMapped; ++i) {
-                        const QString cell = grid.text(r, other.gridColumns.at(i));
-                        couple = couple || !cell.trimmed().isEmpty();
-                        values << nonNull(cell);
-                    }
-                    if (couple) {
-                        values << groupId << 1;
-                        addOther->run(values);
-                    }
+                for (int i = 0; i < otherMapped; ++i) {
+                    const QString cell = grid.text(r, other.gridColumns.at(i));
+                    couple = couple || !cell.trimmed().isEmpty();
+                    values << nonNull(cell);
                 }
                 if (couple) {
-                    ++result.couples;
-                    result.people += 2;
-                } else {
-                    ++result.singles;
-                    result.people += 1;
+                    values << groupId << 1;
+                    addOther->run(values);
                 }
-                show(percentage(r, lastRow));
             }
-            c.commitTrans();
-        } catch (...) {
-            try {
-                c.rollbackTrans();
-            } catch (const DbError &) {
-                // closing the connection rolls back what is left
-                c.close();
+            if (couple) {
+                ++result.couples;
+                result.people += 2;
+            } else {
+                ++result.singles;
+                result.people += 1;
             }
-            throw;
+            show(percentage(r, lastRow));
         }
+        transaction.commit();
     } catch (const DbError &error) {
         exclaim(describe(error) + QStringLiteral("Row: ") + QString::number(r));
         show(0);
@@ -326,22 +317,13 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
         names.UpdateFamilyNames(households, 1);
         names.UpdateFamilyNames(households, 2);
         // One transaction for the labels: a commit per household would cost a disk flush each.
-        c.beginTrans();
-        try {
-            for (const qint32 id : households) {
-                names.CreateLabelForGroup(id, settings.options, settings.separator, settings.showChildNamesAs, db);
-                ++r;
-                show(percentage(r, lastRow));
-            }
-            c.commitTrans();
-        } catch (...) {
-            try {
-                c.rollbackTrans();
-            } catch (const DbError &) {
-                c.close();
-            }
-            throw;
+        Transaction transaction(c);
+        for (const qint32 id : households) {
+            names.CreateLabelForGroup(id, settings.options, settings.separator, settings.showChildNamesAs, db);
+            ++r;
+            show(percentage(r, lastRow));
         }
+        transaction.commit();
     } catch (const DbError &error) {
         exclaim(describe(error) + QStringLiteral("Row: ") + QString::number(r));
     }

@@ -7,6 +7,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/transaction.h"
 
 #include <QHash>
 #include <QSet>
@@ -19,34 +20,6 @@
 using NameBuilder::Member;
 
 namespace {
-
-// A transaction that rolls back unless committed.
-class Transaction
-{
-public:
-    explicit Transaction(Connection &connection) : m_connection(connection) { m_connection.beginTrans(); }
-    ~Transaction()
-    {
-        if (!m_done) {
-            try {
-                m_connection.rollbackTrans();
-            } catch (const DbError &) {
-                // the connection rolls back what is left when it closes
-            }
-        }
-    }
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-    void commit()
-    {
-        m_connection.commitTrans();
-        m_done = true;
-    }
-
-private:
-    Connection &m_connection;
-    bool m_done = false;
-};
 
 void reportError(const DbError &error)
 {
