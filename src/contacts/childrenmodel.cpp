@@ -166,10 +166,9 @@ bool ChildrenModel::setData(const QModelIndex &index, const QVariant &value, int
                 throw DbError(DbError::Kind::General, QStringLiteral("Type mismatch"));
             if (date == p.Birthday)
                 break; // unchanged: nothing is written
-            GuestsStore::setPersonColumn(*m_connection, p.GuestID, PersonColumn::Birthday, date.isValid() ? QVariant(date) : QVariant());
+            if (!storeBirthday || !storeBirthday(p.GuestID, date))
+                return false;
             p.Birthday = date;
-            if (onBirthdayStored)
-                onBirthdayStored(p.GuestID, DateField::format(date, dateFormat));
             emit dataChanged(this->index(row, Age), this->index(row, Age));
             break;
         }

@@ -42,8 +42,9 @@ public:
 
     // Called after every cell save that did not fail, refused ones included.
     std::function<void()> onEdited;
-    // Called when a child's birthday was stored (its GuestID and the date's text, empty when cleared).
-    std::function<void(qint32 guestId, const QString &dateText)> onBirthdayStored;
+    // Stores a child's birthday (a null date clears it) with its coming occurrence; false when it was
+    // not stored, and the cell keeps the stored date. The model never writes the Birthday column itself.
+    std::function<bool(qint32 guestId, const QDate &birthday)> storeBirthday;
     // The display pattern of the Birthday column.
     QString dateFormat;
 

@@ -7,6 +7,7 @@
 #include "app/saveonleaving.h"
 #include "contacts/childrenmodel.h"
 #include "contacts/frmaddguest.h"
+#include "contacts/frmemail.h"
 #include "contacts/guestsstore.h"
 #include "names/czeffunctions.h"
 #include "names/module1_names.h"
@@ -16,6 +17,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/transaction.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -389,9 +391,9 @@ void frmGuests::watchEditors()
         m_save->watch(cboTitle[i], [this, i] { return saveTitle(i); });
         m_save->watch(cboSuffix[i], [this, i] { return saveSuffix(i); });
         m_save->watch(cboGender[i], [this, i] { return saveGender(i); });
-        m_save->watch(dtmBirthday[i], {});
+        m_save->watch(dtmBirthday[i], [this, i] { return saveBirthday(i); });
     }
-    m_save->watch(dtmAnniversary, {});
+    m_save->watch(dtmAnniversary, [this] { return saveAnniversary(); });
     m_save->watch(cboCity, [this] { return saveCity(); });
     m_save->watch(cboState, [this] { return saveState(); });
     m_save->watch(chkOutOfTown, [this] { return saveOutOfTown(); });
@@ -438,7 +440,9 @@ void frmGuests::Form_Load()
         stage = 3;
         m_children->dateFormat = m_dateFormat.isEmpty() ? QStringLiteral("MM/dd/yyyy") : m_dateFormat;
         m_children->onEdited = [this] { m_formalDirty = m_casualDirty = true; };
-        m_children->onBirthdayStored = [this](qint32 guestId, const QString &text) { saveNextBirthday(guestId, text); };
+        m_children->storeBirthday = [this](qint32 guestId, const QDate &birthday) {
+            return saveNextBirthday(guestId, birthday).has_value();
+        };
         vsfChildren->setModel(m_children);
         dateCells = new DateCellDelegate(vsfChildren);
         dateCells->setDisplayFormat(m_children->dateFormat);
@@ -490,7 +494,12 @@ void frmGuests::callMember(ScreenMember member)
     }
 }
 
-void frmGuests::email() {}
+void frmGuests::email()
+{
+    if (!m_loaded || !m_save->flush())
+        return;
+    frmEMail::CreateEMail(frmEMail::FamilyAndFriends, -1);
+}
 
 void frmGuests::closeEvent(QCloseEvent *event)
 {
@@ -790,6 +799,7 @@ void frmGuests::loadHousehold(qint32 groupId)
         dtmBirthday[0]->setDate(p.Birthday);
         showInCombo(cboCategory, h.Category);
         dtmAnniversary->setDate(h.Anniversary);
+        m_anniversary = h.Anniversary;
         txtHPhone->setText(h.HPhone);
         const auto age = Households::age(p.Birthday);
         lngAge[0]->setText(age ? QString::number(*age) : QString());
@@ -852,6 +862,7 @@ void frmGuests::emptyEditors(bool resetChanged)
         box->clear();
     for (DateField *field : {dtmBirthday[0], dtmBirthday[1], dtmAnniversary})
         field->setDate(QDate());
+    m_anniversary = QDate();
     txtStreet->clear();
     txtGNotes->clear();
     chkOutOfTown->setChecked(false);
@@ -998,16 +1009,26 @@ void frmGuests::deleteChild()
     }
 }
 
-void frmGuests::saveNextBirthday(qint32 guestId, const QString &dateText)
+std::optional<NextOccurrence::StoredBirthday> frmGuests::saveNextBirthday(qint32 guestId, const QDate &birthday)
 {
-    Q_UNUSED(guestId)
-    Q_UNUSED(dateText)
+    try {
+        return NextOccurrence::storeBirthday(m_db->DBConnection(), guestId,
+                                             birthday.isValid() ? std::optional<QDate>(birthday) : std::nullopt);
+    } catch (const std::exception &error) {
+        reportError(error);
+        return std::nullopt;
+    }
 }
 
-void frmGuests::saveNextAnniversary(qint32 groupId, const QString &dateText)
+std::optional<NextOccurrence::StoredAnniversary> frmGuests::saveNextAnniversary(qint32 groupId, const QDate &anniversary)
 {
-    Q_UNUSED(groupId)
-    Q_UNUSED(dateText)
+    try {
+        return NextOccurrence::storeAnniversary(m_db->DBConnection(), groupId,
+                                                anniversary.isValid() ? std::optional<QDate>(anniversary) : std::nullopt);
+    } catch (const std::exception &error) {
+        reportError(error);
+        return std::nullopt;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1141,22 +1162,17 @@ bool frmGuests::saveHeadName(int index)
             m_head->GCName = value;
         } else {
             const QString old = m_head->GLName;
-            c.beginTrans();
-            try {
-                GuestsStore::setPersonColumn(c, m_head->GuestID, PersonColumn::GLName, value);
-                if (m_partner && m_partner->GLName == old) {
-                    GuestsStore::setPersonColumn(c, m_partner->GuestID, PersonColumn::GLName, value);
-                    m_partner->GLName = value;
-                    txtAGName[1]->setText(value);
-                }
-                m_head->GLName = value;
-                refreshPlaceholder();
-                GuestsStore::renameChildren(c, m_currentGroupId, old, value);
-                c.commitTrans();
-            } catch (...) {
-                c.rollbackTrans();
-                throw;
+            Transaction transaction(c);
+            GuestsStore::setPersonColumn(c, m_head->GuestID, PersonColumn::GLName, value);
+            if (m_partner && m_partner->GLName == old) {
+                GuestsStore::setPersonColumn(c, m_partner->GuestID, PersonColumn::GLName, value);
+                m_partner->GLName = value;
+                txtAGName[1]->setText(value);
             }
+            m_head->GLName = value;
+            refreshPlaceholder();
+            GuestsStore::renameChildren(c, m_currentGroupId, old, value);
+            transaction.commit();
         }
         refillList(m_currentGroupId);
     } catch (const std::exception &error) {
@@ -1219,6 +1235,13 @@ bool frmGuests::savePartnerName(int index)
             cboTitle[1]->setEditText(QString());
             txtAGName[2]->clear();
             cboSuffix[1]->setEditText(QString());
+        }
+        // Only a real significant other has a birthday to edit.
+        const bool real = m_partner && !m_partner->GuestOf;
+        dtmBirthday[1]->setEnabled(real);
+        if (!real) {
+            dtmBirthday[1]->setDate(QDate());
+            lngAge[1]->clear();
         }
         if (listed() != before)
             refillList(m_currentGroupId);
@@ -1445,5 +1468,50 @@ bool frmGuests::saveMemberField(QWidget *box, int column)
     } catch (const std::exception &error) {
         reportError(error);
     }
+    return true;
+}
+
+bool frmGuests::saveBirthday(int index)
+{
+    std::optional<Households::Person> &person = index == 0 ? m_head : m_partner;
+    // The "Guest Of" placeholder has no birthday: its field stays empty and disabled.
+    if (!person || m_currentGroupId == 0 || (index == 1 && person->GuestOf))
+        return true;
+    DateField *field = dtmBirthday[index];
+    if (!field->hasValidText()) {
+        // A text that is no date falls back to the stored birthday, as on leaving the field.
+        field->setDate(person->Birthday);
+        return true;
+    }
+    const QDate typed = field->date();
+    if (typed != person->Birthday) {
+        const std::optional<NextOccurrence::StoredBirthday> stored = saveNextBirthday(person->GuestID, typed);
+        if (!stored)
+            return false;
+        person->Birthday = typed;
+        lngAge[index]->setText(stored->age ? QString::number(*stored->age) : QString());
+    }
+    // The date as the screen writes dates, whatever form it was typed in.
+    if (field->text() != DateField::format(typed, field->displayFormat()))
+        field->setDate(typed);
+    return true;
+}
+
+bool frmGuests::saveAnniversary()
+{
+    if (!m_head || m_currentGroupId == 0)
+        return true;
+    if (!dtmAnniversary->hasValidText()) {
+        dtmAnniversary->setDate(m_anniversary);
+        return true;
+    }
+    const QDate typed = dtmAnniversary->date();
+    if (typed != m_anniversary) {
+        if (!saveNextAnniversary(m_currentGroupId, typed))
+            return false;
+        m_anniversary = typed;
+    }
+    if (dtmAnniversary->text() != DateField::format(typed, dtmAnniversary->displayFormat()))
+        dtmAnniversary->setDate(typed);
     return true;
 }

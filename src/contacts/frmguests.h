@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/childscreen.h"
+#include "contacts/nextoccurrence.h"
 #include "names/households.h"
 
 #include <QHash>
@@ -106,11 +107,14 @@ private:
     bool saveHebrewName(int index);
     bool saveNotes();
     bool saveMemberField(QWidget *box, int column);
+    bool saveBirthday(int index);
+    bool saveAnniversary();
     bool commitChildEdit();
 
-    // Where the next coming birthday and anniversary of a date stored here are written.
-    void saveNextBirthday(qint32 guestId, const QString &dateText);
-    void saveNextAnniversary(qint32 groupId, const QString &dateText);
+    // The one place where a birthday or anniversary is stored with its coming occurrence (a null
+    // date clears it). On failure the message is shown and nullopt returned: nothing was written.
+    std::optional<NextOccurrence::StoredBirthday> saveNextBirthday(qint32 guestId, const QDate &birthday);
+    std::optional<NextOccurrence::StoredAnniversary> saveNextAnniversary(qint32 groupId, const QDate &anniversary);
 
     Households::Person placeholderFromScreen() const;
     void refreshPlaceholder();
@@ -127,6 +131,7 @@ private:
     qint32 m_currentGroupId = 0;
     std::optional<Households::Person> m_head;    // the household's primary person as stored
     std::optional<Households::Person> m_partner; // its Type 1 row as stored (real or placeholder)
+    QDate m_anniversary;                         // the household's anniversary as stored
     QList<Households::Person> m_members;
     qint32 m_currentMemberId = 0;
     int m_previousTab = 0;

@@ -5,6 +5,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/transaction.h"
 
 #include <QVariant>
 
@@ -53,20 +54,15 @@ void writeDate(Connection &connection, const DateKind &kind, qint32 key, const s
     const QString ownerKey = QLatin1String(kind.ownerKey);
     const QString occurrenceTable = QLatin1String(kind.occurrenceTable);
     const QString occurrenceDate = QLatin1String(kind.occurrenceDate);
-    connection.beginTrans();
-    try {
-        connection.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(ownerTable, QLatin1String(kind.ownerColumn), ownerKey),
-                           {date ? QVariant(*date) : QVariant(), key});
-        connection.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 >= ?").arg(occurrenceTable, ownerKey, occurrenceDate),
-                           {key, today});
-        if (next.isValid())
-            connection.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(occurrenceTable, ownerKey, occurrenceDate),
-                               {key, next});
-        connection.commitTrans();
-    } catch (...) {
-        connection.rollbackTrans();
-        throw;
-    }
+    Transaction transaction(connection);
+    connection.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(ownerTable, QLatin1String(kind.ownerColumn), ownerKey),
+                       {date ? QVariant(*date) : QVariant(), key});
+    connection.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 >= ?").arg(occurrenceTable, ownerKey, occurrenceDate),
+                       {key, today});
+    if (next.isValid())
+        connection.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(occurrenceTable, ownerKey, occurrenceDate),
+                           {key, next});
+    transaction.commit();
 }
 
 } // namespace

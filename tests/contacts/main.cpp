@@ -6,6 +6,7 @@
 
 QObject *createEditorsTest();
 QObject *createGuestsScreenTest();
+QObject *createGuestDatesTest();
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createEditorsTest());
     tests.emplace_back(createGuestsScreenTest());
+    tests.emplace_back(createGuestDatesTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -1,11 +1,13 @@
-// As a new user would: a fresh data folder, three households on the family-and-friends list, a new
-// envelope set-up, Select All, and the envelopes printed to PDF through the preview window.
+// As a new user would: a fresh data folder, three households added on the family-and-friends screen,
+// a new envelope set-up, Select All, and the envelopes printed to PDF through the preview window.
 
 #include "mailingfixture.h"
 
+#include "app/programscreens.h"
+#include "app/saveonleaving.h"
+#include "contacts/frmguests.h"
 #include "mailing/mailingscreen.h"
 #include "mailing/mailingscreens.h"
-#include "names/czeffunctions.h"
 #include "report_ui/frmpreview.h"
 #include "report_ui/printdialogs.h"
 #include "reportdoc/reportslibrary.h"
@@ -53,22 +55,49 @@ const Household households[] = {
     {"Dr.", "Chaim", "Cohen", "300 Linden Avenue", "Ithaca"},
 };
 
-// Puts three households on the family-and-friends list, with their names and labels built.
-// (Until the family-and-friends screen exists this goes through the data layer and the names
-// builders, which is what that screen's Add does.)
+// Puts three households on the family-and-friends list as a new user does: Family and Friends in the
+// main window, its Add tool and the add dialog, then each household's address typed into the
+// screen's fields and left. Leaving each household builds its names and label.
 void addThreeHouseholds(MailingFixture &f)
 {
-    QList<qint32> groups;
+    registerProgramScreens();
+    f.window->show();
+    f.window->activateWindow();
+    QApplication::setActiveWindow(f.window.get());
+    f.window->ClickSlider(QStringLiteral("btnFamilyandFriends"));
+    auto *screen = qobject_cast<frmGuests *>(f.window->activeScreen());
+    QVERIFY(screen);
+
+    const auto typeAndLeave = [screen](const QString &name, const QString &text) {
+        auto *box = screen->findChild<QWidget *>(name);
+        QVERIFY2(box && box->isVisible() && box->isEnabled(), qPrintable(name));
+        // The main window is active again once the add dialog has closed.
+        QApplication::setActiveWindow(screen->window());
+        box->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(screen->saving().focusedEditor(), box);
+        QTest::keyClicks(box, text);
+        screen->findChild<QWidget *>(QStringLiteral("txtHPhone"))->setFocus(Qt::OtherFocusReason);
+    };
     for (const Household &h : households) {
-        f.c().execute(QStringLiteral("INSERT INTO GroupIDs (Address, City, State, PostalCode, Country, Category) "
-                                     "VALUES (?, ?, 'NY', '12000', '', 'Friends')"),
-                      {QString::fromLatin1(h.street), QString::fromLatin1(h.city)});
-        const qint32 group = qint32(f.c().lastInsertId());
-        f.c().execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GTitle, GFName, GLName) VALUES (?, 0, ?, ?, ?)"),
-                      {group, QString::fromLatin1(h.title), QString::fromLatin1(h.first), QString::fromLatin1(h.last)});
-        groups << group;
+        ModalHandler adding([&h](QDialog &dialog) {
+            if (dialog.objectName() != QLatin1String("frmAddGuest"))
+                return;
+            dialog.findChild<QComboBox *>(QStringLiteral("cboTitle(0)"))->setEditText(QString::fromLatin1(h.title));
+            dialog.findChild<QLineEdit *>(QStringLiteral("txtGFName"))->setText(QString::fromLatin1(h.first));
+            dialog.findChild<QComboBox *>(QStringLiteral("cboGLName"))->setEditText(QString::fromLatin1(h.last));
+            dialog.findChild<QComboBox *>(QStringLiteral("cboCategory"))->setEditText(QStringLiteral("Friends"));
+            dialog.findChild<QAbstractButton *>(QStringLiteral("cmdOK"))->click();
+        });
+        f.window->abrMDI_ToolClick(QStringLiteral("btnAdd"));
+        QCOMPARE(adding.shown, QStringList{QStringLiteral("frmAddGuest")});
+        typeAndLeave(QStringLiteral("txtGAddress(0)"), QString::fromLatin1(h.street));
+        typeAndLeave(QStringLiteral("cboCity"), QString::fromLatin1(h.city));
+        typeAndLeave(QStringLiteral("cboState"), QStringLiteral("NY"));
+        typeAndLeave(QStringLiteral("txtGAddress(1)"), QStringLiteral("12000"));
     }
-    CZefFunctions().UpdateFamilyNames(groups, 1);
+    QCOMPARE(f.c().scalar(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE Category = 'Friends' AND State = 'NY' "
+                                         "AND PostalCode = '12000'")).toInt(),
+             3);
 }
 
 } // namespace
@@ -92,6 +121,8 @@ private slots:
         });
 
         addThreeHouseholds(f);
+        if (QTest::currentTestFailed())
+            return;
 
         MailingScreen &screen = f.open("btnEnvelopes");
         f.chooseKind(screen, QStringLiteral("Family and Friends"));
