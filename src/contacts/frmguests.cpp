@@ -471,6 +471,8 @@ void frmGuests::Form_Load()
         for (QComboBox *combo : {cboCity, cboState, cboCategory})
             combo->setEditText(QString());
         stage = 9;
+        if (m_isMyFamily)
+            hideHouseholdList();
         fillPicker(QStringLiteral("All"));
         m_loaded = true;
         refill();
@@ -646,6 +648,17 @@ void frmGuests::fillPicker(const QString &select)
     cboShowCtgry->setCurrentIndex(chosen);
 }
 
+// The user's own family is one household: the picker and the list give way, with their captions.
+void frmGuests::hideHouseholdList()
+{
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (label->buddy() == cboShowCtgry || label->buddy() == lstPGuests)
+            label->hide();
+    }
+    cboShowCtgry->hide();
+    lstPGuests->hide();
+}
+
 void frmGuests::refill()
 {
     try {
@@ -780,12 +793,14 @@ void frmGuests::loadHousehold(qint32 groupId)
 {
     const BusyCursor hourglass;
     try {
-        rebuildLabels(m_currentGroupId);
+        // A cell still being edited belongs to the household being left: it is stored, and its
+        // names marked for rebuilding, before that household's labels are rebuilt.
         static_cast<ChildrenGrid *>(vsfChildren)->commitOpenEditor();
+        rebuildLabels(m_currentGroupId);
         m_currentGroupId = groupId;
         Connection &c = m_db->DBConnection();
         const std::optional<Households::Household> household = Households::readHousehold(c, groupId);
-        GuestsStore::HouseholdPeople people = GuestsStore::readPeople(c, groupId);
+        const GuestsStore::HouseholdPeople people = GuestsStore::readPeople(c, groupId);
         m_head = people.primary;
         m_partner = people.partner;
         const Households::Household h = household.value_or(Households::Household{});
@@ -832,8 +847,6 @@ void frmGuests::loadHousehold(qint32 groupId)
             m_partner = guest;
         }
 
-        m_children->load(groupId, people.children);
-        m_members = people.members;
         LoadChildren();
         LoadFamilyMembers();
     } catch (const std::exception &error) {

@@ -71,7 +71,7 @@ private:
 
     // Household list.
     void fillPicker(const QString &select);
-    void pickerActivated();
+    void hideHouseholdList();
     void refill();
     void refillList(qint32 selectGroupId);
     int rowOfGroup(qint32 groupId) const;

@@ -101,6 +101,46 @@ private slots:
         QVERIFY(!db.value(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {g}).isNull());
     }
 
+    // The placeholder's names follow the head's title, last name and suffix as they are left; its own
+    // suffix stays empty, so the household's label carries the head's suffix once.
+    void placeholderFollowsHead_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("guestFirst");
+        QTest::addColumn<QString>("guestLast");
+        QTest::newRow("title cleared") << "cboTitle(0)" << "" << "Guest Of  Adam" << "Stone Jr.";
+        QTest::newRow("title left unchanged") << "cboTitle(0)" << "Mr." << "Guest Of Mr. Adam" << "Stone Jr.";
+        QTest::newRow("suffix changed") << "cboSuffix(0)" << " Sr. " << "Guest Of Mr. Adam" << "Stone Sr.";
+        QTest::newRow("last name changed") << "txtGName(1)" << "Rock" << "Guest Of Mr. Adam" << "Rock Jr.";
+        QTest::newRow("first name changed") << "txtGName(0)" << "Ada" << "Guest Of Mr. Adam" << "Stone Jr.";
+    }
+    void placeholderFollowsHead()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, guestFirst);
+        QFETCH(QString, guestLast);
+        GuestsDb db;
+        const qint32 g = db.household();
+        db.person(g, 0, QStringLiteral("Adam"), QStringLiteral("Stone"), QStringLiteral("Jr."), false, QStringLiteral("Mr."));
+        auto screen = openGuests();
+        QWidget *editor = child<QWidget>(*screen, box);
+        editor->setFocus();
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            combo->setEditText(text);
+        else
+            static_cast<QLineEdit *>(editor)->setText(text);
+        leaveTo(child<QWidget>(*screen, QStringLiteral("txtHPhone")));
+        const Recordset guest = db.c.query(QStringLiteral("SELECT GFName, GLName, GSuffix, GuestOf FROM GuestNames "
+                                                          "WHERE GroupID = ? AND Type = 1"), {g});
+        QCOMPARE(guest.rows(), (QList<QVariantList>{{guestFirst, guestLast, "", -1}}));
+        screen->close();
+        const QString label = db.value(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {g}).toString();
+        const QString suffix = guestLast.section(QLatin1Char(' '), 1);
+        QCOMPARE(label.count(suffix), 1);
+    }
+
     // Adding a household through the dialog, with a partner or with the placeholder for a single head.
     void addHousehold_data()
     {
@@ -156,6 +196,36 @@ private slots:
         // Leaving the new household puts it on the family-and-friends list.
         screen->close();
         QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {g}), 1);
+    }
+
+    // When the last row of a new household cannot be written, nothing of it stays behind: no
+    // household without its people, no own family without its primary person.
+    void failedWriteLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("myFamily");
+        QTest::addColumn<int>("failingType"); // the person row whose insert fails
+        QTest::newRow("household added, partner fails") << false << 1;
+        QTest::newRow("own family, primary person fails") << true << 0;
+    }
+    void failedWriteLeavesNothing()
+    {
+        QFETCH(bool, myFamily);
+        QFETCH(int, failingType);
+        GuestsDb db;
+        db.c.execute(QStringLiteral("CREATE TEMP TRIGGER refusePerson BEFORE INSERT ON main.GuestNames "
+                                    "WHEN NEW.Type = %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END").arg(failingType));
+        auto screen = openGuests(myFamily);
+        if (!myFamily) {
+            addThroughDialog(*screen, [](frmAddGuest &d) {
+                child<QLineEdit>(d, QStringLiteral("txtGFName"))->setText(QStringLiteral("Adam"));
+            });
+            QVERIFY(listTexts(*screen).isEmpty());
+        }
+        QCOMPARE(db.prompts.shown.size(), 1);
+        QVERIFY(db.prompts.texts().value(0).contains(QStringLiteral("disk full")));
+        db.c.execute(QStringLiteral("DROP TRIGGER temp.refusePerson"));
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM GroupIDs")), 0);
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM GuestNames")), 0);
     }
 
     // Cancelling the dialog adds nothing.
@@ -317,6 +387,9 @@ private slots:
         auto *tabs = child<QTabWidget>(*screen, QStringLiteral("tabGuestInfo"));
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(3).center());
         QCOMPARE(tabs->currentIndex(), 0);
+        QTest::keyClick(first, Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), first);
         QCloseEvent close;
         QApplication::sendEvent(screen.get(), &close);
         QVERIFY(!close.isAccepted());
@@ -324,10 +397,53 @@ private slots:
                  QStringLiteral("Adam"));
 
         first->setText(QStringLiteral("Ada"));
+        QTest::keyClick(first, Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(tabs->currentIndex(), 3);
+        tabs->setCurrentIndex(0);
+        first->setFocus();
         QTest::keyClick(first, Qt::Key_Down, Qt::AltModifier);
         QCOMPARE(screen->currentGroupId(), b);
         QCOMPARE(db.value(QStringLiteral("SELECT GFName FROM GuestNames WHERE GroupID = ? AND Type = 0"), {a}).toString(),
                  QStringLiteral("Ada"));
+    }
+
+    // Alt+Up and Alt+Down move one household and stop at either end of the list.
+    void keyboardMoves_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("down") << 0 << int(Qt::Key_Down) << 1;
+        QTest::newRow("up") << 2 << int(Qt::Key_Up) << 1;
+        QTest::newRow("up on the first") << 0 << int(Qt::Key_Up) << 0;
+        QTest::newRow("down on the last") << 2 << int(Qt::Key_Down) << 2;
+    }
+    void keyboardMoves()
+    {
+        QFETCH(int, start);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        GuestsDb db;
+        QList<qint32> groups;
+        for (const char *last : {"Alder", "Birch", "Cedar"}) {
+            groups << db.household();
+            db.person(groups.last(), 0, QStringLiteral("Ann"), QLatin1String(last));
+        }
+        auto screen = openGuests();
+        auto *list = child<QListWidget>(*screen, QStringLiteral("lstPGuests"));
+        list->setCurrentRow(start);
+        auto *postal = child<QLineEdit>(*screen, QStringLiteral("txtGAddress(1)"));
+        postal->setFocus();
+        postal->setText(QStringLiteral("10001"));
+        const qint32 left = screen->currentGroupId();
+        QTest::keyClick(postal, Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(list->currentRow(), expected);
+        QCOMPARE(screen->currentGroupId(), groups.at(expected));
+        QCOMPARE(QApplication::focusWidget(), postal);
+        // The field was saved before the move, or without one.
+        QCOMPARE(db.value(QStringLiteral("SELECT PostalCode FROM GroupIDs WHERE GroupID = ?"), {left}).toString(),
+                 QStringLiteral("10001"));
+        QVERIFY(db.prompts.shown.isEmpty());
     }
 
     // A category holding quotes filters like any other.
@@ -348,6 +464,32 @@ private slots:
         QVERIFY(!child<QComboBox>(*screen, QStringLiteral("cboCategory"))->isEnabled());
         choosePicker(*screen, QStringLiteral("All"));
         QCOMPARE(listTexts(*screen).size(), 2);
+    }
+
+    // A category no household uses leaves nothing to edit; "All" gives every editor back.
+    void unusedCategoryEmptiesEditors()
+    {
+        GuestsDb db;
+        const qint32 g = db.household(QStringLiteral("Work"));
+        db.person(g, 0, QStringLiteral("Adam"), QStringLiteral("Alder"));
+        auto screen = openGuests();
+        const QList<QWidget *> editors{child<QWidget>(*screen, QStringLiteral("txtGName(0)")),
+                                       child<QWidget>(*screen, QStringLiteral("szrSignificantOther")),
+                                       child<QWidget>(*screen, QStringLiteral("tabGuestInfo")),
+                                       child<QWidget>(*screen, QStringLiteral("chkOutOfTown")),
+                                       child<QWidget>(*screen, QStringLiteral("lstPGuests"))};
+        choosePicker(*screen, QStringLiteral("Mom's Side")); // offered by the pick list, used by nobody
+        QVERIFY(listTexts(*screen).isEmpty());
+        QVERIFY(child<QLineEdit>(*screen, QStringLiteral("txtGName(0)"))->text().isEmpty());
+        for (QWidget *w : editors)
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(!screen->toolEnabled(QStringLiteral("btnDelete")));
+        choosePicker(*screen, QStringLiteral("All"));
+        for (QWidget *w : editors)
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(child<QWidget>(*screen, QStringLiteral("cboCategory"))->isEnabled());
+        QCOMPARE(screen->currentGroupId(), g);
+        QVERIFY(screen->toolEnabled(QStringLiteral("btnDelete")));
     }
 
     // The children grid: add, refuse a nameless child, edit, store a birthday, delete.
@@ -400,6 +542,46 @@ private slots:
         QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM GuestNames WHERE Type = 2")), 0);
         linkClick(*screen, QStringLiteral("lblAdd(0)"));
         QVERIFY(remove->isEnabled());
+    }
+
+    // A cell being typed in is stored when the user leaves it for the household list or closes the
+    // screen, and the child's household gets its names in the family-and-friends list rebuilt.
+    void childCellStoredWhenLeft_data()
+    {
+        QTest::addColumn<bool>("closeScreen");
+        QTest::newRow("another household chosen") << false;
+        QTest::newRow("screen closed") << true;
+    }
+    void childCellStoredWhenLeft()
+    {
+        QFETCH(bool, closeScreen);
+        GuestsDb db;
+        const qint32 a = db.household();
+        db.person(a, 0, QStringLiteral("Adam"), QStringLiteral("Alder"));
+        const qint32 kid = db.person(a, 2, QStringLiteral("Kid"), QStringLiteral("Alder"));
+        const qint32 b = db.household();
+        db.person(b, 0, QStringLiteral("Bea"), QStringLiteral("Birch"));
+        auto screen = openGuests();
+        child<QTabWidget>(*screen, QStringLiteral("tabGuestInfo"))->setCurrentIndex(1);
+        auto *grid = child<QTableView>(*screen, QStringLiteral("vsfChildren"));
+        const QModelIndex cell = screen->children().index(0, ChildrenModel::column(QStringLiteral("FirstName")));
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor && grid->isAncestorOf(editor));
+        editor->setText(QStringLiteral(" Seth "));
+        if (closeScreen) {
+            QVERIFY(screen->close());
+        } else {
+            auto *list = child<QListWidget>(*screen, QStringLiteral("lstPGuests"));
+            list->setFocus(Qt::MouseFocusReason);
+            list->setCurrentRow(1);
+            QCOMPARE(screen->currentGroupId(), b);
+        }
+        QCOMPARE(db.value(QStringLiteral("SELECT GFName FROM GuestNames WHERE GuestID = ?"), {kid}).toString(),
+                 QStringLiteral("Seth"));
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {a}), 1);
     }
 
     // A second child cannot be added while the last one has no name at all.
@@ -522,6 +704,14 @@ private slots:
             QVERIFY(screen->currentGroupId() != other);
             QVERIFY(child<QWidget>(*screen, QStringLiteral("txtGName(0)"))->isEnabled());
             QVERIFY(child<QWidget>(*screen, QStringLiteral("chkOutOfTown"))->isHidden());
+            // Nothing is left of the household list but the one household in the editors.
+            int hiddenCaptions = 0;
+            for (const QLabel *label : screen->findChildren<QLabel *>()) {
+                if (label->text() == QLatin1String("Show by Category:") || label->text() == QLatin1String("Family and Friends:"))
+                    hiddenCaptions += label->isHidden() ? 1 : 0;
+            }
+            QCOMPARE(hiddenCaptions, 2);
+            QVERIFY(child<QWidget>(*screen, QStringLiteral("lstPGuests"))->isHidden());
             screen->close();
         }
         QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE MyFamily = -1")), 1);
