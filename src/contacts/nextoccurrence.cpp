@@ -57,11 +57,16 @@ void writeDate(Connection &connection, const DateKind &kind, qint32 key, const s
     Transaction transaction(connection);
     connection.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(ownerTable, QLatin1String(kind.ownerColumn), ownerKey),
                        {date ? QVariant(*date) : QVariant(), key});
-    connection.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 >= ?").arg(occurrenceTable, ownerKey, occurrenceDate),
-                       {key, today});
+    // A coming row that is already on the new occurrence stays, with whatever was tracked on it (a
+    // birth year corrected, or another part of the program that added the row first).
+    const QVariant kept = next.isValid() ? QVariant(next) : QVariant();
+    connection.execute(
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 >= ? AND %3 IS NOT ?").arg(occurrenceTable, ownerKey, occurrenceDate),
+        {key, today, kept});
     if (next.isValid())
-        connection.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(occurrenceTable, ownerKey, occurrenceDate),
-                           {key, next});
+        connection.execute(QStringLiteral("INSERT INTO %1 (%2, %3) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?)")
+                               .arg(occurrenceTable, ownerKey, occurrenceDate),
+                           {key, next, key, next});
     transaction.commit();
 }
 

@@ -34,7 +34,8 @@ struct StoredAnniversary
 // Stores a person's birthday (head, significant other or child) as the field now holds it; nullopt
 // (or an invalid date) clears it. When it equals the stored birthday nothing is written. Otherwise,
 // in one transaction: GuestNames.Birthday is set, the person's Birthdays rows dated today or later
-// are deleted and the row of the next occurrence is added. The "Guest Of" placeholder never gets a
+// are deleted, except one already on the next occurrence, which keeps its tracking, and the row of
+// the next occurrence is added when it is missing. The "Guest Of" placeholder never gets a
 // birthday: storing one for it writes nothing. Dates compare as days. "Today" is the program clock's.
 // Throws DbError when the person does not exist or a statement fails; nothing is then written.
 StoredBirthday storeBirthday(Connection &connection, qint32 guestId, std::optional<QDate> birthday);

@@ -152,14 +152,18 @@ private slots:
             QTest::addRow("%s moved earlier", kind)
                 << anniversary << before << d("1999-03-01") << true << history + QStringList{QStringLiteral("2028-03-01")};
             QTest::addRow("%s cleared", kind) << anniversary << before << QDate() << true << history;
-            QTest::addRow("%s moved to today, today's tracked row replaced", kind)
-                << anniversary << history + QStringList{QStringLiteral("2027-06-10 called")} << d("1999-06-10") << true
-                << history + QStringList{QStringLiteral("2027-06-10")};
+            QTest::addRow("%s moved to today, today's tracked row kept", kind)
+                << anniversary << before + QStringList{QStringLiteral("2027-06-10 called")} << d("1999-06-10") << true
+                << history + QStringList{QStringLiteral("2027-06-10 called")};
+            QTest::addRow("%s moved off today, today's tracked row replaced", kind)
+                << anniversary << history + QStringList{QStringLiteral("2027-06-10 called")} << d("1999-06-11") << true
+                << history + QStringList{QStringLiteral("2027-06-11")};
             QTest::addRow("%s unchanged", kind) << anniversary << history + QStringList{QStringLiteral("2028-02-14 called")}
                                                 << d("1999-02-14") << false
                                                 << history + QStringList{QStringLiteral("2028-02-14 called")};
-            QTest::addRow("%s same day in another year", kind)
-                << anniversary << before << d("2001-02-14") << true << before;
+            QTest::addRow("%s same day in another year keeps the coming row's tracking", kind)
+                << anniversary << history + QStringList{QStringLiteral("2028-02-14 gift Pen")} << d("2001-02-14") << true
+                << history + QStringList{QStringLiteral("2028-02-14 gift Pen")};
             QTest::addRow("%s empty stays empty", kind) << anniversary << QStringList() << QDate() << false << QStringList();
         }
         QTest::addRow("birthday set where there were no rows") << false << QStringList() << d("1999-02-14") << true
