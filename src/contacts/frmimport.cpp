@@ -306,6 +306,16 @@ frmImport::frmImport(QWidget *parent) : ChildScreen(QStringLiteral("frmImport"),
     });
     connect(m_model, &ImportGridModel::edited, this, [this](int row, int col) { vsfImport_AfterEdit(row, col); },
             Qt::QueuedConnection);
+    // The two views are one grid with one cursor: the view that takes it clears the other's, so
+    // Delete Row and Delete Column act where the user last put the cursor.
+    for (QTableView *view : {vsfImport, vsfImportFrozen}) {
+        QTableView *other = view == vsfImport ? vsfImportFrozen : vsfImport;
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, [other](const QModelIndex &current) {
+            if (!current.isValid() || !other->currentIndex().isValid())
+                return;
+            other->selectionModel()->clear();
+        });
+    }
 
     connect(txtFile, &QLineEdit::textChanged, this, [this] { txtFile_Change(); });
     connect(txtDelimiter, &QLineEdit::textChanged, this, [this] { txtDelimiter_Change(); });
@@ -528,7 +538,10 @@ void frmImport::importFile()
         if (!Prompts::current().askYesNo(question))
             return;
     }
+    // The panel is repainted when its percentage moves, not for each of thousands of rows.
     NameImport::importGrid(m_grid, firstRowHasNames(), optImport[1]->isChecked(), [this](int value) {
+        if (value == szrStatus->value())
+            return;
         szrStatus->setValue(value);
         szrStatus->repaint();
     });

@@ -99,14 +99,24 @@ void exclaim(const QString &text)
     Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, productName());
 }
 
-// The failure's description as the user reads it.
-QString describe(const DbError &error)
+// The mapping name that fills the column of the record being written, or the column itself.
+QString mappingNameOf(Target target, const QString &column)
+{
+    for (auto it = fields().cbegin(); it != fields().cend(); ++it) {
+        if (it->target == target && it->column == column)
+            return it.key();
+    }
+    return column;
+}
+
+// The failure's description as the user reads it; writing is the record being written.
+QString describe(const DbError &error, Target writing)
 {
     static const QRegularExpression tooLong(QStringLiteral("length\\((\\w+)\\) <= (\\d+)"));
     const QRegularExpressionMatch match = tooLong.match(error.message());
     if (error.kind() == DbError::Kind::Constraint && match.hasMatch())
         return QStringLiteral("The value for %1 is longer than the %2 characters the field can hold. ")
-            .arg(match.captured(1), match.captured(2));
+            .arg(mappingNameOf(writing, match.captured(1)), match.captured(2));
     QString text = error.message();
     const qsizetype statement = text.lastIndexOf(QLatin1String(" ["));
     if (statement > 0 && text.endsWith(QLatin1Char(']')))
@@ -225,6 +235,7 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
 
     QElapsedTimer timer;
     timer.start();
+    Target writing = Target::Household;
     try {
         Transaction transaction(c);
         if (deleteExisting)
@@ -259,6 +270,7 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
             } else {
                 values << QStringLiteral("");
             }
+            writing = Target::Household;
             addHousehold.run(values);
             const qint64 groupId = c.lastInsertId();
 
@@ -268,6 +280,7 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
             values << groupId << 0;
             if (!casualMapped)
                 values << nonNull(first);
+            writing = Target::Head;
             addHead.run(values);
 
             bool couple = false;
@@ -280,6 +293,7 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
                 }
                 if (couple) {
                     values << groupId << 1;
+                    writing = Target::Other;
                     addOther->run(values);
                 }
             }
@@ -294,7 +308,7 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
         }
         transaction.commit();
     } catch (const DbError &error) {
-        exclaim(describe(error) + QStringLiteral("Row: ") + QString::number(r));
+        exclaim(describe(error, writing) + QStringLiteral("Row: ") + QString::number(r));
         show(0);
         return Result{};
     }
@@ -325,7 +339,7 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
         }
         transaction.commit();
     } catch (const DbError &error) {
-        exclaim(describe(error) + QStringLiteral("Row: ") + QString::number(r));
+        exclaim(describe(error, Target::Household) + QStringLiteral("Row: ") + QString::number(r));
     }
     result.labelSeconds = double(timer.nsecsElapsed()) / 1e9;
 

@@ -265,6 +265,31 @@ private slots:
                  QStringLiteral("You cannot delete the first row. This is used for mapping your columns to Kelvora columns."));
     }
 
+    // The grid's two views share one cursor: a click on the mapping row after one on a data row
+    // leaves Delete Row with the mapping row, which it refuses.
+    void deleteRowActsOnTheLastClickedView()
+    {
+        ImportDb t;
+        frmImport screen;
+        t.prompts.files << fixturePath(QStringLiteral("ragged.csv"));
+        t.prompts.answers = {Yes};
+        screen.cmdButton_Click(0);
+        auto *data = control<QTableView>(screen, "vsfImport");
+        auto *frozen = control<QTableView>(screen, "vsfImportFrozen");
+        data->setCurrentIndex(data->model()->index(1, 0)); // Brown
+        frozen->setCurrentIndex(frozen->model()->index(0, 0));
+        t.prompts.shown.clear();
+        screen.cmdDelete_Click(0);
+        QCOMPARE(t.prompts.texts(),
+                 QStringList{"You cannot delete the first row. This is used for mapping your columns to Kelvora columns."});
+        QCOMPARE(screen.grid().rows(), 5);
+        // And back on a data row, that row goes.
+        data->setCurrentIndex(data->model()->index(1, 0));
+        screen.cmdDelete_Click(0);
+        QCOMPARE(screen.grid().rows(), 4);
+        QCOMPARE(screen.grid().text(3, 1), QStringLiteral("Clark"));
+    }
+
     // The mapping row edits through the grid's own drop-down list, and the split offers follow the edit.
     void mappingThroughTheGrid()
     {

@@ -116,39 +116,50 @@ private slots:
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs")), 0);
     }
 
-    // A failure in a late row leaves the database as it was, deleted households included.
+    // A failure in a late row leaves the database as it was, deleted households included; a
+    // failing partner leaves no half of its household behind.
     void failureRollsEverythingBack_data()
     {
+        QTest::addColumn<QStringList>("mapping");
+        QTest::addColumn<QString>("tooLong"); // the last row's third cell
         QTest::addColumn<bool>("deleteExisting");
         QTest::addColumn<bool>("names");
         QTest::addColumn<QString>("message");
-        QTest::newRow("add") << false << false
-                             << "The value for PostalCode is longer than the 10 characters the field can hold. Row: 3";
-        QTest::newRow("delete existing, column names row") << true << true
-                                                           << "The value for PostalCode is longer than the 10 characters the field can hold. Row: 4";
+        const QStringList postalCode{"First Name", "Last Name", "Postal Code"};
+        QTest::newRow("add") << postalCode << "12345678901" << false << false
+                             << "The value for Postal Code is longer than the 10 characters the field can hold. Row: 3";
+        QTest::newRow("delete existing, column names row")
+            << postalCode << "12345678901" << true << true
+            << "The value for Postal Code is longer than the 10 characters the field can hold. Row: 4";
+        QTest::newRow("partner after its household and head")
+            << QStringList{"First Name", "Last Name", "Significant Other First Name"} << QString(51, QLatin1Char('x')) << true
+            << false << "The value for Significant Other First Name is longer than the 50 characters the field can hold. Row: 3";
     }
     void failureRollsEverythingBack()
     {
+        QFETCH(QStringList, mapping);
+        QFETCH(QString, tooLong);
         QFETCH(bool, deleteExisting);
         QFETCH(bool, names);
         ImportDb t;
         t.c.execute(QStringLiteral("INSERT INTO GroupIDs (Category) VALUES ('Old')"));
         t.c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, GFName) VALUES (?, 'Olga')"), {t.c.lastInsertId()});
-        Records records{{"A", "B", "12345"}, {"C", "D", "12345678901"}};
+        Records records{{"A", "B", "12345"}, {"C", "D", tooLong}};
         if (names)
             records.prepend({"First", "Last", "Zip"});
         QList<int> progress;
-        const NameImport::Result result = NameImport::importGrid(gridOf({"First Name", "Last Name", "Postal Code"}, records), names,
-                                                                 deleteExisting, [&](int value) { progress << value; });
+        const NameImport::Result result =
+            NameImport::importGrid(gridOf(mapping, records), names, deleteExisting, [&](int value) { progress << value; });
         QVERIFY(!result.written);
         QTEST(t.prompts.texts().value(0), "message");
         QCOMPARE(t.prompts.shown.size(), 1); // reported once, no summary
         QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
         QCOMPARE(t.people(), QStringList{"0:|Olga||@|"});
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs")), 1);
         QCOMPARE(progress.last(), 0);
         // The connection is usable afterwards: the same import without the bad row goes through.
         records.removeLast();
-        QVERIFY(NameImport::importGrid(gridOf({"First Name", "Last Name", "Postal Code"}, records), names, deleteExisting).written);
+        QVERIFY(NameImport::importGrid(gridOf(mapping, records), names, deleteExisting).written);
     }
 
     void deleteExistingKeepsTheUsersFamily()
