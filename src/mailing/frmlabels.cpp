@@ -84,7 +84,7 @@ frmLabels::frmLabels() : MailingScreen(QStringLiteral("frmLabels"), Paper::Label
     auto *maker = new QFormLayout;
     cboLabelSetup = new QComboBox(selection);
     cboLabelSetup->setObjectName(QStringLiteral("cboLabelSetup"));
-    connect(cboLabelSetup, &QComboBox::activated, this, [this] { cboLabelSetup_Click(); });
+    connect(cboLabelSetup, &QComboBox::activated, this, [this] { guarded([this] { cboLabelSetup_Click(); }); });
     maker->addRow(QStringLiteral("Manufacturer:"), cboLabelSetup);
     selectionColumn->addLayout(maker);
     lstLabels = new QListWidget(selection);

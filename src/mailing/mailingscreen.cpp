@@ -75,7 +75,7 @@ QWidget *MailingScreen::buildListBar()
     cboParties = new QComboBox(bar);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setMinimumContentsLength(24);
-    connect(cboParties, &QComboBox::activated, this, [this] { cboParties_Click(); });
+    connect(cboParties, &QComboBox::activated, this, [this] { guarded([this] { cboParties_Click(); }); });
 
     lblPaperName = new QLabel(isEnvelopes() ? QStringLiteral("Envelope Name:") : QStringLiteral("Label Name:"), bar);
     lblPaperName->setObjectName(QStringLiteral("lblPaperName"));
@@ -423,7 +423,15 @@ void MailingScreen::lblViewOptions_Click()
     cboEventTypes->setFocus();
     if (!MailingScreens::showViewOptions(m_listKind))
         return;
-    Module1::FillEventCombo(cboParties, m_listKind, 1);
+    // The refill may bring rows to a screen that had none: enable it before the chosen row loads.
+    for (QWidget *control : std::as_const(m_body))
+        control->setEnabled(true);
+    try {
+        Module1::FillEventCombo(cboParties, m_listKind, 1);
+    } catch (const std::exception &error) {
+        reportUnexpected(error);
+        cboParties->clear();
+    }
     if (cboParties->count() == 0)
         applyEmptyPartyList();
 }
@@ -669,6 +677,15 @@ void MailingScreen::setTool(const char *tool, bool enabled)
         mdi->EnableTool(QString::fromLatin1(tool));
     else
         mdi->DisableTool(QString::fromLatin1(tool));
+}
+
+void MailingScreen::guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        reportUnexpected(error);
+    }
 }
 
 void MailingScreen::reportUnexpected(const std::exception &error, const QString &prefix)

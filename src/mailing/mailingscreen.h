@@ -111,6 +111,8 @@ protected:
     void enterNoSetupState();
     void applyEmptyPartyList();
 
+    // Runs the handler of a user's choice; a failure is reported and the screen stays usable.
+    void guarded(const std::function<void()> &handler);
     // The errors of a command, reported as the screen's convention says.
     void reportUnexpected(const std::exception &error, const QString &prefix = QStringLiteral("An unexpected error has occurred: "));
 

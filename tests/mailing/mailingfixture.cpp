@@ -59,7 +59,7 @@ ModalHandler::ModalHandler(std::function<void(QDialog &)> handler) : m_handler(s
     m_timer.start(5);
 }
 
-MailingFixture::MailingFixture()
+MailingFixture::MailingFixture(MainWindow mainWindow)
 {
     printers.addPrinter({QStringLiteral("Office Laser"),
                          {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}, {QStringLiteral("Envelope #10"), 20, QSizeF(5940, 13680)}},
@@ -75,8 +75,10 @@ MailingFixture::MailingFixture()
         reportLog.append({QStringLiteral("report"), name});
         return std::make_unique<RecordingReport>(&reportLog);
     });
-    db = std::make_unique<CDBConnection>();
     window = std::make_unique<frmMDI>();
+    if (mainWindow == MainWindow::NotLoaded)
+        return;
+    db = std::make_unique<CDBConnection>();
     window->MDIForm_Load();
     prompts.shown.clear();
 }

@@ -101,7 +101,10 @@ private:
 // main window with the mailing screens registered, and helpers to write test data.
 struct MailingFixture
 {
-    MailingFixture();
+    // Whether the fixture loads the main window itself, or leaves the main window unloaded and the
+    // database closed for a test that starts the program as a user does.
+    enum class MainWindow { Loaded, NotLoaded };
+    explicit MailingFixture(MainWindow mainWindow = MainWindow::Loaded);
     ~MailingFixture();
 
     // Opens the screen through the navigation bar.

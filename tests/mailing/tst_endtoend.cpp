@@ -1,10 +1,14 @@
-// As a new user would: a fresh data folder, three households added on the family-and-friends screen,
-// a new envelope set-up, Select All, and the envelopes printed to PDF through the preview window.
+// As a new user would: the program started on a fresh data folder, three households added on the
+// family-and-friends screen, a new envelope set-up, Select All, and the envelopes printed to PDF
+// through the preview window.
 
 #include "mailingfixture.h"
 
+#include "app/programend.h"
 #include "app/programscreens.h"
 #include "app/saveonleaving.h"
+#include "app/singleinstance.h"
+#include "app/submain.h"
 #include "contacts/frmguests.h"
 #include "mailing/mailingscreen.h"
 #include "mailing/mailingscreens.h"
@@ -44,6 +48,44 @@ private:
     QString m_file;
 };
 
+// A clock that moves on a second at every reading, so that the splash screen's wait ends at once.
+class SteppingClock final : public Clock
+{
+public:
+    explicit SteppingClock(QDateTime start) : m_next(std::move(start)) {}
+    QDateTime now() const override
+    {
+        const QDateTime reading = m_next;
+        m_next = m_next.addSecs(1);
+        return reading;
+    }
+
+private:
+    mutable QDateTime m_next;
+};
+
+// Starts the program as its main() does: one instance, the splash screen, the database in the data
+// folder checked and compacted, then the main window loaded and shown.
+void startProgram(MailingFixture &f)
+{
+    registerProgramScreens();
+    QList<int> ended;
+    ProgramEnd::install([&ended](int exitCode) { ended << exitCode; });
+    const SteppingClock splashClock(f.database.clock().now());
+    Clock::install(&splashClock);
+    QTemporaryDir lockFolder;
+    SingleInstance instance(lockFolder.path());
+    MDIHost host(*f.window);
+    const SubMain::Result started = SubMain::Main(host, instance);
+    Clock::install(&f.database.clock());
+    ProgramEnd::install({});
+    QVERIFY(ended.isEmpty());
+    QVERIFY(!started.ended);
+    QVERIFY(started.compacted);
+    QVERIFY(f.window->isVisible());
+    f.db = std::make_unique<CDBConnection>();
+}
+
 struct Household
 {
     const char *title, *first, *last, *street, *city;
@@ -60,8 +102,6 @@ const Household households[] = {
 // screen's fields and left. Leaving each household builds its names and label.
 void addThreeHouseholds(MailingFixture &f)
 {
-    registerProgramScreens();
-    f.window->show();
     f.window->activateWindow();
     QApplication::setActiveWindow(f.window.get());
     f.window->ClickSlider(QStringLiteral("btnFamilyandFriends"));
@@ -111,7 +151,11 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
-        MailingFixture f;
+        // A fresh data folder with the empty database the program ships with (built from the same schema).
+        MailingFixture f(MailingFixture::MainWindow::NotLoaded);
+        startProgram(f);
+        if (QTest::currentTestFailed())
+            return;
         MailingScreens::setReportMaker([](const QString &name) -> std::unique_ptr<IReportObject> {
             QString error;
             std::unique_ptr<IReportFactory> factory = ReportsLibrary::createReport(QStringLiteral(KELVORA_BUILD_ROOT), &error);

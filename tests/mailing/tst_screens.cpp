@@ -496,6 +496,44 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("No current record.")});
     }
 
+    // A database failure while the user chooses a party or a label maker is reported, and the screen
+    // goes on working once the database answers again.
+    void choiceFailures_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("envelopes, party") << "btnEnvelopes" << "cboParties" << "EnvelopeTypes" << "Second - (NoDate)";
+        QTest::newRow("labels, party") << "btnLabels" << "cboParties" << "LabelTypes" << "Second - (No Date)";
+        QTest::newRow("labels, maker") << "btnLabels" << "cboLabelSetup" << "LabelDefinitions" << "Avery Zweckform";
+    }
+    void choiceFailures()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, list);
+        QFETCH(QString, table);
+        QFETCH(QString, choice);
+        MailingFixture f;
+        f.party(QStringLiteral("First"));
+        f.party(QStringLiteral("Second"));
+        MailingScreen &s = f.open(screen.toLatin1().constData());
+        auto *combo = control<QComboBox>(s, list);
+        const int index = combo->findText(choice);
+        QVERIFY(index >= 0);
+        f.c().execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" RENAME TO Away"));
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QVERIFY2(f.prompts.shown.first().text.startsWith(QStringLiteral("An unexpected error has occurred: ")),
+                 qPrintable(f.prompts.shown.first().text));
+
+        f.c().execute(QStringLiteral("ALTER TABLE Away RENAME TO ") + table);
+        emit combo->activated(index);
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QVERIFY(f.toolEnabled("btnAdd"));
+    }
+
     // Fonts and colours: the dialogs start from the boxes and write the set-up; Cancel writes back
     // what was shown.
     void envelopeFonts()
@@ -595,33 +633,66 @@ private slots:
         QVERIFY(f.prompts.shown.isEmpty());
     }
 
-    // The Options link refills the party list from the view options; an empty refill empties the
-    // screen rather than leaving the previous party's set-up to print.
+    // The Options link refills the party list from the view options. Cancel changes nothing; an
+    // empty refill empties the screen rather than leaving the previous party's set-up to print, and a
+    // refill that finds rows where the screen's own list had none brings the screen back.
+    void viewOptions_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("hideSetting");
+        QTest::addColumn<bool>("hideAtStart");
+        QTest::addColumn<int>("rowsBefore");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("past party hidden on confirm") << "Parties" << "HidePastEvents" << false << 1 << 0;
+        QTest::newRow("undated card list shown on confirm") << "Holiday Cards" << "HidePastHolidays" << true << 0 << 1;
+    }
     void viewOptions()
     {
+        QFETCH(QString, kind);
+        QFETCH(QString, hideSetting);
+        QFETCH(bool, hideAtStart);
+        QFETCH(int, rowsBefore);
+        QFETCH(int, rowsAfter);
         MailingFixture f;
-        const qint32 old = f.party(QStringLiteral("Old"), QDate(2020, 1, 1), 1);
-        f.household(old, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
-        f.envelopeSetup(old, 1);
+        const bool cards = kind == QLatin1String("Holiday Cards");
+        const qint32 partyId = cards ? f.party(QStringLiteral("Greetings"), QVariant(), f.window->HolidayCardEventTypeID())
+                                     : f.party(QStringLiteral("Old"), QDate(2020, 1, 1), 1);
+        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+        f.c().execute(QStringLiteral("UPDATE PartyDetails SET SendCard = -1")); // a card list addresses only these
+        f.envelopeSetup(partyId, 1);
+        if (hideAtStart)
+            Settings::setText(QStringLiteral("Options"), hideSetting, QStringLiteral("-1"));
         QList<qint32> asked;
         bool confirm = false;
-        MailingScreens::setViewOptionsDialog([&](qint32 kind) {
-            asked << kind;
+        MailingScreens::setViewOptionsDialog([&](qint32 listKind) {
+            asked << listKind;
             if (confirm)
-                Settings::setText(QStringLiteral("Options"), QStringLiteral("HidePastEvents"), QStringLiteral("-1"));
+                Settings::setText(QStringLiteral("Options"), hideSetting, QStringLiteral("-1"));
             return confirm;
         });
         MailingScreen &s = f.open("btnEnvelopes");
-        QCOMPARE(s.gridModel()->rowCount(), 1);
+        f.chooseKind(s, kind);
+        QCOMPARE(s.gridModel()->rowCount(), rowsBefore);
         auto *link = control<QLabel>(s, QStringLiteral("lblViewOptions"));
+        QVERIFY(link->isEnabled());
         emit link->linkActivated(QStringLiteral("#"));
-        QCOMPARE(s.gridModel()->rowCount(), 1);
+        QCOMPARE(s.gridModel()->rowCount(), rowsBefore);
         confirm = true;
         emit link->linkActivated(QStringLiteral("#"));
-        QCOMPARE(asked, (QList<qint32>{2, 2}));
-        QCOMPARE(control<QComboBox>(s, QStringLiteral("cboParties"))->count(), 0);
-        QCOMPARE(s.gridModel()->rowCount(), 0);
-        QVERIFY(f.enabledScreenTools().isEmpty());
+        const qint32 listKind = cards ? 1 : 2;
+        QCOMPARE(asked, (QList<qint32>{listKind, listKind}));
+        auto *parties = control<QComboBox>(s, QStringLiteral("cboParties"));
+        QCOMPARE(parties->count(), rowsAfter);
+        QCOMPARE(s.gridModel()->rowCount(), rowsAfter);
+        if (rowsAfter == 0) {
+            QVERIFY(f.enabledScreenTools().isEmpty());
+            return;
+        }
+        QCOMPARE(parties->currentText(), QStringLiteral("Greetings - (No Date)"));
+        QVERIFY(parties->isEnabled());
+        QVERIFY(s.gridModel()->isBound());
+        QVERIFY(control<QTableView>(s, QStringLiteral("vsfContents"))->isEnabled());
+        QCOMPARE(f.enabledScreenTools(), (QStringList{"btnAdd", "btnDelete", "btnInviteAll", "btnUnInviteAll", "btnPrint"}));
     }
 
     // The labels screen with a sheet chosen, for the documentation.
