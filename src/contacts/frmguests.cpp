@@ -1,4 +1,5 @@
 #include "contacts/frmguests.h"
+#include "contacts/nextoccurrence.h"
 
 #include "app/currentcontext.h"
 #include "app/dateeditors.h"

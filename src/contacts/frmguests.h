@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/childscreen.h"
-#include "contacts/nextoccurrence.h"
 #include "names/households.h"
 
 #include <QHash>
@@ -10,6 +9,11 @@
 
 #include <memory>
 #include <optional>
+
+namespace NextOccurrence {
+struct StoredBirthday;
+struct StoredAnniversary;
+} // namespace NextOccurrence
 
 class CDBConnection;
 class CZefFunctions;
