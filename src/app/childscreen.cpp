@@ -66,18 +66,7 @@ public:
     explicit EmptyScreen(const QString &screenName) : ChildScreen(screenName)
     {
         auto *layout = new QVBoxLayout(this);
-        auto *header = new QLabel(QLatin1Char(' ') + windowTitle(), this);
-        header->setObjectName(QStringLiteral("lblHeader"));
-        header->setAutoFillBackground(true);
-        QPalette colours = header->palette();
-        colours.setColor(QPalette::Window, colours.color(QPalette::Active, QPalette::Highlight));
-        colours.setColor(QPalette::WindowText, colours.color(QPalette::Active, QPalette::HighlightedText));
-        header->setPalette(colours);
-        QFont font = header->font();
-        font.setPointSizeF(13.5);
-        font.setBold(true);
-        header->setFont(font);
-        layout->addWidget(header);
+        addHeader(layout, this, QLatin1Char(' ') + windowTitle());
         layout->addStretch();
     }
 };
