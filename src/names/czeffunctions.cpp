@@ -192,6 +192,21 @@ struct HouseholdAddresses
     }
 };
 
+// GroupIDs with the households' printed address lines as Lines (see NameBuilder::printedAddress).
+QString mergeAddressLinesSql()
+{
+    return QStringLiteral(
+        "(SELECT GroupID, Country, CASE WHEN Street IS NULL THEN CityLine WHEN CityLine = '' THEN Street "
+        "ELSE Street || char(13, 10) || CityLine END AS Lines "
+        "FROM (SELECT GroupID, Country, Street, coalesce(City, '') "
+        "|| coalesce(CASE WHEN City IS NULL THEN State ELSE ',  ' || State END, '') "
+        "|| coalesce(CASE WHEN City IS NULL AND State IS NULL THEN PostalCode ELSE '  ' || PostalCode END, '') AS CityLine "
+        "FROM (SELECT GroupID, Country, "
+        "CASE WHEN trim(Address) <> '' THEN Address END AS Street, CASE WHEN trim(City) <> '' THEN City END AS City, "
+        "CASE WHEN trim(State) <> '' THEN State END AS State, "
+        "CASE WHEN trim(PostalCode) <> '' THEN PostalCode END AS PostalCode FROM GroupIDs)))");
+}
+
 // Writes PartyDetails.FormalLabel (formal) or CasualLabel for each (PartyGroupID, label).
 void writePartyNames(Connection &connection, bool formal, const std::vector<std::pair<qint32, QString>> &names)
 {
@@ -430,16 +445,16 @@ void CZefFunctions::MergeGuestNames(qint32 PartyID, qint32 PaperID, qint32 Optio
         parts << QStringLiteral("n.GSuffix");
     if (parts.isEmpty())
         parts << QStringLiteral("n.GLName");
-    QString label = QStringLiteral("trim(") + parts.join(QStringLiteral(" || ' ' || ")) + QLatin1Char(')');
-    // Any address column without a value leaves the whole label without one.
+    const QString name = QStringLiteral("trim(") + parts.join(QStringLiteral(" || ' ' || ")) + QLatin1Char(')');
+    QString label = name;
     if (config.has(NameOption::Address)) {
-        label += QStringLiteral(" || char(13, 10) || g.Address || char(13, 10) || g.City || ',  ' || g.State "
-                                "|| '  ' || g.PostalCode");
+        label += QStringLiteral(" || CASE WHEN g.Lines = '' THEN '' ELSE char(13, 10) || g.Lines END");
         if (config.has(NameOption::Country))
             label += QStringLiteral(" || CASE WHEN coalesce(g.Country, '') = '' THEN '' ELSE char(13, 10) || g.Country END");
     }
 
-    QString selection = QStringLiteral(" WHERE d.PartyID = ?");
+    // A person who gives no name gets no row.
+    QString selection = QStringLiteral(" WHERE d.PartyID = ? AND ") + name + QStringLiteral(" <> ''");
     if (!config.has(NameOption::IncludeChildren))
         selection += QStringLiteral(" AND coalesce(n.Type, 0) <> 2");
     if (config.has(NameOption::ExcludeGuestOf))
@@ -452,7 +467,7 @@ void CZefFunctions::MergeGuestNames(qint32 PartyID, qint32 PaperID, qint32 Optio
         + QStringLiteral(", PartyGroupID, GuestID, LookUp, Label) SELECT ?, d.PartyGroupID, CAST(n.GuestID AS TEXT), "
                          "trim(n.GLName || ' ' || n.GSuffix || ', ' || n.GFName), ")
         + label
-        + QStringLiteral(" FROM PartyDetails d JOIN GroupIDs g ON g.GroupID = d.GroupID "
+        + QStringLiteral(" FROM PartyDetails d JOIN ") + mergeAddressLinesSql() + QStringLiteral(" g ON g.GroupID = d.GroupID "
                          "JOIN GuestNames n ON n.GroupID = d.GroupID "
                          "JOIN Invitees i ON i.PartyID = d.PartyID AND i.GuestID = n.GuestID")
         + selection + QStringLiteral(" ORDER BY n.GLName, n.GSuffix, n.GFName");

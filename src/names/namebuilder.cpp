@@ -7,7 +7,7 @@ namespace NameBuilder {
 namespace {
 
 enum class CasualFallback { Everyone, PrimaryOnly, Nobody };
-enum class AddressForm { TrimmedLines, Joined };
+enum class AddressForm { TrimmedLines, PresentParts };
 
 struct Rules
 {
@@ -16,24 +16,24 @@ struct Rules
     bool placeholderIsGuestLastName;
     bool childHeadedJoin;          // children joined onto a child head's first name, and no
                                    // children part on the same line for a child-headed household
-    bool emptyTitlesJoinFirstNames;
     bool breakNeedsPartnerWithoutTitles;
     bool separatorStartsChildrenLine;
     AddressForm address;
     bool finalTrim;
+    bool nameRequired; // members that give no name (or the separator alone) give no text
 };
 
 Rules rulesFor(Variant variant)
 {
     switch (variant) {
     case Variant::HouseholdLabel:
-        return {CasualFallback::Everyone, true, false, false, true, true, true, AddressForm::TrimmedLines, false};
+        return {CasualFallback::Everyone, true, false, false, true, true, AddressForm::TrimmedLines, false, false};
     case Variant::MergeRow:
-        return {CasualFallback::PrimaryOnly, false, true, true, false, false, false, AddressForm::Joined, true};
+        return {CasualFallback::PrimaryOnly, false, true, true, false, false, AddressForm::PresentParts, true, true};
     case Variant::PartyName:
         break;
     }
-    return {CasualFallback::Nobody, false, true, false, false, false, false, AddressForm::Joined, false};
+    return {CasualFallback::Nobody, false, true, false, false, false, AddressForm::PresentParts, false, true};
 }
 
 struct Names
@@ -93,14 +93,29 @@ QString trimmedAddress(const Address &a, bool withCountry)
     return street;
 }
 
-std::optional<QString> joinedAddress(const Address &a)
-{
-    if (!a.street || !a.city || !a.state || !a.postalCode)
-        return std::nullopt;
-    return *a.street + lineBreak + *a.city + QStringLiteral(",  ") + *a.state + QStringLiteral("  ") + *a.postalCode;
-}
-
 } // namespace
+
+QString printedAddress(const Address &a)
+{
+    // A part counts when it holds more than blanks; present parts are used as stored.
+    const auto present = [](const std::optional<QString> &part) {
+        return part && !trimBlanks(*part).isEmpty() ? *part : QString();
+    };
+    const QString street = present(a.street);
+    const QString city = present(a.city);
+    const QString state = present(a.state);
+    const QString postal = present(a.postalCode);
+    QString cityLine = city;
+    if (!state.isEmpty())
+        cityLine += (cityLine.isEmpty() ? QString() : QStringLiteral(",  ")) + state;
+    if (!postal.isEmpty())
+        cityLine += (cityLine.isEmpty() ? QString() : QStringLiteral("  ")) + postal;
+    if (street.isEmpty())
+        return cityLine;
+    if (cityLine.isEmpty())
+        return street;
+    return street + lineBreak + cityLine;
+}
 
 QString trimBlanks(const QString &text)
 {
@@ -221,7 +236,7 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
     } else if (titles && config.has(NameOption::ShortCoupleForm) && sameLastNames) {
         line = primary.title + QLatin1Char(' ') + sep + QLatin1Char(' ') + partner.title;
         if (firstNames) {
-            if (rules.emptyTitlesJoinFirstNames && primary.title.isEmpty() && partner.title.isEmpty())
+            if (primary.title.isEmpty() && partner.title.isEmpty())
                 line = primary.first + QLatin1Char(' ') + sep + QLatin1Char(' ') + partner.first;
             else
                 line = add(line, primary.first);
@@ -264,6 +279,9 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
     if (config.has(NameOption::FamilyForm) && childCount > 0)
         line = QStringLiteral("The ") + primary.last + QStringLiteral(" Family");
 
+    if (rules.nameRequired && (trimBlanks(line).isEmpty() || trimBlanks(line) == trimBlanks(sep)))
+        return std::nullopt;
+
     if (rules.address == AddressForm::TrimmedLines) {
         if (config.has(NameOption::Address)) {
             const QString text = trimmedAddress(address, config.has(NameOption::Country));
@@ -271,7 +289,9 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
                 line += lineBreak + text;
         }
     } else if (config.has(NameOption::Address)) {
-        line += lineBreak + joinedAddress(address).value_or(QString());
+        const QString text = printedAddress(address);
+        if (!text.isEmpty())
+            line += lineBreak + text;
         if (config.has(NameOption::Country)) {
             const QString country = trimBlanks(address.country.value_or(QString()));
             if (!country.isEmpty())

@@ -23,12 +23,13 @@
 // | look-up name names the partner                  | yes            | no           | (none)    |
 // | "Guest Of" placeholder's last name              | empty          | Sep + " Guest" (never the same last name) |
 // | children joined onto a child head's first name  | no             | yes          | no        |
-// | two empty titles in the short couple form       | first names joined by Sep | line starts with Sep |
 // | line break of 512 without titles                | only before a non-empty partner | always |
 // | children on their own line (4096)               | Sep starts the line | names alone, Sep only before the format text |
-// | address                                          | trimmed lines, only when not empty | Address, City, State and PostalCode joined, nothing when one has no value; trimmed country |
+// | address                                         | trimmed lines  | printedAddress; trimmed country |
 // | final trim of label and look-up name            | no             | yes          | no        |
+// | members that give no name give no text          | no             | yes          | yes       |
 //
+// In the short couple form two empty titles join the first names: "Mark and Rand Lee".
 // Every variant gives households with children "The <last name> Family" under FamilyForm.
 namespace NameBuilder {
 
@@ -66,9 +67,16 @@ struct Result
 
 // Builds the texts from the members (the rows that the configuration leaves out, children without
 // IncludeChildren and placeholders under ExcludeGuestOf, are skipped here). nullopt when no member
-// is left: nothing is to be written then.
+// is left, or, for merge rows and party names, when the name lines are empty or the separator
+// alone: nothing is to be written then.
 std::optional<Result> build(Variant variant, const NameConfiguration &config, std::span<const Member> members,
                             const Address &address);
+
+// The address as the merge rows and party names print it: the street, then a line of City, State
+// and PostalCode ("Troy,  NY  10001"). A part that is missing or blank is left out with the
+// separator before it ("Berlin  10115"); a line with nothing in it is left out. Present parts are
+// used as stored.
+QString printedAddress(const Address &address);
 
 // Leading and trailing blanks removed (tabs and line breaks stay).
 QString trimBlanks(const QString &text);

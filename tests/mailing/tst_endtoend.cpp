@@ -1,6 +1,6 @@
-// As a new user would: the program started on a fresh data folder, three households added on the
-// family-and-friends screen, a new envelope set-up, Select All, and the envelopes printed to PDF
-// through the preview window.
+// As a new user would: the program started on a fresh data folder, households added on the
+// family-and-friends screen or imported from files, a new envelope set-up, Select All, and the
+// envelopes printed to PDF through the preview window.
 
 #include "mailingfixture.h"
 
@@ -10,6 +10,9 @@
 #include "app/singleinstance.h"
 #include "app/submain.h"
 #include "contacts/frmguests.h"
+#include "contacts/frmimport.h"
+#include "contacts/guestsstore.h"
+#include "contacts/nameimportgrid.h"
 #include "mailing/mailingscreen.h"
 #include "mailing/mailingscreens.h"
 #include "report_ui/frmpreview.h"
@@ -19,6 +22,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -28,6 +32,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -140,6 +146,97 @@ void addThreeHouseholds(MailingFixture &f)
              3);
 }
 
+// The reports library the program loads, found where the build puts it.
+void useTheReportsLibrary()
+{
+    MailingScreens::setReportMaker([](const QString &name) -> std::unique_ptr<IReportObject> {
+        QString error;
+        std::unique_ptr<IReportFactory> factory = ReportsLibrary::createReport(QStringLiteral(KELVORA_BUILD_ROOT), &error);
+        if (!factory)
+            qFatal("%s", qPrintable(error));
+        return factory->GetNewReport(name);
+    });
+}
+
+// A new envelope set-up "Family Letters" of the family-and-friends list, every row ticked and
+// printed to the PDF file through the preview window; the text of the pages as pdftotext reads it.
+// beforePrinting runs on the screen once the rows are ticked.
+QString printFamilyEnvelopes(MailingFixture &f, int expectedRows, const QString &pdf,
+                             const std::function<void(MailingScreen &)> &beforePrinting = {})
+{
+    MailingScreen &screen = f.open("btnEnvelopes");
+    f.chooseKind(screen, QStringLiteral("Family and Friends"));
+    {
+        ModalHandler naming([](QDialog &dialog) {
+            if (dialog.objectName() != QLatin1String("frmAddPaperName"))
+                return;
+            dialog.findChild<QLineEdit *>(QStringLiteral("txtPaperName"))->setText(QStringLiteral("Family Letters"));
+            dialog.findChild<QAbstractButton *>(QStringLiteral("cmdButton(0)"))->click();
+        });
+        f.window->abrMDI_ToolClick(QStringLiteral("btnAdd"));
+        [&] { QCOMPARE(naming.shown, QStringList{QStringLiteral("frmAddPaperName")}); }();
+    }
+    [&] {
+        QCOMPARE(screen.findChild<QComboBox *>(QStringLiteral("cboPaperNames"))->currentText(), QStringLiteral("Family Letters"));
+        QCOMPARE(screen.gridModel()->rowCount(), expectedRows);
+    }();
+    f.window->abrMDI_ToolClick(QStringLiteral("btnInviteAll"));
+    [&] { QVERIFY(f.toolEnabled("btnPrint")); }();
+    if (beforePrinting)
+        beforePrinting(screen);
+    if (QTest::currentTestFailed())
+        return QString();
+
+    PdfPrintDialogs printing(pdf);
+    ModalHandler preview([](QDialog &dialog) {
+        if (auto *window = qobject_cast<frmPreview *>(&dialog))
+            window->miFPrint->trigger();
+    });
+    f.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
+    [&] {
+        QCOMPARE(preview.shown, QStringList{QStringLiteral("frmPreview")});
+        QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QVERIFY(QFile::exists(pdf));
+    }();
+    if (QTest::currentTestFailed())
+        return QString();
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    [&] { QVERIFY(text.waitForFinished(30000)); }();
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// Imports a file through the import screen as the user does: Browse (the delimiter the screen
+// finds is taken), the first row as column names, each column mapped by name (columns mapped to ""
+// are left unmapped), every couple split offered taken, Import File.
+void importFile(MailingFixture &f, const QString &file, const QStringList &mapping)
+{
+    f.window->ClickSlider(QStringLiteral("btnImport"));
+    auto *screen = qobject_cast<frmImport *>(f.window->activeScreen());
+    QVERIFY(screen);
+    auto *firstRow = screen->findChild<QCheckBox *>(QStringLiteral("chkFirstRow"));
+    if (!firstRow->isChecked()) {
+        firstRow->setChecked(true);
+        screen->chkFirstRow_Click();
+    }
+    f.prompts.files << QString::fromLocal8Bit(qgetenv("KELVORA_SOURCE_DIR")) + QStringLiteral("/tests/mailing/fixtures/") + file;
+    f.prompts.answers = {Prompts::Answer::Yes};
+    screen->cmdButton_Click(0);
+    for (qsizetype c = 0; c < mapping.size(); ++c) {
+        if (mapping.at(c).isEmpty())
+            continue;
+        f.prompts.answers = {Prompts::Answer::Yes};
+        screen->editCell(NameImportGrid::mappingRow, int(c) + 1, mapping.at(c));
+    }
+    f.prompts.answers.clear();
+    f.prompts.shown.clear();
+    screen->cmdButton_Click(2);
+    QCOMPARE(f.prompts.shown.size(), 1);
+    QVERIFY2(f.prompts.shown.first().text.startsWith(QStringLiteral("Import was successful!")), qPrintable(f.prompts.shown.first().text));
+    f.prompts.shown.clear();
+}
+
 } // namespace
 
 class TestMailingEndToEnd : public QObject
@@ -156,57 +253,81 @@ private slots:
         startProgram(f);
         if (QTest::currentTestFailed())
             return;
-        MailingScreens::setReportMaker([](const QString &name) -> std::unique_ptr<IReportObject> {
-            QString error;
-            std::unique_ptr<IReportFactory> factory = ReportsLibrary::createReport(QStringLiteral(KELVORA_BUILD_ROOT), &error);
-            if (!factory)
-                qFatal("%s", qPrintable(error));
-            return factory->GetNewReport(name);
-        });
+        useTheReportsLibrary();
 
         addThreeHouseholds(f);
         if (QTest::currentTestFailed())
             return;
 
-        MailingScreen &screen = f.open("btnEnvelopes");
-        f.chooseKind(screen, QStringLiteral("Family and Friends"));
-        {
-            ModalHandler naming([](QDialog &dialog) {
-                if (dialog.objectName() != QLatin1String("frmAddPaperName"))
-                    return;
-                dialog.findChild<QLineEdit *>(QStringLiteral("txtPaperName"))->setText(QStringLiteral("Family Letters"));
-                dialog.findChild<QAbstractButton *>(QStringLiteral("cmdButton(0)"))->click();
-            });
-            f.window->abrMDI_ToolClick(QStringLiteral("btnAdd"));
-            QCOMPARE(naming.shown, QStringList{QStringLiteral("frmAddPaperName")});
-        }
-        QCOMPARE(screen.findChild<QComboBox *>(QStringLiteral("cboPaperNames"))->currentText(), QStringLiteral("Family Letters"));
-        QCOMPARE(screen.gridModel()->rowCount(), 3);
-        f.window->abrMDI_ToolClick(QStringLiteral("btnInviteAll"));
-        QVERIFY(f.toolEnabled("btnPrint"));
-
         QTemporaryDir out;
-        const QString pdf = out.filePath(QStringLiteral("envelopes.pdf"));
-        PdfPrintDialogs printing(pdf);
-        ModalHandler preview([](QDialog &dialog) {
-            if (auto *window = qobject_cast<frmPreview *>(&dialog))
-                window->miFPrint->trigger();
-        });
-        f.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
-        QCOMPARE(preview.shown, QStringList{QStringLiteral("frmPreview")});
-        QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
-        QVERIFY(QFile::exists(pdf));
-
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(30000));
-        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        const QString printed = printFamilyEnvelopes(f, 3, out.filePath(QStringLiteral("envelopes.pdf")));
+        if (QTest::currentTestFailed())
+            return;
         for (const Household &h : households) {
             QVERIFY2(printed.contains(QString::fromLatin1(h.first) + QLatin1Char(' ') + QString::fromLatin1(h.last)), qPrintable(printed));
             QVERIFY2(printed.contains(QString::fromLatin1(h.street)), qPrintable(printed));
             QVERIFY2(printed.contains(QString::fromLatin1(h.city) + QStringLiteral(", NY")), qPrintable(printed));
         }
         QCOMPARE(printed.count(QLatin1Char('\f')), 3); // one envelope a page
+    }
+
+    // Households imported from a mail program's address-book export and from a spreadsheet's, with
+    // their state and postal code columns left unmapped, and the user's own family not named yet:
+    // every household's envelope carries its street, and no envelope reads the separator alone.
+    void importedHouseholdsToEnvelopes()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        MailingFixture f(MailingFixture::MainWindow::NotLoaded);
+        {
+            // An earlier session opened My Family and left it without names.
+            CDBConnection earlier;
+            GuestsStore::ensureMyFamily(earlier.DBConnection());
+        }
+        startProgram(f);
+        if (QTest::currentTestFailed())
+            return;
+        useTheReportsLibrary();
+
+        importFile(f, QStringLiteral("addressbook.csv"),
+                   {QStringLiteral("First Name"), QStringLiteral("Last Name"), QString(), QStringLiteral("Casual Name"),
+                    QStringLiteral("Personal E-Mail"), QString(), QStringLiteral("Address (Line 1)"), QStringLiteral("Address (Line 2)"),
+                    QStringLiteral("City")});
+        if (QTest::currentTestFailed())
+            return;
+        importFile(f, QStringLiteral("spreadsheet.csv"),
+                   {QStringLiteral("Last Name"), QStringLiteral("First Name"), QStringLiteral("Address (Line 1)"), QStringLiteral("City")});
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(f.c().scalar(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE State IS NOT NULL AND State <> ''")).toInt(), 0);
+
+        QTemporaryDir out;
+        const QString printed = printFamilyEnvelopes(f, 6, out.filePath(QStringLiteral("envelopes.pdf")));
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList pages = printed.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 6);
+        const auto pageWith = [&pages](const QString &text) {
+            for (const QString &page : pages)
+                if (page.contains(text))
+                    return page.simplified();
+            return QString();
+        };
+        const struct
+        {
+            const char *name, *street, *city;
+        } expected[] = {
+            {"Greta Vogel", "Lindenstrasse 12", "Berlin"}, {"Noa Peretz", "Rehov Herzl 5", "Tel Aviv"},
+            {"Liam Walsh", "4 Harbour Row", "Cork"},       {"Mark and Rand Lee", "3 Elm Rd", "Miami"},
+            {"Ruth Adler", "9 Birch Ave", "Denver"},        {"Sam and Dana Cohen", "22 Cedar Ct", "Austin"},
+        };
+        for (const auto &e : expected) {
+            const QString page = pageWith(QString::fromLatin1(e.street));
+            QVERIFY2(page.contains(QString::fromLatin1(e.name)), qPrintable(e.street + QStringLiteral(": ") + page));
+            QVERIFY2(page.endsWith(QString::fromLatin1(e.city)), qPrintable(page));
+        }
+        for (const QString &page : pages)
+            QVERIFY2(page.simplified() != QLatin1String("and"), qPrintable(printed));
     }
 };
 

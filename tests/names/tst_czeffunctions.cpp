@@ -9,7 +9,7 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
 constexpr qint32 family = 1, perPerson = 2, formal = 4, titles = 16, first = 32, shortForm = 64, last = 128,
-                 noGuests = 1024, withChildren = 2048, byName = 8192, addr = 32768;
+                 noGuests = 1024, withChildren = 2048, byName = 8192, addr = 32768, country = 65536;
 
 // An event with the Smiths (John, Jane, David), the Lees (Ann) and the Cohens (Sam) invited, and an
 // envelope set-up of it.
@@ -176,8 +176,143 @@ private slots:
         t.rebuild();
         QVERIFY(t.rows().contains("Smith, John|Mr. and Mrs. John Smith and David" + CRLF + "12 Main St" + CRLF
                                   + "Springfield,  NJ  07081|" + t.id(t.john) + ";" + t.id(t.jane) + ";" + t.id(t.david) + "|-1|0"));
-        // A household without an address column value gets a bare line break.
-        QVERIFY(t.rows().contains("Lee, Ann|Ms. Ann Lee" + CRLF + "|" + t.id(t.ann) + "|-1|0"));
+        // A household without an address is named alone, with no empty line after the name.
+        QVERIFY(t.rows().contains("Lee, Ann|Ms. Ann Lee|" + t.id(t.ann) + "|-1|0"));
+    }
+
+    // The address as every merge text prints it: a part without a value (or blank) is left out with
+    // its separator; the same for the per-household and per-person rows and the party's names.
+    void mergeAddressLines_data()
+    {
+        QTest::addColumn<QVariant>("street");
+        QTest::addColumn<QVariant>("city");
+        QTest::addColumn<QVariant>("state");
+        QTest::addColumn<QVariant>("postalCode");
+        QTest::addColumn<QVariant>("countryValue");
+        QTest::addColumn<QString>("lines"); // after the name line
+
+        const QVariant none;
+        const auto text = [](const char *s) { return QVariant(QString::fromUtf8(s)); };
+        QTest::newRow("all four parts") << text("12 Oak St") << text("Troy") << text("NY") << text("10001") << none
+                                        << "12 Oak St" + CRLF + "Troy,  NY  10001";
+        QTest::newRow("no state") << text("12 Oak St") << text("Troy") << none << text("10001") << none
+                                  << "12 Oak St" + CRLF + "Troy  10001";
+        QTest::newRow("no state and no postal code") << text("Am Markt 3") << text("Berlin") << none << none << none
+                                                     << "Am Markt 3" + CRLF + "Berlin";
+        QTest::newRow("state and postal code empty texts") << text("Am Markt 3") << text("Berlin") << text("") << text("")
+                                                           << text("") << "Am Markt 3" + CRLF + "Berlin";
+        QTest::newRow("city and postal code") << text("Am Markt 3") << text("Berlin") << none << text("10115") << none
+                                              << "Am Markt 3" + CRLF + "Berlin  10115";
+        QTest::newRow("no city") << text("12 Oak St") << none << text("NY") << text("10001") << none
+                                 << "12 Oak St" + CRLF + "NY  10001";
+        QTest::newRow("city only") << none << text("Tel Aviv") << none << none << none << "Tel Aviv";
+        QTest::newRow("postal code only") << text("") << none << none << text("10115") << none << "10115";
+        QTest::newRow("street only") << text("12 Oak St") << none << none << none << none << "12 Oak St";
+        QTest::newRow("blank parts") << text("12 Oak St") << text("  ") << text(" ") << text("   ") << none << "12 Oak St";
+        QTest::newRow("two street lines kept as stored") << text("Apt 4\r\n12 Oak St ") << text(" Troy") << text("NY")
+                                                         << text("10001") << none
+                                                         << "Apt 4" + CRLF + "12 Oak St " + CRLF + " Troy,  NY  10001";
+        QTest::newRow("Hebrew parts") << text("רחוב הרצל 5") << text("תל אביב") << none << text("6100001") << none
+                                      << QString::fromUtf8("רחוב הרצל 5") + CRLF + QString::fromUtf8("תל אביב  6100001");
+        QTest::newRow("city with country") << none << text("Tel Aviv") << none << none << text("Israel")
+                                           << "Tel Aviv" + CRLF + "Israel";
+        QTest::newRow("country alone") << none << none << none << none << text("Israel") << QStringLiteral("Israel");
+        QTest::newRow("no address") << none << none << none << none << none << QString();
+    }
+    void mergeAddressLines()
+    {
+        QFETCH(QVariant, street);
+        QFETCH(QVariant, city);
+        QFETCH(QVariant, state);
+        QFETCH(QVariant, postalCode);
+        QFETCH(QVariant, countryValue);
+        QFETCH(QString, lines);
+        MergeSetup t;
+        t.c.execute(QStringLiteral("UPDATE GroupIDs SET Address = ?, City = ?, State = ?, PostalCode = ?, Country = ? "
+                                   "WHERE GroupID = ?"),
+                    {street, city, state, postalCode, countryValue, t.lees});
+        const QString expected = QStringLiteral("Ms. Ann Lee") + (lines.isEmpty() ? QString() : CRLF + lines);
+
+        t.configure(family | formal | titles | first | last | addr | country);
+        t.rebuild();
+        QVERIFY2(t.rows().contains("Lee, Ann|" + expected + "|" + t.id(t.ann) + "|-1|0"), qPrintable(t.rows().join('#')));
+
+        t.configure(perPerson | formal | titles | first | last | addr | country);
+        t.rebuild();
+        QVERIFY2(t.rows().contains("Lee , Ann|" + expected + "|" + t.id(t.ann) + "|-1|0"), qPrintable(t.rows().join('#')));
+
+        // The party's names, of the whole party and of the one household.
+        const auto formalName = [&] {
+            return t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.lees});
+        };
+        t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = ? WHERE PartyID = ?"),
+                    {family | formal | titles | first | last | addr | country, t.event});
+        CZefFunctions zef(t.context);
+        zef.GetMergeNames(t.event, 1, 16, 2);
+        QCOMPARE(formalName(), expected);
+        t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = NULL"));
+        zef.UpdateFamilyNames(t.lees, 1);
+        QCOMPARE(formalName(), expected);
+        QVERIFY(t.prompts.shown.isEmpty());
+    }
+
+    // A couple without titles keeps both first names; members that give no name give no row, and a
+    // frozen row of their household stays.
+    void mergeRowsNameEveryoneOrNobody()
+    {
+        MergeSetup t;
+        const qint32 lees = t.household({QStringLiteral("3 Elm Rd"), QStringLiteral("Miami"), QVariant(), QVariant(), QVariant()});
+        const qint32 mark = t.person(lees, 0, QString(), QStringLiteral("Mark"), QStringLiteral("Lee"));
+        const qint32 rand = t.person(lees, 1, QString(), QStringLiteral("Rand"), QStringLiteral("Lee"));
+        const qint32 unnamedHome = t.household({QStringLiteral("1 Home Way"), QStringLiteral("Troy"), QVariant(), QVariant(), QVariant()});
+        const qint32 nobody = t.person(unnamedHome, 0, QString(), QString(), QString());
+        const qint32 unnamedCouple = t.household();
+        const qint32 nobody1 = t.person(unnamedCouple, 0, QString(), QString(), QString());
+        const qint32 nobody2 = t.person(unnamedCouple, 1, QString(), QString(), QString());
+        for (const qint32 guest : {mark, rand, nobody, nobody1, nobody2})
+            t.invite(t.event, guest, guest == mark || guest == nobody || guest == nobody1);
+        const qint32 pgHome = t.partyGroup(t.event, unnamedHome);
+        const qint32 pgCouple = t.partyGroup(t.event, unnamedCouple);
+        t.c.execute(QStringLiteral("DELETE FROM Invitees WHERE GuestID IN (?, ?, ?)"), {t.john, t.jane, t.david});
+        // The envelope default: per household, titles, the short couple form, suffixes (an empty one leaves
+        // its blank before the address) and the address.
+        t.configure(98805);
+        t.rebuild();
+        QCOMPARE(t.rows(), (QStringList{
+                               "Cohen, Sam|Dr. Sam Cohen|" + t.id(t.sam) + "|-1|0",
+                               "Lee, Ann|Ms. Ann Lee|" + t.id(t.ann) + "|-1|0",
+                               "Lee, Mark|Mark and Rand Lee " + CRLF + "3 Elm Rd" + CRLF + "Miami|" + t.id(mark) + ";" + t.id(rand)
+                                   + "|-1|0",
+                           }));
+
+        // The user names one of the nameless households by hand and freezes it.
+        t.c.execute(QStringLiteral("INSERT INTO EnvelopeText (EnvelopeID, PartyGroupID, LookUp, Label, GuestID, Freeze) "
+                                   "VALUES (?, ?, 'Home', 'Our Home', ?, -1)"),
+                    {t.envelope, pgHome, t.id(nobody)});
+        t.rebuild();
+        QVERIFY(t.rows().contains("Home|Our Home|" + t.id(nobody) + "|-1|-1"));
+        QCOMPARE(t.rows().size(), 4);
+
+        // Per person: nobody without a name, Mark and Rand each by name.
+        t.configure(perPerson | formal | titles | first | last);
+        t.rebuild();
+        QCOMPARE(t.rows(), (QStringList{
+                               "Cohen , Sam|Dr. Sam Cohen|" + t.id(t.sam) + "|-1|0",
+                               "Home|Our Home|" + t.id(nobody) + "|-1|-1",
+                               "Lee , Ann|Ms. Ann Lee|" + t.id(t.ann) + "|-1|0",
+                               "Lee , Mark|Mark Lee|" + t.id(mark) + "|-1|0",
+                               "Lee , Rand|Rand Lee|" + t.id(rand) + "|-1|0",
+                           }));
+
+        // The party's names: a nameless household keeps what it had.
+        t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = 'before' WHERE PartyGroupID = ?"), {pgCouple});
+        t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = 501 WHERE PartyID = ?"), {t.event});
+        CZefFunctions(t.context).GetMergeNames(t.event, 1, 16, 2);
+        QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyGroupID = ?"), {pgCouple}),
+                 QStringLiteral("before"));
+        QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, lees}),
+                 QStringLiteral("Mark and Rand Lee"));
+        QVERIFY(t.prompts.shown.isEmpty());
     }
 
     void mergeRebuildKeepsFrozenRowsAndFollowsTheInvitations()
@@ -270,12 +405,12 @@ private slots:
                                "Smith , Jane|Jane Smith|" + t.id(t.jane) + "|-1|0",
                                "Smith , John|Johnny|" + t.id(t.john) + "|-1|-1",
                            }));
-        // An address column without a value leaves the label without one.
+        // The household's address follows each person's name; without an address the name stands alone.
         t.configure(perPerson | formal | first | last | addr);
         t.rebuild();
         QVERIFY(t.rows().contains("Smith , Jane|Jane Smith" + CRLF + "12 Main St" + CRLF + "Springfield,  NJ  07081|"
                                   + t.id(t.jane) + "|-1|0"));
-        QVERIFY(t.rows().contains("Lee , Ann||" + t.id(t.ann) + "|-1|0"));
+        QVERIFY(t.rows().contains("Lee , Ann|Ann Lee|" + t.id(t.ann) + "|-1|0"));
     }
 
     void mergePerPersonHonoursGuestsOfInvitees()

@@ -85,6 +85,8 @@ const QString CRLF = QStringLiteral("\r\n");
 
 } // namespace
 
+Q_DECLARE_METATYPE(NameBuilder::Member)
+
 class NameBuilderTest : public QObject
 {
     Q_OBJECT
@@ -198,35 +200,40 @@ private slots:
         QTest::newRow("address without street")
             << "single" << "no street" << (formal | titles | first | last | addr) << and_ << fam
             << "Mr. John Smith" + CRLF + "Springfield, NJ  07081" << "Smith, John"
-            << "Mr. John Smith" + CRLF + CRLF + "Springfield,  NJ  07081" << "Smith, John" << "1"
-            << "Mr. John Smith" + CRLF + CRLF + "Springfield,  NJ  07081";
+            << "Mr. John Smith" + CRLF + "Springfield,  NJ  07081" << "Smith, John" << "1"
+            << "Mr. John Smith" + CRLF + "Springfield,  NJ  07081";
         QTest::newRow("country alone")
             << "single" << "country only" << (formal | titles | first | last | addr | country) << and_ << fam
             << "Mr. John Smith" + CRLF + "Canada" << "Smith, John"
-            << "Mr. John Smith" + CRLF + CRLF + "Canada" << "Smith, John" << "1"
-            << "Mr. John Smith" + CRLF + CRLF + "Canada";
+            << "Mr. John Smith" + CRLF + "Canada" << "Smith, John" << "1"
+            << "Mr. John Smith" + CRLF + "Canada";
         QTest::newRow("country without address")
             << "single" << "full" << (formal | titles | first | last | country) << and_ << fam
             << "Mr. John Smith" << "Smith, John" << "Mr. John Smith" << "Smith, John" << "1" << "Mr. John Smith";
         QTest::newRow("state without value")
             << "single" << "no state" << (formal | titles | first | last | addr) << and_ << fam
             << "Mr. John Smith" + CRLF + "12 Main St" + CRLF + "Springfield,   07081" << "Smith, John"
-            << "Mr. John Smith" + CRLF << "Smith, John" << "1" << "Mr. John Smith" + CRLF;
+            << "Mr. John Smith" + CRLF + "12 Main St" + CRLF + "Springfield  07081" << "Smith, John" << "1"
+            << "Mr. John Smith" + CRLF + "12 Main St" + CRLF + "Springfield  07081";
         QTest::newRow("state without value, with country")
             << "single" << "no state" << (formal | titles | first | last | addr | country) << and_ << fam
             << "Mr. John Smith" + CRLF + "12 Main St" + CRLF + "Springfield,   07081" + CRLF + "USA" << "Smith, John"
-            << "Mr. John Smith" + CRLF + CRLF + "USA" << "Smith, John" << "1" << "Mr. John Smith" + CRLF + CRLF + "USA";
+            << "Mr. John Smith" + CRLF + "12 Main St" + CRLF + "Springfield  07081" + CRLF + "USA" << "Smith, John" << "1"
+            << "Mr. John Smith" + CRLF + "12 Main St" + CRLF + "Springfield  07081" + CRLF + "USA";
         QTest::newRow("address columns all empty")
             << "single" << "empty texts" << (formal | titles | first | last | addr) << and_ << fam
-            << "Mr. John Smith" << "Smith, John" << "Mr. John Smith" + CRLF + CRLF + "," << "Smith, John" << "1"
-            << "Mr. John Smith" + CRLF + CRLF + ",    ";
+            << "Mr. John Smith" << "Smith, John" << "Mr. John Smith" << "Smith, John" << "1" << "Mr. John Smith";
         QTest::newRow("no last name and no partner")
             << "no last name" << "" << (formal | titles | first | shortForm | last) << and_ << fam
             << "Mr. and John " << ", John" << "Mr. and John" << ", John" << "1" << "Mr. and John ";
         QTest::newRow("couple without titles, short form")
             << "couple without titles" << "" << (formal | titles | first | shortForm | last) << and_ << fam
-            << "John and Jane Smith" << "Smith, John and Jane" << "and John Smith" << "Smith, John" << "1;2"
-            << "and John Smith";
+            << "John and Jane Smith" << "Smith, John and Jane" << "John and Jane Smith" << "Smith, John" << "1;2"
+            << "John and Jane Smith";
+        QTest::newRow("couple without titles, short form, other separator")
+            << "couple without titles" << "" << (formal | titles | first | shortForm | last | addr) << "&" << fam
+            << "John & Jane Smith" << "Smith, John and Jane" << "John & Jane Smith" << "Smith, John" << "1;2"
+            << "John & Jane Smith";
         QTest::newRow("one title, short form")
             << "one title" << "" << (formal | titles | first | shortForm | last) << and_ << fam
             << "Mr. and John Smith" << "Smith, John and Jane" << "Mr. and John Smith" << "Smith, John" << "1;2"
@@ -316,6 +323,51 @@ private slots:
             const QList<Member> leftOut{person(3, 2, "", "David", "Smith"), placeholder(2, "Guest Of John", "Smith")};
             QVERIFY(!NameBuilder::build(v, config, leftOut, {}));
         }
+    }
+
+    // Members that give no name (the user's own family before anyone is named in it) give no merge
+    // row and no party name; the household's own label is built as before.
+    void namelessMembers_data()
+    {
+        QTest::addColumn<QList<Member>>("members");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QString>("sep");
+        QTest::addColumn<QString>("mergeLabel"); // "<none>": nothing is written
+
+        const int envelope = family | formal | titles | first | shortForm | last | suffixes | addr | country;
+        const QList<Member> unnamed{person(1, 0, "", "", "")};
+        QTest::newRow("unnamed head, envelope default") << unnamed << "full" << envelope << "and" << "<none>";
+        QTest::newRow("unnamed head, other separator") << unnamed << "" << envelope << "&" << "<none>";
+        QTest::newRow("unnamed head, no short form")
+            << unnamed << "full" << (family | formal | titles | first | last) << "and" << "<none>";
+        QTest::newRow("unnamed couple")
+            << QList<Member>{person(1, 0, "", "", ""), person(2, 1, "", "", "")} << "" << envelope << "and" << "<none>";
+        QTest::newRow("unnamed couple, different configuration")
+            << QList<Member>{person(1, 0, "", "", ""), person(2, 1, "", "  ", "")} << "" << (family | first | last | breakLines)
+            << "and" << "<none>";
+        QTest::newRow("a last name is a name")
+            << QList<Member>{person(1, 0, "", "", "Lee")} << "" << envelope << "and" << "Lee";
+        QTest::newRow("a partner without a name")
+            << QList<Member>{person(1, 0, "", "Ann", ""), person(2, 1, "", "", "")} << "" << (family | formal | first | last) << "and"
+            << "Ann and";
+        QTest::newRow("unnamed head with a named partner")
+            << QList<Member>{person(1, 0, "", "", ""), person(2, 1, "", "Rand", "Lee")} << "" << envelope << "and"
+            << "and Rand Lee";
+    }
+    void namelessMembers()
+    {
+        QFETCH(QList<Member>, members);
+        QFETCH(QString, place);
+        QFETCH(int, options);
+        QFETCH(QString, sep);
+        QFETCH(QString, mergeLabel);
+        const NameConfiguration config{options, sep, QStringLiteral("Family")};
+        const auto m = NameBuilder::build(Variant::MergeRow, config, members, address(place));
+        const auto p = NameBuilder::build(Variant::PartyName, config, members, address(place));
+        QCOMPARE(m ? m->label : QStringLiteral("<none>"), mergeLabel);
+        QCOMPARE(p ? NameBuilder::trimBlanks(p->label) : QStringLiteral("<none>"), mergeLabel);
+        QVERIFY(NameBuilder::build(Variant::HouseholdLabel, config, members, address(place)));
     }
 
     void trimmingBlanksOnly()
