@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.
+# Sets up, builds and runs every test. The tests build in build-tests/ at a quick optimisation
+# level without debug information; the program and the benchmarks keep their optimised build in
+# build/ (scripts/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-# A test that fails is run once more before it counts as failed, so a timing hiccup of a loaded
-# machine does not turn the run red; a real fault fails both times.
-ctest --test-dir build --output-on-failure -j "$jobs" --repeat until-pass:2
+cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Quick > /dev/null
+
+# The build's processor time (user and system, of every compiler and linker it ran), printed at the
+# end so its growth shows.
+exec 3>&1 4>&2
+TIMEFORMAT='%3U %3S'
+build_times=$( { time cmake --build build-tests --target kelvora_tests -j "$jobs" 1>&3 2>&4; } 2>&1 )
+exec 3>&- 4>&-
+
+status=0
+ctest --test-dir build-tests --output-on-failure -j "$jobs" || status=$?
+read -r user system <<< "$build_times"
+echo "Build CPU time: $(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.0f", u + s }') s (user $user s, system $system s)"
+exit "$status"

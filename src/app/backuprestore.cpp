@@ -42,17 +42,12 @@ void step(Step s)
         failureHook()(s);
 }
 
-QString productName()
-{
-    return QString::fromLatin1(Version::productName);
-}
-
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
 
-[[noreturn]] void fileError(const QString &what, const QString &path, int error)
+[[noreturn]] void backupFileError(const QString &what, const QString &path, int error)
 {
     throw DbError(DbError::Kind::General,
                   what + QLatin1Char(' ') + native(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
@@ -66,7 +61,7 @@ QString native(const QString &path)
                   code);
 }
 
-void check(sqlite3 *db, int code)
+void backupCheck(sqlite3 *db, int code)
 {
     if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW)
         sqliteFailure(db, code);
@@ -104,21 +99,21 @@ struct Handle
         char *message = nullptr;
         const int code = sqlite3_exec(db, sql, nullptr, nullptr, &message);
         sqlite3_free(message);
-        check(db, code);
+        backupCheck(db, code);
     }
 };
 
-void syncToDisk(const QString &path, bool folder)
+void backupSyncToDisk(const QString &path, bool folder)
 {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
     if (fd < 0)
-        fileError(QStringLiteral("Cannot open"), path, errno);
+        backupFileError(QStringLiteral("Cannot open"), path, errno);
     const int result = ::fsync(fd);
     const int error = errno;
     ::close(fd);
     if (result != 0)
-        fileError(QStringLiteral("Cannot write to the disk"), path, error);
+        backupFileError(QStringLiteral("Cannot write to the disk"), path, error);
 }
 
 void renameOver(const QString &from, const QString &to)
@@ -126,8 +121,8 @@ void renameOver(const QString &from, const QString &to)
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
     if (std::rename(source.constData(), target.constData()) != 0)
-        fileError(QStringLiteral("Cannot replace"), to, errno);
-    syncToDisk(QFileInfo(to).absolutePath(), true);
+        backupFileError(QStringLiteral("Cannot replace"), to, errno);
+    backupSyncToDisk(QFileInfo(to).absolutePath(), true);
 }
 
 // A free name for a work file beside the target (the file itself is not left behind).
@@ -173,7 +168,7 @@ void setFailureHook(std::function<void(Step)> hook)
 }
 
 NotOurDatabase::NotOurDatabase()
-    : std::runtime_error((QStringLiteral("The file is not a ") + productName()
+    : std::runtime_error((QStringLiteral("The file is not a ") + Version::productNameText()
                           + QStringLiteral(" database.  Unable to restore this file."))
                              .toStdString())
 {
@@ -214,7 +209,7 @@ bool namesLiveDatabase(const QString &path)
 
 QString liveDatabaseRefusal(const QString &path)
 {
-    return QStringLiteral("The file ") + native(path) + QStringLiteral(" is the ") + productName()
+    return QStringLiteral("The file ") + native(path) + QStringLiteral(" is the ") + Version::productNameText()
            + QStringLiteral(" database itself.  Please choose another file.");
 }
 
@@ -282,12 +277,12 @@ void restoreFrom(const QString &backupPath)
         step(Step::CompactRestore);
         Handle source(backupPath, SQLITE_OPEN_READONLY);
         sqlite3_stmt *statement = nullptr;
-        check(source.db, sqlite3_prepare_v2(source.db, "VACUUM INTO ?1", -1, &statement, nullptr));
+        backupCheck(source.db, sqlite3_prepare_v2(source.db, "VACUUM INTO ?1", -1, &statement, nullptr));
         const QByteArray target = QFile::encodeName(work.path);
         sqlite3_bind_text(statement, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
         const int code = sqlite3_step(statement);
         sqlite3_finalize(statement);
-        check(source.db, code);
+        backupCheck(source.db, code);
     }
 
     // 2. The marker of the copy: "Nimbrel", or "Daybrim!" which becomes "Nimbrel".
@@ -323,18 +318,18 @@ void restoreFrom(const QString &backupPath)
         step(Step::CheckRestore);
         Handle copy(work.path, SQLITE_OPEN_READONLY);
         sqlite3_stmt *statement = nullptr;
-        check(copy.db, sqlite3_prepare_v2(copy.db, "PRAGMA quick_check", -1, &statement, nullptr));
+        backupCheck(copy.db, sqlite3_prepare_v2(copy.db, "PRAGMA quick_check", -1, &statement, nullptr));
         const int code = sqlite3_step(statement);
         const QString result = code == SQLITE_ROW
                                    ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)))
                                    : QString();
         sqlite3_finalize(statement);
-        check(copy.db, code);
+        backupCheck(copy.db, code);
         if (result != QLatin1String("ok"))
             throw DbError(DbError::Kind::General, QStringLiteral("The backup file is damaged: ") + result);
         copy.close();
         Compaction::readVersion(work.path);
-        syncToDisk(work.path, false);
+        backupSyncToDisk(work.path, false);
         const QFileDevice::Permissions permissions = QFile::permissions(live);
         if (permissions)
             QFile::setPermissions(work.path, permissions | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
@@ -383,7 +378,7 @@ void exitBackup()
             return;
         if (prompts.message(QStringLiteral("You should occasionally backup your information.  Would you like to backup "
                                            "your data now?"),
-                            Prompts::Buttons::YesNo, Prompts::Icon::Question, productName())
+                            Prompts::Buttons::YesNo, Prompts::Icon::Question, Version::productNameText())
             != Prompts::Answer::Yes)
             return;
 
@@ -391,20 +386,20 @@ void exitBackup()
         QString proposed = name.left(name.size() - 4) + QStringLiteral(".bak");
         QString chosen;
         for (;;) {
-            chosen = withBackupExtension(prompts.saveFile(productName() + QStringLiteral(" Backup"), proposed,
+            chosen = withBackupExtension(prompts.saveFile(Version::productNameText() + QStringLiteral(" Backup"), proposed,
                                                           QStringLiteral("Backup (*.bak)"), true));
             if (chosen.isEmpty())
                 return; // Cancel
             proposed = chosen;
             if (namesLiveDatabase(chosen)) {
-                prompts.message(liveDatabaseRefusal(chosen), Prompts::Buttons::Ok, Prompts::Icon::Warning, productName());
+                prompts.message(liveDatabaseRefusal(chosen), Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
                 continue;
             }
             const Space space = checkSpace(chosen);
             if (space.room)
                 break;
             if (prompts.message(notEnoughSpaceText(space, true), Prompts::Buttons::YesNo, Prompts::Icon::Question,
-                                productName())
+                                Version::productNameText())
                 != Prompts::Answer::Yes) {
                 ProgramEnd::now(0);
                 return;
@@ -422,7 +417,7 @@ void exitBackup()
         const auto *conversion = dynamic_cast<const Settings::ConversionError *>(&error);
         const QString text = db ? db->message()
                                 : conversion ? conversion->description() : QString::fromLocal8Bit(error.what());
-        prompts.message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, productName());
+        prompts.message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
     }
 }
 

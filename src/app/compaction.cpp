@@ -19,7 +19,7 @@ namespace {
 // How long the compaction waits for another connection to let go of the file.
 constexpr int lockWaitMs = 1000;
 
-DbError sqliteError(sqlite3 *db, int code, const QString &context)
+DbError compactSqliteError(sqlite3 *db, int code, const QString &context)
 {
     const int primary = code & 0xff;
     const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
@@ -28,13 +28,13 @@ DbError sqliteError(sqlite3 *db, int code, const QString &context)
     return DbError(kind, context.isEmpty() ? text : text + QStringLiteral(" (") + context + QLatin1Char(')'), code);
 }
 
-void check(sqlite3 *db, int code, const QString &context = QString())
+void compactCheck(sqlite3 *db, int code, const QString &context = QString())
 {
     if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW)
-        throw sqliteError(db, code, context);
+        throw compactSqliteError(db, code, context);
 }
 
-[[noreturn]] void fileError(const QString &what, const QString &path, int error)
+[[noreturn]] void compactFileError(const QString &what, const QString &path, int error)
 {
     throw DbError(DbError::Kind::General,
                   what + QStringLiteral(" ") + QDir::toNativeSeparators(path) + QStringLiteral(": ")
@@ -43,17 +43,17 @@ void check(sqlite3 *db, int code, const QString &context = QString())
 }
 
 // Forces a file's (or folder's) content to the disk.
-void syncToDisk(const QString &path, bool folder)
+void compactSyncToDisk(const QString &path, bool folder)
 {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
     if (fd < 0)
-        fileError(QStringLiteral("Cannot open"), path, errno);
+        compactFileError(QStringLiteral("Cannot open"), path, errno);
     const int result = ::fsync(fd);
     const int error = errno;
     ::close(fd);
     if (result != 0)
-        fileError(QStringLiteral("Cannot write to the disk"), path, error);
+        compactFileError(QStringLiteral("Cannot write to the disk"), path, error);
 }
 
 void execute(sqlite3 *db, const char *sql)
@@ -61,7 +61,7 @@ void execute(sqlite3 *db, const char *sql)
     char *message = nullptr;
     const int code = sqlite3_exec(db, sql, nullptr, nullptr, &message);
     sqlite3_free(message);
-    check(db, code);
+    compactCheck(db, code);
 }
 
 } // namespace
@@ -96,11 +96,11 @@ QString Compaction::readVersion(const QString &path, int busyTimeoutMs)
         sqlite3 *db;
         ~Closer() { sqlite3_close_v2(db); }
     } closer{db};
-    check(db, code);
+    compactCheck(db, code);
     sqlite3_busy_timeout(db, busyTimeoutMs);
     sqlite3_stmt *statement = nullptr;
     code = sqlite3_prepare_v2(db, "SELECT DatabaseVersion FROM DBInfo", -1, &statement, nullptr);
-    check(db, code);
+    compactCheck(db, code);
     code = sqlite3_step(statement);
     QString version;
     if (code == SQLITE_ROW) {
@@ -111,7 +111,7 @@ QString Compaction::readVersion(const QString &path, int busyTimeoutMs)
     if (code == SQLITE_DONE)
         throw DbError(DbError::Kind::General,
                       QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-    check(db, code);
+    compactCheck(db, code);
     return version;
 }
 
@@ -119,7 +119,7 @@ void Compaction::compactIntoWorkFile()
 {
     const QByteArray native = QFile::encodeName(m_databasePath);
     int code = sqlite3_open_v2(native.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-    check(m_db, code);
+    compactCheck(m_db, code);
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, lockWaitMs);
 
@@ -132,7 +132,7 @@ void Compaction::compactIntoWorkFile()
 
     sqlite3_stmt *statement = nullptr;
     code = sqlite3_prepare_v2(m_db, "VACUUM INTO ?1", -1, &statement, nullptr);
-    check(m_db, code);
+    compactCheck(m_db, code);
     const QByteArray work = QFile::encodeName(m_workPath);
     sqlite3_bind_text(statement, 1, work.constData(), int(work.size()), SQLITE_TRANSIENT);
     // From here on a work file may exist that is ours to remove (unless one was there already, which
@@ -140,14 +140,14 @@ void Compaction::compactIntoWorkFile()
     m_copied = !QFileInfo::exists(m_workPath);
     code = sqlite3_step(statement);
     sqlite3_finalize(statement);
-    check(m_db, code);
+    compactCheck(m_db, code);
 
-    syncToDisk(m_workPath, false);
+    compactSyncToDisk(m_workPath, false);
     readVersion(m_workPath);
     // The copy takes the place of the database with the database's permissions.
     const QFileDevice::Permissions permissions = QFile::permissions(m_databasePath);
     if (permissions && !QFile::setPermissions(m_workPath, permissions))
-        fileError(QStringLiteral("Cannot set the permissions of"), m_workPath, EPERM);
+        compactFileError(QStringLiteral("Cannot set the permissions of"), m_workPath, EPERM);
 }
 
 void Compaction::replaceDatabase()
@@ -155,9 +155,9 @@ void Compaction::replaceDatabase()
     const QByteArray from = QFile::encodeName(m_workPath);
     const QByteArray to = QFile::encodeName(m_databasePath);
     if (std::rename(from.constData(), to.constData()) != 0)
-        fileError(QStringLiteral("Cannot replace"), m_databasePath, errno);
+        compactFileError(QStringLiteral("Cannot replace"), m_databasePath, errno);
     m_replaced = true;
-    syncToDisk(QFileInfo(m_databasePath).absolutePath(), true);
+    compactSyncToDisk(QFileInfo(m_databasePath).absolutePath(), true);
 }
 
 void Compaction::run(const QString &databasePath, const QString &workPath)

@@ -16,7 +16,7 @@ CurrentContext *theInstance = nullptr;
     throw DbError(DbError::Kind::General, QStringLiteral("Invalid use of Null"));
 }
 
-qint32 toInt32(const QVariant &value)
+qint32 contextInt32(const QVariant &value)
 {
     if (value.isNull())
         invalidUseOfNull();
@@ -104,7 +104,7 @@ qint32 CurrentContext::lookUpOnce(qint32 &member, const QString &sql, const QVar
     CDBConnection db;
     const Recordset rows = db.DBConnection().query(sql, params);
     if (!rows.isEmpty())
-        member = toInt32(rows.at(0, 0));
+        member = contextInt32(rows.at(0, 0));
     return member;
 }
 
@@ -156,12 +156,12 @@ qint32 CurrentContext::FamilyAndFriendsPartyID()
 
 qint32 CurrentContext::GetEventTypeIDForPartyID(qint32 PartyID)
 {
-    return toInt32(firstValue(QStringLiteral("SELECT EventTypeID FROM Parties WHERE PartyID = ?"), {PartyID}));
+    return contextInt32(firstValue(QStringLiteral("SELECT EventTypeID FROM Parties WHERE PartyID = ?"), {PartyID}));
 }
 
 qint32 CurrentContext::GroupLabelConfig()
 {
-    m_groupLabelConfig = toInt32(firstValue(QStringLiteral("SELECT LabelConfig FROM DBInfo")));
+    m_groupLabelConfig = contextInt32(firstValue(QStringLiteral("SELECT LabelConfig FROM DBInfo")));
     return m_groupLabelConfig;
 }
 

@@ -18,12 +18,7 @@
 
 namespace {
 
-QString productName()
-{
-    return QString::fromLatin1(Version::productName);
-}
-
-QString describe(const std::exception &error)
+QString backupDescribe(const std::exception &error)
 {
     if (const auto *db = dynamic_cast<const DbError *>(&error))
         return db->message();
@@ -34,7 +29,7 @@ QString describe(const std::exception &error)
 
 void warn(const QString &text)
 {
-    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, productName());
+    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
 }
 
 const QString backupFilter = QStringLiteral("Backup (*.bak);;All Files (*.*)");
@@ -113,7 +108,7 @@ void frmBackupAndRestore::cmdBrowse_Click()
     Prompts &prompts = Prompts::current();
     try {
         if (isRestore()) {
-            const QString chosen = prompts.openFile(productName() + QStringLiteral(" Restore"),
+            const QString chosen = prompts.openFile(Version::productNameText() + QStringLiteral(" Restore"),
                                                     AppSettings::lastBackup(QString()), backupFilter);
             if (!chosen.isEmpty())
                 txtFile->setText(chosen);
@@ -122,7 +117,7 @@ void frmBackupAndRestore::cmdBrowse_Click()
         QString initial = AppSettings::lastBackup(BackupRestore::proposedBackupPath());
         for (;;) {
             const QString chosen = BackupRestore::withBackupExtension(
-                prompts.saveFile(productName() + QStringLiteral(" Backup"), initial, backupFilter, false));
+                prompts.saveFile(Version::productNameText() + QStringLiteral(" Backup"), initial, backupFilter, false));
             if (chosen.isEmpty())
                 return; // Cancel
             txtFile->setText(chosen);
@@ -131,12 +126,12 @@ void frmBackupAndRestore::cmdBrowse_Click()
             if (space.room)
                 return;
             if (prompts.message(BackupRestore::notEnoughSpaceText(space, true), Prompts::Buttons::YesNo,
-                                Prompts::Icon::Question, productName())
+                                Prompts::Icon::Question, Version::productNameText())
                 != Prompts::Answer::Yes)
                 return;
         }
     } catch (const std::exception &error) {
-        warn(describe(error));
+        warn(backupDescribe(error));
     }
 }
 
@@ -161,7 +156,7 @@ void frmBackupAndRestore::backup()
         if (QFileInfo(path).isFile()
             && prompts.message(QStringLiteral("The file ") + path
                                    + QStringLiteral(" already exists.  Do you want to over write it?"),
-                               Prompts::Buttons::YesNo, Prompts::Icon::Question, productName())
+                               Prompts::Buttons::YesNo, Prompts::Icon::Question, Version::productNameText())
                    != Prompts::Answer::Yes)
             return;
 
@@ -170,16 +165,16 @@ void frmBackupAndRestore::backup()
             const BackupRestore::Space space = BackupRestore::checkSpace(path);
             if (!space.room) {
                 prompts.message(BackupRestore::notEnoughSpaceText(space, false), Prompts::Buttons::Ok,
-                                Prompts::Icon::Question, productName());
+                                Prompts::Icon::Question, Version::productNameText());
                 return;
             }
             BackupRestore::writeBackup(path);
             Settings::setText(Settings::Keys::lastBackup, path);
         }
         prompts.message(QStringLiteral("Your data has been successfully backed up!"), Prompts::Buttons::Ok,
-                        Prompts::Icon::Information, productName());
+                        Prompts::Icon::Information, Version::productNameText());
     } catch (const std::exception &error) {
-        warn(describe(error));
+        warn(backupDescribe(error));
     }
 }
 
@@ -196,11 +191,11 @@ void frmBackupAndRestore::restore()
             BackupRestore::restoreFrom(path);
         }
         Prompts::current().message(QStringLiteral("Your data has been successfully restored!"), Prompts::Buttons::Ok,
-                                   Prompts::Icon::Information, productName());
+                                   Prompts::Icon::Information, Version::productNameText());
     } catch (const BackupRestore::NotOurDatabase &error) {
         Prompts::current().message(QString::fromStdString(error.what()), Prompts::Buttons::Ok, Prompts::Icon::Warning,
-                                   productName());
+                                   Version::productNameText());
     } catch (const std::exception &error) {
-        warn(describe(error));
+        warn(backupDescribe(error));
     }
 }

@@ -56,11 +56,6 @@ QString latin(const char *text)
     return QString::fromLatin1(text);
 }
 
-QString productName()
-{
-    return latin(Version::productName);
-}
-
 // A look-up in the bar that finds nothing, as the bar control reports it.
 [[noreturn]] void notFound(const QString &what)
 {
@@ -68,7 +63,7 @@ QString productName()
 }
 
 // The description of an error, as the message boxes show it.
-QString describe(const std::exception &error)
+QString mdiDescribe(const std::exception &error)
 {
     if (const auto *db = dynamic_cast<const DbError *>(&error))
         return db->message();
@@ -134,7 +129,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
 {
     theWindow = this;
     setObjectName(QStringLiteral("frmMDI"));
-    setWindowTitle(productName());
+    setWindowTitle(Version::productNameText());
     resize(1100, 760);
 
     m_mdiArea = new QMdiArea(this);
@@ -742,8 +737,8 @@ void frmMDI::guarded(const std::function<void()> &work)
     try {
         work();
     } catch (const std::exception &error) {
-        Prompts::current().message(QStringLiteral("An unexpected error has occurred: ") + describe(error),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Critical, productName());
+        Prompts::current().message(QStringLiteral("An unexpected error has occurred: ") + mdiDescribe(error),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Critical, Version::productNameText());
     }
 }
 
@@ -799,8 +794,8 @@ void frmMDI::MDIForm_Load()
             loadWithoutDatabase();
     } catch (const std::exception &error) {
         Prompts::current().message(QStringLiteral("An unexpected error has occured: MDIFormLoad - Line ")
-                                       + QString::number(step) + QLatin1Char('\n') + describe(error),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Critical, productName());
+                                       + QString::number(step) + QLatin1Char('\n') + mdiDescribe(error),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Critical, Version::productNameText());
     }
 }
 

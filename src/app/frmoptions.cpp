@@ -19,11 +19,6 @@
 
 namespace {
 
-QString productName()
-{
-    return QString::fromLatin1(Version::productName);
-}
-
 const Settings::Key keyOf[2] = {Settings::Keys::showTipsAtStartup, Settings::Keys::promptForBackup};
 
 // A stored value shows ticked when it is 1 or more, clear when it is 0 or less; a value that is
@@ -72,7 +67,7 @@ frmOptions::frmOptions(QWidget *parent) : ChildScreen(QStringLiteral("frmOptions
 
 void frmOptions::Form_Load()
 {
-    chkOptions[1]->setText(QStringLiteral("Prompt to backup data when exiting ") + productName());
+    chkOptions[1]->setText(QStringLiteral("Prompt to backup data when exiting ") + Version::productNameText());
     chkOptions[0]->setChecked(storedTicked(Settings::Keys::showTipsAtStartup));
     chkOptions[1]->setChecked(storedTicked(Settings::Keys::promptForBackup));
     txtPath->setText(CurrentContext::instance() ? CurrentContext::instance()->AppDataPath() : CDBConnection::dataFolder());
@@ -90,7 +85,7 @@ void frmOptions::cmdBrowse_Click()
     try {
         for (;;) {
             const QString chosen = prompts.openFile(
-                productName() + QStringLiteral(" Database location"), QDir(txtPath->text()).filePath(databaseName),
+                Version::productNameText() + QStringLiteral(" Database location"), QDir(txtPath->text()).filePath(databaseName),
                 QStringLiteral("Nimbrel Database (KelvoraDB.mdb);;All Files (*.*)"));
             if (chosen.isEmpty())
                 return; // Cancel changes nothing
@@ -101,7 +96,7 @@ void frmOptions::cmdBrowse_Click()
                                         + QStringLiteral("\n\n") + QDir::toNativeSeparators(folder) + QStringLiteral("\n\n")
                                         + QStringLiteral("Would you like to try to locate the ")
                                         + QStringLiteral("Kelvora database again?  If you select no, the application will exit."),
-                                    Prompts::Buttons::YesNo, Prompts::Icon::Critical, productName())
+                                    Prompts::Buttons::YesNo, Prompts::Icon::Critical, Version::productNameText())
                     == Prompts::Answer::Yes)
                     continue;
                 ProgramEnd::now(0);
@@ -117,6 +112,6 @@ void frmOptions::cmdBrowse_Click()
     } catch (const std::exception &error) {
         const auto *db = dynamic_cast<const DbError *>(&error);
         prompts.message(db ? db->message() : QString::fromLocal8Bit(error.what()), Prompts::Buttons::Ok,
-                        Prompts::Icon::Warning, productName());
+                        Prompts::Icon::Warning, Version::productNameText());
     }
 }

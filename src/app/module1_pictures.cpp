@@ -14,11 +14,6 @@
 
 namespace {
 
-QString productName()
-{
-    return QString::fromLatin1(Version::productName);
-}
-
 // The chosen file name, kept between uses within a run.
 QString &lastPictureFile()
 {
@@ -41,7 +36,7 @@ void unexpected(qint64 number, const QString &description)
     Prompts::current().message(QStringLiteral("An unexpected error has occured: \nError Number: ")
                                    + QString::number(number, 16).toUpper() + QStringLiteral("\nError Description: ")
                                    + description,
-                               Prompts::Buttons::Ok, Prompts::Icon::Warning, productName());
+                               Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
 }
 
 } // namespace
@@ -85,7 +80,7 @@ void SelectPictureForField(QLabel *pictureControl, EditRecordset &recordset, con
     try {
         LoadPictureFile(pictureControl, chosen);
     } catch (const InvalidPicture &error) {
-        Prompts::current().message(error.description(), Prompts::Buttons::Ok, Prompts::Icon::Warning, productName());
+        Prompts::current().message(error.description(), Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
         return;
     }
     QFile file(chosen);
@@ -131,7 +126,7 @@ void ShowPictureFromField(QLabel *pictureControl, EditRecordset &recordset, cons
             pictureControl->setPixmap(QPixmap::fromImage(image));
         } catch (const InvalidPicture &error) {
             // The stored bytes stay as they are; the picture on show is left alone.
-            Prompts::current().message(error.description(), Prompts::Buttons::Ok, Prompts::Icon::Warning, productName());
+            Prompts::current().message(error.description(), Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
             return;
         }
         QFile::remove(scratch);

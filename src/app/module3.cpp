@@ -5,7 +5,7 @@
 namespace {
 
 const SystemLocalePatterns systemPatterns;
-const LocalePatterns *installed = nullptr;
+const LocalePatterns *installedLocalePatterns = nullptr;
 
 QString lastOf(const QStringList &patterns)
 {
@@ -48,12 +48,12 @@ bool hasQtMarker(const QString &format)
 
 const LocalePatterns &LocalePatterns::current()
 {
-    return installed ? *installed : systemPatterns;
+    return installedLocalePatterns ? *installedLocalePatterns : systemPatterns;
 }
 
 void LocalePatterns::install(const LocalePatterns *patterns)
 {
-    installed = patterns;
+    installedLocalePatterns = patterns;
 }
 
 QStringList SystemLocalePatterns::shortDatePatterns() const

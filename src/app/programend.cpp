@@ -7,7 +7,7 @@ namespace ProgramEnd {
 
 namespace {
 
-Handler &installed()
+Handler &installedEndHandler()
 {
     static Handler handler;
     return handler;
@@ -17,8 +17,8 @@ Handler &installed()
 
 void now(int exitCode)
 {
-    if (installed()) {
-        installed()(exitCode);
+    if (installedEndHandler()) {
+        installedEndHandler()(exitCode);
         return;
     }
     // The database commits each change as it is made and the settings store writes each value at
@@ -30,7 +30,7 @@ void now(int exitCode)
 
 void install(Handler handler)
 {
-    installed() = std::move(handler);
+    installedEndHandler() = std::move(handler);
 }
 
 } // namespace ProgramEnd

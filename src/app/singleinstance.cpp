@@ -83,11 +83,25 @@ bool SingleInstance::acquire()
 {
     if (m_primary)
         return true;
-    if (!m_lock.tryLock(0))
+    if (!m_lock.tryLock(0) && !takeOverHalfWrittenLock())
         return false;
     m_primary = true;
     listen();
     return true;
+}
+
+// A start killed between creating its lock file and writing its process id into it leaves a file
+// whose owner cannot be read, and such a file never counts as stale: every later start would find
+// the program "running". A running holder keeps a native lock on the file, so the file is removed
+// only when no process holds it.
+bool SingleInstance::takeOverHalfWrittenLock()
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (m_lock.error() != QLockFile::LockFailedError || m_lock.getLockInfo(&pid, &host, &application))
+        return false;
+    return m_lock.removeStaleLockFile() && m_lock.tryLock(0);
 }
 
 void SingleInstance::listen()

@@ -35,6 +35,7 @@ signals:
     void activationRequested();
 
 private:
+    bool takeOverHalfWrittenLock();
     void listen();
     void acceptPending();
     void closeServer();

@@ -31,14 +31,9 @@ public:
     DatabaseFileMissing() : std::runtime_error("File not found") {}
 };
 
-QString productName()
-{
-    return QString::fromLatin1(Version::productName);
-}
-
 void showCritical(const QString &text)
 {
-    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, productName());
+    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, Version::productNameText());
 }
 
 QString databaseFileName()
@@ -190,7 +185,7 @@ Result Main(MainWindowHost &mainWindow, SingleInstance &instance)
         mainWindow.show();
         return result;
     } catch (const DatabaseFileMissing &) {
-        showCritical(QStringLiteral("The ") + productName() + QStringLiteral(" database (") + dataFolder
+        showCritical(QStringLiteral("The ") + Version::productNameText() + QStringLiteral(" database (") + dataFolder
                      + QLatin1Char('/') + databaseFileName() + QStringLiteral(") is missing.  ")
                      + QStringLiteral("You need to locate a valid file or backup and copy it to the above ")
                      + QStringLiteral("directory, and make sure that the file is named ") + databaseFileName()

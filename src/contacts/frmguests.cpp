@@ -130,7 +130,7 @@ QComboBox *editableCombo(QWidget *parent, const char *name, const QStringList &i
     return combo;
 }
 
-QLineEdit *textBox(QWidget *parent, const QString &name, int maxLength)
+QLineEdit *guestsTextBox(QWidget *parent, const QString &name, int maxLength)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -139,7 +139,7 @@ QLineEdit *textBox(QWidget *parent, const QString &name, int maxLength)
     return box;
 }
 
-QLabel *caption(const QString &text, QWidget *buddy)
+QLabel *guestsCaption(const QString &text, QWidget *buddy)
 {
     auto *label = new QLabel(text, buddy->parentWidget());
     label->setBuddy(buddy);
@@ -194,9 +194,9 @@ void frmGuests::buildUi()
     lstPGuests = new QListWidget(this);
     lstPGuests->setObjectName(QStringLiteral("lstPGuests"));
     lstPGuests->setToolTip(QStringLiteral("Family and Friends (Alt+Up/Down)"));
-    left->addWidget(caption(QStringLiteral("Show by Category:"), cboShowCtgry));
+    left->addWidget(guestsCaption(QStringLiteral("Show by Category:"), cboShowCtgry));
     left->addWidget(cboShowCtgry);
-    left->addWidget(caption(QStringLiteral("Family and Friends:"), lstPGuests));
+    left->addWidget(guestsCaption(QStringLiteral("Family and Friends:"), lstPGuests));
     left->addWidget(lstPGuests, 1);
     body->addLayout(left, 1);
 
@@ -228,44 +228,44 @@ void frmGuests::buildUi()
         cboTitle[i] = editableCombo(owner, i == 0 ? "cboTitle(0)" : "cboTitle(1)", titles, true);
         cboSuffix[i] = editableCombo(owner, i == 0 ? "cboSuffix(0)" : "cboSuffix(1)", suffixes, false);
         for (int n = 0; n < 3; ++n)
-            names[n] = textBox(owner, prefix.arg(n), 50);
+            names[n] = guestsTextBox(owner, prefix.arg(n), 50);
         dtmBirthday[i] = new DateField(owner);
         dtmBirthday[i]->setObjectName(QStringLiteral("dtmBirthday(%1)").arg(i));
-        lngAge[i] = textBox(owner, QStringLiteral("lngAge(%1)").arg(i), 0);
+        lngAge[i] = guestsTextBox(owner, QStringLiteral("lngAge(%1)").arg(i), 0);
         lngAge[i]->setReadOnly(true);
         cboGender[i] = new QComboBox(owner);
         cboGender[i]->setObjectName(QStringLiteral("cboGender(%1)").arg(i));
-        QLineEdit *hebrew = textBox(owner, i == 0 ? QStringLiteral("txtPHebrewName") : QStringLiteral("txtSOHebrewName"), 0);
+        QLineEdit *hebrew = guestsTextBox(owner, i == 0 ? QStringLiteral("txtPHebrewName") : QStringLiteral("txtSOHebrewName"), 0);
         (i == 0 ? txtPHebrewName : txtSOHebrewName) = hebrew;
 
-        grid->addWidget(caption(QStringLiteral("Title:"), cboTitle[i]), 0, 0);
+        grid->addWidget(guestsCaption(QStringLiteral("Title:"), cboTitle[i]), 0, 0);
         grid->addWidget(cboTitle[i], 0, 1);
-        grid->addWidget(caption(QStringLiteral("First Name:"), names[0]), 0, 2);
+        grid->addWidget(guestsCaption(QStringLiteral("First Name:"), names[0]), 0, 2);
         grid->addWidget(names[0], 0, 3);
-        grid->addWidget(caption(i == 0 ? QStringLiteral("Last Name") : QStringLiteral("Last Name:"), names[1]), 0, 4);
+        grid->addWidget(guestsCaption(i == 0 ? QStringLiteral("Last Name") : QStringLiteral("Last Name:"), names[1]), 0, 4);
         grid->addWidget(names[1], 0, 5);
-        grid->addWidget(caption(QStringLiteral("Suffix:"), cboSuffix[i]), 0, 6);
+        grid->addWidget(guestsCaption(QStringLiteral("Suffix:"), cboSuffix[i]), 0, 6);
         grid->addWidget(cboSuffix[i], 0, 7);
-        grid->addWidget(caption(QStringLiteral("Casual Name:"), names[2]), 1, 0);
+        grid->addWidget(guestsCaption(QStringLiteral("Casual Name:"), names[2]), 1, 0);
         grid->addWidget(names[2], 1, 1);
-        grid->addWidget(caption(QStringLiteral("Birthday:"), dtmBirthday[i]), 1, 2);
+        grid->addWidget(guestsCaption(QStringLiteral("Birthday:"), dtmBirthday[i]), 1, 2);
         grid->addWidget(dtmBirthday[i], 1, 3);
-        grid->addWidget(caption(QStringLiteral("Age:"), lngAge[i]), 1, 4);
+        grid->addWidget(guestsCaption(QStringLiteral("Age:"), lngAge[i]), 1, 4);
         grid->addWidget(lngAge[i], 1, 5);
-        grid->addWidget(caption(QStringLiteral("Gender:"), cboGender[i]), 1, 6);
+        grid->addWidget(guestsCaption(QStringLiteral("Gender:"), cboGender[i]), 1, 6);
         grid->addWidget(cboGender[i], 1, 7);
-        grid->addWidget(caption(QStringLiteral("Hebrew Name:"), hebrew), 2, 0);
+        grid->addWidget(guestsCaption(QStringLiteral("Hebrew Name:"), hebrew), 2, 0);
         grid->addWidget(hebrew, 2, 1);
     }
     dtmAnniversary = new DateField(szrHousehold);
     dtmAnniversary->setObjectName(QStringLiteral("dtmAnniversary"));
-    txtHPhone = textBox(szrHousehold, QStringLiteral("txtHPhone"), 17);
+    txtHPhone = guestsTextBox(szrHousehold, QStringLiteral("txtHPhone"), 17);
     cboCategory = editableCombo(szrHousehold, "cboCategory", {}, true);
-    head->addWidget(caption(QStringLiteral("Anniversary:"), dtmAnniversary), 2, 2);
+    head->addWidget(guestsCaption(QStringLiteral("Anniversary:"), dtmAnniversary), 2, 2);
     head->addWidget(dtmAnniversary, 2, 3);
-    head->addWidget(caption(QStringLiteral("Home Phone:"), txtHPhone), 2, 4);
+    head->addWidget(guestsCaption(QStringLiteral("Home Phone:"), txtHPhone), 2, 4);
     head->addWidget(txtHPhone, 2, 5);
-    head->addWidget(caption(QStringLiteral("Category:"), cboCategory), 2, 6);
+    head->addWidget(guestsCaption(QStringLiteral("Category:"), cboCategory), 2, 6);
     head->addWidget(cboCategory, 2, 7);
     right->addWidget(szrHousehold);
     right->addWidget(szrSignificantOther);
@@ -284,19 +284,19 @@ void frmGuests::buildUi()
     txtStreet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cboCity = editableCombo(szrAddress, "cboCity", {}, true);
     cboState = editableCombo(szrAddress, "cboState", {}, true);
-    txtGAddress[1] = textBox(szrAddress, QStringLiteral("txtGAddress(1)"), 10);
-    txtGAddress[2] = textBox(szrAddress, QStringLiteral("txtGAddress(2)"), 50);
+    txtGAddress[1] = guestsTextBox(szrAddress, QStringLiteral("txtGAddress(1)"), 10);
+    txtGAddress[2] = guestsTextBox(szrAddress, QStringLiteral("txtGAddress(2)"), 50);
     chkOutOfTown = new QCheckBox(QStringLiteral("Out Of Town"), szrAddress);
     chkOutOfTown->setObjectName(QStringLiteral("chkOutOfTown"));
-    address->addWidget(caption(QStringLiteral("Street Address:"), txtStreet), 0, 0, Qt::AlignTop);
+    address->addWidget(guestsCaption(QStringLiteral("Street Address:"), txtStreet), 0, 0, Qt::AlignTop);
     address->addWidget(txtStreet, 0, 1, 1, 3);
-    address->addWidget(caption(QStringLiteral("City:"), cboCity), 1, 0);
+    address->addWidget(guestsCaption(QStringLiteral("City:"), cboCity), 1, 0);
     address->addWidget(cboCity, 1, 1);
-    address->addWidget(caption(QStringLiteral("State:"), cboState), 1, 2);
+    address->addWidget(guestsCaption(QStringLiteral("State:"), cboState), 1, 2);
     address->addWidget(cboState, 1, 3);
-    address->addWidget(caption(QStringLiteral("Postal Code:"), txtGAddress[1]), 2, 0);
+    address->addWidget(guestsCaption(QStringLiteral("Postal Code:"), txtGAddress[1]), 2, 0);
     address->addWidget(txtGAddress[1], 2, 1);
-    address->addWidget(caption(QStringLiteral("Country:"), txtGAddress[2]), 2, 2);
+    address->addWidget(guestsCaption(QStringLiteral("Country:"), txtGAddress[2]), 2, 2);
     address->addWidget(txtGAddress[2], 2, 3);
     address->addWidget(chkOutOfTown, 3, 1);
     address->setRowStretch(4, 1);
@@ -331,14 +331,14 @@ void frmGuests::buildUi()
     const QStringList phoneCaptions{QStringLiteral("Work:"), QStringLiteral("Business Mobile:"),
                                     QStringLiteral("Personal Mobile:"), QStringLiteral("FAX:")};
     for (int i = 0; i < 4; ++i) {
-        txtPhone[i] = textBox(phonePage, QStringLiteral("txtPhone(%1)").arg(i), 17);
-        phone->addWidget(caption(phoneCaptions.at(i), txtPhone[i]), i + 1, 1);
+        txtPhone[i] = guestsTextBox(phonePage, QStringLiteral("txtPhone(%1)").arg(i), 17);
+        phone->addWidget(guestsCaption(phoneCaptions.at(i), txtPhone[i]), i + 1, 1);
         phone->addWidget(txtPhone[i], i + 1, 2);
     }
     const QStringList mailCaptions{QStringLiteral("Personal E-Mail:"), QStringLiteral("Business E-Mail:")};
     for (int i = 0; i < 2; ++i) {
-        txtEMail[i] = textBox(phonePage, QStringLiteral("txtEMail(%1)").arg(i), 100);
-        phone->addWidget(caption(mailCaptions.at(i), txtEMail[i]), i + 5, 1);
+        txtEMail[i] = guestsTextBox(phonePage, QStringLiteral("txtEMail(%1)").arg(i), 100);
+        phone->addWidget(guestsCaption(mailCaptions.at(i), txtEMail[i]), i + 5, 1);
         phone->addWidget(txtEMail[i], i + 5, 2);
     }
     tabGuestInfo->addTab(phonePage, QStringLiteral("&Phone/E-Mail"));

@@ -31,14 +31,9 @@
 
 namespace {
 
-QString productName()
+void importScreenExclaim(const QString &text)
 {
-    return QString::fromLatin1(Version::productName);
-}
-
-void exclaim(const QString &text)
-{
-    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, productName());
+    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
 }
 
 const QString fileFilter = QStringLiteral("Text File (*.txt);;CSV (Comma delimited) (*.csv);;All Files (*.*)");
@@ -348,7 +343,7 @@ void frmImport::cmdButton_Click(int Index)
         default: break;
         }
     } catch (const std::exception &error) {
-        exclaim(QString::fromLocal8Bit(error.what()));
+        importScreenExclaim(QString::fromLocal8Bit(error.what()));
     }
 }
 
@@ -432,7 +427,7 @@ void frmImport::editCell(int Row, int Col, const QString &text)
 void frmImport::browse()
 {
     Prompts &prompts = Prompts::current();
-    const QString path = prompts.openFile(productName() + QStringLiteral(" Import"), txtFile->text(), fileFilter);
+    const QString path = prompts.openFile(Version::productNameText() + QStringLiteral(" Import"), txtFile->text(), fileFilter);
     if (path.isEmpty())
         return;
     txtFile->setText(path);
@@ -448,7 +443,7 @@ void frmImport::browse()
         found = DelimitedText::detect(file.isText ? DelimitedText::lines(file.text) : QStringList());
     }
 
-    const QString product = productName();
+    const QString product = Version::productNameText();
     const auto offer = [&](int index, const QString &kind, const QString &option) {
         if (optDelimiter[index]->isChecked())
             return;
@@ -533,7 +528,7 @@ void frmImport::importFile()
     if (optImport[1]->isChecked()) {
         const QString question = QStringLiteral("You have indicated that you want to delete all existing family and friends ")
                                  + QStringLiteral("before importing your data.  All information about the family and friends that you ")
-                                 + QStringLiteral("have entered into ") + productName()
+                                 + QStringLiteral("have entered into ") + Version::productNameText()
                                  + QStringLiteral(" will be lost.  Do you want to continue?");
         if (!Prompts::current().askYesNo(question))
             return;
@@ -549,18 +544,18 @@ void frmImport::importFile()
 
 void frmImport::saveGrid()
 {
-    const QString path = Prompts::current().saveFile(productName() + QStringLiteral(" Import"), QString(), fileFilter, false);
+    const QString path = Prompts::current().saveFile(Version::productNameText() + QStringLiteral(" Import"), QString(), fileFilter, false);
     if (path.isEmpty())
         return;
     const BusyCursor hourglass;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        exclaim(file.errorString());
+        importScreenExclaim(file.errorString());
         return;
     }
     file.write(DelimitedText::write(m_grid.savedRecords(firstRowHasNames()), m_saveSeparator).toUtf8());
     if (!file.commit())
-        exclaim(file.errorString());
+        importScreenExclaim(file.errorString());
 }
 
 // ---------------------------------------------------------------------------------------------

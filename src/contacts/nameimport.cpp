@@ -89,14 +89,9 @@ QString nonNull(const QString &text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-QString productName()
+void importExclaim(const QString &text)
 {
-    return QString::fromLatin1(Version::productName);
-}
-
-void exclaim(const QString &text)
-{
-    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, productName());
+    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
 }
 
 // The mapping name that fills the column of the record being written, or the column itself.
@@ -110,7 +105,7 @@ QString mappingNameOf(Target target, const QString &column)
 }
 
 // The failure's description as the user reads it; writing is the record being written.
-QString describe(const DbError &error, Target writing)
+QString importDescribe(const DbError &error, Target writing)
 {
     static const QRegularExpression tooLong(QStringLiteral("length\\((\\w+)\\) <= (\\d+)"));
     const QRegularExpressionMatch match = tooLong.match(error.message());
@@ -204,7 +199,7 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
             line1Col = c;
     }
     if (firstCol < 0 || lastCol < 0) {
-        exclaim(QStringLiteral("At a minimum, you must map the first name and the last name to your import file."));
+        importExclaim(QStringLiteral("At a minimum, you must map the first name and the last name to your import file."));
         return result;
     }
     const bool casualMapped = head.has(QStringLiteral("GCName"));
@@ -308,7 +303,7 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
         }
         transaction.commit();
     } catch (const DbError &error) {
-        exclaim(describe(error, writing) + QStringLiteral("Row: ") + QString::number(r));
+        importExclaim(importDescribe(error, writing) + QStringLiteral("Row: ") + QString::number(r));
         show(0);
         return Result{};
     }
@@ -339,11 +334,11 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
         }
         transaction.commit();
     } catch (const DbError &error) {
-        exclaim(describe(error, Target::Household) + QStringLiteral("Row: ") + QString::number(r));
+        importExclaim(importDescribe(error, Target::Household) + QStringLiteral("Row: ") + QString::number(r));
     }
     result.labelSeconds = double(timer.nsecsElapsed()) / 1e9;
 
-    Prompts::current().message(summaryText(result), Prompts::Buttons::Ok, Prompts::Icon::Information, productName());
+    Prompts::current().message(summaryText(result), Prompts::Buttons::Ok, Prompts::Icon::Information, Version::productNameText());
     show(0);
     return result;
 }

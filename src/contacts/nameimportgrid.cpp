@@ -9,11 +9,6 @@
 
 namespace {
 
-QString productName()
-{
-    return QString::fromLatin1(Version::productName);
-}
-
 const QString titleName = QStringLiteral("Title");
 const QString firstName = QStringLiteral("First Name");
 const QString lastName = QStringLiteral("Last Name");
@@ -30,17 +25,17 @@ bool holdsCouple(const QString &cell)
     return cell.contains(andSeparator) || cell.contains(ampersandSeparator);
 }
 
-QString quoted(const QString &text)
+QString inQuotes(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
 QString coupleQuestion(const QString &what, const QString &target)
 {
-    const QString product = productName();
+    const QString product = Version::productNameText();
     return product + QStringLiteral(" has determined that you have two ") + what + QStringLiteral(" column.  ") + product
            + QStringLiteral(" ") + QStringLiteral("tracks family and friends as individuals (a primary family member and a significant other). ")
-           + QStringLiteral("Would you like ") + product + QStringLiteral(" to map the second name to the ") + quoted(target)
+           + QStringLiteral("Would you like ") + product + QStringLiteral(" to map the second name to the ") + inQuotes(target)
            + QStringLiteral(" column?");
 }
 
@@ -320,12 +315,12 @@ bool afterEdit(NameImportGrid &grid, int row, int col, bool firstRowHasNames, Fl
                 rows << r;
         }
         if (!rows.isEmpty()) {
-            const QString product = productName();
+            const QString product = Version::productNameText();
             const QString question =
                 product + QStringLiteral(" has suspects that you have the first name and last name in the same column in some of the rows.  ")
                 + product + QStringLiteral(" ") + QStringLiteral("tracks family and friends by first name and last name in two seperate fields. ")
                 + QStringLiteral("Would you like ") + product
-                + QStringLiteral(" to remove the last name from the first name field and copy it to the ") + quoted(lastName)
+                + QStringLiteral(" to remove the last name from the first name field and copy it to the ") + inQuotes(lastName)
                 + QStringLiteral(" column?");
             if (Prompts::current().askYesNo(question)) {
                 const BusyCursor hourglass;
@@ -360,7 +355,7 @@ int deleteRows(NameImportGrid &grid, int cursorRow, int endRow, bool &firstRowHa
     for (int r = cursorRow; r <= endRow; ++r) {
         if (cursorRow == NameImportGrid::mappingRow) {
             Prompts::current().inform(QStringLiteral("You cannot delete the first row. This is used for mapping your columns to ")
-                                      + productName() + QStringLiteral(" columns."));
+                                      + Version::productNameText() + QStringLiteral(" columns."));
         } else if (cursorRow < grid.rows()) {
             grid.removeRow(cursorRow);
         }

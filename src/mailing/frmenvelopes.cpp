@@ -23,18 +23,18 @@
 
 namespace {
 
-const QString crlf = QStringLiteral("\r\n");
+const QString envelopeCrlf = QStringLiteral("\r\n");
 
 QString storedLines(const QString &shown)
 {
     QString text = shown;
-    return text.replace(QLatin1Char('\n'), crlf);
+    return text.replace(QLatin1Char('\n'), envelopeCrlf);
 }
 
 QString shownLines(const QString &stored)
 {
     QString text = stored;
-    return text.replace(crlf, QStringLiteral("\n"));
+    return text.replace(envelopeCrlf, QStringLiteral("\n"));
 }
 
 MailingText::MailingFont fontOf(const Recordset &row, const QString &prefix)

@@ -43,7 +43,7 @@ CurrentContext &context()
     return *current;
 }
 
-QString describe(const std::exception &error)
+QString mailingDescribe(const std::exception &error)
 {
     return QString::fromStdString(error.what());
 }
@@ -690,7 +690,7 @@ void MailingScreen::guarded(const std::function<void()> &handler)
 
 void MailingScreen::reportUnexpected(const std::exception &error, const QString &prefix)
 {
-    Prompts::current().message(prefix + describe(error), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    Prompts::current().message(prefix + mailingDescribe(error), Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 
 void MailingScreen::callMember(ScreenMember member)

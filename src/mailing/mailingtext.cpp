@@ -12,7 +12,7 @@ namespace MailingText {
 
 namespace {
 
-const QString crlf = QStringLiteral("\r\n");
+const QString mailingCrlf = QStringLiteral("\r\n");
 
 double number(const Recordset &row, const char *field)
 {
@@ -101,21 +101,21 @@ QString pageSizeText(double widthTwips, double heightTwips, qint32 units)
 QString envelopeSummary(const Recordset &row)
 {
     const qint32 units = whole(row, "UnitsOfMeasure");
-    QString text = QStringLiteral("Envelope Dimensions:") + crlf;
-    text += envelopeLength(number(row, "Height"), units) + QStringLiteral(" x ") + envelopeLength(number(row, "Width"), units) + crlf;
-    text += QStringLiteral("Label Postion:") + crlf;
+    QString text = QStringLiteral("Envelope Dimensions:") + mailingCrlf;
+    text += envelopeLength(number(row, "Height"), units) + QStringLiteral(" x ") + envelopeLength(number(row, "Width"), units) + mailingCrlf;
+    text += QStringLiteral("Label Postion:") + mailingCrlf;
     if (whole(row, "ContentPosition") == 0) {
-        text += QStringLiteral("   Auto Position (Centered)") + crlf;
+        text += QStringLiteral("   Auto Position (Centered)") + mailingCrlf;
     } else {
-        text += QStringLiteral("   Top Margin: ") + envelopeLength(number(row, "ContentTopMargin"), units) + crlf;
-        text += QStringLiteral("   Left Margin: ") + envelopeLength(number(row, "ContentLeftMargin"), units) + crlf;
+        text += QStringLiteral("   Top Margin: ") + envelopeLength(number(row, "ContentTopMargin"), units) + mailingCrlf;
+        text += QStringLiteral("   Left Margin: ") + envelopeLength(number(row, "ContentLeftMargin"), units) + mailingCrlf;
     }
-    text += QStringLiteral("Return Address Position:") + crlf;
+    text += QStringLiteral("Return Address Position:") + mailingCrlf;
     if (whole(row, "ReturnAddressPosition") == 0) {
         text += QStringLiteral("   Auto Position (Top Left)");
     } else {
-        text += QStringLiteral("   Top Margin: ") + envelopeLength(number(row, "ReturnTopMargin"), units) + crlf;
-        text += QStringLiteral("   Left Margin: ") + envelopeLength(number(row, "ReturnLeftMargin"), units) + crlf;
+        text += QStringLiteral("   Top Margin: ") + envelopeLength(number(row, "ReturnTopMargin"), units) + mailingCrlf;
+        text += QStringLiteral("   Left Margin: ") + envelopeLength(number(row, "ReturnLeftMargin"), units) + mailingCrlf;
     }
     return text;
 }
@@ -145,14 +145,14 @@ QString partyRowText(const QVariant &name, const QVariant &date, const QString &
 
 QString exportLine(const QVariant &label)
 {
-    return label.toString().split(crlf).join(QLatin1Char('\t'));
+    return label.toString().split(mailingCrlf).join(QLatin1Char('\t'));
 }
 
 QByteArray exportFile(const QList<QVariant> &labels)
 {
     QString text;
     for (const QVariant &label : labels)
-        text += exportLine(label) + crlf;
+        text += exportLine(label) + mailingCrlf;
     return text.toUtf8();
 }
 

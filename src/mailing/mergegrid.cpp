@@ -10,12 +10,12 @@
 
 namespace {
 
-const QString crlf = QStringLiteral("\r\n");
+const QString mergeCrlf = QStringLiteral("\r\n");
 
 QString shownText(const QString &label)
 {
     QString text = label;
-    text.replace(crlf, QStringLiteral("\n"));
+    text.replace(mergeCrlf, QStringLiteral("\n"));
     return text;
 }
 
@@ -165,7 +165,7 @@ QVariant MergeTextModel::data(const QModelIndex &index, int role) const
         if (key == QLatin1String("Search"))
             return row.lookUp;
         if (m_firstLineOnly)
-            return row.label.toString().section(crlf, 0, 0);
+            return row.label.toString().section(mergeCrlf, 0, 0);
         return shownText(row.label.toString());
     case Qt::EditRole:
         if (key == QLatin1String("EnvelopeID"))
@@ -284,7 +284,7 @@ void MergeTextDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
 {
     if (auto *box = qobject_cast<QPlainTextEdit *>(editor)) {
         QString text = box->toPlainText();
-        text.replace(QLatin1Char('\n'), crlf);
+        text.replace(QLatin1Char('\n'), mergeCrlf);
         if (text != index.data(Qt::EditRole).toString())
             model->setData(index, text, Qt::EditRole);
         return;

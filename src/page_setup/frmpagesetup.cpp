@@ -50,7 +50,7 @@ QString textOf(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-Twips twipsOf(const QVariant &value)
+Twips setupTwipsOf(const QVariant &value)
 {
     return Twips(value.isNull() ? 0.0 : value.toDouble());
 }
@@ -83,7 +83,7 @@ QVariantMap rowDefaults(Connection &c, const QString &table)
     return values;
 }
 
-QLabel *caption(const QString &text, QWidget *parent)
+QLabel *setupCaption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -176,7 +176,7 @@ QWidget *frmPageSetup::buildPaperPage()
     cboPrinters = new QComboBox(page);
     cboPrinters->setObjectName(QStringLiteral("cboPrinters"));
     cboPrinters->setMinimumWidth(260);
-    layout->addWidget(caption(QStringLiteral("Printer:"), page), 0, 0);
+    layout->addWidget(setupCaption(QStringLiteral("Printer:"), page), 0, 0);
     layout->addWidget(cboPrinters, 0, 1, 1, 2);
     connect(cboPrinters, &QComboBox::activated, this, [this] { printerClick(); });
     onLeave(cboPrinters, [this] {
@@ -186,7 +186,7 @@ QWidget *frmPageSetup::buildPaperPage()
 
     cboPaperBins = new QComboBox(page);
     cboPaperBins->setObjectName(QStringLiteral("cboPaperBins"));
-    layout->addWidget(caption(QStringLiteral("Paper Bin:"), page), 1, 0);
+    layout->addWidget(setupCaption(QStringLiteral("Paper Bin:"), page), 1, 0);
     layout->addWidget(cboPaperBins, 1, 1, 1, 2);
     onLeave(cboPaperBins, [this] {
         if (cboPaperBins->currentIndex() >= 0)
@@ -198,7 +198,7 @@ QWidget *frmPageSetup::buildPaperPage()
     auto *dims = new QGridLayout(dimensions);
     cboEnvelopeSizes = new QComboBox(dimensions);
     cboEnvelopeSizes->setObjectName(QStringLiteral("cboEnvelopeSizes"));
-    dims->addWidget(caption(QStringLiteral("Paper Size:"), dimensions), 0, 0);
+    dims->addWidget(setupCaption(QStringLiteral("Paper Size:"), dimensions), 0, 0);
     dims->addWidget(cboEnvelopeSizes, 0, 1, 1, 2);
     connect(cboEnvelopeSizes, &QComboBox::activated, this, [this] { paperSizeClick(); });
     onLeave(cboEnvelopeSizes, [this] {
@@ -207,7 +207,7 @@ QWidget *frmPageSetup::buildPaperPage()
         return true;
     });
     sngHeight = new LengthField(QStringLiteral("sngHeight"), dimensions);
-    dims->addWidget(caption(QStringLiteral("Height:"), dimensions), 1, 0);
+    dims->addWidget(setupCaption(QStringLiteral("Height:"), dimensions), 1, 0);
     dims->addWidget(sngHeight, 1, 1);
     dims->addWidget(unitLabel(0), 1, 2);
     onLeave(sngHeight, [this] {
@@ -215,7 +215,7 @@ QWidget *frmPageSetup::buildPaperPage()
         return true;
     });
     sngWidth = new LengthField(QStringLiteral("sngWidth"), dimensions);
-    dims->addWidget(caption(QStringLiteral("Width:"), dimensions), 2, 0);
+    dims->addWidget(setupCaption(QStringLiteral("Width:"), dimensions), 2, 0);
     dims->addWidget(sngWidth, 2, 1);
     dims->addWidget(unitLabel(1), 2, 2);
     onLeave(sngWidth, [this] {
@@ -305,10 +305,10 @@ QWidget *frmPageSetup::buildAddressPage()
         }
         *pair.topField = new LengthField(QString::fromLatin1(pair.topName), frame);
         *pair.leftField = new LengthField(QString::fromLatin1(pair.leftName), frame);
-        grid->addWidget(caption(QStringLiteral("From top edge of envelope:"), frame), 2, 0);
+        grid->addWidget(setupCaption(QStringLiteral("From top edge of envelope:"), frame), 2, 0);
         grid->addWidget(*pair.topField, 2, 1);
         grid->addWidget(unitLabel(pair.topUnit), 2, 2);
-        grid->addWidget(caption(QStringLiteral("From left edge of envelope:"), frame), 3, 0);
+        grid->addWidget(setupCaption(QStringLiteral("From left edge of envelope:"), frame), 3, 0);
         grid->addWidget(*pair.leftField, 3, 1);
         grid->addWidget(unitLabel(pair.leftUnit), 3, 2);
         layout->addWidget(frame);
@@ -347,7 +347,7 @@ QWidget *frmPageSetup::buildLabelPage()
     txtManufacturer = new QLineEdit(page);
     txtManufacturer->setObjectName(QStringLiteral("txtManufacturer"));
     txtManufacturer->setEnabled(false);
-    layout->addWidget(caption(QStringLiteral("Manufacturer:"), page), 0, 0);
+    layout->addWidget(setupCaption(QStringLiteral("Manufacturer:"), page), 0, 0);
     layout->addWidget(cboManufacturer, 0, 1, 1, 4);
     layout->addWidget(txtManufacturer, 0, 1, 1, 4);
     connect(cboManufacturer, &QComboBox::activated, this, [this] { manufacturerClick(); });
@@ -361,7 +361,7 @@ QWidget *frmPageSetup::buildLabelPage()
     cboPartNumbers->setCompleter(nullptr);
     txtPartNumber = new QLineEdit(page);
     txtPartNumber->setObjectName(QStringLiteral("txtPartNumber"));
-    layout->addWidget(caption(QStringLiteral("Part Number:"), page), 1, 0);
+    layout->addWidget(setupCaption(QStringLiteral("Part Number:"), page), 1, 0);
     layout->addWidget(cboPartNumbers, 1, 1, 1, 4);
     layout->addWidget(txtPartNumber, 1, 1, 1, 4);
     connect(cboPartNumbers, &QComboBox::activated, this, [this] { partNumberPick(true); });
@@ -374,7 +374,7 @@ QWidget *frmPageSetup::buildLabelPage()
 
     txtDescription = new QLineEdit(page);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
-    layout->addWidget(caption(QStringLiteral("Description:"), page), 2, 0);
+    layout->addWidget(setupCaption(QStringLiteral("Description:"), page), 2, 0);
     layout->addWidget(txtDescription, 2, 1, 1, 4);
     connect(txtDescription, &QLineEdit::textChanged, this, [this](const QString &text) { m_doc->setDescription(text); });
 
@@ -387,7 +387,7 @@ QWidget *frmPageSetup::buildLabelPage()
         sngLabelDim[i] = new LengthField(indexed("sngLabelDim", i), page);
         const int row = 3 + i / 2;
         const int column = (i % 2) * 3;
-        auto *label = caption(dimCaptions[i], page);
+        auto *label = setupCaption(dimCaptions[i], page);
         layout->addWidget(label, row, column == 0 ? 0 : 3);
         auto *cell = new QHBoxLayout;
         cell->addWidget(sngLabelDim[i]);
@@ -398,7 +398,7 @@ QWidget *frmPageSetup::buildLabelPage()
     const QString countCaptions[2] = {QStringLiteral("Number Across:"), QStringLiteral("Number Down:")};
     for (int i = 0; i < 2; ++i) {
         lngLabelDim[i] = new CountField(indexed("lngLabelDim", i), page);
-        layout->addWidget(caption(countCaptions[i], page), 6, i == 0 ? 0 : 3);
+        layout->addWidget(setupCaption(countCaptions[i], page), 6, i == 0 ? 0 : 3);
         layout->addWidget(lngLabelDim[i], 6, i == 0 ? 1 : 4, Qt::AlignLeft);
         onLeave(lngLabelDim[i], [this, i] {
             if (i == 0)
@@ -428,7 +428,7 @@ QWidget *frmPageSetup::buildMarginsPage()
     const int units[4] = {6, 7, 16, 17};
     for (int i = 0; i < 4; ++i) {
         sngMargin[i] = new LengthField(indexed("sngMargin", i), page);
-        layout->addWidget(caption(captions[i], page), i, 0);
+        layout->addWidget(setupCaption(captions[i], page), i, 0);
         layout->addWidget(sngMargin[i], i, 1);
         layout->addWidget(unitLabel(units[i]), i, 2);
         connect(sngMargin[i], &QLineEdit::textChanged, this, [this, i] { marginChange(i); });
@@ -624,17 +624,17 @@ void frmPageSetup::formLoad()
         m_doc->setPaperBin(intOf(column("PaperBin")));
         m_doc->setUnitsOfMeasure(intOf(column("UnitsOfMeasure")));
         m_doc->setOrientation(intOf(column("Orientation")));
-        m_doc->setHeight(twipsOf(column("Height")));
-        m_doc->setWidth(twipsOf(column("Width")));
+        m_doc->setHeight(setupTwipsOf(column("Height")));
+        m_doc->setWidth(setupTwipsOf(column("Width")));
         m_doc->setLabelID(found ? intOf(column("LabelID")) : 0); // a new sheet gets its key from OK
-        m_doc->setLabelHeight(twipsOf(column("LabelHeight")));
-        m_doc->setLabelWidth(twipsOf(column("LabelWidth")));
-        m_doc->setTopMargin(twipsOf(column("TopMargin")));
-        m_doc->setLeftMargin(twipsOf(column("LeftMargin")));
+        m_doc->setLabelHeight(setupTwipsOf(column("LabelHeight")));
+        m_doc->setLabelWidth(setupTwipsOf(column("LabelWidth")));
+        m_doc->setTopMargin(setupTwipsOf(column("TopMargin")));
+        m_doc->setLeftMargin(setupTwipsOf(column("LeftMargin")));
         m_doc->setNumberAcross(intOf(column("NumberAcross")));
         m_doc->setNumberDown(intOf(column("NumberDown")));
-        m_doc->setHPitch(twipsOf(column("HPitch")));
-        m_doc->setVPitch(twipsOf(column("VPitch")));
+        m_doc->setHPitch(setupTwipsOf(column("HPitch")));
+        m_doc->setVPitch(setupTwipsOf(column("VPitch")));
         selectUnits(m_doc->UnitsOfMeasure());
         selectOrientation(m_doc->Orientation());
         txtPartNumber->setText(m_doc->PartNumber());
@@ -666,15 +666,15 @@ void frmPageSetup::loadEnvelope(Connection &c)
     m_doc->setPaperBin(intOf(row.value(QStringLiteral("PaperBin"))));
     m_doc->setUnitsOfMeasure(intOf(row.value(QStringLiteral("UnitsOfMeasure"))));
     m_doc->setOrientation(intOf(row.value(QStringLiteral("Orientation"))));
-    m_doc->setHeight(twipsOf(row.value(QStringLiteral("Height"))));
-    m_doc->setWidth(twipsOf(row.value(QStringLiteral("Width"))));
+    m_doc->setHeight(setupTwipsOf(row.value(QStringLiteral("Height"))));
+    m_doc->setWidth(setupTwipsOf(row.value(QStringLiteral("Width"))));
     m_doc->setTextAngle(intOf(row.value(QStringLiteral("TextAngle"))));
     m_positions.contentPosition = intOf(row.value(QStringLiteral("ContentPosition"))) == 0 ? 0 : 1;
     m_positions.returnPosition = intOf(row.value(QStringLiteral("ReturnAddressPosition"))) == 0 ? 0 : 1;
-    m_positions.contentTop = twipsOf(row.value(QStringLiteral("ContentTopMargin")));
-    m_positions.contentLeft = twipsOf(row.value(QStringLiteral("ContentLeftMargin")));
-    m_positions.returnTop = twipsOf(row.value(QStringLiteral("ReturnTopMargin")));
-    m_positions.returnLeft = twipsOf(row.value(QStringLiteral("ReturnLeftMargin")));
+    m_positions.contentTop = setupTwipsOf(row.value(QStringLiteral("ContentTopMargin")));
+    m_positions.contentLeft = setupTwipsOf(row.value(QStringLiteral("ContentLeftMargin")));
+    m_positions.returnTop = setupTwipsOf(row.value(QStringLiteral("ReturnTopMargin")));
+    m_positions.returnLeft = setupTwipsOf(row.value(QStringLiteral("ReturnLeftMargin")));
 
     selectOrientation(m_doc->Orientation());
     selectUnits(m_doc->UnitsOfMeasure());
@@ -997,12 +997,12 @@ qint32 frmPageSetup::loadPartNumbers()
             m_doc->setNumberAcross(intOf(sheets.value(QStringLiteral("NumberAcross"))));
             m_doc->setNumberDown(intOf(sheets.value(QStringLiteral("NumberDown"))));
             m_doc->setUnitsOfMeasure(intOf(sheets.value(QStringLiteral("UnitsOfMeasure"))));
-            m_doc->setLabelHeight(twipsOf(sheets.value(QStringLiteral("LabelHeight"))));
-            m_doc->setLabelWidth(twipsOf(sheets.value(QStringLiteral("LabelWidth"))));
-            m_doc->setVPitch(twipsOf(sheets.value(QStringLiteral("VPitch"))));
-            m_doc->setHPitch(twipsOf(sheets.value(QStringLiteral("HPitch"))));
-            m_doc->setTopMargin(twipsOf(sheets.value(QStringLiteral("TopMargin"))));
-            m_doc->setLeftMargin(twipsOf(sheets.value(QStringLiteral("LeftMargin"))));
+            m_doc->setLabelHeight(setupTwipsOf(sheets.value(QStringLiteral("LabelHeight"))));
+            m_doc->setLabelWidth(setupTwipsOf(sheets.value(QStringLiteral("LabelWidth"))));
+            m_doc->setVPitch(setupTwipsOf(sheets.value(QStringLiteral("VPitch"))));
+            m_doc->setHPitch(setupTwipsOf(sheets.value(QStringLiteral("HPitch"))));
+            m_doc->setTopMargin(setupTwipsOf(sheets.value(QStringLiteral("TopMargin"))));
+            m_doc->setLeftMargin(setupTwipsOf(sheets.value(QStringLiteral("LeftMargin"))));
             m_doc->setLabelID(labelId);
         }
     }
@@ -1123,17 +1123,17 @@ void frmPageSetup::partNumberPick(bool paperToo)
         m_doc->setPaperSize(intOf(row.value(QStringLiteral("PaperSize"))));
         m_doc->setUnitsOfMeasure(intOf(row.value(QStringLiteral("UnitsOfMeasure"))));
         m_doc->setOrientation(intOf(row.value(QStringLiteral("Orientation"))));
-        m_doc->setHeight(twipsOf(row.value(QStringLiteral("Height"))));
-        m_doc->setWidth(twipsOf(row.value(QStringLiteral("Width"))));
+        m_doc->setHeight(setupTwipsOf(row.value(QStringLiteral("Height"))));
+        m_doc->setWidth(setupTwipsOf(row.value(QStringLiteral("Width"))));
         m_doc->setLabelID(intOf(row.value(QStringLiteral("LabelID"))));
-        m_doc->setLabelHeight(twipsOf(row.value(QStringLiteral("LabelHeight"))));
-        m_doc->setLabelWidth(twipsOf(row.value(QStringLiteral("LabelWidth"))));
-        m_doc->setTopMargin(twipsOf(row.value(QStringLiteral("TopMargin"))));
-        m_doc->setLeftMargin(twipsOf(row.value(QStringLiteral("LeftMargin"))));
+        m_doc->setLabelHeight(setupTwipsOf(row.value(QStringLiteral("LabelHeight"))));
+        m_doc->setLabelWidth(setupTwipsOf(row.value(QStringLiteral("LabelWidth"))));
+        m_doc->setTopMargin(setupTwipsOf(row.value(QStringLiteral("TopMargin"))));
+        m_doc->setLeftMargin(setupTwipsOf(row.value(QStringLiteral("LeftMargin"))));
         m_doc->setNumberAcross(intOf(row.value(QStringLiteral("NumberAcross"))));
         m_doc->setNumberDown(intOf(row.value(QStringLiteral("NumberDown"))));
-        m_doc->setHPitch(twipsOf(row.value(QStringLiteral("HPitch"))));
-        m_doc->setVPitch(twipsOf(row.value(QStringLiteral("VPitch"))));
+        m_doc->setHPitch(setupTwipsOf(row.value(QStringLiteral("HPitch"))));
+        m_doc->setVPitch(setupTwipsOf(row.value(QStringLiteral("VPitch"))));
         selectUnits(m_doc->UnitsOfMeasure());
         selectOrientation(m_doc->Orientation());
     }

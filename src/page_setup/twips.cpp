@@ -5,7 +5,7 @@
 
 namespace {
 
-qint32 toInt32(double x)
+qint32 twipsToInt32(double x)
 {
     constexpr double lowest = std::numeric_limits<qint32>::min();
     constexpr double highest = std::numeric_limits<qint32>::max();
@@ -84,7 +84,7 @@ QString unitCaption(int unit)
 
 qint32 Twips::wholeFromNumber(double number, int unit)
 {
-    return toInt32(fromNumber(number, unit).value());
+    return twipsToInt32(fromNumber(number, unit).value());
 }
 
 double Twips::shownNumber(int unit, int inchDecimals) const
@@ -106,5 +106,5 @@ QString Twips::toText(int unit, int inchDecimals, const QLocale &locale) const
 
 qint32 Twips::rounded() const
 {
-    return toInt32(m_value);
+    return twipsToInt32(m_value);
 }

@@ -1,5 +1,6 @@
 #include "platform/busycursor.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 BusyCursor::BusyCursor()

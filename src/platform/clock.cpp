@@ -2,15 +2,15 @@
 
 namespace {
 const SystemClock systemClock;
-const Clock *installed = nullptr;
+const Clock *installedClock = nullptr;
 } // namespace
 
 const Clock &Clock::current()
 {
-    return installed ? *installed : systemClock;
+    return installedClock ? *installedClock : systemClock;
 }
 
 void Clock::install(const Clock *clock)
 {
-    installed = clock;
+    installedClock = clock;
 }

@@ -15,7 +15,7 @@ const SystemPrinterBackend systemBackend;
 const PrinterBackend *installedBackend = nullptr;
 
 // A size in whole twips, from the unit the size is defined in.
-QSizeF twipsOf(const QPageSize &size)
+QSizeF pageSizeTwips(const QPageSize &size)
 {
     QSizeF twips;
     if (size.definitionUnits() == QPageSize::Millimeter)
@@ -54,7 +54,7 @@ QSizeF twips(int id)
     const QPageSize::PageSizeId qt = qtIdOf(id);
     if (qt == QPageSize::Custom)
         return QSizeF();
-    return twipsOf(QPageSize(qt));
+    return pageSizeTwips(QPageSize(qt));
 }
 
 QString name(int id)
@@ -98,7 +98,7 @@ QList<PaperSizeInfo> SystemPrinterBackend::paperSizes(const QString &printer) co
         int id = PaperSizes::idOf(int(size.id()));
         if (id == 0)
             id = nextCustom++;
-        out.append(PaperSizeInfo{size.name(), id, twipsOf(size)});
+        out.append(PaperSizeInfo{size.name(), id, pageSizeTwips(size)});
     }
     return out;
 }

@@ -90,7 +90,7 @@ public:
     }
 };
 
-Prompts *&installed()
+Prompts *&installedPrompts()
 {
     static Prompts *prompts = nullptr;
     return prompts;
@@ -101,12 +101,12 @@ Prompts *&installed()
 Prompts &Prompts::current()
 {
     static DialogPrompts dialogs;
-    return installed() ? *installed() : dialogs;
+    return installedPrompts() ? *installedPrompts() : dialogs;
 }
 
 void Prompts::install(Prompts *prompts)
 {
-    installed() = prompts;
+    installedPrompts() = prompts;
 }
 
 void Prompts::setParentWindow(QWidget *window)

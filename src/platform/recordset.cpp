@@ -3,6 +3,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/sqltext.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ int indexOfField(const QStringList &fields, const QString &name)
 {
     throw DbError(DbError::Kind::General,
                   QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-}
-
-QString quotedIdentifier(const QString &name)
-{
-    QString escaped = name;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
 bool sameValue(const QVariant &a, const QVariant &b)
@@ -100,7 +94,7 @@ EditRecordset EditRecordset::open(Connection &connection, const QString &table, 
 
 void EditRecordset::requery()
 {
-    QString sql = QStringLiteral("SELECT rowid AS kv_row_identity, * FROM ") + quotedIdentifier(m_table);
+    QString sql = QStringLiteral("SELECT rowid AS kv_row_identity, * FROM ") + SqlText::identifier(m_table);
     if (!m_where.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
     if (!m_orderBy.trimmed().isEmpty())
@@ -185,7 +179,7 @@ void EditRecordset::addNew()
 QVariantList EditRecordset::readRow(qint64 rowId) const
 {
     const Recordset one = m_connection->query(
-        QStringLiteral("SELECT * FROM ") + quotedIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?"), {rowId});
+        QStringLiteral("SELECT * FROM ") + SqlText::identifier(m_table) + QStringLiteral(" WHERE rowid = ?"), {rowId});
     return one.isEmpty() ? QVariantList(m_fields.size()) : one.rows().first();
 }
 
@@ -197,12 +191,12 @@ void EditRecordset::update()
     QVariantList values;
     const QVariantList &row = m_adding ? m_pending : m_rows.at(m_position);
     for (int column : std::as_const(m_changed)) {
-        columns << quotedIdentifier(m_fields.at(column));
+        columns << SqlText::identifier(m_fields.at(column));
         values << row.value(column);
     }
     qint64 rowId = 0;
     if (m_adding) {
-        QString sql = QStringLiteral("INSERT INTO ") + quotedIdentifier(m_table);
+        QString sql = QStringLiteral("INSERT INTO ") + SqlText::identifier(m_table);
         if (columns.isEmpty()) {
             sql += QStringLiteral(" DEFAULT VALUES");
         } else {
@@ -222,7 +216,7 @@ void EditRecordset::update()
         for (const QString &column : std::as_const(columns))
             assignments << column + QStringLiteral(" = ?");
         values << rowId;
-        m_connection->execute(QStringLiteral("UPDATE ") + quotedIdentifier(m_table) + QStringLiteral(" SET ")
+        m_connection->execute(QStringLiteral("UPDATE ") + SqlText::identifier(m_table) + QStringLiteral(" SET ")
                                   + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?"),
                               values);
         m_rows[m_position] = readRow(rowId);
@@ -249,7 +243,7 @@ void EditRecordset::deleteCurrent()
     }
     if (m_position < 0 || m_position >= m_rows.size())
         noCurrentRow();
-    m_connection->execute(QStringLiteral("DELETE FROM ") + quotedIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?"),
+    m_connection->execute(QStringLiteral("DELETE FROM ") + SqlText::identifier(m_table) + QStringLiteral(" WHERE rowid = ?"),
                           {m_rowIds.at(m_position)});
     m_rows.removeAt(m_position);
     m_rowIds.removeAt(m_position);

@@ -6,19 +6,19 @@
 
 namespace {
 
-Shell *installed = nullptr;
+Shell *installedShell = nullptr;
 
 } // namespace
 
 Shell &Shell::current()
 {
     static DesktopShell desktop;
-    return installed ? *installed : desktop;
+    return installedShell ? *installedShell : desktop;
 }
 
 void Shell::install(Shell *shell)
 {
-    installed = shell;
+    installedShell = shell;
 }
 
 QUrl Shell::webUrl(const QString &address)

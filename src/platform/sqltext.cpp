@@ -11,6 +11,13 @@ QString text(const QString &value)
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
+QString identifier(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
 QString date(const QDate &value)
 {
     return value.isValid() ? text(DbValue::dateText(value)) : QStringLiteral("NULL");

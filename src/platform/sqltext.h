@@ -12,6 +12,7 @@ namespace SqlText {
 QString text(const QString &value);   // 'O''Brien'
 QString date(const QDate &value);     // '2027-03-14 00:00:00'
 QString dateTime(const QDateTime &value);
+QString identifier(const QString &name); // "my ""table"""
 inline QString yesNo(bool value) { return value ? QStringLiteral("-1") : QStringLiteral("0"); }
 
 } // namespace SqlText

@@ -26,7 +26,7 @@ QLabel *tag(const QString &name, const QString &caption, QWidget *parent)
     return label;
 }
 
-QLineEdit *textBox(const QString &name, QWidget *parent)
+QLineEdit *exportTextBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -45,13 +45,13 @@ frmTextExportOptions::frmTextExportOptions(QWidget *parent) : QDialog(parent)
     lblTag[2] = tag(QStringLiteral("lblTag(2)"), QStringLiteral("File Name"), this);
     lblTag[1] = tag(QStringLiteral("lblTag(1)"), QStringLiteral("Field Delimiter"), this);
     lblTag[0] = tag(QStringLiteral("lblTag(0)"), QStringLiteral("Page Delimiter"), this);
-    txtFileName = textBox(QStringLiteral("txtFileName"), this);
+    txtFileName = exportTextBox(QStringLiteral("txtFileName"), this);
     btnOpen = new QPushButton(QStringLiteral("..."), this);
     btnOpen->setObjectName(QStringLiteral("btnOpen"));
     btnOpen->setAutoDefault(false);
     btnOpen->setFixedWidth(btnOpen->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-    txtFieldDelimiter = textBox(QStringLiteral("txtFieldDelimiter"), this);
-    txtPageDelimiter = textBox(QStringLiteral("txtPageDelimiter"), this);
+    txtFieldDelimiter = exportTextBox(QStringLiteral("txtFieldDelimiter"), this);
+    txtPageDelimiter = exportTextBox(QStringLiteral("txtPageDelimiter"), this);
     chkSuppressBlank = new QCheckBox(QStringLiteral("Suppress Blank Lines"), this);
     chkSuppressBlank->setObjectName(QStringLiteral("chkSuppressBlank"));
     btnOK = new QPushButton(QStringLiteral("&OK"), this);

@@ -27,7 +27,7 @@ public:
 };
 
 QtPrintDialogs qtDialogs;
-PrintDialogs *installed = nullptr;
+PrintDialogs *installedPrintDialogs = nullptr;
 
 bool sameSize(const QSizeF &a, const QSizeF &b)
 {
@@ -39,12 +39,12 @@ bool sameSize(const QSizeF &a, const QSizeF &b)
 
 PrintDialogs &PrintDialogs::current()
 {
-    return installed ? *installed : static_cast<PrintDialogs &>(qtDialogs);
+    return installedPrintDialogs ? *installedPrintDialogs : static_cast<PrintDialogs &>(qtDialogs);
 }
 
 void PrintDialogs::install(PrintDialogs *dialogs)
 {
-    installed = dialogs;
+    installedPrintDialogs = dialogs;
 }
 
 bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, bool showDialog, QWidget *parent)

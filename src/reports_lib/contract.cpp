@@ -9,7 +9,11 @@
 
 #include <dlfcn.h>
 
-using namespace Engine;
+using Engine::Field;
+using Engine::Image;
+using Engine::Label;
+using Engine::Line;
+using Engine::Section;
 
 namespace {
 QString &folderOverride()

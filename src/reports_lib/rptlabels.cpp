@@ -8,7 +8,10 @@
 #include <cmath>
 #include <limits>
 
-using namespace Engine;
+using Engine::Label;
+using Engine::LayoutAction;
+using Engine::PageSettings;
+using Engine::Section;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "schema/schema.h"
 
 #include "platform/jetfunctions.h"
+#include "platform/sqltext.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,27 +68,22 @@ private:
     QString m_error;
 };
 
-QString quoted(const QString &identifier)
-{
-    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 // Yes/no columns hold -1 for true; a 1 written by any statement is turned into -1 at once, so every
 // reader that compares with -1 sees it.
 QString yesNoTriggers(const QString &table, const QStringList &columns)
 {
     QStringList anyOne, assignments, names;
     for (const QString &c : columns) {
-        anyOne << QStringLiteral("NEW.%1 = 1").arg(quoted(c));
-        assignments << QStringLiteral("%1 = CASE WHEN %1 = 1 THEN -1 ELSE %1 END").arg(quoted(c));
-        names << quoted(c);
+        anyOne << QStringLiteral("NEW.%1 = 1").arg(SqlText::identifier(c));
+        assignments << QStringLiteral("%1 = CASE WHEN %1 = 1 THEN -1 ELSE %1 END").arg(SqlText::identifier(c));
+        names << SqlText::identifier(c);
     }
     const QString body = QStringLiteral(" WHEN %1 BEGIN UPDATE %2 SET %3 WHERE rowid = NEW.rowid; END;\n")
-                             .arg(anyOne.join(QStringLiteral(" OR ")), quoted(table), assignments.join(QStringLiteral(", ")));
-    return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(quoted(QStringLiteral("yn_ins_") + table), quoted(table))
+                             .arg(anyOne.join(QStringLiteral(" OR ")), SqlText::identifier(table), assignments.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(SqlText::identifier(QStringLiteral("yn_ins_") + table), SqlText::identifier(table))
            + body
            + QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3")
-                 .arg(quoted(QStringLiteral("yn_upd_") + table), names.join(QStringLiteral(", ")), quoted(table))
+                 .arg(SqlText::identifier(QStringLiteral("yn_upd_") + table), names.join(QStringLiteral(", ")), SqlText::identifier(table))
            + body;
 }
 
@@ -97,7 +93,7 @@ bool addYesNoTriggers(Database &db)
         "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
     for (const QStringList &table : tables) {
         QStringList yesNo;
-        for (const QStringList &column : db.rows(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table.at(0)))))
+        for (const QStringList &column : db.rows(QStringLiteral("PRAGMA table_info(%1)").arg(SqlText::identifier(table.at(0)))))
             if (column.value(2).compare(QLatin1String("YESNO"), Qt::CaseInsensitive) == 0)
                 yesNo << column.value(1);
         if (!yesNo.isEmpty() && !db.exec(yesNoTriggers(table.at(0), yesNo), table.at(0)))

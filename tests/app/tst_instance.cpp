@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/file.h>
+
 class InstanceTest : public QObject
 {
     Q_OBJECT
@@ -83,6 +85,37 @@ private slots:
         SingleInstance later(folder.path());
         QVERIFY(later.activateRunning());
         QTRY_COMPARE(activated.count(), 1);
+    }
+
+    // A lock file whose owner cannot be read (a start killed while writing it) is taken over unless
+    // a process still holds it.
+    void halfWrittenLockFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("acquired");
+        QTest::newRow("empty, not held") << QByteArray() << false << true;
+        QTest::newRow("cut short, not held") << QByteArray("12") << false << true;
+        QTest::newRow("empty, held") << QByteArray() << true << false;
+    }
+    void halfWrittenLockFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, held);
+        QFETCH(bool, acquired);
+        QTemporaryDir folder;
+        QFile lockFile(folder.filePath(QStringLiteral("Kelvora.lock")));
+        QVERIFY(lockFile.open(QIODevice::WriteOnly));
+        lockFile.write(content);
+        lockFile.flush();
+        if (held)
+            QCOMPARE(::flock(lockFile.handle(), LOCK_EX | LOCK_NB), 0);
+        SingleInstance next(folder.path());
+        QCOMPARE(next.acquire(), acquired);
+        QCOMPARE(next.isPrimary(), acquired);
+        // Whoever holds it now, the lock stays taken for a further start.
+        SingleInstance later(folder.path());
+        QVERIFY(!later.acquire());
     }
 };
 

@@ -1,15 +1,13 @@
+#include "labelbits.h"
 #include "names/czeffunctions.h"
 #include "namesfixture.h"
 #include "platform/dberror.h"
 
 #include <QTest>
 
+using namespace LabelBits;
+
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
-
-constexpr qint32 family = 1, perPerson = 2, formal = 4, titles = 16, first = 32, shortForm = 64, last = 128,
-                 noGuests = 1024, withChildren = 2048, byName = 8192, addr = 32768, country = 65536;
 
 // An event with the Smiths (John, Jane, David), the Lees (Ann) and the Cohens (Sam) invited, and an
 // envelope set-up of it.

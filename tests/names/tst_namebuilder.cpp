@@ -1,3 +1,4 @@
+#include "labelbits.h"
 #include "names/namebuilder.h"
 
 #include <QHash>
@@ -6,6 +7,8 @@
 using NameBuilder::Address;
 using NameBuilder::Member;
 using NameBuilder::Variant;
+
+using namespace LabelBits;
 
 namespace {
 
@@ -76,12 +79,6 @@ Address address(const QString &name)
         return {text("Apt 4\r\n12 Main St "), text(" Springfield"), text("NJ"), text("07081"), text(" USA ")};
     return {};
 }
-
-constexpr qint32 family = 1, perPerson = 2, formal = 4, titles = 16, first = 32, shortForm = 64, last = 128,
-                 suffixes = 256, breakLines = 512, noGuests = 1024, withChildren = 2048, ownLine = 4096, byName = 8192,
-                 format = 16384, addr = 32768, country = 65536, familyForm = 131072;
-
-const QString CRLF = QStringLiteral("\r\n");
 
 } // namespace
 

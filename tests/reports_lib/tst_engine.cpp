@@ -9,7 +9,17 @@
 
 #include <QTest>
 
-using namespace Engine;
+using Engine::CheckBox;
+using Engine::Field;
+using Engine::Image;
+using Engine::Label;
+using Engine::LayoutAction;
+using Engine::Line;
+using Engine::RichTextBox;
+using Engine::Section;
+using Engine::SubReport;
+using Engine::SummaryRunning;
+using Engine::SummaryType;
 using Fixture::field;
 using Fixture::label;
 

@@ -14,7 +14,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace Engine;
+using Engine::CheckBox;
+using Engine::Field;
+using Engine::Label;
+using Engine::Line;
+using Engine::SummaryRunning;
+using Engine::SummaryType;
 using Fixture::field;
 using Fixture::label;
 
