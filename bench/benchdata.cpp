@@ -1447,13 +1447,9 @@ private:
 
     static Money itemTotal(const Worksheet &w, std::size_t i)
     {
-        const Money total = w.prices[i].times(w.items[i].qty);
-        Money result = total;
-        if (w.items[i].tax)
-            result += total.percentOf(w.taxRate);
-        if (w.items[i].tip)
-            result += total.percentOf(w.tipRate);
-        return result;
+        return ::itemTotal(w.prices[i], w.items[i].qty, w.items[i].tax, w.items[i].tip, PercentRate::fromPercent(w.taxRate),
+                           PercentRate::fromPercent(w.tipRate))
+            .grandTotalRounded();
     }
 
     static Money cents(double value)

@@ -7,19 +7,16 @@
 
 namespace {
 
-constexpr int quoteWorksheet = 2;
+constexpr int compareVendorsQuoteWorksheet = 2;
 
-// One item's total on a worksheet: price × quantity plus tax and tip at the worksheet's rates,
-// each rounded to the ten-thousandth.
-Money itemGrandTotal(const Recordset &items, int row)
+// One item's grand total on a worksheet, as the roll-up and the reports read it.
+Money compareVendorsItemTotal(const Recordset &items, int row)
 {
-    const Money total = DbValue::toMoney(items.at(row, QStringLiteral("Price"))).times(items.at(row, QStringLiteral("Qty")).toLongLong());
-    Money grand = total;
-    if (DbValue::toBool(items.at(row, QStringLiteral("Taxed"))))
-        grand += total.percentOf(items.at(row, QStringLiteral("TaxRate")).toDouble());
-    if (DbValue::toBool(items.at(row, QStringLiteral("Tipped"))))
-        grand += total.percentOf(items.at(row, QStringLiteral("TipRate")).toDouble());
-    return grand;
+    return itemTotal(DbValue::toMoney(items.at(row, QStringLiteral("Price"))), items.at(row, QStringLiteral("Qty")).toLongLong(),
+                     DbValue::toBool(items.at(row, QStringLiteral("Taxed"))), DbValue::toBool(items.at(row, QStringLiteral("Tipped"))),
+                     PercentRate::fromPercent(items.at(row, QStringLiteral("TaxRate")).toDouble()),
+                     PercentRate::fromPercent(items.at(row, QStringLiteral("TipRate")).toDouble()))
+        .grandTotalRounded();
 }
 
 } // namespace
@@ -35,13 +32,13 @@ Recordset CompareVendors(Connection &connection, qint32 categoryId)
         "LEFT JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID "
         "WHERE w.CategoryID = ? AND w.WorksheetType = ? "
         "ORDER BY e.Item, b.BusinessName"),
-        {categoryId, quoteWorksheet});
+        {categoryId, compareVendorsQuoteWorksheet});
 
     QList<QVariantList> amounts;
     amounts.reserve(items.recordCount());
     for (int row = 0; row < items.recordCount(); ++row) {
         const QVariant item = items.at(row, QStringLiteral("Item"));
-        const QVariant amount = item.isNull() ? QVariant() : QVariant(itemGrandTotal(items, row).tenThousandths());
+        const QVariant amount = item.isNull() ? QVariant() : QVariant(compareVendorsItemTotal(items, row).tenThousandths());
         amounts << QVariantList{item, items.at(row, QStringLiteral("Vendor")), amount};
     }
     const Recordset table = pivot(Recordset({QStringLiteral("Item"), QStringLiteral("Vendor"), QStringLiteral("Amount")}, amounts),

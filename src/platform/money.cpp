@@ -125,3 +125,48 @@ QString Money::toCurrencyString(const QLocale &locale) const
     const qint64 cents = divideRoundHalfEven(m_value, 100);
     return locale.toCurrencyString(double(cents) / 100.0, locale.currencySymbol(), 2);
 }
+
+namespace {
+
+ExactMoneyValue moneyDivideRoundHalfEven(ExactMoneyValue numerator, ExactMoneyValue denominator)
+{
+    ExactMoneyValue quotient = numerator / denominator;
+    ExactMoneyValue remainder = numerator % denominator;
+    if (remainder < 0) {
+        remainder += denominator;
+        quotient -= 1;
+    }
+    const ExactMoneyValue twice = remainder * 2;
+    if (twice > denominator || (twice == denominator && (quotient & 1) != 0))
+        quotient += 1;
+    return quotient;
+}
+
+} // namespace
+
+PercentRate PercentRate::fromPercent(double percent)
+{
+    // nearbyint rounds ties to even under the default rounding mode.
+    return PercentRate(qint64(std::nearbyint(percent * double(scale))));
+}
+
+Money ExactMoney::rounded() const
+{
+    return Money::fromTenThousandths(qint64(moneyDivideRoundHalfEven(m_value, perTenThousandth)));
+}
+
+Money ExactMoney::roundedToCents() const
+{
+    return Money::fromCents(qint64(moneyDivideRoundHalfEven(m_value, ExactMoneyValue(perTenThousandth) * 100)));
+}
+
+ItemTotal itemTotal(Money price, qint64 quantity, bool taxed, bool tipped, PercentRate taxRate, PercentRate tipRate)
+{
+    ItemTotal item;
+    item.total = price.times(quantity);
+    if (taxed)
+        item.tax = ExactMoney::percentOf(item.total, taxRate);
+    if (tipped)
+        item.tip = ExactMoney::percentOf(item.total, tipRate);
+    return item;
+}

@@ -58,3 +58,75 @@ Q_DECLARE_METATYPE(Money)
 
 // Divides numerator by denominator, rounding the quotient half to even.
 qint64 divideRoundHalfEven(qint64 numerator, qint64 denominator);
+
+// A tax or tip rate in per cent, held as a whole number of ten-thousandths of a per cent
+// (8.25 % is 82500), so that products with amounts stay exact.
+class PercentRate
+{
+public:
+    static constexpr qint64 scale = 10000;
+
+    constexpr PercentRate() = default;
+    static constexpr PercentRate fromTenThousandths(qint64 value) { return PercentRate(value); }
+    // A rate as its REAL column holds it: the nearest ten-thousandth of a per cent, ties to even, so
+    // 8.2499999 reads as 8.25 and 6.625 stays 6.625.
+    static PercentRate fromPercent(double percent);
+
+    constexpr qint64 tenThousandths() const { return m_value; }
+    double toPercent() const { return double(m_value) / double(scale); }
+    constexpr bool isZero() const { return m_value == 0; }
+    constexpr auto operator<=>(const PercentRate &) const = default;
+
+private:
+    constexpr explicit PercentRate(qint64 value) : m_value(value) {}
+    qint64 m_value = 0;
+};
+
+__extension__ typedef __int128 ExactMoneyValue;
+
+// An amount held exactly at the scale of an amount times a rate (a millionth of a ten-thousandth),
+// so products and their sums stay exact until the one rounding that their caller names.
+class ExactMoney
+{
+public:
+    static constexpr qint64 perTenThousandth = 100 * PercentRate::scale;
+
+    constexpr ExactMoney() = default;
+    static constexpr ExactMoney fromMoney(Money amount)
+    {
+        return ExactMoney(ExactMoneyValue(amount.tenThousandths()) * perTenThousandth);
+    }
+    // amount × rate, exact.
+    static constexpr ExactMoney percentOf(Money amount, PercentRate rate)
+    {
+        return ExactMoney(ExactMoneyValue(amount.tenThousandths()) * rate.tenThousandths());
+    }
+
+    // The nearest ten-thousandth (the currency's own precision), ties to even.
+    Money rounded() const;
+    // The nearest cent, ties to even.
+    Money roundedToCents() const;
+
+    constexpr ExactMoney operator+(ExactMoney other) const { return ExactMoney(m_value + other.m_value); }
+    ExactMoney &operator+=(ExactMoney other) { m_value += other.m_value; return *this; }
+    constexpr bool operator==(const ExactMoney &) const = default;
+
+private:
+    constexpr explicit ExactMoney(ExactMoneyValue value) : m_value(value) {}
+    ExactMoneyValue m_value = 0;
+};
+
+// The totals of one worksheet item: Total = Price × Qty exactly; its tax and tip are the exact
+// products of Total and the worksheet's rates when the item's flags say so, else 0.
+struct ItemTotal
+{
+    Money total;
+    ExactMoney tax;
+    ExactMoney tip;
+
+    ExactMoney grandTotal() const { return ExactMoney::fromMoney(total) + tax + tip; }
+    // The grand total as one amount: rounded once, to the ten-thousandth, ties to even.
+    Money grandTotalRounded() const { return grandTotal().rounded(); }
+};
+
+ItemTotal itemTotal(Money price, qint64 quantity, bool taxed, bool tipped, PercentRate taxRate, PercentRate tipRate);

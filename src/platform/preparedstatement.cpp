@@ -97,6 +97,11 @@ qint64 PreparedStatement::integer64(int column) const
     return sqlite3_column_int64(m_statement, column);
 }
 
+double PreparedStatement::real(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
+
 QString PreparedStatement::text(int column) const
 {
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));

@@ -29,6 +29,7 @@ public:
     bool isNull(int column) const;
     qint32 integer(int column) const;
     qint64 integer64(int column) const;
+    double real(int column) const;
     QString text(int column) const; // a null QString for NULL
 
 private:

@@ -48,6 +48,23 @@ private slots:
         QCOMPARE(table.at(1, 3).toLongLong(), qint64(42500000 + 3771875 + 7650000));
         QCOMPARE(CompareVendors(c, 999).recordCount(), 0);
     }
+
+    // Tax and tip rounded apart would give 0.0327; the item's exact total rounds once to 0.0326.
+    void oneRoundingOfTheItemTotal()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        for (const char *sql : {
+                 "INSERT INTO Parties (PartyID, EventTypeID, PartyName) VALUES (10, 1, 'Party')",
+                 "INSERT INTO Businesses (BusinessID, BusinessName, IsVisible) VALUES (20, 'Bloom', -1)",
+                 "INSERT INTO ExpenseCategories (CategoryID, PartyID, Category, VendorRequired) VALUES (30, 10, 'Flowers', -1)",
+                 "INSERT INTO BusinessPartyAssignments (BusinessAssignmentID, CategoryID, BusinessID, WorksheetType, Tax, Tip) "
+                 "VALUES (41, 30, 20, 2, 8.25, 0.5)",
+                 "INSERT INTO ExpenseItems (BusinessAssignmentID, Item, Price, Qty, Tax, Tip) VALUES (41, 'Pin', 300, 1, -1, -1)"})
+            c.execute(QString::fromLatin1(sql));
+        QCOMPARE(CompareVendors(c, 30).at(0, 1).toLongLong(), qint64(326));
+    }
 };
 
 QTEST_GUILESS_MAIN(CompareVendorsTest)

@@ -1,0 +1,274 @@
+#include "budget/budgetmodel.h"
+
+#include "app/currentcontext.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/preparedstatement.h"
+#include "platform/transaction.h"
+
+namespace BudgetModel {
+
+namespace {
+
+qint32 budgetPseudoBusiness(Connection &c, const char *flag)
+{
+    return c.scalar(QStringLiteral("SELECT BusinessID FROM Businesses WHERE %1 = -1 ORDER BY BusinessID").arg(QLatin1String(flag)))
+        .toInt();
+}
+
+DbError budgetEmptyValue()
+{
+    return DbError(DbError::Kind::General,
+                   QStringLiteral("An item of the worksheet has no price, quantity or rate.  Enter 0 where there is none."));
+}
+
+// Reads the items of the statement (Price, Qty, Tax, Tip, the worksheet's Tax and Tip rates,
+// Purchased, in that order) and hands each one's totals to consume.
+template <typename Consume>
+void forEachBudgetItem(Connection &c, const QString &sql, const QVariantList &params, Consume &&consume)
+{
+    PreparedStatement items(c, sql);
+    items.start(params);
+    while (items.next()) {
+        const bool taxed = items.integer(2) != 0;
+        const bool tipped = items.integer(3) != 0;
+        if (items.isNull(0) || items.isNull(1) || (taxed && items.isNull(4)) || (tipped && items.isNull(5)))
+            throw budgetEmptyValue();
+        const ItemTotal item = itemTotal(Money::fromTenThousandths(items.integer64(0)), items.integer64(1), taxed, tipped,
+                                         PercentRate::fromPercent(items.real(4)), PercentRate::fromPercent(items.real(5)));
+        consume(item, items.integer(6) != 0);
+    }
+}
+
+const QString &budgetInstalmentColumns()
+{
+    static const QString columns = QStringLiteral("Deposit, DepositPaid, Pay1, Pay1Paid, Pay2, Pay2Paid, Balance, BalancePaid");
+    return columns;
+}
+
+// The first row of the statement as instalments; nullopt when it gives no row.
+std::optional<Instalments> budgetReadInstalments(Connection &c, const QString &sql, const QVariantList &params)
+{
+    PreparedStatement row(c, sql);
+    row.start(params);
+    if (!row.next())
+        return std::nullopt;
+    Instalments result;
+    for (int i = 0; i < 4; ++i) {
+        result.amounts[i] = Money::fromTenThousandths(row.isNull(2 * i) ? 0 : row.integer64(2 * i));
+        result.paid[i] = row.integer(2 * i + 1) != 0;
+    }
+    return result;
+}
+
+// The one statement that writes a category's amounts (prepared directly: the roll-up runs for many
+// categories in a row).
+void budgetWriteBudget(Connection &c, qint32 categoryId, Money budget)
+{
+    PreparedStatement(c, QStringLiteral("UPDATE ExpenseCategories SET Budget = ? WHERE CategoryID = ?"))
+        .run({budget.tenThousandths(), categoryId});
+}
+
+void budgetWriteActual(Connection &c, qint32 categoryId, Money actual, Money paid)
+{
+    PreparedStatement(c, QStringLiteral("UPDATE ExpenseCategories SET Actual = ?, PaymentsMade = ? WHERE CategoryID = ?"))
+        .run({actual.tenThousandths(), paid.tenThousandths(), categoryId});
+}
+
+qint32 budgetInsertWorksheet(Connection &c, qint32 categoryId, qint32 businessId, WorksheetType type, bool selected)
+{
+    c.execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (CategoryID, BusinessID, WorksheetType, Selected) VALUES (?, ?, ?, ?)"),
+              {categoryId, businessId, qint32(type), selected ? -1 : 0});
+    return qint32(c.lastInsertId());
+}
+
+} // namespace
+
+qint32 budgetBusinessId(Connection &c)
+{
+    if (CurrentContext *context = CurrentContext::instance())
+        return context->BudgetBusinessID();
+    return budgetPseudoBusiness(c, "IsBudget");
+}
+
+qint32 actualBusinessId(Connection &c)
+{
+    if (CurrentContext *context = CurrentContext::instance())
+        return context->ActualBusinessID();
+    return budgetPseudoBusiness(c, "IsActual");
+}
+
+void RollUpSums::add(const ItemTotal &item, bool countsAsPaid)
+{
+    const Money grand = item.grandTotalRounded();
+    total += grand;
+    if (countsAsPaid)
+        paid += grand;
+}
+
+void PostingSums::add(const ItemTotal &item, bool countsAsPaid)
+{
+    const Money tax = item.tax.rounded();
+    const Money tip = item.tip.rounded();
+    subTotal += item.total;
+    taxes += tax;
+    tips += tip;
+    if (countsAsPaid)
+        paid += item.total + tax + tip;
+}
+
+Money Instalments::paidTotal() const
+{
+    Money sum;
+    for (int i = 0; i < 4; ++i)
+        if (paid[i])
+            sum += amounts[i];
+    return sum;
+}
+
+Money balanceOf(Money grandTotal, Money deposit, Money pay1, Money pay2)
+{
+    return grandTotal - deposit - pay1 - pay2;
+}
+
+void rollUp(Connection &c, qint32 categoryId, bool budget, bool vendorRequired)
+{
+    const WorksheetType type = budget ? BudgetWorksheet : (vendorRequired ? VendorQuote : ActualCostsWorksheet);
+    const qint32 selected = type == BudgetWorksheet ? 0 : -1;
+    RollUpSums sums;
+    forEachBudgetItem(c,
+                      QStringLiteral("SELECT e.Price, e.Qty, e.Tax, e.Tip, w.Tax, w.Tip, e.Purchased "
+                                     "FROM BusinessPartyAssignments w JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID "
+                                     "WHERE w.CategoryID = ? AND w.WorksheetType = ? AND w.Selected = ?"),
+                      {categoryId, qint32(type), selected},
+                      [&](const ItemTotal &item, bool purchased) { sums.add(item, type == ActualCostsWorksheet && purchased); });
+    if (type == BudgetWorksheet) {
+        budgetWriteBudget(c, categoryId, sums.total);
+        return;
+    }
+    if (type == VendorQuote) {
+        const auto instalments = budgetReadInstalments(
+            c,
+            QStringLiteral("SELECT ") + budgetInstalmentColumns()
+                + QStringLiteral(" FROM BusinessPartyAssignments WHERE WorksheetType = 2 AND Selected = -1 AND CategoryID = ? "
+                                 "ORDER BY BusinessAssignmentID LIMIT 1"),
+            {categoryId});
+        sums.paid = instalments ? instalments->paidTotal() : Money();
+    }
+    budgetWriteActual(c, categoryId, sums.total, sums.paid);
+}
+
+void postWorksheet(Connection &c, qint32 categoryId, qint32 worksheetId, qint32 worksheetType, bool vendorRequired)
+{
+    PostingSums sums;
+    forEachBudgetItem(c,
+                      QStringLiteral("SELECT e.Price, e.Qty, e.Tax, e.Tip, w.Tax, w.Tip, e.Purchased "
+                                     "FROM BusinessPartyAssignments w JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID "
+                                     "WHERE w.CategoryID = ? AND w.BusinessAssignmentID = ?"),
+                      {categoryId, worksheetId},
+                      [&](const ItemTotal &item, bool purchased) { sums.add(item, worksheetType == ActualCostsWorksheet && purchased); });
+    Money paid = sums.paid;
+    if (vendorRequired) {
+        const auto instalments = budgetReadInstalments(
+            c, QStringLiteral("SELECT ") + budgetInstalmentColumns() + QStringLiteral(" FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"),
+            {worksheetId});
+        paid = instalments ? instalments->paidTotal() : Money();
+    }
+    if (worksheetType == BudgetWorksheet)
+        budgetWriteBudget(c, categoryId, sums.grandTotal());
+    else
+        budgetWriteActual(c, categoryId, sums.grandTotal(), paid);
+}
+
+void copyBudgetItems(Connection &c, qint32 categoryId, qint32 worksheetId)
+{
+    c.execute(QStringLiteral("INSERT INTO ExpenseItems (BusinessAssignmentID, Tax, Tip, Item, Description) "
+                             "SELECT ?, e.Tax, e.Tip, e.Item, e.Description "
+                             "FROM BusinessPartyAssignments w JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID "
+                             "WHERE w.CategoryID = ? AND w.WorksheetType = 0"),
+              {worksheetId, categoryId});
+}
+
+int categoriesNamed(Connection &c, qint32 partyId, const QString &name, qint32 exceptCategoryId)
+{
+    return c.scalar(QStringLiteral("SELECT count(*) FROM ExpenseCategories WHERE PartyID = ? AND Category = ? COLLATE NOCASE "
+                                   "AND CategoryID <> ?"),
+                    {partyId, name, exceptCategoryId})
+        .toInt();
+}
+
+qint32 addCategory(Connection &c, qint32 partyId, const QString &name, bool vendorRequired)
+{
+    const qint32 budgetOwner = budgetBusinessId(c);
+    const qint32 actualOwner = vendorRequired ? 0 : actualBusinessId(c);
+    Transaction transaction(c);
+    c.execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category, VendorRequired) VALUES (?, ?, ?)"),
+              {partyId, name, vendorRequired ? -1 : 0});
+    const auto categoryId = qint32(c.lastInsertId());
+    budgetInsertWorksheet(c, categoryId, budgetOwner, BudgetWorksheet, false);
+    if (!vendorRequired)
+        budgetInsertWorksheet(c, categoryId, actualOwner, ActualCostsWorksheet, true);
+    transaction.commit();
+    return categoryId;
+}
+
+qint32 addActualCostsWorksheet(Connection &c, qint32 categoryId)
+{
+    const qint32 owner = actualBusinessId(c);
+    Transaction transaction(c);
+    const qint32 worksheetId = budgetInsertWorksheet(c, categoryId, owner, ActualCostsWorksheet, true);
+    copyBudgetItems(c, categoryId, worksheetId);
+    transaction.commit();
+    return worksheetId;
+}
+
+QList<WorksheetOwner> categoryWorksheets(Connection &c, qint32 categoryId)
+{
+    const Recordset rows = c.query(QStringLiteral("SELECT w.BusinessAssignmentID, b.BusinessName FROM Businesses b "
+                                                  "JOIN BusinessPartyAssignments w ON b.BusinessID = w.BusinessID "
+                                                  "WHERE w.CategoryID = ? ORDER BY w.BusinessAssignmentID"),
+                                   {categoryId});
+    QList<WorksheetOwner> result;
+    for (const QVariantList &row : rows.rows())
+        result.append({row.at(0).toInt(), row.at(1).toString()});
+    return result;
+}
+
+QString worksheetBusinessName(Connection &c, qint32 worksheetId)
+{
+    return c.scalar(QStringLiteral("SELECT b.BusinessName FROM Businesses b JOIN BusinessPartyAssignments w ON b.BusinessID = w.BusinessID "
+                                   "WHERE w.BusinessAssignmentID = ?"),
+                    {worksheetId})
+        .toString();
+}
+
+void addItem(Connection &c, qint32 worksheetId, const QString &item)
+{
+    c.execute(QStringLiteral("INSERT INTO ExpenseItems (BusinessAssignmentID, Item) VALUES (?, ?)"), {worksheetId, item});
+}
+
+void deleteItem(Connection &c, qint32 worksheetId, const QString &item)
+{
+    c.execute(QStringLiteral("DELETE FROM ExpenseItems WHERE BusinessAssignmentID = ? AND Item = ?"), {worksheetId, item});
+}
+
+QString errorDescription(const DbError &error)
+{
+    switch (error.kind()) {
+    case DbError::Kind::Busy:
+        return QStringLiteral("The Kelvora database is in use by another program.  Close that program and try again.");
+    case DbError::Kind::NotOpen:
+        return QStringLiteral("The Kelvora database could not be opened.  Check that its file is in the data folder.");
+    case DbError::Kind::DuplicateKey:
+        return QStringLiteral("A row with the same name already exists.");
+    case DbError::Kind::Constraint:
+        return QStringLiteral("The database refused a value that it cannot store.");
+    case DbError::Kind::General:
+        break;
+    }
+    if (error.nativeCode() == 0 && !error.message().contains(QLatin1String(" [")))
+        return error.message(); // the program's own sentence, not the engine's
+    return QStringLiteral("The database could not carry out the change.");
+}
+
+} // namespace BudgetModel

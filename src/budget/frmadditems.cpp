@@ -1,0 +1,146 @@
+#include "budget/frmadditems.h"
+
+#include "budget/budgetmodel.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int addItemsNameLength = 75;
+
+void reportAddItemsError(const DbError &error)
+{
+    Prompts::current().message(BudgetModel::errorDescription(error));
+}
+
+} // namespace
+
+frmAddItems::frmAddItems(Mode mode, const QString &item)
+{
+    setObjectName(QStringLiteral("frmAddItems"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto *name = new QHBoxLayout;
+    auto *caption = new QLabel(QStringLiteral("Expense Item:"), this);
+    caption->setObjectName(QStringLiteral("lblItems(0)"));
+    txtItem = new QLineEdit(this);
+    txtItem->setObjectName(QStringLiteral("txtItem"));
+    txtItem->setMaxLength(addItemsNameLength);
+    txtItem->setMinimumWidth(260);
+    caption->setBuddy(txtItem);
+    name->addWidget(caption);
+    name->addWidget(txtItem, 1);
+    layout->addLayout(name);
+    chkAll = new QCheckBox(this);
+    chkAll->setObjectName(QStringLiteral("chkAll"));
+    layout->addWidget(chkAll);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const QString captions[2] = {QStringLiteral("&OK"), QStringLiteral("&Cancel")};
+    for (int i = 0; i < 2; ++i) {
+        cmdButton[i] = new QPushButton(captions[i], this);
+        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
+        buttons->addWidget(cmdButton[i]);
+    }
+    layout->addLayout(buttons);
+    cmdButton[0]->setDefault(true);
+
+    if (mode == Mode::Add) {
+        setWindowTitle(QStringLiteral("Add Expense Item"));
+        chkAll->setText(QStringLiteral("Add item to all budget and quote worksheets in this category"));
+        cmdButton[0]->setEnabled(false);
+        connect(txtItem, &QLineEdit::textChanged, this,
+                [this](const QString &text) { cmdButton[0]->setEnabled(!text.trimmed().isEmpty()); });
+        txtItem->setFocus();
+    } else {
+        setWindowTitle(QStringLiteral("Delete Expense Item"));
+        chkAll->setText(QStringLiteral("Delete expense item from all budget and quote work sheets"));
+        txtItem->setText(item);
+        txtItem->setEnabled(false);
+        chkAll->setFocus();
+    }
+    connect(cmdButton[0], &QPushButton::clicked, this, [this, mode, item] {
+        // the item to delete is the stored name as handed in
+        mstrItem = mode == Mode::Add ? txtItem->text().trimmed() : item;
+        mblnAllWorksheets = chkAll->isChecked();
+        mblnConfirmed = true;
+        accept();
+    });
+    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool frmAddItems::confirm()
+{
+    exec();
+    if (!mblnConfirmed)
+        mstrItem.clear();
+    return mblnConfirmed;
+}
+
+void frmAddItems::insertInto(Connection &c, qint32 worksheetId, const QString &businessName, const QString &item)
+{
+    try {
+        BudgetModel::addItem(c, worksheetId, item);
+    } catch (const DbError &error) {
+        if (!error.isDuplicateKey())
+            throw;
+        Prompts::current().message(businessName + QStringLiteral(" already has an item named ") + item
+                                       + QStringLiteral("  Duplicates are not aloud, so it will not be added for this vendor."),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    }
+}
+
+QString frmAddItems::Add(const QString &, qint32 CategoryID, qint32 BusinessAssignmentID, Connection &cnnDB)
+{
+    frmAddItems dialog(Mode::Add, QString());
+    if (!dialog.confirm())
+        return QString();
+    const QString item = dialog.mstrItem;
+    try {
+        if (dialog.mblnAllWorksheets) {
+            for (const BudgetModel::WorksheetOwner &sheet : BudgetModel::categoryWorksheets(cnnDB, CategoryID)) {
+                try {
+                    insertInto(cnnDB, sheet.worksheetId, sheet.businessName, item);
+                } catch (const DbError &error) {
+                    reportAddItemsError(error); // the next worksheet still gets the item
+                }
+            }
+        } else {
+            insertInto(cnnDB, BusinessAssignmentID, BudgetModel::worksheetBusinessName(cnnDB, BusinessAssignmentID), item);
+        }
+    } catch (const DbError &error) {
+        reportAddItemsError(error);
+    }
+    return item;
+}
+
+bool frmAddItems::Delete(const QString &, qint32 lngCtgryID, qint32 lngVendorID, const QString &strItem, Connection &cnnDB)
+{
+    frmAddItems dialog(Mode::Delete, strItem);
+    if (!dialog.confirm())
+        return false;
+    QCoreApplication::processEvents();
+    try {
+        if (dialog.mblnAllWorksheets) {
+            for (const BudgetModel::WorksheetOwner &sheet : BudgetModel::categoryWorksheets(cnnDB, lngCtgryID))
+                BudgetModel::deleteItem(cnnDB, sheet.worksheetId, dialog.mstrItem);
+        } else {
+            BudgetModel::deleteItem(cnnDB, lngVendorID, dialog.mstrItem);
+        }
+    } catch (const DbError &error) {
+        reportAddItemsError(error);
+        return false;
+    }
+    return true;
+}

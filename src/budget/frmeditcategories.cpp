@@ -1,0 +1,95 @@
+#include "budget/frmeditcategories.h"
+
+#include "budget/budgetmodel.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmEditCategories::frmEditCategories(qint32 partyId, Connection &connection) : m_partyId(partyId), m_connection(connection)
+{
+    setObjectName(QStringLiteral("frmEditCategories"));
+    setWindowTitle(QStringLiteral("Add Expense Category"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto *name = new QHBoxLayout;
+    auto *caption = new QLabel(QStringLiteral("Expense Category:"), this);
+    caption->setObjectName(QStringLiteral("lblCtgry"));
+    txtCtgry = new QLineEdit(this);
+    txtCtgry->setObjectName(QStringLiteral("txtCtgry"));
+    txtCtgry->setMaxLength(255); // the width of its column
+    txtCtgry->setMinimumWidth(260);
+    caption->setBuddy(txtCtgry);
+    name->addWidget(caption);
+    name->addWidget(txtCtgry, 1);
+    layout->addLayout(name);
+    chkVRqrd = new QCheckBox(QStringLiteral("Check here if  you want to evaluate  party professionals for this expense category. "), this);
+    chkVRqrd->setObjectName(QStringLiteral("chkVRqrd"));
+    chkVRqrd->setChecked(true);
+    layout->addWidget(chkVRqrd);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const QString captions[2] = {QStringLiteral("&OK"), QStringLiteral("&Cancel")};
+    for (int i = 0; i < 2; ++i) {
+        cmdButton[i] = new QPushButton(captions[i], this);
+        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
+        buttons->addWidget(cmdButton[i]);
+    }
+    layout->addLayout(buttons);
+    cmdButton[0]->setDefault(true);
+    connect(cmdButton[0], &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
+    txtCtgry->setFocus();
+}
+
+void frmEditCategories::okClicked()
+{
+    const QString name = txtCtgry->text().trimmed();
+    if (name.isEmpty()) {
+        Prompts::current().message(
+            QStringLiteral("An expense category may not be blank.  Please enter an expense category or select cancel to stop adding."),
+            Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        txtCtgry->setFocus();
+        return;
+    }
+    int existing = 0;
+    try {
+        BusyCursor busy;
+        existing = BudgetModel::categoriesNamed(m_connection, m_partyId, name);
+    } catch (const DbError &error) {
+        Prompts::current().message(BudgetModel::errorDescription(error), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return;
+    }
+    if (existing > 0) {
+        Prompts::current().message(QStringLiteral("You already have an expense category named ") + name + QStringLiteral(". "),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        txtCtgry->setFocus();
+        return;
+    }
+    m_name = name;
+    m_vendorRequired = chkVRqrd->isChecked();
+    m_confirmed = true;
+    accept();
+}
+
+bool frmEditCategories::Add(qint32 PartyID, qint32 &CategoryID)
+{
+    CDBConnection db;
+    frmEditCategories dialog(PartyID, db.DBConnection());
+    dialog.exec();
+    if (!dialog.m_confirmed)
+        return false;
+    BusyCursor busy;
+    CategoryID = BudgetModel::addCategory(db.DBConnection(), PartyID, dialog.m_name, dialog.m_vendorRequired);
+    return true;
+}

@@ -1,0 +1,97 @@
+#include "budget/frmmemo.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Blanks at the two ends only; line breaks and tabs stay.
+QString memoWithoutEndBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+} // namespace
+
+frmMemo::frmMemo(const QString &text, const QString &labelCaption) : m_text(text)
+{
+    setObjectName(QStringLiteral("frmMemo"));
+    setWindowTitle(QStringLiteral("Edit ") + labelCaption);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    lblCaption = new QLabel(labelCaption, this);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    layout->addWidget(lblCaption);
+    txtMemo = new QPlainTextEdit(this);
+    txtMemo->setObjectName(QStringLiteral("txtMemo"));
+    txtMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtMemo->setPlainText(text);
+    txtMemo->installEventFilter(this);
+    lblCaption->setBuddy(txtMemo);
+    layout->addWidget(txtMemo, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const QString captions[2] = {QStringLiteral("&OK"), QStringLiteral("&Cancel")};
+    for (int i = 0; i < 2; ++i) {
+        cmdButton[i] = new QPushButton(captions[i], this);
+        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
+        buttons->addWidget(cmdButton[i]);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    cmdButton[0]->setDefault(true);
+    connect(cmdButton[0], &QPushButton::clicked, this, [this] {
+        m_text = memoWithoutEndBlanks(txtMemo->toPlainText());
+        m_result = true;
+        accept();
+    });
+    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
+    // 8505 by 3990 twips at 96 dots per inch
+    resize(567, 266);
+
+    QTextCursor cursor = txtMemo->textCursor();
+    if (text.startsWith(QLatin1String("<New"))) {
+        cursor.select(QTextCursor::Document);
+    } else {
+        cursor.movePosition(QTextCursor::End);
+    }
+    txtMemo->setTextCursor(cursor);
+    txtMemo->setFocus();
+}
+
+bool frmMemo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtMemo && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (key->modifiers() & Qt::ControlModifier)
+                txtMemo->insertPlainText(QStringLiteral("\n"));
+            else
+                cmdButton[0]->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmMemo::EditMemo(QString &Text, const QString &LabelCaption)
+{
+    frmMemo dialog(Text, LabelCaption);
+    dialog.exec();
+    if (dialog.m_result)
+        Text = dialog.m_text;
+    return dialog.m_result;
+}

@@ -1,0 +1,249 @@
+#include "budget/budgetmodel.h"
+#include "budgetfixture.h"
+#include "names/czeffunctions.h"
+#include "support/scriptedprompts.h"
+
+#include <QTest>
+
+namespace {
+
+// Items as "price|qty|flags": x taxed, p tipped, b purchased.
+void addRollupItems(BudgetFixture &t, qint32 worksheetId, const QStringList &items)
+{
+    int n = 0;
+    for (const QString &spec : items) {
+        const QStringList parts = spec.split(QLatin1Char('|'));
+        const QString flags = parts.value(2);
+        t.item(worksheetId, QStringLiteral("Item %1").arg(++n), parts.at(0), parts.at(1).toLongLong(), flags.contains(QLatin1Char('x')),
+               flags.contains(QLatin1Char('p')), flags.contains(QLatin1Char('b')));
+    }
+}
+
+// Instalments as "amount[p]|..." for Deposit, Pay1, Pay2 and Balance; p marks it paid.
+void setRollupInstalments(BudgetFixture &t, qint32 worksheetId, const QString &spec)
+{
+    if (spec.isEmpty())
+        return;
+    const QStringList parts = spec.split(QLatin1Char('|'));
+    const char *columns[4][2] = {{"Deposit", "DepositPaid"}, {"Pay1", "Pay1Paid"}, {"Pay2", "Pay2Paid"}, {"Balance", "BalancePaid"}};
+    for (int i = 0; i < 4; ++i) {
+        QString amount = parts.at(i);
+        const bool paid = amount.endsWith(QLatin1Char('p'));
+        if (paid)
+            amount.chop(1);
+        t.c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET %1 = ?, %2 = ? WHERE BusinessAssignmentID = ?")
+                        .arg(QLatin1String(columns[i][0]), QLatin1String(columns[i][1])),
+                    {QVariant::fromValue(*Money::parse(amount)), paid ? -1 : 0, worksheetId});
+    }
+}
+
+qint64 rollupTenThousandths(const QString &text)
+{
+    return Money::parse(text)->tenThousandths();
+}
+
+} // namespace
+
+class RollUpTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rollUp_data()
+    {
+        QTest::addColumn<bool>("budget");
+        QTest::addColumn<bool>("vendorRequired");
+        QTest::addColumn<int>("worksheetType");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<double>("tip");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("instalments");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("paid"); // empty: the budget mode writes no PaymentsMade
+        QTest::newRow("budget, rates in per cent") << true << false << 0 << false << 10.0 << 0.0 << QStringList{"100|2|x"} << ""
+                                                   << "220" << "";
+        QTest::newRow("budget without items writes 0") << true << false << 0 << false << 10.0 << 0.0 << QStringList{} << "" << "0" << "";
+        QTest::newRow("tax flag under a rate of 0") << true << false << 0 << false << 0.0 << 15.0 << QStringList{"100|1|x"} << ""
+                                                    << "100" << "";
+        QTest::newRow("budget sums to the ten-thousandth") << true << true << 0 << false << 10.0 << 0.0
+                                                           << QStringList{"1.25|1|x", "0.10|1|x"} << "" << "1.485" << "";
+        QTest::newRow("actual costs, purchased items paid") << false << false << 1 << true << 8.0 << 15.0
+                                                            << QStringList{"50|2|x", "30|1|pb"} << "" << "142.50" << "34.50";
+        QTest::newRow("actual costs without items") << false << false << 1 << true << 8.0 << 15.0 << QStringList{} << "" << "0" << "0";
+        QTest::newRow("contract quote, paid instalments") << false << true << 2 << true << 0.0 << 0.0
+                                                          << QStringList{"500|2|b"} << "200p|300|100p|400" << "1000" << "300";
+        QTest::newRow("contract quote, balance counts when paid") << false << true << 2 << true << 0.0 << 0.0
+                                                                  << QStringList{"500|2|"} << "0|0|0|1000p" << "1000" << "1000";
+        QTest::newRow("no contract quote gives 0, not Null") << false << true << 2 << false << 0.0 << 0.0
+                                                             << QStringList{"500|2|b"} << "200p|0|0|0" << "0" << "0";
+    }
+    void rollUp()
+    {
+        QFETCH(bool, budget);
+        QFETCH(bool, vendorRequired);
+        QFETCH(int, worksheetType);
+        QFETCH(bool, selected);
+        QFETCH(double, tax);
+        QFETCH(double, tip);
+        QFETCH(QStringList, items);
+        QFETCH(QString, instalments);
+        QFETCH(QString, total);
+        QFETCH(QString, paid);
+
+        BudgetFixture t;
+        ScriptedPrompts prompts;
+        const qint32 flowers = t.category(QStringLiteral("Flowers"), vendorRequired);
+        t.setAmounts(flowers, QStringLiteral("7.77"), QStringLiteral("8.88"), QStringLiteral("9.99"));
+        const qint32 vendor = t.business(QStringLiteral("Bloom"));
+        // Worksheets that must not count: every other type, a quote that is not the contract, and
+        // the same kind in another category.
+        for (int type : {0, 1}) {
+            if (type != worksheetType)
+                t.item(t.worksheet(flowers, type, 10, 10), QStringLiteral("Noise"), QStringLiteral("1000"), 1, true, true, true);
+        }
+        const qint32 other = t.worksheet(flowers, 2, 10, 10, t.business(QStringLiteral("Other")), false);
+        t.item(other, QStringLiteral("Noise"), QStringLiteral("1000"), 1, true, true, true);
+        setRollupInstalments(t, other, QStringLiteral("5p|5p|5p|5p"));
+        const qint32 elsewhere = t.category(QStringLiteral("Cake"), vendorRequired);
+        t.item(t.worksheet(elsewhere, worksheetType, 10, 10, worksheetType == 2 ? vendor : 0, true), QStringLiteral("Noise"),
+               QStringLiteral("1000"), 1, true, true, true);
+
+        const qint32 sheet = t.worksheet(flowers, worksheetType, tax, tip, worksheetType == 2 ? vendor : 0, selected);
+        addRollupItems(t, sheet, items);
+        setRollupInstalments(t, sheet, instalments);
+
+        CZefFunctions().UpdateMasterBudget(flowers, budget, vendorRequired);
+
+        QCOMPARE(prompts.texts(), QStringList());
+        if (budget) {
+            QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(total));
+            QCOMPARE(t.amount(flowers, "Actual").toLongLong(), rollupTenThousandths(QStringLiteral("8.88")));
+        } else {
+            QCOMPARE(t.amount(flowers, "Actual").toLongLong(), rollupTenThousandths(total));
+            QCOMPARE(t.amount(flowers, "PaymentsMade").toLongLong(), rollupTenThousandths(paid));
+            QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(QStringLiteral("7.77")));
+        }
+        QCOMPARE(t.amount(elsewhere, "Budget").toLongLong(), qint64(0));
+    }
+
+    // The roll-up adds each item's grand total to the ten-thousandth; the worksheet dialog's posting
+    // rounds the tax and tip sums to the cent. Both write the same columns.
+    void rollUpAgainstPosting_data()
+    {
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("rolledUp");
+        QTest::addColumn<QString>("posted");
+        QTest::newRow("tax sum 0.135") << 10.0 << QStringList{"1.25|1|x", "0.10|1|x"} << "1.4850" << "1.49";
+        QTest::newRow("tax sum of exactly 0.125") << 10.0 << QStringList{"1.25|1|x"} << "1.3750" << "1.37";
+        QTest::newRow("19.99 x 3 at 8.25") << 8.25 << QStringList{"19.99|3|x"} << "64.9175" << "64.92";
+        QTest::newRow("a discount keeps its tax's sign") << 10.0 << QStringList{"-10|1|x"} << "-11" << "-11";
+        QTest::newRow("no items") << 10.0 << QStringList{} << "0" << "0";
+    }
+    void rollUpAgainstPosting()
+    {
+        QFETCH(double, tax);
+        QFETCH(QStringList, items);
+        QFETCH(QString, rolledUp);
+        QFETCH(QString, posted);
+        BudgetFixture t;
+        const qint32 flowers = t.category(QStringLiteral("Flowers"));
+        const qint32 sheet = t.worksheet(flowers, 0, tax);
+        addRollupItems(t, sheet, items);
+        BudgetModel::rollUp(t.c, flowers, true, false);
+        QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(rolledUp));
+        BudgetModel::postWorksheet(t.c, flowers, sheet, BudgetModel::BudgetWorksheet, false);
+        QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(posted));
+    }
+
+    // The posting of one worksheet: what it writes by the worksheet's type and the category's flag.
+    void posting_data()
+    {
+        QTest::addColumn<int>("worksheetType");
+        QTest::addColumn<bool>("vendorRequired");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("instalments");
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("paid");
+        QTest::newRow("actual costs: purchased items, tax and tip rounded per row")
+            << 1 << false << QStringList{"0.03|1|xpb", "10|1|"} << "" << "10.03" << "0.0327";
+        QTest::newRow("quote of a vendor category: paid instalments") << 2 << true << QStringList{"500|2|b"} << "200p|300|100p|400"
+                                                                      << "1000" << "300";
+        QTest::newRow("quote without a schedule") << 2 << true << QStringList{"500|1|"} << "" << "500" << "0";
+    }
+    void posting()
+    {
+        QFETCH(int, worksheetType);
+        QFETCH(bool, vendorRequired);
+        QFETCH(QStringList, items);
+        QFETCH(QString, instalments);
+        QFETCH(QString, actual);
+        QFETCH(QString, paid);
+        BudgetFixture t;
+        const qint32 flowers = t.category(QStringLiteral("Flowers"), vendorRequired);
+        t.setAmounts(flowers, QStringLiteral("7.77"), QStringLiteral("8.88"), QStringLiteral("9.99"));
+        const qint32 sheet = t.worksheet(flowers, worksheetType, 8.25, 0.5, worksheetType == 2 ? t.business(QStringLiteral("Bloom")) : 0, true);
+        addRollupItems(t, sheet, items);
+        setRollupInstalments(t, sheet, instalments);
+        BudgetModel::postWorksheet(t.c, flowers, sheet, worksheetType, vendorRequired);
+        QCOMPARE(t.amount(flowers, "Actual").toLongLong(), rollupTenThousandths(actual));
+        QCOMPARE(t.amount(flowers, "PaymentsMade").toLongLong(), rollupTenThousandths(paid));
+        QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(QStringLiteral("7.77")));
+    }
+
+    void failuresKeepTheAmounts_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("the update refused")
+            << "CREATE TRIGGER injected BEFORE UPDATE ON ExpenseCategories BEGIN SELECT RAISE(ABORT, 'injected'); END"
+            << "The database refused a value that it cannot store.";
+        QTest::newRow("an empty price") << "UPDATE ExpenseItems SET Price = NULL"
+                                        << "An item of the worksheet has no price, quantity or rate.  Enter 0 where there is none.";
+        QTest::newRow("an empty applied rate") << "UPDATE BusinessPartyAssignments SET Tax = NULL"
+                                               << "An item of the worksheet has no price, quantity or rate.  Enter 0 where there is none.";
+    }
+    void failuresKeepTheAmounts()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QString, description);
+        BudgetFixture t;
+        ScriptedPrompts prompts;
+        const qint32 flowers = t.category(QStringLiteral("Flowers"));
+        t.setAmounts(flowers, QStringLiteral("7.77"), QStringLiteral("8.88"), QStringLiteral("9.99"));
+        t.item(t.worksheet(flowers, 0, 10), QStringLiteral("Roses"), QStringLiteral("10"), 1, true);
+        t.c.execute(setUp);
+        CZefFunctions().UpdateMasterBudget(flowers, true);
+        QCOMPARE(prompts.texts(),
+                 QStringList{QStringLiteral("An unexpected error has occurred in CZefFunction.UpdateMasterBudget: \n") + description});
+        QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Warning);
+        QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(QStringLiteral("7.77")));
+    }
+
+    void copiesTheBudgetItemsWithoutPrices()
+    {
+        BudgetFixture t;
+        const qint32 flowers = t.category(QStringLiteral("Flowers"), true);
+        const qint32 budget = t.worksheet(flowers, 0);
+        t.item(budget, QStringLiteral("Roses"), QStringLiteral("10"), 12, true, false, true, QStringLiteral("red"));
+        t.item(budget, QStringLiteral("Vases"), QStringLiteral("4"), 3, false, true);
+        t.item(t.worksheet(t.category(QStringLiteral("Cake")), 0), QStringLiteral("Cake"), QStringLiteral("1"), 1);
+        const qint32 actual = BudgetModel::addActualCostsWorksheet(t.c, flowers);
+        const Recordset rows = t.c.query(QStringLiteral("SELECT Item || '/' || ifnull(Description, '-') || '/' || Tax || '/' || Tip "
+                                                        "|| '/' || Price || '/' || Qty || '/' || Purchased FROM ExpenseItems "
+                                                        "WHERE BusinessAssignmentID = ? ORDER BY Item"),
+                                         {actual});
+        QCOMPARE(rows.recordCount(), 2);
+        QCOMPARE(rows.at(0, 0).toString(), QStringLiteral("Roses/red/-1/0/0/0/0"));
+        QCOMPARE(rows.at(1, 0).toString(), QStringLiteral("Vases/-/0/-1/0/0/0"));
+        QCOMPARE(t.value(QStringLiteral("SELECT BusinessID || '/' || Selected || '/' || WorksheetType FROM BusinessPartyAssignments "
+                                        "WHERE BusinessAssignmentID = ?"),
+                         {actual})
+                     .toString(),
+                 QStringLiteral("2/-1/1"));
+    }
+};
+
+QObject *createRollUpTest() { return new RollUpTest; }
+
+#include "tst_rollup.moc"
