@@ -1,4 +1,4 @@
-// bench_budget [benchmark database]: the budget roll-up (CZefFunctions::UpdateMasterBudget) of every
+// bench_budget [--scale N] [benchmark database]: the budget roll-up (CZefFunctions::UpdateMasterBudget) of every
 // expense category of every event, the budget and then the actual costs with the category's
 // VendorRequired, against the same reads and UPDATEs per category through the bare SQLite C API
 // (statements prepared once, sums in 64-bit integers). Runs alternate (roll-up, baseline, roll-up,
@@ -129,13 +129,16 @@ double median(std::vector<double> values)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const Bench::Arguments args = Bench::arguments(QCoreApplication::arguments());
+    if (!args.valid)
+        return Bench::usage(QStringLiteral("bench_budget"));
     QTemporaryDir work;
     if (!work.isValid()) {
         err << "bench_budget: no temporary folder\n";
         return 1;
     }
     const QString database = work.filePath(QString::fromLatin1(CDBConnection::databaseFileName));
-    if (!Bench::prepareDatabase(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(), database, QStringLiteral("bench_budget")))
+    if (!Bench::prepareDatabase(args.database, database, QStringLiteral("bench_budget"), args.scale))
         return 1;
     CDBConnection::setDataFolderProvider([path = work.path()] { return path; });
     Bench::QuietPrompts prompts;

@@ -1,33 +1,24 @@
-// bench_compaction [database]: the start-up compaction of the benchmark database (version read,
-// exclusive lock, VACUUM INTO the work file, flush to disk, check, rename over the database) against
-// a plain VACUUM INTO of the same file, in the same run. Without a path it builds the benchmark
-// database with make_bench_db (beside this program) first. The given file is never changed: both
-// work on a copy. Prints the figures, then "ratio <start-up / plain>".
+// bench_compaction [--scale N] [database]: the start-up compaction of the benchmark database
+// (version read, exclusive lock, VACUUM INTO the work file, flush to disk, check, rename over the
+// database) against a plain VACUUM INTO of the same file, the two in turn round after round. Without
+// a path it builds the benchmark database with make_bench_db (beside this program) at the scale
+// first. The given file is never changed: both work on a copy. Prints the figures, then
+// "ratio <median of start-up / plain of each round>".
 #include "app/submain.h"
+#include "benchsupport.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 
-constexpr int rounds = 9;
-
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+constexpr int compactionRounds = 9;
 
 // A plain VACUUM INTO through a connection of its own; returns milliseconds.
 double plainVacuum(const QString &database, const QString &target)
@@ -65,51 +56,30 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
+    const Bench::Arguments args = Bench::arguments(QCoreApplication::arguments());
+    if (!args.valid)
+        return Bench::usage(QStringLiteral("bench_compaction"));
     QTemporaryDir work;
     if (!work.isValid())
         qFatal("no temporary folder");
 
-    QString source = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (source.isEmpty()) {
-        source = work.filePath(QStringLiteral("bench.mdb"));
-        const QString generator = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("make_bench_db"));
-        out << "building the benchmark database with " << generator << "\n";
-        out.flush();
-        if (QProcess::execute(generator, {source}) != 0 || !QFile::exists(source))
-            qFatal("make_bench_db failed");
-    }
-    if (!QFileInfo(source).isFile())
-        qFatal("no database at %s", qPrintable(source));
-
     const QString database = work.filePath(QStringLiteral("KelvoraDB.mdb"));
     const QString workFile = work.filePath(QStringLiteral("temp.mdb"));
     const QString plainTarget = work.filePath(QStringLiteral("plain.mdb"));
-    if (!QFile::copy(source, database))
-        qFatal("cannot copy %s", qPrintable(source));
-    QFile::setPermissions(database, QFile::permissions(database) | QFileDevice::WriteOwner);
+    if (!Bench::prepareDatabase(args.database, database, QStringLiteral("bench_compaction"), args.scale))
+        return 1;
 
     // One of each first, so both find the file in the page cache.
     plainVacuum(database, plainTarget);
     startupCompaction(database, workFile);
 
-    std::vector<double> plain;
-    std::vector<double> startup;
-    for (int round = 0; round < rounds; ++round) {
-        if (round % 2 == 0) {
-            plain.push_back(plainVacuum(database, plainTarget));
-            startup.push_back(startupCompaction(database, workFile));
-        } else {
-            startup.push_back(startupCompaction(database, workFile));
-            plain.push_back(plainVacuum(database, plainTarget));
-        }
-    }
-
-    const double plainMs = medianOf(plain);
-    const double startupMs = medianOf(startup);
-    out << "database: " << source << " (" << QFileInfo(database).size() << " bytes)\n";
-    out << "rounds: " << rounds << " of each, medians\n";
-    out << "plain VACUUM INTO: " << QString::number(plainMs, 'f', 1) << " ms\n";
-    out << "start-up compaction: " << QString::number(startupMs, 'f', 1) << " ms\n";
-    out << "ratio " << QString::number(startupMs / plainMs, 'f', 3) << "\n";
+    const Bench::Paired result = Bench::alternate(compactionRounds, [&] { return startupCompaction(database, workFile); },
+                                                  [&] { return plainVacuum(database, plainTarget); });
+    out << "database: " << (args.database.isEmpty() ? QStringLiteral("made at scale %1").arg(args.scale) : args.database)
+        << " (" << QFileInfo(database).size() << " bytes)\n";
+    out << "rounds: " << result.rounds << ", start-up and plain in turn, medians\n";
+    out << "plain VACUUM INTO: " << QString::number(result.baselineMs, 'f', 1) << " ms\n";
+    out << "start-up compaction: " << QString::number(result.productMs, 'f', 1) << " ms\n";
+    out << "ratio " << QString::number(result.ratio, 'f', 3) << "\n";
     return 0;
 }

@@ -1,26 +1,28 @@
-// bench_family_screen [benchmark database]: opens the family-and-friends screen on the benchmark
-// database (2,000 households) and switches its category, and compares each with the bare SQL reads
-// of the same rows (the lists the screen fills, the household list and the first household with its
-// people) in the same run. Without an argument the database is made with make_bench_db (beside this
-// program) in a temporary folder. The database given is not changed: the benchmark works on a copy.
+// bench_family_screen [--scale N] [benchmark database]: the family-and-friends screen as the user
+// gets it. The main window's navigation opens it (created, loaded, shown, laid out and painted
+// offscreen), then its category is switched and the list painted again. Each is compared with the
+// bare SQL reads of the same rows (the lists the screen fills, the household list and the first
+// household with its people); the two sides run in turn, round after round. Without a database one
+// is made with make_bench_db (beside this program) at the scale in a temporary folder. The database
+// given is not changed: the benchmark works on a copy.
+#include "app/frmmdi.h"
+#include "app/programscreens.h"
 #include "benchsupport.h"
-#include "contacts/frmguests.h"
-#include "names/namescontext.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/settings.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -28,8 +30,10 @@ namespace {
 QTextStream out(stdout);
 QTextStream err(stderr);
 
+constexpr int familyRounds = 7;
+
 // The rows the screen reads for a list of households and its first household, read bare.
-void bareReads(Connection &c, const QVariant &category)
+void familyBareReads(Connection &c, const QVariant &category)
 {
     QString sql = QStringLiteral(
         "SELECT n.GroupID, n.Type, n.GLName, n.GSuffix, n.GFName FROM GroupIDs g JOIN GuestNames n ON g.GroupID = n.GroupID "
@@ -47,6 +51,49 @@ void bareReads(Connection &c, const QVariant &category)
     c.query(QStringLiteral("SELECT * FROM GuestNames WHERE GroupID = ?"), {first});
 }
 
+void familyBareLists(Connection &c)
+{
+    c.query(QStringLiteral("SELECT DISTINCT City FROM GroupIDs ORDER BY City"));
+    c.query(QStringLiteral("SELECT DISTINCT State FROM GroupIDs ORDER BY State"));
+    c.query(QStringLiteral("SELECT Value FROM Picklists WHERE ListType = 'Category' "
+                           "UNION SELECT DISTINCT Category FROM GroupIDs ORDER BY Value"));
+}
+
+// Counts the paint events of the household list (any one, as the screen is opened anew each
+// round), so that a run shows it was painted.
+class PaintCounter final : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->parent()
+            && watched->parent()->objectName() == QLatin1String("lstPGuests"))
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The household list of the open screen.
+QAbstractItemView *familyList(frmMDI &window)
+{
+    ChildScreen *screen = window.activeScreen();
+    return screen ? screen->findChild<QAbstractItemView *>(QStringLiteral("lstPGuests")) : nullptr;
+}
+
+// Closes the open screen outside the timing, so that an opening run measures the opening alone.
+void closeOpenScreen(frmMDI &window)
+{
+    auto *area = window.findChild<QMdiArea *>();
+    for (QMdiSubWindow *sub : area->subWindowList()) {
+        sub->close();
+        delete sub;
+    }
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -54,90 +101,125 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const Bench::Arguments args = Bench::arguments(QCoreApplication::arguments());
+    if (!args.valid)
+        return Bench::usage(QStringLiteral("bench_family_screen"));
     QTemporaryDir work;
     if (!work.isValid()) {
         err << "bench_family_screen: no temporary folder\n";
         return 1;
     }
     const QString database = work.filePath(QString::fromLatin1(CDBConnection::databaseFileName));
-    if (!Bench::prepareDatabase(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(), database, QStringLiteral("bench_family_screen")))
+    if (!Bench::prepareDatabase(args.database, database, QStringLiteral("bench_family_screen"), args.scale))
         return 1;
-    CDBConnection::setDataFolderProvider([path = work.path()] { return path; });
+    Settings::useStoreFile(work.filePath(QStringLiteral("settings.ini")));
     Bench::QuietPrompts prompts;
     Prompts::install(&prompts);
     const FixedClock clock(QDateTime(QDate(2026, 1, 15), QTime(10, 0)));
     Clock::install(&clock);
+    registerProgramScreens();
 
+    int status = 0;
     try {
+        frmMDI window;
+        window.setAppDataPath(work.path());
+        window.resize(1280, 800);
+        window.show();
+        QCoreApplication::processEvents();
+
         CDBConnection db;
         Connection &c = db.DBConnection();
-        Bench::DatabaseContext context(c);
-        NamesContext::install(&context);
         const QString category = c.scalar(QStringLiteral("SELECT Category FROM GroupIDs GROUP BY Category "
                                                          "ORDER BY count(*) DESC LIMIT 1")).toString();
         const int households = c.scalar(QStringLiteral("SELECT count(*) FROM GroupIDs")).toInt();
         const int inCategory = c.scalar(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE Category = ?"), {category}).toInt();
 
-        constexpr int runs = 7;
+        PaintCounter painted;
+        app.installEventFilter(&painted);
         int listed = 0;
-        const double openMs = Bench::medianMs(runs, [&] {
-            frmGuests screen;
-            screen.Form_Load();
-            listed = screen.findChild<QListWidget *>(QStringLiteral("lstPGuests"))->count();
-        });
-
-        frmGuests screen;
-        screen.Form_Load();
-        auto *picker = screen.findChild<QComboBox *>(QStringLiteral("cboShowCtgry"));
-        const auto choose = [picker](const QString &text) {
+        const auto open = [&] {
+            const double ms = Bench::elapsedMs([&] {
+                window.ClickSlider(QStringLiteral("btnFamilyandFriends"));
+                QCoreApplication::processEvents();
+            });
+            QAbstractItemView *list = familyList(window);
+            if (!list)
+                throw DbError(DbError::Kind::General, QStringLiteral("the navigation did not open the family screen"));
+            listed = list->model()->rowCount();
+            return ms;
+        };
+        const auto choose = [&](const QString &text) {
+            auto *picker = window.activeScreen()->findChild<QComboBox *>(QStringLiteral("cboShowCtgry"));
             const int index = picker->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
             picker->setCurrentIndex(index);
             emit picker->activated(index);
+            QCoreApplication::processEvents();
         };
-        const double toCategoryMs = Bench::medianMs(runs, [&] {
-            choose(QStringLiteral("All"));
-            choose(category);
-        });
-        const double toAllMs = Bench::medianMs(runs, [&] {
-            choose(category);
-            choose(QStringLiteral("All"));
-        });
-        // Each run above holds two switches.
-        const double switchMs = std::max(toCategoryMs, toAllMs) / 2;
 
-        const auto lists = [&] {
-            c.query(QStringLiteral("SELECT DISTINCT City FROM GroupIDs ORDER BY City"));
-            c.query(QStringLiteral("SELECT DISTINCT State FROM GroupIDs ORDER BY State"));
-            c.query(QStringLiteral("SELECT Value FROM Picklists WHERE ListType = 'Category' "
-                                   "UNION SELECT DISTINCT Category FROM GroupIDs ORDER BY Value"));
+        // One round of the product: opening, then a switch to the category and back to "All".
+        std::vector<double> openings, switches, bareOpenings, bareSwitches;
+        const auto product = [&] {
+            closeOpenScreen(window);
+            const int paintsBefore = painted.paints;
+            const double openMs = open();
+            if (painted.paints == paintsBefore)
+                throw DbError(DbError::Kind::General, QStringLiteral("the household list was not painted on opening"));
+            const int paintsOpened = painted.paints;
+            const double switchMs = Bench::elapsedMs([&] {
+                choose(category);
+                choose(QStringLiteral("All"));
+            }) / 2;
+            if (painted.paints == paintsOpened)
+                throw DbError(DbError::Kind::General, QStringLiteral("the household list was not painted after a switch"));
+            openings.push_back(openMs);
+            switches.push_back(switchMs);
+            return openMs + switchMs;
         };
-        const double bareOpenMs = Bench::medianMs(runs, [&] {
-            lists();
-            bareReads(c, QVariant());
-        });
-        const double bareSwitchMs = Bench::medianMs(runs, [&] {
-            bareReads(c, category);
-            bareReads(c, QVariant());
-        }) / 2;
+        const auto baseline = [&] {
+            const double openMs = Bench::elapsedMs([&] {
+                familyBareLists(c);
+                familyBareReads(c, QVariant());
+            });
+            const double switchMs = Bench::elapsedMs([&] {
+                familyBareReads(c, category);
+                familyBareReads(c, QVariant());
+            }) / 2;
+            bareOpenings.push_back(openMs);
+            bareSwitches.push_back(switchMs);
+            return openMs + switchMs;
+        };
+        product(); // the first opening fills the caches of both sides
+        baseline();
+        openings.clear();
+        switches.clear();
+        bareOpenings.clear();
+        bareSwitches.clear();
+        const Bench::Paired both = Bench::alternate(familyRounds, product, baseline);
+        const double openMs = Bench::median(openings);
+        const double switchMs = Bench::median(switches);
+        const double bareOpenMs = Bench::median(bareOpenings);
+        const double bareSwitchMs = Bench::median(bareSwitches);
 
         out << "households: " << households << ", listed on opening: " << listed << ", in \"" << category
             << "\": " << inCategory << '\n';
-        out << QStringLiteral("opening the screen: %1 ms (bare reads of the same rows: %2 ms, %3x)\n")
-                   .arg(openMs, 0, 'f', 1).arg(bareOpenMs, 0, 'f', 1).arg(openMs / bareOpenMs, 0, 'f', 1);
-        out << QStringLiteral("switching the category: %1 ms (bare reads: %2 ms, %3x)\n")
-                   .arg(switchMs, 0, 'f', 1).arg(bareSwitchMs, 0, 'f', 1).arg(switchMs / bareSwitchMs, 0, 'f', 1);
-        out << "median of " << runs << " runs; goal: under 200 ms each\n";
+        out << QStringLiteral("opening through the navigation, shown and painted: %1 ms (bare reads of the same rows: %2 ms)\n")
+                   .arg(openMs, 0, 'f', 1).arg(bareOpenMs, 0, 'f', 1);
+        out << QStringLiteral("switching the category, list painted: %1 ms (bare reads: %2 ms)\n")
+                   .arg(switchMs, 0, 'f', 1).arg(bareSwitchMs, 0, 'f', 1);
+        out << "medians of " << both.rounds << " rounds, screen and bare reads in turn; goal: under 100 ms each at 20,000 households\n";
+        closeOpenScreen(window);
         if (prompts.failures > 0) {
             err << "bench_family_screen: the screen reported " << prompts.failures << " messages\n";
-            return 1;
+            status = 1;
+        } else {
+            out << QStringLiteral("ratio %1\n").arg(both.ratio, 0, 'f', 2);
         }
-        out << QStringLiteral("ratio %1\n").arg((openMs + switchMs) / (bareOpenMs + bareSwitchMs), 0, 'f', 2);
     } catch (const DbError &error) {
         err << "bench_family_screen: " << error.message() << '\n';
-        return 1;
+        status = 1;
     }
-    NamesContext::install(nullptr);
     Clock::install(nullptr);
     Prompts::install(nullptr);
-    return 0;
+    Settings::useStoreFile(QString());
+    return status;
 }

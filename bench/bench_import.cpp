@@ -1,8 +1,9 @@
 // bench_import: imports a 10,000-row comma-separated file of households (a third of them couples)
 // into a new database through the name import, and compares the writing transaction with inserting
 // the same rows through one prepared statement per table in one transaction (raw SQLite) on a
-// second new database in the same run. The name and label rebuild that follows the commit is timed
-// on its own line. Each side runs three times on fresh databases; the medians are compared.
+// second new database, the two in turn round after round, each on fresh databases. The name and
+// label rebuild that follows the commit is timed on its own line. The ratio is the median of the
+// ratios of the rounds.
 #include "benchsupport.h"
 #include "contacts/delimitedtext.h"
 #include "contacts/nameimport.h"
@@ -21,7 +22,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -65,14 +65,10 @@ QString makeFile()
     return text;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+constexpr int importRounds = 5;
 
 // The baseline: the same household and person rows through one prepared INSERT per table, in one
-// transaction, values taken from the grid as the import takes them.
+// transaction, values taken from the grid as the import takes them. Returns milliseconds.
 double rawInsert(const QString &path, const NameImportGrid &grid)
 {
     sqlite3 *db = nullptr;
@@ -128,11 +124,11 @@ double rawInsert(const QString &path, const NameImportGrid &grid)
     sqlite3_finalize(household);
     sqlite3_finalize(person);
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (!ok)
         err << "baseline failed: " << sqlite3_errmsg(db) << '\n';
     sqlite3_close(db);
-    return ok ? seconds : -1;
+    return ok ? ms : -1;
 }
 
 } // namespace
@@ -173,52 +169,48 @@ int main(int argc, char **argv)
         grid.setText(NameImportGrid::mappingRow, int(c) + 1, mapping.at(c));
     const double readSeconds = double(timer.nsecsElapsed()) / 1e9;
 
-    std::vector<double> writes;
     std::vector<double> labels;
-    std::vector<double> baselines;
     NameImport::Result last;
-    for (int run = 0; run < 3; ++run) {
-        const QString folder = work.filePath(QStringLiteral("run%1").arg(run));
-        const QString baselineFolder = work.filePath(QStringLiteral("base%1").arg(run));
+    int round = 0;
+    // A new database for a round of one side.
+    const auto freshDatabase = [&](const QString &side) {
+        const QString folder = work.filePath(QStringLiteral("%1%2").arg(side).arg(round));
         QDir().mkpath(folder);
-        QDir().mkpath(baselineFolder);
-        const QString database = folder + QStringLiteral("/KelvoraDB.mdb");
-        const QString baselineDatabase = baselineFolder + QStringLiteral("/KelvoraDB.mdb");
-        for (const QString &path : {database, baselineDatabase}) {
-            const QString failure = Schema::createDatabase(path);
-            if (!failure.isEmpty()) {
-                err << "bench_import: " << failure << '\n';
-                return 1;
-            }
-        }
+        const QString failure = Schema::createDatabase(folder + QStringLiteral("/KelvoraDB.mdb"));
+        if (!failure.isEmpty())
+            qFatal("bench_import: %s", qPrintable(failure));
+        return folder;
+    };
+    const auto product = [&] {
+        const QString folder = freshDatabase(QStringLiteral("run"));
         CDBConnection::setDataFolderProvider([folder] { return folder; });
         CDBConnection db;
         Bench::DatabaseContext context(db.DBConnection());
         NamesContext::install(&context);
         last = NameImport::importGrid(grid, true, false);
         NamesContext::install(nullptr);
-        if (!last.written || prompts.failures > 0) {
-            err << "bench_import: the import failed\n";
-            return 1;
-        }
-        writes.push_back(last.writeSeconds);
-        labels.push_back(last.labelSeconds);
-        const double baseline = rawInsert(baselineDatabase, grid);
-        if (baseline <= 0)
-            return 1;
-        baselines.push_back(baseline);
         CDBConnection::setDataFolderProvider({});
-    }
+        if (!last.written || prompts.failures > 0)
+            qFatal("bench_import: the import failed");
+        labels.push_back(last.labelSeconds * 1000);
+        return last.writeSeconds * 1000;
+    };
+    const auto baseline = [&] {
+        const double ms = rawInsert(freshDatabase(QStringLiteral("base")) + QStringLiteral("/KelvoraDB.mdb"), grid);
+        if (ms <= 0)
+            qFatal("bench_import: the baseline failed");
+        ++round;
+        return ms;
+    };
+    const Bench::Paired result = Bench::alternate(importRounds, product, baseline);
 
-    const double write = median(writes);
-    const double baseline = median(baselines);
     out << "rows " << rowCount << " (singles " << last.singles << ", couples " << last.couples << ", people " << last.people << ")\n";
     out << "read, detect and load into the grid: " << readSeconds * 1000 << " ms\n";
-    out << "import writing transaction (median of 3): " << write * 1000 << " ms\n";
-    out << "baseline prepared inserts in one transaction (median of 3): " << baseline * 1000 << " ms\n";
-    out << "name and label rebuild after the commit (median of 3): " << median(labels) * 1000 << " ms\n";
-    out << "ratio " << write / baseline << '\n';
-    NamesContext::install(nullptr);
+    out << "medians of " << result.rounds << " rounds, import and baseline in turn, each on a new database\n";
+    out << "import writing transaction: " << result.productMs << " ms\n";
+    out << "baseline prepared inserts in one transaction: " << result.baselineMs << " ms\n";
+    out << "name and label rebuild after the commit: " << Bench::median(labels) << " ms\n";
+    out << "ratio " << result.ratio << '\n';
     Prompts::install(nullptr);
     return 0;
 }

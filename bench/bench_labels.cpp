@@ -1,11 +1,14 @@
-// bench_labels [benchmark database]: 3,000 merged addresses printed by rptLabels to a PDF of 30-up
-// Letter label sheets, against a bare QPainter loop that draws the same lines at the same places
-// into a PDF of the same pages, in the same run. It also prints once in a fresh process of its own
-// and reports that print's time and the process's peak memory (getrusage ru_maxrss).
-// Without an argument the database is made with make_bench_db (beside this program) in a temporary
-// folder. The database given is not changed: the benchmark works on a copy, where it adds one label
-// set-up holding the first merge row of 3,000 invitations.
+// bench_labels [--scale N] [benchmark database]: the merged addresses of every household of the
+// family-and-friends list (2,000 at scale 1), rebuilt by the merge builder as the labels screen does
+// for a new label set-up, then printed by rptLabels to a PDF of 30-up Letter label sheets, against a
+// bare QPainter loop that draws the same lines at the same places into a PDF of the same pages; the
+// print and the loop run in turn, round after round. It also prints once in a fresh process of its
+// own and reports that print's time and the process's peak memory (getrusage ru_maxrss).
+// Without a database one is made with make_bench_db (beside this program) at the scale in a
+// temporary folder. The database given is not changed: the benchmark works on a copy.
 #include "benchsupport.h"
+#include "names/czeffunctions.h"
+#include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "reportdoc/renderer.h"
@@ -25,13 +28,11 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
 
-constexpr int addressCount = 3000;
-constexpr int rounds = 5;
+constexpr int labelRounds = 7;
 
 QTextStream out(stdout);
 QTextStream err(stderr);
@@ -81,7 +82,7 @@ std::unique_ptr<IReportObject> labelsReport(const QString &database, qint32 setu
     return report;
 }
 
-// Prints the set-up once: query, layout and PDF. Returns the seconds taken, or -1.
+// Prints the set-up once: query, layout and PDF. Returns the milliseconds taken, or -1.
 double printOnce(const QString &database, qint32 setupId, const QString &pdf, int *sheets = nullptr)
 {
     QElapsedTimer timer;
@@ -98,7 +99,7 @@ double printOnce(const QString &database, qint32 setupId, const QString &pdf, in
     }
     if (sheets)
         *sheets = report->document().pageCount();
-    return double(timer.nsecsElapsed()) / 1e9;
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 // One line of text where the renderer draws it.
@@ -150,7 +151,7 @@ double bareLoop(const QList<QList<Placed>> &pages, const QString &path)
             painter.drawText(p.baseline, p.text);
     }
     painter.end();
-    return double(timer.nsecsElapsed()) / 1e9;
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 // The child process: one print, then its figures on one line.
@@ -158,10 +159,10 @@ int printChild(const QString &database, qint32 setupId, const QString &pdf)
 {
     const double before = peakMegabytes();
     int sheets = 0;
-    const double seconds = printOnce(database, setupId, pdf, &sheets);
-    if (seconds < 0)
+    const double ms = printOnce(database, setupId, pdf, &sheets);
+    if (ms < 0)
         return 1;
-    out << "child " << seconds << ' ' << peakMegabytes() << ' ' << before << ' ' << sheets << '\n';
+    out << "child " << ms << ' ' << peakMegabytes() << ' ' << before << ' ' << sheets << '\n';
     return 0;
 }
 
@@ -175,28 +176,33 @@ int main(int argc, char **argv)
     if (args.size() == 5 && args.at(1) == QLatin1String("--print-once"))
         return printChild(args.at(2), args.at(3).toInt(), args.at(4));
 
+    const Bench::Arguments parsed = Bench::arguments(args);
+    if (!parsed.valid)
+        return Bench::usage(QStringLiteral("bench_labels"));
     QTemporaryDir work;
     const QString database = work.filePath(QStringLiteral("KelvoraDB.mdb"));
-    if (!Bench::prepareDatabase(args.size() > 1 ? args.at(1) : QString(), database, QStringLiteral("bench_labels")))
+    if (!Bench::prepareDatabase(parsed.database, database, QStringLiteral("bench_labels"), parsed.scale))
         return 1;
 
-    // A label set-up with the first merge row of 3,000 invitations.
+    CDBConnection::setDataFolderProvider([path = work.path()] { return path; });
+    Bench::QuietPrompts prompts;
+    Prompts::install(&prompts);
+
+    // A new label set-up of the family-and-friends list, its merge rows rebuilt as the screen does.
     qint32 setupId = 0;
+    int addresses = 0;
+    double rebuildMs = 0;
     try {
         Connection c(database);
-        c.beginTrans();
-        const QVariant party = c.scalar(QStringLiteral("SELECT min(PartyID) FROM LabelSetup"));
-        c.execute(QStringLiteral("INSERT INTO LabelSetup (PartyID, LabelTypeID) VALUES (?, 99)"), {party});
+        Bench::DatabaseContext context(c);
+        const qint32 list = context.FamilyAndFriendsPartyID();
+        c.execute(QStringLiteral("INSERT INTO LabelSetup (PartyID, LabelTypeID) VALUES (?, 99)"), {list});
         setupId = qint32(c.lastInsertId());
-        const int rows = c.execute(
-            QStringLiteral("INSERT INTO LabelText (LabelSetupID, PartyGroupID, GuestID, LookUp, Label, [Print]) "
-                           "SELECT ?, PartyGroupID, GuestID, LookUp, Label, -1 FROM LabelText WHERE LabelTextID IN "
-                           "(SELECT min(LabelTextID) FROM LabelText GROUP BY PartyGroupID) "
-                           "ORDER BY LabelTextID LIMIT ?"),
-            {setupId, addressCount});
-        c.commitTrans();
-        if (rows != addressCount) {
-            err << "bench_labels: the database has " << rows << " invitations with merge rows, not " << addressCount << '\n';
+        CZefFunctions builder(context);
+        rebuildMs = Bench::elapsedMs([&] { builder.GetMergeNames(list, setupId, 2, 32); });
+        addresses = c.scalar(QStringLiteral("SELECT count(*) FROM LabelText WHERE LabelSetupID = ?"), {setupId}).toInt();
+        if (addresses == 0 || prompts.failures > 0) {
+            err << "bench_labels: the merge builder wrote no rows or reported an error\n";
             return 1;
         }
     } catch (const DbError &e) {
@@ -211,39 +217,44 @@ int main(int argc, char **argv)
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--print-once"), database, QString::number(setupId), work.filePath(QStringLiteral("child.pdf"))});
     child.waitForFinished(600000);
-    const double childWall = double(childTimer.nsecsElapsed()) / 1e9;
+    const double childWall = double(childTimer.nsecsElapsed()) / 1e6;
     const QStringList figures = QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
     if (child.exitCode() != 0 || figures.size() != 5) {
         err << "bench_labels: the printing process failed: " << child.readAllStandardError() << '\n';
         return 1;
     }
 
-    double engineBest = 1e9;
-    double bareBest = 1e9;
     int sheets = 0;
-    for (int round = 0; round < rounds; ++round) {
-        const double engine = printOnce(database, setupId, work.filePath(QStringLiteral("labels.pdf")), &sheets);
-        if (engine < 0)
-            return 1;
+    QList<QList<Placed>> lines;
+    const auto engine = [&] {
+        const double ms = printOnce(database, setupId, work.filePath(QStringLiteral("labels.pdf")), &sheets);
+        if (ms < 0)
+            qFatal("the labels did not print");
+        return ms;
+    };
+    const auto bare = [&] { return bareLoop(lines, work.filePath(QStringLiteral("bare.pdf"))); };
+    {
         const auto report = labelsReport(database, setupId);
         if (!report || !report->run())
             return 1;
-        const double bare = bareLoop(linesOf(report->document()), work.filePath(QStringLiteral("bare.pdf")));
-        engineBest = std::min(engineBest, engine);
-        bareBest = std::min(bareBest, bare);
+        lines = linesOf(report->document());
     }
+    engine(); // the first print loads the fonts for both sides
+    const Bench::Paired result = Bench::alternate(labelRounds, engine, bare);
 
     out.setRealNumberNotation(QTextStream::FixedNotation);
     out.setRealNumberPrecision(1);
-    out << "addresses " << addressCount << ", sheets " << sheets << " (30-up Letter), best of " << rounds << " rounds\n";
-    out << "rptLabels (query, layout, PDF): " << engineBest * 1e3 << " ms, " << sheets / engineBest << " sheets/s\n";
-    out << "bare QPainter loop (same lines, same places): " << bareBest * 1e3 << " ms, " << sheets / bareBest
-        << " sheets/s\n";
-    out << "one print in a fresh process: " << figures.at(1).toDouble() * 1e3 << " ms, process "
-        << childWall * 1e3 << " ms from start to exit; peak memory " << figures.at(2).toDouble() << " MB (before printing "
+    out << "addresses " << addresses << ", sheets " << sheets << " (30-up Letter), medians of " << result.rounds
+        << " rounds, print and bare loop in turn\n";
+    out << "merge rows rebuilt by the builder for the new set-up: " << rebuildMs << " ms\n";
+    out << "rptLabels (query, layout, PDF): " << result.productMs << " ms, " << sheets / result.productMs * 1e3 << " sheets/s\n";
+    out << "bare QPainter loop (same lines, same places): " << result.baselineMs << " ms, "
+        << sheets / result.baselineMs * 1e3 << " sheets/s\n";
+    out << "one print in a fresh process: " << figures.at(1).toDouble() << " ms, process " << childWall
+        << " ms from start to exit; peak memory " << figures.at(2).toDouble() << " MB (before printing "
         << figures.at(3).toDouble() << " MB)\n";
-    out << "goal: the print under 400 ms and the process under 100 MB\n";
+    out << "goal: the print of 2,000 addresses under 400 ms and the process under 100 MB\n";
     out.setRealNumberPrecision(2);
-    out << "ratio " << engineBest / bareBest << '\n';
+    out << "ratio " << result.ratio << '\n';
     return 0;
 }

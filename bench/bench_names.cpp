@@ -1,8 +1,8 @@
-// bench_names [benchmark database]: rebuilds the formal and casual party names of every household
-// and the merge rows of one envelope set-up holding all of them (the family-and-friends list), and
-// compares the time with bulk SQL UPDATEs of the same rows in the same run. Without an argument the
-// database is made with make_bench_db (beside this program) in a temporary folder. The database
-// given is not changed: the benchmark works on a copy.
+// bench_names [--scale N] [benchmark database]: rebuilds the formal and casual party names of every
+// household and the merge rows of one envelope set-up holding all of them (the family-and-friends
+// list), and compares the time with bulk SQL UPDATEs of the same rows, the two sides in turn round
+// after round. Without a database one is made with make_bench_db (beside this program) at the scale
+// in a temporary folder. The database given is not changed: the benchmark works on a copy.
 #include "benchsupport.h"
 #include "names/czeffunctions.h"
 #include "names/namescontext.h"
@@ -16,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -30,13 +28,16 @@ QTextStream err(stderr);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const Bench::Arguments args = Bench::arguments(QCoreApplication::arguments());
+    if (!args.valid)
+        return Bench::usage(QStringLiteral("bench_names"));
     QTemporaryDir work;
     if (!work.isValid()) {
         err << "bench_names: no temporary folder\n";
         return 1;
     }
     const QString database = work.filePath(QString::fromLatin1(CDBConnection::databaseFileName));
-    if (!Bench::prepareDatabase(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(), database, QStringLiteral("bench_names")))
+    if (!Bench::prepareDatabase(args.database, database, QStringLiteral("bench_names"), args.scale))
         return 1;
     CDBConnection::setDataFolderProvider([path = work.path()] { return path; });
     Bench::QuietPrompts prompts;
@@ -102,11 +103,22 @@ int main(int argc, char **argv)
             c.commitTrans();
         };
 
-        constexpr int runs = 7;
-        const double namesMs = Bench::medianMs(runs, names);
-        const double mergeMs = Bench::medianMs(runs, merge);
-        const double bulkNamesMs = Bench::medianMs(runs, bulkNames);
-        const double bulkMergeMs = Bench::medianMs(runs, bulkMerge);
+        std::vector<double> namesRuns, mergeRuns, bulkNamesRuns, bulkMergeRuns;
+        const auto product = [&] {
+            namesRuns.push_back(Bench::elapsedMs(names));
+            mergeRuns.push_back(Bench::elapsedMs(merge));
+            return namesRuns.back() + mergeRuns.back();
+        };
+        const auto baseline = [&] {
+            bulkNamesRuns.push_back(Bench::elapsedMs(bulkNames));
+            bulkMergeRuns.push_back(Bench::elapsedMs(bulkMerge));
+            return bulkNamesRuns.back() + bulkMergeRuns.back();
+        };
+        const Bench::Paired both = Bench::alternate(7, product, baseline);
+        const double namesMs = Bench::median(namesRuns);
+        const double mergeMs = Bench::median(mergeRuns);
+        const double bulkNamesMs = Bench::median(bulkNamesRuns);
+        const double bulkMergeMs = Bench::median(bulkMergeRuns);
         // The rebuild once more, so that the copy ends with the builders' texts.
         names();
         merge();
@@ -117,12 +129,13 @@ int main(int argc, char **argv)
                    .arg(namesMs, 0, 'f', 1).arg(bulkNamesMs, 0, 'f', 1).arg(namesMs / bulkNamesMs, 0, 'f', 2);
         out << QStringLiteral("merge rows of the set-up: %1 ms (bulk UPDATE of its rows: %2 ms, %3x)\n")
                    .arg(mergeMs, 0, 'f', 1).arg(bulkMergeMs, 0, 'f', 1).arg(mergeMs / bulkMergeMs, 0, 'f', 2);
-        out << "median of " << runs << " runs each, every run writing every row; goal: within 5x of the bulk UPDATEs\n";
+        out << "medians of " << both.rounds << " rounds, builders and bulk UPDATEs in turn, every run writing every row; "
+               "goal: within 5x of the bulk UPDATEs\n";
         if (prompts.failures > 0) {
             err << "bench_names: the builders reported " << prompts.failures << " errors\n";
             return 1;
         }
-        out << QStringLiteral("ratio %1\n").arg((namesMs + mergeMs) / (bulkNamesMs + bulkMergeMs), 0, 'f', 2);
+        out << QStringLiteral("ratio %1\n").arg(both.ratio, 0, 'f', 2);
     } catch (const DbError &error) {
         err << "bench_names: " << error.message() << '\n';
         return 1;

@@ -1,8 +1,10 @@
-// bench_report [database]: a grouped report of 2,000 households laid out by the report engine and
-// written to PDF, against a bare QPainter loop that draws the same texts at the same places into a
-// PDF of the same pages. Without a database it makes one of its own (2,000 households in 12
-// categories); with one (the benchmark database) it reads its first 2,000 households.
-// Prints pages per second of each and, last, "ratio <engine time / bare loop time>".
+// bench_report [--scale N] [database]: a grouped report of 2,000 households (times the scale) laid
+// out by the report engine and written to PDF, against a bare QPainter loop that draws the same
+// texts at the same places into a PDF of the same pages; the two run in turn, round after round.
+// Without a database it makes one of its own (the households in 12 categories); with one (the
+// benchmark database) it reads its first households. Prints pages per second of each (medians) and,
+// last, "ratio <median of engine time / bare loop time of each round>".
+#include "benchsupport.h"
 
 #include "platform/connection.h"
 #include "reportdoc/renderer.h"
@@ -21,15 +23,16 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <vector>
 
 using namespace Engine;
 
 namespace {
 
-constexpr int rowCount = 2000;
-constexpr int rounds = 5;
+constexpr int reportRowsAtScale1 = 2000;
+constexpr int reportRounds = 7;
 
-QString makeDatabase(const QString &folder)
+QString makeDatabase(const QString &folder, int rowCount)
 {
     const QString path = folder + QStringLiteral("/bench_report.mdb");
     const QString problem = Schema::createDatabase(path);
@@ -69,7 +72,7 @@ Field *field(Section &section, const char *name, const char *column, double left
 class HouseholdsReport final : public Report
 {
 public:
-    explicit HouseholdsReport(const QString &database) : Report(QStringLiteral("benchHouseholds"))
+    HouseholdsReport(const QString &database, int rowCount) : Report(QStringLiteral("benchHouseholds"))
     {
         dataControl().connectionString = database;
         dataControl().source = QStringLiteral(
@@ -154,6 +157,7 @@ QList<QList<Placed>> textsOf(const ReportDoc::Document &document)
     return pages;
 }
 
+// Returns milliseconds.
 double bareLoop(const QList<QList<Placed>> &pages, const QString &path)
 {
     QElapsedTimer timer;
@@ -177,7 +181,7 @@ double bareLoop(const QList<QList<Placed>> &pages, const QString &path)
         }
     }
     painter.end();
-    return double(timer.nsecsElapsed()) / 1e9;
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
@@ -187,45 +191,47 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const Bench::Arguments args = Bench::arguments(QCoreApplication::arguments());
+    if (!args.valid)
+        return Bench::usage(QStringLiteral("bench_report"));
+    const int rowCount = reportRowsAtScale1 * args.scale;
     QTemporaryDir work;
-    QString database = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    QString database = args.database;
     if (database.isEmpty())
-        database = makeDatabase(work.path());
+        database = makeDatabase(work.path(), rowCount);
     if (database.isEmpty() || !QFileInfo(database).isFile()) {
         std::fprintf(stderr, "no database\n");
         return 1;
     }
 
-    double engineBest = 1e9;
-    double bareBest = 1e9;
-    double layoutBest = 1e9;
+    std::vector<double> layouts;
     int pages = 0;
-    for (int round = 0; round < rounds; ++round) {
+    ReportDoc::Document laidOut;
+    const auto engine = [&] {
         QElapsedTimer timer;
         timer.start();
-        HouseholdsReport report(database);
-        if (!report.run()) {
-            std::fprintf(stderr, "the report failed: %s\n", qPrintable(report.errorText()));
-            return 1;
-        }
-        const double layout = double(timer.nsecsElapsed()) / 1e9;
+        HouseholdsReport report(database, rowCount);
+        if (!report.run())
+            qFatal("the report failed: %s", qPrintable(report.errorText()));
+        layouts.push_back(double(timer.nsecsElapsed()) / 1e6);
         const QString problem = ReportDoc::writePdf(report.document(), work.filePath(QStringLiteral("engine.pdf")));
-        const double engine = double(timer.nsecsElapsed()) / 1e9;
-        if (!problem.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(problem));
-            return 1;
-        }
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (!problem.isEmpty())
+            qFatal("%s", qPrintable(problem));
         pages = report.document().pageCount();
-        const double bare = bareLoop(textsOf(report.document()), work.filePath(QStringLiteral("bare.pdf")));
-        layoutBest = std::min(layoutBest, layout);
-        engineBest = std::min(engineBest, engine);
-        bareBest = std::min(bareBest, bare);
-    }
-    std::printf("rows %d, pages %d, best of %d rounds\n", rowCount, pages, rounds);
-    std::printf("engine: query and layout %.1f ms, with PDF %.1f ms, %.1f pages/s, %.3f ms/page\n",
-                layoutBest * 1e3, engineBest * 1e3, pages / engineBest, engineBest * 1e3 / pages);
-    std::printf("bare QPainter loop: %.1f ms, %.1f pages/s, %.3f ms/page\n", bareBest * 1e3, pages / bareBest,
-                bareBest * 1e3 / pages);
-    std::printf("ratio %.2f\n", engineBest / bareBest);
+        laidOut = report.document();
+        return ms;
+    };
+    const auto bare = [&] { return bareLoop(textsOf(laidOut), work.filePath(QStringLiteral("bare.pdf"))); };
+    engine(); // the first run loads the fonts for both sides
+    layouts.clear();
+    const Bench::Paired result = Bench::alternate(reportRounds, engine, bare);
+    const double layout = Bench::median(layouts);
+    std::printf("rows up to %d, pages %d, medians of %d rounds, engine and bare loop in turn\n", rowCount, pages, result.rounds);
+    std::printf("engine: query and layout %.1f ms, with PDF %.1f ms, %.1f pages/s, %.3f ms/page\n", layout,
+                result.productMs, pages / result.productMs * 1e3, result.productMs / pages);
+    std::printf("bare QPainter loop: %.1f ms, %.1f pages/s, %.3f ms/page\n", result.baselineMs,
+                pages / result.baselineMs * 1e3, result.baselineMs / pages);
+    std::printf("ratio %.2f\n", result.ratio);
     return 0;
 }

@@ -394,7 +394,14 @@ struct EventDef
     int venue;                 // index into venues; -1: the family's home
     bool big;                  // menu choices, seating, hotel rooms
     bool gifts;
+    int copy = 0;              // 0 the calendar's own event; from 1 a copy of a larger data set
 };
+
+// The event's name: a copy carries its number, "Ethan's Bar Mitzvah (2)".
+QString eventName(const EventDef &def)
+{
+    return def.copy == 0 ? u8(def.name) : u8(def.name) + QStringLiteral(" (%1)").arg(def.copy + 1);
+}
 
 struct Venue { const char *name; const char *street; const char *city; const char *state; const char *postal; };
 const Venue venues[] = {
@@ -639,7 +646,7 @@ struct Category
 class Generator
 {
 public:
-    explicit Generator(Connection &connection) : m_c(connection), m_rng(seed) {}
+    Generator(Connection &connection, int scale) : m_c(connection), m_rng(seed), m_scale(scale) {}
 
     void run()
     {
@@ -999,25 +1006,27 @@ private:
 
     void planHouseholds()
     {
-        m_households.reserve(householdCount);
+        const int households = householdCount * m_scale;
+        const int people = personCount * m_scale;
+        m_households.reserve(static_cast<std::size_t>(households));
         m_households.push_back(myFamily());
         m_households.push_back(grandmaRuth());
-        while (static_cast<int>(m_households.size()) < householdCount)
+        while (static_cast<int>(m_households.size()) < households)
             m_households.push_back(makeHousehold());
 
-        // Exactly personCount real people: trim or add children.
+        // Exactly the scale's real people: trim or add children.
         int total = 0;
         for (const Household &h : m_households)
             total += h.realCount();
-        while (total > personCount) {
-            Household &h = m_households[static_cast<std::size_t>(m_rng.range(2, householdCount - 1))];
+        while (total > people) {
+            Household &h = m_households[static_cast<std::size_t>(m_rng.range(2, households - 1))];
             if (h.people.back().type == 2) {
                 h.people.pop_back();
                 --total;
             }
         }
-        while (total < personCount) {
-            Household &h = m_households[static_cast<std::size_t>(m_rng.range(2, householdCount - 1))];
+        while (total < people) {
+            Household &h = m_households[static_cast<std::size_t>(m_rng.range(2, households - 1))];
             if (h.ageOfHead >= 30 && h.ageOfHead < 60) {
                 const std::size_t before = h.people.size();
                 addChild(h, h.ageOfHead);
@@ -1027,7 +1036,7 @@ private:
 
         // A few names carry quotes: the elders known by a nickname.
         int quoted = 0;
-        for (std::size_t i = 2; i < m_households.size() && quoted < 4; ++i) {
+        for (std::size_t i = 2; i < m_households.size() && quoted < 4 * m_scale; ++i) {
             Person &head = m_households[i].people[0];
             if (m_households[i].ageOfHead >= 80 && head.gender == QLatin1String("F") && head.first.at(0).script() != QChar::Script_Hebrew) {
                 head.first += QStringLiteral(" \"Bubbie\"");
@@ -1106,7 +1115,7 @@ private:
         static const int relatedTrade[] = {7, 13, 7, 4, 3, 7, 6, 5, 8, 9, 10, 11, 12, 1, 14, 15};
         for (std::size_t t = 0; t < m_trades.size(); ++t) {
             const BusinessCategory &trade = m_trades[t];
-            for (int i = 0; i < trade.count; ++i) {
+            for (int i = 0; i < trade.count * m_scale; ++i) {
                 const QString name = businessName(trade);
                 const Place &place = m_rng.chance(0.85) ? localPlaces[m_rng.below(std::size(localPlaces))]
                                                         : usPlaces[m_rng.below(4)];
@@ -1181,14 +1190,22 @@ private:
 
     void planEvents()
     {
-        std::vector<EventDef> defs = eventDefinitions();
+        // A larger data set holds the calendar as many times as its scale.
+        const std::vector<EventDef> calendar = eventDefinitions();
+        std::vector<EventDef> defs;
+        for (int copy = 0; copy < m_scale; ++copy) {
+            for (EventDef def : calendar) {
+                def.copy = copy;
+                defs.push_back(def);
+            }
+        }
         std::stable_sort(defs.begin(), defs.end(), [](const EventDef &a, const EventDef &b) {
             return a.date != b.date ? a.date < b.date : a.start < b.start;
         });
         int total = 0;
         for (const EventDef &def : defs)
             total += def.invitees;
-        if (static_cast<int>(defs.size()) != eventCount || total != invitationCount)
+        if (static_cast<int>(defs.size()) != eventCount * m_scale || total != invitationCount * m_scale)
             throw std::logic_error("the event table does not add up");
 
         for (const EventDef &def : defs) {
@@ -1260,7 +1277,7 @@ private:
                 honorIds += QString::number(family.people[static_cast<std::size_t>(position)].id) + QLatin1Char('|');
             const Venue *venue = def.venue >= 0 ? &venues[def.venue] : nullptr;
             const QString place = venue ? u8(venue->name) + crlf + u8(venue->street) : family.address;
-            e.id = party({def.kind, u8(def.name), def.date, def.start, def.end, QStringLiteral("David and Sharon Goldstein"),
+            e.id = party({def.kind, eventName(def), def.date, def.start, def.end, QStringLiteral("David and Sharon Goldstein"),
                           def.big ? QVariant(m_rng.pick(themes)) : QVariant(), place,
                           venue ? u8(venue->city) : family.city, venue ? u8(venue->state) : family.state,
                           venue ? u8(venue->postal) : family.postal, def.invitees,
@@ -1506,7 +1523,8 @@ private:
         int total = 0;
         for (const Category &c : categories)
             total += c.worksheets() * c.items();
-        while (total > expenseItemCount) {
+        const int expenseItems = expenseItemCount * m_scale;
+        while (total > expenseItems) {
             Category &c = categories[static_cast<std::size_t>(m_rng.below(static_cast<int>(categories.size())))];
             if (c.extras > 0) {
                 --c.extras;
@@ -1519,7 +1537,7 @@ private:
                 quotes.emplace_back(static_cast<int>(i), static_cast<int>(v));
         if (quotes.empty())
             throw std::logic_error("no vendor quotes to carry the remaining items");
-        while (total < expenseItemCount) {
+        while (total < expenseItems) {
             const auto [ci, vi] = quotes[static_cast<std::size_t>(m_rng.below(static_cast<int>(quotes.size())))];
             int &pad = categories[static_cast<std::size_t>(ci)].padding[static_cast<std::size_t>(vi)];
             if (pad < static_cast<int>(std::size(padItems)) / 2) {
@@ -1700,7 +1718,7 @@ private:
         for (const EventState &e : m_events) {
             const Recordset lists = m_c.query(QStringLiteral(
                 "SELECT ListID FROM DefCheckLists WHERE EventTypeID = ? ORDER BY Subject"), {e.def.kind});
-            const QString subject = u8(e.def.name);
+            const QString subject = eventName(e.def);
             for (const QVariantList &list : lists.rows()) {
                 task({e.id, e.def.kind, subject, QVariant(), QVariant(), QVariant(), false, QStringLiteral("")});
                 const Recordset items = m_c.query(QStringLiteral(
@@ -1714,10 +1732,12 @@ private:
                 }
             }
         }
-        for (const char *t : personalTasks) {
-            const QDate due = BenchData::referenceDate.addDays(m_rng.range(-60, 120));
-            task({0, QVariant(), QStringLiteral("Personal"), u8(t), due, QVariant(), due < BenchData::referenceDate && m_rng.chance(0.7),
-                  QStringLiteral("")});
+        for (int copy = 0; copy < m_scale; ++copy) {
+            for (const char *t : personalTasks) {
+                const QDate due = BenchData::referenceDate.addDays(m_rng.range(-60, 120));
+                task({0, QVariant(), QStringLiteral("Personal"), u8(t), due, QVariant(),
+                      due < BenchData::referenceDate && m_rng.chance(0.7), QStringLiteral("")});
+            }
         }
     }
 
@@ -1775,6 +1795,7 @@ private:
 
     Connection &m_c;
     Rng m_rng;
+    int m_scale;
     std::vector<QString> m_categories;
     std::vector<int> m_categoryWeights;
     std::vector<Household> m_households;
@@ -1786,20 +1807,32 @@ private:
 
 } // namespace
 
-void generate(Connection &connection)
+void generate(Connection &connection, int scale)
 {
+    // The one transaction holds about 8 MB a scale: a page cache that holds it keeps every
+    // statement in memory (a spilling cache costs milliseconds a statement).
+    const QVariant cacheSize = connection.scalar(QStringLiteral("PRAGMA cache_size"));
+    const auto setCache = [&connection](qint64 size) {
+        connection.execute(QStringLiteral("PRAGMA cache_size = %1").arg(size));
+    };
+    if (scale > 1)
+        setCache(-32768LL * scale);
     connection.beginTrans();
     try {
-        Generator(connection).run();
+        Generator(connection, scale).run();
         connection.commitTrans();
     } catch (...) {
         if (connection.transactionDepth() > 0)
             connection.rollbackTrans();
+        if (scale > 1)
+            setCache(cacheSize.toLongLong());
         throw;
     }
+    if (scale > 1)
+        setCache(cacheSize.toLongLong());
 }
 
-QString createDatabase(const QString &path)
+QString createDatabase(const QString &path, int scale)
 {
     if (QFile::exists(path))
         return QStringLiteral("%1 exists already").arg(path);
@@ -1814,7 +1847,7 @@ QString createDatabase(const QString &path)
             if (!c.isOpen())
                 failure = QStringLiteral("cannot open ") + path;
             else
-                generate(c);
+                generate(c, scale);
         } catch (const DbError &e) {
             failure = e.message();
         } catch (const std::exception &e) {

@@ -44,31 +44,75 @@ QString DatabaseContext::GroupShowChildNameAs()
     return m_c.scalar(QStringLiteral("SELECT ShowChildNamesAs FROM DBInfo")).toString();
 }
 
-double medianMs(int runs, const std::function<void()> &work)
+double elapsedMs(const std::function<void()> &work)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
-bool prepareDatabase(const QString &given, const QString &target, const QString &benchName)
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+Paired alternate(int rounds, const std::function<double()> &product, const std::function<double()> &baseline)
+{
+    std::vector<double> products, baselines, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        const double a = product();
+        const double b = baseline();
+        products.push_back(a);
+        baselines.push_back(b);
+        ratios.push_back(b > 0 ? a / b : 0);
+    }
+    return {median(products), median(baselines), median(ratios), rounds};
+}
+
+Arguments arguments(const QStringList &args)
+{
+    Arguments parsed;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--scale")) {
+            bool number = false;
+            parsed.scale = ++i < args.size() ? args.at(i).toInt(&number) : 0;
+            if (!number || parsed.scale < 1)
+                return parsed;
+        } else if (parsed.database.isEmpty() && !args.at(i).startsWith(QLatin1String("--"))) {
+            parsed.database = args.at(i);
+        } else {
+            return parsed;
+        }
+    }
+    parsed.valid = true;
+    return parsed;
+}
+
+int usage(const QString &benchName)
+{
+    QTextStream(stderr) << "usage: " << benchName << " [--scale N] [benchmark database]\n"
+                        << "  without a database one is made with make_bench_db at scale N (1 unless given)\n";
+    return 2;
+}
+
+bool prepareDatabase(const QString &given, const QString &target, const QString &benchName, int scale)
 {
     QTextStream err(stderr);
     if (!given.isEmpty()) {
-        if (QFile::copy(given, target))
+        if (QFile::copy(given, target)) {
+            QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
             return true;
+        }
         err << benchName << ": cannot copy " << given << '\n';
         return false;
     }
     const QString maker = QCoreApplication::applicationDirPath() + QStringLiteral("/make_bench_db");
-    QTextStream(stdout) << "making the benchmark database with " << maker << "...\n";
-    if (QProcess::execute(maker, {target}) == 0)
+    QTextStream(stdout) << "making the benchmark database at scale " << scale << " with " << maker << "...\n";
+    if (QProcess::execute(maker, {QStringLiteral("--scale"), QString::number(scale), target}) == 0)
         return true;
     err << benchName << ": make_bench_db failed\n";
     return false;

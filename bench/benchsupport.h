@@ -4,13 +4,16 @@
 #include "platform/prompts.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class Connection;
 
 // What the benchmarks share: silent prompts that count the messages a run gave, the names context
-// read from the database, the median of timed runs and the benchmark database to work on.
+// read from the database, the alternated timing of product and baseline, the command line and the
+// benchmark database to work on.
 namespace Bench {
 
 // Answers every question with its default and counts the messages; each one is also written to
@@ -47,11 +50,38 @@ private:
     Connection &m_c;
 };
 
-// The median time of a few runs, in milliseconds.
-double medianMs(int runs, const std::function<void()> &work);
+// The milliseconds one run of work takes.
+double elapsedMs(const std::function<void()> &work);
+
+// The median of a few figures (the upper middle one of an even count).
+double median(std::vector<double> values);
+
+// Product and baseline measured in turn, A B A B ..., so that the drift of a shared machine falls on
+// both sides: each function does one run and returns its milliseconds. The result holds the median
+// of each side and the median of the ratios of the pairs (product over baseline of the same round).
+struct Paired
+{
+    double productMs = 0;
+    double baselineMs = 0;
+    double ratio = 0;
+    int rounds = 0;
+};
+Paired alternate(int rounds, const std::function<double()> &product, const std::function<double()> &baseline);
+
+// The command line of a benchmark on the benchmark database: [--scale N] [database]. Without a
+// database one is made at the scale (1 unless given).
+struct Arguments
+{
+    QString database;
+    int scale = 1;
+    bool valid = false;
+};
+Arguments arguments(const QStringList &args);
+// The usage line of a benchmark on the benchmark database, on standard error; returns 2.
+int usage(const QString &benchName);
 
 // Puts the benchmark database at target: a copy of the one given, or, when none is given, one made
-// with make_bench_db (beside the program). False after saying why on standard error.
-bool prepareDatabase(const QString &given, const QString &target, const QString &benchName);
+// with make_bench_db (beside the program) at the scale. False after saying why on standard error.
+bool prepareDatabase(const QString &given, const QString &target, const QString &benchName, int scale = 1);
 
 } // namespace Bench
