@@ -1,9 +1,9 @@
 // bench_import: imports a 10,000-row comma-separated file of households (a third of them couples)
-// into a new database through the name import, and compares the writing transaction with inserting
-// the same rows through one prepared statement per table in one transaction (raw SQLite) on a
-// second new database, the two in turn round after round, each on fresh databases. The name and
-// label rebuild that follows the commit is timed on its own line. The ratio is the median of the
-// ratios of the rounds.
+// into a new database through the name import, and compares the whole import (the rows, their
+// names and labels, in one transaction) with inserting the same rows through one prepared statement
+// per table in one transaction (raw SQLite) on a second new database, the two in turn round after
+// round, each on fresh databases. The writing and the name and label parts are printed on lines of
+// their own. The ratio is the median of the ratios of the rounds.
 #include "benchsupport.h"
 #include "contacts/delimitedtext.h"
 #include "contacts/nameimport.h"
@@ -169,7 +169,7 @@ int main(int argc, char **argv)
         grid.setText(NameImportGrid::mappingRow, int(c) + 1, mapping.at(c));
     const double readSeconds = double(timer.nsecsElapsed()) / 1e9;
 
-    std::vector<double> labels;
+    std::vector<double> writes, labels;
     NameImport::Result last;
     int round = 0;
     // A new database for a round of one side.
@@ -187,13 +187,14 @@ int main(int argc, char **argv)
         CDBConnection db;
         Bench::DatabaseContext context(db.DBConnection());
         NamesContext::install(&context);
-        last = NameImport::importGrid(grid, true, false);
+        const double ms = Bench::elapsedMs([&] { last = NameImport::importGrid(grid, true, false); });
         NamesContext::install(nullptr);
         CDBConnection::setDataFolderProvider({});
         if (!last.written || prompts.failures > 0)
             qFatal("bench_import: the import failed");
+        writes.push_back(last.writeSeconds * 1000);
         labels.push_back(last.labelSeconds * 1000);
-        return last.writeSeconds * 1000;
+        return ms;
     };
     const auto baseline = [&] {
         const double ms = rawInsert(freshDatabase(QStringLiteral("base")) + QStringLiteral("/KelvoraDB.mdb"), grid);
@@ -207,9 +208,10 @@ int main(int argc, char **argv)
     out << "rows " << rowCount << " (singles " << last.singles << ", couples " << last.couples << ", people " << last.people << ")\n";
     out << "read, detect and load into the grid: " << readSeconds * 1000 << " ms\n";
     out << "medians of " << result.rounds << " rounds, import and baseline in turn, each on a new database\n";
-    out << "import writing transaction: " << result.productMs << " ms\n";
+    out << "whole import: " << result.productMs << " ms (writing the rows " << Bench::median(writes)
+        << " ms, names and labels " << Bench::median(labels) << " ms)\n";
     out << "baseline prepared inserts in one transaction: " << result.baselineMs << " ms\n";
-    out << "name and label rebuild after the commit: " << Bench::median(labels) << " ms\n";
+    out << "goal: the whole import at most 3 times the baseline\n";
     out << "ratio " << result.ratio << '\n';
     Prompts::install(nullptr);
     return 0;

@@ -2,6 +2,7 @@
 
 #include "contacts/nameimportgrid.h"
 #include "names/czeffunctions.h"
+#include "names/nameconfig.h"
 #include "names/namescontext.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
@@ -228,6 +229,8 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
         }
     }();
 
+    // The rows and their names and labels are written in one transaction: a failure anywhere leaves
+    // no household of the import behind.
     QElapsedTimer timer;
     timer.start();
     Target writing = Target::Household;
@@ -301,42 +304,31 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
             }
             show(percentage(r, lastRow));
         }
+        result.writeSeconds = double(timer.nsecsElapsed()) / 1e9;
+
+        // Every household without a look-up name gets its names and label, older ones included.
+        timer.restart();
+        writing = Target::Household;
+        r = lastRow + 1;
+        QList<qint32> households;
+        const Recordset unlabelled = c.query(QStringLiteral("SELECT GroupID FROM GroupIDs WHERE LookUp IS NULL"));
+        households.reserve(unlabelled.recordCount());
+        for (const QVariantList &row : unlabelled.rows())
+            households << row.at(0).toInt();
+        const int labelsFrom = r;
+        CZefFunctions().UpdateFamilyNamesAndLabels(
+            households, NameConfiguration{settings.options, settings.separator, settings.showChildNamesAs}, c, [&](int done) {
+                r = labelsFrom + done;
+                show(percentage(r, lastRow));
+            });
         transaction.commit();
+        result.labelSeconds = double(timer.nsecsElapsed()) / 1e9;
     } catch (const DbError &error) {
         importExclaim(importDescribe(error, writing) + QStringLiteral("Row: ") + QString::number(r));
         show(0);
         return Result{};
     }
     result.written = true;
-    result.writeSeconds = double(timer.nsecsElapsed()) / 1e9;
-
-    // Every household without a look-up name gets its names and label, older ones included.
-    timer.restart();
-    r = lastRow + 1;
-    try {
-        c.close();
-        if (!c.open())
-            throw DbError(DbError::Kind::NotOpen, QStringLiteral("The database connection could not be opened again."));
-        QList<qint32> households;
-        const Recordset unlabelled = c.query(QStringLiteral("SELECT GroupID FROM GroupIDs WHERE LookUp IS NULL"));
-        households.reserve(unlabelled.recordCount());
-        for (const QVariantList &row : unlabelled.rows())
-            households << row.at(0).toInt();
-        CZefFunctions names;
-        names.UpdateFamilyNames(households, 1);
-        names.UpdateFamilyNames(households, 2);
-        // One transaction for the labels: a commit per household would cost a disk flush each.
-        Transaction transaction(c);
-        for (const qint32 id : households) {
-            names.CreateLabelForGroup(id, settings.options, settings.separator, settings.showChildNamesAs, db);
-            ++r;
-            show(percentage(r, lastRow));
-        }
-        transaction.commit();
-    } catch (const DbError &error) {
-        importExclaim(importDescribe(error, Target::Household) + QStringLiteral("Row: ") + QString::number(r));
-    }
-    result.labelSeconds = double(timer.nsecsElapsed()) / 1e9;
 
     Prompts::current().message(summaryText(result), Prompts::Buttons::Ok, Prompts::Icon::Information, Version::productNameText());
     show(0);

@@ -247,6 +247,133 @@ NameConfiguration readSeparatorTexts(Connection &connection, const QString &sql,
     return config;
 }
 
+// The households of a list with their addresses, and their people. A long list is read whole and
+// filtered by its users; a short one through the indexes.
+struct HouseholdReads
+{
+    bool scan;
+    HouseholdAddresses households;
+    People people;
+
+    HouseholdReads(Connection &c, const QList<qint32> &ids)
+        : scan(ids.size() > scanFromHouseholds),
+          households(c, scan ? QString() : QStringLiteral("WHERE GroupID IN (SELECT value FROM json_each(?))"), params(ids)),
+          people(c, scan ? QString() : QStringLiteral("WHERE n.GroupID IN (SELECT value FROM json_each(?))"), params(ids))
+    {
+    }
+    QVariantList params(const QList<qint32> &ids) const { return scan ? QVariantList() : QVariantList{idListJson(ids)}; }
+};
+
+// Stores the Label and LookUp of each listed household with members, through one UPDATE prepared once.
+void storeHouseholdLabels(const QList<qint32> &GroupIDs, const NameConfiguration &config, const HouseholdReads &reads,
+                          Connection &c, const std::function<void(int)> &progress)
+{
+    // Each household's members: a run of people, who are read grouped by household.
+    QHash<qint32, std::pair<size_t, size_t>> runs; // GroupID -> [first, end)
+    const People &people = reads.people;
+    for (size_t i = 0; i < people.groups.size(); ++i) {
+        auto it = runs.find(people.groups[i]);
+        if (it == runs.end())
+            runs.insert(people.groups[i], {i, i + 1});
+        else
+            it->second = i + 1;
+    }
+
+    PreparedStatement update(c, QStringLiteral("UPDATE GroupIDs SET Label = ?, LookUp = ? WHERE GroupID = ?"));
+    int done = 0;
+    for (const qint32 id : GroupIDs) {
+        const NameBuilder::Address *address = reads.households.find(id);
+        const auto run = runs.constFind(id);
+        if (address && run != runs.cend()) {
+            const std::span<const Member> members(people.members.data() + run->first, run->second - run->first);
+            if (const auto built = NameBuilder::build(NameBuilder::Variant::HouseholdLabel, config, members, *address))
+                update.run({built->label, built->lookUp, id});
+        }
+        if (progress)
+            progress(++done);
+    }
+}
+
+// Rebuilds the formal or casual names (or both) of the households in every party they belong to.
+void storePartyNames(const QList<qint32> &GroupIDs, bool formal, bool casual, const HouseholdReads &reads, Connection &c)
+{
+    const QString ids = idListJson(GroupIDs);
+    const QString inList = QStringLiteral(" IN (SELECT value FROM json_each(?))");
+    // By party, the formal and the casual configuration; none while a value is missing.
+    QHash<qint32, std::pair<std::optional<NameConfiguration>, std::optional<NameConfiguration>>> configs;
+    PreparedStatement parties(c, QStringLiteral("SELECT PartyID, LabelConfiguration1, LabelConfiguration2, Separator, "
+                                                "ShowChildNamesAs FROM Parties"));
+    parties.start();
+    while (parties.next()) {
+        const auto config = [&parties](int column) -> std::optional<NameConfiguration> {
+            if (parties.isNull(column) || parties.isNull(3) || parties.isNull(4))
+                return std::nullopt;
+            return NameConfiguration{parties.integer(column), parties.text(3), parties.text(4)};
+        };
+        configs.insert(parties.integer(0), {config(1), config(2)});
+    }
+
+    const bool scan = reads.scan;
+    const QSet<qint32> listed(GroupIDs.cbegin(), GroupIDs.cend());
+    const QVariantList params = scan ? QVariantList() : QVariantList{ids};
+    const HouseholdAddresses &households = reads.households;
+    const People &people = reads.people;
+    const std::vector<Invitation> invitations = readInvitations(
+        c,
+        scan ? QStringLiteral("SELECT PartyID, GuestID, [Primary] FROM Invitees")
+             : QStringLiteral("SELECT i.PartyID, i.GuestID, i.[Primary] FROM Invitees i "
+                              "JOIN GuestNames n ON n.GuestID = i.GuestID WHERE n.GroupID")
+                 + inList,
+        params, people);
+
+    // PartyGroupID, formal and casual name: a name not rebuilt stays as stored.
+    std::vector<std::tuple<qint32, QVariant, QVariant>> names;
+    std::vector<Member> members;
+    size_t inv = 0;
+    struct PartyRow
+    {
+        qint32 group;
+        qint32 party;
+        qint32 partyGroup;
+        bool operator<(const PartyRow &o) const { return std::tie(group, party) < std::tie(o.group, o.party); }
+    };
+    std::vector<PartyRow> partyRows;
+    PreparedStatement rows(c, QStringLiteral("SELECT PartyGroupID, GroupID, PartyID FROM PartyDetails ")
+                                  + (scan ? QString() : QStringLiteral("WHERE GroupID") + inList));
+    rows.start(params);
+    while (rows.next())
+        if (!scan || listed.contains(rows.integer(1)))
+            partyRows.push_back({rows.integer(1), rows.integer(2), rows.integer(0)});
+    std::sort(partyRows.begin(), partyRows.end());
+
+    for (const PartyRow &row : partyRows) {
+        const auto config = configs.value(row.party);
+        if ((formal && !config.first) || (casual && !config.second))
+            throw missingValue(QStringLiteral("name configuration of party %1").arg(row.party));
+        members.clear();
+        while (inv < invitations.size()
+               && std::tie(invitations[inv].group, invitations[inv].party) < std::tie(row.group, row.party))
+            ++inv;
+        for (; inv < invitations.size() && invitations[inv].group == row.group && invitations[inv].party == row.party; ++inv)
+            members.push_back(people.members[size_t(invitations[inv].person)]);
+        const NameBuilder::Address *address = households.find(row.group);
+        const auto name = [&](bool wanted, const std::optional<NameConfiguration> &with) {
+            const auto built = wanted ? NameBuilder::build(NameBuilder::Variant::PartyName, *with, members,
+                                                           address ? *address : NameBuilder::Address())
+                                      : std::nullopt;
+            return built ? QVariant(built->label) : QVariant();
+        };
+        QVariant formalName = name(formal, config.first);
+        QVariant casualName = name(casual, config.second);
+        if (!formalName.isNull() || !casualName.isNull())
+            names.emplace_back(row.partyGroup, std::move(formalName), std::move(casualName));
+    }
+    PreparedStatement update(c, QStringLiteral("UPDATE PartyDetails SET FormalLabel = coalesce(?, FormalLabel), "
+                                               "CasualLabel = coalesce(?, CasualLabel) WHERE PartyGroupID = ?"));
+    for (const auto &[partyGroupId, formalName, casualName] : names)
+        update.run({formalName, casualName, partyGroupId});
+}
+
 } // namespace
 
 CZefFunctions::CZefFunctions() : m_context(NamesContext::current())
@@ -261,21 +388,20 @@ void CZefFunctions::CreateLabelForGroup(qint32 GroupID, qint32 Options, const QS
                                         const QString &ShowChildNamesAs, CDBConnection &cnnDB)
 {
     try {
-        Connection &c = cnnDB.DBConnection();
-        const HouseholdAddresses household(c, QStringLiteral("WHERE GroupID = ?"), {GroupID});
-        if (household.rows.empty())
-            return;
-        const People people(c, QStringLiteral("WHERE n.GroupID = ?"), {GroupID});
-        const auto built = NameBuilder::build(NameBuilder::Variant::HouseholdLabel, {Options, Separator, ShowChildNamesAs},
-                                              people.members, household.rows.front().second);
-        if (!built)
-            return;
-        c.execute(QStringLiteral("UPDATE GroupIDs SET Label = ?, LookUp = ? WHERE GroupID = ?"),
-                  {built->label, built->lookUp, GroupID});
+        CreateLabelsForGroups({GroupID}, NameConfiguration{Options, Separator, ShowChildNamesAs}, cnnDB.DBConnection());
     } catch (const DbError &error) {
         reportError(error);
     }
 }
+
+void CZefFunctions::CreateLabelsForGroups(const QList<qint32> &GroupIDs, const NameConfiguration &config, Connection &c,
+                                          const std::function<void(int)> &progress)
+{
+    if (GroupIDs.isEmpty())
+        return;
+    storeHouseholdLabels(GroupIDs, config, HouseholdReads(c, GroupIDs), c, progress);
+}
+
 
 void CZefFunctions::GetMergeNames(qint32 PartyID, qint32 PaperID, qint32 PaperType, qint32 enmEventType)
 {
@@ -491,107 +617,16 @@ void CZefFunctions::UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 Pape
 {
     if (GroupIDs.isEmpty())
         return;
-    const QString ids = idListJson(GroupIDs);
-    const QString inList = QStringLiteral(" IN (SELECT value FROM json_each(?))");
-    const bool formal = PaperID == 1;
     CDBConnection db;
     Connection &c = db.DBConnection();
     try {
-        const qint32 list = m_context ? m_context->FamilyAndFriendsPartyID() : 0;
         Transaction transaction(c);
-
-        // The household on the family-and-friends list, with every real member invited there.
-        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) SELECT ?, g.GroupID FROM GroupIDs g "
-                                 "WHERE g.GroupID")
-                      + inList
-                      + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM PartyDetails d WHERE d.PartyID = ? AND d.GroupID = g.GroupID)"),
-                  {list, ids, list});
-        try {
-            // The primary person as the primary invitee; an invitation already there keeps its flag.
-            c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) SELECT ?, n.GuestID, -1 "
-                                     "FROM GuestNames n WHERE n.GroupID")
-                          + inList
-                          + QStringLiteral(" AND n.Type = 0 AND NOT EXISTS "
-                                           "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"),
-                      {list, ids, list});
-        } catch (const DbError &) {
-            // a household without a primary person is still listed
-        }
-        c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) SELECT ?, n.GuestID, 0 "
-                                 "FROM GuestNames n WHERE n.GroupID")
-                      + inList
-                      + QStringLiteral(" AND n.GuestOf = 0 AND NOT EXISTS "
-                                       "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"),
-                  {list, ids, list});
-
-        // The household's name in each of its parties, from the members invited there. The list stays
-        // when the names fail; the names are written all or none.
+        listOnFamilyAndFriends(GroupIDs, c);
+        // The list stays when the names fail; the names are written all or none.
         std::optional<DbError> namesError;
         try {
             Transaction namesTransaction(c);
-
-            QHash<qint32, std::optional<NameConfiguration>> configs; // by party; none while a value is missing
-            PreparedStatement parties(c, QStringLiteral("SELECT PartyID, ")
-                                             + (formal ? QStringLiteral("LabelConfiguration1") : QStringLiteral("LabelConfiguration2"))
-                                             + QStringLiteral(", Separator, ShowChildNamesAs FROM Parties"));
-            parties.start();
-            while (parties.next()) {
-                std::optional<NameConfiguration> config;
-                if (!parties.isNull(1) && !parties.isNull(2) && !parties.isNull(3))
-                    config = NameConfiguration{parties.integer(1), parties.text(2), parties.text(3)};
-                configs.insert(parties.integer(0), config);
-            }
-
-            // A long list is read whole and filtered here; a short one through the indexes.
-            const bool scan = GroupIDs.size() > scanFromHouseholds;
-            const QSet<qint32> listed(GroupIDs.cbegin(), GroupIDs.cend());
-            const QVariantList params = scan ? QVariantList() : QVariantList{ids};
-            const HouseholdAddresses households(c, scan ? QString() : QStringLiteral("WHERE GroupID") + inList, params);
-            const People people(c, scan ? QString() : QStringLiteral("WHERE n.GroupID") + inList, params);
-            const std::vector<Invitation> invitations = readInvitations(
-                c,
-                scan ? QStringLiteral("SELECT PartyID, GuestID, [Primary] FROM Invitees")
-                     : QStringLiteral("SELECT i.PartyID, i.GuestID, i.[Primary] FROM Invitees i "
-                                      "JOIN GuestNames n ON n.GuestID = i.GuestID WHERE n.GroupID")
-                         + inList,
-                params, people);
-
-            std::vector<std::pair<qint32, QString>> names;
-            std::vector<Member> members;
-            size_t inv = 0;
-            struct PartyRow
-            {
-                qint32 group;
-                qint32 party;
-                qint32 partyGroup;
-                bool operator<(const PartyRow &o) const { return std::tie(group, party) < std::tie(o.group, o.party); }
-            };
-            std::vector<PartyRow> partyRows;
-            PreparedStatement rows(c, QStringLiteral("SELECT PartyGroupID, GroupID, PartyID FROM PartyDetails ")
-                                          + (scan ? QString() : QStringLiteral("WHERE GroupID") + inList));
-            rows.start(params);
-            while (rows.next())
-                if (!scan || listed.contains(rows.integer(1)))
-                    partyRows.push_back({rows.integer(1), rows.integer(2), rows.integer(0)});
-            std::sort(partyRows.begin(), partyRows.end());
-
-            for (const PartyRow &row : partyRows) {
-                const std::optional<NameConfiguration> config = configs.value(row.party);
-                if (!config)
-                    throw missingValue(QStringLiteral("name configuration of party %1").arg(row.party));
-                members.clear();
-                while (inv < invitations.size()
-                       && std::tie(invitations[inv].group, invitations[inv].party) < std::tie(row.group, row.party))
-                    ++inv;
-                for (; inv < invitations.size() && invitations[inv].group == row.group && invitations[inv].party == row.party; ++inv)
-                    members.push_back(people.members[size_t(invitations[inv].person)]);
-                const NameBuilder::Address *address = households.find(row.group);
-                const auto built = NameBuilder::build(NameBuilder::Variant::PartyName, *config, members,
-                                                      address ? *address : NameBuilder::Address());
-                if (built)
-                    names.emplace_back(row.partyGroup, built->label);
-            }
-            writePartyNames(c, formal, names);
+            storePartyNames(GroupIDs, PaperID == 1, PaperID != 1, HouseholdReads(c, GroupIDs), c);
             namesTransaction.commit();
         } catch (const DbError &error) {
             namesError = error;
@@ -603,3 +638,44 @@ void CZefFunctions::UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 Pape
         reportError(error);
     }
 }
+
+void CZefFunctions::UpdateFamilyNamesAndLabels(const QList<qint32> &GroupIDs, const NameConfiguration &labels, Connection &c,
+                                               const std::function<void(int)> &progress)
+{
+    if (GroupIDs.isEmpty())
+        return;
+    listOnFamilyAndFriends(GroupIDs, c);
+    const HouseholdReads reads(c, GroupIDs);
+    storePartyNames(GroupIDs, true, true, reads, c);
+    storeHouseholdLabels(GroupIDs, labels, reads, c, progress);
+}
+
+void CZefFunctions::listOnFamilyAndFriends(const QList<qint32> &GroupIDs, Connection &c)
+{
+    const QString ids = idListJson(GroupIDs);
+    const QString inList = QStringLiteral(" IN (SELECT value FROM json_each(?))");
+    const qint32 list = m_context ? m_context->FamilyAndFriendsPartyID() : 0;
+    c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) SELECT ?, g.GroupID FROM GroupIDs g "
+                             "WHERE g.GroupID")
+                  + inList
+                  + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM PartyDetails d WHERE d.PartyID = ? AND d.GroupID = g.GroupID)"),
+              {list, ids, list});
+    try {
+        // The primary person as the primary invitee; an invitation already there keeps its flag.
+        c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) SELECT ?, n.GuestID, -1 "
+                                 "FROM GuestNames n WHERE n.GroupID")
+                      + inList
+                      + QStringLiteral(" AND n.Type = 0 AND NOT EXISTS "
+                                       "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"),
+                  {list, ids, list});
+    } catch (const DbError &) {
+        // a household without a primary person is still listed
+    }
+    c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) SELECT ?, n.GuestID, 0 "
+                             "FROM GuestNames n WHERE n.GroupID")
+                  + inList
+                  + QStringLiteral(" AND n.GuestOf = 0 AND NOT EXISTS "
+                                   "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"),
+              {list, ids, list});
+}
+

@@ -3,9 +3,12 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class CDBConnection;
 class Connection;
 class NamesContext;
+struct NameConfiguration;
 
 // Shared computations of several subsystems. The class keeps no state: callers create one,
 // call its members and let it go. Members that take a connection run on it and leave it open;
@@ -27,6 +30,12 @@ public:
     // the stored texts then keep their previous values.
     void CreateLabelForGroup(qint32 GroupID, qint32 Options, const QString &Separator, const QString &ShowChildNamesAs,
                              CDBConnection &cnnDB);
+    // The same for many households at once, in the caller's transaction on its connection (it
+    // opens none): the households and their people are read in one pass each and one UPDATE is
+    // prepared for all. A failure throws DbError and leaves the rollback to the caller. progress,
+    // when given, receives the number of households done after each one.
+    void CreateLabelsForGroups(const QList<qint32> &GroupIDs, const NameConfiguration &config, Connection &c,
+                               const std::function<void(int)> &progress = {});
 
     void UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired = false);
     void AttendanceSummary(qint32 lngPartyID, QList<qint32> &Results, CDBConnection &cnnDB,
@@ -51,8 +60,16 @@ public:
     // The same for many households at once (start-up, import): each ends as if it had been called
     // for alone.
     void UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 PaperID);
+    // For many new or changed households at once (the import): what UpdateFamilyNames does for the
+    // formal and the casual names and CreateLabelsForGroups does under the labels configuration,
+    // reading the households and their people once, in the caller's transaction on its connection
+    // (it opens none). A failure throws DbError and leaves the rollback to the caller; progress
+    // receives the number of households labelled.
+    void UpdateFamilyNamesAndLabels(const QList<qint32> &GroupIDs, const NameConfiguration &labels, Connection &c,
+                                    const std::function<void(int)> &progress = {});
 
 private:
+    void listOnFamilyAndFriends(const QList<qint32> &GroupIDs, Connection &c);
     void MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Options, qint32 PaperType, qint32 enmEventType);
     void MergeGuestNames(qint32 PartyID, qint32 PaperID, qint32 Options, qint32 PaperType);
 

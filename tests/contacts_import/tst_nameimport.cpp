@@ -162,6 +162,56 @@ private slots:
         QVERIFY(NameImport::importGrid(gridOf(mapping, records), names, deleteExisting).written);
     }
 
+    // The names and labels are rebuilt in the import's own transaction: a failure at the 500th
+    // household takes the whole import back, households deleted by it included, and is reported once.
+    void labelFailureRollsTheImportBack_data()
+    {
+        QTest::addColumn<QString>("failure"); // a trigger that fails when the 500th household is reached
+        QTest::addColumn<bool>("deleteExisting");
+        QTest::addColumn<bool>("couples");
+        const QString label = QStringLiteral(
+            "CREATE TRIGGER failing BEFORE UPDATE OF Label ON GroupIDs WHEN NEW.Category IS NOT 'Old' AND "
+            "(SELECT count(*) FROM GroupIDs WHERE LookUp IS NOT NULL AND Category IS NOT 'Old') = 499 "
+            "BEGIN SELECT RAISE(ABORT, 'Injected failure'); END");
+        const QString partyName = QStringLiteral(
+            "CREATE TRIGGER failing BEFORE UPDATE OF CasualLabel ON PartyDetails WHEN "
+            "(SELECT count(*) FROM PartyDetails WHERE CasualLabel IS NOT NULL) = 499 "
+            "BEGIN SELECT RAISE(ABORT, 'Injected failure'); END");
+        QTest::newRow("label, added to the existing households") << label << false << false;
+        QTest::newRow("label, replacing the existing households, couples") << label << true << true;
+        QTest::newRow("casual party name, couples") << partyName << false << true;
+    }
+    void labelFailureRollsTheImportBack()
+    {
+        QFETCH(QString, failure);
+        QFETCH(bool, deleteExisting);
+        QFETCH(bool, couples);
+        ImportDb t;
+        t.c.execute(QStringLiteral("INSERT INTO GroupIDs (Category) VALUES ('Old')"));
+        t.c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, GFName) VALUES (?, 'Olga')"), {t.c.lastInsertId()});
+        t.c.execute(failure);
+        Records records;
+        for (int i = 0; i < 600; ++i)
+            records << QStringList{QStringLiteral("First%1").arg(i), QStringLiteral("Last"), couples ? QStringLiteral("Partner") : QString()};
+        const NameImport::Result result = NameImport::importGrid(
+            gridOf({"First Name", "Last Name", "Significant Other First Name"}, records), false, deleteExisting);
+        QVERIFY(!result.written);
+        QCOMPARE(t.prompts.shown.size(), 1);
+        QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
+        QVERIFY2(t.prompts.texts().first().startsWith(QStringLiteral("Injected failure")), qPrintable(t.prompts.texts().first()));
+        QCOMPARE(t.people(), QStringList{"0:|Olga||@|"});
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE LookUp IS NOT NULL")), 0);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM PartyDetails")), 0);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM Invitees")), 0);
+        // Without the failure the same import goes through on the same connection.
+        t.c.execute(QStringLiteral("DROP TRIGGER failing"));
+        t.prompts.shown.clear();
+        QVERIFY(NameImport::importGrid(gridOf({"First Name", "Last Name", "Significant Other First Name"}, records), false,
+                                       deleteExisting)
+                    .written);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE LookUp IS NULL")), 0);
+    }
+
     void deleteExistingKeepsTheUsersFamily()
     {
         ImportDb t;

@@ -1,7 +1,9 @@
 #include "labelbits.h"
 #include "names/czeffunctions.h"
+#include "names/nameconfig.h"
 #include "namesfixture.h"
 #include "platform/dberror.h"
+#include "platform/transaction.h"
 
 #include <QTest>
 
@@ -135,6 +137,89 @@ private slots:
         zef.CreateLabelForGroup(9999, 98804, QStringLiteral("and"), QStringLiteral("Family"), t.db);
         QCOMPARE(t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {empty}), QStringLiteral("<null>"));
         QVERIFY(t.prompts.shown.isEmpty());
+    }
+
+    // Many households at once: each gets the texts of its own members, whether the list is short
+    // (read through the indexes) or long (read whole), in any order; households left off the list,
+    // unknown ones and ones without members are left alone.
+    void batchLabelsEachFromItsOwnMembers_data()
+    {
+        QTest::addColumn<int>("households");
+        QTest::addColumn<bool>("reversed");
+        QTest::newRow("short list") << 4 << false;
+        QTest::newRow("short list, last first") << 4 << true;
+        QTest::newRow("long list") << 150 << false;
+        QTest::newRow("long list, last first") << 150 << true;
+    }
+    void batchLabelsEachFromItsOwnMembers()
+    {
+        QFETCH(int, households);
+        QFETCH(bool, reversed);
+        NamesDb t;
+        QList<qint32> ids;
+        for (int i = 0; i < households; ++i) {
+            const qint32 g = t.household();
+            // Children first and a partner of another name, so that a household's members are not
+            // in key order.
+            if (i % 3 == 0)
+                t.person(g, 2, QString(), QStringLiteral("Kid%1").arg(i), QStringLiteral("Last%1").arg(i));
+            t.person(g, 0, QStringLiteral("Mr."), QStringLiteral("First%1").arg(i), QStringLiteral("Last%1").arg(i));
+            if (i % 2 == 0)
+                t.person(g, 1, QStringLiteral("Ms."), QStringLiteral("Partner%1").arg(i), QStringLiteral("Other%1").arg(i));
+            ids << g;
+        }
+        const qint32 empty = t.household();
+        const qint32 leftOff = t.household();
+        t.person(leftOff, 0, QStringLiteral("Mr."), QStringLiteral("Left"), QStringLiteral("Off"));
+        QList<qint32> list = ids;
+        list << empty << 99999;
+        if (reversed)
+            std::reverse(list.begin(), list.end());
+
+        QList<int> progress;
+        {
+            Transaction transaction(t.c);
+            CZefFunctions(t.context).CreateLabelsForGroups(list, NameConfiguration{formal | titles | first | last, "and", "Family"}, t.c,
+                                                           [&](int done) { progress << done; });
+            transaction.commit();
+        }
+        for (int i = 0; i < households; ++i) {
+            const QString head = QStringLiteral("Mr. First%1 Last%1").arg(i);
+            QCOMPARE(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {ids.at(i)}),
+                     i % 2 == 0 ? head + QStringLiteral(" and Ms. Partner%1 Other%1").arg(i) : head);
+            QCOMPARE(t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {ids.at(i)}).section(QLatin1Char(','), 0, 0),
+                     QStringLiteral("Last%1").arg(i));
+        }
+        QCOMPARE(t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {empty}), QStringLiteral("<null>"));
+        QCOMPARE(t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {leftOff}), QStringLiteral("<null>"));
+        QCOMPARE(progress.size(), list.size());
+        QCOMPARE(progress.last(), int(list.size()));
+        QVERIFY(t.prompts.shown.isEmpty());
+    }
+
+    // A failure in the middle is thrown, not shown; the caller's rollback leaves every household as it was.
+    void batchLabelFailureIsThrown()
+    {
+        NamesDb t;
+        QList<qint32> ids;
+        for (int i = 0; i < 120; ++i) {
+            ids << t.household();
+            t.person(ids.last(), 0, QStringLiteral("Mr."), QStringLiteral("First%1").arg(i), QStringLiteral("Last"));
+        }
+        t.c.execute(QStringLiteral("CREATE TRIGGER failing BEFORE UPDATE OF Label ON GroupIDs WHEN NEW.GroupID = %1 "
+                                   "BEGIN SELECT RAISE(ABORT, 'Injected failure'); END")
+                        .arg(ids.at(60)));
+        try {
+            Transaction transaction(t.c);
+            CZefFunctions(t.context).CreateLabelsForGroups(ids, NameConfiguration{formal | titles | first | last, "and", "Family"}, t.c);
+            transaction.commit();
+            QFAIL("the failure was not thrown");
+        } catch (const DbError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("Injected failure")), qPrintable(error.message()));
+        }
+        QCOMPARE(t.c.scalar(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE LookUp IS NOT NULL")).toInt(), 0);
+        QVERIFY(t.prompts.shown.isEmpty());
+        QCOMPARE(t.c.transactionDepth(), 0);
     }
 
     void householdLabelFailureKeepsTheOldTexts()
