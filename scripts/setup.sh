@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Kelvora need, when any is missing.
+# Further packages a script needs for itself may follow as arguments.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libsqlite3-dev libxlsxwriter-dev
   fonts-liberation2
   poppler-utils unzip
+  "$@"
 )
 
 missing=()

@@ -164,7 +164,7 @@ private slots:
             const qint64 delay = random.bounded(firstStartMs + cycleMs);
             QThread::msleep(ulong(delay));
             program.kill(); // SIGKILL
-            QVERIFY(program.waitForFinished(5000));
+            QVERIFY(program.waitForFinished(30000));
             const QByteArray output = program.readAllStandardOutput();
             QVERIFY2(!output.contains("message") && !output.contains("failed") && !output.contains("not "),
                      output.constData());

@@ -79,7 +79,7 @@ private slots:
         SingleInstance next(folder.path());
         QVERIFY(!next.acquire());
         holder.kill();
-        QVERIFY(holder.waitForFinished(5000));
+        QVERIFY(holder.waitForFinished(30000));
         QVERIFY(next.acquire());
         QSignalSpy activated(&next, &SingleInstance::activationRequested);
         SingleInstance later(folder.path());

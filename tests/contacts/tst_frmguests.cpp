@@ -721,39 +721,6 @@ private slots:
         auto screen = openGuests();
         QCOMPARE(listTexts(*screen), QStringList{QStringLiteral("Young, Zed")});
     }
-
-    // A picture of the screen for the documentation:
-    //   xvfb-run -a -s "-screen 0 1280x900x24" env QT_QPA_PLATFORM=xcb
-    //       KELVORA_SCREENSHOT=docs/family-and-friends.png build/tests/contacts/tst_contacts screenshot
-    void screenshot()
-    {
-        const QString target = qEnvironmentVariable("KELVORA_SCREENSHOT");
-        if (target.isEmpty())
-            QSKIP("KELVORA_SCREENSHOT is not set");
-        GuestsDb db;
-        const auto add = [&](const QString &category, const QString &first, const QString &last, const QString &partner,
-                             const QString &city) {
-            const qint32 g = db.household(category);
-            db.c.execute(QStringLiteral("UPDATE GroupIDs SET Address = '14 Cedar Road', City = ?, State = 'NY', PostalCode = '10001', "
-                                        "HPhone = '555-0142' WHERE GroupID = ?"), {city, g});
-            db.person(g, 0, first, last, QString(), false, QStringLiteral("Mr."));
-            if (!partner.isEmpty())
-                db.person(g, 1, partner, last, QString(), false, QStringLiteral("Mrs."));
-            return g;
-        };
-        const qint32 g = add(QStringLiteral("Family"), QStringLiteral("David"), QStringLiteral("Cohen"), QStringLiteral("Sarah"),
-                             QStringLiteral("New York"));
-        db.person(g, 2, QStringLiteral("Noa"), QStringLiteral("Cohen"));
-        add(QStringLiteral("Friends"), QStringLiteral("Adam"), QStringLiteral("Stone"), QStringLiteral("Eve"), QStringLiteral("Albany"));
-        add(QStringLiteral("Work"), QStringLiteral("Ben"), QStringLiteral("Levi"), QString(), QStringLiteral("Buffalo"));
-        add(QStringLiteral("Friends"), QStringLiteral("Miriam"), QStringLiteral("Katz"), QStringLiteral("Jonah"),
-            QStringLiteral("Ithaca"));
-        db.c.execute(QStringLiteral("UPDATE GuestNames SET GCName = GFName, Birthday = '1978-04-02 00:00:00' WHERE Type < 2"));
-        db.c.execute(QStringLiteral("UPDATE GroupIDs SET Anniversary = '2004-06-13 00:00:00', Notes = 'Kosher meals'"));
-        auto screen = openGuests();
-        QTest::qWait(300);
-        QVERIFY(screen->grab().save(target));
-    }
 };
 
 QObject *createGuestsScreenTest() { return new GuestsScreenTest; }

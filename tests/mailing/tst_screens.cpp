@@ -694,27 +694,6 @@ private slots:
         QVERIFY(control<QTableView>(s, QStringLiteral("vsfContents"))->isEnabled());
         QCOMPARE(f.enabledScreenTools(), (QStringList{"btnAdd", "btnDelete", "btnInviteAll", "btnUnInviteAll", "btnPrint"}));
     }
-
-    // The labels screen with a sheet chosen, for the documentation.
-    void screenshot()
-    {
-        const QString target = qEnvironmentVariable("KELVORA_SCREENSHOT");
-        if (target.isEmpty())
-            QSKIP("KELVORA_SCREENSHOT is not set");
-        MailingFixture f;
-        const qint32 partyId = f.party(QStringLiteral("Bat Mitzvah of Dana"), QDate(2027, 5, 15), 2);
-        f.household(partyId, QStringLiteral("Aaron"), QStringLiteral("Abrams"), QStringLiteral("12 Willow Lane"), QStringLiteral("Albany"));
-        f.household(partyId, QStringLiteral("Bella"), QStringLiteral("Brandt"), QStringLiteral("7 Harbor Road"), QStringLiteral("Buffalo"));
-        f.household(partyId, QStringLiteral("Chaim"), QStringLiteral("Cohen"), QStringLiteral("300 Linden Avenue"), QStringLiteral("Ithaca"));
-        f.labelSetup(partyId, 1, 2);
-        f.window->setEventID(partyId);
-        MailingScreen &s = f.open("btnLabels");
-        Q_UNUSED(s)
-        f.window->resize(1280, 860);
-        f.window->show();
-        QTest::qWait(300);
-        QVERIFY(f.window->grab().save(target));
-    }
 };
 
 QObject *createScreensTest()

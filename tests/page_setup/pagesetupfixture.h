@@ -1,5 +1,6 @@
 #pragma once
 
+#include "page_setup/cdocument.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/printer.h"
@@ -78,4 +79,23 @@ inline bool showActive(QWidget &dialog)
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     return QTest::qWaitForWindowActive(&dialog);
+}
+
+// A stationery document as the designer hands it over.
+inline CDocument stationeryDocument(bool multiple)
+{
+    CDocument doc;
+    doc.setDocID(5);
+    doc.setDocTypeID(3);
+    doc.setOrientation(1);
+    doc.setPaperSize(1);
+    doc.setHeight(Twips(15840));
+    doc.setWidth(Twips(12240));
+    doc.setTopMargin(Twips(1000));
+    doc.setBottomMargin(Twips(1000));
+    doc.setLeftMargin(Twips(1000));
+    doc.setRightMargin(Twips(1000));
+    doc.setPrinterName(QStringLiteral("Office Laser"));
+    doc.setMultiplePerPage(multiple);
+    return doc;
 }

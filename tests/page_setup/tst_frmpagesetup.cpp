@@ -105,25 +105,6 @@ QVariant labelColumn(PageSetupDb &t, qint32 labelId, const QString &column)
     return t.value(QStringLiteral("SELECT %1 FROM LabelDefinitions WHERE LabelID = ?").arg(column), {labelId});
 }
 
-// A stationery document as the designer hands it over.
-CDocument stationeryDocument(bool multiple)
-{
-    CDocument doc;
-    doc.setDocID(5);
-    doc.setDocTypeID(3);
-    doc.setOrientation(1);
-    doc.setPaperSize(1);
-    doc.setHeight(Twips(15840));
-    doc.setWidth(Twips(12240));
-    doc.setTopMargin(Twips(1000));
-    doc.setBottomMargin(Twips(1000));
-    doc.setLeftMargin(Twips(1000));
-    doc.setRightMargin(Twips(1000));
-    doc.setPrinterName(QStringLiteral("Office Laser"));
-    doc.setMultiplePerPage(multiple);
-    return doc;
-}
-
 } // namespace
 
 class PageSetupTest : public QObject
@@ -820,24 +801,6 @@ private slots:
         QVERIFY(doc == before);
         QCOMPARE(paperId, 5);
         QCOMPARE(description, QString());
-    }
-
-    // With KELVORA_SCREENSHOT naming a file (run under xvfb-run), saves the label page there.
-    void screenshot()
-    {
-        const QString file = qEnvironmentVariable("KELVORA_SCREENSHOT");
-        if (file.isEmpty())
-            QSKIP("KELVORA_SCREENSHOT is not set");
-        PageSetupDb t;
-        CDocument doc = stationeryDocument(true);
-        Dialog d(doc.DocID(), frmPageSetup::Stationery, &doc);
-        d.choose(QStringLiteral("cboManufacturer"), QStringLiteral("Generic"));
-        d.get<QTabWidget>(QStringLiteral("tabSetup"))->setCurrentIndex(2);
-        d.get(QStringLiteral("txtDescription"))->setFocus();
-        QTest::qWait(200);
-        QVERIFY(d.form.grab().save(file));
-        d.cancel();
-        d.finish();
     }
 };
 

@@ -25,13 +25,6 @@ using Fixture::label;
 
 namespace {
 
-// Installs a printer backend for the life of the guard.
-struct UsePrinters
-{
-    explicit UsePrinters(const PrinterBackend &backend) { PrinterBackend::install(&backend); }
-    ~UsePrinters() { PrinterBackend::install(nullptr); }
-};
-
 // Printers whose default printer is not among them.
 class GhostDefaultBackend final : public PrinterBackend
 {
@@ -79,48 +72,6 @@ ViewerTool *cancelTool(const frmPreview &preview)
     return preview.arvPreview->tool(preview.arvPreview->toolCount() - 1);
 }
 
-// A guest list by category over the fixture family and forty neighbours: two pages with the
-// shared titles and footer.
-class GuestListFixture final : public ContractReport
-{
-public:
-    explicit GuestListFixture(const QString &database) : ContractReport(QStringLiteral("fixPreviewGuests"), {})
-    {
-        addTitles(pageHeader());
-        pageHeader().height = 1500;
-        for (const auto &[name, caption, left] : {std::tuple{"lblHouse", "Household", 360.0},
-                                                  std::tuple{"lblCity", "City", 3060.0},
-                                                  std::tuple{"lblAge", "Age", 6840.0}}) {
-            Engine::Label *heading = label(pageHeader(), QString::fromLatin1(name), QString::fromLatin1(caption), left, 1080, 1600);
-            heading->font.bold = true;
-        }
-        pageHeader().add<Engine::Line>(QStringLiteral("lineHead"))->set(90, 1410, 10710, 1410);
-        addStandardFooter();
-        static_cast<void>(setProperty(QStringLiteral("ConnectionString"), database));
-        static_cast<void>(setProperty(QStringLiteral("ReportName"), QStringLiteral("Guests by Category")));
-        static_cast<void>(setProperty(QStringLiteral("Criteria"), QStringLiteral("Every household")));
-        const Engine::Report::Group category = addGroup(QStringLiteral("ghCategory"), QStringLiteral("gfCategory"),
-                                                        QStringLiteral("Category"));
-        category.header->height = 400;
-        category.header->backColor = QColor(225, 225, 225);
-        Engine::Field *name = field(*category.header, QStringLiteral("txtCategory"), QStringLiteral("Category"), 90, 60, 4000, 300);
-        name->font.bold = true;
-        detail().height = 300;
-        field(detail(), QStringLiteral("txtLookUp"), QStringLiteral("LookUp"), 360, 0, 2600);
-        field(detail(), QStringLiteral("txtCity"), QStringLiteral("City"), 3060, 0, 1900);
-        field(detail(), QStringLiteral("txtAge"), QStringLiteral("Age"), 6840, 0, 900);
-    }
-
-    void reportStart() override
-    {
-        standardStart();
-        printWidth = 10800;
-        dataControl().source = composeQuery(
-            QStringLiteral("SELECT g.Category, g.City, g.LookUp, n.Age FROM GroupIDs g JOIN GuestNames n ON n.GroupID = g.GroupID "),
-            sqlWhere(), QStringLiteral("n.Type = 0"), QStringLiteral("ORDER BY g.Category, g.LookUp"));
-    }
-};
-
 // A list of 100 guests, 14 a page: eight pages, each with the page count in its footer, and a
 // closing line. The test hears of every page as it starts and of the end of the run.
 class LongListFixture final : public Engine::Report
@@ -165,18 +116,6 @@ bool showsText(const ReportDoc::Document &document, const QString &text)
             return true;
     }
     return false;
-}
-
-void addNeighbours()
-{
-    CDBConnection db;
-    Connection &c = db.DBConnection();
-    addFixtureFamily(c);
-    for (int i = 1; i <= 40; ++i) {
-        c.execute(QStringLiteral("INSERT INTO GroupIDs (GroupID, Category, City, LookUp) VALUES (?, 'Neighbours', 'Newton', ?)"),
-                  {100 + i, QStringLiteral("Neighbour %1").arg(i, 2, 10, QLatin1Char('0'))});
-        c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GFName, Age) VALUES (?, 0, 'N', ?)"), {100 + i, 20 + i});
-    }
 }
 
 } // namespace
@@ -861,29 +800,6 @@ private slots:
         QCOMPARE(prompts.fileDialogs.size(), 4);
         QCOMPARE(prompts.messages.size(), 0);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-    }
-
-    // A picture of the window for the documentation, made when KELVORA_SCREENSHOT names the file:
-    //   xvfb-run -a -s "-screen 0 1280x900x24" env QT_QPA_PLATFORM=xcb
-    //       KELVORA_SCREENSHOT=docs/preview-window.png build/tests/report_ui/tst_report_ui screenshot
-    void screenshot()
-    {
-        const QString target = qEnvironmentVariable("KELVORA_SCREENSHOT");
-        if (target.isEmpty())
-            QSKIP("KELVORA_SCREENSHOT is not set");
-        TestDatabase db;
-        addNeighbours();
-        FakePrinterBackend printers;
-        printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
-        UsePrinters use(printers);
-        GuestListFixture report(db.databasePath());
-        frmPreview preview;
-        preview.RunReport(report);
-        preview.resize(1100, 820);
-        preview.show();
-        QTRY_VERIFY(report.hasRun());
-        QTest::qWait(300);
-        QVERIFY(preview.grab().save(target));
     }
 };
 

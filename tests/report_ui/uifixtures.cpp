@@ -1,12 +1,18 @@
 #include "uifixtures.h"
 
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
 #include "reportdoc/textmetrics.h"
+#include "reports_lib/fixtures.h"
 
+#include <QColor>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <tuple>
 
 using namespace ReportDoc;
 
@@ -169,4 +175,52 @@ QString pdfText(const QString &path)
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+GuestListFixture::GuestListFixture(const QString &database) : ContractReport(QStringLiteral("fixPreviewGuests"), {})
+{
+    addTitles(pageHeader());
+    pageHeader().height = 1500;
+    for (const auto &[name, caption, left] : {std::tuple{"lblHouse", "Household", 360.0},
+                                              std::tuple{"lblCity", "City", 3060.0},
+                                              std::tuple{"lblAge", "Age", 6840.0}}) {
+        Engine::Label *heading = Fixture::label(pageHeader(), QString::fromLatin1(name), QString::fromLatin1(caption), left, 1080, 1600);
+        heading->font.bold = true;
+    }
+    pageHeader().add<Engine::Line>(QStringLiteral("lineHead"))->set(90, 1410, 10710, 1410);
+    addStandardFooter();
+    static_cast<void>(setProperty(QStringLiteral("ConnectionString"), database));
+    static_cast<void>(setProperty(QStringLiteral("ReportName"), QStringLiteral("Guests by Category")));
+    static_cast<void>(setProperty(QStringLiteral("Criteria"), QStringLiteral("Every household")));
+    const Engine::Report::Group category = addGroup(QStringLiteral("ghCategory"), QStringLiteral("gfCategory"),
+                                                    QStringLiteral("Category"));
+    category.header->height = 400;
+    category.header->backColor = QColor(225, 225, 225);
+    Engine::Field *name = Fixture::field(*category.header, QStringLiteral("txtCategory"), QStringLiteral("Category"), 90, 60, 4000, 300);
+    name->font.bold = true;
+    detail().height = 300;
+    Fixture::field(detail(), QStringLiteral("txtLookUp"), QStringLiteral("LookUp"), 360, 0, 2600);
+    Fixture::field(detail(), QStringLiteral("txtCity"), QStringLiteral("City"), 3060, 0, 1900);
+    Fixture::field(detail(), QStringLiteral("txtAge"), QStringLiteral("Age"), 6840, 0, 900);
+}
+
+void GuestListFixture::reportStart()
+{
+    standardStart();
+    printWidth = 10800;
+    dataControl().source = composeQuery(
+        QStringLiteral("SELECT g.Category, g.City, g.LookUp, n.Age FROM GroupIDs g JOIN GuestNames n ON n.GroupID = g.GroupID "),
+        sqlWhere(), QStringLiteral("n.Type = 0"), QStringLiteral("ORDER BY g.Category, g.LookUp"));
+}
+
+void addNeighbours()
+{
+    CDBConnection db;
+    Connection &c = db.DBConnection();
+    addFixtureFamily(c);
+    for (int i = 1; i <= 40; ++i) {
+        c.execute(QStringLiteral("INSERT INTO GroupIDs (GroupID, Category, City, LookUp) VALUES (?, 'Neighbours', 'Newton', ?)"),
+                  {100 + i, QStringLiteral("Neighbour %1").arg(i, 2, 10, QLatin1Char('0'))});
+        c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GFName, Age) VALUES (?, 0, 'N', ?)"), {100 + i, 20 + i});
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/printer.h"
 #include "platform/prompts.h"
+#include "reports_lib/contract.h"
 #include "report_ui/printdialogs.h"
 #include "reportdoc/pagemodel.h"
 #include "reportdoc/reportinterface.h"
@@ -133,3 +134,22 @@ FakePrinterBackend testPrinters(bool withEnvelopePrinter = true);
 
 // Text of a PDF by pdftotext -layout (empty when poppler is not installed).
 QString pdfText(const QString &path);
+
+// Installs a printer backend for the life of the guard.
+struct UsePrinters
+{
+    explicit UsePrinters(const PrinterBackend &backend) { PrinterBackend::install(&backend); }
+    ~UsePrinters() { PrinterBackend::install(nullptr); }
+};
+
+// A guest list by category over the fixture family and forty neighbours: two pages with the
+// shared titles and footer.
+class GuestListFixture final : public ContractReport
+{
+public:
+    explicit GuestListFixture(const QString &database);
+    void reportStart() override;
+};
+
+// The fixture family and forty neighbours ("Neighbour 01" ... "Neighbour 40" in Newton).
+void addNeighbours();

@@ -1,0 +1,162 @@
+// Makes the pictures of the screens for docs/: each scene fills a fresh database from the test
+// fixtures, opens its screen as the user sees it and saves a picture of it.
+//   kelvora_screenshots <folder> [picture.png ...]
+// Run it on a real display (scripts/screenshots.sh runs it under a virtual X server).
+
+#include "contacts/guestsfixture.h"
+#include "mailing/mailingfixture.h"
+#include "page_setup/pagesetupfixture.h"
+#include "report_ui/uifixtures.h"
+
+#include "mailing/mailingscreen.h"
+#include "page_setup/frmpagesetup.h"
+#include "report_ui/frmpreview.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+// Lets the window finish its layout and painting before the picture is taken.
+void settle()
+{
+    QTest::qWait(300);
+}
+
+bool familyAndFriends(const QString &file)
+{
+    GuestsDb db;
+    const auto add = [&](const QString &category, const QString &first, const QString &last, const QString &partner,
+                         const QString &city) {
+        const qint32 g = db.household(category);
+        db.c.execute(QStringLiteral("UPDATE GroupIDs SET Address = '14 Cedar Road', City = ?, State = 'NY', PostalCode = '10001', "
+                                    "HPhone = '555-0142' WHERE GroupID = ?"),
+                     {city, g});
+        db.person(g, 0, first, last, QString(), false, QStringLiteral("Mr."));
+        if (!partner.isEmpty())
+            db.person(g, 1, partner, last, QString(), false, QStringLiteral("Mrs."));
+        return g;
+    };
+    const qint32 g = add(QStringLiteral("Family"), QStringLiteral("David"), QStringLiteral("Cohen"), QStringLiteral("Sarah"),
+                         QStringLiteral("New York"));
+    db.person(g, 2, QStringLiteral("Noa"), QStringLiteral("Cohen"));
+    add(QStringLiteral("Friends"), QStringLiteral("Adam"), QStringLiteral("Stone"), QStringLiteral("Eve"), QStringLiteral("Albany"));
+    add(QStringLiteral("Work"), QStringLiteral("Ben"), QStringLiteral("Levi"), QString(), QStringLiteral("Buffalo"));
+    add(QStringLiteral("Friends"), QStringLiteral("Miriam"), QStringLiteral("Katz"), QStringLiteral("Jonah"), QStringLiteral("Ithaca"));
+    db.c.execute(QStringLiteral("UPDATE GuestNames SET GCName = GFName, Birthday = '1978-04-02 00:00:00' WHERE Type < 2"));
+    db.c.execute(QStringLiteral("UPDATE GroupIDs SET Anniversary = '2004-06-13 00:00:00', Notes = 'Kosher meals'"));
+    auto screen = openGuests();
+    settle();
+    return screen->grab().save(file);
+}
+
+// The labels screen with a sheet chosen.
+bool labelsScreen(const QString &file)
+{
+    MailingFixture f;
+    const qint32 partyId = f.party(QStringLiteral("Bat Mitzvah of Dana"), QDate(2027, 5, 15), 2);
+    f.household(partyId, QStringLiteral("Aaron"), QStringLiteral("Abrams"), QStringLiteral("12 Willow Lane"), QStringLiteral("Albany"));
+    f.household(partyId, QStringLiteral("Bella"), QStringLiteral("Brandt"), QStringLiteral("7 Harbor Road"), QStringLiteral("Buffalo"));
+    f.household(partyId, QStringLiteral("Chaim"), QStringLiteral("Cohen"), QStringLiteral("300 Linden Avenue"), QStringLiteral("Ithaca"));
+    f.labelSetup(partyId, 1, 2);
+    f.window->setEventID(partyId);
+    f.open("btnLabels");
+    f.window->resize(1280, 860);
+    f.window->show();
+    settle();
+    return f.window->grab().save(file);
+}
+
+// The page set-up dialog on its label page, a maker chosen.
+bool pageSetupLabels(const QString &file)
+{
+    PageSetupDb t;
+    CDocument doc = stationeryDocument(true);
+    frmPageSetup form;
+    form.begin(doc.DocID(), 0, frmPageSetup::Stationery, &doc);
+    showActive(form);
+    auto *tabs = control<QTabWidget>(form, QStringLiteral("tabSetup"));
+    auto *makers = control<QComboBox>(form, QStringLiteral("cboManufacturer"));
+    const int generic = makers->findText(QStringLiteral("Generic"));
+    if (generic < 0)
+        return false;
+    makers->setCurrentIndex(generic);
+    emit makers->activated(generic);
+    tabs->setCurrentIndex(2);
+    control<QWidget>(form, QStringLiteral("txtDescription"))->setFocus();
+    settle();
+    const bool saved = form.grab().save(file);
+    control<QPushButton>(form, QStringLiteral("cmdButton(1)"))->click();
+    qint32 paperId = 0;
+    QString description;
+    form.finish(paperId, description);
+    return saved;
+}
+
+// The preview window over a two-page guest list.
+bool previewWindow(const QString &file)
+{
+    TestDatabase db;
+    addNeighbours();
+    FakePrinterBackend printers;
+    printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
+    UsePrinters use(printers);
+    GuestListFixture report(db.databasePath());
+    frmPreview preview;
+    preview.RunReport(report);
+    preview.resize(1100, 820);
+    preview.show();
+    if (!QTest::qWaitFor([&] { return report.hasRun(); }, 30000))
+        return false;
+    settle();
+    return preview.grab().save(file);
+}
+
+struct Scene
+{
+    const char *file;
+    bool (*make)(const QString &file);
+};
+
+const Scene scenes[] = {
+    {"family-and-friends.png", familyAndFriends},
+    {"labels-screen.png", labelsScreen},
+    {"page-setup-labels.png", pageSetupLabels},
+    {"preview-window.png", previewWindow},
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList args = QApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: kelvora_screenshots <folder> [picture.png ...]\n");
+        return 2;
+    }
+    const QDir folder(args.first());
+    const QStringList wanted = args.mid(1);
+    int status = 0;
+    for (const Scene &scene : scenes) {
+        const QString name = QString::fromLatin1(scene.file);
+        if (!wanted.isEmpty() && !wanted.contains(name))
+            continue;
+        const QString path = folder.filePath(name);
+        if (scene.make(path)) {
+            std::printf("%s\n", qPrintable(path));
+        } else {
+            std::fprintf(stderr, "%s could not be made\n", qPrintable(path));
+            status = 1;
+        }
+    }
+    return status;
+}
