@@ -14,6 +14,9 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include <algorithm>
+#include <limits>
+
 #include <sqlite3.h>
 
 // One shared QSqlDatabase per database file, opened by the first handle and closed with the last.
@@ -21,12 +24,20 @@
 // dialog writes.
 namespace DbSessions {
 
+// One open transaction level (a savepoint) and the handle that began it.
+struct SavepointLevel
+{
+    QString name;
+    int owner = 0;
+};
+
 struct Session
 {
     QString path;
     QString connectionName;
     sqlite3 *handle = nullptr;
     int users = 0;
+    QList<SavepointLevel> levels; // outermost first
 };
 
 namespace {
@@ -109,7 +120,7 @@ Session *acquire(const QString &filePath)
         QSqlDatabase::removeDatabase(name);
         return nullptr;
     }
-    auto *session = new Session{key, name, handle, 1};
+    auto *session = new Session{key, name, handle, 1, {}};
     sessions().insert(key, session);
     return session;
 }
@@ -183,15 +194,31 @@ void Connection::close()
 {
     if (!m_session)
         return;
-    while (!m_savepoints.isEmpty()) {
+    rollBackOwnLevelsForClosing();
+    DbSessions::release(m_session);
+    m_session = nullptr;
+}
+
+// Innermost first; a level whose rollback fails is left to the next outer one, whose rollback
+// undoes it too. Should the outermost fail as well, the whole transaction is rolled back.
+void Connection::rollBackOwnLevelsForClosing()
+{
+    QList<DbSessions::SavepointLevel> &levels = m_session->levels;
+    while (!levels.isEmpty() && levels.last().owner == m_id) {
         try {
             rollbackTrans();
         } catch (const DbError &) {
-            m_savepoints.removeLast();
+            levels.removeLast();
         }
     }
-    DbSessions::release(m_session);
-    m_session = nullptr;
+    levels.removeIf([this](const DbSessions::SavepointLevel &level) { return level.owner == m_id; });
+    if (levels.isEmpty() && m_session->handle && !sqlite3_get_autocommit(m_session->handle)) {
+        try {
+            execute(QStringLiteral("ROLLBACK"));
+        } catch (const DbError &) {
+            // nothing more can be done here; closing the session's last handle ends it
+        }
+    }
 }
 
 sqlite3 *Connection::nativeHandle() const
@@ -205,18 +232,85 @@ void Connection::requireOpen() const
         throw DbError(DbError::Kind::NotOpen, QStringLiteral("The database connection is not open: ") + m_filePath);
 }
 
+bool Connection::anotherHandleHoldsTransaction() const
+{
+    const QList<DbSessions::SavepointLevel> &levels = m_session->levels;
+    return std::any_of(levels.cbegin(), levels.cend(),
+                       [this](const DbSessions::SavepointLevel &level) { return level.owner != m_id; });
+}
+
+namespace {
+
+DbError writeDuringAnotherTransactionError()
+{
+    return DbError(DbError::Kind::General,
+                   QStringLiteral("The change cannot be saved while another part of the program has a transaction open "
+                                  "on this database. Finish that work first, then try again."));
+}
+
+} // namespace
+
+// A write outside this handle's own transaction would join the other handle's and vanish with its
+// rollback; reads are harmless. Only this rare case pays for the extra prepare.
+void Connection::refuseWriteDuringAnotherTransaction(const QString &sql) const
+{
+    if (transactionDepth() > 0 || !anotherHandleHoldsTransaction())
+        return;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(m_session->handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return; // running it reports the fault
+    }
+    const bool writes = statement && !sqlite3_stmt_readonly(statement);
+    sqlite3_finalize(statement);
+    if (writes)
+        throw writeDuringAnotherTransactionError();
+}
+
+void Connection::refuseWriteDuringAnotherTransaction(sqlite3_stmt *statement) const
+{
+    requireOpen();
+    if (transactionDepth() == 0 && anotherHandleHoldsTransaction() && statement && !sqlite3_stmt_readonly(statement))
+        throw writeDuringAnotherTransactionError();
+}
+
+namespace {
+
+// No real row has this key: seeing it after a statement means the statement inserted nothing.
+constexpr qint64 connectionNoInsertMark = std::numeric_limits<qint64>::min();
+
+} // namespace
+
+void Connection::watchForInsert()
+{
+    sqlite3_set_last_insert_rowid(m_session->handle, connectionNoInsertMark);
+}
+
+void Connection::keepInsertedKey()
+{
+    const qint64 key = sqlite3_last_insert_rowid(m_session->handle);
+    if (key != connectionNoInsertMark)
+        m_lastInsertId = key;
+}
+
 template <typename Consume>
 void Connection::run(const QString &sql, const QVariantList &params, Consume &&consume)
 {
     requireOpen();
+    refuseWriteDuringAnotherTransaction(sql);
     QSqlQuery q(QSqlDatabase::database(m_session->connectionName, false));
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw errorFrom(m_session->handle, q.lastError(), sql);
     for (const QVariant &value : params)
         q.addBindValue(DbValue::toStorage(value));
-    if (!q.exec())
+    watchForInsert();
+    if (!q.exec()) {
+        keepInsertedKey();
         throw errorFrom(m_session->handle, q.lastError(), sql);
+    }
+    keepInsertedKey();
     consume(q);
 }
 
@@ -230,7 +324,6 @@ int Connection::execute(const QString &sql, const QVariantList &params)
         if (q.lastError().isValid())
             throw errorFrom(m_session->handle, q.lastError(), sql);
     });
-    m_lastInsertId = sqlite3_last_insert_rowid(m_session->handle);
     return changed;
 }
 
@@ -269,30 +362,52 @@ QVariant Connection::scalar(const QString &sql, const QVariantList &params)
     return result;
 }
 
+int Connection::transactionDepth() const
+{
+    if (!m_session)
+        return 0;
+    const QList<DbSessions::SavepointLevel> &levels = m_session->levels;
+    return int(std::count_if(levels.cbegin(), levels.cend(),
+                             [this](const DbSessions::SavepointLevel &level) { return level.owner == m_id; }));
+}
+
 int Connection::beginTrans()
 {
     requireOpen();
-    const QString name = QStringLiteral("kv%1_%2").arg(m_id).arg(m_savepoints.size() + 1);
+    if (anotherHandleHoldsTransaction())
+        throw DbError(DbError::Kind::General,
+                      QStringLiteral("A new transaction cannot start while another part of the program has one open on "
+                                     "this database. Finish that work first, then try again."));
+    const int depth = transactionDepth() + 1;
+    const QString name = QStringLiteral("kv%1_%2").arg(m_id).arg(depth);
     execute(QStringLiteral("SAVEPOINT ") + name);
-    m_savepoints << name;
-    return int(m_savepoints.size());
+    m_session->levels.append({name, m_id});
+    return depth;
+}
+
+void Connection::requireOwnInnermostLevel() const
+{
+    requireOpen();
+    if (transactionDepth() == 0)
+        throw DbError(DbError::Kind::General, QStringLiteral("No transaction is active."));
+    if (m_session->levels.last().owner != m_id)
+        throw DbError(DbError::Kind::General,
+                      QStringLiteral("This transaction cannot end before the one another part of the program started "
+                                     "inside it."));
 }
 
 void Connection::commitTrans()
 {
-    requireOpen();
-    if (m_savepoints.isEmpty())
-        throw DbError(DbError::Kind::General, QStringLiteral("No transaction is active."));
-    execute(QStringLiteral("RELEASE ") + m_savepoints.last());
-    m_savepoints.removeLast();
+    requireOwnInnermostLevel();
+    execute(QStringLiteral("RELEASE ") + m_session->levels.last().name);
+    m_session->levels.removeLast();
 }
 
 void Connection::rollbackTrans()
 {
-    requireOpen();
-    if (m_savepoints.isEmpty())
-        throw DbError(DbError::Kind::General, QStringLiteral("No transaction is active."));
-    const QString name = m_savepoints.takeLast();
+    requireOwnInnermostLevel();
+    const QString name = m_session->levels.last().name;
     execute(QStringLiteral("ROLLBACK TO ") + name);
     execute(QStringLiteral("RELEASE ") + name);
+    m_session->levels.removeLast();
 }

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 namespace DbSessions { struct Session; }
 
 // A handle onto the process's one shared session with a database file. Handles are independent:
@@ -37,14 +38,19 @@ public:
     Recordset query(const QString &sql, const QVariantList &params = QVariantList());
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &params = QVariantList());
-    // The key of the last row this handle inserted.
+    // The key of the last row a statement of this handle inserted; statements that insert no row
+    // (and other handles' inserts) leave it as it is.
     qint64 lastInsertId() const { return m_lastInsertId; }
 
-    // Transactions nest; each level commits or rolls back on its own.
+    // Transactions nest; each level commits or rolls back on its own. The session runs one handle's
+    // transaction at a time: while one is open, another handle can read but cannot begin a
+    // transaction or write (its rows would vanish with the other's rollback), and a handle commits
+    // or rolls back only its own innermost level. Refusals throw DbError before any statement runs.
+    // A level stays open until its commit or rollback succeeds; closing rolls back what is left.
     int beginTrans();
     void commitTrans();
     void rollbackTrans();
-    int transactionDepth() const { return int(m_savepoints.size()); }
+    int transactionDepth() const;
 
     // The underlying SQLite handle (for compaction and backups); null when closed.
     sqlite3 *nativeHandle() const;
@@ -52,12 +58,18 @@ public:
 private:
     friend class PreparedStatement;
     void requireOpen() const;
+    void requireOwnInnermostLevel() const;
+    bool anotherHandleHoldsTransaction() const;
+    void refuseWriteDuringAnotherTransaction(const QString &sql) const;
+    void refuseWriteDuringAnotherTransaction(sqlite3_stmt *statement) const;
+    void watchForInsert();
+    void keepInsertedKey();
+    void rollBackOwnLevelsForClosing();
     template <typename Consume>
     void run(const QString &sql, const QVariantList &params, Consume &&consume);
 
     QString m_filePath;
     DbSessions::Session *m_session = nullptr;
-    QStringList m_savepoints;
     qint64 m_lastInsertId = 0;
     int m_id;
 };

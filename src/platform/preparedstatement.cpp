@@ -57,18 +57,21 @@ void PreparedStatement::bind(const QVariantList &values)
 
 void PreparedStatement::run(const QVariantList &values)
 {
+    m_connection.refuseWriteDuringAnotherTransaction(m_statement);
     bind(values);
+    m_connection.watchForInsert();
     int rc = sqlite3_step(m_statement);
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(m_statement);
+    m_connection.keepInsertedKey();
     if (rc != SQLITE_DONE)
         fail();
-    m_connection.m_lastInsertId = sqlite3_last_insert_rowid(m_connection.nativeHandle());
     sqlite3_reset(m_statement);
 }
 
 void PreparedStatement::start(const QVariantList &values)
 {
+    m_connection.refuseWriteDuringAnotherTransaction(m_statement);
     bind(values);
 }
 

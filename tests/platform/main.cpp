@@ -7,6 +7,7 @@
 QObject *createConnectionTest();
 QObject *createJetFunctionsTest();
 QObject *createMoneyTest();
+QObject *createTransactionsTest();
 
 int main(int argc, char **argv)
 {
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createConnectionTest());
     tests.emplace_back(createJetFunctionsTest());
     tests.emplace_back(createMoneyTest());
+    tests.emplace_back(createTransactionsTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);
