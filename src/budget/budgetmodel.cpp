@@ -25,9 +25,8 @@ DbError budgetEmptyValue()
 // Reads the items of the statement (Price, Qty, Tax, Tip, the worksheet's Tax and Tip rates,
 // Purchased, in that order) and hands each one's totals to consume.
 template <typename Consume>
-void forEachBudgetItem(Connection &c, const QString &sql, const QVariantList &params, Consume &&consume)
+void forEachBudgetItem(PreparedStatement &items, const QVariantList &params, Consume &&consume)
 {
-    PreparedStatement items(c, sql);
     items.start(params);
     while (items.next()) {
         const bool taxed = items.integer(2) != 0;
@@ -47,9 +46,8 @@ const QString &budgetInstalmentColumns()
 }
 
 // The first row of the statement as instalments; nullopt when it gives no row.
-std::optional<Instalments> budgetReadInstalments(Connection &c, const QString &sql, const QVariantList &params)
+std::optional<Instalments> budgetReadInstalments(PreparedStatement &row, const QVariantList &params)
 {
-    PreparedStatement row(c, sql);
     row.start(params);
     if (!row.next())
         return std::nullopt;
@@ -58,21 +56,29 @@ std::optional<Instalments> budgetReadInstalments(Connection &c, const QString &s
         result.amounts[i] = Money::fromTenThousandths(row.isNull(2 * i) ? 0 : row.integer64(2 * i));
         result.paid[i] = row.integer(2 * i + 1) != 0;
     }
+    row.reset();
     return result;
 }
 
-// The one statement that writes a category's amounts (prepared directly: the roll-up runs for many
-// categories in a row).
-void budgetWriteBudget(Connection &c, qint32 categoryId, Money budget)
+const QString &budgetItemsOfCategory()
 {
-    PreparedStatement(c, QStringLiteral("UPDATE ExpenseCategories SET Budget = ? WHERE CategoryID = ?"))
-        .run({budget.tenThousandths(), categoryId});
+    static const QString sql = QStringLiteral(
+        "SELECT e.Price, e.Qty, e.Tax, e.Tip, w.Tax, w.Tip, e.Purchased "
+        "FROM BusinessPartyAssignments w JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID "
+        "WHERE w.CategoryID = ? AND w.WorksheetType = ? AND w.Selected = ?");
+    return sql;
 }
 
-void budgetWriteActual(Connection &c, qint32 categoryId, Money actual, Money paid)
+const QString &budgetWriteBudgetSql()
 {
-    PreparedStatement(c, QStringLiteral("UPDATE ExpenseCategories SET Actual = ?, PaymentsMade = ? WHERE CategoryID = ?"))
-        .run({actual.tenThousandths(), paid.tenThousandths(), categoryId});
+    static const QString sql = QStringLiteral("UPDATE ExpenseCategories SET Budget = ? WHERE CategoryID = ?");
+    return sql;
+}
+
+const QString &budgetWriteActualSql()
+{
+    static const QString sql = QStringLiteral("UPDATE ExpenseCategories SET Actual = ?, PaymentsMade = ? WHERE CategoryID = ?");
+    return sql;
 }
 
 qint32 budgetInsertWorksheet(Connection &c, qint32 categoryId, qint32 businessId, WorksheetType type, bool selected)
@@ -131,53 +137,72 @@ Money balanceOf(Money grandTotal, Money deposit, Money pay1, Money pay2)
     return grandTotal - deposit - pay1 - pay2;
 }
 
-void rollUp(Connection &c, qint32 categoryId, bool budget, bool vendorRequired)
+RollUp::RollUp(Connection &c)
+    : m_items(std::make_unique<PreparedStatement>(c, budgetItemsOfCategory())),
+      m_instalments(std::make_unique<PreparedStatement>(
+          c, QStringLiteral("SELECT ") + budgetInstalmentColumns()
+                 + QStringLiteral(" FROM BusinessPartyAssignments WHERE WorksheetType = 2 AND Selected = -1 AND CategoryID = ? "
+                                  "ORDER BY BusinessAssignmentID LIMIT 1"))),
+      m_budget(std::make_unique<PreparedStatement>(c, budgetWriteBudgetSql())),
+      m_actual(std::make_unique<PreparedStatement>(c, budgetWriteActualSql()))
 {
+}
+
+RollUp::~RollUp() = default;
+
+void RollUp::run(qint32 categoryId, bool budget, bool vendorRequired)
+{
+    // a read that an error stopped half-way holds nothing open until the next roll-up
+    struct Finish
+    {
+        RollUp &rollUp;
+        ~Finish()
+        {
+            rollUp.m_items->reset();
+            rollUp.m_instalments->reset();
+        }
+    } finish{*this};
+
     const WorksheetType type = budget ? BudgetWorksheet : (vendorRequired ? VendorQuote : ActualCostsWorksheet);
     const qint32 selected = type == BudgetWorksheet ? 0 : -1;
     RollUpSums sums;
-    forEachBudgetItem(c,
-                      QStringLiteral("SELECT e.Price, e.Qty, e.Tax, e.Tip, w.Tax, w.Tip, e.Purchased "
-                                     "FROM BusinessPartyAssignments w JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID "
-                                     "WHERE w.CategoryID = ? AND w.WorksheetType = ? AND w.Selected = ?"),
-                      {categoryId, qint32(type), selected},
+    forEachBudgetItem(*m_items, {categoryId, qint32(type), selected},
                       [&](const ItemTotal &item, bool purchased) { sums.add(item, type == ActualCostsWorksheet && purchased); });
     if (type == BudgetWorksheet) {
-        budgetWriteBudget(c, categoryId, sums.total);
+        m_budget->run({sums.total.tenThousandths(), categoryId});
         return;
     }
     if (type == VendorQuote) {
-        const auto instalments = budgetReadInstalments(
-            c,
-            QStringLiteral("SELECT ") + budgetInstalmentColumns()
-                + QStringLiteral(" FROM BusinessPartyAssignments WHERE WorksheetType = 2 AND Selected = -1 AND CategoryID = ? "
-                                 "ORDER BY BusinessAssignmentID LIMIT 1"),
-            {categoryId});
+        const auto instalments = budgetReadInstalments(*m_instalments, {categoryId});
         sums.paid = instalments ? instalments->paidTotal() : Money();
     }
-    budgetWriteActual(c, categoryId, sums.total, sums.paid);
+    m_actual->run({sums.total.tenThousandths(), sums.paid.tenThousandths(), categoryId});
+}
+
+void rollUp(Connection &c, qint32 categoryId, bool budget, bool vendorRequired)
+{
+    RollUp(c).run(categoryId, budget, vendorRequired);
 }
 
 void postWorksheet(Connection &c, qint32 categoryId, qint32 worksheetId, qint32 worksheetType, bool vendorRequired)
 {
     PostingSums sums;
-    forEachBudgetItem(c,
-                      QStringLiteral("SELECT e.Price, e.Qty, e.Tax, e.Tip, w.Tax, w.Tip, e.Purchased "
-                                     "FROM BusinessPartyAssignments w JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID "
-                                     "WHERE w.CategoryID = ? AND w.BusinessAssignmentID = ?"),
-                      {categoryId, worksheetId},
+    PreparedStatement items(c, QStringLiteral("SELECT e.Price, e.Qty, e.Tax, e.Tip, w.Tax, w.Tip, e.Purchased "
+                                              "FROM BusinessPartyAssignments w JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID "
+                                              "WHERE w.CategoryID = ? AND w.BusinessAssignmentID = ?"));
+    forEachBudgetItem(items, {categoryId, worksheetId},
                       [&](const ItemTotal &item, bool purchased) { sums.add(item, worksheetType == ActualCostsWorksheet && purchased); });
     Money paid = sums.paid;
     if (vendorRequired) {
-        const auto instalments = budgetReadInstalments(
-            c, QStringLiteral("SELECT ") + budgetInstalmentColumns() + QStringLiteral(" FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"),
-            {worksheetId});
+        PreparedStatement schedule(c, QStringLiteral("SELECT ") + budgetInstalmentColumns()
+                                          + QStringLiteral(" FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"));
+        const auto instalments = budgetReadInstalments(schedule, {worksheetId});
         paid = instalments ? instalments->paidTotal() : Money();
     }
     if (worksheetType == BudgetWorksheet)
-        budgetWriteBudget(c, categoryId, sums.grandTotal());
+        PreparedStatement(c, budgetWriteBudgetSql()).run({sums.grandTotal().tenThousandths(), categoryId});
     else
-        budgetWriteActual(c, categoryId, sums.grandTotal(), paid);
+        PreparedStatement(c, budgetWriteActualSql()).run({sums.grandTotal().tenThousandths(), paid.tenThousandths(), categoryId});
 }
 
 void copyBudgetItems(Connection &c, qint32 categoryId, qint32 worksheetId)

@@ -5,8 +5,11 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class Connection;
 class DbError;
+class PreparedStatement;
 
 // The budget of an event, callable without a window. An event's expense categories
 // (ExpenseCategories) each hold worksheets (BusinessPartyAssignments): exactly one budget
@@ -69,6 +72,23 @@ Money balanceOf(Money grandTotal, Money deposit, Money pay1, Money pay2);
 // true: PaymentsMade sums its paid instalments). Nothing found gives 0. Three statements at most,
 // the write last; an empty price, quantity or applied rate fails before anything is written.
 void rollUp(Connection &c, qint32 categoryId, bool budget, bool vendorRequired);
+
+// The roll-up's statements prepared once on a handle, for roll-ups in a row.
+class RollUp
+{
+public:
+    explicit RollUp(Connection &c);
+    ~RollUp();
+    RollUp(const RollUp &) = delete;
+    RollUp &operator=(const RollUp &) = delete;
+    void run(qint32 categoryId, bool budget, bool vendorRequired);
+
+private:
+    std::unique_ptr<PreparedStatement> m_items;
+    std::unique_ptr<PreparedStatement> m_instalments;
+    std::unique_ptr<PreparedStatement> m_budget;
+    std::unique_ptr<PreparedStatement> m_actual;
+};
 
 // The worksheet dialog's posting of one worksheet into its category: the budget worksheet's total as
 // Budget; the actual-costs worksheet's total as Actual with its purchased items as PaymentsMade; a

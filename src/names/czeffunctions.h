@@ -23,6 +23,9 @@ public:
     // Uses the installed NamesContext (the main window's) for the family-and-friends list.
     CZefFunctions();
     explicit CZefFunctions(NamesContext &context);
+    ~CZefFunctions();
+    CZefFunctions(const CZefFunctions &) = delete;
+    CZefFunctions &operator=(const CZefFunctions &) = delete;
 
     // Builds and stores the household's Label and LookUp (GroupIDs) under the name configuration
     // Options / Separator / ShowChildNamesAs, on the caller's connection. A household that does not
@@ -37,6 +40,9 @@ public:
     void CreateLabelsForGroups(const QList<qint32> &GroupIDs, const NameConfiguration &config, Connection &c,
                                const std::function<void(int)> &progress = {});
 
+    // Recomputes one expense category's stored Budget (Budget true) or Actual and PaymentsMade, on a
+    // handle of its own that takes part in no caller's transaction. Errors are reported in a message
+    // box and leave the amounts as they were.
     void UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired = false);
     void AttendanceSummary(qint32 lngPartyID, QList<qint32> &Results, CDBConnection &cnnDB,
                            const QString &Category = QString());
@@ -74,4 +80,8 @@ private:
     void MergeGuestNames(qint32 PartyID, qint32 PaperID, qint32 Options, qint32 PaperType);
 
     NamesContext *m_context;
+    // The roll-up's own handle with its statements, kept while the instance lives (a screen
+    // that rolls up many categories prepares them once). Defined with the roll-up.
+    struct RollUpSession;
+    RollUpSession *m_rollUp = nullptr;
 };

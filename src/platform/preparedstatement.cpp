@@ -85,6 +85,11 @@ bool PreparedStatement::next()
     return false;
 }
 
+void PreparedStatement::reset()
+{
+    sqlite3_reset(m_statement);
+}
+
 bool PreparedStatement::isNull(int column) const
 {
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;

@@ -26,6 +26,8 @@ public:
     // Binds the values and starts reading: next() moves to each row in turn, false after the last.
     void start(const QVariantList &values = QVariantList());
     bool next();
+    // Ends a read before its last row, so the statement holds nothing open.
+    void reset();
     bool isNull(int column) const;
     qint32 integer(int column) const;
     qint64 integer64(int column) const;

@@ -195,29 +195,39 @@ private slots:
     {
         QTest::addColumn<QString>("setUp");
         QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("repair");
         QTest::newRow("the update refused")
             << "CREATE TRIGGER injected BEFORE UPDATE ON ExpenseCategories BEGIN SELECT RAISE(ABORT, 'injected'); END"
-            << "The database refused a value that it cannot store.";
+            << "The database refused a value that it cannot store." << "DROP TRIGGER injected";
         QTest::newRow("an empty price") << "UPDATE ExpenseItems SET Price = NULL"
-                                        << "An item of the worksheet has no price, quantity or rate.  Enter 0 where there is none.";
+                                        << "An item of the worksheet has no price, quantity or rate.  Enter 0 where there is none."
+                                        << "UPDATE ExpenseItems SET Price = 100000";
         QTest::newRow("an empty applied rate") << "UPDATE BusinessPartyAssignments SET Tax = NULL"
-                                               << "An item of the worksheet has no price, quantity or rate.  Enter 0 where there is none.";
+                                               << "An item of the worksheet has no price, quantity or rate.  Enter 0 where there is none."
+                                               << "UPDATE BusinessPartyAssignments SET Tax = 10";
     }
     void failuresKeepTheAmounts()
     {
         QFETCH(QString, setUp);
         QFETCH(QString, description);
+        QFETCH(QString, repair);
         BudgetFixture t;
         ScriptedPrompts prompts;
         const qint32 flowers = t.category(QStringLiteral("Flowers"));
         t.setAmounts(flowers, QStringLiteral("7.77"), QStringLiteral("8.88"), QStringLiteral("9.99"));
         t.item(t.worksheet(flowers, 0, 10), QStringLiteral("Roses"), QStringLiteral("10"), 1, true);
         t.c.execute(setUp);
-        CZefFunctions().UpdateMasterBudget(flowers, true);
+        CZefFunctions functions;
+        functions.UpdateMasterBudget(flowers, true);
         QCOMPARE(prompts.texts(),
                  QStringList{QStringLiteral("An unexpected error has occurred in CZefFunction.UpdateMasterBudget: \n") + description});
         QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Warning);
         QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(QStringLiteral("7.77")));
+        // the same instance rolls up again once the cause is gone
+        t.c.execute(repair);
+        functions.UpdateMasterBudget(flowers, true);
+        QCOMPARE(prompts.texts().size(), 1);
+        QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(QStringLiteral("11")));
     }
 
     void copiesTheBudgetItemsWithoutPrices()
