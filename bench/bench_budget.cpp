@@ -154,7 +154,10 @@ int main(int argc, char **argv)
         const int items = c.scalar(QStringLiteral("SELECT count(*) FROM ExpenseItems")).toInt();
         const int worksheets = c.scalar(QStringLiteral("SELECT count(*) FROM BusinessPartyAssignments")).toInt();
 
-        c.beginTrans();
+        // The work runs inside one savepoint that is rolled back at the end. It is opened on the session
+        // itself, not as a handle's transaction: the roll-up writes through a handle of its own, and a
+        // handle's transaction would refuse another handle's writes.
+        sqlite3_exec(c.nativeHandle(), "SAVEPOINT bench_budget", nullptr, nullptr, nullptr);
         CZefFunctions zef;
         BareRollUp bare(c.nativeHandle());
         double slowestMs = 0;
@@ -193,7 +196,7 @@ int main(int argc, char **argv)
             baselineMs.push_back(timeMs(baseline));
             ratios.push_back(productMs.back() / baselineMs.back());
         }
-        c.rollbackTrans();
+        sqlite3_exec(c.nativeHandle(), "ROLLBACK TO bench_budget; RELEASE bench_budget", nullptr, nullptr, nullptr);
 
         const double rollUps = 2.0 * double(categories.size());
         const double productMedian = median(productMs);
