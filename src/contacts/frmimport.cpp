@@ -317,7 +317,18 @@ frmImport::frmImport(QWidget *parent) : ChildScreen(QStringLiteral("frmImport"),
     refreshGrid();
 }
 
-frmImport::~frmImport() = default;
+frmImport::~frmImport()
+{
+    // Hiding ends an open cell edit and moves the focus, both of which read and write the grid;
+    // QWidget's destructor would do it after the grid is gone. The views and their models go
+    // before the grid too.
+    hide();
+    delete vsfImport;
+    delete vsfImportFrozen;
+    delete m_dataRows;
+    delete m_frozenRows;
+    delete m_model;
+}
 
 void frmImport::Form_Load()
 {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -316,6 +317,41 @@ private slots:
         std::unique_ptr<QWidget> plain(
             data->itemDelegate()->createEditor(data->viewport(), QStyleOptionViewItem(), data->model()->index(0, 0)));
         QVERIFY(!qobject_cast<QComboBox *>(plain.get()));
+    }
+
+    // The screen deleted while shown, its grid loaded and a cell of either view open for editing:
+    // the views go before the grid they read (run under a memory checker, this read freed memory).
+    void deletingTheShownScreenKeepsTheViewsOffTheFreedGrid_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("row");
+        QTest::newRow("nothing open") << QString() << 0;
+        QTest::newRow("a data cell open") << QStringLiteral("vsfImport") << 1;
+        QTest::newRow("a mapping cell open") << QStringLiteral("vsfImportFrozen") << 0;
+    }
+    void deletingTheShownScreenKeepsTheViewsOffTheFreedGrid()
+    {
+        QFETCH(QString, view);
+        QFETCH(int, row);
+        ImportDb t;
+        auto *screen = new frmImport;
+        t.prompts.files << fixturePath(QStringLiteral("ragged.csv"));
+        t.prompts.answers = {Yes};
+        screen->cmdButton_Click(0);
+        screen->resize(800, 600);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        if (!view.isEmpty()) {
+            auto *grid = control<QTableView>(*screen, view.toLatin1().constData());
+            grid->setFocus();
+            const QModelIndex cell = grid->model()->index(row, 0);
+            grid->setCurrentIndex(cell);
+            grid->edit(cell);
+            QVERIFY(grid->indexWidget(cell));
+        }
+        QPointer<QTableView> data = control<QTableView>(*screen, "vsfImport");
+        delete screen;
+        QVERIFY(data.isNull());
     }
 
     void savedGridLoadsBack()
