@@ -1,5 +1,6 @@
 #include "mailing/frmenvelopes.h"
 
+#include "mailing/mailingstore.h"
 #include "page_setup/frmpagesetup.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
@@ -171,24 +172,15 @@ void frmEnvelopes::LoadEnvelope()
         return;
     try {
         Connection &c = m_db->DBConnection();
-        const QVariant id = c.scalar(QStringLiteral("SELECT EnvelopeID FROM EnvelopeSetup WHERE PartyID = ? AND EnvelopeTypeID = ?"),
-                                     {m_partyId, m_setupType});
-        if (!id.isValid())
+        const std::optional<qint32> id = MailingStore::envelopeSetupId(c, m_partyId, m_setupType);
+        if (!id)
             throw std::runtime_error("No current record.");
-        m_setupId = id.toInt();
+        m_setupId = *id;
         bindRows();
         setTool("btnInviteAll", gridHasRows());
         setTool("btnUnInviteAll", gridHasRows());
 
-        const Recordset row = c.query(
-            QStringLiteral("SELECT EnvelopeTypes.Description, s.UnitsOfMeasure, s.Height, s.Width, s.ContentPosition, "
-                           "s.ContentTopMargin, s.ContentLeftMargin, s.ContentJustification, s.ReturnAddress, "
-                           "s.ReturnAddressPosition, s.ReturnTopMargin, s.ReturnLeftMargin, s.FontName, s.FontSize, s.FontBold, "
-                           "s.FontItalic, s.FontColor, s.ApplySettingsToGrid, s.ViewOneLine, s.ReturnFontName, s.ReturnFontSize, "
-                           "s.ReturnFontBold, s.ReturnFontItalic, s.ReturnFontColor "
-                           "FROM EnvelopeTypes INNER JOIN EnvelopeSetup s ON EnvelopeTypes.EnvelopeTypeID = s.EnvelopeTypeID "
-                           "WHERE s.EnvelopeID = ?"),
-            {m_setupId});
+        const Recordset row = MailingStore::envelopeShown(c, m_setupId);
         if (row.isEmpty())
             throw std::runtime_error("No current record.");
         txtEnvelopeDescription->setPlainText(row.value(QStringLiteral("Description")).toString());
@@ -277,13 +269,7 @@ void frmEnvelopes::PrintEnvelope()
     validateFocused();
     try {
         Connection &c = m_db->DBConnection();
-        const Recordset row = c.query(
-            QStringLiteral("SELECT PartyID, EnvelopeTypeID, UnitsOfMeasure, Height, Width, ContentPosition, ContentTopMargin, "
-                           "ContentLeftMargin, ContentJustification, ReturnAddress, ReturnAddressPosition, ReturnTopMargin, "
-                           "ReturnLeftMargin, ReturnJustification, Orientation, PrinterName, PaperSize, TextAngle, FontName, "
-                           "FontSize, FontBold, FontItalic, FontColor, ReturnFontName, ReturnFontSize, ReturnFontBold, "
-                           "ReturnFontItalic, ReturnFontColor FROM EnvelopeSetup WHERE EnvelopeTypeID = ? AND PartyID = ?"),
-            {m_setupType, m_partyId});
+        const Recordset row = MailingStore::envelopeForPrinting(c, m_partyId, m_setupType);
         if (row.isEmpty())
             throw std::runtime_error("No current record.");
         const MailingText::Properties properties =

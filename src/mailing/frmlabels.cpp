@@ -1,5 +1,6 @@
 #include "mailing/frmlabels.h"
 
+#include "mailing/mailingstore.h"
 #include "page_setup/cdocument.h"
 #include "page_setup/frmpagesetup.h"
 #include "platform/busycursor.h"
@@ -188,8 +189,7 @@ void frmLabels::closeEvent(QCloseEvent *event)
 
 void frmLabels::LoadManufacturers(qint32 ManufacturerID)
 {
-    const Recordset rows = m_db->DBConnection().query(
-        QStringLiteral("SELECT ManufacturerID, Manufacturer FROM LabelManufacturers ORDER BY Manufacturer"));
+    const Recordset rows = MailingStore::labelMakers(m_db->DBConnection());
     cboLabelSetup->clear();
     int remembered = 0;
     for (const QVariantList &row : rows.rows()) {
@@ -215,10 +215,7 @@ void frmLabels::cboLabelSetup_Click()
 
 void frmLabels::LoadLabelDefinitions(qint32 ManufacturerID, qint32 LabelID)
 {
-    const Recordset rows = m_db->DBConnection().query(
-        QStringLiteral("SELECT LabelID, PartNumber || ' - ' || Description AS Description FROM LabelDefinitions "
-                       "WHERE ManufacturerID = ? ORDER BY PartNumber, LabelID"),
-        {ManufacturerID});
+    const Recordset rows = MailingStore::labelSheets(m_db->DBConnection(), ManufacturerID);
     {
         const QSignalBlocker quiet(lstLabels);
         lstLabels->clear();
@@ -248,10 +245,7 @@ void frmLabels::lstLabels_Click()
     if (!item)
         return;
     try {
-        const Recordset sheet = m_db->DBConnection().query(
-            QStringLiteral("SELECT UnitsOfMeasure, LabelHeight, LabelWidth, NumberAcross, NumberDown, Width, Height "
-                           "FROM LabelDefinitions WHERE LabelID = ?"),
-            {item->data(Qt::UserRole)});
+        const Recordset sheet = MailingStore::labelSheet(m_db->DBConnection(), item->data(Qt::UserRole).toInt());
         if (sheet.isEmpty())
             return;
         const qint32 units = sheet.value(QStringLiteral("UnitsOfMeasure")).toInt();
@@ -333,12 +327,7 @@ void frmLabels::LoadLabelSetup()
     try {
         Connection &c = m_db->DBConnection();
         // A set-up whose sheet or maker is gone still loads; the first maker is then chosen.
-        const Recordset setup = c.query(
-            QStringLiteral("SELECT s.LabelSetupID, s.LabelID, m.Manufacturer FROM LabelSetup s "
-                           "LEFT JOIN LabelDefinitions d ON d.LabelID = s.LabelID "
-                           "LEFT JOIN LabelManufacturers m ON m.ManufacturerID = d.ManufacturerID "
-                           "WHERE s.PartyID = ? AND s.LabelTypeID = ?"),
-            {m_partyId, m_setupType});
+        const Recordset setup = MailingStore::labelSetupWithMaker(c, m_partyId, m_setupType);
         if (setup.isEmpty())
             throw std::runtime_error("No current record.");
         const int maker = cboLabelSetup->findText(setup.value(QStringLiteral("Manufacturer")).toString(), Qt::MatchFixedString);
@@ -350,9 +339,7 @@ void frmLabels::LoadLabelSetup()
 
         bindRows();
 
-        const Recordset row = c.query(QStringLiteral("SELECT LabelID, ContentJustification, FontName, FontSize, FontBold, FontItalic, "
-                                                     "FontColor, ApplySettingsToGrid, ViewOneLine FROM LabelSetup WHERE LabelSetupID = ?"),
-                                      {m_setupId});
+        const Recordset row = MailingStore::labelSetupSettings(c, m_setupId);
         if (!row.isEmpty()) {
             const qint32 labelId = row.value(QStringLiteral("LabelID")).toInt();
             for (int i = 0; i < lstLabels->count(); ++i) {
@@ -433,14 +420,7 @@ void frmLabels::PrintLabels()
     validateFocused();
     try {
         Connection &c = m_db->DBConnection();
-        const Recordset row = c.query(
-            QStringLiteral("SELECT LabelSetup.LabelSetupID, LabelSetup.ContentJustification, LabelDefinitions.LabelHeight, "
-                           "LabelDefinitions.LabelWidth, LabelDefinitions.NumberAcross, LabelDefinitions.NumberDown, "
-                           "LabelDefinitions.TopMargin, LabelDefinitions.LeftMargin, LabelDefinitions.HPitch, LabelDefinitions.VPitch, "
-                           "LabelDefinitions.Width, LabelDefinitions.Height "
-                           "FROM LabelDefinitions INNER JOIN LabelSetup ON LabelDefinitions.LabelID = LabelSetup.LabelID "
-                           "WHERE LabelSetup.PartyID = ? AND LabelSetup.LabelTypeID = ?"),
-            {m_partyId, m_setupType});
+        const Recordset row = MailingStore::labelsForPrinting(c, m_partyId, m_setupType);
         if (row.isEmpty())
             throw std::runtime_error("No current record.");
         const QString problem = MailingText::sheetProblem(row.value(QStringLiteral("LabelHeight")), row.value(QStringLiteral("VPitch")),
@@ -470,10 +450,7 @@ void frmLabels::lblExport_Click()
     try {
         QList<QVariant> labels;
         try {
-            const Recordset rows = m_db->DBConnection().query(
-                QStringLiteral("SELECT Label FROM LabelText WHERE LabelSetupID = ? ORDER BY LookUp, LabelTextID"), {m_setupId});
-            for (const QVariantList &row : rows.rows())
-                labels.append(row.at(0));
+            labels = MailingStore::mergedLabels(m_db->DBConnection(), m_setupId);
         } catch (const DbError &error) {
             throw ExportFailure{error.nativeCode(), error.message()};
         }

@@ -5,6 +5,7 @@
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
 #include "mailing/mailingscreens.h"
+#include "mailing/mailingstore.h"
 #include "names/czeffunctions.h"
 #include "names/frmconfigurenames2.h"
 #include "page_setup/frmaddpapername.h"
@@ -249,37 +250,24 @@ void MailingScreen::Form_Load()
     cboEventTypes_Click();
 }
 
+MailingStore::Paper MailingScreen::storePaper() const
+{
+    return isEnvelopes() ? MailingStore::Paper::Envelope : MailingStore::Paper::Label;
+}
+
 void MailingScreen::readPartyList(Connection &c)
 {
     CurrentContext &ctx = context();
-    QString sql = QStringLiteral("SELECT PartyID, PartyName, [Date] FROM Parties ");
-    QVariantList values;
-    if (m_listKind == MailingText::FamilyAndFriends) {
-        sql += QStringLiteral("WHERE EventTypeID = ? ");
-        values << ctx.FamilyAndFriendsEventTypeID();
-        if (isEnvelopes())
-            sql += QStringLiteral("ORDER BY PartyName, [Date]");
-    } else if (m_listKind == MailingText::HolidayCardLists) {
-        sql += QStringLiteral("WHERE EventTypeID = ? ");
-        values << ctx.HolidayCardEventTypeID();
-        if (isEnvelopes()) {
-            if (AppSettings::hidePastHolidays()) {
-                sql += QStringLiteral("AND [Date] >= ? ");
-                values << Clock::current().now();
-            }
-            sql += AppSettings::sortHolidays() != 0 ? QStringLiteral("ORDER BY PartyName ASC, [Date] ASC")
-                                                    : QStringLiteral("ORDER BY [Date] ASC, PartyName ASC");
-        }
-    } else {
-        sql += QStringLiteral("WHERE EventTypeID <> ? AND EventTypeID <> ? AND EventTypeID <> ? ");
-        values << ctx.HolidayCardEventTypeID() << ctx.FamilyAndFriendsEventTypeID() << ctx.GreetingCardEventTypeID();
-        if (isEnvelopes())
-            sql += QStringLiteral("ORDER BY PartyName, [Date]");
-    }
-    if (!isEnvelopes())
-        sql += QStringLiteral("ORDER BY [Date], PartyName");
-
-    const Recordset rows = c.query(sql, values);
+    MailingStore::PartyListQuery query;
+    query.listKind = m_listKind;
+    query.paper = storePaper();
+    query.familyEventType = ctx.FamilyAndFriendsEventTypeID();
+    query.holidayEventType = ctx.HolidayCardEventTypeID();
+    query.greetingEventType = ctx.GreetingCardEventTypeID();
+    query.hidePastHolidays = AppSettings::hidePastHolidays();
+    query.holidaysByName = AppSettings::sortHolidays() != 0;
+    query.now = Clock::current().now();
+    const Recordset rows = MailingStore::parties(c, query);
     const QString noDate = isEnvelopes() ? QStringLiteral("(NoDate)") : QStringLiteral("(No Date)");
     cboParties->clear();
     for (const QVariantList &row : rows.rows())
@@ -356,18 +344,11 @@ void MailingScreen::choosePartyRow(bool viaOptions)
 
 void MailingScreen::fillPaperNames()
 {
-    const QString sql = isEnvelopes()
-        ? QStringLiteral("SELECT EnvelopeTypes.EnvelopeTypeID, EnvelopeTypes.Description FROM EnvelopeTypes INNER JOIN EnvelopeSetup "
-                         "ON EnvelopeTypes.EnvelopeTypeID = EnvelopeSetup.EnvelopeTypeID WHERE EnvelopeSetup.PartyID = ? "
-                         "ORDER BY EnvelopeSetup.EnvelopeID")
-        : QStringLiteral("SELECT LabelTypes.LabelTypeID, LabelTypes.Description FROM LabelTypes INNER JOIN LabelSetup "
-                         "ON LabelTypes.LabelTypeID = LabelSetup.LabelTypeID WHERE LabelSetup.PartyID = ? "
-                         "ORDER BY LabelSetup.LabelSetupID");
     CDBConnection db;
-    const Recordset rows = db.DBConnection().query(sql, {m_partyId});
+    const QList<MailingStore::PaperName> names = MailingStore::paperNames(db.DBConnection(), storePaper(), m_partyId);
     cboPaperNames->clear();
-    for (const QVariantList &row : rows.rows())
-        cboPaperNames->addItem(row.at(1).toString(), row.at(0).toInt());
+    for (const MailingStore::PaperName &name : names)
+        cboPaperNames->addItem(name.description, name.typeId);
 }
 
 void MailingScreen::cboParties_Click()
@@ -500,12 +481,7 @@ void MailingScreen::Delete()
     if (Prompts::current().message(question, Prompts::Buttons::YesNo, Prompts::Icon::Question) != Prompts::Answer::Yes)
         return;
     try {
-        if (isEnvelopes())
-            m_db->DBConnection().execute(QStringLiteral("DELETE FROM EnvelopeSetup WHERE PartyID = ? AND EnvelopeTypeID = ?"),
-                                         {m_partyId, typeId});
-        else
-            m_db->DBConnection().execute(QStringLiteral("DELETE FROM LabelSetup WHERE PartyID = ? AND LabelTypeID = ?"),
-                                         {m_partyId, typeId});
+        MailingStore::deleteSetup(m_db->DBConnection(), storePaper(), m_partyId, typeId);
     } catch (const std::exception &error) {
         reportUnexpected(error);
         return;
@@ -628,12 +604,7 @@ void MailingScreen::writeSetup(const QString &column, const QVariant &value)
     if (m_setupId == 0)
         return;
     try {
-        if (isEnvelopes())
-            m_db->DBConnection().execute(QStringLiteral("UPDATE EnvelopeSetup SET ") + column + QStringLiteral(" = ? WHERE EnvelopeID = ?"),
-                                         {value, m_setupId});
-        else
-            m_db->DBConnection().execute(QStringLiteral("UPDATE LabelSetup SET ") + column + QStringLiteral(" = ? WHERE LabelSetupID = ?"),
-                                         {value, m_setupId});
+        MailingStore::writeSetupColumn(m_db->DBConnection(), storePaper(), m_setupId, column, value);
     } catch (const std::exception &error) {
         reportUnexpected(error);
     }

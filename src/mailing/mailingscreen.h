@@ -12,6 +12,7 @@
 #include <optional>
 
 class CDBConnection;
+namespace MailingStore { enum class Paper; }
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -59,6 +60,7 @@ protected:
     ~MailingScreen() override;
 
     bool isEnvelopes() const { return m_paper == Paper::Envelope; }
+    MailingStore::Paper storePaper() const;
 
     // Layout pieces the screens put where they want them.
     QWidget *buildListBar();          // kind, party and set-up lists with the Options link

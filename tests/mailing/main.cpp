@@ -6,6 +6,7 @@
 
 QObject *createMailingTextTest();
 QObject *createScreensTest();
+QObject *createMailingStoreTest();
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createMailingTextTest());
     tests.emplace_back(createScreensTest());
+    tests.emplace_back(createMailingStoreTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -1,0 +1,181 @@
+#include "mailing/mailingstore.h"
+
+#include "mailing/mailingtext.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+
+namespace MailingStore {
+
+namespace {
+
+bool mailingStoreWritesColumn(Paper paper, const QString &column)
+{
+    static const QStringList shared{QStringLiteral("FontName"),           QStringLiteral("FontSize"),
+                                    QStringLiteral("FontBold"),           QStringLiteral("FontItalic"),
+                                    QStringLiteral("FontColor"),          QStringLiteral("ApplySettingsToGrid"),
+                                    QStringLiteral("ViewOneLine"),        QStringLiteral("ContentJustification")};
+    static const QStringList envelopeOnly{QStringLiteral("ReturnAddress"),    QStringLiteral("ReturnFontName"),
+                                          QStringLiteral("ReturnFontSize"),   QStringLiteral("ReturnFontBold"),
+                                          QStringLiteral("ReturnFontItalic"), QStringLiteral("ReturnFontColor")};
+    static const QStringList labelOnly{QStringLiteral("LabelID")};
+    return shared.contains(column) || (paper == Paper::Envelope ? envelopeOnly : labelOnly).contains(column);
+}
+
+} // namespace
+
+Recordset parties(Connection &c, const PartyListQuery &query)
+{
+    const bool envelopes = query.paper == Paper::Envelope;
+    QString sql = QStringLiteral("SELECT PartyID, PartyName, [Date] FROM Parties ");
+    QVariantList values;
+    if (query.listKind == MailingText::FamilyAndFriends) {
+        sql += QStringLiteral("WHERE EventTypeID = ? ");
+        values << query.familyEventType;
+        if (envelopes)
+            sql += QStringLiteral("ORDER BY PartyName, [Date]");
+    } else if (query.listKind == MailingText::HolidayCardLists) {
+        sql += QStringLiteral("WHERE EventTypeID = ? ");
+        values << query.holidayEventType;
+        if (envelopes) {
+            if (query.hidePastHolidays) {
+                sql += QStringLiteral("AND [Date] >= ? ");
+                values << query.now;
+            }
+            sql += query.holidaysByName ? QStringLiteral("ORDER BY PartyName ASC, [Date] ASC")
+                                        : QStringLiteral("ORDER BY [Date] ASC, PartyName ASC");
+        }
+    } else {
+        sql += QStringLiteral("WHERE EventTypeID <> ? AND EventTypeID <> ? AND EventTypeID <> ? ");
+        values << query.holidayEventType << query.familyEventType << query.greetingEventType;
+        if (envelopes)
+            sql += QStringLiteral("ORDER BY PartyName, [Date]");
+    }
+    if (!envelopes)
+        sql += QStringLiteral("ORDER BY [Date], PartyName");
+    return c.query(sql, values);
+}
+
+QList<PaperName> paperNames(Connection &c, Paper paper, qint32 partyId)
+{
+    const QString sql = paper == Paper::Envelope
+        ? QStringLiteral("SELECT EnvelopeTypes.EnvelopeTypeID, EnvelopeTypes.Description FROM EnvelopeTypes INNER JOIN EnvelopeSetup "
+                         "ON EnvelopeTypes.EnvelopeTypeID = EnvelopeSetup.EnvelopeTypeID WHERE EnvelopeSetup.PartyID = ? "
+                         "ORDER BY EnvelopeSetup.EnvelopeID")
+        : QStringLiteral("SELECT LabelTypes.LabelTypeID, LabelTypes.Description FROM LabelTypes INNER JOIN LabelSetup "
+                         "ON LabelTypes.LabelTypeID = LabelSetup.LabelTypeID WHERE LabelSetup.PartyID = ? "
+                         "ORDER BY LabelSetup.LabelSetupID");
+    const Recordset rows = c.query(sql, {partyId});
+    QList<PaperName> names;
+    for (const QVariantList &row : rows.rows())
+        names.append({row.at(0).toInt(), row.at(1).toString()});
+    return names;
+}
+
+void deleteSetup(Connection &c, Paper paper, qint32 partyId, qint32 typeId)
+{
+    c.execute(paper == Paper::Envelope ? QStringLiteral("DELETE FROM EnvelopeSetup WHERE PartyID = ? AND EnvelopeTypeID = ?")
+                                       : QStringLiteral("DELETE FROM LabelSetup WHERE PartyID = ? AND LabelTypeID = ?"),
+              {partyId, typeId});
+}
+
+void writeSetupColumn(Connection &c, Paper paper, qint32 setupId, const QString &column, const QVariant &value)
+{
+    if (!mailingStoreWritesColumn(paper, column))
+        throw DbError(DbError::Kind::General, QStringLiteral("The set-up has no setting named ") + column + QLatin1Char('.'));
+    c.execute(paper == Paper::Envelope
+                  ? QStringLiteral("UPDATE EnvelopeSetup SET ") + column + QStringLiteral(" = ? WHERE EnvelopeID = ?")
+                  : QStringLiteral("UPDATE LabelSetup SET ") + column + QStringLiteral(" = ? WHERE LabelSetupID = ?"),
+              {value, setupId});
+}
+
+std::optional<qint32> envelopeSetupId(Connection &c, qint32 partyId, qint32 envelopeTypeId)
+{
+    const QVariant id = c.scalar(QStringLiteral("SELECT EnvelopeID FROM EnvelopeSetup WHERE PartyID = ? AND EnvelopeTypeID = ?"),
+                                 {partyId, envelopeTypeId});
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toInt();
+}
+
+Recordset envelopeShown(Connection &c, qint32 envelopeId)
+{
+    return c.query(
+        QStringLiteral("SELECT EnvelopeTypes.Description, s.UnitsOfMeasure, s.Height, s.Width, s.ContentPosition, "
+                       "s.ContentTopMargin, s.ContentLeftMargin, s.ContentJustification, s.ReturnAddress, "
+                       "s.ReturnAddressPosition, s.ReturnTopMargin, s.ReturnLeftMargin, s.FontName, s.FontSize, s.FontBold, "
+                       "s.FontItalic, s.FontColor, s.ApplySettingsToGrid, s.ViewOneLine, s.ReturnFontName, s.ReturnFontSize, "
+                       "s.ReturnFontBold, s.ReturnFontItalic, s.ReturnFontColor "
+                       "FROM EnvelopeTypes INNER JOIN EnvelopeSetup s ON EnvelopeTypes.EnvelopeTypeID = s.EnvelopeTypeID "
+                       "WHERE s.EnvelopeID = ?"),
+        {envelopeId});
+}
+
+Recordset envelopeForPrinting(Connection &c, qint32 partyId, qint32 envelopeTypeId)
+{
+    return c.query(
+        QStringLiteral("SELECT PartyID, EnvelopeTypeID, UnitsOfMeasure, Height, Width, ContentPosition, ContentTopMargin, "
+                       "ContentLeftMargin, ContentJustification, ReturnAddress, ReturnAddressPosition, ReturnTopMargin, "
+                       "ReturnLeftMargin, ReturnJustification, Orientation, PrinterName, PaperSize, TextAngle, FontName, "
+                       "FontSize, FontBold, FontItalic, FontColor, ReturnFontName, ReturnFontSize, ReturnFontBold, "
+                       "ReturnFontItalic, ReturnFontColor FROM EnvelopeSetup WHERE EnvelopeTypeID = ? AND PartyID = ?"),
+        {envelopeTypeId, partyId});
+}
+
+Recordset labelMakers(Connection &c)
+{
+    return c.query(QStringLiteral("SELECT ManufacturerID, Manufacturer FROM LabelManufacturers ORDER BY Manufacturer"));
+}
+
+Recordset labelSheets(Connection &c, qint32 manufacturerId)
+{
+    return c.query(QStringLiteral("SELECT LabelID, PartNumber || ' - ' || Description AS Description FROM LabelDefinitions "
+                                  "WHERE ManufacturerID = ? ORDER BY PartNumber, LabelID"),
+                   {manufacturerId});
+}
+
+Recordset labelSheet(Connection &c, qint32 labelId)
+{
+    return c.query(QStringLiteral("SELECT UnitsOfMeasure, LabelHeight, LabelWidth, NumberAcross, NumberDown, Width, Height "
+                                  "FROM LabelDefinitions WHERE LabelID = ?"),
+                   {labelId});
+}
+
+Recordset labelSetupWithMaker(Connection &c, qint32 partyId, qint32 labelTypeId)
+{
+    return c.query(QStringLiteral("SELECT s.LabelSetupID, s.LabelID, m.Manufacturer FROM LabelSetup s "
+                                  "LEFT JOIN LabelDefinitions d ON d.LabelID = s.LabelID "
+                                  "LEFT JOIN LabelManufacturers m ON m.ManufacturerID = d.ManufacturerID "
+                                  "WHERE s.PartyID = ? AND s.LabelTypeID = ?"),
+                   {partyId, labelTypeId});
+}
+
+Recordset labelSetupSettings(Connection &c, qint32 labelSetupId)
+{
+    return c.query(QStringLiteral("SELECT LabelID, ContentJustification, FontName, FontSize, FontBold, FontItalic, "
+                                  "FontColor, ApplySettingsToGrid, ViewOneLine FROM LabelSetup WHERE LabelSetupID = ?"),
+                   {labelSetupId});
+}
+
+Recordset labelsForPrinting(Connection &c, qint32 partyId, qint32 labelTypeId)
+{
+    return c.query(
+        QStringLiteral("SELECT LabelSetup.LabelSetupID, LabelSetup.ContentJustification, LabelDefinitions.LabelHeight, "
+                       "LabelDefinitions.LabelWidth, LabelDefinitions.NumberAcross, LabelDefinitions.NumberDown, "
+                       "LabelDefinitions.TopMargin, LabelDefinitions.LeftMargin, LabelDefinitions.HPitch, LabelDefinitions.VPitch, "
+                       "LabelDefinitions.Width, LabelDefinitions.Height "
+                       "FROM LabelDefinitions INNER JOIN LabelSetup ON LabelDefinitions.LabelID = LabelSetup.LabelID "
+                       "WHERE LabelSetup.PartyID = ? AND LabelSetup.LabelTypeID = ?"),
+        {partyId, labelTypeId});
+}
+
+QVariantList mergedLabels(Connection &c, qint32 labelSetupId)
+{
+    const Recordset rows =
+        c.query(QStringLiteral("SELECT Label FROM LabelText WHERE LabelSetupID = ? ORDER BY LookUp, LabelTextID"), {labelSetupId});
+    QVariantList labels;
+    for (const QVariantList &row : rows.rows())
+        labels.append(row.at(0));
+    return labels;
+}
+
+} // namespace MailingStore

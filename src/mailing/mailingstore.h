@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/recordset.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class Connection;
+
+// The reads and writes of the envelopes and labels screens, on the screen's connection. Every value
+// is bound; a set-up column is written only when it is one of the screens' own. Failures throw
+// DbError.
+namespace MailingStore {
+
+enum class Paper { Envelope, Label };
+
+// Which parties a screen lists: the kind (MailingText's FamilyAndFriends, HolidayCardLists or
+// Parties), the event types that mark the kinds, and for envelopes the holiday options.
+struct PartyListQuery
+{
+    qint32 listKind = 0;
+    Paper paper = Paper::Envelope;
+    qint32 familyEventType = 0;
+    qint32 holidayEventType = 0;
+    qint32 greetingEventType = 0;
+    bool hidePastHolidays = false;
+    bool holidaysByName = false;
+    QDateTime now;
+};
+// PartyID, PartyName and Date of the parties of the kind, in the screen's order: envelopes by name
+// then date (holidays as the options say, past ones left out when asked), labels by date then name.
+Recordset parties(Connection &c, const PartyListQuery &query);
+
+struct PaperName
+{
+    qint32 typeId = 0;
+    QString description;
+};
+// The party's named set-ups, in the order they were made.
+QList<PaperName> paperNames(Connection &c, Paper paper, qint32 partyId);
+// Deletes the party's set-up of that name.
+void deleteSetup(Connection &c, Paper paper, qint32 partyId, qint32 typeId);
+// Writes one column of a set-up row. Throws DbError for a column the screens do not write.
+void writeSetupColumn(Connection &c, Paper paper, qint32 setupId, const QString &column, const QVariant &value);
+
+// Envelopes: the set-up of a party's envelope name, the row the screen shows (with the envelope
+// name as Description) and the row the envelope report is made from. Empty when there is none.
+std::optional<qint32> envelopeSetupId(Connection &c, qint32 partyId, qint32 envelopeTypeId);
+Recordset envelopeShown(Connection &c, qint32 envelopeId);
+Recordset envelopeForPrinting(Connection &c, qint32 partyId, qint32 envelopeTypeId);
+
+// Labels: the makers by name, a maker's sheets ("part number - description") in part-number order,
+// one sheet's size and layout, a party's label set-up with its sheet's maker (a set-up whose sheet
+// or maker is gone still comes back), the set-up's own settings, the row the label report is made
+// from, and the set-up's merged labels in the grid's order.
+Recordset labelMakers(Connection &c);
+Recordset labelSheets(Connection &c, qint32 manufacturerId);
+Recordset labelSheet(Connection &c, qint32 labelId);
+Recordset labelSetupWithMaker(Connection &c, qint32 partyId, qint32 labelTypeId);
+Recordset labelSetupSettings(Connection &c, qint32 labelSetupId);
+Recordset labelsForPrinting(Connection &c, qint32 partyId, qint32 labelTypeId);
+QVariantList mergedLabels(Connection &c, qint32 labelSetupId);
+
+} // namespace MailingStore
