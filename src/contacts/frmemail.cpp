@@ -1,5 +1,6 @@
 #include "contacts/frmemail.h"
 
+#include "contacts/emailstore.h"
 #include "contacts/mailtolink.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
@@ -44,22 +45,6 @@ const QList<EMailGridModel::Column> businessColumns{
     {QStringLiteral("Name"), QStringLiteral("Contact Name"), 3360, false},
     {QStringLiteral("EMail"), QStringLiteral("E-Mail Address"), 960, false},
 };
-
-// Everyone of every household (the user's own family included) with a personal address gives one
-// row, with a business address another.
-QString peopleQuery(const QString &filter)
-{
-    const QString name = QStringLiteral("trim(trim(GLName || ' ' || GSuffix) || ', ' || GFName) AS Name");
-    return QStringLiteral("SELECT GuestNames.GuestID, %1, PersonalEMail, 'Personal' AS Type "
-                          "FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
-                          "WHERE PersonalEMail <> '' %2 "
-                          "UNION "
-                          "SELECT GuestNames.GuestID, %1, BusinessEMail, 'Business' AS Type "
-                          "FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
-                          "WHERE BusinessEMail <> '' %2 "
-                          "ORDER BY Name COLLATE NOCASE, GuestID, Type DESC")
-        .arg(name, filter);
-}
 
 } // namespace
 
@@ -252,18 +237,14 @@ void frmEMail::fillCategories()
     try {
         CDBConnection db;
         Connection &c = db.DBConnection();
-        const Recordset households = c.query(QStringLiteral("SELECT Value FROM Picklists WHERE ListType = 'Category' "
-                                                            "UNION SELECT DISTINCT Category FROM GroupIDs "
-                                                            "ORDER BY 1 COLLATE NOCASE"));
-        const Recordset businesses = c.query(QStringLiteral("SELECT BusinessCategoryID, BusinessCategoryName FROM BusinessCategories "
-                                                            "ORDER BY BusinessCategoryName"));
+        const QStringList households = EMailStore::householdCategories(c);
+        const QList<EMailStore::BusinessCategory> businesses = EMailStore::businessCategories(c);
         m_filling = true;
         cboCategory[0]->clear();
-        for (const QVariantList &row : households.rows())
-            cboCategory[0]->addItem(DbValue::toText(row.value(0)));
+        cboCategory[0]->addItems(households);
         cboCategory[1]->clear();
-        for (const QVariantList &row : businesses.rows())
-            cboCategory[1]->addItem(DbValue::toText(row.value(1)), row.value(0).toInt());
+        for (const EMailStore::BusinessCategory &category : businesses)
+            cboCategory[1]->addItem(category.name, category.id);
         for (int i = 0; i < 2; ++i) {
             cboCategory[i]->addItem(QStringLiteral("All"), allCategories);
             cboCategory[i]->setCurrentIndex(cboCategory[i]->count() - 1);
@@ -299,24 +280,10 @@ void frmEMail::loadGrid(int page)
     Connection &c = db.DBConnection();
     Recordset rows;
     if (page == FamilyAndFriends) {
-        const QString category = cboCategory[page]->itemText(index);
-        if (all)
-            rows = c.query(peopleQuery(QString()));
-        else if (category.isEmpty()) // the list's empty entry stands for households without a category
-            rows = c.query(peopleQuery(QStringLiteral("AND (Category IS NULL OR Category = '')")));
-        else
-            rows = c.query(peopleQuery(QStringLiteral("AND Category = ?")), {category, category});
+        // The list's empty entry stands for households without a category.
+        rows = EMailStore::people(c, all ? std::nullopt : std::optional<QString>(cboCategory[page]->itemText(index)));
     } else {
-        QString sql = QStringLiteral("SELECT Businesses.BusinessID, Businesses.BusinessName, BusinessContacts.ContactName, "
-                                     "BusinessContacts.EMail "
-                                     "FROM (Businesses INNER JOIN BusinessContacts ON Businesses.BusinessID = BusinessContacts.BusinessID) "
-                                     "INNER JOIN CategoriesToBusinesses ON Businesses.BusinessID = CategoriesToBusinesses.BusinessID "
-                                     "WHERE BusinessContacts.EMail <> '' %1 "
-                                     "ORDER BY BusinessName, ContactName");
-        if (all)
-            rows = c.query(sql.arg(QString()));
-        else
-            rows = c.query(sql.arg(QStringLiteral("AND CategoriesToBusinesses.BusinessCategoryID = ?")), {itemData.toInt()});
+        rows = EMailStore::businessContacts(c, all ? std::nullopt : std::optional<qint32>(itemData.toInt()));
     }
     m_grid[page]->setRows(rows);
 }
