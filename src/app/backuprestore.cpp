@@ -6,8 +6,10 @@
 #include "app/programend.h"
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
+#include "platform/fileswap.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
+#include "platform/sqliteerror.h"
 #include "version.h"
 
 #include <QDir>
@@ -18,13 +20,8 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace BackupRestore {
 
@@ -47,47 +44,27 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-[[noreturn]] void backupFileError(const QString &what, const QString &path, int error)
-{
-    throw DbError(DbError::Kind::General,
-                  what + QLatin1Char(' ') + native(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
-}
-
-[[noreturn]] void sqliteFailure(sqlite3 *db, int code)
-{
-    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
-    const int primary = code & 0xff;
-    throw DbError(primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? DbError::Kind::Busy : DbError::Kind::General, text,
-                  code);
-}
-
-void backupCheck(sqlite3 *db, int code)
-{
-    if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW)
-        sqliteFailure(db, code);
-}
-
 // A raw SQLite handle that closes itself.
-struct Handle
+struct BackupSqliteHandle
 {
     sqlite3 *db = nullptr;
-    Handle() = default;
-    Handle(const QString &path, int flags)
+    BackupSqliteHandle() = default;
+    BackupSqliteHandle(const QString &path, int flags)
     {
         const QByteArray name = QFile::encodeName(path);
         const int code = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
         if (code != SQLITE_OK) {
-            const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+            const DbError failure = sqliteFailure(db, code, native(path));
             sqlite3_close_v2(db);
             db = nullptr;
-            throw DbError(DbError::Kind::General, text + QStringLiteral(" (") + native(path) + QLatin1Char(')'), code);
+            throw failure;
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 1000);
     }
-    ~Handle() { close(); }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
+    ~BackupSqliteHandle() { close(); }
+    BackupSqliteHandle(const BackupSqliteHandle &) = delete;
+    BackupSqliteHandle &operator=(const BackupSqliteHandle &) = delete;
     void close()
     {
         if (db)
@@ -99,31 +76,9 @@ struct Handle
         char *message = nullptr;
         const int code = sqlite3_exec(db, sql, nullptr, nullptr, &message);
         sqlite3_free(message);
-        backupCheck(db, code);
+        sqliteCheck(db, code);
     }
 };
-
-void backupSyncToDisk(const QString &path, bool folder)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
-    if (fd < 0)
-        backupFileError(QStringLiteral("Cannot open"), path, errno);
-    const int result = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (result != 0)
-        backupFileError(QStringLiteral("Cannot write to the disk"), path, error);
-}
-
-void renameOver(const QString &from, const QString &to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (std::rename(source.constData(), target.constData()) != 0)
-        backupFileError(QStringLiteral("Cannot replace"), to, errno);
-    backupSyncToDisk(QFileInfo(to).absolutePath(), true);
-}
 
 // A free name for a work file beside the target (the file itself is not left behind).
 QString workFileBeside(const QString &target)
@@ -259,7 +214,7 @@ void writeBackup(const QString &backupPath)
     compaction.compactIntoWorkFile(); // copied, forced to the disk and checked
     compaction.unlock();
     step(Step::ReplaceBackup);
-    renameOver(work.path, backupPath);
+    FileSwap::renameOver(work.path, backupPath);
     work.kept = true;
 }
 
@@ -275,20 +230,20 @@ void restoreFrom(const QString &backupPath)
     WorkFile work{workFileBeside(live)};
     {
         step(Step::CompactRestore);
-        Handle source(backupPath, SQLITE_OPEN_READONLY);
+        BackupSqliteHandle source(backupPath, SQLITE_OPEN_READONLY);
         sqlite3_stmt *statement = nullptr;
-        backupCheck(source.db, sqlite3_prepare_v2(source.db, "VACUUM INTO ?1", -1, &statement, nullptr));
+        sqliteCheck(source.db, sqlite3_prepare_v2(source.db, "VACUUM INTO ?1", -1, &statement, nullptr));
         const QByteArray target = QFile::encodeName(work.path);
         sqlite3_bind_text(statement, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
         const int code = sqlite3_step(statement);
         sqlite3_finalize(statement);
-        backupCheck(source.db, code);
+        sqliteCheck(source.db, code);
     }
 
     // 2. The marker of the copy: "Nimbrel", or "Daybrim!" which becomes "Nimbrel".
     {
         step(Step::MarkRestore);
-        Handle copy(work.path, SQLITE_OPEN_READWRITE);
+        BackupSqliteHandle copy(work.path, SQLITE_OPEN_READWRITE);
         sqlite3_stmt *statement = nullptr;
         int code = sqlite3_prepare_v2(copy.db, "Select DatabaseName,DatabaseVersion from DBInfo", -1, &statement, nullptr);
         if (code != SQLITE_OK) {
@@ -296,7 +251,7 @@ void restoreFrom(const QString &backupPath)
             const QString text = QString::fromUtf8(sqlite3_errmsg(copy.db));
             if (text.startsWith(QLatin1String("no such table")) || text.startsWith(QLatin1String("no such column")))
                 throw NotOurDatabase();
-            sqliteFailure(copy.db, code);
+            throw sqliteFailure(copy.db, code);
         }
         code = sqlite3_step(statement);
         QString name;
@@ -307,7 +262,7 @@ void restoreFrom(const QString &backupPath)
         }
         sqlite3_finalize(statement);
         if (code != SQLITE_ROW && code != SQLITE_DONE)
-            sqliteFailure(copy.db, code);
+            throw sqliteFailure(copy.db, code);
         if (code == SQLITE_DONE || isNull || (name != QLatin1String("Nimbrel") && name != QLatin1String("Daybrim!")))
             throw NotOurDatabase();
         copy.exec("UPDATE DBInfo SET DatabaseName = 'Nimbrel'");
@@ -316,20 +271,20 @@ void restoreFrom(const QString &backupPath)
     // 3. The copy checked and forced to the disk.
     {
         step(Step::CheckRestore);
-        Handle copy(work.path, SQLITE_OPEN_READONLY);
+        BackupSqliteHandle copy(work.path, SQLITE_OPEN_READONLY);
         sqlite3_stmt *statement = nullptr;
-        backupCheck(copy.db, sqlite3_prepare_v2(copy.db, "PRAGMA quick_check", -1, &statement, nullptr));
+        sqliteCheck(copy.db, sqlite3_prepare_v2(copy.db, "PRAGMA quick_check", -1, &statement, nullptr));
         const int code = sqlite3_step(statement);
         const QString result = code == SQLITE_ROW
                                    ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)))
                                    : QString();
         sqlite3_finalize(statement);
-        backupCheck(copy.db, code);
+        sqliteCheck(copy.db, code);
         if (result != QLatin1String("ok"))
             throw DbError(DbError::Kind::General, QStringLiteral("The backup file is damaged: ") + result);
         copy.close();
         Compaction::readVersion(work.path);
-        backupSyncToDisk(work.path, false);
+        FileSwap::syncToDisk(work.path, false);
         const QFileDevice::Permissions permissions = QFile::permissions(live);
         if (permissions)
             QFile::setPermissions(work.path, permissions | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
@@ -337,13 +292,13 @@ void restoreFrom(const QString &backupPath)
 
     // 4. The live database locked against every other connection (a journal left behind is rolled
     // back first), its safety copy made, and the checked copy renamed over it.
-    Handle lock;
+    BackupSqliteHandle lock;
     const QString safety = safetyCopyPath();
     bool safetyMade = false;
     try {
         if (QFileInfo(live).isFile()) {
             step(Step::LockLive);
-            Handle opened(live, SQLITE_OPEN_READWRITE);
+            BackupSqliteHandle opened(live, SQLITE_OPEN_READWRITE);
             std::swap(lock.db, opened.db);
             lock.exec("PRAGMA locking_mode = EXCLUSIVE");
             lock.exec("BEGIN EXCLUSIVE");
@@ -358,7 +313,7 @@ void restoreFrom(const QString &backupPath)
                                                           + native(safety) + QStringLiteral(": ") + original.errorString());
         }
         step(Step::ReplaceLive);
-        renameOver(work.path, live);
+        FileSwap::renameOver(work.path, live);
         work.kept = true;
     } catch (...) {
         // The live database is as it was: the safety copy is not needed.

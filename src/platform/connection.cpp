@@ -141,25 +141,6 @@ void release(Session *session)
 
 } // namespace DbSessions
 
-DbError sqliteError(sqlite3 *handle, const QString &detail, const QString &sql, int fallbackCode)
-{
-    int code = handle ? sqlite3_extended_errcode(handle) : 0;
-    if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE)
-        code = fallbackCode;
-    const QString text = detail.isEmpty() && handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : detail;
-    const QString message = text + QStringLiteral(" [") + sql.simplified().left(200) + QLatin1Char(']');
-    const int primary = code & 0xff;
-    DbError::Kind kind = DbError::Kind::General;
-    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY
-        || text.contains(QLatin1String("UNIQUE constraint failed")))
-        kind = DbError::Kind::DuplicateKey;
-    else if (primary == SQLITE_CONSTRAINT)
-        kind = DbError::Kind::Constraint;
-    else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        kind = DbError::Kind::Busy;
-    return DbError(kind, message, code);
-}
-
 namespace {
 
 int nextHandleId = 0;

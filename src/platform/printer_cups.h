@@ -3,8 +3,8 @@
 #include <QList>
 #include <QString>
 
-// The paper bins (input trays) of a CUPS printer, read through the CUPS library when the machine
-// has it (loaded at run time; without it, or without a CUPS server, printers have no bins).
+// The paper bins (input trays) of a CUPS printer, as the CUPS server reports them (without a server,
+// or for a printer it does not know, a printer has no bins).
 namespace CupsBins {
 
 struct Bin

@@ -4,7 +4,15 @@
 
 struct sqlite3;
 
-// The DbError for SQLite's last failure on a handle: its extended code decides the kind (a unique
-// index, a key or a trigger's "UNIQUE constraint failed" refusal is DuplicateKey). detail is the
-// message when the caller has one (else SQLite's own), sql names the statement.
+// The one mapping of SQLite's failures to DbError. The extended result code decides the kind (a
+// unique index, a key or a trigger's "UNIQUE constraint failed" refusal is DuplicateKey; a locked
+// file is Busy).
+
+// SQLite's last failure on a handle: detail is the message when the caller has one (else SQLite's
+// own), sql names the statement; fallbackCode serves when the handle holds no failure.
 DbError sqliteError(sqlite3 *handle, const QString &detail, const QString &sql, int fallbackCode = 0);
+// The failure that result code code of a call on handle reports (handle may be null, for instance
+// when opening failed); context, when given, names the file or step in the detail.
+DbError sqliteFailure(sqlite3 *handle, int code, const QString &context = QString());
+// Throws sqliteFailure() unless code is SQLITE_OK, SQLITE_ROW or SQLITE_DONE.
+void sqliteCheck(sqlite3 *handle, int code, const QString &context = QString());
