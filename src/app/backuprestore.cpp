@@ -115,6 +115,82 @@ QString canonicalOrAbsolute(const QString &path)
     return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
 }
 
+// Steps 1 to 3 of a restore: the backup, read only, compacted into the work file, marked and
+// checked. Throws NotOurDatabase for a database of another program.
+void copyBackupForRestore(const QString &backupPath, const QString &workPath, const QString &live)
+{
+    // 1. The backup, read only, compacted into a work file beside the live database.
+    {
+        step(Step::CompactRestore);
+        BackupSqliteHandle source(backupPath, SQLITE_OPEN_READONLY);
+        sqlite3_stmt *statement = nullptr;
+        sqliteCheck(source.db, sqlite3_prepare_v2(source.db, "VACUUM INTO ?1", -1, &statement, nullptr));
+        const QByteArray target = QFile::encodeName(workPath);
+        sqlite3_bind_text(statement, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
+        const int code = sqlite3_step(statement);
+        sqlite3_finalize(statement);
+        sqliteCheck(source.db, code);
+    }
+
+    // 2. The marker of the copy: "Nimbrel", or "Daybrim!" which becomes "Nimbrel".
+    {
+        step(Step::MarkRestore);
+        BackupSqliteHandle copy(workPath, SQLITE_OPEN_READWRITE);
+        sqlite3_stmt *statement = nullptr;
+        int code = sqlite3_prepare_v2(copy.db, "Select DatabaseName,DatabaseVersion from DBInfo", -1, &statement, nullptr);
+        if (code != SQLITE_OK) {
+            // No DBInfo table (or no such column): a database of another kind.
+            const QString text = QString::fromUtf8(sqlite3_errmsg(copy.db));
+            if (text.startsWith(QLatin1String("no such table")) || text.startsWith(QLatin1String("no such column")))
+                throw NotOurDatabase();
+            throw sqliteFailure(copy.db, code);
+        }
+        code = sqlite3_step(statement);
+        QString name;
+        bool isNull = true;
+        if (code == SQLITE_ROW && sqlite3_column_type(statement, 0) != SQLITE_NULL) {
+            isNull = false;
+            name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+        if (code != SQLITE_ROW && code != SQLITE_DONE)
+            throw sqliteFailure(copy.db, code);
+        if (code == SQLITE_DONE || isNull || (name != QLatin1String("Nimbrel") && name != QLatin1String("Daybrim!")))
+            throw NotOurDatabase();
+        copy.exec("UPDATE DBInfo SET DatabaseName = 'Nimbrel'");
+    }
+
+    // 3. The copy checked and forced to the disk.
+    {
+        step(Step::CheckRestore);
+        BackupSqliteHandle copy(workPath, SQLITE_OPEN_READONLY);
+        sqlite3_stmt *statement = nullptr;
+        sqliteCheck(copy.db, sqlite3_prepare_v2(copy.db, "PRAGMA quick_check", -1, &statement, nullptr));
+        const int code = sqlite3_step(statement);
+        const QString result = code == SQLITE_ROW
+                                   ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)))
+                                   : QString();
+        sqlite3_finalize(statement);
+        sqliteCheck(copy.db, code);
+        if (result != QLatin1String("ok"))
+            throw NotOurDatabase();
+        copy.close();
+        Compaction::readVersion(workPath);
+        FileSwap::syncToDisk(workPath, false);
+        const QFileDevice::Permissions permissions = QFile::permissions(live);
+        if (permissions)
+            QFile::setPermissions(workPath, permissions | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    }
+}
+
+// A file that is no database or a damaged one, as SQLite reports it while reading.
+bool isDamagedOrForeign(const DbError &error)
+{
+    const int code = error.nativeCode();
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || code == SQLITE_IOERR_SHORT_READ;
+}
+
 } // namespace
 
 void setFailureHook(std::function<void(Step)> hook)
@@ -226,68 +302,13 @@ void restoreFrom(const QString &backupPath)
         throw DbError(DbError::Kind::General, QStringLiteral("File not found: ") + native(backupPath));
     const QString live = liveDatabasePath();
 
-    // 1. The backup, read only, compacted into a work file beside the live database.
     WorkFile work{workFileBeside(live)};
-    {
-        step(Step::CompactRestore);
-        BackupSqliteHandle source(backupPath, SQLITE_OPEN_READONLY);
-        sqlite3_stmt *statement = nullptr;
-        sqliteCheck(source.db, sqlite3_prepare_v2(source.db, "VACUUM INTO ?1", -1, &statement, nullptr));
-        const QByteArray target = QFile::encodeName(work.path);
-        sqlite3_bind_text(statement, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
-        const int code = sqlite3_step(statement);
-        sqlite3_finalize(statement);
-        sqliteCheck(source.db, code);
-    }
-
-    // 2. The marker of the copy: "Nimbrel", or "Daybrim!" which becomes "Nimbrel".
-    {
-        step(Step::MarkRestore);
-        BackupSqliteHandle copy(work.path, SQLITE_OPEN_READWRITE);
-        sqlite3_stmt *statement = nullptr;
-        int code = sqlite3_prepare_v2(copy.db, "Select DatabaseName,DatabaseVersion from DBInfo", -1, &statement, nullptr);
-        if (code != SQLITE_OK) {
-            // No DBInfo table (or no such column): a database of another kind.
-            const QString text = QString::fromUtf8(sqlite3_errmsg(copy.db));
-            if (text.startsWith(QLatin1String("no such table")) || text.startsWith(QLatin1String("no such column")))
-                throw NotOurDatabase();
-            throw sqliteFailure(copy.db, code);
-        }
-        code = sqlite3_step(statement);
-        QString name;
-        bool isNull = true;
-        if (code == SQLITE_ROW && sqlite3_column_type(statement, 0) != SQLITE_NULL) {
-            isNull = false;
-            name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-        }
-        sqlite3_finalize(statement);
-        if (code != SQLITE_ROW && code != SQLITE_DONE)
-            throw sqliteFailure(copy.db, code);
-        if (code == SQLITE_DONE || isNull || (name != QLatin1String("Nimbrel") && name != QLatin1String("Daybrim!")))
+    try {
+        copyBackupForRestore(backupPath, work.path, live);
+    } catch (const DbError &error) {
+        if (isDamagedOrForeign(error))
             throw NotOurDatabase();
-        copy.exec("UPDATE DBInfo SET DatabaseName = 'Nimbrel'");
-    }
-
-    // 3. The copy checked and forced to the disk.
-    {
-        step(Step::CheckRestore);
-        BackupSqliteHandle copy(work.path, SQLITE_OPEN_READONLY);
-        sqlite3_stmt *statement = nullptr;
-        sqliteCheck(copy.db, sqlite3_prepare_v2(copy.db, "PRAGMA quick_check", -1, &statement, nullptr));
-        const int code = sqlite3_step(statement);
-        const QString result = code == SQLITE_ROW
-                                   ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)))
-                                   : QString();
-        sqlite3_finalize(statement);
-        sqliteCheck(copy.db, code);
-        if (result != QLatin1String("ok"))
-            throw DbError(DbError::Kind::General, QStringLiteral("The backup file is damaged: ") + result);
-        copy.close();
-        Compaction::readVersion(work.path);
-        FileSwap::syncToDisk(work.path, false);
-        const QFileDevice::Permissions permissions = QFile::permissions(live);
-        if (permissions)
-            QFile::setPermissions(work.path, permissions | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+        throw;
     }
 
     // 4. The live database locked against every other connection (a journal left behind is rolled

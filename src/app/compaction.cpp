@@ -56,11 +56,13 @@ QString Compaction::readVersion(const QString &path, int busyTimeoutMs)
         sqlite3 *db;
         ~Closer() { sqlite3_close_v2(db); }
     } closer{db};
-    sqliteCheck(db, code);
+    sqliteCheck(db, code, path);
     sqlite3_busy_timeout(db, busyTimeoutMs);
     sqlite3_stmt *statement = nullptr;
     code = sqlite3_prepare_v2(db, "SELECT DatabaseVersion FROM DBInfo", -1, &statement, nullptr);
-    sqliteCheck(db, code);
+    if ((code & 0xff) == SQLITE_ERROR) // no DBInfo table: a database of another program
+        throw DbError(DbError::Kind::General, damagedDatabaseText(), sqliteFailure(db, code, path).detail(), code);
+    sqliteCheck(db, code, path);
     code = sqlite3_step(statement);
     QString version;
     if (code == SQLITE_ROW) {
@@ -69,9 +71,9 @@ QString Compaction::readVersion(const QString &path, int busyTimeoutMs)
     }
     sqlite3_finalize(statement);
     if (code == SQLITE_DONE)
-        throw DbError(DbError::Kind::General,
-                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-    sqliteCheck(db, code);
+        throw DbError(DbError::Kind::General, damagedDatabaseText(),
+                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."), 0);
+    sqliteCheck(db, code, path);
     return version;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/sqliteerror.h"
 #include "version.h"
 
 #include <QCoreApplication>
@@ -49,8 +50,15 @@ QString readDatabaseVersion(const QString &databasePath)
     Connection &connection = db.DBConnection();
     if (!connection.isOpen())
         return Compaction::readVersion(databasePath);
-    const Recordset rows = connection.query(QStringLiteral("SELECT DatabaseVersion from DBINFO"));
-    return rows.value(0).toString();
+    try {
+        const Recordset rows = connection.query(QStringLiteral("SELECT DatabaseVersion from DBINFO"));
+        return rows.value(0).toString();
+    } catch (const DbError &error) {
+        // No settings table or row: not a database of this program, as far as the user can tell.
+        if (error.kind() == DbError::Kind::Busy)
+            throw;
+        throw DbError(error.kind(), damagedDatabaseText(), error.detail(), error.nativeCode());
+    }
 }
 
 } // namespace

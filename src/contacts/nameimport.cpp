@@ -109,15 +109,11 @@ QString mappingNameOf(Target target, const QString &column)
 QString importDescribe(const DbError &error, Target writing)
 {
     static const QRegularExpression tooLong(QStringLiteral("length\\((\\w+)\\) <= (\\d+)"));
-    const QRegularExpressionMatch match = tooLong.match(error.message());
+    const QRegularExpressionMatch match = tooLong.match(error.detail());
     if (error.kind() == DbError::Kind::Constraint && match.hasMatch())
         return QStringLiteral("The value for %1 is longer than the %2 characters the field can hold. ")
             .arg(mappingNameOf(writing, match.captured(1)), match.captured(2));
-    QString text = error.message();
-    const qsizetype statement = text.lastIndexOf(QLatin1String(" ["));
-    if (statement > 0 && text.endsWith(QLatin1Char(']')))
-        text.truncate(statement);
-    text = text.trimmed();
+    QString text = error.description().trimmed();
     if (!text.endsWith(QLatin1Char('.')))
         text += QLatin1Char('.');
     return text + QLatin1Char(' ');

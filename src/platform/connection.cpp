@@ -84,13 +84,16 @@ sqlite3 *driverHandle(const QSqlDatabase &db)
 
 } // namespace
 
-Session *acquire(const QString &filePath)
+// The session for the file, opened when it has none; null when the file cannot be opened, with
+// failure set to SQLite's reason.
+Session *acquire(const QString &filePath, int &failure)
 {
     const QString key = sessionKey(filePath);
     if (Session *existing = sessions().value(key)) {
         ++existing->users;
         return existing;
     }
+    failure = SQLITE_CANTOPEN;
     if (!QFileInfo(key).isFile())
         return nullptr;
 
@@ -111,15 +114,20 @@ Session *acquire(const QString &filePath)
                 sqlite3_extended_result_codes(handle, 1);
                 Jet::registerFunctions(handle);
                 opened = applyConnectionSettings(db);
+                if (!opened)
+                    failure = sqlite3_extended_errcode(handle);
             }
             if (!opened)
                 db.close();
+        } else if (const int code = db.lastError().nativeErrorCode().toInt()) {
+            failure = code;
         }
     }
     if (!opened) {
         QSqlDatabase::removeDatabase(name);
         return nullptr;
     }
+    failure = SQLITE_OK;
     auto *session = new Session{key, name, handle, 1, {}};
     sessions().insert(key, session);
     return session;
@@ -167,7 +175,7 @@ bool Connection::open()
 {
     if (m_session)
         return true;
-    m_session = DbSessions::acquire(m_filePath);
+    m_session = DbSessions::acquire(m_filePath, m_openFailure);
     return m_session != nullptr;
 }
 
@@ -209,8 +217,14 @@ sqlite3 *Connection::nativeHandle() const
 
 void Connection::requireOpen() const
 {
-    if (!m_session)
-        throw DbError(DbError::Kind::NotOpen, QStringLiteral("The database connection is not open: ") + m_filePath);
+    if (m_session)
+        return;
+    // Held by another program: the user can act on that; anything else reads as not open.
+    const DbError reason = sqliteFailure(nullptr, m_openFailure ? m_openFailure : SQLITE_CANTOPEN, m_filePath);
+    if (reason.kind() == DbError::Kind::Busy)
+        throw reason;
+    throw DbError(DbError::Kind::NotOpen, reason.description(),
+                  QStringLiteral("The database connection is not open: ") + reason.detail(), reason.nativeCode());
 }
 
 bool Connection::anotherHandleHoldsTransaction() const

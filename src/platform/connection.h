@@ -71,5 +71,6 @@ private:
     QString m_filePath;
     DbSessions::Session *m_session = nullptr;
     qint64 m_lastInsertId = 0;
+    int m_openFailure = 0; // SQLite's reason when the file could not be opened
     int m_id;
 };

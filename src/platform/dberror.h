@@ -4,7 +4,9 @@
 
 #include <stdexcept>
 
-// The one exception the data layer throws.
+// The one exception the data layer throws. Its description is what the user reads: a plain
+// sentence of what failed and what to do, never SQL text or the engine's own words. Its detail
+// keeps those (the engine's message and the statement) for code that must look at them.
 class DbError : public std::runtime_error
 {
 public:
@@ -16,19 +18,34 @@ public:
         NotOpen,      // the connection is closed (missing or unreadable file, or closed by its holder)
     };
 
-    DbError(Kind kind, const QString &message, int nativeCode = 0)
-        : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message), m_nativeCode(nativeCode)
+    // A failure already told in the user's words; its detail is the same text.
+    DbError(Kind kind, const QString &description, int nativeCode = 0) : DbError(kind, description, description, nativeCode)
+    {
+    }
+    DbError(Kind kind, const QString &description, const QString &detail, int nativeCode)
+        : std::runtime_error(description.toStdString()), m_kind(kind), m_description(description), m_detail(detail),
+          m_nativeCode(nativeCode)
     {
     }
 
     Kind kind() const { return m_kind; }
     bool isDuplicateKey() const { return m_kind == Kind::DuplicateKey; }
-    const QString &message() const { return m_message; }
+    // What the user reads (what() gives it too).
+    const QString &description() const { return m_description; }
+    // The same as description(), under its older name.
+    const QString &message() const { return m_description; }
+    // The engine's message with the statement or file it concerns; the description when there is none.
+    const QString &detail() const { return m_detail; }
     // SQLite's extended result code, 0 when the failure did not come from SQLite.
     int nativeCode() const { return m_nativeCode; }
+    // Whether the disk had no room left (SQLite's SQLITE_FULL, also given to a file write that found
+    // the disk full).
+    bool isDiskFull() const { return (m_nativeCode & 0xff) == diskFullCode; }
+    static constexpr int diskFullCode = 13;
 
 private:
     Kind m_kind;
-    QString m_message;
+    QString m_description;
+    QString m_detail;
     int m_nativeCode;
 };

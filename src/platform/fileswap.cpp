@@ -1,6 +1,7 @@
 #include "platform/fileswap.h"
 
 #include "platform/dberror.h"
+#include "platform/sqliteerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,11 @@ namespace FileSwap {
 
 void fileFailure(const QString &what, const QString &path, int error)
 {
-    throw DbError(DbError::Kind::General, what + QLatin1Char(' ') + QDir::toNativeSeparators(path) + QStringLiteral(": ")
-                                              + QString::fromLocal8Bit(std::strerror(error)));
+    const QString text = what + QLatin1Char(' ') + QDir::toNativeSeparators(path) + QStringLiteral(": ")
+                         + QString::fromLocal8Bit(std::strerror(error));
+    if (error == ENOSPC || error == EDQUOT)
+        throw DbError(DbError::Kind::General, diskFullText(), text, DbError::diskFullCode);
+    throw DbError(DbError::Kind::General, text);
 }
 
 void syncToDisk(const QString &path, bool folder)

@@ -11,7 +11,8 @@ namespace FileSwap {
 void syncToDisk(const QString &path, bool folder);
 // Renames from over to (one step on one file system) and forces the folder entry to the disk.
 void renameOver(const QString &from, const QString &to);
-// Throws the DbError for a failed file operation: what, the file and errno's reason.
+// Throws the DbError for a failed file operation: what, the file and errno's reason (a full disk is
+// told as such).
 [[noreturn]] void fileFailure(const QString &what, const QString &path, int error);
 
 } // namespace FileSwap

@@ -9,9 +9,8 @@
 
 PreparedStatement::PreparedStatement(Connection &connection, const QString &sql) : m_connection(connection), m_sql(sql)
 {
+    m_connection.requireOpen();
     sqlite3 *db = m_connection.nativeHandle();
-    if (!db)
-        throw DbError(DbError::Kind::NotOpen, QStringLiteral("The database connection is not open: ") + connection.filePath());
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
         fail();

@@ -171,16 +171,17 @@ private slots:
     void notADatabase_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("engineText"); // what the engine says, which the user never reads
         QTest::newRow("not a SQLite file") << "text" << "file is not a database";
         QTest::newRow("no DBInfo table") << "no table" << "no such table";
         QTest::newRow("DBInfo without its row") << "no row" << "Either BOF or EOF is True";
     }
-    // The unexpected-error message for line 14, then the program ends; the file is not touched.
+    // The unexpected-error message for line 14 in words the user can act on, then the program ends;
+    // the file is not touched.
     void notADatabase()
     {
         QFETCH(QString, kind);
-        QFETCH(QString, description);
+        QFETCH(QString, engineText);
         TestDatabase fixture;
         const QString path = fixture.databasePath();
         if (kind == QLatin1String("text")) {
@@ -204,7 +205,10 @@ private slots:
         QCOMPARE(start.prompts.shown.size(), 1);
         const QString text = start.prompts.shown.first().text;
         QVERIFY2(text.startsWith(unexpectedPrefix + QStringLiteral("14 : ")), qPrintable(text));
-        QVERIFY2(text.contains(description), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("The Kelvora database file is damaged or belongs to another program.  "
+                                              "Restore it from a backup.")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(engineText, Qt::CaseInsensitive), qPrintable(text));
         QVERIFY(text.endsWith(QStringLiteral(".  ")));
         QCOMPARE(start.prompts.shown.first().icon, Prompts::Icon::Critical);
         QVERIFY(start.result.ended);

@@ -222,7 +222,9 @@ private slots:
             QVERIFY(listTexts(*screen).isEmpty());
         }
         QCOMPARE(db.prompts.shown.size(), 1);
-        QVERIFY(db.prompts.texts().value(0).contains(QStringLiteral("disk full")));
+        // Reported in plain words; the engine's refusal stays out of the message.
+        QVERIFY2(db.prompts.texts().value(0).contains(QStringLiteral("A value could not be saved because it is missing, too long or not allowed.")), qPrintable(db.prompts.texts().value(0)));
+        QVERIFY(!db.prompts.texts().value(0).contains(QStringLiteral("disk full")));
         db.c.execute(QStringLiteral("DROP TRIGGER temp.refusePerson"));
         QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM GroupIDs")), 0);
         QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM GuestNames")), 0);

@@ -261,7 +261,9 @@ private slots:
         QTest::keyClicks(field, QStringLiteral("3/15/1980"));
         child<QListWidget>(*screen, QStringLiteral("lstPGuests"))->setCurrentRow(1);
         QCOMPARE(db.prompts.shown.size(), 1);
-        QVERIFY2(db.prompts.texts().value(0).contains(QStringLiteral("disk full")), qPrintable(db.prompts.texts().value(0)));
+        // Reported in plain words; the engine's refusal stays out of the message.
+        QVERIFY2(db.prompts.texts().value(0).contains(QStringLiteral("A value could not be saved because it is missing, too long or not allowed.")), qPrintable(db.prompts.texts().value(0)));
+        QVERIFY(!db.prompts.texts().value(0).contains(QStringLiteral("disk full")));
         QCOMPARE(screen->currentGroupId(), a);
         QCOMPARE(QApplication::focusWidget(), field);
         QVERIFY(db.value(QStringLiteral("SELECT Birthday FROM GuestNames WHERE GuestID = ?"), {head}).isNull());

@@ -198,7 +198,11 @@ private slots:
         QVERIFY(!result.written);
         QCOMPARE(t.prompts.shown.size(), 1);
         QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
-        QVERIFY2(t.prompts.texts().first().startsWith(QStringLiteral("Injected failure")), qPrintable(t.prompts.texts().first()));
+        // One message in plain words; the engine's refusal stays out of it.
+        QVERIFY2(t.prompts.texts().first().startsWith(
+                     QStringLiteral("A value could not be saved because it is missing, too long or not allowed.")),
+                 qPrintable(t.prompts.texts().first()));
+        QVERIFY(!t.prompts.texts().first().contains(QStringLiteral("Injected failure")));
         QCOMPARE(t.people(), QStringList{"0:|Olga||@|"});
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE LookUp IS NOT NULL")), 0);
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM PartyDetails")), 0);

@@ -215,7 +215,7 @@ private slots:
             transaction.commit();
             QFAIL("the failure was not thrown");
         } catch (const DbError &error) {
-            QVERIFY2(error.message().contains(QStringLiteral("Injected failure")), qPrintable(error.message()));
+            QVERIFY2(error.detail().contains(QStringLiteral("Injected failure")), qPrintable(error.detail()));
         }
         QCOMPARE(t.c.scalar(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE LookUp IS NOT NULL")).toInt(), 0);
         QVERIFY(t.prompts.shown.isEmpty());

@@ -239,7 +239,9 @@ private slots:
         d.ok();
         QVERIFY(d.form.isVisible());
         QVERIFY(!d.form.isAccepted());
-        QVERIFY(t.prompts.texts().last().contains(QStringLiteral("The disk is full")));
+        // Reported in plain words; the engine's refusal stays out of the message.
+        QVERIFY2(t.prompts.texts().last().contains(QStringLiteral("A value could not be saved because it is missing, too long or not allowed.")), qPrintable(t.prompts.texts().last()));
+        QVERIFY(!t.prompts.texts().last().contains(QStringLiteral("The disk is full")));
         QCOMPARE(t.prompts.shown.last().icon, Prompts::Icon::None);
         d.form.close();
         QVERIFY(!d.finish());

@@ -525,7 +525,9 @@ private slots:
         bad.dataControl().connectionString = db.databasePath();
         bad.dataControl().source = QStringLiteral("SELECT Nothing FROM NoSuchTable");
         QVERIFY(!bad.run());
-        QVERIFY(bad.errorText().contains(QStringLiteral("NoSuchTable")));
+        // In the user's words: neither the statement nor the engine's message.
+        QVERIFY2(bad.errorText().contains(QStringLiteral("could not complete the request")), qPrintable(bad.errorText()));
+        QVERIFY(!bad.errorText().contains(QStringLiteral("NoSuchTable")));
     }
 
     void pageSettings_data()

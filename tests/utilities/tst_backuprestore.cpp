@@ -246,8 +246,8 @@ void BackupRestoreTest::restoreFromScreen_data()
     QTest::newRow("Null marker") << "null" << notOurs << false;
     QTest::newRow("empty DBInfo") << "empty" << notOurs << false;
     QTest::newRow("database of another kind") << "other" << notOurs << false;
-    QTest::newRow("not a database") << "text" << "*file is not a database" << false;
-    QTest::newRow("truncated database") << "truncated" << "*" << false;
+    QTest::newRow("not a database") << "text" << notOurs << false;
+    QTest::newRow("truncated database") << "truncated" << notOurs << false;
     QTest::newRow("the live database itself") << "live" << "*The file " << false;
     QTest::newRow("missing file") << "missing" << "*File not found: " << false;
 }
