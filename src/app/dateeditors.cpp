@@ -6,23 +6,91 @@
 
 namespace {
 
-const QString defaultPattern = QStringLiteral("MM/dd/yyyy");
+const QString dateEditorsDatePattern = QStringLiteral("MM/dd/yyyy");
+const QString dateEditorsTimePattern = QStringLiteral("h:nn AP");
 
-QString qtFormat(const QString &pattern)
+QString dateEditorsQtFormat(const QString &pattern)
 {
-    return Module3::toQtFormat(pattern.isEmpty() ? defaultPattern : pattern);
+    return Module3::toQtFormat(pattern.isEmpty() ? dateEditorsDatePattern : pattern);
 }
 
 } // namespace
 
-DateField::DateField(QWidget *parent) : QLineEdit(parent), m_pattern(defaultPattern)
+PatternValueField::PatternValueField(QWidget *parent) : QLineEdit(parent)
 {
+}
+
+bool PatternValueField::isEmptyValue() const
+{
+    return text().trimmed().isEmpty();
+}
+
+bool PatternValueField::hasValidText() const
+{
+    return isEmptyValue() || namesValue(text().trimmed());
+}
+
+void PatternValueField::showStored(const QString &text)
+{
+    setText(text);
+    m_stored = text;
+}
+
+void PatternValueField::store()
+{
+    if (isEmptyValue())
+        setText(QString());
+    else if (namesValue(text().trimmed()))
+        setText(formattedText(text().trimmed()));
+    else if (m_refuses)
+        return; // kept for the save step to refuse
+    else
+        setText(m_stored);
+    m_stored = text();
+}
+
+void PatternValueField::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        setText(m_stored);
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        store();
+        emit valueStored();
+        event->accept();
+        return;
+    default: QLineEdit::keyPressEvent(event);
+    }
+}
+
+void PatternValueField::focusInEvent(QFocusEvent *event)
+{
+    // A refused text that gets the focus back is not what Escape restores.
+    if (!m_refuses || hasValidText())
+        m_stored = text();
+    QLineEdit::focusInEvent(event);
+}
+
+void PatternValueField::focusOutEvent(QFocusEvent *event)
+{
+    if (!m_refuses && event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason
+        && !hasValidText())
+        setText(m_stored);
+    QLineEdit::focusOutEvent(event);
+}
+
+DateField::DateField(QWidget *parent) : PatternValueField(parent), m_pattern(dateEditorsDatePattern)
+{
+    connect(this, &PatternValueField::valueStored, this, &DateField::dateStored);
 }
 
 void DateField::setDisplayFormat(const QString &pattern)
 {
     const QDate shown = date();
-    m_pattern = pattern.isEmpty() ? defaultPattern : pattern;
+    m_pattern = pattern.isEmpty() ? dateEditorsDatePattern : pattern;
     if (shown.isValid())
         setText(format(shown, m_pattern));
 }
@@ -34,23 +102,22 @@ QDate DateField::date() const
 
 void DateField::setDate(const QDate &date)
 {
-    setText(format(date, m_pattern));
-    m_stored = text();
+    showStored(format(date, m_pattern));
 }
 
-bool DateField::isEmptyDate() const
+bool DateField::namesValue(const QString &text) const
 {
-    return text().trimmed().isEmpty();
+    return parse(text, m_pattern).isValid();
 }
 
-bool DateField::hasValidText() const
+QString DateField::formattedText(const QString &text) const
 {
-    return isEmptyDate() || date().isValid();
+    return format(parse(text, m_pattern), m_pattern);
 }
 
 QString DateField::format(const QDate &date, const QString &pattern)
 {
-    return date.isValid() ? date.toString(qtFormat(pattern)) : QString();
+    return date.isValid() ? date.toString(dateEditorsQtFormat(pattern)) : QString();
 }
 
 QDate DateField::parse(const QString &text, const QString &pattern)
@@ -58,7 +125,7 @@ QDate DateField::parse(const QString &text, const QString &pattern)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return QDate();
-    const QString full = qtFormat(pattern);
+    const QString full = dateEditorsQtFormat(pattern);
     QDate d = QDate::fromString(t, full);
     if (d.isValid())
         return d;
@@ -77,49 +144,61 @@ QDate DateField::parse(const QString &text, const QString &pattern)
     return d;
 }
 
-void DateField::store()
+TimeField::TimeField(QWidget *parent) : PatternValueField(parent), m_pattern(dateEditorsTimePattern)
 {
-    const QDate d = date();
-    if (isEmptyDate())
-        setText(QString());
-    else if (d.isValid())
-        setText(format(d, m_pattern));
-    else
-        setText(m_stored);
-    m_stored = text();
 }
 
-void DateField::keyPressEvent(QKeyEvent *event)
+void TimeField::setDisplayFormat(const QString &pattern)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        setText(m_stored);
-        event->accept();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        store();
-        emit dateStored();
-        event->accept();
-        return;
-    default: QLineEdit::keyPressEvent(event);
+    const QTime shown = time();
+    m_pattern = pattern.isEmpty() ? dateEditorsTimePattern : pattern;
+    if (shown.isValid())
+        setText(format(shown, m_pattern));
+}
+
+QTime TimeField::time() const
+{
+    return parse(text(), m_pattern);
+}
+
+void TimeField::setTime(const QTime &time)
+{
+    showStored(format(time, m_pattern));
+}
+
+bool TimeField::namesValue(const QString &text) const
+{
+    return parse(text, m_pattern).isValid();
+}
+
+QString TimeField::formattedText(const QString &text) const
+{
+    return format(parse(text, m_pattern), m_pattern);
+}
+
+QString TimeField::format(const QTime &time, const QString &pattern)
+{
+    return time.isValid() ? time.toString(Module3::toQtFormat(pattern.isEmpty() ? dateEditorsTimePattern : pattern))
+                          : QString();
+}
+
+QTime TimeField::parse(const QString &text, const QString &pattern)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QTime();
+    const QString full = Module3::toQtFormat(pattern.isEmpty() ? dateEditorsTimePattern : pattern);
+    QString loose = full;
+    loose.replace(QLatin1String("hh"), QLatin1String("h")).replace(QLatin1String("HH"), QLatin1String("H"));
+    for (const QString &candidate : {full, loose, QStringLiteral("H:mm"), QStringLiteral("H:mm:ss")}) {
+        const QTime time = QTime::fromString(t, candidate);
+        if (time.isValid())
+            return time;
     }
+    return QTime();
 }
 
-void DateField::focusInEvent(QFocusEvent *event)
-{
-    m_stored = text();
-    QLineEdit::focusInEvent(event);
-}
-
-void DateField::focusOutEvent(QFocusEvent *event)
-{
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason && !hasValidText())
-        setText(m_stored);
-    QLineEdit::focusOutEvent(event);
-}
-
-DateCellDelegate::DateCellDelegate(QObject *parent) : QStyledItemDelegate(parent), m_pattern(defaultPattern)
+DateCellDelegate::DateCellDelegate(QObject *parent) : QStyledItemDelegate(parent), m_pattern(dateEditorsDatePattern)
 {
 }
 

@@ -1,15 +1,56 @@
 #pragma once
 
 #include <QDate>
+#include <QTime>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
+// A one-line entry whose text is a value in a display pattern, or empty. Escape puts back the text
+// it had when it took the focus (or when it was last stored); Enter stores the text: a value is
+// written out again in the display pattern and an empty text stays empty.
+//
+// What happens to a text that is no value depends on the mode. By default Enter and leaving the
+// field put the stored text back, so the field never holds anything but a value or nothing. A field
+// that refuses invalid text keeps what was typed instead: the screen's save step (SaveOnLeaving)
+// sees it (hasValidText() false), gives its message and refuses, and the focus comes back; Escape
+// still restores the stored text.
+class PatternValueField : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit PatternValueField(QWidget *parent = nullptr);
+
+    void setRefusesInvalidText(bool refuses) { m_refuses = refuses; }
+    bool refusesInvalidText() const { return m_refuses; }
+
+    bool isEmptyValue() const;
+    // Whether the text is empty or a value.
+    bool hasValidText() const;
+
+signals:
+    // Enter stored the text.
+    void valueStored();
+
+protected:
+    // Whether the trimmed, non-empty text names a value, and that value in the display pattern.
+    virtual bool namesValue(const QString &text) const = 0;
+    virtual QString formattedText(const QString &text) const = 0;
+    // Shows a text as the stored one (the text Escape restores).
+    void showStored(const QString &text);
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void store();
+
+    QString m_stored; // the text Escape restores
+    bool m_refuses = false;
+};
+
 // Date entry that can hold no date: its text is a date in the display pattern, or empty.
-// Escape puts back the text it had when it took the focus (or when it was last stored); Enter
-// stores the text: a date is written out again in the display pattern, an empty text stays empty,
-// and a text that is no date falls back to the stored one. Leaving the field with a text that is no
-// date falls back the same way, so the field never holds anything but a date or nothing.
-class DateField : public QLineEdit
+class DateField : public PatternValueField
 {
     Q_OBJECT
 public:
@@ -23,9 +64,7 @@ public:
     QDate date() const;
     // Shows the date (a null date empties the field) and makes it the text that Escape restores.
     void setDate(const QDate &date);
-    bool isEmptyDate() const;
-    // Whether the text is empty or a date.
-    bool hasValidText() const;
+    bool isEmptyDate() const { return isEmptyValue(); }
 
     // The text of a date in a display pattern; empty for a null date.
     static QString format(const QDate &date, const QString &pattern);
@@ -38,15 +77,42 @@ signals:
     void dateStored();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
+    bool namesValue(const QString &text) const override;
+    QString formattedText(const QString &text) const override;
 
 private:
-    void store();
-
     QString m_pattern;
-    QString m_stored; // the text Escape restores
+};
+
+// Time entry that can hold no time: its text is a time in the display pattern (the screen's
+// TimeFormat, e.g. "h:nn AP"), or empty. Its value is a time alone, which the database keeps on day
+// zero.
+class TimeField : public PatternValueField
+{
+    Q_OBJECT
+public:
+    explicit TimeField(QWidget *parent = nullptr);
+
+    // The display pattern in the program's letters; empty: "h:nn AP".
+    void setDisplayFormat(const QString &pattern);
+    const QString &displayFormat() const { return m_pattern; }
+
+    // The time shown; a null time when the field is empty or its text is no time.
+    QTime time() const;
+    // Shows the time (a null time empties the field) and makes it the text that Escape restores.
+    void setTime(const QTime &time);
+
+    static QString format(const QTime &time, const QString &pattern);
+    // The time a text names in the display pattern (a single-digit hour, and a 24-hour time with
+    // or without seconds, are accepted); a null time when it names none.
+    static QTime parse(const QString &text, const QString &pattern);
+
+protected:
+    bool namesValue(const QString &text) const override;
+    QString formattedText(const QString &text) const override;
+
+private:
+    QString m_pattern;
 };
 
 // Grid cell editor for date columns. The model's edit value is a QDate, or a null QVariant for no

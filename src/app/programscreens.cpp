@@ -2,6 +2,7 @@
 
 #include "contacts/contactsscreens.h"
 #include "contacts/importscreen.h"
+#include "home/frmviewoptions.h"
 #include "mailing/mailingscreens.h"
 
 void registerProgramScreens()
@@ -9,4 +10,5 @@ void registerProgramScreens()
     registerContactsScreens();
     registerImportScreen();
     registerMailingScreens();
+    MailingScreens::setViewOptionsDialog([](qint32 kind) { return frmViewOptions::SetOptions(kind); });
 }

@@ -2,6 +2,7 @@
 
 #include "mailingfixture.h"
 
+#include "app/programscreens.h"
 #include "mailing/frmenvelopes.h"
 #include "mailing/frmlabels.h"
 #include "mailing/mailingscreens.h"
@@ -693,6 +694,34 @@ private slots:
         QVERIFY(s.gridModel()->isBound());
         QVERIFY(control<QTableView>(s, QStringLiteral("vsfContents"))->isEnabled());
         QCOMPARE(f.enabledScreenTools(), (QStringList{"btnAdd", "btnDelete", "btnInviteAll", "btnUnInviteAll", "btnPrint"}));
+    }
+
+    // With the program's screens registered, Options opens the program's view options dialog: its
+    // Cancel changes nothing, its OK saves the choice and the screen refills its list.
+    void viewOptionsDialogOfTheProgram()
+    {
+        MailingFixture f;
+        registerProgramScreens();
+        const qint32 partyId = f.party(QStringLiteral("Old"), QDate(2020, 1, 1), 1);
+        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+        f.envelopeSetup(partyId, 1);
+        MailingScreen &s = f.open("btnEnvelopes");
+        f.chooseKind(s, QStringLiteral("Parties"));
+        QCOMPARE(s.gridModel()->rowCount(), 1);
+        auto *link = control<QLabel>(s, QStringLiteral("lblViewOptions"));
+        bool confirm = false;
+        ModalHandler handler([&confirm](QDialog &dialog) {
+            control<QCheckBox>(dialog, QStringLiteral("chkHide"))->setChecked(true);
+            control<QPushButton>(dialog, confirm ? QStringLiteral("cmdButton(0)") : QStringLiteral("cmdButton(1)"))->click();
+        });
+        emit link->linkActivated(QStringLiteral("#"));
+        QCOMPARE(s.gridModel()->rowCount(), 1);
+        QCOMPARE(Settings::text(Settings::Keys::hidePastEvents, QStringLiteral("unset")), QStringLiteral("unset"));
+        confirm = true;
+        emit link->linkActivated(QStringLiteral("#"));
+        QCOMPARE(handler.shown, (QStringList{"frmViewOptions", "frmViewOptions"}));
+        QCOMPARE(Settings::text(Settings::Keys::hidePastEvents, QString()), QStringLiteral("-1"));
+        QCOMPARE(s.gridModel()->rowCount(), 0);
     }
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QVariant>
+
+#include <functional>
+
+class Connection;
+
+namespace Module1 {
+
+// Generates the task list of an event from the default check lists of its type when the events
+// screen gives the event a date, or offers to remove it when the date is cleared. EventDate is the
+// new date, or an empty text when the date was cleared. Every statement runs on cnn. The result is
+// the user's answer to the question asked (6 yes, 7 no, 2 cancel, also 2 when the date has already
+// passed), or 0 when nothing was asked.
+qint32 CreateTaskLists(const QVariant &EventDate, qint32 EventTypeID, qint32 PartyID, Connection &cnn);
+
+// The generation itself (createtasklists.cpp), which CreateTaskLists calls unless a test installed
+// a function of its own.
+qint32 createTaskListsFromCheckLists(const QVariant &EventDate, qint32 EventTypeID, qint32 PartyID, Connection &cnn);
+
+// Tests script the answer and see the arguments; an empty function restores the generation.
+using CreateTaskListsFunction =
+    std::function<qint32(const QVariant &EventDate, qint32 EventTypeID, qint32 PartyID, Connection &cnn)>;
+void setCreateTaskLists(CreateTaskListsFunction function);
+
+} // namespace Module1

@@ -1,0 +1,172 @@
+#include "home/frmviewoptions.h"
+
+#include "platform/settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+namespace {
+
+struct ViewOptionsKeys
+{
+    Settings::Key hidePast;
+    Settings::Key sort;
+    bool hasGroup;
+};
+
+ViewOptionsKeys viewOptionsKeysOf(qint32 kind)
+{
+    if (ViewOptions::isEventsKind(kind))
+        return {Settings::Keys::hidePastEvents, Settings::Keys::sortEvents, true};
+    return {Settings::Keys::hidePastHolidays, Settings::Keys::sortHolidays, false};
+}
+
+// The stored whole number, or the default when the stored text is no number.
+qint32 viewOptionsNumber(Settings::Key key, qint32 defaultValue)
+{
+    try {
+        return Settings::wholeNumber(key, defaultValue);
+    } catch (const Settings::ConversionError &) {
+        return defaultValue;
+    }
+}
+
+bool viewOptionsTicked(Settings::Key key, bool defaultValue)
+{
+    return std::abs(qint64(viewOptionsNumber(key, defaultValue ? -1 : 0))) == 1;
+}
+
+frmViewOptions::Function &installedViewOptionsFunction()
+{
+    static frmViewOptions::Function function;
+    return function;
+}
+
+} // namespace
+
+namespace ViewOptions {
+
+bool isEventsKind(qint32 kind)
+{
+    return (kind & 2) == kind;
+}
+
+Choices read(qint32 kind)
+{
+    const ViewOptionsKeys keys = viewOptionsKeysOf(kind);
+    Choices choices;
+    choices.hidePast = viewOptionsTicked(keys.hidePast, false);
+    const qint32 sort = viewOptionsNumber(keys.sort, 0);
+    choices.sortIndex = sort == 1 ? 1 : 0;
+    if (keys.hasGroup)
+        choices.group = viewOptionsTicked(Settings::Keys::groupEvents, true);
+    return choices;
+}
+
+void write(qint32 kind, const Choices &choices)
+{
+    const ViewOptionsKeys keys = viewOptionsKeysOf(kind);
+    Settings::setWholeNumber(keys.sort, choices.sortIndex);
+    Settings::setYesNo(keys.hidePast, choices.hidePast);
+    if (keys.hasGroup)
+        Settings::setYesNo(Settings::Keys::groupEvents, choices.group);
+}
+
+} // namespace ViewOptions
+
+frmViewOptions::frmViewOptions(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmViewOptions"));
+    setWindowTitle(QStringLiteral("View Options"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    lblSortBy = new QLabel(this);
+    lblSortBy->setObjectName(QStringLiteral("lblSortBy"));
+    cboSortBy = new QComboBox(this);
+    cboSortBy->setObjectName(QStringLiteral("cboSortBy"));
+    lblSortBy->setBuddy(cboSortBy);
+    chkHide = new QCheckBox(this);
+    chkHide->setObjectName(QStringLiteral("chkHide"));
+    chkHide->setLayoutDirection(Qt::RightToLeft); // caption on the left
+    chkGroup = new QCheckBox(QStringLiteral("Group Mitzvah Events:"), this);
+    chkGroup->setObjectName(QStringLiteral("chkGroup"));
+    chkGroup->setLayoutDirection(Qt::RightToLeft);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto *sortRow = new QHBoxLayout;
+    sortRow->addWidget(lblSortBy);
+    sortRow->addWidget(cboSortBy, 1);
+    layout->addLayout(sortRow);
+    layout->addWidget(chkHide, 0, Qt::AlignLeft);
+    layout->addWidget(chkGroup, 0, Qt::AlignLeft);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const QString captions[2] = {QStringLiteral("&OK"), QStringLiteral("&Cancel")};
+    for (int i = 0; i < 2; ++i) {
+        cmdButton[i] = new QPushButton(captions[i], this);
+        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
+        buttons->addWidget(cmdButton[i]);
+    }
+    layout->addLayout(buttons);
+    cmdButton[0]->setDefault(true);
+    connect(cmdButton[0], &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool frmViewOptions::SetOptions(qint32 kind)
+{
+    if (installedViewOptionsFunction())
+        return installedViewOptionsFunction()(kind);
+    frmViewOptions dialog(QApplication::activeWindow());
+    dialog.load(kind);
+    dialog.exec();
+    return dialog.result();
+}
+
+void frmViewOptions::setFunction(Function function)
+{
+    installedViewOptionsFunction() = std::move(function);
+}
+
+void frmViewOptions::load(qint32 kind)
+{
+    m_kind = kind;
+    m_result = false;
+    const bool events = ViewOptions::isEventsKind(kind);
+    cboSortBy->clear();
+    if (events) {
+        cboSortBy->addItems({QStringLiteral("Date - Event Name"), QStringLiteral("Event Name - Date")});
+        lblSortBy->setText(QStringLiteral("Sort Events by:"));
+        chkHide->setText(QStringLiteral("Hide Past Events:"));
+    } else {
+        cboSortBy->addItems({QStringLiteral("Date - Holiday Name"), QStringLiteral("Holiday Name - Date")});
+        lblSortBy->setText(QStringLiteral("Sort Holidays by:"));
+        chkHide->setText(QStringLiteral("Hide Past Holidays:"));
+    }
+    const ViewOptions::Choices choices = ViewOptions::read(kind);
+    chkHide->setChecked(choices.hidePast);
+    cboSortBy->setCurrentIndex(choices.sortIndex);
+    chkGroup->setVisible(events);
+    chkGroup->setChecked(events && choices.group);
+}
+
+void frmViewOptions::okClicked()
+{
+    ViewOptions::Choices choices;
+    choices.hidePast = chkHide->isChecked();
+    choices.sortIndex = qMax(0, cboSortBy->currentIndex());
+    choices.group = chkGroup->isChecked();
+    ViewOptions::write(m_kind, choices);
+    m_result = true;
+    accept();
+}

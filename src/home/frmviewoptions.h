@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// How lists of events and of holiday-card occasions are shown, per user in the settings store, for
+// every screen at once: whether past entries are hidden, the sort order and, for events, grouping
+// under the honoured children.
+namespace ViewOptions {
+
+// Kinds of list.
+enum Kind : qint32 { HolidayCards = 1, Events = 2 };
+
+struct Choices
+{
+    bool hidePast = false;
+    qint32 sortIndex = 0; // 0 by date then name, 1 by name then date
+    bool group = false;   // events only
+};
+
+// Whether the kind takes the events' keys (2, and also 0) rather than the holiday cards' (1).
+bool isEventsKind(qint32 kind);
+// The choices as the dialog shows them: a box is ticked when the stored whole number is 1 or -1, an
+// unset grouping reads ticked, a sort index other than 0 and 1 (or a value that is no number) reads
+// as the default.
+Choices read(qint32 kind);
+// Writes hide-past as "-1"/"0", the sort index as "0"/"1" and, for events, grouping as "-1"/"0".
+void write(qint32 kind, const Choices &choices);
+
+} // namespace ViewOptions
+
+// The one view options dialog of the program.
+class frmViewOptions : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmViewOptions(QWidget *parent = nullptr);
+
+    // Shows the dialog for the kind of list (2 events, 1 holiday-card occasions) modally; true after
+    // OK (the choices are then saved), false after Cancel or the close box. A caller refills its
+    // list only on true.
+    static bool SetOptions(qint32 kind);
+
+    // Tests of the callers script the answer; an empty function restores the dialog.
+    using Function = std::function<bool(qint32 kind)>;
+    static void setFunction(Function function);
+
+    // SetOptions' work before the modal loop.
+    void load(qint32 kind);
+    bool result() const { return m_result; }
+
+private:
+    void okClicked();
+
+    QLabel *lblSortBy;
+    QComboBox *cboSortBy;
+    QCheckBox *chkHide;
+    QCheckBox *chkGroup;
+    QPushButton *cmdButton[2];
+    qint32 m_kind = ViewOptions::Events;
+    bool m_result = false;
+};
