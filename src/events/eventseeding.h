@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class Connection;
+
+// Creates a new event with all its default data: the Parties row with its type, name and honoured
+// children; its stationery documents copied from the qualifying templates; one envelope and one
+// label set-up per default paper type; its master budget (a category per default category of the
+// type, each with a budget worksheet, an actual-costs worksheet unless vendors are to be compared,
+// and the default items on each); and its time line. No task rows (they come when the event gets a
+// date).
+//
+// Everything runs in one transaction: a failure leaves no row of the event anywhere. A name another
+// event already has raises the data layer's duplicate-key DbError.
+namespace EventSeeding {
+
+struct NewEvent
+{
+    qint32 eventTypeId = 0;
+    QString name;             // already trimmed
+    QList<qint32> honourees;  // GuestIDs, oldest child first
+    qint32 budgetBusinessId = 0;
+    qint32 actualBusinessId = 0;
+};
+
+// Returns the new PartyID.
+qint32 seed(Connection &c, const NewEvent &event);
+
+} // namespace EventSeeding
