@@ -2,6 +2,7 @@
 
 #include "contacts/contactsscreens.h"
 #include "contacts/importscreen.h"
+#include "events/frmevents.h"
 #include "home/frmviewoptions.h"
 #include "mailing/mailingscreens.h"
 
@@ -10,5 +11,6 @@ void registerProgramScreens()
     registerContactsScreens();
     registerImportScreen();
     registerMailingScreens();
+    registerEventsScreens();
     MailingScreens::setViewOptionsDialog([](qint32 kind) { return frmViewOptions::SetOptions(kind); });
 }

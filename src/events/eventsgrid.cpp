@@ -1,0 +1,229 @@
+#include "events/eventsgrid.h"
+
+#include "app/appsettings.h"
+#include "app/dateeditors.h"
+#include "platform/connection.h"
+#include "platform/dbvalue.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QHeaderView>
+#include <QPalette>
+#include <QTreeView>
+
+namespace {
+
+struct EventsGridHonours
+{
+    QString key; // the GuestIDs, each followed by "|"
+    QList<Module1::HonoureeName> names;
+};
+
+// Every event's honoured children in the order their rows were written, in one query.
+QHash<qint32, EventsGridHonours> eventsGridHonours(Connection &c)
+{
+    const Recordset rows = c.query(QStringLiteral(
+        "SELECT PartyGuestHonorIDs.PartyID, PartyGuestHonorIDs.GuestID, GuestNames.GFName, GuestNames.GSuffix, "
+        "GuestNames.Gender FROM PartyGuestHonorIDs LEFT JOIN GuestNames ON PartyGuestHonorIDs.GuestID = GuestNames.GuestID "
+        "ORDER BY PartyGuestHonorIDs.rowid"));
+    QHash<qint32, EventsGridHonours> out;
+    for (const QVariantList &row : rows.rows()) {
+        EventsGridHonours &honours = out[row.at(0).toInt()];
+        honours.key += QString::number(row.at(1).toInt()) + QLatin1Char('|');
+        if (!row.at(2).isNull() || !row.at(3).isNull())
+            honours.names.append({row.at(2).toString(), row.at(3).toString(), row.at(4).toString()});
+    }
+    return out;
+}
+
+QList<QStandardItem *> eventsGridEventRow(const Recordset &events, int row, const QString &dateFormat,
+                                          const QString &timeFormat)
+{
+    const auto cell = [](const QString &text) {
+        auto *item = new QStandardItem(text);
+        item->setEditable(false);
+        return item;
+    };
+    const QVariant days = events.at(row, QStringLiteral("DaysUntil"));
+    QList<QStandardItem *> cells{
+        cell(events.at(row, QStringLiteral("PartyName")).toString()),
+        cell(DateField::format(DbValue::toDate(events.at(row, QStringLiteral("Date"))), dateFormat)),
+        cell(days.isNull() ? QString() : QString::number(days.toLongLong())),
+        cell(TimeField::format(DbValue::toTime(events.at(row, QStringLiteral("Time"))), timeFormat)),
+        cell(TimeField::format(DbValue::toTime(events.at(row, QStringLiteral("EndTime"))), timeFormat)),
+    };
+    cells.first()->setData(events.at(row, QStringLiteral("PartyID")).toInt(), EventsGridModel::PartyIdRole);
+    return cells;
+}
+
+QList<QStandardItem *> eventsGridHeadingRow(const QString &text)
+{
+    QList<QStandardItem *> cells;
+    const QBrush face = QApplication::palette().brush(QPalette::Button);
+    for (int column = 0; column < 5; ++column) {
+        auto *item = new QStandardItem(column == 0 ? text : QString());
+        item->setEditable(false);
+        item->setBackground(face);
+        cells << item;
+    }
+    QFont bold = cells.first()->font();
+    bold.setBold(true);
+    cells.first()->setFont(bold);
+    return cells;
+}
+
+} // namespace
+
+EventsGridModel::EventsGridModel(const QString &firstColumnKey, QObject *parent) : QStandardItemModel(0, 5, parent)
+{
+    const QString captions[5] = {QStringLiteral("Event Name"), QStringLiteral("Event Date"), QStringLiteral("Days Until"),
+                                 QStringLiteral("Start Time"), QStringLiteral("End Time")};
+    const QString keys[5] = {firstColumnKey, QStringLiteral("EventDate"), QStringLiteral("DaysUntil"),
+                             QStringLiteral("StartTime"), QStringLiteral("EndTime")};
+    for (int column = 0; column < 5; ++column) {
+        setHeaderData(column, Qt::Horizontal, captions[column]);
+        setHeaderData(column, Qt::Horizontal, keys[column], ColumnKeyRole);
+        setHeaderData(column, Qt::Horizontal, Qt::AlignCenter, Qt::TextAlignmentRole);
+    }
+}
+
+int EventsGridModel::columnOfKey(const QString &key) const
+{
+    for (int column = 0; column < columnCount(); ++column) {
+        if (headerData(column, Qt::Horizontal, ColumnKeyRole).toString() == key)
+            return column;
+    }
+    return -1;
+}
+
+qint32 EventsGridModel::partyIdOf(const QModelIndex &index)
+{
+    return index.isValid() ? index.siblingAtColumn(0).data(PartyIdRole).toInt() : 0;
+}
+
+QModelIndex EventsGridModel::indexOfParty(qint32 partyId) const
+{
+    if (partyId == 0)
+        return QModelIndex();
+    const QModelIndexList found =
+        match(index(0, 0), PartyIdRole, partyId, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? QModelIndex() : found.first();
+}
+
+QModelIndex EventsGridModel::firstEventFrom(const QModelIndex &start) const
+{
+    if (!start.isValid())
+        return QModelIndex();
+    QModelIndex at = start.siblingAtColumn(0);
+    while (at.isValid()) {
+        if (partyIdOf(at) != 0)
+            return at;
+        if (hasChildren(at)) {
+            at = index(0, 0, at);
+            continue;
+        }
+        // The next row in display order: the next sibling, else the parent's next sibling.
+        QModelIndex next = at.sibling(at.row() + 1, 0);
+        QModelIndex up = at.parent();
+        while (!next.isValid() && up.isValid()) {
+            next = up.sibling(up.row() + 1, 0);
+            up = up.parent();
+        }
+        at = next;
+    }
+    return QModelIndex();
+}
+
+void EventsGridModel::removeEvent(qint32 partyId)
+{
+    const QModelIndex at = indexOfParty(partyId);
+    if (!at.isValid())
+        return;
+    const QModelIndex heading = at.parent();
+    removeRow(at.row(), heading);
+    if (heading.isValid() && rowCount(heading) == 0)
+        removeRow(heading.row());
+}
+
+namespace Module1 {
+
+QString honoreeHeading(const QList<HonoureeName> &children)
+{
+    if (children.isEmpty())
+        return QString();
+    QString text;
+    bool male = false;
+    bool notMale = false;
+    for (const HonoureeName &child : children) {
+        if (child.gender == QLatin1String("M"))
+            male = true;
+        else
+            notMale = true;
+        text += (child.firstName + QLatin1Char(' ') + child.suffix).trimmed();
+        text += child.firstName.endsWith(QLatin1Char('s')) ? QStringLiteral("' and ") : QStringLiteral("'s and ");
+    }
+    text.chop(4);
+    if (male && notMale)
+        return text + QStringLiteral("B'nai Mitzvah Events ");
+    return text + (male ? QStringLiteral("Bar Mitzvah Events ") : QStringLiteral("Bat Mitzvah Events "));
+}
+
+QString GetHonoreeHeading(qint32 PartyID, Connection &connection)
+{
+    const Recordset rows = connection.query(
+        QStringLiteral("SELECT GuestNames.GFName, GuestNames.GSuffix, GuestNames.Gender FROM PartyGuestHonorIDs "
+                       "INNER JOIN GuestNames ON PartyGuestHonorIDs.GuestID = GuestNames.GuestID "
+                       "WHERE PartyGuestHonorIDs.PartyID = ? ORDER BY PartyGuestHonorIDs.rowid"),
+        {PartyID});
+    QList<HonoureeName> children;
+    for (const QVariantList &row : rows.rows())
+        children.append({row.at(0).toString(), row.at(1).toString(), row.at(2).toString()});
+    return honoreeHeading(children);
+}
+
+void FillEventsGrid(QTreeView *grid, const Recordset &events, Connection &connection, qint32 SelectedPartyID,
+                    const QString &dateFormat, const QString &gridTimeFormat)
+{
+    auto *model = qobject_cast<EventsGridModel *>(grid->model());
+    if (!model)
+        return;
+    const bool grouping = AppSettings::groupEvents();
+    const QHash<qint32, EventsGridHonours> honours = eventsGridHonours(connection);
+
+    grid->setUpdatesEnabled(false);
+    model->removeRows(0, model->rowCount());
+    QString previousKey;
+    QStandardItem *heading = nullptr;
+    for (int row = 0; row < events.recordCount(); ++row) {
+        const EventsGridHonours eventHonours = honours.value(events.at(row, QStringLiteral("PartyID")).toInt());
+        const bool keyChanged = eventHonours.key != previousKey;
+        if (keyChanged)
+            previousKey = eventHonours.key;
+        if (grouping && keyChanged && !eventHonours.key.isEmpty()) {
+            const QList<QStandardItem *> headingRow = eventsGridHeadingRow(honoreeHeading(eventHonours.names));
+            model->appendRow(headingRow);
+            heading = headingRow.first();
+        }
+        const QList<QStandardItem *> cells = eventsGridEventRow(events, row, dateFormat, gridTimeFormat);
+        if (heading)
+            heading->appendRow(cells);
+        else
+            model->appendRow(cells);
+    }
+    grid->collapseAll();
+    for (int column = 0; column < 5; ++column)
+        grid->resizeColumnToContents(column);
+
+    QModelIndex current = model->indexOfParty(SelectedPartyID);
+    if (current.isValid() && current.parent().isValid())
+        grid->expand(current.parent());
+    if (!current.isValid())
+        current = model->firstRow();
+    if (current.isValid()) {
+        grid->setCurrentIndex(current);
+        grid->scrollTo(current);
+    }
+    grid->setUpdatesEnabled(true);
+}
+
+} // namespace Module1

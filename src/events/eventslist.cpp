@@ -1,0 +1,74 @@
+#include "events/eventslist.h"
+
+#include "app/appsettings.h"
+#include "events/eventsgrid.h"
+#include "platform/clock.h"
+#include "platform/connection.h"
+
+#include <QSet>
+
+namespace EventsList {
+
+Options fromSettings(Show show, const EventModel::SpecialTypes &special)
+{
+    Options options;
+    options.hidePast = AppSettings::hidePastEvents();
+    options.sort = AppSettings::sortEvents();
+    options.group = AppSettings::groupEvents();
+    options.show = show;
+    options.now = Clock::current().now();
+    options.special = special;
+    return options;
+}
+
+QString orderClause(bool group, qint32 sort)
+{
+    const QString byDate = QStringLiteral("Parties.Date ASC, Parties.PartyName ASC");
+    const QString byName = QStringLiteral("Parties.PartyName ASC, Parties.Date ASC");
+    return QStringLiteral("ORDER BY ") + (group ? QStringLiteral("Parties.HonorGuestIDs, ") : QString())
+        + (sort == 0 ? byDate : byName);
+}
+
+Recordset load(Connection &c, const Options &options)
+{
+    QString sql = QStringLiteral(
+        "SELECT Parties.EventTypeID, Parties.PartyID, Parties.PartyName, Parties.GivenBy, Parties.Date, Parties.Time, "
+        "Parties.EndTime, DateDiff('d', ?, Parties.Date) AS DaysUntil, Parties.AddToTaskList, Parties.Theme, "
+        "Parties.Address, Parties.City, Parties.State, Parties.PostalCode, Parties.Country, Parties.EstGuests, "
+        "Parties.Style, Parties.Colors, Parties.FoodService, Parties.Notes, Parties.HonorGuestIDs, "
+        "Parties.TrackInvitations, Parties.TrackBudget, Parties.TrackGifts, Parties.TrackHonors, Parties.TrackVolFood, "
+        "Parties.CandleLighting FROM Parties WHERE ");
+    QVariantList values{options.now};
+    sql += EventModel::SpecialTypes::excludedCondition();
+    values << options.special.values();
+    if (options.hidePast) {
+        sql += QStringLiteral(" AND (Parties.Date >= ? OR Parties.Date IS NULL)");
+        values << options.now;
+    }
+    switch (options.show) {
+    case Show::All: break;
+    case Show::Other: sql += QStringLiteral(" AND (Parties.HonorGuestIDs IS NULL OR Parties.HonorGuestIDs = '')"); break;
+    case Show::Honoured: sql += QStringLiteral(" AND Parties.HonorGuestIDs <> ''"); break;
+    }
+    sql += QLatin1Char(' ') + orderClause(options.group, options.sort);
+    return c.query(sql, values);
+}
+
+QString honouredEntryText(Connection &c)
+{
+    const Recordset rows = c.query(QStringLiteral(
+        "SELECT GuestNames.GuestID, GuestNames.GFName, GuestNames.GSuffix, GuestNames.Gender "
+        "FROM (Parties INNER JOIN PartyGuestHonorIDs ON Parties.PartyID = PartyGuestHonorIDs.PartyID) "
+        "INNER JOIN GuestNames ON PartyGuestHonorIDs.GuestID = GuestNames.GuestID ORDER BY PartyGuestHonorIDs.rowid"));
+    QSet<qint32> named;
+    QList<Module1::HonoureeName> children;
+    for (const QVariantList &row : rows.rows()) {
+        if (named.contains(row.at(0).toInt()))
+            continue;
+        named.insert(row.at(0).toInt());
+        children.append({row.at(1).toString(), row.at(2).toString(), row.at(3).toString()});
+    }
+    return Module1::honoreeHeading(children);
+}
+
+} // namespace EventsList

@@ -1,0 +1,691 @@
+#include "events/frmevents.h"
+
+#include "app/currentcontext.h"
+#include "app/dateeditors.h"
+#include "app/frmmdi.h"
+#include "app/saveonleaving.h"
+#include "events/eventerrors.h"
+#include "events/eventmodel.h"
+#include "events/eventsgrid.h"
+#include "events/eventslist.h"
+#include "events/frmaddevent.h"
+#include "home/frmviewoptions.h"
+#include "names/czeffunctions.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/dbvalue.h"
+#include "platform/prompts.h"
+#include "platform/recordset.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+const char *const eventsTabCaptions[6] = {"Journal", "Notes", "Aliyot", "Candle Lighting List", "Food Volunteers",
+                                          "Roles / Honors"};
+
+QPointer<frmEvents> &openEventsScreen()
+{
+    static QPointer<frmEvents> screen;
+    return screen;
+}
+
+// The event the next opening of the screen shows (DisplayEvent while the screen is closed).
+std::optional<qint32> &eventsPendingDisplay()
+{
+    static std::optional<qint32> partyId;
+    return partyId;
+}
+
+QLabel *eventsCaption(const QString &text, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QString eventsText(const Recordset &rows, int row, const char *field)
+{
+    return DbValue::toText(rows.at(row, QString::fromLatin1(field)));
+}
+
+} // namespace
+
+void registerEventsScreens()
+{
+    ChildScreens::setFactory(QStringLiteral("frmEvents"), [] { return new frmEvents; });
+}
+
+frmEvents::frmEvents(QWidget *parent) : ChildScreen(QStringLiteral("frmEvents"), parent)
+{
+    setWindowTitle(QStringLiteral("Events"));
+    buildUi();
+    m_save = new SaveOnLeaving(this);
+    openEventsScreen() = this;
+}
+
+frmEvents::~frmEvents()
+{
+    removePrintBand();
+}
+
+void frmEvents::setDateFormat(const QString &pattern)
+{
+    m_dateFormat = pattern;
+    dtmEventDate->setDisplayFormat(pattern);
+}
+
+void frmEvents::setTimeFormat(const QString &pattern)
+{
+    m_timeFormat = pattern;
+    for (TimeField *field : dtmEventTime)
+        field->setDisplayFormat(pattern);
+}
+
+void frmEvents::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    lblHeader = ChildScreen::addHeader(root, this, QStringLiteral(" Events"));
+    auto *body = new QWidget(this);
+    body->setObjectName(QStringLiteral("szrBackground"));
+    root->addWidget(body, 1);
+    auto *bodyLayout = new QVBoxLayout(body);
+
+    auto *vertical = new QSplitter(Qt::Vertical, body);
+    auto *horizontal = new QSplitter(Qt::Horizontal, vertical);
+    horizontal->addWidget(buildList());
+    horizontal->addWidget(buildDetails());
+    horizontal->setStretchFactor(0, 2);
+    horizontal->setStretchFactor(1, 3);
+    vertical->addWidget(horizontal);
+    vertical->addWidget(buildTabs());
+    vertical->setStretchFactor(0, 3);
+    vertical->setStretchFactor(1, 2);
+    bodyLayout->addWidget(vertical);
+}
+
+QWidget *frmEvents::buildList()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("szrEventList"));
+    auto *layout = new QVBoxLayout(panel);
+    auto *top = new QHBoxLayout;
+    cboShow = new QComboBox(panel);
+    cboShow->setObjectName(QStringLiteral("cboShow"));
+    cboShow->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboShow->setMinimumContentsLength(12);
+    lblViewOptions = new QLabel(QStringLiteral("<a href=\"#\"><b>Options</b></a>"), panel);
+    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
+    lblViewOptions->setCursor(Qt::PointingHandCursor);
+    connect(lblViewOptions, &QLabel::linkActivated, this, [this] { lblViewOptions_Click(); });
+    top->addWidget(eventsCaption(QStringLiteral("Show Events:"), cboShow, panel));
+    top->addWidget(cboShow, 1);
+    top->addWidget(lblViewOptions);
+    layout->addLayout(top);
+
+    grdEvents = new QTreeView(panel);
+    grdEvents->setObjectName(QStringLiteral("grdEvents"));
+    m_gridModel = new EventsGridModel(QStringLiteral("EventName"), grdEvents);
+    grdEvents->setModel(m_gridModel);
+    grdEvents->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdEvents->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdEvents->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdEvents->setUniformRowHeights(true);
+    layout->addWidget(eventsCaption(QStringLiteral("Events:"), grdEvents, panel));
+    layout->addWidget(grdEvents, 1);
+
+    connect(cboShow, &QComboBox::activated, this, [this] {
+        if (!flushFocused())
+            return;
+        LoadEvents();
+    });
+    connect(grdEvents->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &now, const QModelIndex &before) {
+                if (m_movingRow || !now.isValid() || now == before)
+                    return;
+                ShowEvent();
+            });
+    return panel;
+}
+
+QWidget *frmEvents::buildDetails()
+{
+    szrDetails = new QWidget(this);
+    szrDetails->setObjectName(QStringLiteral("szrDetails"));
+    auto *layout = new QGridLayout(szrDetails);
+    const auto line = [this](const QString &name, int limit) {
+        auto *edit = new QLineEdit(szrDetails);
+        edit->setObjectName(name);
+        if (limit > 0)
+            edit->setMaxLength(limit);
+        return edit;
+    };
+    txtParty = line(QStringLiteral("txtParty"), 0); // typing is limited to 50 by the editor, a stored longer name shows whole
+    const int limits[6] = {100, 75, 0, 10, 50, 50};
+    for (int i : {0, 1, 3, 4, 5})
+        txtPInfo[i] = line(QStringLiteral("txtPInfo(%1)").arg(i), limits[i]);
+    txtLocation = new QPlainTextEdit(szrDetails);
+    txtLocation->setObjectName(QStringLiteral("txtPInfo(2)"));
+    txtLocation->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtLocation->setTabChangesFocus(true);
+    txtLocation->setMaximumHeight(64);
+    dtmEventDate = new DateField(szrDetails);
+    dtmEventDate->setObjectName(QStringLiteral("dtmEventDate"));
+    dtmEventDate->setRefusesInvalidText(true);
+    for (int i = 0; i < 2; ++i) {
+        dtmEventTime[i] = new TimeField(szrDetails);
+        dtmEventTime[i]->setObjectName(QStringLiteral("dtmEventTime(%1)").arg(i));
+        dtmEventTime[i]->setRefusesInvalidText(true);
+    }
+    for (int i = 0; i < 4; ++i) {
+        cboPInfo[i] = new QComboBox(szrDetails);
+        cboPInfo[i]->setObjectName(QStringLiteral("cboPInfo(%1)").arg(i));
+        cboPInfo[i]->setEditable(true);
+        cboPInfo[i]->setInsertPolicy(QComboBox::NoInsert);
+    }
+    cboPInfo[0]->setProperty("sorted", true);
+    cboPInfo[1]->setProperty("sorted", true);
+    cboPInfo[2]->addItems({QStringLiteral("Formal"), QStringLiteral("Semi-Formal"), QStringLiteral("Casual")});
+    cboPInfo[3]->addItems({QStringLiteral("None"), QStringLiteral("Buffet"), QStringLiteral("Sit down")});
+    lngEstNumGuests = line(QStringLiteral("lngEstNumGuests"), 9);
+    lngEstNumGuests->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), lngEstNumGuests));
+    chkAddTask = new QCheckBox(QStringLiteral("Add this event to the task list"), szrDetails);
+    chkAddTask->setObjectName(QStringLiteral("chkAddTask"));
+
+    int row = 0;
+    const auto put = [&](const QString &caption, QWidget *field, int column = 0, int span = 1) {
+        layout->addWidget(eventsCaption(caption, field, szrDetails), row, column);
+        layout->addWidget(field, row, column + 1, 1, span);
+    };
+    put(QStringLiteral("Event Name:"), txtParty, 0, 3);
+    ++row;
+    put(QStringLiteral("Given By:"), txtPInfo[0], 0, 3);
+    ++row;
+    put(QStringLiteral("Date:"), dtmEventDate);
+    ++row;
+    put(QStringLiteral("Start Time:"), dtmEventTime[0]);
+    put(QStringLiteral("End Time:"), dtmEventTime[1], 2);
+    ++row;
+    put(QStringLiteral("Theme:"), txtPInfo[1], 0, 3);
+    ++row;
+    put(QStringLiteral("Location:"), txtLocation, 0, 3);
+    ++row;
+    put(QStringLiteral("City:"), cboPInfo[0]);
+    put(QStringLiteral("State:"), cboPInfo[1], 2);
+    ++row;
+    put(QStringLiteral("Postal Code:"), txtPInfo[3]);
+    put(QStringLiteral("Country:"), txtPInfo[4], 2);
+    ++row;
+    put(QStringLiteral("Colors:"), txtPInfo[5]);
+    put(QStringLiteral("Style:"), cboPInfo[2], 2);
+    ++row;
+    put(QStringLiteral("Food Service:"), cboPInfo[3]);
+    put(QStringLiteral("Estimated # of Guests:"), lngEstNumGuests, 2);
+    ++row;
+    layout->addWidget(chkAddTask, row, 0, 1, 4);
+    ++row;
+
+    auto *options = new QGroupBox(szrDetails);
+    options->setObjectName(QStringLiteral("szrEventOptions"));
+    auto *optionsLayout = new QGridLayout(options);
+    const auto box = [options](const QString &name, const QString &caption) {
+        auto *check = new QCheckBox(caption, options);
+        check->setObjectName(name);
+        return check;
+    };
+    chkTrackInvitations = box(QStringLiteral("chkTrackInvitations"), QStringLiteral("Track Invitations?"));
+    chkTrackBudget = box(QStringLiteral("chkTrackBudget"), QStringLiteral("Track Budget?"));
+    chkTrackGifts = box(QStringLiteral("chkTrackGifts"), QStringLiteral("Track Gifts?"));
+    chkTrackHonors = box(QStringLiteral("chkTrackHonors"), QStringLiteral("Assign Roles/Honors To Guests?"));
+    chkTrackVolFood = box(QStringLiteral("chkTrackVolFood"), QStringLiteral("Track Food Volunteers?"));
+    chkCandleLighting = box(QStringLiteral("chkCandleLighting"), QStringLiteral("Candle Lighting?"));
+    optionsLayout->addWidget(chkTrackInvitations, 0, 0);
+    optionsLayout->addWidget(chkTrackBudget, 1, 0);
+    optionsLayout->addWidget(chkTrackGifts, 2, 0);
+    optionsLayout->addWidget(chkTrackHonors, 0, 1);
+    optionsLayout->addWidget(chkTrackVolFood, 1, 1);
+    optionsLayout->addWidget(chkCandleLighting, 2, 1);
+    layout->addWidget(options, row, 0, 1, 4);
+    ++row;
+
+    const QString households[3] = {QStringLiteral("Invitations Sent:"), QStringLiteral("Received:"), QStringLiteral("Outstanding:")};
+    const QString guests[4] = {QStringLiteral("Invitees:"), QStringLiteral("Attending:"), QStringLiteral("Not Attending:"),
+                               QStringLiteral("Outstanding:")};
+    auto *rsvp = new QGroupBox(szrDetails);
+    rsvp->setObjectName(QStringLiteral("fraRSVPTotals"));
+    auto *invitees = new QGroupBox(szrDetails);
+    invitees->setObjectName(QStringLiteral("szrInviteeSummary"));
+    auto *rsvpLayout = new QFormLayout(rsvp);
+    auto *inviteesLayout = new QFormLayout(invitees);
+    for (int i = 0; i < 7; ++i) {
+        QGroupBox *panel = i < 3 ? rsvp : invitees;
+        lblValue[i] = new QLabel(QStringLiteral("0"), panel);
+        lblValue[i]->setObjectName(QStringLiteral("lblValue(%1)").arg(i));
+        lblValue[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        (i < 3 ? rsvpLayout : inviteesLayout)->addRow(i < 3 ? households[i] : guests[i - 3], lblValue[i]);
+    }
+    layout->addWidget(rsvp, row, 0, 1, 2);
+    layout->addWidget(invitees, row, 2, 1, 2);
+    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(3, 1);
+    layout->setRowStretch(row + 1, 1);
+    return szrDetails;
+}
+
+QWidget *frmEvents::buildTabs()
+{
+    tabDetails = new QTabWidget(this);
+    tabDetails->setObjectName(QStringLiteral("tabDetails"));
+    for (int i = 0; i < 6; ++i) {
+        auto *page = new QWidget(tabDetails);
+        page->setObjectName(QStringLiteral("tabPage(%1)").arg(i));
+        tabDetails->addTab(page, QString::fromLatin1(eventsTabCaptions[i]));
+        if (i == 1) {
+            auto *layout = new QVBoxLayout(page);
+            txtNotes = new QPlainTextEdit(page);
+            txtNotes->setObjectName(QStringLiteral("txtPInfo(6)"));
+            txtNotes->setTabChangesFocus(true);
+            layout->addWidget(eventsCaption(QStringLiteral("Notes:"), txtNotes, page));
+            layout->addWidget(txtNotes);
+        }
+    }
+    return tabDetails;
+}
+
+void frmEvents::Form_Load()
+{
+    BusyCursor busy;
+    m_loading = true;
+    if (eventsPendingDisplay())
+        m_currentEventId = *eventsPendingDisplay();
+    eventsPendingDisplay().reset();
+    m_db = std::make_unique<CDBConnection>();
+    for (int tab = 2; tab <= 5; ++tab)
+        tabDetails->setTabEnabled(tab, false);
+    try {
+        FillShowList(0);
+        fillPlacePickers();
+    } catch (const std::exception &error) {
+        reportError(error, true);
+    }
+    tabDetails->setCurrentIndex(0);
+    addPrintBand();
+    m_loading = false;
+    m_loaded = true;
+}
+
+void frmEvents::fillPlacePickers()
+{
+    Connection &c = m_db->DBConnection();
+    const char *columns[2] = {"City", "State"};
+    for (int i = 0; i < 2; ++i) {
+        const Recordset values = c.query(QStringLiteral("SELECT DISTINCT %1 FROM Parties WHERE %1 IS NOT NULL ORDER BY %1")
+                                             .arg(QString::fromLatin1(columns[i])));
+        const QString shown = cboPInfo[i]->currentText();
+        cboPInfo[i]->clear();
+        for (const QVariantList &row : values.rows())
+            cboPInfo[i]->addItem(row.at(0).toString());
+        cboPInfo[i]->setEditText(shown);
+    }
+}
+
+void frmEvents::addPrintBand()
+{
+    frmMDI *window = frmMDI::instance();
+    if (!window || window->band(QStringLiteral("subBandPrint")))
+        return;
+    window->AddBand(QStringLiteral("subBandPrint"), QString(),
+                    {{200, QStringLiteral("btnEventJournal"), QStringLiteral("Event Journal")},
+                     {201, QStringLiteral("btnEventNotes"), QStringLiteral("Event Notes")},
+                     {202, QStringLiteral("btnAliyot"), QStringLiteral("Aliyot List")},
+                     {203, QStringLiteral("btnCandleLighting"), QStringLiteral("Candle Lighting List")},
+                     {204, QStringLiteral("btnFoodVolunteers"), QStringLiteral("Food Volunteers")},
+                     {205, QStringLiteral("btnRoles"), QStringLiteral("Roles / Honors List")}});
+    window->SetToolDropDown(QStringLiteral("btnPrint"), QStringLiteral("subBandPrint"));
+    m_bandAdded = true;
+}
+
+void frmEvents::removePrintBand()
+{
+    if (!m_bandAdded)
+        return;
+    m_bandAdded = false;
+    if (frmMDI *window = frmMDI::instance())
+        window->RemoveBand(QStringLiteral("subBandPrint"));
+}
+
+void frmEvents::setTool(const char *tool, bool enabled)
+{
+    frmMDI *window = frmMDI::instance();
+    if (!window)
+        return;
+    if (enabled)
+        window->EnableTool(QString::fromLatin1(tool));
+    else
+        window->DisableTool(QString::fromLatin1(tool));
+}
+
+void frmEvents::FillShowList(qint32)
+{
+    QString honoured;
+    {
+        CDBConnection own;
+        honoured = EventsList::honouredEntryText(own.DBConnection());
+    }
+    {
+        const QSignalBlocker blocker(cboShow);
+        cboShow->clear();
+        cboShow->addItem(QStringLiteral("All Events"), -1);
+        cboShow->addItem(QStringLiteral("Other Events"), 0);
+        if (!honoured.isEmpty())
+            cboShow->addItem(honoured, 0);
+        cboShow->setCurrentIndex(0);
+    }
+    LoadEvents();
+}
+
+void frmEvents::LoadEvents()
+{
+    CurrentContext *context = CurrentContext::instance();
+    const EventsList::Show show = cboShow->currentIndex() == 1   ? EventsList::Show::Other
+                                  : cboShow->currentIndex() == 2 ? EventsList::Show::Honoured
+                                                                 : EventsList::Show::All;
+    try {
+        Connection &c = m_db->DBConnection();
+        const EventsList::Options options =
+            EventsList::fromSettings(show, context ? EventModel::SpecialTypes::of(*context) : EventModel::SpecialTypes{});
+        m_events = std::make_unique<Recordset>(EventsList::load(c, options));
+        const CurrentContext *formats = context;
+        m_movingRow = true;
+        Module1::FillEventsGrid(grdEvents, *m_events, c, m_currentEventId, m_dateFormat,
+                                formats ? formats->GridTimeFormat() : QString());
+        m_movingRow = false;
+    } catch (const std::exception &error) {
+        m_movingRow = false;
+        reportError(error, true);
+        return;
+    }
+    if (m_events->isEmpty()) {
+        showEmpty();
+        return;
+    }
+    for (const char *tool : {"btnAdd", "btnDelete", "btnMenu", "btnTimeLine", "btnPrint"})
+        setTool(tool, true);
+    setDetailsEnabled(true);
+    ShowEvent();
+}
+
+void frmEvents::showEmpty()
+{
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->clear();
+    txtLocation->clear();
+    txtNotes->clear();
+    for (QCheckBox *box : findChildren<QCheckBox *>()) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(false);
+    }
+    setDetailsEnabled(false);
+    for (const char *tool : {"btnDelete", "btnMenu", "btnTimeLine", "btnPrint"})
+        setTool(tool, false);
+    setTool("btnAdd", true);
+    QList<qint32> counts(8, 0);
+    try {
+        CZefFunctions().AttendanceSummary(0, counts, *m_db);
+    } catch (const std::exception &error) {
+        reportError(error, true);
+    }
+    ShowAttendanceTotals(counts);
+}
+
+void frmEvents::setDetailsEnabled(bool enabled)
+{
+    cboShow->setEnabled(enabled);
+    grdEvents->setEnabled(enabled);
+    szrDetails->setEnabled(enabled);
+    tabDetails->setEnabled(enabled);
+}
+
+void frmEvents::ShowEvent()
+{
+    if (!m_events || m_events->isEmpty())
+        return;
+    BusyCursor busy;
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    try {
+        // A heading row gives way to the first event below it.
+        QModelIndex current = grdEvents->currentIndex();
+        if (!current.isValid())
+            current = m_gridModel->firstRow();
+        if (EventsGridModel::partyIdOf(current) == 0) {
+            const QModelIndex event = m_gridModel->firstEventFrom(current);
+            if (event.isValid()) {
+                if (event.parent().isValid())
+                    grdEvents->expand(event.parent());
+                m_movingRow = true;
+                grdEvents->setCurrentIndex(event);
+                m_movingRow = false;
+                current = event;
+            }
+        }
+        m_currentEventId = EventsGridModel::partyIdOf(current);
+        CurrentContext *context = CurrentContext::instance();
+        if (context) {
+            context->setCurrentParty(current.siblingAtColumn(0).data().toString());
+            context->setEventID(m_currentEventId);
+        }
+        for (int row = 0; row < m_events->recordCount(); ++row) {
+            if (m_events->at(row, QStringLiteral("PartyID")).toInt() == m_currentEventId) {
+                showRow(row);
+                break;
+            }
+        }
+        QList<qint32> counts(8, 0);
+        CZefFunctions().AttendanceSummary(m_currentEventId, counts, *m_db);
+        ShowAttendanceTotals(counts);
+        tabDetails->setCurrentIndex(0);
+    } catch (const std::exception &error) {
+        m_movingRow = false;
+        reportError(error, false);
+    }
+    m_loading = wasLoading;
+}
+
+void frmEvents::showRow(int row)
+{
+    const Recordset &e = *m_events;
+    const qint32 eventTypeId = e.at(row, QStringLiteral("EventTypeID")).toInt();
+    if (CurrentContext *context = CurrentContext::instance())
+        context->setEventTypeID(eventTypeId);
+    txtParty->setText(eventsText(e, row, "PartyName"));
+    txtParty->setCursorPosition(0);
+    m_shownName = txtParty->text();
+    const char *lineColumns[6] = {"GivenBy", "Theme", nullptr, "PostalCode", "Country", "Colors"};
+    for (int i : {0, 1, 3, 4, 5})
+        txtPInfo[i]->setText(eventsText(e, row, lineColumns[i]));
+    txtLocation->setPlainText(eventsText(e, row, "Address"));
+    txtNotes->setPlainText(eventsText(e, row, "Notes"));
+    dtmEventDate->setDate(DbValue::toDate(e.at(row, QStringLiteral("Date"))));
+    dtmEventTime[0]->setTime(DbValue::toTime(e.at(row, QStringLiteral("Time"))));
+    dtmEventTime[1]->setTime(DbValue::toTime(e.at(row, QStringLiteral("EndTime"))));
+    const char *comboColumns[4] = {"City", "State", "Style", "FoodService"};
+    for (int i = 0; i < 4; ++i)
+        cboPInfo[i]->setEditText(eventsText(e, row, comboColumns[i]));
+    lngEstNumGuests->setText(QString::number(e.at(row, QStringLiteral("EstGuests")).toLongLong()));
+    const auto tick = [](QCheckBox *box, const QVariant &value) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(value.toInt() != 0);
+    };
+    tick(chkAddTask, e.at(row, QStringLiteral("AddToTaskList")));
+    tick(chkTrackInvitations, e.at(row, QStringLiteral("TrackInvitations")));
+    tick(chkTrackBudget, e.at(row, QStringLiteral("TrackBudget")));
+    tick(chkTrackGifts, e.at(row, QStringLiteral("TrackGifts")));
+    tick(chkTrackHonors, e.at(row, QStringLiteral("TrackHonors")));
+    tick(chkTrackVolFood, e.at(row, QStringLiteral("TrackVolFood")));
+    tick(chkCandleLighting, e.at(row, QStringLiteral("CandleLighting")));
+    // What the boxes switch whoever sets them.
+    tabDetails->setTabEnabled(3, chkCandleLighting->isChecked());
+    tabDetails->setTabEnabled(4, chkTrackVolFood->isChecked());
+    tabDetails->setTabEnabled(5, chkTrackHonors->isChecked());
+    showTypeFlags(eventTypeId);
+}
+
+void frmEvents::showTypeFlags(qint32 eventTypeId)
+{
+    const Recordset flags = m_db->DBConnection().query(
+        QStringLiteral("SELECT AliyotRequired, IsMitzvahEvent FROM EventTypes WHERE EventTypeID = ?"), {eventTypeId});
+    if (flags.isEmpty())
+        return;
+    tabDetails->setTabEnabled(2, flags.at(0, 0).toInt() != 0);
+    chkCandleLighting->setVisible(flags.at(0, 1).toInt() != 0);
+}
+
+void frmEvents::ShowAttendanceTotals(const QList<qint32> &counts)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    for (int i = 0; i < 7; ++i)
+        lblValue[i]->setText(english.toString(counts.value(i)));
+}
+
+void frmEvents::Display(qint32 PartyID, qint32)
+{
+    m_currentEventId = PartyID;
+    if (!m_loaded)
+        return;
+    if (flushFocused())
+        LoadEvents();
+}
+
+void frmEvents::DisplayEvent(qint32 PartyID)
+{
+    if (frmEvents *open = openEventsScreen(); open && open->m_loaded) {
+        open->Display(PartyID);
+        return;
+    }
+    if (CurrentContext *context = CurrentContext::instance())
+        context->setEventID(PartyID);
+    frmMDI *window = frmMDI::instance();
+    if (!window)
+        return;
+    eventsPendingDisplay() = PartyID;
+    window->ClickSlider(QStringLiteral("btnEvents"));
+    eventsPendingDisplay().reset();
+}
+
+bool frmEvents::flushFocused()
+{
+    return m_save->flush();
+}
+
+void frmEvents::lblViewOptions_Click()
+{
+    if (!flushFocused())
+        return;
+    if (frmViewOptions::SetOptions(2))
+        LoadEvents();
+}
+
+void frmEvents::reportError(const std::exception &error, bool numbered)
+{
+    const auto *db = dynamic_cast<const DbError *>(&error);
+    QString text;
+    if (db)
+        text = numbered ? EventErrors::numbered(*db) : EventErrors::description(*db);
+    else
+        text = numbered ? QStringLiteral("Error: ") + QString::fromStdString(error.what()) + QStringLiteral(" - 0")
+                        : QString::fromStdString(error.what());
+    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical);
+}
+
+void frmEvents::callMember(ScreenMember member)
+{
+    switch (member) {
+    case ScreenMember::Add: Add(); break;
+    case ScreenMember::Delete: Delete(); break;
+    case ScreenMember::MenuSelections: MenuSelections(); break;
+    case ScreenMember::TimeLine: TimeLine(); break;
+    case ScreenMember::HideMenus: HideMenus(); break;
+    default: break; // the print members come with the event's lists
+    }
+}
+
+void frmEvents::Add()
+{
+    if (!flushFocused())
+        return;
+    m_currentEventId = frmAddEvent::Add();
+    try {
+        FillShowList(cboShow->currentData().toInt());
+    } catch (const std::exception &error) {
+        reportError(error, true);
+    }
+}
+
+void frmEvents::Delete()
+{
+    flushFocused();
+}
+
+void frmEvents::MenuSelections()
+{
+    flushFocused();
+}
+
+void frmEvents::TimeLine()
+{
+    flushFocused();
+}
+
+void frmEvents::HideMenus()
+{
+}
+
+void frmEvents::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & Qt::AltModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        flushFocused();
+        event->accept();
+        return;
+    }
+    ChildScreen::keyPressEvent(event);
+}
+
+void frmEvents::closeEvent(QCloseEvent *event)
+{
+    if (m_loaded && !flushFocused()) {
+        event->ignore();
+        return;
+    }
+    removePrintBand();
+    m_events.reset();
+    m_db.reset();
+    if (openEventsScreen() == this)
+        openEventsScreen() = nullptr;
+    m_loaded = false;
+    event->accept();
+}

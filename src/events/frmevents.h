@@ -1,0 +1,129 @@
+#pragma once
+
+#include "app/childscreen.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class CDBConnection;
+class DateField;
+class EventsGridModel;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QTreeView;
+class Recordset;
+class SaveOnLeaving;
+class TimeField;
+
+// Registers the events screen (frmEvents) with the main window.
+void registerEventsScreens();
+
+// The events screen: the family's events on the left (filtered by the show list, ordered and
+// grouped as the view options say), the details of the chosen event on the right, its lists on
+// the tabs below, and the invitation and attendance totals.
+class frmEvents : public ChildScreen
+{
+    Q_OBJECT
+    Q_PROPERTY(QString DateFormat READ dateFormat WRITE setDateFormat)
+    Q_PROPERTY(QString TimeFormat READ timeFormat WRITE setTimeFormat)
+public:
+    explicit frmEvents(QWidget *parent = nullptr);
+    ~frmEvents() override;
+
+    const QString &dateFormat() const { return m_dateFormat; }
+    void setDateFormat(const QString &pattern);
+    const QString &timeFormat() const { return m_timeFormat; }
+    void setTimeFormat(const QString &pattern);
+
+    void Form_Load() override;
+    void callMember(ScreenMember member) override;
+
+    // Makes the event current: on the open screen at once, else when the screen opens.
+    // HonorGuestID has no effect.
+    void Display(qint32 PartyID = 0, qint32 HonorGuestID = 0);
+    // Shows the event on the events screen, opening the screen when it is not open.
+    static void DisplayEvent(qint32 PartyID);
+
+    // Rebuilds the show filter and selects "All Events", which reloads the list.
+    void FillShowList(qint32 previous);
+    // Reads the list again and shows the current event (or the first one).
+    void LoadEvents();
+    // Shows the event of the grid's current row (a heading row: the first event below it).
+    void ShowEvent();
+    void ShowAttendanceTotals(const QList<qint32> &counts);
+
+    // Tool bar members.
+    void Add();
+    void Delete();
+    void MenuSelections();
+    void TimeLine();
+    void HideMenus();
+
+    // The event shown (0 while none).
+    qint32 currentEventId() const { return m_currentEventId; }
+    EventsGridModel &gridModel() const { return *m_gridModel; }
+    SaveOnLeaving &saving() const { return *m_save; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildUi();
+    QWidget *buildList();
+    QWidget *buildDetails();
+    QWidget *buildTabs();
+    void addPrintBand();
+    void removePrintBand();
+    void fillPlacePickers();
+    void setTool(const char *tool, bool enabled);
+    void showEmpty();
+    void setDetailsEnabled(bool enabled);
+    void showRow(int row);
+    void showTypeFlags(qint32 eventTypeId);
+    void reportError(const std::exception &error, bool numbered);
+    void lblViewOptions_Click();
+    bool flushFocused();
+
+    std::unique_ptr<CDBConnection> m_db;
+    std::unique_ptr<Recordset> m_events;
+    SaveOnLeaving *m_save = nullptr;
+    EventsGridModel *m_gridModel = nullptr;
+    QString m_dateFormat;
+    QString m_timeFormat;
+    qint32 m_currentEventId = 0;
+    QString m_shownName;
+    bool m_loading = false;
+    bool m_loaded = false;
+    bool m_bandAdded = false;
+    bool m_movingRow = false;
+
+    QLabel *lblHeader = nullptr;
+    QLabel *lblViewOptions = nullptr;
+    QComboBox *cboShow = nullptr;
+    QTreeView *grdEvents = nullptr;
+    QWidget *szrDetails = nullptr;
+    QLineEdit *txtParty = nullptr;
+    QLineEdit *txtPInfo[6] = {};
+    QPlainTextEdit *txtLocation = nullptr; // txtPInfo(2)
+    QPlainTextEdit *txtNotes = nullptr;    // txtPInfo(6)
+    DateField *dtmEventDate = nullptr;
+    TimeField *dtmEventTime[2] = {};
+    QComboBox *cboPInfo[4] = {};
+    QLineEdit *lngEstNumGuests = nullptr;
+    QCheckBox *chkAddTask = nullptr;
+    QCheckBox *chkTrackInvitations = nullptr;
+    QCheckBox *chkTrackBudget = nullptr;
+    QCheckBox *chkTrackGifts = nullptr;
+    QCheckBox *chkTrackHonors = nullptr;
+    QCheckBox *chkTrackVolFood = nullptr;
+    QCheckBox *chkCandleLighting = nullptr;
+    QLabel *lblValue[7] = {};
+    QTabWidget *tabDetails = nullptr;
+};
