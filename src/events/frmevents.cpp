@@ -3,16 +3,20 @@
 #include "app/currentcontext.h"
 #include "app/dateeditors.h"
 #include "app/frmmdi.h"
+#include "app/module1_lists.h"
 #include "app/saveonleaving.h"
+#include "events/eventediting.h"
 #include "events/eventerrors.h"
 #include "events/eventmodel.h"
 #include "events/eventsgrid.h"
 #include "events/eventslist.h"
 #include "events/frmaddevent.h"
+#include "home/createtasklists.h"
 #include "home/frmviewoptions.h"
 #include "names/czeffunctions.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
+#include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
@@ -34,9 +38,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -67,6 +73,15 @@ QLabel *eventsCaption(const QString &text, QWidget *buddy, QWidget *parent)
     return label;
 }
 
+// Typing stops at 50 characters; a longer stored name shows whole and may be shortened.
+class EventsNameValidator final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    qsizetype limit = 50;
+    State validate(QString &text, int &) const override { return text.size() <= limit ? Acceptable : Invalid; }
+};
+
 QString eventsText(const Recordset &rows, int row, const char *field)
 {
     return DbValue::toText(rows.at(row, QString::fromLatin1(field)));
@@ -84,6 +99,7 @@ frmEvents::frmEvents(QWidget *parent) : ChildScreen(QStringLiteral("frmEvents"),
     setWindowTitle(QStringLiteral("Events"));
     buildUi();
     m_save = new SaveOnLeaving(this);
+    watchEditors();
     openEventsScreen() = this;
 }
 
@@ -184,7 +200,8 @@ QWidget *frmEvents::buildDetails()
             edit->setMaxLength(limit);
         return edit;
     };
-    txtParty = line(QStringLiteral("txtParty"), 0); // typing is limited to 50 by the editor, a stored longer name shows whole
+    txtParty = line(QStringLiteral("txtParty"), 0);
+    txtParty->setValidator(new EventsNameValidator(txtParty));
     const int limits[6] = {100, 75, 0, 10, 50, 50};
     for (int i : {0, 1, 3, 4, 5})
         txtPInfo[i] = line(QStringLiteral("txtPInfo(%1)").arg(i), limits[i]);
@@ -522,15 +539,20 @@ void frmEvents::showRow(int row)
     const qint32 eventTypeId = e.at(row, QStringLiteral("EventTypeID")).toInt();
     if (CurrentContext *context = CurrentContext::instance())
         context->setEventTypeID(eventTypeId);
-    txtParty->setText(eventsText(e, row, "PartyName"));
+    const QString name = eventsText(e, row, "PartyName");
+    static_cast<EventsNameValidator *>(const_cast<QValidator *>(txtParty->validator()))->limit = qMax<qsizetype>(50, name.size());
+    txtParty->setText(name);
     txtParty->setCursorPosition(0);
-    m_shownName = txtParty->text();
+    m_shownName = name;
+    m_storedName = name;
+    m_eventTypeId = eventTypeId;
     const char *lineColumns[6] = {"GivenBy", "Theme", nullptr, "PostalCode", "Country", "Colors"};
     for (int i : {0, 1, 3, 4, 5})
         txtPInfo[i]->setText(eventsText(e, row, lineColumns[i]));
     txtLocation->setPlainText(eventsText(e, row, "Address"));
     txtNotes->setPlainText(eventsText(e, row, "Notes"));
-    dtmEventDate->setDate(DbValue::toDate(e.at(row, QStringLiteral("Date"))));
+    m_storedDate = DbValue::toDate(e.at(row, QStringLiteral("Date")));
+    dtmEventDate->setDate(m_storedDate);
     dtmEventTime[0]->setTime(DbValue::toTime(e.at(row, QStringLiteral("Time"))));
     dtmEventTime[1]->setTime(DbValue::toTime(e.at(row, QStringLiteral("EndTime"))));
     const char *comboColumns[4] = {"City", "State", "Style", "FoodService"};
@@ -597,6 +619,235 @@ void frmEvents::DisplayEvent(qint32 PartyID)
     eventsPendingDisplay().reset();
 }
 
+void frmEvents::watchEditors()
+{
+    using TC = EventEditing::TextColumn;
+    m_save->watch(txtParty, [this] { return saveName(); });
+    const TC lineColumns[6] = {TC::GivenBy, TC::Theme, TC::Address, TC::PostalCode, TC::Country, TC::Colors};
+    for (int i : {0, 1, 3, 4, 5}) {
+        QLineEdit *field = txtPInfo[i];
+        const TC column = lineColumns[i];
+        m_save->watch(field, [this, field, column] {
+            return saveEditor([&] { EventEditing::saveText(m_db->DBConnection(), m_currentEventId, column, field->text()); });
+        });
+    }
+    m_save->watch(txtLocation, [this] {
+        return saveEditor([&] { EventEditing::saveText(m_db->DBConnection(), m_currentEventId, TC::Address, txtLocation->toPlainText()); });
+    });
+    m_save->watch(txtNotes, [this] {
+        return saveEditor([&] { EventEditing::saveText(m_db->DBConnection(), m_currentEventId, TC::Notes, txtNotes->toPlainText()); });
+    });
+    const TC comboColumns[4] = {TC::City, TC::State, TC::Style, TC::FoodService};
+    for (int i = 0; i < 4; ++i) {
+        QComboBox *combo = cboPInfo[i];
+        const TC column = comboColumns[i];
+        m_save->watch(combo, [this, combo, column] {
+            const QString text = combo->currentText().trimmed();
+            combo->setEditText(text);
+            if (!text.isEmpty())
+                Module1::AddComboItemIfMissing(combo, text);
+            combo->setEditText(text);
+            return saveEditor([&] { EventEditing::saveText(m_db->DBConnection(), m_currentEventId, column, text); });
+        });
+    }
+    m_save->watch(dtmEventDate, [this] { return saveDate(); });
+    for (int i = 0; i < 2; ++i)
+        m_save->watch(dtmEventTime[i], [this, i] { return saveTime(i); });
+    m_save->watch(lngEstNumGuests, [this] {
+        return saveEditor([&] { EventEditing::saveEstGuests(m_db->DBConnection(), m_currentEventId, lngEstNumGuests->text()); });
+    });
+    for (QCheckBox *box : {chkTrackInvitations, chkTrackBudget, chkTrackGifts, chkTrackHonors, chkTrackVolFood})
+        connect(box, &QCheckBox::clicked, this, [this, box](bool on) { trackingClicked(box, on); });
+    connect(chkCandleLighting, &QCheckBox::clicked, this, [this](bool on) { candleClicked(on); });
+    connect(chkAddTask, &QCheckBox::clicked, this, [this](bool on) { addTaskClicked(on); });
+}
+
+// Runs a save of a field; a failure is reported and the user goes on.
+bool frmEvents::saveEditor(const std::function<void()> &save)
+{
+    if (!m_db || m_currentEventId == 0)
+        return true;
+    try {
+        save();
+    } catch (const std::exception &error) {
+        reportError(error, true);
+    }
+    return true;
+}
+
+bool frmEvents::saveName()
+{
+    if (!m_db || m_currentEventId == 0)
+        return true;
+    const QString name = txtParty->text().trimmed();
+    const QString gridName = grdEvents->currentIndex().siblingAtColumn(0).data().toString();
+    if (name.isEmpty()) {
+        txtParty->setText(m_storedName);
+        return false;
+    }
+    EventEditing::AttendTask now{name, dtmEventDate->date(), dtmEventTime[0]->time()};
+    try {
+        EventEditing::rename(m_db->DBConnection(), m_currentEventId, m_shownName, now, chkAddTask->isChecked());
+    } catch (const DbError &error) {
+        if (error.isDuplicateKey()) {
+            Prompts::current().message(QStringLiteral("You already have a party with this name.  You cannot have two parties with the same name."),
+                                       Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            txtParty->setText(gridName);
+        } else {
+            reportError(error, true);
+            txtParty->setText(m_storedName);
+        }
+        return false;
+    }
+    txtParty->setText(name);
+    m_storedName = name;
+    if (chkAddTask->isChecked())
+        m_shownName = name;
+    if (const QModelIndex current = grdEvents->currentIndex(); current.isValid())
+        m_gridModel->setData(current.siblingAtColumn(0), name);
+    return true;
+}
+
+bool frmEvents::saveDate()
+{
+    if (!m_db || m_currentEventId == 0)
+        return true;
+    if (!dtmEventDate->hasValidText()) {
+        Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return false;
+    }
+    const QDate date = dtmEventDate->date();
+    if (date == m_storedDate)
+        return true;
+    BusyCursor busy;
+    try {
+        Connection &c = m_db->DBConnection();
+        const qint32 answer = Module1::CreateTaskLists(date.isValid() ? QVariant(date) : QVariant(QString()), m_eventTypeId,
+                                                       m_currentEventId, c);
+        const QDate kept = answer == 2 ? m_storedDate : date;
+        if (frmMDI *window = frmMDI::instance()) {
+            window->statusTool(QStringLiteral("lblDaysLeft"))
+                ->setText(EventEditing::countdown(Clock::current().today(), kept, txtParty->text()));
+            window->RecalcLayout();
+        }
+        if (answer == 2) {
+            dtmEventDate->setDate(m_storedDate);
+            return false;
+        }
+        EventEditing::saveDate(c, m_currentEventId, date);
+        m_storedDate = date;
+        UpdateEventTask();
+    } catch (const std::exception &error) {
+        reportError(error, true);
+        return true;
+    }
+    QTimer::singleShot(0, this, [this] { LoadEvents(); });
+    return true;
+}
+
+bool frmEvents::saveTime(int index)
+{
+    if (!m_db || m_currentEventId == 0)
+        return true;
+    if (!dtmEventTime[index]->hasValidText()) {
+        Prompts::current().message(QStringLiteral("You did not enter a valid time.  Please re-enter a valid time."),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return false;
+    }
+    return saveEditor([&] {
+        EventEditing::saveTime(m_db->DBConnection(), m_currentEventId, index, dtmEventTime[index]->time());
+        UpdateEventTask();
+    });
+}
+
+void frmEvents::UpdateEventTask()
+{
+    if (!chkAddTask->isChecked() || !m_db)
+        return;
+    const QString name = txtParty->text().trimmed();
+    EventEditing::updateEventTask(m_db->DBConnection(), m_currentEventId, m_shownName,
+                                  {name, dtmEventDate->date(), dtmEventTime[0]->time()});
+    m_shownName = name;
+}
+
+void frmEvents::restoreBox(QCheckBox *box, bool checked)
+{
+    const QSignalBlocker blocker(box);
+    box->setChecked(checked);
+}
+
+void frmEvents::trackingClicked(QCheckBox *box, bool on)
+{
+    if (!m_db || m_currentEventId == 0)
+        return;
+    using T = EventEditing::Tracking;
+    const T column = box == chkTrackInvitations ? T::Invitations
+                     : box == chkTrackBudget    ? T::Budget
+                     : box == chkTrackGifts     ? T::Gifts
+                     : box == chkTrackHonors    ? T::Honors
+                                                : T::VolFood;
+    try {
+        EventEditing::saveTracking(m_db->DBConnection(), m_currentEventId, column, on);
+    } catch (const std::exception &error) {
+        restoreBox(box, !on);
+        reportError(error, true);
+        return;
+    }
+    if (box == chkTrackVolFood) {
+        tabDetails->setTabEnabled(4, on);
+        tabDetails->setCurrentIndex(on ? 4 : (tabDetails->isTabEnabled(3) ? 3 : 1));
+    } else if (box == chkTrackHonors) {
+        tabDetails->setTabEnabled(5, on);
+        tabDetails->setCurrentIndex(on ? 5 : 1);
+    }
+}
+
+void frmEvents::candleClicked(bool on)
+{
+    if (!m_db || m_currentEventId == 0)
+        return;
+    Connection &c = m_db->DBConnection();
+    try {
+        if (on) {
+            EventEditing::addCandles(c, m_currentEventId);
+            tabDetails->setTabEnabled(3, true);
+            tabDetails->setCurrentIndex(3);
+            return;
+        }
+        if (EventEditing::candleHolders(c, m_currentEventId) > 0
+            && !Prompts::current().askYesNo(QStringLiteral("Are you sure you want to remove the candle lighting list from this "
+                                                           "event?  You will lose any changes you have made to the candle "
+                                                           "lighting list."))) {
+            restoreBox(chkCandleLighting, true);
+            return;
+        }
+        EventEditing::removeCandles(c, m_currentEventId);
+        tabDetails->setTabEnabled(3, false);
+        tabDetails->setCurrentIndex(1);
+    } catch (const std::exception &error) {
+        restoreBox(chkCandleLighting, !on);
+        reportError(error, true);
+    }
+}
+
+void frmEvents::addTaskClicked(bool on)
+{
+    if (!m_db || m_currentEventId == 0)
+        return;
+    const QString name = txtParty->text().trimmed();
+    try {
+        EventEditing::setOnTaskList(m_db->DBConnection(), m_currentEventId, on,
+                                    {name, dtmEventDate->date(), dtmEventTime[0]->time()});
+    } catch (const std::exception &error) {
+        restoreBox(chkAddTask, !on);
+        reportError(error, true);
+        return;
+    }
+    if (on)
+        m_shownName = name;
+}
+
 bool frmEvents::flushFocused()
 {
     return m_save->flush();
@@ -646,19 +897,55 @@ void frmEvents::Add()
     }
 }
 
+qint32 frmEvents::actionableEventId() const
+{
+    if (!m_events || m_events->isEmpty())
+        return 0;
+    return EventsGridModel::partyIdOf(grdEvents->currentIndex()); // 0 on a heading row
+}
+
 void frmEvents::Delete()
 {
-    flushFocused();
+    if (!flushFocused())
+        return;
+    const qint32 partyId = actionableEventId();
+    if (partyId == 0)
+        return;
+    const QString name = txtParty->text();
+    if (!Prompts::current().askYesNo(QStringLiteral("Are you sure that you want to delete Event \\ Party named ") + name
+                                     + QStringLiteral("?  Doing so will also permanently delete all information (i.e. invited "
+                                                      "guests, gifts received, task lists) ")
+                                     + QStringLiteral(" about the ") + name + QStringLiteral(".")))
+        return;
+    try {
+        BusyCursor busy;
+        EventEditing::deleteEvent(m_db->DBConnection(), partyId);
+    } catch (const std::exception &error) {
+        reportError(error, false);
+        return;
+    }
+    m_movingRow = true;
+    m_gridModel->removeEvent(partyId);
+    m_movingRow = false;
+    if (m_gridModel->rowCount() == 0) {
+        m_events.reset(new Recordset);
+        showEmpty();
+        lngEstNumGuests->setText(QStringLiteral("0"));
+        return;
+    }
+    if (!grdEvents->currentIndex().isValid())
+        grdEvents->setCurrentIndex(m_gridModel->firstRow());
+    ShowEvent();
 }
 
 void frmEvents::MenuSelections()
 {
-    flushFocused();
+    flushFocused(); // the menu editor comes with the event's lists
 }
 
 void frmEvents::TimeLine()
 {
-    flushFocused();
+    flushFocused(); // the time-line editor comes with the event's lists
 }
 
 void frmEvents::HideMenus()

@@ -2,9 +2,11 @@
 
 #include "app/childscreen.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CDBConnection;
@@ -64,6 +66,8 @@ public:
     void MenuSelections();
     void TimeLine();
     void HideMenus();
+    // Brings the attend task in line with the name, date and start time shown.
+    void UpdateEventTask();
 
     // The event shown (0 while none).
     qint32 currentEventId() const { return m_currentEventId; }
@@ -90,6 +94,16 @@ private:
     void reportError(const std::exception &error, bool numbered);
     void lblViewOptions_Click();
     bool flushFocused();
+    void watchEditors();
+    bool saveName();
+    bool saveDate();
+    bool saveTime(int index);
+    bool saveEditor(const std::function<void()> &save);
+    void trackingClicked(QCheckBox *box, bool on);
+    void candleClicked(bool on);
+    void addTaskClicked(bool on);
+    void restoreBox(QCheckBox *box, bool checked);
+    qint32 actionableEventId() const;
 
     std::unique_ptr<CDBConnection> m_db;
     std::unique_ptr<Recordset> m_events;
@@ -98,7 +112,10 @@ private:
     QString m_dateFormat;
     QString m_timeFormat;
     qint32 m_currentEventId = 0;
-    QString m_shownName;
+    QString m_shownName; // the name the event's tasks carry
+    QString m_storedName;
+    QDate m_storedDate;
+    qint32 m_eventTypeId = 0;
     bool m_loading = false;
     bool m_loaded = false;
     bool m_bandAdded = false;

@@ -5,12 +5,14 @@
 #include <vector>
 
 QObject *createEventsScreenTest();
+QObject *createEventEditingTest();
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createEventsScreenTest());
+    tests.emplace_back(createEventEditingTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -8,6 +8,7 @@
 #include "events/frmevents.h"
 #include "platform/settings.h"
 
+#include <QApplication>
 #include <QTreeView>
 
 #include <memory>
@@ -26,6 +27,8 @@ struct ScreenDb : EventsDb
         registerEventsScreens();
         window = std::make_unique<frmMDI>();
         window->MDIForm_Load();
+        window->show();
+        QApplication::setActiveWindow(window.get());
         prompts.shown.clear();
     }
     ~ScreenDb()

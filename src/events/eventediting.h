@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+class Connection;
+
+// The saves of the events screen's detail editors and commands, without a window. Each runs on
+// the caller's connection; the ones that write more than one statement run in one transaction, so
+// a failure leaves the event as it was. Failures throw DbError (a name another event has: the
+// duplicate-key kind).
+namespace EventEditing {
+
+// The columns the text fields and combo boxes write.
+enum class TextColumn { GivenBy, Theme, Address, PostalCode, Country, Colors, Notes, City, State, Style, FoodService };
+
+// Writes the text with leading and trailing blanks removed (the empty text, never Null).
+void saveText(Connection &c, qint32 partyId, TextColumn column, const QString &text);
+// Writes the estimated number of guests from the field's digits; an empty field stores 0.
+void saveEstGuests(Connection &c, qint32 partyId, const QString &digits);
+// Writes the date (a null date stores Null).
+void saveDate(Connection &c, qint32 partyId, const QDate &date);
+// Writes the start (index 0) or end (index 1) time (a null time stores Null).
+void saveTime(Connection &c, qint32 partyId, int index, const QTime &time);
+
+// The attend task of an event on the task list: "Attend " + the name, due on the event's date at
+// its start time.
+struct AttendTask
+{
+    QString name;
+    QDate date;
+    QTime time;
+};
+
+// Brings the tasks of an event on the task list in line with it: when the name differs from the
+// name the tasks carry (exact comparison), their subjects and the attend task take the new name;
+// then the attend task takes the date and time. In one transaction.
+void updateEventTask(Connection &c, qint32 partyId, const QString &taskName, const AttendTask &now);
+// Renames the event and, when it is on the task list, its tasks as updateEventTask does. In one
+// transaction.
+void rename(Connection &c, qint32 partyId, const QString &taskName, const AttendTask &now, bool onTaskList);
+
+// The tracking columns the option boxes write.
+enum class Tracking { Invitations, Budget, Gifts, Honors, VolFood };
+void saveTracking(Connection &c, qint32 partyId, Tracking column, bool on);
+
+// Ticking "Candle Lighting?": the 14 candles, numbered 1 to 14, unless the event has candle rows
+// already, and the flag.
+void addCandles(Connection &c, qint32 partyId);
+// The event's guests who light a candle.
+qint32 candleHolders(Connection &c, qint32 partyId);
+// Clearing it: the guests' candles, the candle rows and the flag.
+void removeCandles(Connection &c, qint32 partyId);
+
+// Ticking "Add this event to the task list": the attend task when the event has no task row, and
+// the flag; clearing it: every task row of the event, and the flag.
+void setOnTaskList(Connection &c, qint32 partyId, bool on, const AttendTask &task);
+
+// Deletes the event with its task rows (its other rows go by the database's cascades).
+void deleteEvent(Connection &c, qint32 partyId);
+
+// The status bar's countdown: "N days left until the " + name, or "No date selected for the " +
+// name.
+QString countdown(const QDate &today, const QDate &date, const QString &name);
+
+} // namespace EventEditing

@@ -1,0 +1,355 @@
+// Editing the shown event's details and the Delete command on the events screen.
+
+#include "screenfixture.h"
+
+#include "app/dateeditors.h"
+#include "app/saveonleaving.h"
+#include "home/createtasklists.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+// An event "Spring Picnic" on 2030-06-01 at 2:00 PM and another named "Other Party".
+struct EditingDb : ScreenDb
+{
+    qint32 picnic = event(QStringLiteral("Spring Picnic"), QDate(2030, 6, 1), 1);
+    qint32 other = event(QStringLiteral("Other Party"), QDate(2031, 1, 1));
+    frmEvents *screen = nullptr;
+
+    EditingDb()
+    {
+        c.execute(QStringLiteral("UPDATE Parties SET [Time] = '1899-12-30 14:00:00' WHERE PartyID = ?"), {picnic});
+        screen = &open();
+    }
+
+    template <typename T = QWidget>
+    T *control(const QString &name) { return eventsControl<T>(*screen, name); }
+
+    // Puts the text into the control as the user would and leaves it; whether the save took it.
+    bool enter(const QString &name, const QString &text)
+    {
+        QWidget *field = control(name);
+        field->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(field))
+            line->setText(text);
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+            plain->setPlainText(text);
+        else if (auto *combo = qobject_cast<QComboBox *>(field))
+            combo->setEditText(text);
+        const bool saved = screen->saving().flush();
+        QCoreApplication::processEvents();
+        return saved;
+    }
+
+    QString column(const QString &name, qint32 partyId = 0)
+    {
+        return text(QStringLiteral("SELECT %1 FROM Parties WHERE PartyID = ?").arg(name), {partyId ? partyId : picnic});
+    }
+
+    QStringList tasks()
+    {
+        QStringList out;
+        const Recordset rows = c.query(QStringLiteral("SELECT TaskSubject, Task, DueDate, TimeDue FROM TaskList "
+                                                      "WHERE PartyID = ? ORDER BY TaskID"),
+                                       {picnic});
+        for (const QVariantList &row : rows.rows()) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            out << cells.join(QLatin1Char('/'));
+        }
+        return out;
+    }
+
+    QString countdown() const { return window->statusTool(QStringLiteral("lblDaysLeft"))->text(); }
+};
+
+} // namespace
+
+class EventEditingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Each field's column, with its trim and Null rules.
+    void fields_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("given by, trimmed") << "txtPInfo(0)" << "  Us  " << "GivenBy" << "Us";
+        QTest::newRow("given by, emptied") << "txtPInfo(0)" << "" << "GivenBy" << "";
+        QTest::newRow("theme") << "txtPInfo(1)" << "Garden " << "Theme" << "Garden";
+        QTest::newRow("location keeps inner lines") << "txtPInfo(2)" << " 1 Elm St\n\tBack yard " << "Address" << "1 Elm St\n\tBack yard";
+        QTest::newRow("postal code") << "txtPInfo(3)" << "12345" << "PostalCode" << "12345";
+        QTest::newRow("country") << "txtPInfo(4)" << "USA" << "Country" << "USA";
+        QTest::newRow("colors") << "txtPInfo(5)" << "Blue" << "Colors" << "Blue";
+        QTest::newRow("notes") << "txtPInfo(6)" << "Bring chairs " << "Notes" << "Bring chairs";
+        QTest::newRow("city") << "cboPInfo(0)" << "Albany " << "City" << "Albany";
+        QTest::newRow("state") << "cboPInfo(1)" << "NY" << "State" << "NY";
+        QTest::newRow("style") << "cboPInfo(2)" << "Casual" << "Style" << "Casual";
+        QTest::newRow("food service, typed") << "cboPInfo(3)" << "Picnic baskets" << "FoodService" << "Picnic baskets";
+        QTest::newRow("guests") << "lngEstNumGuests" << "120" << "EstGuests" << "120";
+        QTest::newRow("guests emptied") << "lngEstNumGuests" << "" << "EstGuests" << "0";
+        QTest::newRow("start time") << "dtmEventTime(0)" << "9:15 AM" << "[Time]" << "1899-12-30 09:15:00";
+        QTest::newRow("start time emptied") << "dtmEventTime(0)" << "" << "[Time]" << "<null>";
+        QTest::newRow("end time") << "dtmEventTime(1)" << "11:45 PM" << "EndTime" << "1899-12-30 23:45:00";
+        QTest::newRow("date emptied") << "dtmEventDate" << "" << "[Date]" << "<null>";
+    }
+    void fields()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        EditingDb f;
+        QVERIFY(f.enter(control, typed));
+        QCOMPARE(f.column(column), stored);
+        QVERIFY(f.prompts.texts().isEmpty());
+        if (control.startsWith(QLatin1String("cboPInfo"))) {
+            auto *combo = f.control<QComboBox>(control);
+            QCOMPARE(combo->currentText(), stored);
+            QCOMPARE(combo->findText(stored), combo->findText(stored, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+            const int entries = combo->count();
+            QVERIFY(f.enter(control, stored));
+            QCOMPARE(combo->count(), entries);
+        }
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("date") << "dtmEventDate" << "31/31/31" << "You did not enter a valid date.  Please re-enter a valid date.";
+        QTest::newRow("start time") << "dtmEventTime(0)" << "25:99" << "You did not enter a valid time.  Please re-enter a valid time.";
+        QTest::newRow("end time") << "dtmEventTime(1)" << "soon" << "You did not enter a valid time.  Please re-enter a valid time.";
+    }
+    void refused()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        EditingDb f;
+        QVERIFY(!f.enter(control, typed));
+        QCOMPARE(f.prompts.texts(), QStringList{message});
+        QCOMPARE(QApplication::focusWidget(), f.control(control));
+        QCOMPARE(f.column(QStringLiteral("[Date] || [Time]")), QStringLiteral("2030-06-01 00:00:001899-12-30 14:00:00"));
+    }
+
+    // Renames with the attend task, names that need no escaping, a taken name, an emptied name and a
+    // failure inside the rename.
+    void renaming()
+    {
+        EditingDb f;
+        f.control<QCheckBox>(QStringLiteral("chkAddTask"))->click();
+        QCOMPARE(f.column(QStringLiteral("AddToTaskList")), QStringLiteral("-1"));
+        QCOMPARE(f.tasks(), QStringList{"Spring Picnic/Attend Spring Picnic/2030-06-01 00:00:00/1899-12-30 14:00:00"});
+        QVERIFY(f.enter(QStringLiteral("txtParty"), QStringLiteral(" Summer Picnic ")));
+        QCOMPARE(f.column(QStringLiteral("PartyName")), QStringLiteral("Summer Picnic"));
+        QCOMPARE(f.tasks(), QStringList{"Summer Picnic/Attend Summer Picnic/2030-06-01 00:00:00/1899-12-30 14:00:00"});
+        QCOMPARE(gridRows(f.screen->gridModel()).first(), QStringLiteral("Summer Picnic"));
+
+        QVERIFY(!f.enter(QStringLiteral("txtParty"), QStringLiteral("other party")));
+        QCOMPARE(f.prompts.texts(),
+                 QStringList{"You already have a party with this name.  You cannot have two parties with the same name."});
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtParty"))->text(), QStringLiteral("Summer Picnic"));
+        QCOMPARE(QApplication::focusWidget(), f.control(QStringLiteral("txtParty")));
+
+        f.prompts.shown.clear();
+        QVERIFY(!f.enter(QStringLiteral("txtParty"), QStringLiteral("   ")));
+        QVERIFY(f.prompts.texts().isEmpty());
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtParty"))->text(), QStringLiteral("Summer Picnic"));
+
+        const QString quoted = QStringLiteral("Dan's \"Big\" Day");
+        QVERIFY(f.enter(QStringLiteral("txtParty"), quoted));
+        QCOMPARE(f.column(QStringLiteral("PartyName")), quoted);
+        QCOMPARE(f.tasks(), QStringList{quoted + QStringLiteral("/Attend ") + quoted + QStringLiteral("/2030-06-01 00:00:00/1899-12-30 14:00:00")});
+
+        f.c.execute(QStringLiteral("CREATE TRIGGER editing_test_fails BEFORE UPDATE ON TaskList BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        QVERIFY(!f.enter(QStringLiteral("txtParty"), QStringLiteral("Fall Picnic")));
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY(f.prompts.texts().first().startsWith(QLatin1String("Error: ")));
+        QCOMPARE(f.column(QStringLiteral("PartyName")), quoted);
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtParty"))->text(), quoted);
+        QCOMPARE(f.tasks().first().section(QLatin1Char('/'), 0, 0), quoted);
+    }
+
+    // The date goes through the task-list generation; its answer decides what is stored, and the
+    // countdown shows the date the event keeps.
+    void date_data()
+    {
+        QTest::addColumn<qint32>("answer");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("countdown");
+        QTest::addColumn<bool>("focusKept");
+        QTest::newRow("nothing asked, today") << 0 << "12/12/2026" << "2026-12-12 00:00:00" << "0 days left until the Spring Picnic" << false;
+        QTest::newRow("yes") << 6 << "12/31/2026" << "2026-12-31 00:00:00" << "19 days left until the Spring Picnic" << false;
+        QTest::newRow("no") << 7 << "12/31/2026" << "2026-12-31 00:00:00" << "19 days left until the Spring Picnic" << false;
+        QTest::newRow("cancel keeps the stored date") << 2 << "12/31/2026" << "2030-06-01 00:00:00"
+                                                      << "1267 days left until the Spring Picnic" << true;
+        QTest::newRow("emptied") << 0 << "" << "<null>" << "No date selected for the Spring Picnic" << false;
+        QTest::newRow("emptied, cancelled") << 2 << "" << "2030-06-01 00:00:00" << "1267 days left until the Spring Picnic" << true;
+    }
+    void date()
+    {
+        QFETCH(qint32, answer);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, countdown);
+        QFETCH(bool, focusKept);
+        EditingDb f;
+        QList<QVariantList> calls;
+        Module1::setCreateTaskLists([&](const QVariant &date, qint32 type, qint32 partyId, Connection &) {
+            calls.append({date, type, partyId});
+            return answer;
+        });
+        const bool saved = f.enter(QStringLiteral("dtmEventDate"), typed);
+        Module1::setCreateTaskLists({});
+        QCOMPARE(saved, !focusKept);
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.first().at(0), typed.isEmpty() ? QVariant(QString()) : QVariant(DateField::parse(typed, QStringLiteral("MM/dd/yyyy"))));
+        QCOMPARE(calls.first().at(1), QVariant(1));
+        QCOMPARE(calls.first().at(2), QVariant(f.picnic));
+        QCOMPARE(f.column(QStringLiteral("[Date]")), stored);
+        QCOMPARE(f.countdown(), countdown);
+        if (focusKept) {
+            QCOMPARE(f.control<QLineEdit>(QStringLiteral("dtmEventDate"))->text(), QStringLiteral("06/01/2030"));
+            QCOMPARE(QApplication::focusWidget(), f.control(QStringLiteral("dtmEventDate")));
+        }
+        // Leaving it again unchanged asks nothing more.
+        if (!focusKept) {
+            QVERIFY(f.enter(QStringLiteral("dtmEventDate"), f.control<QLineEdit>(QStringLiteral("dtmEventDate"))->text()));
+            QCOMPARE(calls.size(), 1);
+        }
+    }
+
+    // The attend task follows date and start time while the event is on the task list; clearing
+    // the box removes every task row of the event.
+    void attendTask()
+    {
+        EditingDb f;
+        f.c.execute(QStringLiteral("INSERT INTO TaskList (PartyID, TaskSubject, Task) VALUES (?, 'Spring Picnic', 'Book tent')"), {f.other});
+        auto *box = f.control<QCheckBox>(QStringLiteral("chkAddTask"));
+        box->click();
+        QVERIFY(f.enter(QStringLiteral("dtmEventTime(0)"), QStringLiteral("6:00 PM")));
+        QVERIFY(f.enter(QStringLiteral("dtmEventDate"), QStringLiteral("1/2/2027")));
+        QCOMPARE(f.tasks(), QStringList{"Spring Picnic/Attend Spring Picnic/2027-01-02 00:00:00/1899-12-30 18:00:00"});
+        box->click();
+        QCOMPARE(f.tasks(), QStringList{});
+        QCOMPARE(f.column(QStringLiteral("AddToTaskList")), QStringLiteral("0"));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM TaskList WHERE PartyID = ?"), {f.other}), 1);
+    }
+
+    // The candle box: 14 candles, clearing without and with holders, Yes and No.
+    void candles_data()
+    {
+        QTest::addColumn<bool>("holder");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("no holder") << false << int(Prompts::Answer::No) << true;
+        QTest::newRow("holder, Yes") << true << int(Prompts::Answer::Yes) << true;
+        QTest::newRow("holder, No") << true << int(Prompts::Answer::No) << false;
+    }
+    void candles()
+    {
+        QFETCH(bool, holder);
+        QFETCH(int, answer);
+        QFETCH(bool, removed);
+        EditingDb f;
+        auto *box = f.control<QCheckBox>(QStringLiteral("chkCandleLighting"));
+        auto *tabs = f.control<QTabWidget>(QStringLiteral("tabDetails"));
+        box->click();
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CandleLighting WHERE PartyID = ?"), {f.picnic}), 14);
+        QCOMPARE(f.text(QStringLiteral("SELECT group_concat(CandleNo, ',') FROM (SELECT CandleNo FROM CandleLighting "
+                                       "WHERE PartyID = ? ORDER BY CandleNo)"),
+                        {f.picnic}),
+                 QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14"));
+        QCOMPARE(tabs->currentIndex(), 3);
+        if (holder) {
+            const qint32 candle = f.count(QStringLiteral("SELECT MIN(CandleID) FROM CandleLighting WHERE PartyID = ?"), {f.picnic});
+            const qint32 group = f.invitedHousehold(f.picnic, QStringLiteral("Family"), {"Ann"}, true, {true});
+            f.c.execute(QStringLiteral("UPDATE Invitees SET CandleID = ? WHERE PartyID = ?"), {candle, f.picnic});
+            Q_UNUSED(group);
+        }
+        f.prompts.answers << Prompts::Answer(answer);
+        box->click();
+        QCOMPARE(f.prompts.texts().size(), holder ? 1 : 0);
+        if (holder)
+            QCOMPARE(f.prompts.texts().first(), QStringLiteral("Are you sure you want to remove the candle lighting list from this "
+                                                               "event?  You will lose any changes you have made to the candle "
+                                                               "lighting list."));
+        QCOMPARE(box->isChecked(), !removed);
+        QCOMPARE(f.column(QStringLiteral("CandleLighting")), removed ? QStringLiteral("0") : QStringLiteral("-1"));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CandleLighting WHERE PartyID = ?"), {f.picnic}), removed ? 0 : 14);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Invitees WHERE CandleID <> 0")), holder && !removed ? 1 : 0);
+        QCOMPARE(tabs->isTabEnabled(3), !removed);
+        if (removed)
+            QCOMPARE(tabs->currentIndex(), 1);
+        // A tick on an event that still has its candles adds no second set.
+        if (!removed) {
+            f.c.execute(QStringLiteral("UPDATE Parties SET CandleLighting = 0 WHERE PartyID = ?"), {f.picnic});
+            f.screen->Display(f.picnic);
+            QVERIFY(!box->isChecked());
+            box->click();
+            QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CandleLighting WHERE PartyID = ?"), {f.picnic}), 14);
+            QCOMPARE(f.column(QStringLiteral("CandleLighting")), QStringLiteral("-1"));
+        }
+    }
+
+    // Delete: the question, its No, a failure before the commit, Yes, and the last event.
+    void deleting()
+    {
+        EditingDb f;
+        const qint32 group = f.invitedHousehold(f.picnic, QStringLiteral("Friends"), {"Ann"}, true, {true});
+        f.c.execute(QStringLiteral("INSERT INTO TaskList (PartyID, TaskSubject, Task) VALUES (?, 'Spring Picnic', 'Book tent')"), {f.picnic});
+        const QString question = QStringLiteral("Are you sure that you want to delete Event \\ Party named Spring Picnic?  Doing so will "
+                                                "also permanently delete all information (i.e. invited guests, gifts received, task "
+                                                "lists)  about the Spring Picnic.");
+        f.window->abrMDI_ToolClick(QStringLiteral("btnDelete")); // unscripted: No
+        QCOMPARE(f.prompts.texts(), QStringList{question});
+        QCOMPARE(gridRows(f.screen->gridModel()), (QStringList{"Spring Picnic", "Other Party"}));
+
+        f.c.execute(QStringLiteral("CREATE TRIGGER delete_test_fails BEFORE DELETE ON Parties BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        f.prompts.answers << Prompts::Answer::Yes;
+        f.window->abrMDI_ToolClick(QStringLiteral("btnDelete"));
+        QCOMPARE(f.prompts.texts().size(), 3);
+        QCOMPARE(gridRows(f.screen->gridModel()), (QStringList{"Spring Picnic", "Other Party"}));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM TaskList WHERE PartyID = ?"), {f.picnic}), 1);
+        f.c.execute(QStringLiteral("DROP TRIGGER delete_test_fails"));
+
+        f.prompts.answers << Prompts::Answer::Yes;
+        f.window->abrMDI_ToolClick(QStringLiteral("btnDelete"));
+        QCOMPARE(gridRows(f.screen->gridModel()), QStringList{"Other Party"});
+        QCOMPARE(f.screen->currentEventId(), f.other);
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtParty"))->text(), QStringLiteral("Other Party"));
+        for (const char *table : {"Parties", "PartyDetails", "Invitees", "TaskList", "Music", "ExpenseCategories"})
+            QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PartyID = ?").arg(QLatin1String(table)), {f.picnic}), 0);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM GroupIDs WHERE GroupID = ?"), {group}), 1);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM GuestNames WHERE GroupID = ?"), {group}), 1);
+
+        f.prompts.answers << Prompts::Answer::Yes;
+        f.window->abrMDI_ToolClick(QStringLiteral("btnDelete"));
+        QCOMPARE(gridRows(f.screen->gridModel()), QStringList{});
+        QVERIFY(!f.control<QLineEdit>(QStringLiteral("txtParty"))->isEnabled());
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("lngEstNumGuests"))->text(), QStringLiteral("0"));
+        QVERIFY(!f.toolEnabled("btnDelete"));
+        QVERIFY(f.toolEnabled("btnAdd"));
+    }
+};
+
+QObject *createEventEditingTest()
+{
+    return new EventEditingTest;
+}
+
+#include "tst_eventediting.moc"
