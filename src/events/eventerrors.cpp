@@ -11,7 +11,7 @@ QString numbered(const DbError &error)
 
 QString description(const DbError &error)
 {
-    return error.message();
+    return error.description();
 }
 
 } // namespace EventErrors
