@@ -4,6 +4,7 @@
 // Run it on a real display (scripts/screenshots.sh runs it under a virtual X server).
 
 #include "contacts/guestsfixture.h"
+#include "events/screenfixture.h"
 #include "mailing/mailingfixture.h"
 #include "page_setup/pagesetupfixture.h"
 #include "report_ui/uifixtures.h"
@@ -55,6 +56,35 @@ bool familyAndFriends(const QString &file)
     auto screen = openGuests();
     settle();
     return screen->grab().save(file);
+}
+
+// The events screen with grouped events, a Bar Mitzvah shown with its totals.
+bool eventsScreen(const QString &file)
+{
+    ScreenDb f;
+    const qint32 david = f.child(QStringLiteral("David"), QStringLiteral("M"));
+    const qint32 rachel = f.child(QStringLiteral("Rachel"), QStringLiteral("F"));
+    const qint32 jonas = f.child(QStringLiteral("Jonas"), QStringLiteral("M"));
+    f.event(QStringLiteral("Spring Picnic"), QDate(2027, 5, 2));
+    f.event(QStringLiteral("Grandma's 80th Birthday"), QDate(2027, 8, 14), 4);
+    const qint32 bar = f.event(QStringLiteral("David's Bar Mitzvah"), QDate(2027, 3, 6), 1, {david});
+    f.event(QStringLiteral("David's Kiddush Luncheon"), QDate(2027, 3, 6), 1, {david});
+    f.event(QStringLiteral("Rachel's and Jonas' B'nai Mitzvah"), QDate(2029, 10, 20), 3, {rachel, jonas});
+    f.c.execute(QStringLiteral("UPDATE Parties SET GivenBy = 'Sarah and Daniel Levy', [Time] = '1899-12-30 10:00:00', "
+                               "EndTime = '1899-12-30 15:30:00', Theme = 'Under the Sea', Address = 'Temple Beth Shalom', "
+                               "City = 'Albany', State = 'NY', PostalCode = '12203', Country = 'USA', EstGuests = 150, "
+                               "Style = 'Semi-Formal', Colors = 'Blue and silver', FoodService = 'Sit down', "
+                               "TrackInvitations = -1, TrackBudget = -1, TrackGifts = -1, CandleLighting = -1, AddToTaskList = -1 "
+                               "WHERE PartyID = ?"),
+                {bar});
+    f.invitedHousehold(bar, QStringLiteral("Family"), {"Ann", "Ben"}, true, {true, true});
+    f.invitedHousehold(bar, QStringLiteral("Friends"), {"Cy", "Dina", "Eli"}, true, {true, false, true});
+    f.invitedHousehold(bar, QStringLiteral("Friends"), {"Fay"}, false, {false});
+    Settings::setYesNo(Settings::Keys::groupEvents, true);
+    frmEvents::DisplayEvent(bar);
+    f.window->resize(1280, 860);
+    settle();
+    return f.window->grab().save(file);
 }
 
 // The labels screen with a sheet chosen.
@@ -127,6 +157,7 @@ struct Scene
 
 const Scene scenes[] = {
     {"family-and-friends.png", familyAndFriends},
+    {"events-screen.png", eventsScreen},
     {"labels-screen.png", labelsScreen},
     {"page-setup-labels.png", pageSetupLabels},
     {"preview-window.png", previewWindow},
