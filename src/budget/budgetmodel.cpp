@@ -279,21 +279,7 @@ void deleteItem(Connection &c, qint32 worksheetId, const QString &item)
 
 QString errorDescription(const DbError &error)
 {
-    switch (error.kind()) {
-    case DbError::Kind::Busy:
-        return QStringLiteral("The Kelvora database is in use by another program.  Close that program and try again.");
-    case DbError::Kind::NotOpen:
-        return QStringLiteral("The Kelvora database could not be opened.  Check that its file is in the data folder.");
-    case DbError::Kind::DuplicateKey:
-        return QStringLiteral("A row with the same name already exists.");
-    case DbError::Kind::Constraint:
-        return QStringLiteral("The database refused a value that it cannot store.");
-    case DbError::Kind::General:
-        break;
-    }
-    if (error.nativeCode() == 0 && !error.message().contains(QLatin1String(" [")))
-        return error.message(); // the program's own sentence, not the engine's
-    return QStringLiteral("The database could not carry out the change.");
+    return error.description();
 }
 
 } // namespace BudgetModel

@@ -198,7 +198,8 @@ private slots:
         QTest::addColumn<QString>("repair");
         QTest::newRow("the update refused")
             << "CREATE TRIGGER injected BEFORE UPDATE ON ExpenseCategories BEGIN SELECT RAISE(ABORT, 'injected'); END"
-            << "The database refused a value that it cannot store." << "DROP TRIGGER injected";
+            << "A value could not be saved because it is missing, too long or not allowed.  Check the entries and try again."
+            << "DROP TRIGGER injected";
         QTest::newRow("an empty price") << "UPDATE ExpenseItems SET Price = NULL"
                                         << "An item of the worksheet has no price, quantity or rate.  Enter 0 where there is none."
                                         << "UPDATE ExpenseItems SET Price = 100000";
