@@ -277,6 +277,20 @@ void deleteItem(Connection &c, qint32 worksheetId, const QString &item)
     c.execute(QStringLiteral("DELETE FROM ExpenseItems WHERE BusinessAssignmentID = ? AND Item = ?"), {worksheetId, item});
 }
 
+void renameItem(Connection &c, qint64 itemRowId, const QString &item)
+{
+    c.execute(QStringLiteral("UPDATE ExpenseItems SET Item = ? WHERE rowid = ?"), {item, itemRowId});
+}
+
+void setItemColumn(Connection &c, qint64 itemRowId, QLatin1String column, const QVariant &value)
+{
+    static const QStringList columns{QStringLiteral("Tax"), QStringLiteral("Tip"), QStringLiteral("Description"), QStringLiteral("Price"),
+                                     QStringLiteral("Qty"), QStringLiteral("PaidBy"), QStringLiteral("Purchased")};
+    if (!columns.contains(column))
+        throw DbError(DbError::Kind::General, QStringLiteral("An item has no column ") + column + QLatin1Char('.'));
+    c.execute(QStringLiteral("UPDATE ExpenseItems SET %1 = ? WHERE rowid = ?").arg(column), {value, itemRowId});
+}
+
 QString errorDescription(const DbError &error)
 {
     return error.description();

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -118,6 +119,9 @@ QString worksheetBusinessName(Connection &c, qint32 worksheetId);
 // Adds an item with only its name; a name the worksheet has throws DbError's DuplicateKey.
 void addItem(Connection &c, qint32 worksheetId, const QString &item);
 void deleteItem(Connection &c, qint32 worksheetId, const QString &item);
+// Writes one column of an item row (by its rowid); a new name the worksheet has throws DuplicateKey.
+void renameItem(Connection &c, qint64 itemRowId, const QString &item);
+void setItemColumn(Connection &c, qint64 itemRowId, QLatin1String column, const QVariant &value);
 
 // A plain sentence for a database failure, for the messages of these screens (no SQL text).
 QString errorDescription(const DbError &error);

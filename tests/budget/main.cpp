@@ -6,6 +6,7 @@
 
 QObject *createRollUpTest();
 QObject *createBudgetDialogsTest();
+QObject *createQuoteTest();
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createRollUpTest());
     tests.emplace_back(createBudgetDialogsTest());
+    tests.emplace_back(createQuoteTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -3,12 +3,14 @@
 //   kelvora_screenshots <folder> [picture.png ...]
 // Run it on a real display (scripts/screenshots.sh runs it under a virtual X server).
 
+#include "budget/budgetfixture.h"
 #include "contacts/guestsfixture.h"
 #include "events/screenfixture.h"
 #include "mailing/mailingfixture.h"
 #include "page_setup/pagesetupfixture.h"
 #include "report_ui/uifixtures.h"
 
+#include "budget/frmquote.h"
 #include "mailing/mailingscreen.h"
 #include "page_setup/frmpagesetup.h"
 #include "report_ui/frmpreview.h"
@@ -149,6 +151,30 @@ bool previewWindow(const QString &file)
     return preview.grab().save(file);
 }
 
+// The worksheet dialog on a vendor's quote with a few items.
+bool worksheetDialog(const QString &file)
+{
+    BudgetFixture t;
+    const qint32 flowers = t.category(QStringLiteral("Flowers"), true);
+    const qint32 budget = t.worksheet(flowers, 0, 8.875);
+    t.item(budget, QStringLiteral("Centrepieces"), QStringLiteral("0"), 12, true);
+    const qint32 quote = t.worksheet(flowers, 2, 8.875, 15, t.business(QStringLiteral("Bloom & Petal")), true);
+    t.item(quote, QStringLiteral("Centrepieces"), QStringLiteral("85"), 12, true, false, false, QStringLiteral("Roses and hydrangea"));
+    t.item(quote, QStringLiteral("Bimah arrangement"), QStringLiteral("240"), 2, true, true, false, QStringLiteral("White lilies"));
+    t.item(quote, QStringLiteral("Delivery"), QStringLiteral("75"), 1, false, true, false, QStringLiteral("Set-up included"));
+    t.c.execute(QStringLiteral("UPDATE ExpenseItems SET PaidBy = 'Parents' WHERE BusinessAssignmentID = ?"), {quote});
+    frmQuote dialog;
+    if (!dialog.Open(t.partyId, QStringLiteral("Flowers"), flowers, true, QString(), quote))
+        return false;
+    dialog.resize(900, 520);
+    dialog.show();
+    settle();
+    const bool saved = dialog.grab().save(file);
+    budgetControl<QPushButton>(dialog, QStringLiteral("cmdButtons(3)"))->click();
+    dialog.Close();
+    return saved;
+}
+
 struct Scene
 {
     const char *file;
@@ -161,6 +187,7 @@ const Scene scenes[] = {
     {"labels-screen.png", labelsScreen},
     {"page-setup-labels.png", pageSetupLabels},
     {"preview-window.png", previewWindow},
+    {"worksheet-dialog.png", worksheetDialog},
 };
 
 } // namespace

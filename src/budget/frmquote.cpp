@@ -1,0 +1,828 @@
+#include "budget/frmquote.h"
+
+#include "app/currentcontext.h"
+#include "app/dateeditors.h"
+#include "app/frmmdi.h"
+#include "app/saveonleaving.h"
+#include "budget/budgetmodel.h"
+#include "budget/frmadditems.h"
+#include "budget/quoteitemsmodel.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/dbvalue.h"
+#include "platform/prompts.h"
+#include "platform/shell.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDoubleValidator>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int quoteHelpContext = 1041;
+constexpr int quoteAddressLength = 255;
+const char *const quotePaymentColumns[4][3] = {{"Deposit", "DepositDue", "DepositPaid"},
+                                                 {"Pay1", "Pay1Due", "Pay1Paid"},
+                                                 {"Pay2", "Pay2Due", "Pay2Paid"},
+                                                 {"Balance", "BalanceDue", "BalancePaid"}};
+
+// Amounts as the user types them: digits with one decimal separator and at most four decimals;
+// the currency symbol and group separators of the shown text are allowed.
+class QuoteAmountValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        const QLocale locale;
+        QString s = input;
+        s.remove(locale.currencySymbol());
+        s.remove(locale.groupSeparator());
+        s.remove(QLatin1Char(' '));
+        s.replace(locale.decimalPoint(), QStringLiteral("."));
+        static const QRegularExpression shape(QStringLiteral("^\\d{0,10}(\\.\\d{0,4})?$"));
+        return shape.match(s).hasMatch() ? Acceptable : Invalid;
+    }
+};
+
+int quoteTwipsToPixels(int twips, int dpi)
+{
+    return int(std::lround(double(twips) * dpi / 1440.0));
+}
+
+QLineEdit *quoteAmountField(QWidget *parent, const QString &name, bool editable)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setAlignment(Qt::AlignRight);
+    field->setReadOnly(!editable);
+    if (editable)
+        field->setValidator(new QuoteAmountValidator(field));
+    return field;
+}
+
+void quoteReport(const DbError &error)
+{
+    Prompts::current().message(BudgetModel::errorDescription(error));
+}
+
+QString quoteDateFormat()
+{
+    const CurrentContext *context = CurrentContext::instance();
+    return context && !context->DateFormat().isEmpty() ? context->DateFormat() : QStringLiteral("MM/dd/yyyy");
+}
+
+QString quoteTimeFormat()
+{
+    const CurrentContext *context = CurrentContext::instance();
+    return context && !context->TimeFormat().isEmpty() ? context->TimeFormat() : QStringLiteral("h:nn AP");
+}
+
+} // namespace
+
+frmQuote::frmQuote(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmQuote"));
+    setWindowTitle(QStringLiteral("Quote"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    m_saving = new SaveOnLeaving(this);
+
+    auto *layout = new QVBoxLayout(this);
+    tabQuote = new QTabWidget(this);
+    tabQuote->setObjectName(QStringLiteral("tabQuote"));
+    auto *items = new QWidget(tabQuote);
+    auto *payments = new QWidget(tabQuote);
+    tabQuote->addTab(items, QStringLiteral("Expense Items"));
+    tabQuote->addTab(payments, QStringLiteral("Delivery and Payment Information"));
+    layout->addWidget(tabQuote, 1);
+    buildItemsPage(items);
+    buildPaymentPage(payments);
+    layout->addLayout(buildButtons());
+
+    const int dpiX = logicalDpiX();
+    const int dpiY = logicalDpiY();
+    setMinimumSize(quoteTwipsToPixels(10110, dpiX), quoteTwipsToPixels(6930, dpiY));
+    resize(minimumSize());
+}
+
+frmQuote::~frmQuote() = default;
+
+void frmQuote::buildItemsPage(QWidget *page)
+{
+    auto *layout = new QVBoxLayout(page);
+    vsfItems = new QuoteItemsView(page);
+    vsfItems->setObjectName(QStringLiteral("vsfItems"));
+    vsfItems->setSelectionMode(QAbstractItemView::SingleSelection);
+    vsfItems->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                              | QAbstractItemView::SelectedClicked);
+    vsfItems->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    vsfItems->installEventFilter(this);
+    vsfItems->viewport()->installEventFilter(this); // the columns share the grid's width
+    vsfItems->verticalHeader()->setDefaultSectionSize(vsfItems->fontMetrics().height() + 8);
+    m_itemsDelegate = new QuoteItemsDelegate(vsfItems);
+    m_itemsDelegate->setOnTyping([this] { markChanged(); });
+    vsfItems->setItemDelegate(m_itemsDelegate);
+    layout->addWidget(vsfItems, 1);
+
+    auto *bottom = new QHBoxLayout;
+    const auto rateGroup = [&](const QString &title, const QString &name, QLineEdit *&rate, QLineEdit *&total, const QString &totalName) {
+        auto *group = new QGroupBox(title, page);
+        auto *grid = new QGridLayout(group);
+        rate = new QLineEdit(group);
+        rate->setObjectName(name);
+        rate->setAlignment(Qt::AlignRight);
+        auto *validator = new QDoubleValidator(-9000000000.0, 9000000000.0, 2, rate);
+        validator->setNotation(QDoubleValidator::StandardNotation);
+        rate->setValidator(validator);
+        total = quoteAmountField(group, totalName, false);
+        auto *rateLabel = new QLabel(QStringLiteral("Rate (%):"), group);
+        rateLabel->setBuddy(rate);
+        grid->addWidget(rateLabel, 0, 0);
+        grid->addWidget(rate, 0, 1);
+        grid->addWidget(new QLabel(QStringLiteral("Total:"), group), 1, 0);
+        grid->addWidget(total, 1, 1);
+        bottom->addWidget(group);
+    };
+    rateGroup(QStringLiteral("Tax"), QStringLiteral("dblTax"), dblTax, cncTaxTtl, QStringLiteral("cncTaxTtl"));
+    rateGroup(QStringLiteral("Tip"), QStringLiteral("dblTip"), dblTip, cncTipTtl, QStringLiteral("cncTipTtl"));
+    bottom->addStretch();
+    auto *totals = new QGridLayout;
+    for (int i = 0; i < 3; ++i) {
+        lblTotals[i] = new QLabel(page);
+        lblTotals[i]->setObjectName(QStringLiteral("lblTotals(%1)").arg(i));
+        lblTotals[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    lblTotals[1]->setText(QStringLiteral("Tax + Tip"));
+    cncSubTtl = quoteAmountField(page, QStringLiteral("cncSubTtl"), false);
+    cncTaxTip = quoteAmountField(page, QStringLiteral("cncTaxTip"), false);
+    cncTtl = quoteAmountField(page, QStringLiteral("cncTtl"), false);
+    auto *rule = new QFrame(page);
+    rule->setFrameShape(QFrame::HLine);
+    totals->addWidget(lblTotals[0], 0, 0);
+    totals->addWidget(cncSubTtl, 0, 1);
+    totals->addWidget(lblTotals[1], 1, 0);
+    totals->addWidget(cncTaxTip, 1, 1);
+    totals->addWidget(rule, 2, 0, 1, 2);
+    totals->addWidget(lblTotals[2], 3, 0);
+    totals->addWidget(cncTtl, 3, 1);
+    bottom->addLayout(totals);
+    layout->addLayout(bottom);
+
+    connect(dblTax, &QLineEdit::textEdited, this, [this] { rateEdited(true); });
+    connect(dblTip, &QLineEdit::textEdited, this, [this] { rateEdited(false); });
+}
+
+void frmQuote::buildPaymentPage(QWidget *page)
+{
+    auto *grid = new QGridLayout(page);
+
+    auto *delivery = new QGroupBox(QStringLiteral("Delivery Information"), page);
+    delivery->setObjectName(QStringLiteral("fraGeneral(0)"));
+    auto *deliveryLayout = new QGridLayout(delivery);
+    dtmDeliveryDate = new DateField(delivery);
+    dtmDeliveryDate->setObjectName(QStringLiteral("dtmDeliveryDate"));
+    dtmDeliveryDate->setRefusesInvalidText(true);
+    dtmDeliveryTime = new TimeField(delivery);
+    dtmDeliveryTime->setObjectName(QStringLiteral("dtmDeliveryTime"));
+    dtmDeliveryTime->setRefusesInvalidText(true);
+    deliveryLayout->addWidget(new QLabel(QStringLiteral("Date:"), delivery), 0, 0);
+    deliveryLayout->addWidget(dtmDeliveryDate, 0, 1);
+    deliveryLayout->addWidget(new QLabel(QStringLiteral("Time:"), delivery), 0, 2);
+    deliveryLayout->addWidget(dtmDeliveryTime, 0, 3);
+    for (int i = 0; i < 3; ++i) {
+        txtGeneral[i] = new QPlainTextEdit(page);
+        txtGeneral[i]->setObjectName(QStringLiteral("txtGeneral(%1)").arg(i));
+        txtGeneral[i]->setTabChangesFocus(true);
+    }
+    deliveryLayout->addWidget(txtGeneral[0], 1, 0, 1, 4);
+    grid->addWidget(delivery, 0, 0);
+
+    auto *payment = new QGroupBox(QStringLiteral("Payment Information"), page);
+    payment->setObjectName(QStringLiteral("fraGeneral(1)"));
+    auto *paymentLayout = new QGridLayout(payment);
+    paymentLayout->addWidget(new QLabel(QStringLiteral("Due Date:"), payment), 0, 2);
+    paymentLayout->addWidget(new QLabel(QStringLiteral("Paid?"), payment), 0, 3);
+    const QString rowLabels[4] = {QStringLiteral("Deposit:"), QStringLiteral("Payment 1:"), QStringLiteral("Payment 2:"),
+                                  QStringLiteral("Balance:")};
+    for (int i = 0; i < 4; ++i) {
+        paymentLayout->addWidget(new QLabel(rowLabels[i], payment), i + 1, 0);
+        QLineEdit *amount = i < 3 ? quoteAmountField(payment, QStringLiteral("cncPayment(%1)").arg(i), true)
+                                  : quoteAmountField(payment, QStringLiteral("cncBalance"), true);
+        if (i < 3)
+            cncPayment[i] = amount;
+        else
+            cncBalance = amount;
+        paymentLayout->addWidget(amount, i + 1, 1);
+        dtmPayment[i] = new DateField(payment);
+        dtmPayment[i]->setObjectName(QStringLiteral("dtmPayment(%1)").arg(i));
+        dtmPayment[i]->setRefusesInvalidText(true);
+        paymentLayout->addWidget(dtmPayment[i], i + 1, 2);
+        chkPayment[i] = new QCheckBox(payment);
+        chkPayment[i]->setObjectName(QStringLiteral("chkPayment(%1)").arg(i));
+        paymentLayout->addWidget(chkPayment[i], i + 1, 3);
+    }
+    auto *rule = new QFrame(payment);
+    rule->setFrameShape(QFrame::HLine);
+    paymentLayout->addWidget(rule, 5, 0, 1, 4);
+    paymentLayout->addWidget(new QLabel(QStringLiteral("Total:"), payment), 6, 0);
+    cncGTtl = quoteAmountField(payment, QStringLiteral("cncGTtl"), false);
+    paymentLayout->addWidget(cncGTtl, 6, 1);
+    grid->addWidget(payment, 0, 1);
+
+    const auto textGroup = [&](const QString &title, int index, int column) {
+        auto *group = new QGroupBox(title, page);
+        group->setObjectName(QStringLiteral("fraGeneral(%1)").arg(index + 1));
+        auto *groupLayout = new QVBoxLayout(group);
+        groupLayout->addWidget(txtGeneral[index]);
+        grid->addWidget(group, 1, column);
+    };
+    textGroup(QStringLiteral("Cancellation Policy"), 1, 0);
+    textGroup(QStringLiteral("Notes"), 2, 1);
+    watchFields();
+}
+
+QHBoxLayout *frmQuote::buildButtons()
+{
+    auto *row = new QHBoxLayout;
+    const QString captions[5] = {QStringLiteral("&Add"), QStringLiteral("&Delete"), QStringLiteral("&OK"), QStringLiteral("&Cancel"),
+                                 QStringLiteral("&Help")};
+    for (int i = 0; i < 5; ++i) {
+        cmdButtons[i] = new QPushButton(captions[i], this);
+        cmdButtons[i]->setObjectName(QStringLiteral("cmdButtons(%1)").arg(i));
+        cmdButtons[i]->setAutoDefault(false);
+        row->addWidget(cmdButtons[i]);
+        if (i == 1)
+            row->addStretch();
+    }
+    cmdButtons[2]->setDefault(true);
+    connect(cmdButtons[0], &QPushButton::clicked, this, [this] { addClicked(); });
+    connect(cmdButtons[1], &QPushButton::clicked, this, [this] { deleteClicked(); });
+    connect(cmdButtons[2], &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(cmdButtons[3], &QPushButton::clicked, this, [this] { cancelClicked(); });
+    connect(cmdButtons[4], &QPushButton::clicked, this, [this] { helpClicked(); });
+    return row;
+}
+
+void frmQuote::watchFields()
+{
+    m_saving->watch(dtmDeliveryDate, [this] { return saveDate(dtmDeliveryDate, "DeliveryDate"); });
+    m_saving->watch(dtmDeliveryTime, [this] {
+        if (!dtmDeliveryTime->hasValidText()) {
+            Prompts::current().message(QStringLiteral("You did not enter a valid time.  Please re-enter a valid time."),
+                                       Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            return false;
+        }
+        const QTime time = dtmDeliveryTime->time();
+        saveColumn("DeliveryTime", time.isValid() ? QVariant(time) : QVariant());
+        return true;
+    });
+    connect(dtmDeliveryDate, &QLineEdit::textEdited, this, [this] { markChanged(); });
+    connect(dtmDeliveryTime, &QLineEdit::textEdited, this, [this] { markChanged(); });
+    const char *textColumns[3] = {"DeliveryAddress", "CancellationPolicy", "Notes"};
+    for (int i = 0; i < 3; ++i) {
+        QPlainTextEdit *text = txtGeneral[i];
+        const char *column = textColumns[i];
+        connect(text, &QPlainTextEdit::textChanged, this, [this, text, i] {
+            if (i == 0 && text->toPlainText().size() > quoteAddressLength) {
+                // the delivery address column holds 255 characters
+                QTextCursor cursor = text->textCursor();
+                const int position = cursor.position();
+                text->setPlainText(text->toPlainText().left(quoteAddressLength));
+                cursor = text->textCursor();
+                cursor.setPosition(std::min(position, quoteAddressLength));
+                text->setTextCursor(cursor);
+            }
+            markChanged();
+        });
+        m_saving->watch(text, [this, text, column] { return saveColumn(column, text->toPlainText()); });
+    }
+    for (int i = 0; i < 3; ++i)
+        connect(cncPayment[i], &QLineEdit::textEdited, this, [this, i] { paymentEdited(i); });
+    connect(cncBalance, &QLineEdit::textEdited, this, [this] {
+        saveColumn("Balance", QVariant::fromValue(moneyField(cncBalance)));
+        markChanged();
+    });
+    for (int i = 0; i < 4; ++i) {
+        DateField *due = dtmPayment[i];
+        const char *column = quotePaymentColumns[i][1];
+        connect(due, &QLineEdit::textEdited, this, [this] { markChanged(); });
+        m_saving->watch(due, [this, due, column] {
+            if (!due->hasValidText())
+                return saveDate(due, column);
+            recomputeBalance();
+            return saveDate(due, column);
+        });
+        connect(chkPayment[i], &QCheckBox::clicked, this, [this, i](bool checked) {
+            markChanged();
+            saveColumn(quotePaymentColumns[i][2], checked ? -1 : 0);
+        });
+    }
+}
+
+bool frmQuote::Edit(qint32 PartyID, const QString &strCategory, qint32 lngCategoryID, bool VendorRequired, const QString &ColKey,
+                    qint32 BusinessAssignmentID)
+{
+    frmQuote dialog(frmMDI::instance());
+    if (!dialog.Open(PartyID, strCategory, lngCategoryID, VendorRequired, ColKey, BusinessAssignmentID))
+        return false;
+    dialog.exec();
+    return dialog.Close();
+}
+
+bool frmQuote::Open(qint32 PartyID, const QString &strCategory, qint32 lngCategoryID, bool VendorRequired, const QString &ColKey,
+                    qint32 BusinessAssignmentID)
+{
+    mstrColKey = ColKey;
+    mlngPartyID = PartyID;
+    mlngCategoryID = lngCategoryID;
+    mstrCategory = strCategory;
+    try {
+        mcnnQuote = std::make_unique<CDBConnection>();
+        mcnnQuote->DBConnection().beginTrans();
+        m_transactionOpen = true;
+        m_selectedVendor = false;
+        mblnVendorRequired = VendorRequired;
+        if (!findWorksheet(BusinessAssignmentID)) {
+            finishTransaction(false);
+            mcnnQuote.reset();
+            return false;
+        }
+        loadDialog();
+    } catch (const DbError &error) {
+        quoteReport(error);
+        if (mcnnQuote)
+            finishTransaction(false);
+        mcnnQuote.reset();
+        return false;
+    }
+    m_opened = true;
+    return true;
+}
+
+bool frmQuote::findWorksheet(qint32 businessAssignmentId)
+{
+    Connection &c = mcnnQuote->DBConnection();
+    if (mstrColKey.isEmpty()) {
+        const Recordset row = c.query(QStringLiteral("SELECT b.BusinessID, b.BusinessName, w.Selected, w.CategoryID FROM Businesses b "
+                                                     "JOIN BusinessPartyAssignments w ON b.BusinessID = w.BusinessID "
+                                                     "WHERE w.BusinessAssignmentID = ?"),
+                                      {businessAssignmentId});
+        if (!row.isEmpty() && row.at(0, 3).toInt() == mlngCategoryID) {
+            mlngBusinessAssignmentID = businessAssignmentId;
+            mstrBusinessName = row.at(0, 1).toString();
+            m_selectedVendor = row.at(0, 2).toInt() != 0;
+            mlngWorksheetType = BudgetModel::VendorQuote;
+            return true;
+        }
+    } else if (mstrColKey == QLatin1String("Budget") || !mblnVendorRequired) {
+        const bool budget = mstrColKey == QLatin1String("Budget");
+        mlngWorksheetType = budget ? BudgetModel::BudgetWorksheet : BudgetModel::ActualCostsWorksheet;
+        const QVariant id = c.scalar(QStringLiteral("SELECT BusinessAssignmentID FROM BusinessPartyAssignments "
+                                                    "WHERE CategoryID = ? AND WorksheetType = ? ORDER BY BusinessAssignmentID"),
+                                     {mlngCategoryID, mlngWorksheetType});
+        if (id.isValid()) {
+            mlngBusinessAssignmentID = id.toInt();
+            return true;
+        }
+    } else {
+        mlngWorksheetType = BudgetModel::VendorQuote;
+        const Recordset row = c.query(QStringLiteral("SELECT w.BusinessAssignmentID, b.BusinessName FROM Businesses b "
+                                                     "JOIN BusinessPartyAssignments w ON b.BusinessID = w.BusinessID "
+                                                     "WHERE w.CategoryID = ? AND w.WorksheetType = 2 AND w.Selected = -1 "
+                                                     "ORDER BY w.BusinessAssignmentID"),
+                                      {mlngCategoryID});
+        if (row.isEmpty()) {
+            Prompts::current().message(QStringLiteral("You must first select a prefered event vendor for ") + mstrCategory
+                                           + QStringLiteral(" before you can view the actual quote!  To do this, click on the Event "
+                                                            "Vendors icon on the left and then select the event vendor that you will "
+                                                            "use for this expense category."),
+                                       Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            return false;
+        }
+        m_selectedVendor = true;
+        mlngBusinessAssignmentID = row.at(0, 0).toInt();
+        mstrBusinessName = row.at(0, 1).toString();
+        return true;
+    }
+    Prompts::current().message(QStringLiteral("The worksheet of ") + mstrCategory
+                               + QStringLiteral(" could not be found.  It may have been deleted; close this screen and open it again."));
+    return false;
+}
+
+void frmQuote::loadDialog()
+{
+    BusyCursor busy;
+    dtmDeliveryDate->setDisplayFormat(quoteDateFormat());
+    dtmDeliveryTime->setDisplayFormat(quoteTimeFormat());
+    mblnLoading = true;
+    for (DateField *due : dtmPayment)
+        due->setDisplayFormat(quoteDateFormat());
+    for (QLineEdit *amount : cncPayment)
+        setMoneyField(amount, Money());
+    setMoneyField(cncGTtl, Money());
+    mblnLoading = false;
+    rebuildPaidByList();
+    LoadItems();
+    LoadQuoteHeader();
+    lblTotals[0]->setText(QStringLiteral("Sub-Total for ") + mstrCategory + QStringLiteral(":"));
+    lblTotals[2]->setText(QStringLiteral("Total for ") + mstrCategory);
+    if (mstrColKey == QLatin1String("Budget"))
+        setWindowTitle(QStringLiteral("Budget for ") + mstrCategory);
+    else if (!mstrColKey.isEmpty() && !mblnVendorRequired)
+        setWindowTitle(QStringLiteral("Actual Costs for ") + mstrCategory);
+    else
+        setWindowTitle(QStringLiteral("Quote from ") + mstrBusinessName + QStringLiteral(" for ") + mstrCategory);
+    tabQuote->setCurrentIndex(0);
+    RefreshTotals();
+    const bool quote = mlngWorksheetType == BudgetModel::VendorQuote;
+    tabQuote->setTabVisible(1, quote);
+    if (quote && mstrColKey == QLatin1String("Payments"))
+        tabQuote->setCurrentIndex(1);
+    mblnChanged = false;
+}
+
+void frmQuote::LoadItems()
+{
+    if (!m_items) {
+        m_items = new QuoteItemsModel(mcnnQuote->DBConnection(), this);
+        connect(m_items, &QuoteItemsModel::cellEdited, this, [this] { markChanged(); });
+        connect(m_items, &QuoteItemsModel::cellStored, this, [this](int row, int column) { afterCellStored(row, column); });
+        vsfItems->setModel(m_items);
+        vsfItems->setColumnHidden(QuoteItemsModel::Key, true);
+    }
+    m_items->load(mlngBusinessAssignmentID);
+    if (m_items->rowCount() == 0) {
+        cmdButtons[1]->setEnabled(false);
+    } else {
+        cmdButtons[1]->setEnabled(true);
+        vsfItems->setCurrentIndex(m_items->index(0, QuoteItemsModel::Tip));
+    }
+    SizeItemColumns();
+}
+
+void frmQuote::LoadQuoteHeader()
+{
+    const Recordset row = mcnnQuote->DBConnection().query(
+        QStringLiteral("SELECT DeliveryDate, DeliveryTime, DeliveryAddress, CancellationPolicy, Notes, Tax, Tip, "
+                       "Deposit, DepositDue, DepositPaid, Pay1, Pay1Due, Pay1Paid, Pay2, Pay2Due, Pay2Paid, "
+                       "Balance, BalanceDue, BalancePaid FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"),
+        {mlngBusinessAssignmentID});
+    if (row.isEmpty())
+        throw DbError(DbError::Kind::General, QStringLiteral("The worksheet of ") + mstrCategory + QStringLiteral(" could not be found."));
+    dtmDeliveryDate->setDate(DbValue::toDate(row.value(QStringLiteral("DeliveryDate"))));
+    dtmDeliveryTime->setTime(DbValue::toTime(row.value(QStringLiteral("DeliveryTime"))));
+    txtGeneral[0]->setPlainText(DbValue::toText(row.value(QStringLiteral("DeliveryAddress"))));
+    txtGeneral[1]->setPlainText(DbValue::toText(row.value(QStringLiteral("CancellationPolicy"))));
+    txtGeneral[2]->setPlainText(DbValue::toText(row.value(QStringLiteral("Notes"))));
+    // a Null rate shows as 0; the stored rate is kept exactly and only shown with two decimals
+    m_taxRate = PercentRate::fromPercent(row.value(QStringLiteral("Tax")).toDouble());
+    m_tipRate = PercentRate::fromPercent(row.value(QStringLiteral("Tip")).toDouble());
+    dblTax->setText(QLocale().toString(m_taxRate.toPercent(), 'f', 2));
+    dblTip->setText(QLocale().toString(m_tipRate.toPercent(), 'f', 2));
+    for (int i = 0; i < 4; ++i) {
+        const QVariant amount = row.value(QString::fromLatin1(quotePaymentColumns[i][0]));
+        QLineEdit *field = i < 3 ? cncPayment[i] : cncBalance;
+        if (i < 3 && amount.isNull())
+            field->clear();
+        else
+            setMoneyField(field, DbValue::toMoney(amount));
+        dtmPayment[i]->setDate(DbValue::toDate(row.value(QString::fromLatin1(quotePaymentColumns[i][1]))));
+        chkPayment[i]->setChecked(DbValue::toBool(row.value(QString::fromLatin1(quotePaymentColumns[i][2]))));
+    }
+}
+
+void frmQuote::rebuildPaidByList()
+{
+    const Recordset values = mcnnQuote->DBConnection().query(
+        QStringLiteral("SELECT DISTINCT e.PaidBy FROM ExpenseCategories c "
+                       "JOIN BusinessPartyAssignments w ON c.CategoryID = w.CategoryID "
+                       "JOIN ExpenseItems e ON w.BusinessAssignmentID = e.BusinessAssignmentID "
+                       "WHERE c.PartyID = ? AND e.PaidBy IS NOT NULL AND e.PaidBy <> '' ORDER BY e.PaidBy"),
+        {mlngPartyID});
+    QStringList list;
+    for (const QVariantList &value : values.rows())
+        list << value.at(0).toString();
+    m_itemsDelegate->setPaidByList(list);
+}
+
+void frmQuote::setMoneyField(QLineEdit *field, Money value)
+{
+    field->setText(value.toCurrencyString(QLocale()));
+}
+
+Money frmQuote::moneyField(const QLineEdit *field) const
+{
+    return Money::parse(field->text(), QLocale()).value_or(Money());
+}
+
+void frmQuote::RefreshTotals()
+{
+    if (!m_items)
+        return;
+    BudgetModel::PostingSums sums;
+    for (const QuoteItemsModel::Row &row : m_items->items())
+        sums.add(itemTotal(row.price, row.qty, row.tax, row.tip, m_taxRate, m_tipRate), false);
+    setMoneyField(cncSubTtl, sums.subTotal);
+    setMoneyField(cncTaxTtl, sums.taxTotal());
+    setMoneyField(cncTipTtl, sums.tipTotal());
+    setMoneyField(cncTaxTip, sums.taxTotal() + sums.tipTotal());
+    setGrandTotal(sums.grandTotal());
+}
+
+void frmQuote::setGrandTotal(Money total)
+{
+    m_grandTotal = total;
+    setMoneyField(cncTtl, total);
+    setMoneyField(cncGTtl, total);
+    markChanged();
+    if (!mblnLoading)
+        recomputeBalance();
+}
+
+void frmQuote::recomputeBalance()
+{
+    const Money balance = BudgetModel::balanceOf(m_grandTotal, moneyField(cncPayment[0]), moneyField(cncPayment[1]), moneyField(cncPayment[2]));
+    setMoneyField(cncBalance, balance);
+    saveColumn("Balance", QVariant::fromValue(balance));
+    markChanged();
+}
+
+void frmQuote::rateEdited(bool tax)
+{
+    QLineEdit *field = tax ? dblTax : dblTip;
+    bool ok = false;
+    const double percent = QLocale().toDouble(field->text(), &ok);
+    (tax ? m_taxRate : m_tipRate) = PercentRate::fromPercent(ok ? percent : 0.0);
+    RefreshTotals();
+    saveColumn(tax ? "Tax" : "Tip", (tax ? m_taxRate : m_tipRate).toPercent());
+    markChanged();
+}
+
+void frmQuote::paymentEdited(int i)
+{
+    if (mblnLoading)
+        return;
+    recomputeBalance();
+    saveColumn(quotePaymentColumns[i][0], QVariant::fromValue(moneyField(cncPayment[i])));
+    markChanged();
+}
+
+bool frmQuote::saveColumn(const char *column, const QVariant &value)
+{
+    if (!mcnnQuote || !m_transactionOpen)
+        return true;
+    try {
+        mcnnQuote->DBConnection().execute(
+            QStringLiteral("UPDATE BusinessPartyAssignments SET %1 = ? WHERE BusinessAssignmentID = ?").arg(QLatin1String(column)),
+            {value, mlngBusinessAssignmentID});
+    } catch (const DbError &error) {
+        Prompts::current().message(QStringLiteral("Error: ") + BudgetModel::errorDescription(error), Prompts::Buttons::Ok,
+                                   Prompts::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+bool frmQuote::saveDate(DateField *field, const char *column)
+{
+    if (!field->hasValidText()) {
+        Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."), Prompts::Buttons::Ok,
+                                   Prompts::Icon::Warning);
+        return false;
+    }
+    const QDate date = field->date();
+    saveColumn(column, date.isValid() ? QVariant(date) : QVariant());
+    return true;
+}
+
+void frmQuote::afterCellStored(int, int column)
+{
+    switch (column) {
+    case QuoteItemsModel::Tax:
+    case QuoteItemsModel::Tip:
+    case QuoteItemsModel::Qty:
+    case QuoteItemsModel::UnitPrice: RefreshTotals(); break;
+    case QuoteItemsModel::PaidBy:
+        try {
+            rebuildPaidByList();
+        } catch (const DbError &error) {
+            quoteReport(error);
+        }
+        break;
+    default: break;
+    }
+    markChanged();
+}
+
+void frmQuote::SizeItemColumns()
+{
+    if (!m_items)
+        return;
+    const bool purchased = !vsfItems->isColumnHidden(QuoteItemsModel::Purchased);
+    const int width = vsfItems->viewport()->width();
+    struct Share
+    {
+        int column;
+        double without, with;
+    };
+    const Share shares[] = {{QuoteItemsModel::Tax, 0.05, 0.05},       {QuoteItemsModel::Tip, 0.05, 0.05},
+                            {QuoteItemsModel::Item, 0.25, 0.2},       {QuoteItemsModel::Description, 0.3, 0.25},
+                            {QuoteItemsModel::UnitPrice, 0.1, 0.1},   {QuoteItemsModel::Qty, 0.05, 0.05},
+                            {QuoteItemsModel::Total, 0.1, 0.1},       {QuoteItemsModel::PaidBy, 0.1, 0.1},
+                            {QuoteItemsModel::Purchased, 0.0, 0.1}};
+    for (const Share &share : shares)
+        vsfItems->setColumnWidth(share.column, int(std::nearbyint(width * (purchased ? share.with : share.without))));
+}
+
+void frmQuote::addClicked()
+{
+    const QString item = frmAddItems::Add(mstrCategory, mlngCategoryID, mlngBusinessAssignmentID, mcnnQuote->DBConnection());
+    if (item.isEmpty())
+        return;
+    markChanged(); // an addition alone makes the close box ask
+    vsfItems->setUpdatesEnabled(false);
+    try {
+        m_items->load(mlngBusinessAssignmentID);
+    } catch (const DbError &error) {
+        quoteReport(error);
+    }
+    const int row = m_items->rowOfItem(item);
+    if (row >= 0)
+        vsfItems->setCurrentIndex(m_items->index(row, QuoteItemsModel::Description));
+    cmdButtons[1]->setEnabled(m_items->rowCount() > 0);
+    RefreshTotals();
+    vsfItems->setUpdatesEnabled(true);
+}
+
+void frmQuote::deleteClicked()
+{
+    const QModelIndex current = vsfItems->currentIndex();
+    if (!current.isValid() || m_items->rowCount() == 0)
+        return;
+    vsfItems->storeOpenEditor();
+    markChanged();
+    const int rowNumber = current.row();
+    const QString item = m_items->items().at(rowNumber).item;
+    if (!frmAddItems::Delete(mstrCategory, mlngCategoryID, mlngBusinessAssignmentID, item, mcnnQuote->DBConnection()))
+        return;
+    vsfItems->setUpdatesEnabled(false);
+    try {
+        m_items->load(mlngBusinessAssignmentID);
+    } catch (const DbError &error) {
+        quoteReport(error);
+    }
+    const int rows = m_items->rowCount();
+    if (rows == 0) {
+        cmdButtons[1]->setEnabled(false);
+    } else {
+        vsfItems->setCurrentIndex(m_items->index(rowNumber < rows ? rowNumber : rows - 1, current.column()));
+    }
+    RefreshTotals();
+    vsfItems->setUpdatesEnabled(true);
+}
+
+void frmQuote::okClicked()
+{
+    vsfItems->storeOpenEditor();
+    cmdButtons[2]->setFocus();
+    if (!m_saving->flush() || m_saving->refusedEditor())
+        return;
+    try {
+        mcnnQuote->DBConnection().commitTrans();
+    } catch (const DbError &error) {
+        quoteReport(error);
+        return;
+    }
+    m_transactionOpen = false;
+    mblnSaved = true;
+    done(Accepted);
+}
+
+void frmQuote::cancelClicked()
+{
+    mblnSaved = false;
+    finishTransaction(false);
+    done(Rejected);
+}
+
+void frmQuote::reject()
+{
+    cancelClicked();
+}
+
+void frmQuote::helpClicked()
+{
+    const frmMDI *mdi = frmMDI::instance();
+    const QString page = mdi ? mdi->helpPage(quoteHelpContext)
+                             : QCoreApplication::applicationDirPath() + QStringLiteral("/help/%1.html").arg(quoteHelpContext);
+    Shell::current().openUrl(QUrl::fromLocalFile(page));
+}
+
+void frmQuote::finishTransaction(bool save)
+{
+    if (!m_transactionOpen || !mcnnQuote)
+        return;
+    try {
+        if (save)
+            mcnnQuote->DBConnection().commitTrans();
+        else
+            mcnnQuote->DBConnection().rollbackTrans();
+        m_transactionOpen = false;
+    } catch (const DbError &error) {
+        quoteReport(error);
+    }
+}
+
+void frmQuote::closeEvent(QCloseEvent *event)
+{
+    if (!isVisible() || !m_transactionOpen) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    m_saving->flush(); // the close is never refused
+    if (mblnChanged) {
+        mblnSaved = Prompts::current().message(
+                        QStringLiteral("You have made changes.  Would you like to save the changes that you have made?"),
+                        Prompts::Buttons::YesNo, Prompts::Icon::Question)
+                    == Prompts::Answer::Yes;
+        finishTransaction(mblnSaved);
+    } else {
+        mblnSaved = false;
+        finishTransaction(false);
+    }
+    event->accept();
+    done(mblnSaved ? Accepted : Rejected);
+}
+
+bool frmQuote::Close()
+{
+    finishTransaction(false); // a dialog closed any other way keeps nothing
+    mcnnQuote.reset();
+    const bool post = !mstrColKey.isEmpty() || m_selectedVendor;
+    if (m_opened && post) {
+        try {
+            BusyCursor busy;
+            CDBConnection db;
+            BudgetModel::postWorksheet(db.DBConnection(), mlngCategoryID, mlngBusinessAssignmentID, mlngWorksheetType, mblnVendorRequired);
+        } catch (const DbError &error) {
+            quoteReport(error);
+        }
+    }
+    m_opened = false;
+    return mblnSaved;
+}
+
+void frmQuote::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    vsfItems->setFocus();
+}
+
+void frmQuote::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    SizeItemColumns();
+}
+
+bool frmQuote::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == vsfItems->viewport() && event->type() == QEvent::Resize)
+        SizeItemColumns();
+    if (watched == vsfItems && event->type() == QEvent::KeyPress && m_items) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            const QModelIndex current = vsfItems->currentIndex();
+            int lastColumn = QuoteItemsModel::ColumnCount - 1;
+            while (lastColumn > 0 && vsfItems->isColumnHidden(lastColumn))
+                --lastColumn;
+            if (current.isValid() && current.row() == m_items->rowCount() - 1 && current.column() == lastColumn) {
+                vsfItems->setCurrentIndex(m_items->index(0, QuoteItemsModel::Tax));
+                dblTax->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,309 @@
+#include "budget/quoteitemsmodel.h"
+
+#include "budget/budgetmodel.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPalette>
+
+namespace {
+
+constexpr int quoteItemNameLength = 75;
+constexpr int quoteItemTextLength = 255;
+
+void quoteItemsWarn(const QString &text)
+{
+    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}
+
+const QString &quoteNumericMessage()
+{
+    static const QString text = QStringLiteral("A numeric value is required for this field");
+    return text;
+}
+
+} // namespace
+
+QuoteItemsModel::QuoteItemsModel(Connection &connection, QObject *parent) : QAbstractTableModel(parent), m_connection(connection)
+{
+}
+
+void QuoteItemsModel::load(qint32 worksheetId)
+{
+    beginResetModel();
+    m_worksheetId = worksheetId;
+    m_rows.clear();
+    const Recordset rows = m_connection.query(
+        QStringLiteral("SELECT rowid, Tax, Tip, Item, Description, Price, Qty, PaidBy, Purchased FROM ExpenseItems "
+                       "WHERE BusinessAssignmentID = ? ORDER BY Item"),
+        {worksheetId});
+    for (const QVariantList &r : rows.rows()) {
+        Row row;
+        row.rowId = r.at(0).toLongLong();
+        row.tax = r.at(1).toInt() != 0;
+        row.tip = r.at(2).toInt() != 0;
+        row.item = r.at(3).toString();
+        row.description = r.at(4).toString();
+        row.price = Money::fromTenThousandths(r.at(5).toLongLong());
+        row.qty = r.at(6).toLongLong();
+        row.paidBy = r.at(7).toString();
+        row.purchased = r.at(8).toInt() != 0;
+        m_rows << row;
+    }
+    endResetModel();
+}
+
+int QuoteItemsModel::rowOfItem(const QString &item) const
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i).item.compare(item, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString QuoteItemsModel::columnKey(int column)
+{
+    static const char *keys[ColumnCount] = {"BusinessASsignmentID", "Tax", "Tip", "Item", "Description", "UnitPrice",
+                                            "Qty", "Total", "PaidBy", "Purchased"};
+    return column >= 0 && column < ColumnCount ? QString::fromLatin1(keys[column]) : QString();
+}
+
+int QuoteItemsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int QuoteItemsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant QuoteItemsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return QVariant();
+    const Row &row = m_rows.at(index.row());
+    const int column = index.column();
+    if (role == Qt::CheckStateRole) {
+        switch (column) {
+        case Tax: return row.tax ? Qt::Checked : Qt::Unchecked;
+        case Tip: return row.tip ? Qt::Checked : Qt::Unchecked;
+        case Purchased: return row.purchased ? Qt::Checked : Qt::Unchecked;
+        default: return QVariant();
+        }
+    }
+    if (role == Qt::BackgroundRole && column == Total)
+        return QApplication::palette().brush(QPalette::Button);
+    if (role == Qt::ForegroundRole && column == Total)
+        return QApplication::palette().brush(QPalette::ButtonText);
+    if (role == Qt::TextAlignmentRole && (column == UnitPrice || column == Qty || column == Total))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return QVariant();
+    const bool editing = role == Qt::EditRole;
+    switch (column) {
+    case Key: return m_worksheetId;
+    case Item: return row.item;
+    case Description: return row.description;
+    case UnitPrice: return editing ? row.price.toPlainString() : row.price.toCurrencyString(QLocale());
+    case Qty: return QString::number(row.qty);
+    case Total: return row.price.times(row.qty).toCurrencyString(QLocale());
+    case PaidBy: return row.paidBy;
+    default: return QVariant();
+    }
+}
+
+QVariant QuoteItemsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return QVariant();
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    static const char *headers[ColumnCount] = {"BusinessASsignmentID", "Tax", "Tip", "Item", "Description", "Unit Price",
+                                               "Qty.", "Total", "Paid By", "Purchased"};
+    return section >= 0 && section < ColumnCount ? QString::fromLatin1(headers[section]) : QString();
+}
+
+Qt::ItemFlags QuoteItemsModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    switch (index.column()) {
+    case Tax:
+    case Tip:
+    case Purchased: return base | Qt::ItemIsUserCheckable;
+    case Item:
+    case Description:
+    case UnitPrice:
+    case Qty:
+    case PaidBy: return base | Qt::ItemIsEditable;
+    default: return base; // the key and the computed Total are never edited
+    }
+}
+
+bool QuoteItemsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return false;
+    const int column = index.column();
+    const bool checkColumn = column == Tax || column == Tip || column == Purchased;
+    if ((checkColumn && role != Qt::CheckStateRole) || (!checkColumn && role != Qt::EditRole))
+        return false;
+    emit cellEdited();
+    const bool stored = store(index.row(), column, value);
+    // a refused value shows the stored one again; a stored price or quantity changes the Total too
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
+    if (stored)
+        emit cellStored(index.row(), column);
+    return stored;
+}
+
+bool QuoteItemsModel::store(int rowIndex, int column, const QVariant &value)
+{
+    Row &row = m_rows[rowIndex];
+    switch (column) {
+    case Tax:
+    case Tip:
+    case Purchased: {
+        const bool checked = Qt::CheckState(value.toInt()) == Qt::Checked;
+        const char *name = column == Tax ? "Tax" : column == Tip ? "Tip" : "Purchased";
+        if (!storeColumn(row, name, checked ? -1 : 0))
+            return false;
+        (column == Tax ? row.tax : column == Tip ? row.tip : row.purchased) = checked;
+        return true;
+    }
+    case UnitPrice: {
+        const QString text = value.toString().trimmed();
+        const std::optional<Money> price = text.isEmpty() ? Money() : Money::parse(text, QLocale());
+        if (!price) {
+            quoteItemsWarn(quoteNumericMessage());
+            return false;
+        }
+        if (!storeColumn(row, "Price", QVariant::fromValue(*price)))
+            return false;
+        row.price = *price;
+        return true;
+    }
+    case Qty: {
+        const QString text = value.toString().trimmed();
+        bool ok = true;
+        const qint64 qty = text.isEmpty() ? 0 : QLocale().toLongLong(text, &ok);
+        if (!ok) {
+            quoteItemsWarn(quoteNumericMessage());
+            return false;
+        }
+        if (!storeColumn(row, "Qty", qty))
+            return false;
+        row.qty = qty;
+        return true;
+    }
+    case Item: {
+        const QString name = value.toString().trimmed();
+        if (name == row.item)
+            return true;
+        if (name.isEmpty()) {
+            quoteItemsWarn(QStringLiteral("An expense item may not be blank."));
+            return false;
+        }
+        if (name.size() > quoteItemNameLength) {
+            quoteItemsWarn(QStringLiteral("An expense item may have at most %1 characters.").arg(quoteItemNameLength));
+            return false;
+        }
+        try {
+            BudgetModel::renameItem(m_connection, row.rowId, name);
+        } catch (const DbError &error) {
+            quoteItemsWarn(error.isDuplicateKey() ? QStringLiteral("This worksheet already has an item named ") + name
+                                                        + QStringLiteral(".  Item names must differ within a worksheet.")
+                                                  : BudgetModel::errorDescription(error));
+            return false;
+        }
+        row.item = name;
+        return true;
+    }
+    case Description:
+    case PaidBy: {
+        const QString text = value.toString().trimmed();
+        if (text.size() > quoteItemTextLength) {
+            quoteItemsWarn(QStringLiteral("This column holds at most %1 characters.").arg(quoteItemTextLength));
+            return false;
+        }
+        if (!storeColumn(row, column == Description ? "Description" : "PaidBy", text))
+            return false;
+        (column == Description ? row.description : row.paidBy) = text;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool QuoteItemsModel::storeColumn(Row &row, const char *column, const QVariant &value)
+{
+    try {
+        BudgetModel::setItemColumn(m_connection, row.rowId, QLatin1String(column), value);
+    } catch (const DbError &error) {
+        quoteItemsWarn(BudgetModel::errorDescription(error));
+        return false;
+    }
+    return true;
+}
+
+QuoteItemsDelegate::QuoteItemsDelegate(QObject *parent) : QStyledItemDelegate(parent)
+{
+}
+
+QWidget *QuoteItemsDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const int column = index.column();
+    if (column == QuoteItemsModel::PaidBy && !m_paidBy.isEmpty()) {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->addItems(m_paidBy);
+        combo->lineEdit()->setMaxLength(quoteItemTextLength);
+        if (m_onTyping)
+            connect(combo, &QComboBox::editTextChanged, combo, [this] { m_onTyping(); });
+        return combo;
+    }
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->setMaxLength(column == QuoteItemsModel::Item ? quoteItemNameLength : quoteItemTextLength);
+        if (m_onTyping)
+            connect(line, &QLineEdit::textEdited, line, [this] { m_onTyping(); });
+    }
+    return editor;
+}
+
+void QuoteItemsDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        combo->setEditText(index.data(Qt::EditRole).toString());
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void QuoteItemsDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        model->setData(index, combo->currentText(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void QuoteItemsView::storeOpenEditor()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}

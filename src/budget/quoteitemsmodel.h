@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/money.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <functional>
+
+class Connection;
+
+// The items of one worksheet, read eagerly, for the worksheet dialog's grid. Each stored cell is one
+// bound UPDATE on the dialog's connection (inside its transaction). A value the database refuses,
+// or one that is no number where a number belongs, is refused with a message and the cell shows
+// the stored value again.
+class QuoteItemsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { Key, Tax, Tip, Item, Description, UnitPrice, Qty, Total, PaidBy, Purchased, ColumnCount };
+
+    struct Row
+    {
+        qint64 rowId = 0;
+        bool tax = false;
+        bool tip = false;
+        QString item;
+        QString description;
+        Money price;
+        qint64 qty = 0;
+        QString paidBy;
+        bool purchased = false;
+    };
+
+    QuoteItemsModel(Connection &connection, QObject *parent = nullptr);
+
+    // Reads the worksheet's items again, ordered by name.
+    void load(qint32 worksheetId);
+    const QList<Row> &items() const { return m_rows; }
+    // The row of the item of this name (letter case aside), or -1.
+    int rowOfItem(const QString &item) const;
+    // The column's key ("UnitPrice").
+    static QString columnKey(int column);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+signals:
+    // A cell was edited (stored or refused): the dialog counts it as a change.
+    void cellEdited();
+    // A cell's new value is stored.
+    void cellStored(int row, int column);
+
+private:
+    bool store(int row, int column, const QVariant &value);
+    bool storeColumn(Row &row, const char *column, const QVariant &value);
+
+    Connection &m_connection;
+    qint32 m_worksheetId = 0;
+    QList<Row> m_rows;
+};
+
+// The grid's editors: text boxes that take at most what their column holds, an editable list of the
+// event's payers for Paid By, and a notice to the dialog whenever an editor's text changes.
+class QuoteItemsDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit QuoteItemsDelegate(QObject *parent = nullptr);
+
+    void setPaidByList(const QStringList &values) { m_paidBy = values; }
+    void setOnTyping(std::function<void()> onTyping) { m_onTyping = std::move(onTyping); }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+private:
+    QStringList m_paidBy;
+    std::function<void()> m_onTyping;
+};
+
+// The item grid: stores a cell being edited when asked (before a deletion or OK).
+class QuoteItemsView : public QTableView
+{
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+    void storeOpenEditor();
+};

@@ -1,0 +1,479 @@
+#include "app/dateeditors.h"
+#include "budget/frmquote.h"
+#include "budget/quoteitemsmodel.h"
+#include "budgetfixture.h"
+#include "platform/shell.h"
+#include "support/scriptedprompts.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+QString quoteCurrency(const char *amount)
+{
+    return Money::parse(QString::fromLatin1(amount))->toCurrencyString(QLocale());
+}
+
+class RecordingQuoteShell final : public Shell
+{
+public:
+    RecordingQuoteShell() { Shell::install(this); }
+    ~RecordingQuoteShell() override { Shell::install(nullptr); }
+    bool openUrl(const QUrl &url) override
+    {
+        urls << url;
+        return true;
+    }
+    QList<QUrl> urls;
+};
+
+// Flowers of one event: a budget worksheet taxed at 10 with Roses 2.00 x 12 (taxed) and Vases
+// 4.00 x 3; an actual-costs worksheet with Roses 2.50 x 12 (purchased); quotes from Bloom (the
+// contract vendor) and Petal.
+struct QuoteFixture
+{
+    QuoteFixture(bool vendorRequired = false)
+    {
+        flowers = t.category(QStringLiteral("Flowers"), vendorRequired);
+        t.setAmounts(flowers, QStringLiteral("7.77"), QStringLiteral("8.88"), QStringLiteral("9.99"));
+        budget = t.worksheet(flowers, 0, 10);
+        t.item(budget, QStringLiteral("Roses"), QStringLiteral("2"), 12, true);
+        t.item(budget, QStringLiteral("Vases"), QStringLiteral("4"), 3);
+        actual = t.worksheet(flowers, 1, 10);
+        t.item(actual, QStringLiteral("Roses"), QStringLiteral("2.5"), 12, false, false, true);
+        bloom = t.worksheet(flowers, 2, 0, 0, t.business(QStringLiteral("Bloom")), true);
+        t.item(bloom, QStringLiteral("Roses"), QStringLiteral("3"), 12);
+        petal = t.worksheet(flowers, 2, 0, 0, t.business(QStringLiteral("Petal")), false);
+        t.item(petal, QStringLiteral("Roses"), QStringLiteral("1"), 12);
+    }
+    bool open(frmQuote &q, const QString &colKey, bool vendorRequired, qint32 worksheet = 0)
+    {
+        const bool opened = q.Open(t.partyId, QStringLiteral("Flowers"), flowers, vendorRequired, colKey, worksheet);
+        if (opened)
+            q.show();
+        return opened;
+    }
+    // Every column of the worksheet rows and item rows of the category, as one text.
+    QString snapshot()
+    {
+        QString text;
+        for (const char *sql : {"SELECT * FROM BusinessPartyAssignments ORDER BY 1", "SELECT * FROM ExpenseItems ORDER BY 1, 2"}) {
+            const Recordset rows = t.c.query(QString::fromLatin1(sql));
+            for (const QVariantList &row : rows.rows())
+                for (const QVariant &v : row)
+                    text += v.toString() + QLatin1Char('|');
+        }
+        return text;
+    }
+    BudgetFixture t;
+    qint32 flowers, budget, actual, bloom, petal;
+};
+
+template <typename T>
+T *quoteControl(frmQuote &q, const char *name)
+{
+    return budgetControl<T>(q, QString::fromLatin1(name));
+}
+
+QuoteItemsModel *quoteItems(frmQuote &q)
+{
+    return qobject_cast<QuoteItemsModel *>(quoteControl<QTableView>(q, "vsfItems")->model());
+}
+
+void typeInto(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+class QuoteTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void opens_data()
+    {
+        QTest::addColumn<QString>("colKey");
+        QTest::addColumn<bool>("vendorRequired");
+        QTest::addColumn<QString>("sheet"); // which quote when colKey is empty
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("paymentPage");
+        QTest::addColumn<int>("currentPage");
+        QTest::addColumn<QString>("posted"); // the columns changed on Cancel: Budget, Actual/PaymentsMade or none
+        QTest::newRow("budget") << "Budget" << false << "" << "Budget for Flowers" << false << 0 << "38.40/8.88/9.99";
+        QTest::newRow("budget of a vendor category") << "Budget" << true << "" << "Budget for Flowers" << false << 0 << "38.40/8.88/9.99";
+        QTest::newRow("actual costs") << "Actual" << false << "" << "Actual Costs for Flowers" << false << 0 << "7.77/30/30";
+        QTest::newRow("payments without a vendor") << "Payments" << false << "" << "Actual Costs for Flowers" << false << 0
+                                                   << "7.77/30/30";
+        QTest::newRow("actual of the contract vendor") << "Actual" << true << "" << "Quote from Bloom for Flowers" << true << 0
+                                                       << "7.77/36/0";
+        QTest::newRow("payments of the contract vendor") << "Payments" << true << "" << "Quote from Bloom for Flowers" << true << 1
+                                                         << "7.77/36/0";
+        QTest::newRow("the contract vendor's quote") << "" << true << "bloom" << "Quote from Bloom for Flowers" << true << 0
+                                                     << "7.77/36/0";
+        QTest::newRow("another vendor's quote posts nothing") << "" << true << "petal" << "Quote from Petal for Flowers" << true << 0
+                                                              << "7.77/8.88/9.99";
+    }
+    void opens()
+    {
+        QFETCH(QString, colKey);
+        QFETCH(bool, vendorRequired);
+        QFETCH(QString, sheet);
+        QFETCH(QString, caption);
+        QFETCH(bool, paymentPage);
+        QFETCH(int, currentPage);
+        QFETCH(QString, posted);
+        QuoteFixture f(vendorRequired);
+        ScriptedPrompts prompts;
+        frmQuote q;
+        QVERIFY(f.open(q, colKey, vendorRequired, sheet == QLatin1String("bloom") ? f.bloom : sheet == QLatin1String("petal") ? f.petal : 0));
+        QCOMPARE(q.windowTitle(), caption);
+        QCOMPARE(quoteControl<QLabel>(q, "lblTotals(0)")->text(), QStringLiteral("Sub-Total for Flowers:"));
+        QCOMPARE(quoteControl<QLabel>(q, "lblTotals(2)")->text(), QStringLiteral("Total for Flowers"));
+        auto *tabs = quoteControl<QTabWidget>(q, "tabQuote");
+        QCOMPARE(tabs->isTabVisible(1), paymentPage);
+        QCOMPARE(tabs->currentIndex(), currentPage);
+        QVERIFY(!q.isChanged());
+        quoteControl<QPushButton>(q, "cmdButtons(3)")->click();
+        QVERIFY(!q.Close());
+        const QStringList amounts = posted.split(QLatin1Char('/'));
+        QCOMPARE(f.t.amount(f.flowers, "Budget").toLongLong(), Money::parse(amounts.at(0))->tenThousandths());
+        QCOMPARE(f.t.amount(f.flowers, "Actual").toLongLong(), Money::parse(amounts.at(1))->tenThousandths());
+        QCOMPARE(f.t.amount(f.flowers, "PaymentsMade").toLongLong(), Money::parse(amounts.at(2))->tenThousandths());
+        QCOMPARE(prompts.texts(), QStringList());
+    }
+
+    void worksheetsThatCannotOpen_data()
+    {
+        QTest::addColumn<QString>("colKey");
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no contract vendor")
+            << "Actual" << "UPDATE BusinessPartyAssignments SET Selected = 0 WHERE WorksheetType = 2"
+            << "You must first select a prefered event vendor for Flowers before you can view the actual quote!  To do this, click on "
+               "the Event Vendors icon on the left and then select the event vendor that you will use for this expense category.";
+        QTest::newRow("no budget worksheet") << "Budget" << "DELETE FROM BusinessPartyAssignments WHERE WorksheetType = 0"
+                                             << "The worksheet of Flowers could not be found.  It may have been deleted; close this "
+                                                "screen and open it again.";
+    }
+    void worksheetsThatCannotOpen()
+    {
+        QFETCH(QString, colKey);
+        QFETCH(QString, setUp);
+        QFETCH(QString, message);
+        QuoteFixture f(true);
+        ScriptedPrompts prompts;
+        f.t.c.execute(setUp);
+        QVERIFY(!frmQuote::Edit(f.t.partyId, QStringLiteral("Flowers"), f.flowers, true, colKey));
+        QCOMPARE(prompts.texts(), QStringList{message});
+        QCOMPARE(f.t.amount(f.flowers, "Budget").toLongLong(), Money::parse(QStringLiteral("7.77"))->tenThousandths());
+        QCOMPARE(f.t.amount(f.flowers, "Actual").toLongLong(), Money::parse(QStringLiteral("8.88"))->tenThousandths());
+        // nothing was left open: another handle's transaction commits
+        f.t.c.beginTrans();
+        f.t.c.execute(QStringLiteral("UPDATE ExpenseCategories SET Budget = 0"));
+        f.t.c.commitTrans();
+    }
+
+    void cancelLeavesEverythingAsItWas()
+    {
+        QuoteFixture f;
+        ScriptedPrompts prompts;
+        const QString before = f.snapshot();
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        typeInto(quoteControl<QLineEdit>(q, "dblTax"), QStringLiteral("20"));
+        QuoteItemsModel *items = quoteItems(q);
+        QVERIFY(items->setData(items->index(0, QuoteItemsModel::UnitPrice), QStringLiteral("5")));
+        onNextModal([](QWidget &dialog) {
+            budgetControl<QLineEdit>(dialog, QStringLiteral("txtItem"))->setText(QStringLiteral("Cake"));
+            budgetControl<QCheckBox>(dialog, QStringLiteral("chkAll"))->setChecked(true);
+            budgetControl<QPushButton>(dialog, QStringLiteral("cmdButton(0)"))->click();
+        });
+        quoteControl<QPushButton>(q, "cmdButtons(0)")->click();
+        QCOMPARE(items->rowCount(), 3);
+        auto *grid = quoteControl<QTableView>(q, "vsfItems");
+        grid->setCurrentIndex(items->index(items->rowOfItem(QStringLiteral("Vases")), QuoteItemsModel::Item));
+        onNextModal([](QWidget &dialog) { budgetControl<QPushButton>(dialog, QStringLiteral("cmdButton(0)"))->click(); });
+        quoteControl<QPushButton>(q, "cmdButtons(1)")->click();
+        QCOMPARE(items->rowCount(), 2);
+        quoteControl<QPushButton>(q, "cmdButtons(3)")->click();
+        QVERIFY(!q.Close());
+        QCOMPARE(f.snapshot(), before);
+        QCOMPARE(prompts.texts(), QStringList());
+        // the posting after Cancel stands on its own: it is there for every later handle
+        f.t.db.DBConnection().close();
+        CDBConnection again;
+        QCOMPARE(again.DBConnection().scalar(QStringLiteral("SELECT Budget FROM ExpenseCategories WHERE CategoryID = ?"), {f.flowers}).toLongLong(),
+                 Money::parse(QStringLiteral("38.40"))->tenThousandths());
+    }
+
+    void closeBox_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("no change") << "" << int(Prompts::Answer::Yes) << false << false;
+        QTest::newRow("an edit, Yes") << "edit" << int(Prompts::Answer::Yes) << true << true;
+        QTest::newRow("an edit, No") << "edit" << int(Prompts::Answer::No) << true << false;
+        QTest::newRow("an addition alone, Yes") << "add" << int(Prompts::Answer::Yes) << true << true;
+        QTest::newRow("an addition alone, No") << "add" << int(Prompts::Answer::No) << true << false;
+    }
+    void closeBox()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, kept);
+        QuoteFixture f;
+        ScriptedPrompts prompts;
+        prompts.answers << Prompts::Answer(answer);
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        if (change == QLatin1String("edit")) {
+            QuoteItemsModel *items = quoteItems(q);
+            QVERIFY(items->setData(items->index(0, QuoteItemsModel::Description), QStringLiteral("Cake")));
+        } else if (change == QLatin1String("add")) {
+            onNextModal([](QWidget &dialog) {
+                budgetControl<QLineEdit>(dialog, QStringLiteral("txtItem"))->setText(QStringLiteral("Cake"));
+                budgetControl<QPushButton>(dialog, QStringLiteral("cmdButton(0)"))->click();
+            });
+            quoteControl<QPushButton>(q, "cmdButtons(0)")->click();
+        }
+        q.close();
+        QCOMPARE(q.Close(), kept);
+        QCOMPARE(prompts.texts(),
+                 asked ? QStringList{QStringLiteral("You have made changes.  Would you like to save the changes that you have made?")}
+                       : QStringList());
+        const int changed = f.t.count(QStringLiteral("SELECT count(*) FROM ExpenseItems WHERE Item = 'Cake' OR Description = 'Cake'"));
+        QCOMPARE(changed, kept ? 1 : 0);
+    }
+
+    void balanceFollowsTheTotalAndPayments()
+    {
+        QuoteFixture f(true);
+        f.t.c.execute(QStringLiteral("UPDATE ExpenseItems SET Price = 10000000, Qty = 1 WHERE BusinessAssignmentID = ?"), {f.bloom});
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Payments"), true));
+        QCOMPARE(quoteControl<QLineEdit>(q, "cncGTtl")->text(), quoteCurrency("1000"));
+        typeInto(quoteControl<QLineEdit>(q, "cncPayment(0)"), QStringLiteral("250"));
+        typeInto(quoteControl<QLineEdit>(q, "cncPayment(1)"), QStringLiteral("300"));
+        QCOMPARE(quoteControl<QLineEdit>(q, "cncBalance")->text(), quoteCurrency("450"));
+        quoteControl<QCheckBox>(q, "chkPayment(0)")->click();
+        QCOMPARE(quoteControl<QLineEdit>(q, "cncBalance")->text(), quoteCurrency("450"));
+        quoteControl<QPushButton>(q, "cmdButtons(2)")->click();
+        QVERIFY(q.Close());
+        const Recordset row = f.t.c.query(QStringLiteral("SELECT Deposit, Pay1, Balance, DepositPaid FROM BusinessPartyAssignments "
+                                                         "WHERE BusinessAssignmentID = ?"),
+                                          {f.bloom});
+        QCOMPARE(row.at(0, 0).toLongLong(), qint64(2500000));
+        QCOMPARE(row.at(0, 1).toLongLong(), qint64(3000000));
+        QCOMPARE(row.at(0, 2).toLongLong(), qint64(4500000));
+        QCOMPARE(row.at(0, 3).toInt(), -1);
+        // posted: the contract quote's total and its paid deposit
+        QCOMPARE(f.t.amount(f.flowers, "Actual").toLongLong(), qint64(10000000));
+        QCOMPARE(f.t.amount(f.flowers, "PaymentsMade").toLongLong(), qint64(2500000));
+    }
+
+    void cellEdits_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // the Vases row's column afterwards
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("an empty quantity stores 0") << int(QuoteItemsModel::Qty) << "" << "0" << QStringList{};
+        QTest::newRow("letters in the quantity")
+            << int(QuoteItemsModel::Qty) << "abc" << "3" << QStringList{"A numeric value is required for this field"};
+        QTest::newRow("a unit price") << int(QuoteItemsModel::UnitPrice) << "12.5" << "125000" << QStringList{};
+        QTest::newRow("an empty unit price stores 0") << int(QuoteItemsModel::UnitPrice) << "" << "0" << QStringList{};
+        QTest::newRow("letters in the unit price")
+            << int(QuoteItemsModel::UnitPrice) << "a lot" << "40000" << QStringList{"A numeric value is required for this field"};
+        QTest::newRow("a name the worksheet has")
+            << int(QuoteItemsModel::Item) << "roses" << "Vases"
+            << QStringList{"This worksheet already has an item named roses.  Item names must differ within a worksheet."};
+        QTest::newRow("a blank name") << int(QuoteItemsModel::Item) << "  " << "Vases" << QStringList{"An expense item may not be blank."};
+        QTest::newRow("a new name, trimmed") << int(QuoteItemsModel::Item) << " Urns " << "Urns" << QStringList{};
+    }
+    void cellEdits()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, messages);
+        QuoteFixture f;
+        ScriptedPrompts prompts;
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        QuoteItemsModel *items = quoteItems(q);
+        const QModelIndex cell = items->index(1, column);
+        items->setData(cell, typed);
+        QCOMPARE(prompts.texts(), messages);
+        QVERIFY(q.isChanged());
+        const char *names[] = {"", "Tax", "Tip", "Item", "Description", "Price", "Qty", "", "PaidBy", "Purchased"};
+        QCOMPARE(f.t.value(QStringLiteral("SELECT %1 FROM ExpenseItems WHERE rowid = ?").arg(QLatin1String(names[column])),
+                           {items->items().at(1).rowId})
+                     .toString(),
+                 stored);
+        // the row's Total and the totals follow what is stored
+        const QuoteItemsModel::Row &row = items->items().at(1);
+        QCOMPARE(items->index(1, QuoteItemsModel::Total).data().toString(), row.price.times(row.qty).toCurrencyString(QLocale()));
+        const Money expected = Money::fromCents(2640) + row.price.times(row.qty);
+        QCOMPARE(quoteControl<QLineEdit>(q, "cncTtl")->text(), expected.toCurrencyString(QLocale()));
+        QVERIFY(!(items->flags(items->index(1, QuoteItemsModel::Total)) & Qt::ItemIsEditable));
+    }
+
+    void negativeTotalsShowAsPosted()
+    {
+        QuoteFixture f;
+        f.t.c.execute(QStringLiteral("DELETE FROM ExpenseItems WHERE BusinessAssignmentID = ?"), {f.budget});
+        f.t.item(f.budget, QStringLiteral("Discount"), QStringLiteral("-10"), 1, true);
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        QCOMPARE(quoteControl<QLineEdit>(q, "cncTaxTtl")->text(), quoteCurrency("-1"));
+        QCOMPARE(quoteControl<QLineEdit>(q, "cncTtl")->text(), quoteCurrency("-11"));
+        quoteControl<QPushButton>(q, "cmdButtons(2)")->click();
+        q.Close();
+        QCOMPARE(f.t.amount(f.flowers, "Budget").toLongLong(), qint64(-110000));
+    }
+
+    void rateChangeRecomputesAndStores()
+    {
+        QuoteFixture f;
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        QCOMPARE(quoteControl<QLineEdit>(q, "cncTaxTtl")->text(), quoteCurrency("2.40"));
+        typeInto(quoteControl<QLineEdit>(q, "dblTax"), QStringLiteral("8.25"));
+        QCOMPARE(quoteControl<QLineEdit>(q, "cncTaxTtl")->text(), quoteCurrency("1.98"));
+        QCOMPARE(quoteControl<QLineEdit>(q, "cncTtl")->text(), quoteCurrency("37.98"));
+        QCOMPARE(f.t.value(QStringLiteral("SELECT Tax FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"), {f.budget}).toDouble(),
+                 8.25);
+        QVERIFY(q.isChanged());
+    }
+
+    void fieldsSavedWhenLeft()
+    {
+        QuoteFixture f(true);
+        ScriptedPrompts prompts;
+        f.t.c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET DepositDue = '2027-01-05 00:00:00', "
+                                     "DeliveryAddress = '1 Main St' WHERE BusinessAssignmentID = ?"),
+                      {f.bloom});
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Payments"), true));
+        QApplication::setActiveWindow(&q);
+        auto *due = quoteControl<DateField>(q, "dtmPayment(0)");
+        typeInto(due, QString());
+        due->clear();
+        auto *address = quoteControl<QPlainTextEdit>(q, "txtGeneral(0)");
+        address->setFocus();
+        address->clear();
+        auto *delivery = quoteControl<DateField>(q, "dtmDeliveryDate");
+        typeInto(delivery, QStringLiteral("13/45/2027"));
+        quoteControl<QLineEdit>(q, "cncPayment(2)")->setFocus();
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(delivery));
+        const Recordset row = f.t.c.query(QStringLiteral("SELECT DepositDue IS NULL, DeliveryAddress, DeliveryDate IS NULL "
+                                                         "FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"),
+                                          {f.bloom});
+        QCOMPARE(row.at(0, 0).toInt(), 1);
+        QCOMPARE(row.at(0, 1).toString(), QString());
+        QVERIFY(!row.at(0, 1).isNull());
+        QCOMPARE(row.at(0, 2).toInt(), 1);
+    }
+
+    void deletingRows_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<int>("currentRow"); // -1: none left
+        QTest::newRow("the only row") << QStringList{"A"} << "A" << -1;
+        QTest::newRow("the last of several") << QStringList{"A", "B", "C"} << "C" << 1;
+        QTest::newRow("one in the middle") << QStringList{"A", "B", "C"} << "B" << 1;
+    }
+    void deletingRows()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QString, deleted);
+        QFETCH(int, currentRow);
+        QuoteFixture f;
+        f.t.c.execute(QStringLiteral("DELETE FROM ExpenseItems WHERE BusinessAssignmentID = ?"), {f.budget});
+        for (const QString &item : items)
+            f.t.item(f.budget, item, QStringLiteral("1"), 1, true);
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        QuoteItemsModel *model = quoteItems(q);
+        auto *grid = quoteControl<QTableView>(q, "vsfItems");
+        grid->setCurrentIndex(model->index(model->rowOfItem(deleted), QuoteItemsModel::Item));
+        onNextModal([](QWidget &dialog) { budgetControl<QPushButton>(dialog, QStringLiteral("cmdButton(0)"))->click(); });
+        quoteControl<QPushButton>(q, "cmdButtons(1)")->click();
+        QCOMPARE(model->rowOfItem(deleted), -1);
+        QCOMPARE(quoteControl<QPushButton>(q, "cmdButtons(1)")->isEnabled(), currentRow >= 0);
+        if (currentRow >= 0) {
+            QCOMPARE(grid->currentIndex().row(), currentRow);
+            return;
+        }
+        for (const char *total : {"cncTaxTtl", "cncTipTtl", "cncSubTtl", "cncTaxTip", "cncTtl", "cncGTtl"})
+            QCOMPARE(quoteControl<QLineEdit>(q, total)->text(), quoteCurrency("0"));
+    }
+
+    void tabOnTheLastCellGoesToTheTaxRate()
+    {
+        QuoteFixture f;
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        QApplication::setActiveWindow(&q);
+        QuoteItemsModel *model = quoteItems(q);
+        auto *grid = quoteControl<QTableView>(q, "vsfItems");
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(model->rowCount() - 1, QuoteItemsModel::Purchased));
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(quoteControl<QLineEdit>(q, "dblTax")));
+        QCOMPARE(grid->currentIndex().row(), 0);
+    }
+
+    void purchasedItemsCountAsPaid()
+    {
+        QuoteFixture f;
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Actual"), false));
+        QuoteItemsModel *items = quoteItems(q);
+        QVERIFY(items->setData(items->index(0, QuoteItemsModel::Purchased), Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(items->setData(items->index(0, QuoteItemsModel::Tax), Qt::Checked, Qt::CheckStateRole));
+        quoteControl<QPushButton>(q, "cmdButtons(2)")->click();
+        QVERIFY(q.Close());
+        QCOMPARE(f.t.amount(f.flowers, "Actual").toLongLong(), qint64(330000));
+        QCOMPARE(f.t.amount(f.flowers, "PaymentsMade").toLongLong(), qint64(0));
+        frmQuote again;
+        QVERIFY(f.open(again, QStringLiteral("Actual"), false));
+        items = quoteItems(again);
+        QVERIFY(items->setData(items->index(0, QuoteItemsModel::Purchased), Qt::Checked, Qt::CheckStateRole));
+        quoteControl<QPushButton>(again, "cmdButtons(2)")->click();
+        QVERIFY(again.Close());
+        QCOMPARE(f.t.amount(f.flowers, "PaymentsMade").toLongLong(), qint64(330000));
+    }
+
+    void helpOpensItsPage()
+    {
+        QuoteFixture f;
+        RecordingQuoteShell shell;
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        quoteControl<QPushButton>(q, "cmdButtons(4)")->click();
+        QCOMPARE(shell.urls.size(), 1);
+        QVERIFY(shell.urls.first().toLocalFile().endsWith(QStringLiteral("/help/1041.html")));
+        QVERIFY(q.isVisible());
+    }
+};
+
+QObject *createQuoteTest() { return new QuoteTest; }
+
+#include "tst_frmquote.moc"
