@@ -1,5 +1,6 @@
 #include "app/programscreens.h"
 
+#include "budget/frmmasterbudget.h"
 #include "contacts/contactsscreens.h"
 #include "contacts/importscreen.h"
 #include "events/frmevents.h"
@@ -12,5 +13,6 @@ void registerProgramScreens()
     registerImportScreen();
     registerMailingScreens();
     registerEventsScreens();
+    registerBudgetScreens();
     MailingScreens::setViewOptionsDialog([](qint32 kind) { return frmViewOptions::SetOptions(kind); });
 }

@@ -7,6 +7,7 @@
 QObject *createRollUpTest();
 QObject *createBudgetDialogsTest();
 QObject *createQuoteTest();
+QObject *createMasterBudgetTest();
 
 int main(int argc, char **argv)
 {
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createRollUpTest());
     tests.emplace_back(createBudgetDialogsTest());
     tests.emplace_back(createQuoteTest());
+    tests.emplace_back(createMasterBudgetTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

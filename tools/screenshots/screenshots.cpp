@@ -10,7 +10,11 @@
 #include "page_setup/pagesetupfixture.h"
 #include "report_ui/uifixtures.h"
 
+#include "app/frmmdi.h"
+#include "app/module3.h"
+#include "budget/frmmasterbudget.h"
 #include "budget/frmquote.h"
+#include "platform/settings.h"
 #include "mailing/mailingscreen.h"
 #include "page_setup/frmpagesetup.h"
 #include "report_ui/frmpreview.h"
@@ -175,6 +179,47 @@ bool worksheetDialog(const QString &file)
     return saved;
 }
 
+// The master budget of an event with a few categories, opened through the navigation bar.
+bool masterBudget(const QString &file)
+{
+    BudgetFixture t;
+    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
+    LocalePatterns::install(&patterns);
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
+    t.c.execute(QStringLiteral("UPDATE Parties SET Date = '2027-05-15 00:00:00' WHERE PartyID = ?"), {t.partyId});
+    const struct
+    {
+        const char *name;
+        bool vendor;
+        const char *budget, *actual, *paid;
+    } rows[] = {{"Caterer", true, "18000", "19250", "5000"},
+                {"Flowers", true, "2500", "1791.37", "500"},
+                {"Invitations", false, "900", "845.60", "845.60"},
+                {"Music", true, "4000", "3600", "1200"},
+                {"Photographer", true, "3500", "0", "0"}};
+    for (const auto &row : rows) {
+        const qint32 id = t.category(QString::fromLatin1(row.name), row.vendor);
+        t.worksheet(id, 0);
+        if (!row.vendor)
+            t.worksheet(id, 1);
+        t.setAmounts(id, QString::fromLatin1(row.budget), QString::fromLatin1(row.actual), QString::fromLatin1(row.paid));
+    }
+    registerBudgetScreens();
+    bool saved = false;
+    {
+        frmMDI window;
+        window.MDIForm_Load();
+        window.ClickSlider(QStringLiteral("btnFinances"));
+        window.resize(1180, 640);
+        window.show();
+        settle();
+        saved = window.grab().save(file);
+    }
+    ChildScreens::setFactory(QStringLiteral("frmMasterBudget"), {});
+    LocalePatterns::install(nullptr);
+    return saved;
+}
+
 struct Scene
 {
     const char *file;
@@ -188,6 +233,7 @@ const Scene scenes[] = {
     {"page-setup-labels.png", pageSetupLabels},
     {"preview-window.png", previewWindow},
     {"worksheet-dialog.png", worksheetDialog},
+    {"master-budget.png", masterBudget},
 };
 
 } // namespace

@@ -1,0 +1,572 @@
+#include "budget/frmmasterbudget.h"
+
+#include "app/currentcontext.h"
+#include "app/frmmdi.h"
+#include "app/module1_lists.h"
+#include "budget/budgetmodel.h"
+#include "budget/frmeditcategories.h"
+#include "budget/frmquote.h"
+#include "home/frmviewoptions.h"
+#include "names/czeffunctions.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+#include "platform/transaction.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int masterBudgetButtonWidth = 16;
+
+// Paints the cell button at the right edge of the Budget, Actual and Payments cells of the
+// category rows.
+class MasterBudgetButtonDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto *model = qobject_cast<const MasterBudgetModel *>(index.model());
+        if (!model || !MasterBudgetModel::hasButton(index.column()) || model->isTotalsRow(index.row())) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem text = option;
+        text.rect.setRight(option.rect.right() - masterBudgetButtonWidth);
+        painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QBrush>());
+        QStyledItemDelegate::paint(painter, text, index);
+        QStyleOptionButton button;
+        button.rect = QRect(option.rect.right() - masterBudgetButtonWidth + 1, option.rect.top() + 1, masterBudgetButtonWidth - 2,
+                            option.rect.height() - 2);
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        button.text = QStringLiteral("...");
+        QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
+    }
+};
+
+bool masterBudgetIsMoney(int column)
+{
+    return column >= MasterBudgetModel::Budget && column <= MasterBudgetModel::OverUnder;
+}
+
+std::optional<Money> masterBudgetAmount(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return Money::fromTenThousandths(value.toLongLong());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The grid's model.
+
+MasterBudgetModel::MasterBudgetModel(QObject *parent) : QAbstractTableModel(parent)
+{
+}
+
+void MasterBudgetModel::setRows(QList<Row> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+Money MasterBudgetModel::total(int column) const
+{
+    Money sum;
+    for (const Row &row : m_rows)
+        sum += row.amounts[column - Budget].value_or(Money());
+    return sum;
+}
+
+QString MasterBudgetModel::columnKey(int column)
+{
+    static const char *keys[ColumnCount] = {"", "CategoryID", "VendorRequired", "Category", "Budget", "Actual", "Payments",
+                                            "BalanceDue", "OverUnder"};
+    return column >= 0 && column < ColumnCount ? QString::fromLatin1(keys[column]) : QString();
+}
+
+int MasterBudgetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || m_rows.isEmpty() ? 0 : int(m_rows.size()) + 1;
+}
+
+int MasterBudgetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant MasterBudgetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    const int column = index.column();
+    const bool totals = isTotalsRow(index.row());
+    if (role == Qt::FontRole && totals) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    if (role == Qt::BackgroundRole && (totals || masterBudgetIsMoney(column)))
+        return QApplication::palette().brush(QPalette::Button);
+    if (role == Qt::ForegroundRole && totals)
+        return QApplication::palette().brush(QPalette::ButtonText);
+    if (role == Qt::TextAlignmentRole && masterBudgetIsMoney(column))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (totals) {
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        if (column == Category)
+            return QStringLiteral("Totals:");
+        if (masterBudgetIsMoney(column))
+            return total(column).toCurrencyString(QLocale());
+        return QVariant();
+    }
+    const Row &row = m_rows.at(index.row());
+    if (role == Qt::CheckStateRole && column == VendorRequired)
+        return row.vendorRequired ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::UserRole && masterBudgetIsMoney(column))
+        return row.amounts[column - Budget] ? QVariant::fromValue(*row.amounts[column - Budget]) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return QVariant();
+    switch (column) {
+    case CategoryID: return row.categoryId;
+    case Category: return row.category;
+    default: break;
+    }
+    if (masterBudgetIsMoney(column)) {
+        const std::optional<Money> &amount = row.amounts[column - Budget];
+        return amount ? amount->toCurrencyString(QLocale()) : QString();
+    }
+    return QVariant();
+}
+
+QVariant MasterBudgetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return QVariant();
+    if (role == Qt::ToolTipRole && section == VendorRequired)
+        return QStringLiteral("Get Quotes from Party Professionals?");
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    switch (section) {
+    case VendorRequired: return QStringLiteral("Party\nVendor?");
+    case Category: return QStringLiteral("Category");
+    case Budget: return QStringLiteral("Budget");
+    case Actual: return QStringLiteral("Actual");
+    case Payments: return QStringLiteral("Payments");
+    case BalanceDue: return QStringLiteral("Balance\nDue");
+    case OverUnder: return QStringLiteral("Amount Over/\n(Under) Budget");
+    default: return QString();
+    }
+}
+
+Qt::ItemFlags MasterBudgetModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (isTotalsRow(index.row()))
+        return base;
+    if (index.column() == VendorRequired)
+        return base | Qt::ItemIsUserCheckable;
+    if (index.column() == Category)
+        return base | Qt::ItemIsEditable;
+    return base;
+}
+
+bool MasterBudgetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || isTotalsRow(index.row()) || index.row() >= m_rows.size())
+        return false;
+    if (index.column() == VendorRequired && role == Qt::CheckStateRole) {
+        const bool checked = Qt::CheckState(value.toInt()) == Qt::Checked;
+        return onVendorRequired && onVendorRequired(index.row(), checked);
+    }
+    if (index.column() == Category && role == Qt::EditRole) {
+        const bool stored = onRename && onRename(index.row(), value.toString());
+        emit dataChanged(index, index); // a refused name shows the stored one again
+        return stored;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The screen.
+
+frmMasterBudget::frmMasterBudget(QWidget *parent) : ChildScreen(QStringLiteral("frmMasterBudget"), parent)
+{
+    buildUi();
+}
+
+frmMasterBudget::~frmMasterBudget() = default;
+
+int frmMasterBudget::buttonWidth()
+{
+    return masterBudgetButtonWidth;
+}
+
+void frmMasterBudget::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    auto *header = new QHBoxLayout;
+    QLabel *title = ChildScreen::addHeader(header, this, QStringLiteral("Finances for:"));
+    title->setObjectName(QStringLiteral("lblHeader(0)"));
+    cboParties = new QComboBox(this);
+    cboParties->setObjectName(QStringLiteral("cboParties"));
+    cboParties->setMinimumContentsLength(30);
+    header->addWidget(cboParties, 1);
+    lblViewOptions = new QLabel(QStringLiteral("<b><u>Options</u></b>"), this);
+    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
+    lblViewOptions->setCursor(Qt::PointingHandCursor);
+    lblViewOptions->installEventFilter(this);
+    header->addWidget(lblViewOptions);
+    root->addLayout(header);
+
+    vsfBudget = new QTableView(this);
+    vsfBudget->setObjectName(QStringLiteral("vsfBudget"));
+    m_model = new MasterBudgetModel(this);
+    m_model->onVendorRequired = [this](int row, bool value) { return switchVendorRequired(row, value); };
+    m_model->onRename = [this](int row, const QString &name) { return renameCategory(row, name); };
+    vsfBudget->setModel(m_model);
+    vsfBudget->setItemDelegate(new MasterBudgetButtonDelegate(vsfBudget));
+    vsfBudget->setColumnHidden(MasterBudgetModel::CategoryID, true);
+    vsfBudget->setSelectionMode(QAbstractItemView::SingleSelection);
+    vsfBudget->setSelectionBehavior(QAbstractItemView::SelectItems);
+    vsfBudget->verticalHeader()->hide();
+    vsfBudget->setMouseTracking(true);
+    vsfBudget->viewport()->installEventFilter(this);
+    vsfBudget->horizontalHeader()->setMinimumHeight(2 * vsfBudget->horizontalHeader()->fontMetrics().height() + 8);
+    root->addWidget(vsfBudget, 1);
+
+    connect(cboParties, &QComboBox::activated, this, [this](int index) { partyChosen(index); });
+}
+
+void frmMasterBudget::Form_Load()
+{
+    Module1::FillEventCombo(cboParties, 2, 4);
+    pickerFilled();
+    if (cboParties->count() == 0)
+        Prompts::current().message(QStringLiteral("You do not have any events that you have indicated that you want to track a budget."),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Information);
+}
+
+void frmMasterBudget::pickerFilled()
+{
+    if (cboParties->count() > 0) {
+        setTool(QStringLiteral("btnAdd"), true);
+        return;
+    }
+    mlngPartyID = 0;
+    RefreshBudget(0);
+    setTool(QStringLiteral("btnAdd"), false);
+    setTool(QStringLiteral("btnDelete"), false);
+}
+
+void frmMasterBudget::partyChosen(int index)
+{
+    mlngPartyID = cboParties->itemData(index).toInt();
+    if (CurrentContext *context = CurrentContext::instance())
+        context->setEventID(mlngPartyID);
+    RefreshBudget(mlngPartyID);
+}
+
+void frmMasterBudget::optionsClicked()
+{
+    cboParties->setFocus();
+    if (!frmViewOptions::SetOptions(2))
+        return;
+    try {
+        Module1::FillEventCombo(cboParties, 2, 1);
+    } catch (const DbError &error) {
+        Prompts::current().message(BudgetModel::errorDescription(error));
+    }
+    pickerFilled();
+}
+
+void frmMasterBudget::callMember(ScreenMember member)
+{
+    switch (member) {
+    case ScreenMember::Add: Add(); break;
+    case ScreenMember::Delete: Delete(); break;
+    default: break;
+    }
+}
+
+void frmMasterBudget::setTool(const QString &toolName, bool enabled)
+{
+    m_tools.insert(toolName, enabled);
+    if (frmMDI *mdi = frmMDI::instance()) {
+        if (enabled)
+            mdi->EnableTool(toolName);
+        else
+            mdi->DisableTool(toolName);
+    }
+}
+
+void frmMasterBudget::RefreshBudget(qint32 PartyID)
+{
+    QList<MasterBudgetModel::Row> rows;
+    try {
+        BusyCursor busy;
+        CDBConnection db;
+        const Recordset categories = db.DBConnection().query(
+            QStringLiteral("SELECT CategoryID, VendorRequired, Category, Budget, Actual, PaymentsMade, "
+                           "Actual - PaymentsMade AS BalanceDue, Actual - Budget AS OverUnder "
+                           "FROM ExpenseCategories WHERE PartyID = ? ORDER BY Category"),
+            {PartyID});
+        for (const QVariantList &r : categories.rows()) {
+            MasterBudgetModel::Row row;
+            row.categoryId = r.at(0).toInt();
+            row.vendorRequired = r.at(1).toInt() != 0;
+            row.category = r.at(2).toString();
+            for (int i = 0; i < 5; ++i)
+                row.amounts[i] = masterBudgetAmount(r.at(3 + i));
+            rows << row;
+        }
+    } catch (const DbError &error) {
+        Prompts::current().message(BudgetModel::errorDescription(error));
+    }
+    vsfBudget->setUpdatesEnabled(false);
+    m_model->setRows(rows);
+    formatGrid();
+    setTool(QStringLiteral("btnDelete"), m_model->categoryCount() > 0);
+    qint32 current = 0;
+    for (const MasterBudgetModel::Row &row : rows)
+        if (row.categoryId == mlngCategoryID)
+            current = row.categoryId;
+    if (current == 0 && !rows.isEmpty())
+        current = rows.first().categoryId;
+    makeCurrent(current);
+    vsfBudget->setUpdatesEnabled(true);
+}
+
+void frmMasterBudget::formatGrid()
+{
+    vsfBudget->setColumnWidth(MasterBudgetModel::Blank, 12);
+    vsfBudget->resizeColumnToContents(MasterBudgetModel::VendorRequired);
+    vsfBudget->resizeColumnToContents(MasterBudgetModel::Category);
+    vsfBudget->setColumnWidth(MasterBudgetModel::Category, vsfBudget->columnWidth(MasterBudgetModel::Category) + 20);
+    int common = 0;
+    for (int column = MasterBudgetModel::Budget; column <= MasterBudgetModel::OverUnder; ++column) {
+        vsfBudget->resizeColumnToContents(column);
+        common = std::max(common, vsfBudget->columnWidth(column));
+    }
+    for (int column = MasterBudgetModel::Budget; column <= MasterBudgetModel::OverUnder; ++column)
+        vsfBudget->setColumnWidth(column, common + masterBudgetButtonWidth + 8);
+}
+
+void frmMasterBudget::makeCurrent(qint32 categoryId)
+{
+    for (int row = 0; row < m_model->categoryCount(); ++row) {
+        if (m_model->categories().at(row).categoryId == categoryId) {
+            vsfBudget->setCurrentIndex(m_model->index(row, MasterBudgetModel::Category));
+            return;
+        }
+    }
+    vsfBudget->setCurrentIndex(QModelIndex());
+}
+
+qint32 frmMasterBudget::currentCategoryId() const
+{
+    const QModelIndex current = vsfBudget->currentIndex();
+    if (!current.isValid() || current.row() >= m_model->categoryCount())
+        return 0;
+    return m_model->categories().at(current.row()).categoryId;
+}
+
+void frmMasterBudget::Add()
+{
+    qint32 id = 0;
+    try {
+        if (!frmEditCategories::Add(mlngPartyID, id))
+            return;
+    } catch (const DbError &error) {
+        Prompts::current().message(QStringLiteral("The expense category could not be added.  ") + BudgetModel::errorDescription(error),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return;
+    }
+    mlngCategoryID = id;
+    RefreshBudget(mlngPartyID);
+}
+
+void frmMasterBudget::Delete()
+{
+    const QModelIndex current = vsfBudget->currentIndex();
+    if (!current.isValid() || current.row() >= m_model->categoryCount())
+        return; // only a category row can be deleted
+    const QString name = m_model->categories().at(current.row()).category;
+    if (!Prompts::current().askYesNo(QStringLiteral("Are you sure that you want to delete the ") + name + QStringLiteral("?")))
+        return;
+    RemoveCategoryRow();
+    mlngCategoryID = currentCategoryId();
+}
+
+void frmMasterBudget::RemoveCategoryRow()
+{
+    const int count = m_model->categoryCount();
+    const int row = vsfBudget->currentIndex().row();
+    const qint32 categoryId = m_model->categories().at(row).categoryId;
+    // the category to make current afterwards: the next one, or the one above the last
+    qint32 next = 0;
+    if (count > 1)
+        next = m_model->categories().at(row == count - 1 ? row - 1 : row + 1).categoryId;
+    try {
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        Transaction transaction(c);
+        c.execute(QStringLiteral("DELETE FROM ExpenseCategories WHERE CategoryID = ?"), {categoryId});
+        transaction.commit();
+    } catch (const DbError &error) {
+        Prompts::current().message(QStringLiteral("The expense category could not be deleted.  ") + BudgetModel::errorDescription(error),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return;
+    }
+    mlngCategoryID = next;
+    RefreshBudget(mlngPartyID);
+}
+
+bool frmMasterBudget::switchVendorRequired(int row, bool vendorRequired)
+{
+    const qint32 categoryId = m_model->categories().at(row).categoryId;
+    bool created = false;
+    try {
+        BusyCursor busy;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        Transaction transaction(c);
+        c.execute(QStringLiteral("UPDATE ExpenseCategories SET VendorRequired = ? WHERE CategoryID = ?"), {vendorRequired ? -1 : 0, categoryId});
+        if (c.scalar(QStringLiteral("SELECT count(*) FROM BusinessPartyAssignments WHERE CategoryID = ? AND WorksheetType = 1"), {categoryId})
+                .toInt()
+            == 0) {
+            BudgetModel::addActualCostsWorksheet(c, categoryId);
+            created = true;
+        }
+        transaction.commit();
+    } catch (const DbError &error) {
+        Prompts::current().message(BudgetModel::errorDescription(error), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return false;
+    }
+    CZefFunctions functions;
+    if (created) {
+        functions.UpdateMasterBudget(categoryId, false, false);
+        functions.UpdateMasterBudget(categoryId, true, false);
+    } else {
+        functions.UpdateMasterBudget(categoryId, false, vendorRequired);
+    }
+    mlngCategoryID = categoryId;
+    // the grid reloads once this edit has returned
+    QMetaObject::invokeMethod(this, [this] { RefreshBudget(mlngPartyID); }, Qt::QueuedConnection);
+    return true;
+}
+
+bool frmMasterBudget::renameCategory(int row, const QString &typed)
+{
+    const MasterBudgetModel::Row &category = m_model->categories().at(row);
+    const QString name = typed.trimmed();
+    if (name == category.category)
+        return true;
+    if (name.isEmpty()) {
+        Prompts::current().message(QStringLiteral("An expense category may not be blank.  Please enter a name for it."),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return false;
+    }
+    const qint32 categoryId = category.categoryId;
+    try {
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        if (BudgetModel::categoriesNamed(c, mlngPartyID, name, categoryId) > 0) {
+            Prompts::current().message(QStringLiteral("You already have an expense category named ") + name + QStringLiteral(". "),
+                                       Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            return false;
+        }
+        c.execute(QStringLiteral("UPDATE ExpenseCategories SET Category = ? WHERE CategoryID = ?"), {name, categoryId});
+    } catch (const DbError &error) {
+        Prompts::current().message(BudgetModel::errorDescription(error), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return false;
+    }
+    mlngCategoryID = categoryId;
+    QMetaObject::invokeMethod(this, [this] { RefreshBudget(mlngPartyID); }, Qt::QueuedConnection);
+    return true;
+}
+
+QString frmMasterBudget::toolTipAt(const QPoint &viewportPoint, bool *onButton) const
+{
+    if (onButton)
+        *onButton = false;
+    const QModelIndex index = vsfBudget->indexAt(viewportPoint);
+    if (!index.isValid() || !MasterBudgetModel::hasButton(index.column()) || m_model->isTotalsRow(index.row()))
+        return QString();
+    const QRect cell = vsfBudget->visualRect(index);
+    if (cell.right() - viewportPoint.x() > masterBudgetButtonWidth)
+        return QString();
+    if (onButton)
+        *onButton = true;
+    const QString &name = m_model->categories().at(index.row()).category;
+    switch (index.column()) {
+    case MasterBudgetModel::Budget: return QStringLiteral("Budget details for ") + name;
+    case MasterBudgetModel::Actual: return QStringLiteral("Actual details for ") + name;
+    default: return QStringLiteral("Payments for ") + name;
+    }
+}
+
+void frmMasterBudget::openWorksheet(const QModelIndex &index)
+{
+    vsfBudget->setCurrentIndex(index);
+    const MasterBudgetModel::Row category = m_model->categories().at(index.row());
+    if (frmQuote::Edit(mlngPartyID, category.category, category.categoryId, category.vendorRequired,
+                       MasterBudgetModel::columnKey(index.column()), 0)) {
+        mlngCategoryID = category.categoryId;
+        RefreshBudget(mlngPartyID);
+    }
+}
+
+bool frmMasterBudget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lblViewOptions && event->type() == QEvent::MouseButtonRelease) {
+        optionsClicked();
+        return true;
+    }
+    if (watched == vsfBudget->viewport()) {
+        if (event->type() == QEvent::MouseMove) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            bool onButton = false;
+            const QString tip = toolTipAt(mouse->position().toPoint(), &onButton);
+            vsfBudget->viewport()->setCursor(onButton ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            vsfBudget->viewport()->setToolTip(tip);
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            bool onButton = false;
+            toolTipAt(mouse->position().toPoint(), &onButton);
+            if (mouse->button() == Qt::LeftButton && onButton) {
+                openWorksheet(vsfBudget->indexAt(mouse->position().toPoint()));
+                return true;
+            }
+        }
+    }
+    return ChildScreen::eventFilter(watched, event);
+}
+
+void registerBudgetScreens()
+{
+    ChildScreens::setFactory(QStringLiteral("frmMasterBudget"), [] { return new frmMasterBudget; });
+}

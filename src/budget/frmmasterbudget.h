@@ -1,0 +1,130 @@
+#pragma once
+
+#include "app/childscreen.h"
+#include "platform/money.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+
+#include <functional>
+#include <memory>
+
+class CDBConnection;
+class QComboBox;
+class QLabel;
+class QTableView;
+
+// The categories of one event with their stored amounts, the balance due and the amount over or
+// under budget, and a totals row after them (when there is a category).
+class MasterBudgetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { Blank, CategoryID, VendorRequired, Category, Budget, Actual, Payments, BalanceDue, OverUnder, ColumnCount };
+
+    struct Row
+    {
+        qint32 categoryId = 0;
+        bool vendorRequired = false;
+        QString category;
+        std::optional<Money> amounts[5]; // Budget, Actual, Payments, BalanceDue, OverUnder; empty when Null
+    };
+
+    explicit MasterBudgetModel(QObject *parent = nullptr);
+
+    void setRows(QList<Row> rows);
+    const QList<Row> &categories() const { return m_rows; }
+    int categoryCount() const { return int(m_rows.size()); }
+    bool isTotalsRow(int row) const { return !m_rows.isEmpty() && row == m_rows.size(); }
+    // The totals row's sum of a money column (empty amounts count as 0).
+    Money total(int column) const;
+    static bool hasButton(int column) { return column == Budget || column == Actual || column == Payments; }
+    static QString columnKey(int column);
+
+    // The screen decides about edits; false refuses (the cell shows the stored value again).
+    std::function<bool(int row, bool vendorRequired)> onVendorRequired;
+    std::function<bool(int row, const QString &name)> onRename;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+private:
+    QList<Row> m_rows;
+};
+
+// "Finances for:": the master budget of one event, chosen among the events that track a budget.
+// A category's Budget, Actual and Payments cells carry a button that opens the worksheet dialog;
+// its VendorRequired box switches it between being bought from a vendor and having its own
+// actual-costs worksheet; its name can be changed in place. The tool bar's Add and Delete add and
+// delete categories.
+class frmMasterBudget : public ChildScreen
+{
+    Q_OBJECT
+    Q_PROPERTY(QString DateFormat READ dateFormat WRITE setDateFormat)
+    Q_PROPERTY(QString TimeFormat READ timeFormat WRITE setTimeFormat)
+    Q_PROPERTY(QString GridTimeFormat READ gridTimeFormat WRITE setGridTimeFormat)
+public:
+    explicit frmMasterBudget(QWidget *parent = nullptr);
+    ~frmMasterBudget() override;
+
+    QString dateFormat() const { return m_dateFormat; }
+    void setDateFormat(const QString &value) { m_dateFormat = value; }
+    QString timeFormat() const { return m_timeFormat; }
+    void setTimeFormat(const QString &value) { m_timeFormat = value; }
+    QString gridTimeFormat() const { return m_gridTimeFormat; }
+    void setGridTimeFormat(const QString &value) { m_gridTimeFormat = value; }
+
+    void Form_Load() override;
+    void callMember(ScreenMember member) override;
+
+    // The tool bar's members.
+    void Add();
+    void Delete();
+    // Reloads the event's categories and makes the remembered category current.
+    void RefreshBudget(qint32 PartyID);
+
+    qint32 partyId() const { return mlngPartyID; }
+    MasterBudgetModel &model() const { return *m_model; }
+    // The last state the screen gave a tool of the main window (true when never set).
+    bool toolEnabled(const QString &toolName) const { return m_tools.value(toolName, true); }
+    // The cell button's width in pixels: a click within it from the cell's right edge counts.
+    static int buttonWidth();
+    // What the pointer over this point of the grid's viewport shows: the tool tip, and whether it
+    // is on a cell button.
+    QString toolTipAt(const QPoint &viewportPoint, bool *onButton = nullptr) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildUi();
+    void partyChosen(int index);
+    void optionsClicked();
+    void pickerFilled();
+    void setTool(const QString &toolName, bool enabled);
+    bool switchVendorRequired(int row, bool vendorRequired);
+    bool renameCategory(int row, const QString &name);
+    void openWorksheet(const QModelIndex &index);
+    void RemoveCategoryRow();
+    void makeCurrent(qint32 categoryId);
+    qint32 currentCategoryId() const;
+    void formatGrid();
+
+    QComboBox *cboParties;
+    QLabel *lblViewOptions;
+    QTableView *vsfBudget;
+    MasterBudgetModel *m_model;
+    qint32 mlngPartyID = 0;
+    qint32 mlngCategoryID = 0;
+    QHash<QString, bool> m_tools;
+    QString m_dateFormat;
+    QString m_timeFormat;
+    QString m_gridTimeFormat;
+};
+
+// Registers the budget's screens with the main window.
+void registerBudgetScreens();
