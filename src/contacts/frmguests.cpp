@@ -44,6 +44,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 using GuestsStore::HouseholdColumn;
 using GuestsStore::PersonColumn;
@@ -193,6 +194,8 @@ void frmGuests::buildUi()
     cboShowCtgry->setProperty("sorted", true);
     lstPGuests = new QListWidget(this);
     lstPGuests->setObjectName(QStringLiteral("lstPGuests"));
+    // Every entry is one line: the list lays out only what it shows, however many households.
+    lstPGuests->setUniformItemSizes(true);
     lstPGuests->setToolTip(QStringLiteral("Family and Friends (Alt+Up/Down)"));
     left->addWidget(guestsCaption(QStringLiteral("Show by Category:"), cboShowCtgry));
     left->addWidget(cboShowCtgry);
@@ -706,20 +709,13 @@ void frmGuests::refillList(qint32 selectGroupId)
 {
     const bool all = cboShowCtgry->currentData().toInt() != 0;
     const int scroll = lstPGuests->verticalScrollBar()->value();
-    {
-        const QSignalBlocker quiet(lstPGuests);
-        Module1::GetAdultNames(*lstPGuests, m_db->DBConnection(), 0, all ? everyCategory : cboShowCtgry->currentText(),
-                               m_isMyFamily);
-        // The list is kept in alphabetical order, letter case aside.
-        QList<QListWidgetItem *> items;
-        items.reserve(lstPGuests->count());
-        while (lstPGuests->count() > 0)
-            items << lstPGuests->takeItem(lstPGuests->count() - 1);
-        std::reverse(items.begin(), items.end());
-        std::stable_sort(items.begin(), items.end(),
-                         [](const QListWidgetItem *a, const QListWidgetItem *b) { return lessNoCase(a->text(), b->text()); });
-        for (QListWidgetItem *item : items)
-            lstPGuests->addItem(item);
+    try {
+        fillList(Module1::AdultNames(m_db->DBConnection(), all ? everyCategory : cboShowCtgry->currentText(), m_isMyFamily));
+    } catch (const DbError &error) {
+        // The list keeps what it held.
+        Prompts::current().message(QStringLiteral("An Unexpected Error has occurred at in GetAdultNames: \n")
+                                       + QString::number(error.nativeCode()) + QLatin1Char(':') + error.message(),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
     }
     lstPGuests->verticalScrollBar()->setValue(scroll);
     lstPGuests->setEnabled(lstPGuests->count() > 0);
@@ -727,6 +723,32 @@ void frmGuests::refillList(qint32 selectGroupId)
         const int row = rowOfGroup(selectGroupId);
         if (row >= 0)
             selectRow(row);
+    }
+}
+
+// The list is kept in alphabetical order, letter case aside.
+void frmGuests::fillList(const QList<Module1::AdultName> &names)
+{
+    // Each text is case-folded once, not at every comparison (the order is lessNoCase's).
+    struct Entry
+    {
+        QString folded;
+        const Module1::AdultName *name;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(names.size()));
+    for (const Module1::AdultName &name : std::as_const(names))
+        entries.push_back(Entry{name.text.toCaseFolded(), &name});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        const int c = a.folded.compare(b.folded);
+        return c != 0 ? c < 0 : a.name->text < b.name->text;
+    });
+    const QSignalBlocker quiet(lstPGuests);
+    lstPGuests->clear();
+    for (const Entry &entry : entries) {
+        auto *item = new QListWidgetItem(entry.name->text);
+        item->setData(Qt::UserRole, entry.name->groupId);
+        lstPGuests->addItem(item);
     }
 }
 

@@ -10,6 +10,10 @@
 #include <memory>
 #include <optional>
 
+namespace Module1 {
+struct AdultName;
+}
+
 namespace NextOccurrence {
 struct StoredBirthday;
 struct StoredAnniversary;
@@ -78,6 +82,7 @@ private:
     void hideHouseholdList();
     void refill();
     void refillList(qint32 selectGroupId);
+    void fillList(const QList<Module1::AdultName> &names);
     int rowOfGroup(qint32 groupId) const;
     void selectRow(int row);
     void listRowChanged(int row);

@@ -4,6 +4,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/preparedstatement.h"
 #include "platform/prompts.h"
 
 #include <QListWidget>
@@ -22,41 +23,92 @@ QString trimRightBlanks(const QString &text)
 
 } // namespace
 
+namespace {
+
+// The heads of the households and their significant others, household after household.
+QString adultNameSql(const QString &category, bool isMyFamily, QVariantList &params)
+{
+    QString sql = QStringLiteral(
+        "SELECT GuestNames.GroupID AS ID, GuestNames.Type, GuestNames.GLName, GuestNames.GSuffix, GuestNames.GFName "
+        "FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
+        "WHERE Type <= 1 AND GuestOf = 0 AND MyFamily = ? ");
+    params = QVariantList{isMyFamily ? -1 : 0};
+    if (category != QLatin1String("*?~")) {
+        sql += QStringLiteral("AND Category = ? ");
+        params << category;
+    }
+    return sql + QStringLiteral("ORDER BY GuestNames.GroupID, GuestNames.Type");
+}
+
+Recordset adultNameRows(Connection &connection, const QString &category, bool isMyFamily)
+{
+    QVariantList params;
+    const QString sql = adultNameSql(category, isMyFamily, params);
+    return connection.query(sql, params);
+}
+
+// The entry of the household whose head is rows[r]; a significant other on the next row joins it
+// (r then moves past that row).
+QString adultNameEntry(const QList<QVariantList> &rows, qsizetype &r)
+{
+    const QVariantList &head = rows.at(r);
+    if (head.at(2).isNull())
+        throw DbError(DbError::Kind::General, QStringLiteral("Invalid use of Null (last name)"));
+    const QString lastName = head.at(2).toString();
+    QString entry = lastName + trimRightBlanks(QLatin1Char(' ') + DbValue::toText(head.at(3))) + QLatin1Char(',')
+        + trimRightBlanks(QLatin1Char(' ') + DbValue::toText(head.at(4)));
+    if (r + 1 < rows.size() && rows.at(r + 1).at(1).toInt() == 1) {
+        const QVariantList &partner = rows.at(++r);
+        const QString partnerLast = DbValue::toText(partner.at(2));
+        entry += QStringLiteral(" and ") + DbValue::toText(partner.at(4));
+        if (partnerLast != lastName)
+            entry += QLatin1Char(' ') + partnerLast;
+    }
+    return entry;
+}
+
+} // namespace
+
+// Read row by row, without a Recordset: the list of every household is the screen's largest read.
+QList<AdultName> AdultNames(Connection &connection, const QString &category, bool isMyFamily)
+{
+    QVariantList params;
+    PreparedStatement rows(connection, adultNameSql(category, isMyFamily, params));
+    rows.start(params);
+    QList<AdultName> names;
+    bool more = rows.next();
+    while (more) {
+        if (rows.isNull(2))
+            throw DbError(DbError::Kind::General, QStringLiteral("Invalid use of Null (last name)"));
+        const qint32 groupId = rows.integer(0);
+        const QString lastName = rows.text(2);
+        QString entry = lastName + trimRightBlanks(QLatin1Char(' ') + rows.text(3)) + QLatin1Char(',')
+            + trimRightBlanks(QLatin1Char(' ') + rows.text(4));
+        more = rows.next();
+        // The row after the head joins it when it is a significant other.
+        if (more && rows.integer(1) == 1) {
+            const QString partnerLast = rows.text(2);
+            entry += QStringLiteral(" and ") + rows.text(4);
+            if (partnerLast != lastName)
+                entry += QLatin1Char(' ') + partnerLast;
+            more = rows.next();
+        }
+        names.append(AdultName{entry, groupId});
+    }
+    return names;
+}
+
 void GetAdultNames(QListWidget &list, Connection &connection, qint32 partyId, const QString &category, bool isMyFamily)
 {
     Q_UNUSED(partyId)
     try {
-        QString sql = QStringLiteral(
-            "SELECT GuestNames.GroupID AS ID, GuestNames.Type, GuestNames.GLName, GuestNames.GSuffix, GuestNames.GFName "
-            "FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
-            "WHERE Type <= 1 AND GuestOf = 0 AND MyFamily = ? ");
-        QVariantList params{isMyFamily ? -1 : 0};
-        if (category != QLatin1String("*?~")) {
-            sql += QStringLiteral("AND Category = ? ");
-            params << category;
-        }
-        sql += QStringLiteral("ORDER BY GuestNames.GroupID, GuestNames.Type");
-        const Recordset rs = connection.query(sql, params);
+        const Recordset rs = adultNameRows(connection, category, isMyFamily);
         list.clear();
-
         const QList<QVariantList> &rows = rs.rows();
         for (qsizetype r = 0; r < rows.size(); ++r) {
-            const QVariantList &head = rows.at(r);
-            if (head.at(2).isNull())
-                throw DbError(DbError::Kind::General, QStringLiteral("Invalid use of Null (last name)"));
-            const QString lastName = head.at(2).toString();
-            QString entry = lastName + trimRightBlanks(QLatin1Char(' ') + DbValue::toText(head.at(3))) + QLatin1Char(',')
-                + trimRightBlanks(QLatin1Char(' ') + DbValue::toText(head.at(4)));
-            // The row after the head joins it when it is a significant other.
-            if (r + 1 < rows.size() && rows.at(r + 1).at(1).toInt() == 1) {
-                const QVariantList &partner = rows.at(++r);
-                const QString partnerLast = DbValue::toText(partner.at(2));
-                entry += QStringLiteral(" and ") + DbValue::toText(partner.at(4));
-                if (partnerLast != lastName)
-                    entry += QLatin1Char(' ') + partnerLast;
-            }
-            auto *item = new QListWidgetItem(entry);
-            item->setData(Qt::UserRole, head.at(0).toInt());
+            const qint32 groupId = rows.at(r).at(0).toInt();
+            auto *item = new QListWidgetItem(adultNameEntry(rows, r));
+            item->setData(Qt::UserRole, groupId);
             list.addItem(item);
         }
     } catch (const DbError &error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class Connection;
@@ -16,6 +17,16 @@ namespace Module1 {
 // held (or what was added so far) and a message says what went wrong.
 void GetAdultNames(QListWidget &list, Connection &connection, qint32 partyId, const QString &category,
                    bool isMyFamily = false);
+
+// One entry of the household list: its text as GetAdultNames shows it, and the household's GroupID.
+struct AdultName
+{
+    QString text;
+    qint32 groupId = 0;
+};
+
+// The entries GetAdultNames fills the list with, in the same order. Errors pass to the caller.
+QList<AdultName> AdultNames(Connection &connection, const QString &category, bool isMyFamily = false);
 
 // The names of the members of one household invited to one party (PartyDetails.PartyGroupID):
 // "John and Mary Smith and David, Sarah". Errors pass to the caller.

@@ -33,6 +33,8 @@ private slots:
         add(QStringLiteral("Family"), false, {{"Kid", "Alone", "", "child"}});
         const qint32 mine = add(QStringLiteral("Family"), true, {{"Me", "Myself"}});
 
+        // The list as GetAdultNames fills it; AdultNames, which the family screen reads, must give the same.
+        QStringList disagreements;
         const auto entries = [&](const QString &category, bool myFamily) {
             QListWidget list;
             list.addItem(QStringLiteral("stale"));
@@ -40,6 +42,11 @@ private slots:
             QStringList out;
             for (int i = 0; i < list.count(); ++i)
                 out << list.item(i)->text() + QLatin1Char('#') + list.item(i)->data(Qt::UserRole).toString();
+            QStringList read;
+            for (const Module1::AdultName &name : Module1::AdultNames(t.c, category, myFamily))
+                read << name.text + QLatin1Char('#') + QString::number(name.groupId);
+            if (read != out)
+                disagreements << category + QStringLiteral(": ") + read.join(QLatin1Char('|'));
             return out;
         };
         const auto entry = [](const char *text, qint32 id) { return QString::fromUtf8(text) + QLatin1Char('#') + QString::number(id); };
@@ -51,6 +58,7 @@ private slots:
                  (QStringList{entry("Smith, John and Mary", same), entry("Smith, John and Mary Jones", other)}));
         QCOMPARE(entries(QStringLiteral("Say \"Hi\""), false), QStringList{entry("O'Neil, Bob", quote)});
         QCOMPARE(entries(QStringLiteral("*?~"), true), QStringList{entry("Myself, Me", mine)});
+        QCOMPARE(disagreements, QStringList());
         QVERIFY(t.prompts.shown.isEmpty());
     }
 
