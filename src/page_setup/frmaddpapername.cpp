@@ -1,10 +1,10 @@
 #include "page_setup/frmaddpapername.h"
 
+#include "page_setup/pagesetupstore.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/transaction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,66 +79,10 @@ void frmAddPaperName::setArguments(qint32 PartyID, qint32 enmPapertype, qint32 E
     cmdButton[0]->setEnabled(false);
 }
 
-// The list of the event type that carries the flag (IsGreetingCard, IsFamilyAndFriends); 0 when
-// there is none.
-qint32 frmAddPaperName::specialPartyId(Connection &c, const QString &flag)
-{
-    const QVariant eventType =
-        c.scalar(QStringLiteral("SELECT EventTypeID FROM EventTypes WHERE %1 = -1 ORDER BY EventTypeID").arg(flag));
-    if (!eventType.isValid())
-        return 0;
-    const QVariant party =
-        c.scalar(QStringLiteral("SELECT PartyID FROM Parties WHERE EventTypeID = ? ORDER BY PartyID"), {eventType});
-    return party.isValid() ? party.toInt() : 0;
-}
-
 void frmAddPaperName::createRows(const QString &name)
 {
     CDBConnection db;
-    Connection &c = db.DBConnection();
-    Transaction transaction(c);
-    if (m_paperType == 1 || m_paperType == 2) {
-        const bool envelope = m_paperType == 1;
-        const QString types = envelope ? QStringLiteral("EnvelopeTypes") : QStringLiteral("LabelTypes");
-        const QString key = envelope ? QStringLiteral("EnvelopeTypeID") : QStringLiteral("LabelTypeID");
-        // Description compares without regard to letter case.
-        QVariant typeId = c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE Description = ? ORDER BY %1").arg(key, types),
-                                   {name});
-        if (!typeId.isValid()) {
-            c.execute(QStringLiteral("INSERT INTO %1 (Description) VALUES (?)").arg(types), {name});
-            typeId = c.lastInsertId();
-        }
-        c.execute(envelope ? QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID) VALUES (?, ?)")
-                           : QStringLiteral("INSERT INTO LabelSetup (PartyID, LabelTypeID) VALUES (?, ?)"),
-                  {m_partyId, typeId});
-    } else if (m_eventType == GreetingCards || m_eventType == FormsAndLetters) {
-        const qint32 list = specialPartyId(c, m_eventType == GreetingCards ? QStringLiteral("IsGreetingCard")
-                                                                        : QStringLiteral("IsFamilyAndFriends"));
-        c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName) VALUES (?, ?, ?)"),
-                  {list, m_partyId, name});
-    } else {
-        // The party's event type has its stationery kind, or gets one named after the document
-        // with a first template.
-        QVariant typeId = c.scalar(QStringLiteral("SELECT StationeryTypes.StationeryTypeID "
-                                                  "FROM StationeryTypes INNER JOIN Parties ON "
-                                                  "StationeryTypes.EventTypeID = Parties.EventTypeID "
-                                                  "WHERE Parties.PartyID = ? ORDER BY StationeryTypes.StationeryTypeID"),
-                                   {m_partyId});
-        QVariant templateId = 0;
-        if (!typeId.isValid()) {
-            const QVariant eventType = c.scalar(QStringLiteral("SELECT EventTypeID FROM Parties WHERE PartyID = ?"), {m_partyId});
-            c.execute(QStringLiteral("INSERT INTO StationeryTypes (Description, EventTypeID) VALUES (?, ?)"),
-                      {name, eventType.isValid() ? eventType : QVariant(0)});
-            typeId = c.lastInsertId();
-            c.execute(QStringLiteral("INSERT INTO StationeryTemplates (StationeryTypeID, Style) VALUES (?, ?)"),
-                      {typeId, name + QStringLiteral(" - Style 1")});
-            templateId = c.lastInsertId();
-        }
-        c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, TemplateID, DocumentName) "
-                                 "VALUES (?, ?, ?, ?)"),
-                  {m_partyId, typeId, templateId, name});
-    }
-    transaction.commit();
+    PageSetupStore::addPaperName(db.DBConnection(), {m_paperType, m_eventType, m_partyId, name});
 }
 
 void frmAddPaperName::okClicked()

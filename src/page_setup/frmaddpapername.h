@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QString>
 
-class Connection;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,7 +34,6 @@ public:
 
 private:
     void okClicked();
-    qint32 specialPartyId(Connection &c, const QString &flag);
     void createRows(const QString &name);
 
     QLabel *lblCaption;

@@ -2,6 +2,7 @@
 
 #include "page_setup/frmlabeldimensions.h"
 #include "page_setup/pagesetupfields.h"
+#include "page_setup/pagesetupstore.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
@@ -59,28 +60,6 @@ Twips setupTwipsOf(const QVariant &value)
 QVariant makerKey(qint32 id)
 {
     return id == 0 ? QVariant() : QVariant(id);
-}
-
-// The values a new row of the table takes from the column defaults of the schema.
-QVariantMap rowDefaults(Connection &c, const QString &table)
-{
-    const Recordset columns = c.query(QStringLiteral("SELECT name, dflt_value FROM pragma_table_info(?)"), {table});
-    QStringList names;
-    QStringList expressions;
-    for (int row = 0; row < columns.recordCount(); ++row) {
-        const QVariant expression = columns.at(row, QStringLiteral("dflt_value"));
-        if (expression.isNull())
-            continue;
-        names << columns.at(row, QStringLiteral("name")).toString();
-        expressions << QStringLiteral("(%1)").arg(expression.toString());
-    }
-    QVariantMap values;
-    if (names.isEmpty())
-        return values;
-    const Recordset one = c.query(QStringLiteral("SELECT ") + expressions.join(QStringLiteral(", ")));
-    for (int i = 0; i < names.size(); ++i)
-        values.insert(names.at(i).toLower(), one.at(0, i));
-    return values;
 }
 
 QLabel *setupCaption(const QString &text, QWidget *parent)
@@ -611,7 +590,7 @@ void frmPageSetup::formLoad()
     case LabelSheet: {
         const bool found = m_setup->recordCount() > 0;
         m_newLabelRow = !found;
-        const QVariantMap defaults = found ? QVariantMap() : rowDefaults(c, QStringLiteral("LabelDefinitions"));
+        const QVariantMap defaults = found ? QVariantMap() : PageSetupStore::rowDefaults(c, QStringLiteral("LabelDefinitions"));
         const auto column = [&](const char *name) {
             const QString field = QString::fromLatin1(name);
             return found ? m_setup->value(field) : defaults.value(field.toLower());
@@ -688,12 +667,7 @@ void frmPageSetup::loadEnvelope(Connection &c)
 
 void frmPageSetup::loadLabelSheet(Connection &c)
 {
-    const QVariant maker = c.scalar(QStringLiteral("SELECT LabelManufacturers.ManufacturerID "
-                                                   "FROM LabelManufacturers INNER JOIN LabelDefinitions ON "
-                                                   "LabelManufacturers.ManufacturerID = LabelDefinitions.ManufacturerID "
-                                                   "WHERE LabelDefinitions.LabelID = ?"),
-                                    {m_paperId});
-    m_selectedManufacturerId = intOf(maker);
+    m_selectedManufacturerId = PageSetupStore::sheetMakerId(c, m_paperId);
     openManufacturers();
     cboManufacturer->clear();
     int remembered = -1;
@@ -749,10 +723,8 @@ void frmPageSetup::listPrinters()
 void frmPageSetup::openManufacturers()
 {
     m_makers.clear();
-    const Recordset rows = m_connection->DBConnection().query(
-        QStringLiteral("SELECT ManufacturerID, Manufacturer FROM LabelManufacturers ORDER BY ManufacturerID"));
-    for (int row = 0; row < rows.recordCount(); ++row)
-        m_makers.append(Maker{intOf(rows.at(row, 0)), textOf(rows.at(row, 1))});
+    for (const PageSetupStore::LabelMaker &maker : PageSetupStore::labelMakers(m_connection->DBConnection()))
+        m_makers.append(Maker{maker.id, maker.name});
 }
 
 // A code out of range (a new document holds 0 everywhere) chooses inches or portrait, and the
@@ -1060,9 +1032,7 @@ bool frmPageSetup::manufacturerLeave()
             m_doc->setManufacturerID(m);
             m_doc->setManufacturer(cboManufacturer->currentText().trimmed());
         } else {
-            Connection &c = m_connection->DBConnection();
-            c.execute(QStringLiteral("INSERT INTO LabelManufacturers (Manufacturer) VALUES (?)"), {name});
-            const auto id = qint32(c.lastInsertId());
+            const qint32 id = PageSetupStore::addLabelMaker(m_connection->DBConnection(), name);
             m_makers.append(Maker{id, name});
             m_doc->setManufacturer(name);
             m_doc->setManufacturerID(id);

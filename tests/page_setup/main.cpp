@@ -7,6 +7,7 @@
 QObject *createTwipsTest();
 QObject *createPageSetupTest();
 QObject *createAddPaperNameTest();
+QObject *createPageSetupStoreTest();
 
 int main(int argc, char **argv)
 {
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createTwipsTest());
     tests.emplace_back(createPageSetupTest());
     tests.emplace_back(createAddPaperNameTest());
+    tests.emplace_back(createPageSetupStoreTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);
