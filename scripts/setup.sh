@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev libxlsxwriter-dev libcups2-dev
   fonts-liberation2
-  poppler-utils unzip
+  poppler-utils unzip xdg-utils
   "$@"
 )
 

@@ -80,7 +80,8 @@ struct BackupSqliteHandle
     }
 };
 
-// A free name for a work file beside the target (the file itself is not left behind).
+// A free name for a work file beside the target (the file itself is not left behind). The pattern
+// is the one removeLeftOverWorkFiles() looks for.
 QString workFileBeside(const QString &target)
 {
     const QFileInfo info(target);
@@ -205,6 +206,17 @@ NotOurDatabase::NotOurDatabase()
 {
 }
 
+void removeLeftOverWorkFiles(const QString &target)
+{
+    const QFileInfo info(target);
+    QDir folder(info.absolutePath());
+    const QString stem = QLatin1Char('.') + info.fileName() + QStringLiteral(".??????.part");
+    const QStringList leftOver = folder.entryList({stem, stem + QStringLiteral("-journal")},
+                                                  QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : leftOver)
+        folder.remove(name);
+}
+
 QString liveDatabasePath()
 {
     return CDBConnection::databasePath();
@@ -275,8 +287,11 @@ QString notEnoughSpaceText(const Space &space, bool askDifferentDisk)
                                : QStringLiteral(" KB of disk space to backup your data. "));
 }
 
-void writeBackup(const QString &backupPath)
+namespace {
+
+void writeBackupCopy(const QString &backupPath)
 {
+    removeLeftOverWorkFiles(backupPath);
     if (namesLiveDatabase(backupPath))
         throw DbError(DbError::Kind::General, liveDatabaseRefusal(backupPath));
     const QString live = liveDatabasePath();
@@ -294,8 +309,9 @@ void writeBackup(const QString &backupPath)
     work.kept = true;
 }
 
-void restoreFrom(const QString &backupPath)
+void restoreFromCopy(const QString &backupPath)
 {
+    removeLeftOverWorkFiles(liveDatabasePath());
     if (namesLiveDatabase(backupPath))
         throw DbError(DbError::Kind::General, liveDatabaseRefusal(backupPath));
     if (!QFileInfo(backupPath).isFile())
@@ -330,8 +346,13 @@ void restoreFrom(const QString &backupPath)
             safetyMade = true;
             QFile original(live);
             if (!original.copy(safety))
-                throw DbError(DbError::Kind::General, QStringLiteral("Cannot copy ") + native(live) + QStringLiteral(" to ")
-                                                          + native(safety) + QStringLiteral(": ") + original.errorString());
+                throw DbError(DbError::Kind::General,
+                              QStringLiteral("The database was not restored: its safety copy could not be written to ")
+                                  + native(QFileInfo(safety).absolutePath())
+                                  + QStringLiteral(".  The disk may be full; nothing was changed."),
+                              QStringLiteral("Cannot copy ") + native(live) + QStringLiteral(" to ") + native(safety)
+                                  + QStringLiteral(": ") + original.errorString(),
+                              0);
         }
         step(Step::ReplaceLive);
         FileSwap::renameOver(work.path, live);
@@ -346,6 +367,38 @@ void restoreFrom(const QString &backupPath)
     QFile::remove(safety);
 }
 
+// A disk that filled up is told as such; other failures pass unchanged.
+void rethrowDiskFull(const DbError &error, const QString &whatWasNotDone)
+{
+    if (error.isDiskFull())
+        throw DbError(error.kind(),
+                      QStringLiteral("The disk is full.  ") + whatWasNotDone
+                          + QStringLiteral(" and nothing was changed.  Free some space on the disk and try again."),
+                      error.detail(), error.nativeCode());
+}
+
+} // namespace
+
+void writeBackup(const QString &backupPath)
+{
+    try {
+        writeBackupCopy(backupPath);
+    } catch (const DbError &error) {
+        rethrowDiskFull(error, QStringLiteral("The backup was not made"));
+        throw;
+    }
+}
+
+void restoreFrom(const QString &backupPath)
+{
+    try {
+        restoreFromCopy(backupPath);
+    } catch (const DbError &error) {
+        rethrowDiskFull(error, QStringLiteral("The database was not restored"));
+        throw;
+    }
+}
+
 void exitBackup()
 {
     Prompts &prompts = Prompts::current();
@@ -358,8 +411,8 @@ void exitBackup()
             != Prompts::Answer::Yes)
             return;
 
-        const QString name = QString::fromLatin1(CDBConnection::databaseFileName);
-        QString proposed = name.left(name.size() - 4) + QStringLiteral(".bak");
+        // In the data folder: the name alone would land in whatever folder the program started from.
+        QString proposed = proposedBackupPath();
         QString chosen;
         for (;;) {
             chosen = withBackupExtension(prompts.saveFile(Version::productNameText() + QStringLiteral(" Backup"), proposed,

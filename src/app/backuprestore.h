@@ -71,6 +71,10 @@ void writeBackup(const QString &backupPath);
 // it has no settings row), DbError with a description for any other failure.
 void restoreFrom(const QString &backupPath);
 
+// Removes the work files that an interrupted backup or restore left beside the target (the hidden
+// ".<name>.XXXXXX.part" files and their journals).
+void removeLeftOverWorkFiles(const QString &target);
+
 // The backup offered when the program closes (after the main window and its screens closed).
 void exitBackup();
 

@@ -7,6 +7,7 @@
 #include "app/frmsplash.h"
 #include "app/frmtip.h"
 #include "app/mainwindowtables.h"
+#include "app/module1_shell.h"
 #include "app/module3.h"
 #include "names/czeffunctions.h"
 #include "platform/busycursor.h"
@@ -634,9 +635,7 @@ void frmMDI::abrMDI_ToolClick(const QString &toolName)
     }
 
     if (toolName == QLatin1String("btnTarnwick")) {
-        if (!Shell::current().openUrl(QUrl(latin(makerWebAddress))))
-            Prompts::current().message(QStringLiteral("Web Page not Opened"), Prompts::Buttons::Ok, Prompts::Icon::Warning,
-                                       QStringLiteral("URL Failed"));
+        Module1::OpenWebPage(this, latin(makerWebAddress));
         return;
     }
     if (toolName == QLatin1String("btnHome")) {
@@ -728,7 +727,11 @@ QString frmMDI::helpPage(int contextId) const
 
 void frmMDI::openHelp(int contextId)
 {
-    // The help call's result is not looked at.
+    // Where nothing opens web pages the user is told so; the help call's result is not looked at.
+    if (!Shell::current().canOpenWebPages()) {
+        Module1::ReportNoBrowser();
+        return;
+    }
     Shell::current().openUrl(QUrl::fromLocalFile(helpPage(contextId)));
 }
 

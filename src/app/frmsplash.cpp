@@ -4,6 +4,8 @@
 #include "platform/prompts.h"
 #include "version.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 namespace {
 
@@ -138,6 +142,25 @@ void frmSplash::Display(bool About)
                                    QString::fromLatin1(Version::productName));
         ProgramEnd::now(1);
     }
+}
+
+void frmSplash::paintNow()
+{
+    // A window system maps a new window some time after show(); painting before it is exposed
+    // draws nothing, and the window would stay black through the wait.
+    constexpr qint64 splashExposeWaitMs = 2000;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const QWindow *window = windowHandle();
+        if ((window && window->isExposed()) || waited.elapsed() >= splashExposeWaitMs)
+            break;
+        QThread::msleep(5);
+    }
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QGuiApplication::sync(); // the window system has drawn what it was sent
 }
 
 void frmSplash::reject()

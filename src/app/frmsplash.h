@@ -27,6 +27,9 @@ public:
     static QString versionText();
 
     bool isAbout() const { return m_about; }
+    // Lets the window system show the window and paints it there, so that it is on screen in full
+    // before a wait that handles no window messages.
+    void paintNow();
 
 protected:
     // Esc closes the About box only: the user cannot close the splash.

@@ -67,14 +67,19 @@ void OpenWebPage(QWidget *ownerWindow, const QString &address)
     case Shell::WebResult::Opened:
         break;
     case Shell::WebResult::NoBrowser:
-        Prompts::current().message(QStringLiteral("Could not find associated Browser"), Prompts::Buttons::Ok,
-                                   Prompts::Icon::Warning, QStringLiteral("Browser Not Found"));
+        ReportNoBrowser();
         break;
     case Shell::WebResult::Failed:
         Prompts::current().message(QStringLiteral("Web Page not Opened"), Prompts::Buttons::Ok, Prompts::Icon::Warning,
                                    QStringLiteral("URL Failed"));
         break;
     }
+}
+
+void ReportNoBrowser()
+{
+    Prompts::current().message(QStringLiteral("Could not find associated Browser"), Prompts::Buttons::Ok,
+                               Prompts::Icon::Warning, QStringLiteral("Browser Not Found"));
 }
 
 double GetFreeDiskSpaceKB(const QString &path)

@@ -1,6 +1,7 @@
 #include "app/submain.h"
 
 #include "app/appsettings.h"
+#include "app/backuprestore.h"
 #include "app/compaction.h"
 #include "app/frmsplash.h"
 #include "app/programend.h"
@@ -14,7 +15,6 @@
 #include "platform/sqliteerror.h"
 #include "version.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -81,6 +81,7 @@ void prepareDatabase(const QString &databasePath, const QString &workPath, bool 
         if (QFileInfo::exists(workPath) && !leftOver.remove())
             throw std::runtime_error(leftOver.errorString().toStdString());
         QFile::remove(workPath + QStringLiteral("-journal")); // the engine's journal of that copy
+        BackupRestore::removeLeftOverWorkFiles(databasePath); // those of a backup or restore broken off
     }
 
     std::unique_ptr<Compaction> compaction;
@@ -153,10 +154,8 @@ Result Main(MainWindowHost &mainWindow, SingleInstance &instance)
         frmSplash::Display(false);
 
         ++step; // 3: drawn in full before the wait, which lets no window messages run.
-        if (frmSplash *splash = frmSplash::current()) {
-            splash->repaint();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
+        if (frmSplash *splash = frmSplash::current())
+            splash->paintNow();
 
         ++step; // 4
         const qint64 start = Clock::current().now().toSecsSinceEpoch();

@@ -26,6 +26,8 @@ QComboBox *combo(QWidget *parent, const QString &name, const QStringList &items,
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
+    // Titles, suffixes and categories hold 255 characters; the last name box is narrowed to 50.
+    box->lineEdit()->setMaxLength(255);
     box->setProperty("sorted", sorted);
     box->addItems(items);
     box->setEditText(QString());
@@ -81,6 +83,7 @@ frmAddGuest::frmAddGuest(Connection &connection, const QString &category, int ca
     cboTitle[0]->setEditText(QStringLiteral("Mr."));
     txtGFName = nameBox(this, QStringLiteral("txtGFName"));
     cboGLName = combo(this, QStringLiteral("cboGLName"), GuestsStore::headLastNames(connection), false);
+    cboGLName->lineEdit()->setMaxLength(50);
     cboSuffix[0] = combo(this, QStringLiteral("cboSuffix(0)"), suffixes, false);
     txtGCName = nameBox(this, QStringLiteral("txtGCName"));
     cboCategory = combo(this, QStringLiteral("cboCategory"), {}, true);

@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <vector>
+#include <utility>
 
 using GuestsStore::HouseholdColumn;
 using GuestsStore::PersonColumn;
@@ -106,6 +107,23 @@ public:
 
 private:
     QStringList m_items;
+};
+
+// A text cell whose editor takes no more characters than the cell's column holds.
+class LimitedTextCellDelegate final : public QStyledItemDelegate
+{
+public:
+    LimitedTextCellDelegate(int maxLength, QObject *parent) : QStyledItemDelegate(parent), m_maxLength(maxLength) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *box = qobject_cast<QLineEdit *>(editor))
+            box->setMaxLength(m_maxLength);
+        return editor;
+    }
+
+private:
+    int m_maxLength;
 };
 
 bool lessNoCase(const QString &a, const QString &b)
@@ -238,7 +256,7 @@ void frmGuests::buildUi()
         lngAge[i]->setReadOnly(true);
         cboGender[i] = new QComboBox(owner);
         cboGender[i]->setObjectName(QStringLiteral("cboGender(%1)").arg(i));
-        QLineEdit *hebrew = guestsTextBox(owner, i == 0 ? QStringLiteral("txtPHebrewName") : QStringLiteral("txtSOHebrewName"), 0);
+        QLineEdit *hebrew = guestsTextBox(owner, i == 0 ? QStringLiteral("txtPHebrewName") : QStringLiteral("txtSOHebrewName"), 255);
         (i == 0 ? txtPHebrewName : txtSOHebrewName) = hebrew;
 
         grid->addWidget(guestsCaption(QStringLiteral("Title:"), cboTitle[i]), 0, 0);
@@ -453,6 +471,11 @@ void frmGuests::Form_Load()
         vsfChildren->setItemDelegateForColumn(ChildrenModel::column(QStringLiteral("Birthday")), dateCells);
         vsfChildren->setItemDelegateForColumn(ChildrenModel::column(QStringLiteral("Gender")),
                                               new ListCellDelegate({QStringLiteral("M"), QStringLiteral("F")}, vsfChildren));
+        const std::pair<int, int> textCellLimits[] = {{ChildrenModel::Title, 255}, {ChildrenModel::FirstName, 50},
+                                                      {ChildrenModel::LastName, 50}, {ChildrenModel::Suffix, 255},
+                                                      {ChildrenModel::HebrewName, 255}};
+        for (const auto &[column, maxLength] : textCellLimits)
+            vsfChildren->setItemDelegateForColumn(column, new LimitedTextCellDelegate(maxLength, vsfChildren));
         for (const char *hidden : {"GroupID", "GuestID", "Type"})
             vsfChildren->setColumnHidden(ChildrenModel::column(QLatin1String(hidden)), true);
         vsfChildren->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed

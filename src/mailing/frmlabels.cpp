@@ -8,6 +8,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/userfolders.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +26,6 @@
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -437,10 +437,8 @@ void frmLabels::PrintLabels()
 
 void frmLabels::lblExport_Click()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        folder = QDir::homePath();
-    QString path = Prompts::current().saveFile(QStringLiteral("Export to Tab Delimted File"), folder + QStringLiteral("/LabelsExported"),
+    QString path = Prompts::current().saveFile(QStringLiteral("Export to Tab Delimted File"),
+                                               documentsFolder() + QStringLiteral("/LabelsExported"),
                                                QStringLiteral("Tab Delimited (*.txt)"));
     if (path.isEmpty())
         return;

@@ -23,6 +23,7 @@ frmAddPaperName::frmAddPaperName(QWidget *parent) : QDialog(parent)
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     txtPaperName = new QLineEdit(this);
     txtPaperName->setObjectName(QStringLiteral("txtPaperName"));
+    txtPaperName->setMaxLength(255);
     txtPaperName->setMinimumWidth(280);
     layout->addWidget(lblCaption);
     layout->addWidget(txtPaperName);

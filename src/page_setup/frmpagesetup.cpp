@@ -325,6 +325,8 @@ QWidget *frmPageSetup::buildLabelPage()
     cboManufacturer->setCompleter(nullptr);
     txtManufacturer = new QLineEdit(page);
     txtManufacturer->setObjectName(QStringLiteral("txtManufacturer"));
+    txtManufacturer->setMaxLength(255);
+    cboManufacturer->lineEdit()->setMaxLength(255);
     txtManufacturer->setEnabled(false);
     layout->addWidget(setupCaption(QStringLiteral("Manufacturer:"), page), 0, 0);
     layout->addWidget(cboManufacturer, 0, 1, 1, 4);
@@ -340,6 +342,8 @@ QWidget *frmPageSetup::buildLabelPage()
     cboPartNumbers->setCompleter(nullptr);
     txtPartNumber = new QLineEdit(page);
     txtPartNumber->setObjectName(QStringLiteral("txtPartNumber"));
+    txtPartNumber->setMaxLength(255);
+    cboPartNumbers->lineEdit()->setMaxLength(255);
     layout->addWidget(setupCaption(QStringLiteral("Part Number:"), page), 1, 0);
     layout->addWidget(cboPartNumbers, 1, 1, 1, 4);
     layout->addWidget(txtPartNumber, 1, 1, 1, 4);
@@ -353,6 +357,7 @@ QWidget *frmPageSetup::buildLabelPage()
 
     txtDescription = new QLineEdit(page);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
+    txtDescription->setMaxLength(255);
     layout->addWidget(setupCaption(QStringLiteral("Description:"), page), 2, 0);
     layout->addWidget(txtDescription, 2, 1, 1, 4);
     connect(txtDescription, &QLineEdit::textChanged, this, [this](const QString &text) { m_doc->setDescription(text); });

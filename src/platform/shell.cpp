@@ -36,6 +36,8 @@ QUrl Shell::webUrl(const QString &address)
 
 Shell::WebResult Shell::openWebAddress(const QString &address)
 {
+    if (!canOpenWebPages())
+        return WebResult::NoBrowser;
     const QUrl url = webUrl(address);
     if (!url.isValid() || url.isEmpty())
         return WebResult::Failed;
@@ -47,12 +49,12 @@ bool DesktopShell::openUrl(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
-Shell::WebResult DesktopShell::openWebAddress(const QString &address)
+bool DesktopShell::canOpenWebPages() const
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // The desktop opens web pages through xdg-open; without it there is no browser to ask.
-    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
-        return WebResult::NoBrowser;
+    return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+#else
+    return true;
 #endif
-    return Shell::openWebAddress(address);
 }

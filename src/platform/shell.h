@@ -11,6 +11,8 @@ public:
     virtual ~Shell() = default;
     // Opens the address with the program the desktop associates with it. False when none could.
     virtual bool openUrl(const QUrl &url) = 0;
+    // Whether the desktop has a program that opens web pages.
+    virtual bool canOpenWebPages() const { return true; }
 
     enum class WebResult {
         Opened,
@@ -34,5 +36,5 @@ class DesktopShell final : public Shell
 {
 public:
     bool openUrl(const QUrl &url) override;
-    WebResult openWebAddress(const QString &address) override;
+    bool canOpenWebPages() const override;
 };

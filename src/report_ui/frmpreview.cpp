@@ -5,6 +5,7 @@
 #include "platform/dberror.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
+#include "platform/userfolders.h"
 #include "platform/recordset.h"
 #include "report_ui/frmtextexportoptions.h"
 #include "report_ui/printdialogs.h"
@@ -389,10 +390,11 @@ void frmPreview::saveDialogExport(Export kind)
         case Export::Pdf: title = QStringLiteral("Export to PDF"), filter = pdfFilter; break;
         case Export::Rtf: title = QStringLiteral("Export to RTF"), filter = rtfFilter; break;
         }
-        // Only the spreadsheet export proposes the name chosen last.
+        // Only the spreadsheet export proposes the name chosen last; else the documents folder.
         if (kind != Export::Excel)
             m_exportFileName.clear();
-        const QString chosen = Prompts::current().saveFile(title, m_exportFileName, qtFilter(filter), false);
+        const QString proposed = m_exportFileName.isEmpty() ? documentsFolder() : m_exportFileName;
+        const QString chosen = Prompts::current().saveFile(title, proposed, qtFilter(filter), false);
         if (chosen.isEmpty())
             return;
         m_exportFileName = chosen;

@@ -1,6 +1,7 @@
 #include "report_ui/frmtextexportoptions.h"
 
 #include "platform/prompts.h"
+#include "platform/userfolders.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -115,7 +116,7 @@ void frmTextExportOptions::showModal()
 void frmTextExportOptions::browse()
 {
     try {
-        const QString path = Prompts::current().saveFile(QStringLiteral("Export to Text"), QString(),
+        const QString path = Prompts::current().saveFile(QStringLiteral("Export to Text"), documentsFolder(),
                                                          QStringLiteral("Text Files (*.txt);;All Files (*.*)"), false);
         if (!path.isEmpty())
             txtFileName->setText(path);

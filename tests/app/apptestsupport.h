@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class Connection;
 
 namespace AppTest {
@@ -21,9 +23,13 @@ public:
         const QDateTime reading = m_next;
         m_next = m_next.addMSecs(m_stepMs);
         readings.append(reading);
+        if (readings.size() == 1 && onFirstReading)
+            onFirstReading();
         return reading;
     }
     mutable QList<QDateTime> readings;
+    // Called at the first reading (in start-up: the start of the splash wait).
+    std::function<void()> onFirstReading;
 
 private:
     mutable QDateTime m_next;

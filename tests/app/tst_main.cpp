@@ -10,6 +10,7 @@ QObject *createContextTest();
 QObject *createSplashTest();
 QObject *createInstanceTest();
 QObject *createStartupTest();
+QObject *createHeldDatabaseTest();
 
 int main(int argc, char **argv)
 {
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createSplashTest());
     tests.emplace_back(createInstanceTest());
     tests.emplace_back(createStartupTest());
+    tests.emplace_back(createHeldDatabaseTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

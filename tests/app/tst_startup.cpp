@@ -11,6 +11,7 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -85,6 +86,21 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
+// Counts the paints of the splash picture.
+class SplashPaints final : public QObject
+{
+public:
+    SplashPaints() { qApp->installEventFilter(this); }
+    ~SplashPaints() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("vseSplash"))
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 } // namespace
 
 class StartupTest : public QObject
@@ -105,9 +121,15 @@ private slots:
         const QByteArray before = AppTest::databaseDigest(fixture.databasePath());
         QVERIFY(QFile::setPermissions(fixture.databasePath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
         writeFile(workFile(fixture), "half a copy from an earlier start");
+        const QStringList brokenOff{QDir(fixture.folder()).filePath(QStringLiteral(".KelvoraDB.mdb.q1W2e3.part")),
+                                    QDir(fixture.folder()).filePath(QStringLiteral(".KelvoraDB.mdb.q1W2e3.part-journal"))};
+        for (const QString &file : brokenOff)
+            writeFile(file, "half a copy from a restore broken off");
 
         Start start(fixture);
         start.run();
+        for (const QString &file : brokenOff)
+            QVERIFY2(!QFile::exists(file), qPrintable(file));
 
         QVERIFY2(start.prompts.shown.isEmpty(), qPrintable(start.prompts.texts().join(QLatin1Char('\n'))));
         QVERIFY(!start.result.ended);
@@ -280,6 +302,8 @@ private slots:
         const QString path = fixture.databasePath();
         const qint64 fileId = inode(path);
         writeFile(workFile(fixture), "another start's copy");
+        const QString otherRestore = QDir(fixture.folder()).filePath(QStringLiteral(".KelvoraDB.mdb.q1W2e3.part"));
+        writeFile(otherRestore, "another start's restore");
         Start start(fixture);
         QLockFile otherStart(QDir(start.instanceFolder.path()).filePath(QStringLiteral("Kelvora.lock")));
         QVERIFY(otherStart.tryLock(0));
@@ -291,6 +315,7 @@ private slots:
         QVERIFY(start.window.shown);
         QCOMPARE(inode(path), fileId);
         QVERIFY(QFile::exists(workFile(fixture)));
+        QVERIFY(QFile::exists(otherRestore));
         checkNothingLeftOver();
     }
 
@@ -320,6 +345,26 @@ private slots:
         QCOMPARE(base.msecsTo(readings.first()), qint64(startMs));
         QCOMPARE(base.msecsTo(readings.last()), qint64(endMs));
         QVERIFY(readings.at(readings.size() - 2).toSecsSinceEpoch() - readings.first().toSecsSinceEpoch() < 3);
+    }
+
+    // When the wait begins, which lets no window messages run, the window system shows the splash
+    // and its picture has been painted there.
+    void splashPaintedBeforeTheWait()
+    {
+        TestDatabase fixture;
+        SplashPaints paints;
+        Start start(fixture);
+        bool exposed = false;
+        int paintsAtWait = 0;
+        start.clock.onFirstReading = [&] {
+            const frmSplash *splash = frmSplash::current();
+            exposed = splash && splash->windowHandle() && splash->windowHandle()->isExposed();
+            paintsAtWait = paints.count;
+        };
+        start.run();
+        QVERIFY(exposed);
+        QVERIFY(paintsAtWait > 0);
+        QVERIFY(start.window.loaded);
     }
 
     // From the copy to the rename no other connection can read or write the database.

@@ -586,6 +586,60 @@ private slots:
         QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {a}), 1);
     }
 
+    void boxesHoldTheirColumn_data()
+    {
+        QTest::addColumn<QString>("box"); // a box of the screen, or "cell:" + a column of the children grid
+        QTest::addColumn<int>("type");    // whose value it is: 0 head, 1 partner, 2 child
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("width");
+        QTest::newRow("head's Hebrew name") << "txtPHebrewName" << 0 << "HebrewName" << 255;
+        QTest::newRow("partner's Hebrew name") << "txtSOHebrewName" << 1 << "HebrewName" << 255;
+        QTest::newRow("child's Hebrew name") << "cell:HebrewName" << 2 << "HebrewName" << 255;
+        QTest::newRow("child's first name") << "cell:FirstName" << 2 << "GFName" << 50;
+        QTest::newRow("child's last name") << "cell:LastName" << 2 << "GLName" << 50;
+        QTest::newRow("child's title") << "cell:Title" << 2 << "GTitle" << 255;
+    }
+    // Typing more than a column holds: the box stops at the column's width and what it holds is
+    // saved without a message.
+    void boxesHoldTheirColumn()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, type);
+        QFETCH(QString, column);
+        QFETCH(int, width);
+        GuestsDb db;
+        const qint32 g = db.household();
+        const qint32 people[] = {db.person(g, 0, QStringLiteral("Adam"), QStringLiteral("Stone")),
+                                 db.person(g, 1, QStringLiteral("Eve"), QStringLiteral("Stone")),
+                                 db.person(g, 2, QStringLiteral("Kid"), QStringLiteral("Stone"))};
+        auto screen = openGuests();
+        const QString typed(width + 20, QLatin1Char('k'));
+        if (box.startsWith(QLatin1String("cell:"))) {
+            child<QTabWidget>(*screen, QStringLiteral("tabGuestInfo"))->setCurrentIndex(1);
+            auto *grid = child<QTableView>(*screen, QStringLiteral("vsfChildren"));
+            const QModelIndex cell = screen->children().index(0, ChildrenModel::column(box.mid(5)));
+            grid->setFocus();
+            grid->setCurrentIndex(cell);
+            grid->edit(cell);
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QVERIFY(editor && grid->isAncestorOf(editor));
+            editor->selectAll();
+            QTest::keyClicks(editor, typed);
+            QCOMPARE(editor->text().size(), width);
+            QVERIFY(screen->close());
+        } else {
+            auto *editor = child<QLineEdit>(*screen, box);
+            editor->setFocus();
+            editor->selectAll();
+            QTest::keyClicks(editor, typed);
+            QCOMPARE(editor->text().size(), width);
+            leaveTo(child<QWidget>(*screen, QStringLiteral("txtHPhone")));
+        }
+        QCOMPARE(db.value(QStringLiteral("SELECT %1 FROM GuestNames WHERE GuestID = ?").arg(column), {people[type]}).toString(),
+                 QString(width, QLatin1Char('k')));
+        QVERIFY2(db.prompts.shown.isEmpty(), qPrintable(db.prompts.texts().join(QLatin1Char('\n'))));
+    }
+
     // A second child cannot be added while the last one has no name at all.
     void addTwiceWithoutName()
     {

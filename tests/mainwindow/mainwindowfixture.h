@@ -38,8 +38,10 @@ public:
         urls << url;
         return succeeds;
     }
+    bool canOpenWebPages() const override { return hasBrowser; }
     QList<QUrl> urls;
     bool succeeds = true;
+    bool hasBrowser = true;
 };
 
 // What the test screens did, in order: "frmEvents: Form_Load", "frmEvents: PrintEventJournal", ...

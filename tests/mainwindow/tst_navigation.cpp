@@ -68,6 +68,8 @@ private slots:
     void aboutTool();
     void exitTool();
     void makersWebSite();
+    void noBrowser_data();
+    void noBrowser();
     void failingScreenLoad();
     void copyAndPaste_data();
     void copyAndPaste();
@@ -576,6 +578,37 @@ void NavigationTest::makersWebSite()
     QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("Web Page not Opened")});
     QCOMPARE(f.prompts.shown.first().title, QStringLiteral("URL Failed"));
     QVERIFY(ScreenLog::members().isEmpty());
+}
+
+void NavigationTest::noBrowser_data()
+{
+    QTest::addColumn<QString>("entry"); // the screen open first, if any
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("help on the family screen") << "btnFamilyandFriends" << "btnHelp";
+    QTest::newRow("help on the home page") << "frmOverview" << "btnHelp";
+    QTest::newRow("maker's web site") << QString() << "btnTarnwick";
+}
+
+// Where nothing opens web pages, the user is told so and nothing is started.
+void NavigationTest::noBrowser()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, tool);
+    MainWindowFixture f;
+    frmMDI &window = f.loaded();
+    if (!entry.isEmpty())
+        open(window, entry);
+    f.shell.hasBrowser = false;
+    f.prompts.shown.clear();
+
+    if (tool == QLatin1String("btnHelp"))
+        window.band(QStringLiteral("subBndHelp"))->findChild<QAction *>(tool)->trigger();
+    else
+        window.tool(tool)->trigger();
+
+    QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("Could not find associated Browser")});
+    QCOMPARE(f.prompts.shown.first().title, QStringLiteral("Browser Not Found"));
+    QVERIFY(f.shell.urls.isEmpty());
 }
 
 void NavigationTest::failingScreenLoad()

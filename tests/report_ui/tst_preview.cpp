@@ -2,6 +2,7 @@
 
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/userfolders.h"
 #include "report_ui/frmpreview.h"
 #include "report_ui/frmtextexportoptions.h"
 #include "report_ui/reportexport.h"
@@ -691,13 +692,15 @@ private slots:
             QString proposed;
             const char *filter;
         };
+        // The documents folder unless the spreadsheet export has a name chosen last.
+        const QString documents = documentsFolder();
         const QList<Dialog> expected = {
-            {"Export to PDF", QString(), "Portable Document Format (*.PDF)"},
+            {"Export to PDF", documents, "Portable Document Format (*.PDF)"},
             {"Export to Excel", pdf, "Excel Format (*.xlsx)"}, // the name chosen last
-            {"Export to HTML", QString(), "Hyper Text Mark-Up Language (*.HTM)"},
-            {"Export to RTF", QString(), "Rich Text Format (*.RTF)"},
-            {"Export to Excel", QString(), "Excel Format (*.xlsx)"}, // the RTF dialog cleared it
-            {"Export to RTF", QString(), "Rich Text Format (*.RTF)"},
+            {"Export to HTML", documents, "Hyper Text Mark-Up Language (*.HTM)"},
+            {"Export to RTF", documents, "Rich Text Format (*.RTF)"},
+            {"Export to Excel", documents, "Excel Format (*.xlsx)"}, // the RTF dialog cleared it
+            {"Export to RTF", documents, "Rich Text Format (*.RTF)"},
         };
         QCOMPARE(prompts.fileDialogs.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i) {
@@ -769,7 +772,7 @@ private slots:
 
         QCOMPARE(prompts.fileDialogs.size(), 2);
         QCOMPARE(prompts.fileDialogs[0].title, QStringLiteral("Export to Text"));
-        QCOMPARE(prompts.fileDialogs[0].proposed, QString());
+        QCOMPARE(prompts.fileDialogs[0].proposed, documentsFolder());
         QCOMPARE(prompts.fileDialogs[0].filter, QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
         QCOMPARE(prompts.messages.size(), 0);
         QFile file(browsed);

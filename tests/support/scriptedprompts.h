@@ -26,6 +26,7 @@ public:
     QStringList inputs;          // next input box texts (a null QString cancels)
     QStringList files;           // next file or folder dialog results ("" cancels)
     QStringList dialogTitles;    // titles of the dialogs opened
+    QStringList proposedPaths;   // the file or folder each file or folder dialog proposed, in order
 
     QStringList texts() const
     {
@@ -59,9 +60,15 @@ public:
         }
         return inputs.takeFirst();
     }
-    QString openFile(const QString &title, const QString &, const QString &) override { return nextFile(title); }
-    QString saveFile(const QString &title, const QString &, const QString &, bool) override { return nextFile(title); }
-    QString chooseFolder(const QString &title, const QString &) override { return nextFile(title); }
+    QString openFile(const QString &title, const QString &proposed, const QString &) override
+    {
+        return nextFile(title, proposed);
+    }
+    QString saveFile(const QString &title, const QString &proposed, const QString &, bool) override
+    {
+        return nextFile(title, proposed);
+    }
+    QString chooseFolder(const QString &title, const QString &proposed) override { return nextFile(title, proposed); }
     std::optional<QFont> chooseFont(const QFont &, const QString &title) override
     {
         dialogTitles << title;
@@ -74,9 +81,10 @@ public:
     }
 
 private:
-    QString nextFile(const QString &title)
+    QString nextFile(const QString &title, const QString &proposed)
     {
         dialogTitles << title;
+        proposedPaths << proposed;
         return files.isEmpty() ? QString() : files.takeFirst();
     }
 };

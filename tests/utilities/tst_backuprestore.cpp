@@ -4,6 +4,8 @@
 #include "app/frmbackupandrestore.h"
 #include "platform/dberror.h"
 #include "platform/settings.h"
+#include "support/fulldisk.h"
+#include "support/plaintext.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -85,6 +87,10 @@ private slots:
     void restoreInterrupted();
     void exitBackup_data();
     void exitBackup();
+    void diskFillsUp_data();
+    void diskFillsUp();
+    void leftOverWorkFiles_data();
+    void leftOverWorkFiles();
 };
 
 void BackupRestoreTest::proposedFile()
@@ -300,6 +306,7 @@ void BackupRestoreTest::restoreFromScreen()
         QVERIFY2(shown.text.startsWith(message.mid(1)) || shown.text.contains(message.mid(1)), qPrintable(shown.text));
     else
         QCOMPARE(shown.text, message);
+    QVERIFY2(technicalPartOf(shown.text).isEmpty(), qPrintable(shown.text));
     QCOMPARE(shown.icon, restored ? Prompts::Icon::Information : Prompts::Icon::Warning);
     QCOMPARE(shown.title, QStringLiteral("Kelvora"));
 
@@ -430,6 +437,9 @@ void BackupRestoreTest::exitBackup()
 
     BackupRestore::exitBackup();
 
+    // The file is proposed in the data folder, not in whatever folder the program started from.
+    for (const QString &proposed : f.prompts.proposedPaths)
+        QCOMPARE(proposed, f.path(QStringLiteral("KelvoraDB.bak")));
     QCOMPARE(f.prompts.shown.size(), messages);
     if (messages > 0)
         QCOMPARE(f.prompts.shown.first().text,
@@ -439,6 +449,105 @@ void BackupRestoreTest::exitBackup()
         QCOMPARE(marker(f.path(QStringLiteral("exit.bak"))), QStringLiteral("Nimbrel"));
     QCOMPARE(f.end.codes.size(), ended ? 1 : 0);
     QCOMPARE(Settings::text(Settings::Keys::lastBackup, QStringLiteral("unset")), QStringLiteral("unset"));
+}
+
+void BackupRestoreTest::diskFillsUp_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("message");
+    const QString backupNotMade = QStringLiteral("The disk is full.  The backup was not made and nothing was changed.  "
+                                                 "Free some space on the disk and try again.");
+    QTest::newRow("backup from the screen") << "backup" << backupNotMade;
+    QTest::newRow("backup on closing") << "closing" << backupNotMade;
+    QTest::newRow("restore from the screen")
+        << "restore"
+        << QStringLiteral("The disk is full.  The database was not restored and nothing was changed.  "
+                          "Free some space on the disk and try again.");
+}
+
+// The disk fills up after the free-space check passed: the user reads that the disk is full and
+// that nothing was changed, and nothing was.
+void BackupRestoreTest::diskFillsUp()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, message);
+
+    UtilitiesFixture f;
+    const QString live = f.database.databasePath();
+    const QString backup = f.path(QStringLiteral("family.bak"));
+    addEvent(live, QStringLiteral("Test in the backup"));
+    if (action == QLatin1String("restore"))
+        BackupRestore::writeBackup(backup);
+    else
+        writeFile(backup, "old backup");
+    addEvent(live, QStringLiteral("Test after the backup"));
+    const QByteArray liveBefore = fileHash(live);
+    const QByteArray backupBefore = fileHash(backup);
+
+    {
+        FullDisk disk;
+        if (action == QLatin1String("closing")) {
+            Settings::setText(Settings::Keys::promptForBackup, QStringLiteral("1"));
+            f.prompts.answers = {Prompts::Answer::Yes};
+            f.prompts.files = {backup};
+            BackupRestore::exitBackup();
+        } else {
+            Screen s;
+            s.screen.optBackupAndRestore_Click(action == QLatin1String("restore") ? 1 : 0);
+            s.file()->setText(backup);
+            f.prompts.answers = {Prompts::Answer::Yes}; // over the old backup
+            s.screen.cmdOK_Click();
+        }
+        QVERIFY(disk.refused());
+    }
+
+    QVERIFY(!f.prompts.shown.isEmpty());
+    const QString shown = f.prompts.shown.last().text;
+    QCOMPARE(shown, message);
+    QVERIFY2(technicalPartOf(shown).isEmpty(), qPrintable(shown));
+    QCOMPARE(fileHash(live), liveBefore);
+    QCOMPARE(fileHash(backup), backupBefore);
+    QVERIFY(leftovers(f.database.folder()).isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void BackupRestoreTest::leftOverWorkFiles_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("backup") << "backup";
+    QTest::newRow("restore") << "restore";
+}
+
+// The work files of a backup or restore that was broken off go before the next one, beside its
+// target; files that only look alike stay.
+void BackupRestoreTest::leftOverWorkFiles()
+{
+    QFETCH(QString, action);
+    UtilitiesFixture f;
+    QDir data(f.database.folder());
+    QVERIFY(data.mkpath(QStringLiteral("backups")));
+    const QString backup = f.path(QStringLiteral("backups/family.bak"));
+    BackupRestore::writeBackup(backup);
+
+    const QStringList beside = action == QLatin1String("backup")
+                                   ? QStringList{QStringLiteral("backups/.family.bak.a1B2c3.part"),
+                                                 QStringLiteral("backups/.family.bak.a1B2c3.part-journal")}
+                                   : QStringList{QStringLiteral(".KelvoraDB.mdb.Zz9Yy8.part"),
+                                                 QStringLiteral(".KelvoraDB.mdb.Zz9Yy8.part-journal")};
+    const QStringList alike{QStringLiteral("notes.part"), QStringLiteral("backups/.family.bak.part"),
+                            QStringLiteral("backups/.other.bak.a1B2c3.part"), QStringLiteral(".KelvoraDB.mdb.toolong1.part")};
+    for (const QString &name : beside + alike)
+        writeFile(f.path(name), "half a copy");
+
+    if (action == QLatin1String("backup"))
+        BackupRestore::writeBackup(backup);
+    else
+        BackupRestore::restoreFrom(backup);
+
+    for (const QString &name : beside)
+        QVERIFY2(!QFile::exists(f.path(name)), qPrintable(name));
+    for (const QString &name : alike)
+        QVERIFY2(QFile::exists(f.path(name)), qPrintable(name));
 }
 
 QObject *createBackupRestoreTest()

@@ -15,6 +15,9 @@
 #include "budget/frmmasterbudget.h"
 #include "budget/frmquote.h"
 #include "platform/settings.h"
+#include "app/frmsplash.h"
+#include "app/singleinstance.h"
+#include "app/submain.h"
 #include "mailing/mailingscreen.h"
 #include "page_setup/frmpagesetup.h"
 #include "report_ui/frmpreview.h"
@@ -23,11 +26,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLocale>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -220,6 +227,54 @@ bool masterBudget(const QString &file)
     return saved;
 }
 
+// A clock that moves on a second at each reading and calls back at its first one: in start-up, the
+// start of the splash wait, which lets no window messages run.
+class SplashWaitClock final : public Clock
+{
+public:
+    SplashWaitClock(QDateTime start, std::function<void()> atWait) : m_next(std::move(start)), m_atWait(std::move(atWait)) {}
+    QDateTime now() const override
+    {
+        if (m_atWait) {
+            const std::function<void()> atWait = std::move(m_atWait);
+            m_atWait = nullptr;
+            atWait();
+        }
+        const QDateTime reading = m_next;
+        m_next = m_next.addSecs(1);
+        return reading;
+    }
+
+private:
+    mutable QDateTime m_next;
+    mutable std::function<void()> m_atWait;
+};
+
+class SplashOnlyMainWindow final : public MainWindowHost
+{
+public:
+    void load() override {}
+    void show() override {}
+};
+
+// The splash during the start-up wait, as read back from the window system: painted, not black.
+bool splashStartUp(const QString &file)
+{
+    TestDatabase db;
+    QTemporaryDir lockFolder;
+    SingleInstance instance(lockFolder.path());
+    QPixmap shot;
+    const SplashWaitClock clock(db.clock().now(), [&] {
+        const QRect area = frmSplash::current()->frameGeometry();
+        shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    });
+    Clock::install(&clock);
+    SplashOnlyMainWindow window;
+    SubMain::Main(window, instance);
+    Clock::install(&db.clock());
+    return !shot.isNull() && shot.save(file);
+}
+
 struct Scene
 {
     const char *file;
@@ -234,6 +289,7 @@ const Scene scenes[] = {
     {"preview-window.png", previewWindow},
     {"worksheet-dialog.png", worksheetDialog},
     {"master-budget.png", masterBudget},
+    {"splash-start-up.png", splashStartUp},
 };
 
 } // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// A disk that fills up: while an object lives, SQLite writes to files whose path contains a given
+// part (".part": the work files of backups and restores) fail as on a full disk once a few
+// kilobytes have been written to them. Every handle opened meanwhile is affected, the program's
+// own and those of the code under test.
+class FullDisk
+{
+public:
+    explicit FullDisk(const QString &pathPart = QStringLiteral(".part"), qint64 roomBytes = 8192);
+    ~FullDisk();
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+    // Whether a write was refused.
+    bool refused() const;
+};
