@@ -703,8 +703,9 @@ void frmPageSetup::loadLabelSheet(Connection &c)
 void frmPageSetup::listPrinters()
 {
     const PrinterBackend &backend = PrinterBackend::current();
-    const QStringList names = backend.printerNames();
-    const QString defaultName = backend.defaultPrinterName();
+    // Where no printer is installed the PDF output is the printer.
+    const QStringList names = backend.printerChoices();
+    const QString defaultName = backend.defaultChoice();
     cboPrinters->clear();
     int remembered = -1;
     for (const QString &name : names) {

@@ -65,7 +65,46 @@ QString name(int id)
 
 } // namespace PaperSizes
 
+// ---- the PDF output ------------------------------------------------------------------------------
+
+QString PdfOutput::name()
+{
+    return QStringLiteral("PDF File");
+}
+
+QList<PaperSizeInfo> PdfOutput::paperSizes()
+{
+    QList<PaperSizeInfo> sizes;
+    const auto add = [&sizes](QPageSize::PageSizeId id) {
+        sizes.append(PaperSizeInfo{QPageSize::name(id), PaperSizes::idOf(int(id)), pageSizeTwips(QPageSize(id))});
+    };
+    for (const QPageSize::PageSizeId id : {QPageSize::Letter, QPageSize::Legal, QPageSize::A4})
+        add(id);
+    for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
+        const auto pageSize = QPageSize::PageSizeId(id);
+        if (QPageSize::key(pageSize).startsWith(QLatin1String("Env")))
+            add(pageSize);
+    }
+    return sizes;
+}
+
 // ---- backends -----------------------------------------------------------------------------------
+
+QStringList PrinterBackend::printerChoices() const
+{
+    const QStringList names = printerNames();
+    if (names.isEmpty() && writesPdf())
+        return {PdfOutput::name()};
+    return names;
+}
+
+QString PrinterBackend::defaultChoice() const
+{
+    const QString name = defaultPrinterName();
+    if (name.isEmpty() && printerNames().isEmpty() && writesPdf())
+        return PdfOutput::name();
+    return name;
+}
 
 const PrinterBackend &PrinterBackend::current()
 {
@@ -177,7 +216,8 @@ ReportPrinter::ReportPrinter(const PrinterBackend &backend) : m_backend(&backend
 void ReportPrinter::setDeviceName(const QString &name)
 {
     const QString chosen = name.isEmpty() ? m_backend->defaultPrinterName() : name;
-    if (chosen.isEmpty() || !m_backend->printerNames().contains(chosen))
+    const bool pdf = chosen == PdfOutput::name() && m_backend->writesPdf();
+    if (chosen.isEmpty() || (!pdf && !m_backend->printerNames().contains(chosen)))
         throw PrinterError(PrinterError::printerUnavailable,
                            QStringLiteral("The printer \"%1\" is not available.").arg(name));
     m_device = chosen;
@@ -240,19 +280,30 @@ void ReportPrinter::setPaperHeight(double twips)
         m_portrait.setHeight(twips);
 }
 
+bool ReportPrinter::isPdfOutput() const
+{
+    return m_device == PdfOutput::name() && !m_backend->printerNames().contains(m_device);
+}
+
 QList<PaperSizeInfo> ReportPrinter::paperSizes() const
 {
+    if (isPdfOutput())
+        return PdfOutput::paperSizes();
     return m_device.isEmpty() ? QList<PaperSizeInfo>() : m_backend->paperSizes(m_device);
 }
 
 QList<PaperBinInfo> ReportPrinter::paperBins() const
 {
+    if (isPdfOutput())
+        return {};
     return m_device.isEmpty() ? QList<PaperBinInfo>() : m_backend->paperBins(m_device);
 }
 
 void ReportPrinter::applyTo(QPrinter &printer) const
 {
-    if (!m_device.isEmpty())
+    if (isPdfOutput())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    else if (!m_device.isEmpty())
         printer.setPrinterName(m_device);
     const QSizeF points(m_portrait.width() / 20.0, m_portrait.height() / 20.0);
     printer.setPageSize(QPageSize(points, QPageSize::Point, PaperSizes::name(m_paperSize), QPageSize::FuzzyMatch));

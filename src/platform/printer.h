@@ -42,6 +42,15 @@ private:
     QString m_message;
 };
 
+// Where no printer is installed, documents print to a PDF file (the print dialog asks for its
+// name). The PDF output then stands in the printer lists as the one printer, with the paper sizes a
+// PDF file takes: Letter, Legal, A4 and the envelope sizes. A set-up that names it goes on printing
+// to PDF after a printer has been installed.
+namespace PdfOutput {
+QString name();
+QList<PaperSizeInfo> paperSizes();
+} // namespace PdfOutput
+
 // Where printers, their paper sizes and bins come from: the system's printers, or a fake in tests.
 class PrinterBackend
 {
@@ -52,6 +61,13 @@ public:
     virtual QList<PaperSizeInfo> paperSizes(const QString &printer) const = 0;
     virtual QList<PaperBinInfo> paperBins(const QString &printer) const = 0;
     virtual int defaultPaperSize(const QString &printer) const = 0;
+    // Whether documents can be written to PDF files in place of a printer.
+    virtual bool writesPdf() const { return true; }
+
+    // The printers to offer: the installed ones, else the PDF output where it serves, else none.
+    QStringList printerChoices() const;
+    // What a set-up that names no printer uses: the default printer, else the PDF output (else "").
+    QString defaultChoice() const;
 
     // The backend in use: the system's unless a test installed another.
     static const PrinterBackend &current();
@@ -82,6 +98,9 @@ public:
         int defaultSize = 1;
     };
     void addPrinter(const Printer &printer, bool isDefault = false);
+    bool pdfOutput = true; // whether the PDF output serves
+
+    bool writesPdf() const override { return pdfOutput; }
 
     QStringList printerNames() const override;
     QString defaultPrinterName() const override { return m_default; }
@@ -120,6 +139,8 @@ public:
     // cannot be used; the object then keeps its printer.
     void setDeviceName(const QString &name);
     bool hasPrinter() const { return !m_device.isEmpty(); }
+    // Whether the device is the PDF output (and no printer of that name).
+    bool isPdfOutput() const;
 
     int orientation() const { return m_orientation; } // 1 portrait, 2 landscape
     void setOrientation(int orientation);

@@ -27,7 +27,9 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -328,6 +330,54 @@ private slots:
         }
         for (const QString &page : pages)
             QVERIFY2(page.simplified() != QLatin1String("and"), qPrintable(printed));
+    }
+
+    // With no printer installed, page setup takes the PDF output's DL size and the envelopes are
+    // written to a PDF file of that size.
+    void dlEnvelopesWithoutPrinter()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdfinfo or pdftotext is not installed");
+        MailingFixture f;
+        FakePrinterBackend noPrinter;
+        PrinterBackend::install(&noPrinter);
+        useTheReportsLibrary();
+        f.household(f.familyPartyId(), QStringLiteral("Greta"), QStringLiteral("Vogel"), QStringLiteral("Lindenstrasse 12"),
+                    QStringLiteral("Berlin"));
+
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("dl.pdf"));
+        const QString printed = printFamilyEnvelopes(f, 1, pdf, [&f](MailingScreen &screen) {
+            ModalHandler setup([](QDialog &dialog) {
+                if (dialog.objectName() != QLatin1String("frmPageSetup"))
+                    return;
+                auto *sizes = dialog.findChild<QComboBox *>(QStringLiteral("cboEnvelopeSizes"));
+                const int dl = sizes->findText(QPageSize::name(QPageSize::EnvelopeDL));
+                if (!sizes->isEnabled() || dl < 0)
+                    return; // rejected: the test sees the size unchanged
+                sizes->setCurrentIndex(dl);
+                emit sizes->activated(dl);
+                dialog.findChild<QAbstractButton *>(QStringLiteral("cmdButton(0)"))->click();
+            });
+            screen.findChild<QAbstractButton *>(QStringLiteral("cmdSetup"))->click();
+            QCOMPARE(setup.shown, QStringList{QStringLiteral("frmPageSetup")});
+            QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+            QCOMPARE(f.c().scalar(QStringLiteral("SELECT PaperSize FROM EnvelopeSetup WHERE PrinterName = 'PDF File'")).toInt(), 27);
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(printed.contains(QStringLiteral("Lindenstrasse 12")), qPrintable(printed));
+
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(text);
+        QVERIFY2(size.hasMatch(), qPrintable(text));
+        // DL is 220 x 110 mm: 623.6 x 311.8 points, lying as the envelope is fed.
+        QVERIFY2(qAbs(size.captured(1).toDouble() - 623.6) < 1 && qAbs(size.captured(2).toDouble() - 311.8) < 1, qPrintable(text));
     }
 };
 

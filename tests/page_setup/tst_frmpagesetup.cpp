@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -359,10 +360,64 @@ private slots:
         QCOMPARE(d.form.document().PrinterName(), QStringLiteral("Office Laser"));
     }
 
-    // Without any printer the dialog says so once and still opens and accepts.
+    // Without any printer the PDF output is the printer: its paper sizes are offered and the size and
+    // the orientation can be changed.
+    void noPrinterInstalledPrintsToPdf()
+    {
+        PageSetupDb t(false);
+        const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
+        Dialog d(envelope, frmPageSetup::Envelope);
+        QVERIFY(d.loaded);
+        QCOMPARE(t.prompts.texts(), QStringList());
+        QCOMPARE(d.entries(QStringLiteral("cboPrinters")), QStringList({"PDF File"}));
+        const QStringList sizes = d.entries(QStringLiteral("cboEnvelopeSizes"));
+        for (const QPageSize::PageSizeId id : {QPageSize::Letter, QPageSize::Legal, QPageSize::A4, QPageSize::Envelope10,
+                                               QPageSize::EnvelopeDL, QPageSize::EnvelopeC5, QPageSize::EnvelopeMonarch})
+            QVERIFY2(sizes.contains(QPageSize::name(id)), qPrintable(QPageSize::name(id)));
+        QVERIFY(!sizes.contains(QPageSize::name(QPageSize::A3)));
+        QVERIFY(d.get(QStringLiteral("cboEnvelopeSizes"))->isEnabled());
+        // The set-up's #10 envelope is the PDF output's too.
+        QCOMPARE(d.get<QComboBox>(QStringLiteral("cboEnvelopeSizes"))->currentText(), QPageSize::name(QPageSize::Envelope10));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngHeight"))->text(), QStringLiteral("4.12")); // a chosen size shows 2 decimals
+        QCOMPARE(d.entries(QStringLiteral("cboPaperBins")), QStringList());
+
+        // DL (110 x 220 mm), lying as the envelope lies, then standing.
+        d.choose(QStringLiteral("cboEnvelopeSizes"), QPageSize::name(QPageSize::EnvelopeDL));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngHeight"))->text(), QStringLiteral("4.33"));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngWidth"))->text(), QStringLiteral("8.66"));
+        d.clickWithMouse(QStringLiteral("optOrientation(1)"));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngHeight"))->text(), QStringLiteral("8.66"));
+        d.clickWithMouse(QStringLiteral("optOrientation(2)"));
+        d.ok();
+        QVERIFY(d.finish());
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("PrinterName")).toString(), QStringLiteral("PDF File"));
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("PaperSize")).toInt(), 27);
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("Orientation")).toInt(), 2);
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("Width")).toInt(), 12472);
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("Height")).toInt(), 6236);
+        QCOMPARE(t.prompts.texts(), QStringList());
+    }
+
+    // A set-up on the PDF output, opened once a printer is installed, moves to that printer.
+    void pdfOutputGivesWayToAnInstalledPrinter()
+    {
+        PageSetupDb t;
+        const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
+        t.c.execute(QStringLiteral("UPDATE EnvelopeSetup SET PrinterName = 'PDF File', PaperSize = 27 WHERE EnvelopeID = ?"),
+                    {envelope});
+        Dialog d(envelope, frmPageSetup::Envelope);
+        QVERIFY(d.loaded);
+        QCOMPARE(d.entries(QStringLiteral("cboPrinters")), QStringList({"Office Laser", "Label Printer", "Sizeless"}));
+        QCOMPARE(d.form.document().PrinterName(), QStringLiteral("Office Laser"));
+        QCOMPARE(t.prompts.texts(), QStringList());
+    }
+
+    // Where neither a printer nor the PDF output can serve, the dialog says so once and still opens
+    // and accepts.
     void noPrinterInstalled()
     {
         PageSetupDb t(false);
+        t.printers.pdfOutput = false;
         const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
         Dialog d(envelope, frmPageSetup::Envelope);
         QVERIFY(d.loaded);
