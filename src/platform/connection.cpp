@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QUrl>
 
 #include <algorithm>
@@ -322,9 +323,29 @@ int Connection::execute(const QString &sql, const QVariantList &params)
     return changed;
 }
 
+namespace {
+
+// The table each result column was read from, as SQLite's column metadata tells it.
+QStringList connectionResultTables(const QSqlQuery &q, int count)
+{
+    QStringList tables;
+    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
+    sqlite3_stmt *statement = nullptr;
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
+        statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    for (int i = 0; i < count; ++i) {
+        const char *table = statement ? sqlite3_column_table_name(statement, i) : nullptr;
+        tables << (table ? QString::fromUtf8(table) : QString());
+    }
+    return tables;
+}
+
+} // namespace
+
 Recordset Connection::query(const QString &sql, const QVariantList &params)
 {
     QStringList fields;
+    QStringList tables;
     QList<QVariantList> rows;
     run(sql, params, [&](QSqlQuery &q) {
         const QSqlRecord record = q.record();
@@ -332,6 +353,7 @@ Recordset Connection::query(const QString &sql, const QVariantList &params)
         fields.reserve(count);
         for (int i = 0; i < count; ++i)
             fields << record.fieldName(i);
+        tables = connectionResultTables(q, count);
         while (q.next()) {
             QVariantList row;
             row.reserve(count);
@@ -342,7 +364,7 @@ Recordset Connection::query(const QString &sql, const QVariantList &params)
         if (q.lastError().isValid())
             throw errorFrom(m_session->handle, q.lastError(), sql);
     });
-    return Recordset(std::move(fields), std::move(rows));
+    return Recordset(std::move(fields), std::move(tables), std::move(rows));
 }
 
 QVariant Connection::scalar(const QString &sql, const QVariantList &params)

@@ -41,9 +41,40 @@ Recordset::Recordset(QStringList fields, QList<QVariantList> rows) : m_fields(st
 {
 }
 
+Recordset::Recordset(QStringList fields, QStringList tables, QList<QVariantList> rows)
+    : m_fields(std::move(fields)), m_tables(std::move(tables)), m_rows(std::move(rows))
+{
+}
+
 int Recordset::fieldIndex(const QString &name) const
 {
     return indexOfField(m_fields, name);
+}
+
+int Recordset::resolveField(const QString &name) const
+{
+    const int exact = fieldIndex(name);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (exact >= 0 || dot < 0)
+        return exact;
+    const QString table = name.left(dot);
+    const QString column = name.mid(dot + 1);
+    QList<int> named;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i).compare(column, Qt::CaseInsensitive) == 0)
+            named.append(i);
+    }
+    if (named.size() <= 1)
+        return named.isEmpty() ? -1 : named.first();
+    int found = -1;
+    for (int i : named) {
+        if (i < m_tables.size() && m_tables.at(i).compare(table, Qt::CaseInsensitive) == 0) {
+            if (found >= 0)
+                return ambiguousField;
+            found = i;
+        }
+    }
+    return found >= 0 ? found : ambiguousField;
 }
 
 int Recordset::requireField(const QString &name) const

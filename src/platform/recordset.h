@@ -13,10 +13,19 @@ class Recordset
 public:
     Recordset() = default;
     Recordset(QStringList fields, QList<QVariantList> rows);
+    // With the table each column was read from (empty where it came from no table, or is unknown).
+    Recordset(QStringList fields, QStringList tables, QList<QVariantList> rows);
 
     const QStringList &fields() const { return m_fields; }
+    const QStringList &tables() const { return m_tables; }
     const QList<QVariantList> &rows() const { return m_rows; }
     int fieldIndex(const QString &name) const; // -1 when absent
+    // The column a name stands for: a name as the query returned it, else "Table.Column", the
+    // column of that name read from that table. A qualified name whose column the query returns
+    // once takes that one (the query may call its table by another name). -1 when there is none;
+    // ambiguousField when several columns carry the name and nothing tells which is meant.
+    static constexpr int ambiguousField = -2;
+    int resolveField(const QString &name) const;
     bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
 
     int recordCount() const { return int(m_rows.size()); }
@@ -38,6 +47,7 @@ private:
     int requireField(const QString &name) const;
 
     QStringList m_fields;
+    QStringList m_tables;
     QList<QVariantList> m_rows;
     qsizetype m_position = 0;
 };

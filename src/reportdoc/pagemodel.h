@@ -49,12 +49,15 @@ struct TextItem
     QColor background;  // invalid: transparent
 };
 
+enum class LineStyle { Solid = 1, Dash = 2, Dot = 3, DashDot = 4, DashDotDot = 5 };
+
 struct LineItem
 {
     QPointF from;
     QPointF to;
     QColor color = Qt::black;
     double width = 15.0; // twips
+    LineStyle style = LineStyle::Solid;
 };
 
 // A filled and/or outlined rectangle (section backgrounds, field borders).

@@ -29,17 +29,31 @@ public:
     }
 
 private:
-    void usePen(const QColor &color, double width)
+    void usePen(const QColor &color, double width, Qt::PenStyle style = Qt::SolidLine)
     {
-        if (m_penSet && color == m_penColor && width == m_penWidth)
+        if (m_penSet && color == m_penColor && width == m_penWidth && style == m_penStyle)
             return;
         QPen pen(color);
         pen.setWidthF(width);
         pen.setCapStyle(Qt::FlatCap);
+        pen.setStyle(style);
         m_painter.setPen(pen);
         m_penColor = color;
         m_penWidth = width;
+        m_penStyle = style;
         m_penSet = true;
+    }
+
+    static Qt::PenStyle penStyleOf(LineStyle style)
+    {
+        switch (style) {
+        case LineStyle::Dash: return Qt::DashLine;
+        case LineStyle::Dot: return Qt::DotLine;
+        case LineStyle::DashDot: return Qt::DashDotLine;
+        case LineStyle::DashDotDot: return Qt::DashDotDotLine;
+        case LineStyle::Solid: break;
+        }
+        return Qt::SolidLine;
     }
 
     void useFont(const FontSpec &spec)
@@ -96,7 +110,7 @@ private:
 
     void drawItem(const LineItem &item)
     {
-        usePen(item.color, item.width);
+        usePen(item.color, item.width, penStyleOf(item.style));
         m_painter.drawLine(item.from, item.to);
     }
 
@@ -183,6 +197,7 @@ private:
     bool m_fontSet = false;
     QColor m_penColor;
     double m_penWidth = 0;
+    Qt::PenStyle m_penStyle = Qt::SolidLine;
     bool m_penSet = false;
     QStringList m_broken;
 };

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,6 +48,12 @@ void Field::makePageCount()
 {
     summaryType = SummaryType::PageCount;
     summaryRunning = SummaryRunning::None;
+}
+
+void TextControl::setBorder(int style, const QColor &color)
+{
+    for (BorderSide *side : {&borderTop, &borderBottom, &borderLeft, &borderRight})
+        *side = BorderSide{style, color};
 }
 
 bool CheckBox::isChecked() const
@@ -109,14 +116,30 @@ Control *Controls::item(const QString &name) const
     return nullptr;
 }
 
+namespace {
+
+template <class T>
+T *sizedAsText(T *control)
+{
+    control->width = twipsPerInch;
+    control->height = std::ceil(textHeight(control->font));
+    return control;
+}
+
+} // namespace
+
 Control *Controls::add(const QString &kind)
 {
     if (kind == QLatin1String("DDActiveReports2.Label"))
-        return add<Label>(QString());
+        return sizedAsText(add<Label>(QString()));
     if (kind == QLatin1String("DDActiveReports2.Field"))
-        return add<Field>(QString());
-    if (kind == QLatin1String("DDActiveReports2.CheckBox"))
-        return add<CheckBox>(QString());
+        return sizedAsText(add<Field>(QString()));
+    if (kind == QLatin1String("DDActiveReports2.CheckBox")) {
+        auto *box = add<CheckBox>(QString());
+        box->width = 195;
+        box->height = 195;
+        return box;
+    }
     return nullptr;
 }
 
@@ -195,6 +218,18 @@ namespace {
 constexpr double epsilon = 0.5;
 constexpr int maxSkippedPasses = 100000;
 
+// The column a field reads; a name that fits several columns stops the run.
+int resolvedColumn(const Recordset &rows, const QString &column)
+{
+    const int index = rows.resolveField(column);
+    if (index == Recordset::ambiguousField)
+        throw std::runtime_error(QStringLiteral("The report reads \"%1\", but its query returns more than one column "
+                                                "of that name and does not tell which is meant.")
+                                     .arg(column)
+                                     .toStdString());
+    return index;
+}
+
 QVariant addValues(const QVariant &sum, const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -238,6 +273,31 @@ bool sameKey(const QVariant &a, const QVariant &b)
     if (numeric(a) && numeric(b))
         return a.toDouble() == b.toDouble();
     return a.toString() == b.toString();
+}
+
+LineStyle lineStyleOf(int borderStyle)
+{
+    return borderStyle >= 2 && borderStyle <= 5 ? LineStyle(borderStyle) : LineStyle::Solid;
+}
+
+// A border drawn all round in one solid style is an outlined box; other borders are their sides.
+void addBorder(QList<Item> &out, const TextControl &control, const QRectF &rect)
+{
+    const BorderSide &top = control.borderTop;
+    const auto same = [&](const BorderSide &side) { return side.style == top.style && side.color == top.color; };
+    if (top.style != 0 && lineStyleOf(top.style) == LineStyle::Solid && same(control.borderBottom)
+        && same(control.borderLeft) && same(control.borderRight)) {
+        out.append(BoxItem{rect, QColor(), top.color, 15.0});
+        return;
+    }
+    const auto side = [&](const BorderSide &border, QPointF from, QPointF to) {
+        if (border.style != 0)
+            out.append(LineItem{from, to, border.color, 15.0, lineStyleOf(border.style)});
+    };
+    side(control.borderTop, rect.topLeft(), rect.topRight());
+    side(control.borderBottom, rect.bottomLeft(), rect.bottomRight());
+    side(control.borderLeft, rect.topLeft(), rect.bottomLeft());
+    side(control.borderRight, rect.topRight(), rect.bottomRight());
 }
 
 HAlign hAlignOf(int alignment)
@@ -350,11 +410,35 @@ private:
               std::vector<int> *lateItems);
     void addText(QList<Item> &out, const TextControl &control, const QString &text, const QRectF &rect, bool late,
                  std::vector<int> *lateItems);
-    LayoutAction process(Section &section);
+    // A repeated section is a group header printed again on a page its group goes on to.
+    LayoutAction process(Section &section, bool repeated = false);
     bool inColumns(const Section &section) const;
     QPointF place(double sectionHeight, bool columns);
     void advance(double sectionHeight);
     void splitAcrossPages(QList<Item> items, double sectionBottom);
+    double columnLeft(int column) const { return m_left + column * (m_columnWidth + m_columnSpacing); }
+    void startBlock();
+    void nextColumn();
+
+    // group headers held on the page with what follows them
+    struct Held
+    {
+        bool carried = false;
+        QList<Item> items;
+        std::vector<int> late; // page-count texts among the items
+        double x = 0;
+        double top = 0;
+        double height = 0;
+        bool columns = false;
+    };
+    void holdFrom(const QPointF &at, bool columns);
+    void releaseHold();
+    // The held sections, cut from the page to go on to the next column or page; none (and the
+    // hold released) when they started no lower than floor, where moving them would gain nothing.
+    Held takeHeld(double floor);
+    void putHeld(const Held &held, double x);
+    void endGroup(int level);
+    void repeatGroupHeaders();
 
     // pages
     void beginPage(bool first);
@@ -384,6 +468,17 @@ private:
     double m_blockTop = 0;
     double m_blockBottom = 0;
 
+    // hold: sections placed since m_holdFrom (an index into the page's items) move on with the
+    // section that follows them
+    int m_holdFrom = -1;
+    double m_holdX = 0;
+    double m_holdTop = 0;
+    int m_holdColumn = 0;
+    bool m_holdInColumns = false;
+    int m_holdWholeGroup = -1;       // the level of a group held whole, else -1
+    std::vector<int> m_heldLevels;   // group headers among the held sections
+    std::vector<bool> m_groupOpen;   // per level: its header printed, its footer not yet
+
     // page
     Page m_page;
     bool m_pageOpen = false;
@@ -409,12 +504,8 @@ QVariant LayoutRun::columnValue(const QString &column, int row)
     if (row < 0 || row >= rows.recordCount())
         return QVariant();
     auto it = m_columnIndex.constFind(column);
-    if (it == m_columnIndex.constEnd()) {
-        int index = rows.fieldIndex(column);
-        if (index < 0 && column.contains(QLatin1Char('.')))
-            index = rows.fieldIndex(column.section(QLatin1Char('.'), -1));
-        it = m_columnIndex.insert(column, index);
-    }
+    if (it == m_columnIndex.constEnd())
+        it = m_columnIndex.insert(column, resolvedColumn(rows, column));
     return it.value() < 0 ? QVariant() : rows.at(row, it.value());
 }
 
@@ -617,8 +708,7 @@ void LayoutRun::addText(QList<Item> &out, const TextControl &control, const QStr
     if (late && lateItems)
         lateItems->push_back(int(out.size()));
     out.append(std::move(item));
-    if (control.borderStyle != 0)
-        out.append(BoxItem{rect, QColor(), control.borderColor, 15.0});
+    addBorder(out, control, rect);
 }
 
 void LayoutRun::output(Section &section, const Measured &measured, double x, double y, double width,
@@ -688,9 +778,30 @@ void LayoutRun::output(Section &section, const Measured &measured, double x, dou
 
 bool LayoutRun::inColumns(const Section &section) const
 {
-    return !m_embedded && m_columns > 1
-           && (section.type == SectionType::Detail || section.type == SectionType::GroupHeader
-               || section.type == SectionType::GroupFooter);
+    if (m_embedded || m_columns <= 1)
+        return false;
+    if (section.type == SectionType::Detail)
+        return true;
+    return (section.type == SectionType::GroupHeader || section.type == SectionType::GroupFooter)
+           && !section.acrossColumns;
+}
+
+void LayoutRun::startBlock()
+{
+    m_inBlock = true;
+    m_column = 0;
+    m_blockTop = m_y;
+    m_blockBottom = m_y;
+}
+
+void LayoutRun::nextColumn()
+{
+    const bool heldHere = m_holdFrom >= 0 && m_holdInColumns && m_holdColumn == m_column;
+    const Held held = takeHeld(heldHere ? m_blockTop : std::numeric_limits<double>::max());
+    ++m_column;
+    m_y = m_blockTop;
+    if (held.carried)
+        putHeld(held, columnLeft(m_column));
 }
 
 QPointF LayoutRun::place(double sectionHeight, bool columns)
@@ -698,24 +809,20 @@ QPointF LayoutRun::place(double sectionHeight, bool columns)
     if (m_embedded)
         return QPointF(0, m_y);
     if (columns) {
-        if (!m_inBlock) {
-            m_inBlock = true;
-            m_column = 0;
-            m_blockTop = m_y;
-            m_blockBottom = m_y;
-        }
-        if (m_y + sectionHeight > m_bodyBottom + epsilon && m_y > m_blockTop + epsilon) {
-            ++m_column;
-            m_y = m_blockTop;
-            if (m_column >= m_columns) {
+        if (!m_inBlock)
+            startBlock();
+        while (m_y + sectionHeight > m_bodyBottom + epsilon) {
+            if (m_y > m_blockTop + epsilon && m_column + 1 < m_columns) {
+                nextColumn();
+            } else if (m_y > m_bodyTop + epsilon) {
                 newPage();
-                m_inBlock = true;
-                m_column = 0;
-                m_blockTop = m_y;
-                m_blockBottom = m_y;
+                if (!m_inBlock)
+                    startBlock();
+            } else {
+                break; // taller than a whole column: it prints as it is
             }
         }
-        return QPointF(m_left + m_column * (m_columnWidth + m_columnSpacing), m_y);
+        return QPointF(columnLeft(m_column), m_y);
     }
     if (m_inBlock) {
         m_y = m_blockBottom;
@@ -733,7 +840,7 @@ void LayoutRun::advance(double sectionHeight)
         m_blockBottom = std::max(m_blockBottom, m_y);
 }
 
-LayoutAction LayoutRun::process(Section &section)
+LayoutAction LayoutRun::process(Section &section, bool repeated)
 {
     bind(section);
     if (section.type == SectionType::Detail)
@@ -753,6 +860,18 @@ LayoutAction LayoutRun::process(Section &section)
         return action;
     }
     const QPointF at = place(measured.height, columns);
+    const int level = section.type == SectionType::GroupHeader ? groupLevel(section.name) : -1;
+    const bool holds = !m_embedded && !repeated && level >= 0 && section.keepTogether != KeepTogether::None;
+    if (holds) {
+        if (m_holdFrom < 0)
+            holdFrom(at, columns);
+        m_heldLevels.push_back(level);
+        if (section.keepTogether == KeepTogether::WholeGroup && m_holdWholeGroup < 0)
+            m_holdWholeGroup = level;
+    } else if (!repeated && m_holdWholeGroup < 0) {
+        // What follows the held headers is placed: they stay where they are.
+        releaseHold();
+    }
     if (action == LayoutAction::NextPositionNoPrint) {
         advance(measured.height);
         return action;
@@ -761,6 +880,7 @@ LayoutAction LayoutRun::process(Section &section)
         section.onBeforePrint();
     if (!m_embedded && !columns && measured.height > m_bodyBottom - m_bodyTop + epsilon) {
         // Taller than a whole page: it goes on over the next pages.
+        releaseHold();
         QList<Item> parts;
         output(section, measured, at.x(), at.y(), width, parts, nullptr);
         splitAcrossPages(std::move(parts), at.y() + measured.height);
@@ -770,6 +890,83 @@ LayoutAction LayoutRun::process(Section &section)
          m_embedded ? nullptr : &m_pageLate);
     advance(measured.height);
     return action;
+}
+
+void LayoutRun::holdFrom(const QPointF &at, bool columns)
+{
+    m_holdFrom = int(m_page.items.size());
+    m_holdX = at.x();
+    m_holdTop = at.y();
+    m_holdColumn = m_column;
+    m_holdInColumns = columns;
+}
+
+void LayoutRun::releaseHold()
+{
+    m_holdFrom = -1;
+    m_holdWholeGroup = -1;
+    m_heldLevels.clear();
+}
+
+LayoutRun::Held LayoutRun::takeHeld(double floor)
+{
+    Held held;
+    if (m_holdFrom < 0)
+        return held;
+    if (m_holdTop <= floor + epsilon) {
+        releaseHold();
+        return held;
+    }
+    held.carried = true;
+    held.items = m_page.items.mid(m_holdFrom);
+    m_page.items.resize(m_holdFrom);
+    std::vector<int> stay;
+    for (int index : m_pageLate) {
+        if (index >= m_holdFrom)
+            held.late.push_back(index - m_holdFrom);
+        else
+            stay.push_back(index);
+    }
+    m_pageLate = std::move(stay);
+    held.x = m_holdX;
+    held.top = m_holdTop;
+    held.height = m_y - m_holdTop;
+    held.columns = m_holdInColumns;
+    m_holdFrom = -1; // taken; the held levels stay until the sections are put back
+    return held;
+}
+
+void LayoutRun::putHeld(const Held &held, double x)
+{
+    holdFrom(QPointF(x, m_y), held.columns);
+    const QPointF by(x - held.x, m_y - held.top);
+    for (Item item : held.items) {
+        translateItem(item, by);
+        m_page.items.append(std::move(item));
+    }
+    for (int index : held.late)
+        m_pageLate.push_back(m_holdFrom + index);
+    advance(held.height);
+}
+
+void LayoutRun::endGroup(int level)
+{
+    m_groupOpen[size_t(level)] = false;
+    Section &footer = *r.m_groups[size_t(level)].footer;
+    if (!footer.followsEveryDetail)
+        process(footer);
+    if (m_holdWholeGroup == level)
+        releaseHold();
+}
+
+void LayoutRun::repeatGroupHeaders()
+{
+    for (size_t level = 0; level < r.m_groups.size(); ++level) {
+        Section &header = *r.m_groups[level].header;
+        if (m_groupOpen[level] && header.repeatOnNewPage
+            && std::find(m_heldLevels.begin(), m_heldLevels.end(), int(level)) == m_heldLevels.end())
+            process(header, true);
+    }
 }
 
 void LayoutRun::splitAcrossPages(QList<Item> pending, double sectionBottom)
@@ -810,7 +1007,7 @@ void LayoutRun::splitAcrossPages(QList<Item> pending, double sectionBottom)
         if (next.isEmpty())
             break;
         newPage();
-        const double delta = m_bodyTop - bottom;
+        const double delta = m_y - bottom;
         for (Item &item : next)
             translateItem(item, QPointF(0, delta));
         sectionBottom += delta;
@@ -889,8 +1086,16 @@ void LayoutRun::finishPage()
 
 void LayoutRun::newPage()
 {
+    const Held held = takeHeld(m_bodyTop);
     finishPage();
     beginPage(false);
+    repeatGroupHeaders();
+    m_bodyTop = m_y;
+    if (held.carried) {
+        if (held.columns && !m_inBlock)
+            startBlock();
+        putHeld(held, held.columns ? columnLeft(m_column) : m_left);
+    }
 }
 
 bool LayoutRun::execute()
@@ -946,18 +1151,19 @@ bool LayoutRun::execute()
         process(*r.m_reportHeader);
 
     const int levels = int(r.m_groups.size());
+    m_groupOpen.assign(size_t(levels), false);
     int skipped = 0;
     for (int row = 0; row < m_rowCount && !r.m_stopped; ++row) {
         const int breakLevel = m_breakLevel[size_t(row)];
         if (row > 0) {
-            for (int level = levels - 1; level >= breakLevel; --level) {
-                if (!r.m_groups[size_t(level)].footer->followsEveryDetail)
-                    process(*r.m_groups[size_t(level)].footer);
-            }
+            for (int level = levels - 1; level >= breakLevel; --level)
+                endGroup(level);
         }
         startRow(row);
-        for (int level = breakLevel; level < levels; ++level)
+        for (int level = breakLevel; level < levels; ++level) {
             process(*r.m_groups[size_t(level)].header);
+            m_groupOpen[size_t(level)] = true;
+        }
         while (true) {
             const LayoutAction action = process(*r.m_detail);
             for (int level = levels - 1; level >= 0; --level) {
@@ -972,11 +1178,10 @@ bool LayoutRun::execute()
         skipped = 0;
     }
     if (m_rowCount > 0 && !r.m_stopped) {
-        for (int level = levels - 1; level >= 0; --level) {
-            if (!r.m_groups[size_t(level)].footer->followsEveryDetail)
-                process(*r.m_groups[size_t(level)].footer);
-        }
+        for (int level = levels - 1; level >= 0; --level)
+            endGroup(level);
     }
+    releaseHold();
     if (!r.m_stopped)
         process(*r.m_reportFooter);
 
@@ -1066,14 +1271,21 @@ Control *Report::control(const QString &name) const
     return nullptr;
 }
 
+QString Report::documentName() const
+{
+    if (!documentNameText.isEmpty())
+        return documentNameText;
+    if (const auto *title = control<Label>(QStringLiteral("lblReportName")); title && !title->caption.trimmed().isEmpty())
+        return title->caption.trimmed();
+    return m_definitionName;
+}
+
 QVariant Report::fieldValue(const QString &column) const
 {
     const Recordset &rows = m_data.recordset();
     if (m_currentRow < 0 || m_currentRow >= rows.recordCount())
         return QVariant();
-    int index = rows.fieldIndex(column);
-    if (index < 0 && column.contains(QLatin1Char('.')))
-        index = rows.fieldIndex(column.section(QLatin1Char('.'), -1));
+    const int index = resolvedColumn(rows, column);
     return index < 0 ? QVariant() : rows.at(m_currentRow, index);
 }
 
@@ -1128,7 +1340,7 @@ bool Report::run()
         return m_runResult;
     m_hasRun = true;
     m_document = ReportDoc::Document();
-    m_document.title = documentNameText;
+    m_document.title = documentName();
     m_error.clear();
     m_stopped = false;
     m_pageNumber = 0;
@@ -1145,7 +1357,7 @@ bool Report::run()
     }
     if (!m_runResult)
         m_document.pages.clear();
-    m_document.title = documentNameText;
+    m_document.title = documentName();
     return m_runResult;
 }
 

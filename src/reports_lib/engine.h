@@ -49,6 +49,14 @@ private:
     ControlKind m_kind;
 };
 
+// One side of a control's border: style 0 none, 1 solid, 2 dashed, 3 dotted, 4 dash-dot,
+// 5 dash-dot-dot (another number draws solid).
+struct BorderSide
+{
+    int style = 0;
+    QColor color = Qt::black;
+};
+
 // What labels, fields and check boxes share.
 class TextControl : public Control
 {
@@ -59,8 +67,12 @@ public:
     int alignment = 0;         // 0 left, 1 right, 2 centred
     int verticalAlignment = 0; // 0 top, 1 middle, 2 bottom
     int angle = 0;             // tenths of a degree, counter-clockwise
-    int borderStyle = 0;       // 0 none, otherwise a solid outline
-    QColor borderColor = Qt::black;
+    BorderSide borderTop;
+    BorderSide borderBottom;
+    BorderSide borderLeft;
+    BorderSide borderRight;
+    // The same style and colour on all four sides.
+    void setBorder(int style, const QColor &color = Qt::black);
 
 protected:
     using Control::Control;
@@ -166,7 +178,8 @@ public:
     Control *item(int index) const;
     Control *item(const QString &name) const; // letter case ignored; nullptr when absent
     // Adds a control by the kind names "DDActiveReports2.Label", "DDActiveReports2.Field" and
-    // "DDActiveReports2.CheckBox"; nullptr for another kind.
+    // "DDActiveReports2.CheckBox", sized until the report sizes it: a check box 195 twips square,
+    // a label or field an inch wide and one line high. nullptr for another kind.
     Control *add(const QString &kind);
     template <class T>
     T *add(const QString &name)
@@ -185,6 +198,11 @@ private:
 };
 
 enum class SectionType { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
+
+// What a group header keeps on its page: nothing; what prints after it (its first detail); or its
+// whole group, which starts on a new page when it does not fit in what is left of one (a group
+// taller than a page starts on a new page and then flows on).
+enum class KeepTogether { None, FirstDetail, WholeGroup };
 
 // What a detail pass does: print and move on, or take the next position without printing and
 // come back with the same row.
@@ -210,6 +228,13 @@ public:
     // Group headers: the break column or "=" expression; empty: the group spans its enclosing
     // group (or the report).
     QString dataField;
+    // Group headers: what the header is kept on one page with.
+    KeepTogether keepTogether = KeepTogether::FirstDetail;
+    // Group headers: printed again, under the page header, on every page the group goes on to.
+    bool repeatOnNewPage = false;
+    // Group headers and footers of a detail in columns: across the whole print width instead of
+    // in one column.
+    bool acrossColumns = false;
 
     // Group footers: printed after every pass of the detail, printed or skipped, in the detail's
     // column, instead of when the group ends (the spacer under each label of a sheet). One that
@@ -332,7 +357,8 @@ public:
     PageSettings &pageSettings() { return m_page; }
     // The width the sections are laid out in; 0: the page width less the side margins.
     double printWidth = 0;
-    QString documentNameText = QStringLiteral("ActiveReports Document");
+    // The name of the print job and the title of the document; empty: the report's title.
+    QString documentNameText;
 
     // ---- events (handlers of subclasses)
     virtual void reportStart() {}
@@ -369,7 +395,9 @@ public:
     void setPageHandler(std::function<void(int pageCount)> handler) override { m_pageHandler = std::move(handler); }
     QString errorText() const override { return m_error; }
     const ReportDoc::Document &document() const override { return m_document; }
-    QString documentName() const override { return documentNameText; }
+    // The name given, else what the report prints as its title (the caption of lblReportName),
+    // else the name of its definition.
+    QString documentName() const override;
 
 protected:
     // Declares a property; its value is kept (see property()) and handed to apply, when given.

@@ -1,12 +1,15 @@
 #include "reports_lib/reportformat.h"
 
+#include "app/module3.h"
 #include "platform/dbvalue.h"
 #include "platform/jetfunctions.h"
+#include "platform/money.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 #include <cmath>
+#include <optional>
 
 namespace ReportFormat {
 
@@ -61,11 +64,11 @@ QString generalDate(const QDateTime &value)
     const bool noTime = value.time() == QTime(0, 0);
     const bool noDate = value.date() == DbValue::dayZero;
     if (noDate && !noTime)
-        return locale.toString(value.time(), longTimePattern());
+        return locale.toString(value.time(), timePattern());
     if (noTime)
         return locale.toString(value.date(), shortDatePattern());
     return locale.toString(value.date(), shortDatePattern()) + QLatin1Char(' ')
-           + locale.toString(value.time(), longTimePattern());
+           + locale.toString(value.time(), timePattern());
 }
 
 QString twelveHour(const QTime &time, bool seconds, bool padHour)
@@ -81,6 +84,27 @@ QString twelveHour(const QTime &time, bool seconds, bool padHour)
     return text + QLatin1Char(' ') + (time.hour() < 12 ? locale.amText() : locale.pmText());
 }
 
+// Whole numbers are money as the database keeps it, in ten-thousandths; anything else (a double,
+// a text) is an amount in units.
+std::optional<Money> currencyAmount(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+        return Money::fromTenThousandths(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Money::fromUnits(value.toDouble());
+    case QMetaType::Bool:
+        return Money::fromUnits(value.toBool() ? -1 : 0);
+    default:
+        return Money::parse(value.toString());
+    }
+}
+
 QString number(double value, int decimals, bool grouped)
 {
     QString pattern = grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
@@ -93,15 +117,27 @@ QString number(double value, int decimals, bool grouped)
 
 QString shortDatePattern()
 {
-    QString pattern = QLocale().dateFormat(QLocale::ShortFormat);
+    QString pattern;
+    try {
+        pattern = Module3::GetShortDateFormat();
+    } catch (const NoLocalePatternError &) {
+        pattern = Module3::fromQtFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    }
     if (!pattern.contains(QLatin1String("yyyy")))
         pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return pattern;
+    return Module3::toQtFormat(pattern);
 }
 
-QString longTimePattern()
+QString timePattern()
 {
-    return QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1String(" t")).remove(QLatin1String("t")).trimmed();
+    QString pattern;
+    try {
+        pattern = Module3::GetTimeFormat();
+    } catch (const NoLocalePatternError &) {
+        pattern = Module3::fromQtFormat(QLocale().timeFormat(QLocale::LongFormat));
+    }
+    pattern.remove(QLatin1String(":ss"));
+    return Module3::toQtFormat(pattern);
 }
 
 QString defaultText(const QVariant &value)
@@ -141,9 +177,10 @@ QString apply(const QVariant &value, const QString &format)
         return isDateValue(value, &date) ? twelveHour(date.time(), false, true) : defaultText(value);
     if (key == QLatin1String("short time"))
         return isDateValue(value, &date) ? date.time().toString(QStringLiteral("HH:mm")) : defaultText(value);
-    if (key == QLatin1String("currency"))
-        return isNumber(value, &n) ? Jet::format(QVariant(qint64(std::llround(n))), QStringLiteral("Currency")).toString()
-                                   : defaultText(value);
+    if (key == QLatin1String("currency")) {
+        const std::optional<Money> money = currencyAmount(value);
+        return money ? money->toCurrencyString(QLocale()) : defaultText(value);
+    }
     if (key == QLatin1String("yes/no") || key == QLatin1String("true/false") || key == QLatin1String("on/off")) {
         if (!isNumber(value, &n))
             return defaultText(value);

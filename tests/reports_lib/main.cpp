@@ -1,3 +1,5 @@
+#include "app/module3.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -7,14 +9,21 @@
 QObject *createEngineTest();
 QObject *createFactoryTest();
 QObject *createPdfTest();
+QObject *createPaginationTest();
+QObject *createValuesTest();
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The user's date and time patterns that reports print dates and times with.
+    FixedLocalePatterns patterns({QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")});
+    LocalePatterns::install(&patterns);
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createEngineTest());
     tests.emplace_back(createFactoryTest());
     tests.emplace_back(createPdfTest());
+    tests.emplace_back(createPaginationTest());
+    tests.emplace_back(createValuesTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -243,7 +243,7 @@ private slots:
             QCOMPARE(images, withLogo ? 1 : 0);
             // The right margin of 10 twips: the title is laid across the full width from the left margin.
             QCOMPARE(page.findText(QStringLiteral("Master Budget Summary"))->rect.left(), 720 + 90.0);
-            QCOMPARE(object->documentName(), QStringLiteral("ActiveReports Document"));
+            QCOMPARE(object->documentName(), QStringLiteral("Master Budget Summary")); // its title
         }
         ContractReport::setLibraryFolder(QString());
     }

@@ -1,0 +1,287 @@
+#include "fixtures.h"
+
+#include "app/module3.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "reportdoc/textmetrics.h"
+#include "reports_lib/engine.h"
+#include "reports_lib/expression.h"
+#include "reports_lib/reportformat.h"
+#include "support/testsupport.h"
+
+#include <QTest>
+
+using namespace Engine;
+
+namespace {
+
+const double margin = 720;
+
+// The lines and outlined boxes of a document's first page.
+QStringList drawnBorders(const ReportDoc::Page &page)
+{
+    QStringList out;
+    for (const ReportDoc::Item &item : page.items) {
+        if (const auto *line = std::get_if<ReportDoc::LineItem>(&item)) {
+            out << QStringLiteral("line %1,%2-%3,%4 %5 %6")
+                       .arg(line->from.x())
+                       .arg(line->from.y())
+                       .arg(line->to.x())
+                       .arg(line->to.y())
+                       .arg(line->color.name())
+                       .arg(int(line->style));
+        } else if (const auto *box = std::get_if<ReportDoc::BoxItem>(&item); box && box->border.isValid()) {
+            out << QStringLiteral("box %1,%2 %3x%4 %5")
+                       .arg(box->rect.left())
+                       .arg(box->rect.top())
+                       .arg(box->rect.width())
+                       .arg(box->rect.height())
+                       .arg(box->border.name());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class ValuesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void formats_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("datePattern");
+        QTest::addColumn<QString>("timePattern");
+        QTest::addColumn<QString>("text");
+        const QString us = QStringLiteral("M/d/yyyy");
+        const QString usTime = QStringLiteral("h:mm:ss tt");
+        // Money kept by the database: whole numbers of ten-thousandths.
+        QTest::newRow("currency, whole number") << QVariant(qlonglong(216500)) << "Currency" << us << usTime << "$21.65";
+        QTest::newRow("currency, int") << QVariant(int(-25000)) << "Currency" << us << usTime << "($2.50)";
+        QTest::newRow("currency, large and exact")
+            << QVariant(qlonglong(123456789012345)) << "Currency" << us << usTime << "$12,345,678,901.23";
+        // Anything else is an amount in units.
+        QTest::newRow("currency, double") << QVariant(21.65) << "Currency" << us << usTime << "$21.65";
+        QTest::newRow("currency, negative double") << QVariant(-0.5) << "Currency" << us << usTime << "($0.50)";
+        QTest::newRow("currency, text") << QVariant(QStringLiteral("21.65")) << "Currency" << us << usTime << "$21.65";
+        QTest::newRow("currency, text with a sign") << QVariant(QStringLiteral("$1,250")) << "Currency" << us << usTime
+                                                    << "$1,250.00";
+        QTest::newRow("currency, text that is no amount") << QVariant(QStringLiteral("TBD")) << "Currency" << us << usTime
+                                                          << "TBD";
+
+        const QVariant afternoon = QStringLiteral("2026-03-07 14:05:00");
+        const QVariant dayOnly = QStringLiteral("2026-03-07 00:00:00");
+        const QVariant timeOnly = QStringLiteral("1899-12-30 14:05:00");
+        const QString uk = QStringLiteral("dd/MM/yyyy");
+        const QString day = QStringLiteral("HH:mm");
+        QTest::newRow("date, day first") << dayOnly << "" << uk << day << "07/03/2026";
+        QTest::newRow("time, 24-hour") << timeOnly << "" << uk << day << "14:05";
+        QTest::newRow("date and time, day first") << afternoon << "" << uk << day << "07/03/2026 14:05";
+        QTest::newRow("general date, day first") << afternoon << "General Date" << uk << day << "07/03/2026 14:05";
+        QTest::newRow("date, month first") << dayOnly << "" << us << "h:mm tt" << "3/7/2026";
+        QTest::newRow("time, 12-hour") << timeOnly << "" << us << "h:mm tt" << "2:05 PM";
+        QTest::newRow("date and time, month first") << afternoon << "" << us << "h:mm tt" << "3/7/2026 2:05 PM";
+        QTest::newRow("seconds left out") << afternoon << "" << us << usTime << "3/7/2026 2:05 PM";
+        QTest::newRow("Qt date and time") << QVariant(QDateTime(QDate(2026, 3, 7), QTime(14, 5))) << "" << uk << day
+                                          << "07/03/2026 14:05";
+        QTest::newRow("short date widens the year") << afternoon << "Short Date" << "d/M/yy" << day << "7/3/2026";
+    }
+    void formats()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QFETCH(QString, datePattern);
+        QFETCH(QString, timePattern);
+        QFETCH(QString, text);
+        const LocalePatterns *before = &LocalePatterns::current();
+        FixedLocalePatterns patterns({datePattern}, {timePattern});
+        LocalePatterns::install(&patterns);
+        const QString shown = ReportFormat::apply(value, format);
+        LocalePatterns::install(before);
+        QCOMPARE(shown, text);
+    }
+
+    void expressions_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QVariant>("value"); // invalid: an error
+        QTest::addColumn<QString>("error");  // a part of the error's message
+        // Columns: Qty 3, Price 2.5, First "Ann", Word "abc", Seven "7", Missing Null.
+        QTest::newRow("& with a missing part") << "First & ' ' & Missing" << QVariant(QStringLiteral("Ann ")) << "";
+        QTest::newRow("& with a missing first part") << "Missing & First" << QVariant(QStringLiteral("Ann")) << "";
+        QTest::newRow("& of a number") << "Qty & ' guests'" << QVariant(QStringLiteral("3 guests")) << "";
+        QTest::newRow("+ of numbers adds") << "Qty + 2" << QVariant(qlonglong(5)) << "";
+        QTest::newRow("+ of texts joins") << "First + 'e'" << QVariant(QStringLiteral("Anne")) << "";
+        QTest::newRow("+ of a text that is a number") << "Seven + Qty" << QVariant(qlonglong(10)) << "";
+        QTest::newRow("+ with a missing part") << "First + Missing" << QVariant() << "";
+        QTest::newRow("-") << "Qty - 5" << QVariant(qlonglong(-2)) << "";
+        QTest::newRow("*") << "Qty * Price" << QVariant(7.5) << "";
+        QTest::newRow("/") << "Qty / 2" << QVariant(1.5) << "";
+        QTest::newRow("* before +") << "2 + Qty * 4" << QVariant(qlonglong(14)) << "";
+        QTest::newRow("brackets") << "(2 + Qty) * 4" << QVariant(qlonglong(20)) << "";
+        QTest::newRow("+ before &") << "'Total ' & Qty + 1" << QVariant(QStringLiteral("Total 4")) << "";
+        QTest::newRow("minus sign") << "-Qty * 2" << QVariant(qlonglong(-6)) << "";
+        QTest::newRow("function") << "UCase(Left(First, 2)) & Qty" << QVariant(QStringLiteral("AN3")) << "";
+        QTest::newRow("division by zero") << "Qty / 0" << QVariant() << "divides by zero";
+        QTest::newRow("text as a number") << "Word * 2" << QVariant() << "\"abc\"";
+        QTest::newRow("unreadable") << "Qty +" << QVariant() << "cannot be read";
+        QTest::newRow("unknown function") << "Sqr(Qty)" << QVariant() << "sqr";
+    }
+    void expressions()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QVariant, value);
+        QFETCH(QString, error);
+        const QVariantMap row{{QStringLiteral("Qty"), qlonglong(3)},
+                              {QStringLiteral("Price"), 2.5},
+                              {QStringLiteral("First"), QStringLiteral("Ann")},
+                              {QStringLiteral("Word"), QStringLiteral("abc")},
+                              {QStringLiteral("Seven"), QStringLiteral("7")},
+                              {QStringLiteral("Missing"), QVariant(QMetaType::fromType<QString>())}};
+        const ReportExpression parsed(expression);
+        try {
+            const QVariant result = parsed.evaluate([&](const QString &column) { return row.value(column); });
+            QVERIFY2(error.isEmpty(), "no error");
+            QCOMPARE(result.isNull(), value.isNull());
+            if (!value.isNull()) {
+                QCOMPARE(result.typeId(), value.typeId());
+                QCOMPARE(result, value);
+            }
+        } catch (const ReportExpression::Error &e) {
+            const QString message = QString::fromStdString(e.what());
+            QVERIFY2(!error.isEmpty(), qPrintable(message));
+            QVERIFY2(message.contains(error), qPrintable(message));
+            QVERIFY2(message.contains(expression), qPrintable(message));
+        }
+    }
+
+    void expressionThatFailsEndsTheRun()
+    {
+        Engine::Report report(QStringLiteral("fixBadExpression"));
+        report.dataControl().setRecordset(Recordset(QStringList{QStringLiteral("Qty")}, {QVariantList{qlonglong(0)}}));
+        report.detail().height = 300;
+        Fixture::field(report.detail(), QStringLiteral("txtShare"), QStringLiteral("=10 / Qty"), 0, 0, 2000);
+        QVERIFY(!report.run());
+        QVERIFY2(report.errorText().contains(QStringLiteral("10 / Qty")), qPrintable(report.errorText()));
+        QCOMPARE(report.document().pageCount(), 0);
+    }
+
+    void qualifiedColumnsReadTheirOwnTable()
+    {
+        // The guest list reads the party's notes and the household's notes in one row.
+        TestDatabase db;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        c.execute(QStringLiteral("INSERT INTO Parties (PartyID, EventTypeID, PartyName, Notes) VALUES (900, 13, 'Kiddush', 'Party notes')"));
+        c.execute(QStringLiteral("INSERT INTO GroupIDs (GroupID, LookUp, Notes) VALUES (7, 'Adler', 'Household notes')"));
+        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) VALUES (900, 7)"));
+        Engine::Report report(QStringLiteral("fixGuestNotes"));
+        report.dataControl().connectionString = db.databasePath();
+        report.dataControl().source = QStringLiteral(
+            "SELECT Parties.Notes, GroupIDs.LookUp, GroupIDs.Notes FROM (Parties INNER JOIN PartyDetails ON "
+            "Parties.PartyID = PartyDetails.PartyID) INNER JOIN GroupIDs ON PartyDetails.GroupID = GroupIDs.GroupID");
+        report.detail().height = 300;
+        Fixture::field(report.detail(), QStringLiteral("txtHouseNotes"), QStringLiteral("GroupIDs.Notes"), 0, 0, 3000);
+        Fixture::field(report.detail(), QStringLiteral("txtPartyNotes"), QStringLiteral("Parties.Notes"), 4000, 0, 3000);
+        QString handlerRead;
+        report.detail().onFormat = [&] { handlerRead = report.fieldValue(QStringLiteral("GroupIDs.Notes")).toString(); };
+        QVERIFY2(report.run(), qPrintable(report.errorText()));
+        QCOMPARE(Fixture::textsAt(report.document(), margin), QStringList{QStringLiteral("Household notes")});
+        QCOMPARE(Fixture::textsAt(report.document(), margin + 4000), QStringList{QStringLiteral("Party notes")});
+        QCOMPARE(handlerRead, QStringLiteral("Household notes"));
+    }
+
+    void qualifiedColumnWithoutItsTableIsRefused()
+    {
+        // Rows that do not tell which table each column came from.
+        Engine::Report report(QStringLiteral("fixGuestNotes"));
+        report.dataControl().setRecordset(Recordset(QStringList{QStringLiteral("Notes"), QStringLiteral("Notes")},
+                                                    {QVariantList{QStringLiteral("Party notes"), QStringLiteral("Household notes")}}));
+        report.detail().height = 300;
+        Fixture::field(report.detail(), QStringLiteral("txtHouseNotes"), QStringLiteral("GroupIDs.Notes"), 0, 0, 3000);
+        QVERIFY(!report.run());
+        QVERIFY2(report.errorText().contains(QStringLiteral("\"GroupIDs.Notes\"")), qPrintable(report.errorText()));
+    }
+
+    void bordersPerSide_data()
+    {
+        QTest::addColumn<QList<int>>("styles"); // top, bottom, left, right
+        QTest::addColumn<QStringList>("drawn");
+        // The label stands at (720, 720), 2,000 by 300.
+        QTest::newRow("none") << QList<int>{0, 0, 0, 0} << QStringList();
+        QTest::newRow("solid all round is a box") << QList<int>{1, 1, 1, 1} << QStringList{"box 720,720 2000x300 #000080"};
+        QTest::newRow("top only") << QList<int>{1, 0, 0, 0} << QStringList{"line 720,720-2720,720 #000080 1"};
+        QTest::newRow("bottom dashed, right dotted")
+            << QList<int>{0, 2, 0, 3} << QStringList{"line 720,1020-2720,1020 #000080 2", "line 2720,720-2720,1020 #000080 3"};
+        QTest::newRow("dashed all round is four lines")
+            << QList<int>{2, 2, 2, 2}
+            << QStringList{"line 720,720-2720,720 #000080 2", "line 720,1020-2720,1020 #000080 2",
+                           "line 720,720-720,1020 #000080 2", "line 2720,720-2720,1020 #000080 2"};
+    }
+    void bordersPerSide()
+    {
+        QFETCH(QList<int>, styles);
+        QFETCH(QStringList, drawn);
+        Engine::Report report(QStringLiteral("fixBorders"));
+        report.reportHeader().height = 300;
+        Label *total = Fixture::label(report.reportHeader(), QStringLiteral("lblTotal"), QStringLiteral("Total"), 0, 0, 2000, 300);
+        BorderSide *sides[] = {&total->borderTop, &total->borderBottom, &total->borderLeft, &total->borderRight};
+        for (int i = 0; i < 4; ++i)
+            *sides[i] = BorderSide{styles.at(i), QColor(0, 0, 128)};
+        QVERIFY(report.run());
+        QCOMPARE(drawnBorders(report.document().pages.first()), drawn);
+    }
+
+    void controlsAddedAtRunTimeHaveASize_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        const double line = std::ceil(ReportDoc::textHeight(ReportDoc::FontSpec()));
+        QTest::newRow("check box") << "DDActiveReports2.CheckBox" << 195.0 << 195.0;
+        QTest::newRow("label") << "DDActiveReports2.Label" << 1440.0 << line;
+        QTest::newRow("field") << "DDActiveReports2.Field" << 1440.0 << line;
+    }
+    void controlsAddedAtRunTimeHaveASize()
+    {
+        QFETCH(QString, kind);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        Section section(SectionType::Detail, QStringLiteral("Detail"));
+        Control *control = section.controls.add(kind);
+        QVERIFY(control);
+        QCOMPARE(control->width, width);
+        QCOMPARE(control->height, height);
+    }
+
+    void documentName_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the name given") << "Gift Report" << "Guest List" << "Gift Report";
+        QTest::newRow("its title") << "" << "Guest List - with notes" << "Guest List - with notes";
+        QTest::newRow("without a title, its definition") << "" << "" << "fixNamed";
+    }
+    void documentName()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        Engine::Report report(QStringLiteral("fixNamed"));
+        report.documentNameText = given;
+        report.pageHeader().height = 400;
+        Fixture::label(report.pageHeader(), QStringLiteral("lblReportName"), title, 0, 0, 5000);
+        QVERIFY(report.run());
+        QCOMPARE(report.documentName(), name);
+        QCOMPARE(report.document().title, name);
+    }
+};
+
+QObject *createValuesTest() { return new ValuesTest; }
+
+#include "tst_values.moc"
