@@ -15,6 +15,7 @@
 #include "platform/connection.h"
 #include "platform/prompts.h"
 #include "report_ui/frmpreview.h"
+#include "report_ui/reportmaker.h"
 #include "reportdoc/reportinterface.h"
 
 #include <QApplication>
@@ -687,7 +688,7 @@ void MailingScreen::closeEvent(QCloseEvent *event)
 
 void MailingScreen::printReport(const MailingText::Properties &properties, qint32 paperId)
 {
-    std::unique_ptr<IReportObject> report = MailingScreens::newReport(QStringLiteral("rptLabels"));
+    std::unique_ptr<IReportObject> report = ReportMaker::newReport(QStringLiteral("rptLabels"));
     for (const auto &property : properties) {
         if (!report->setProperty(property.first, property.second))
             throw std::runtime_error(QStringLiteral("The report has no property %1.").arg(property.first).toStdString());

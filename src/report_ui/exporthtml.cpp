@@ -151,7 +151,7 @@ private:
         const double half = item.width / 2;
         const QRectF bounds = QRectF(item.from, item.to).normalized().adjusted(-half, -half, half, half);
         return QStringLiteral("<svg class=\"l\" style=\"%1\" viewBox=\"0 0 %2 %3\" xmlns=\"http://www.w3.org/2000/svg\">"
-                              "<line x1=\"%4\" y1=\"%5\" x2=\"%6\" y2=\"%7\" stroke=\"%8\" stroke-width=\"%9\" /></svg>\n")
+                              "<line x1=\"%4\" y1=\"%5\" x2=\"%6\" y2=\"%7\" stroke=\"%8\" stroke-width=\"%9\"%10 /></svg>\n")
             .arg(place(bounds))
             .arg(bounds.width())
             .arg(bounds.height())
@@ -160,7 +160,25 @@ private:
             .arg(item.to.x() - bounds.left())
             .arg(item.to.y() - bounds.top())
             .arg(css(item.color))
-            .arg(item.width);
+            .arg(item.width)
+            .arg(htmlDashes(item.style, item.width));
+    }
+
+    // The dash pattern of a line that is not solid, in lengths of its width.
+    static QString htmlDashes(ReportDoc::LineStyle style, double width)
+    {
+        QList<double> pattern;
+        switch (style) {
+        case ReportDoc::LineStyle::Dash: pattern = {4, 2}; break;
+        case ReportDoc::LineStyle::Dot: pattern = {1, 2}; break;
+        case ReportDoc::LineStyle::DashDot: pattern = {4, 2, 1, 2}; break;
+        case ReportDoc::LineStyle::DashDotDot: pattern = {4, 2, 1, 2, 1, 2}; break;
+        case ReportDoc::LineStyle::Solid: return QString();
+        }
+        QStringList lengths;
+        for (double length : pattern)
+            lengths << QString::number(length * width);
+        return QStringLiteral(" stroke-dasharray=\"%1\"").arg(lengths.join(QLatin1Char(' ')));
     }
 
     QString item(const ReportDoc::BoxItem &item)

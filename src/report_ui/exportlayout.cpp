@@ -106,10 +106,17 @@ QList<Fragment> fragmentsOf(const ReportDoc::Page &page)
 {
     QList<Fragment> out;
     for (const ReportDoc::Item &item : page.items) {
-        if (const auto *text = std::get_if<ReportDoc::TextItem>(&item))
+        if (const auto *text = std::get_if<ReportDoc::TextItem>(&item)) {
             addText(*text, out);
-        else if (const auto *rich = std::get_if<ReportDoc::RichTextItem>(&item))
+        } else if (const auto *rich = std::get_if<ReportDoc::RichTextItem>(&item)) {
             addRichText(*rich, out);
+        } else if (const auto *box = std::get_if<ReportDoc::CheckBoxItem>(&item)) {
+            Fragment mark{box->checked ? QStringLiteral("X") : QString(), box->rect.left(), box->rect.top(),
+                          box->rect.height(), false, false};
+            mark.checkBox = true;
+            mark.checked = box->checked;
+            out.append(mark);
+        }
     }
     return out;
 }
@@ -138,7 +145,57 @@ QList<Row> rowsOf(const ReportDoc::Page &page)
 
 bool isBlank(const Row &row)
 {
-    return std::all_of(row.begin(), row.end(), [](const Fragment &f) { return f.text.trimmed().isEmpty(); });
+    return std::all_of(row.begin(), row.end(), [](const Fragment &f) { return !f.checkBox && f.text.trimmed().isEmpty(); });
+}
+
+namespace {
+
+// Edges within this distance of a column's first edge share the column.
+constexpr double layoutColumnTolerance = 90.0;
+
+} // namespace
+
+std::vector<double> columnStarts(const QList<QList<Row>> &pages)
+{
+    std::vector<double> lefts;
+    for (const auto &rows : pages) {
+        for (const Row &row : rows) {
+            for (const Fragment &fragment : row) {
+                if (fragment.hasContent())
+                    lefts.push_back(fragment.left);
+            }
+        }
+    }
+    std::sort(lefts.begin(), lefts.end());
+    std::vector<double> starts;
+    for (double left : lefts) {
+        if (starts.empty() || left - starts.back() > layoutColumnTolerance)
+            starts.push_back(left);
+    }
+    return starts;
+}
+
+int columnOf(const std::vector<double> &starts, double left)
+{
+    const auto after = std::upper_bound(starts.begin(), starts.end(), left + layoutColumnTolerance);
+    return after == starts.begin() ? 0 : int(std::distance(starts.begin(), after) - 1);
+}
+
+std::map<int, Fragment> cellsOf(const Row &row, const std::vector<double> &starts)
+{
+    std::map<int, Fragment> cells;
+    for (const Fragment &fragment : row) {
+        if (!fragment.hasContent())
+            continue;
+        auto [it, added] = cells.try_emplace(columnOf(starts, fragment.left), fragment);
+        if (added || fragment.text.isEmpty())
+            continue;
+        // Two in one column make one text (a box's mark and a caption too close to it included).
+        Fragment &cell = it->second;
+        cell.text += (cell.text.isEmpty() ? QString() : QStringLiteral(" ")) + fragment.text;
+        cell.checkBox = false;
+    }
+    return cells;
 }
 
 } // namespace ReportExport::Layout

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <vector>
+
 // What the line-oriented exports (text and spreadsheet) see of a page: every line of text that
 // the page shows, placed where it is drawn, gathered into lines across the page.
 namespace ReportExport::Layout {
@@ -19,6 +22,12 @@ struct Fragment
     double height = 0; // twips: the height of one line
     bool bold = false;
     bool italic = false;
+    // A check box: its text is the mark of a ticked box ("X"), else empty.
+    bool checkBox = false;
+    bool checked = false;
+
+    // Whether the fragment shows anything: a text, or a check box ticked or not.
+    bool hasContent() const { return checkBox || !text.isEmpty(); }
 };
 
 // The fragments of one line across the page, left to right.
@@ -38,15 +47,23 @@ struct TextPlace
 };
 TextPlace placeOf(const ReportDoc::TextItem &item, const QStringList &lines);
 
-// One fragment per line of every text item (an empty text gives one empty fragment) and per line
-// of rich text, in the order placed.
+// One fragment per line of every text item (an empty text gives one empty fragment), per line of
+// rich text and per check box, in the order placed.
 QList<Fragment> fragmentsOf(const ReportDoc::Page &page);
 
 // The page's fragments gathered into rows, top to bottom: a fragment belongs to a row when its
 // top lies within half a line of the row's first fragment's top.
 QList<Row> rowsOf(const ReportDoc::Page &page);
 
-// True when every text of the row is empty or blank.
+// True when every text of the row is empty or blank and it holds no check box.
 bool isBlank(const Row &row);
+
+// The columns of the pages' rows: the left edges of everything shown, those within a small
+// distance of a column's first edge counted once, left to right.
+std::vector<double> columnStarts(const QList<QList<Row>> &pages);
+// The column a left edge falls in.
+int columnOf(const std::vector<double> &starts, double left);
+// The row's contents by column; two texts in one column are joined by a blank.
+std::map<int, Fragment> cellsOf(const Row &row, const std::vector<double> &starts);
 
 } // namespace ReportExport::Layout

@@ -184,9 +184,11 @@ private:
         return shape(1, rect.normalized(), properties);
     }
 
-    QString line(const QPointF &from, const QPointF &to, const QColor &color, double width)
+    QString line(const QPointF &from, const QPointF &to, const QColor &color, double width, int dashing = 0)
     {
         QString properties = lineProperties(color, width);
+        if (dashing != 0)
+            properties += property("lineDashing", QString::number(dashing));
         // A line runs from the top left to the bottom right of its bounds unless flipped.
         if ((to.x() < from.x()) != (to.y() < from.y()) && from.x() != to.x() && from.y() != to.y())
             properties += property("fFlipH", QStringLiteral("1"));
@@ -202,22 +204,51 @@ private:
         if (lines.isEmpty())
             return out;
         const ReportExport::Layout::TextPlace where = ReportExport::Layout::placeOf(item, lines);
-        const QRectF &place = where.frame;
-        const double top = where.top;
-        const double block = where.block;
         const char *align = item.align == ReportDoc::HAlign::Right    ? "\\qr"
                             : item.align == ReportDoc::HAlign::Center ? "\\qc"
                                                                       : "\\ql";
         QStringList texts;
         for (const QString &text : lines)
             texts.append(escaped(text));
-        out += QLatin1Char('{') + frame(place.left(), top, place.width(), block) + QLatin1String(align)
-               + QStringLiteral("\\sl-%1").arg(twips(ReportDoc::twipsMetrics(item.font).lineSpacing())) + characters(item.font, item.color)
-               + texts.join(QLatin1String("\\line ")) + QLatin1String("\\par}\n");
+        const QString paragraph = QLatin1String("\\pard\\plain") + QLatin1String(align)
+                                  + QStringLiteral("\\sl-%1").arg(twips(ReportDoc::twipsMetrics(item.font).lineSpacing()))
+                                  + characters(item.font, item.color) + texts.join(QLatin1String("\\line ")) + QLatin1String("\\par");
+        // A transparent text box, so what lies under it (a coloured band, a check box) stays in
+        // sight; turned text turns its box about the box's centre.
+        const int turn = ((item.angle % 3600) + 3600) % 3600;
+        QString properties = property("fFilled", QStringLiteral("0")) + property("fLine", QStringLiteral("0"));
+        for (const char *inset : {"dxTextLeft", "dyTextTop", "dxTextRight", "dyTextBottom"})
+            properties += property(inset, QStringLiteral("0"));
+        QRectF bounds(where.frame.left(), where.top, where.frame.width(), where.block);
+        if (turn != 0) {
+            bounds = where.frame;
+            const int anchor = item.valign == ReportDoc::VAlign::Middle ? 1 : item.valign == ReportDoc::VAlign::Bottom ? 2 : 0;
+            // Shapes turn clockwise, in 65,536ths of a degree.
+            properties += property("rotation", QString::number(qint64(3600 - turn) * 65536 / 10))
+                          + property("anchorText", QString::number(anchor));
+        }
+        properties += QLatin1String("{\\shptxt ") + paragraph + QLatin1Char('}');
+        out += shape(202, bounds, properties);
         return out;
     }
 
-    QString item(const ReportDoc::LineItem &item) { return line(item.from, item.to, item.color, item.width); }
+    QString item(const ReportDoc::LineItem &item)
+    {
+        return line(item.from, item.to, item.color, item.width, rtfDashing(item.style));
+    }
+
+    // The shape's dash setting: 0 solid, 5 dots, 6 dashes, 8 dash-dot, 10 dash-dot-dot.
+    static int rtfDashing(ReportDoc::LineStyle style)
+    {
+        switch (style) {
+        case ReportDoc::LineStyle::Dash: return 6;
+        case ReportDoc::LineStyle::Dot: return 5;
+        case ReportDoc::LineStyle::DashDot: return 8;
+        case ReportDoc::LineStyle::DashDotDot: return 10;
+        case ReportDoc::LineStyle::Solid: break;
+        }
+        return 0;
+    }
 
     QString item(const ReportDoc::BoxItem &item)
     {

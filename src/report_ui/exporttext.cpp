@@ -30,12 +30,13 @@ QString joinedByColumns(const Layout::Row &row)
     return line;
 }
 
-QString joined(const Layout::Row &row, const QString &delimiter)
+// With a field delimiter every line has a field for every column of the document, empty where
+// the line shows nothing, so the columns line up.
+QString joined(const Layout::Row &row, const QString &delimiter, const std::vector<double> &starts)
 {
-    QStringList fields;
-    fields.reserve(row.size());
-    for (const Layout::Fragment &fragment : row)
-        fields.append(fragment.text);
+    QStringList fields(qsizetype(std::max<size_t>(1, starts.size())));
+    for (const auto &[column, cell] : Layout::cellsOf(row, starts))
+        fields[column] = cell.text;
     return fields.join(delimiter);
 }
 
@@ -48,16 +49,20 @@ QString writePdf(const ReportDoc::Document &document, const QString &fileName)
 
 QString textOf(const ReportDoc::Document &document, const TextOptions &options)
 {
+    QList<QList<Layout::Row>> pages;
+    for (const ReportDoc::Page &page : document.pages)
+        pages.append(Layout::rowsOf(page));
+    const std::vector<double> starts = Layout::columnStarts(pages);
     QString out;
     bool firstPage = true;
-    for (const ReportDoc::Page &page : document.pages) {
+    for (const QList<Layout::Row> &rows : std::as_const(pages)) {
         if (!firstPage && !options.pageDelimiter.isEmpty())
             out += options.pageDelimiter + QLatin1Char('\n');
         firstPage = false;
-        for (const Layout::Row &row : Layout::rowsOf(page)) {
+        for (const Layout::Row &row : rows) {
             if (options.suppressBlankLines && Layout::isBlank(row))
                 continue;
-            out += options.fieldDelimiter.isEmpty() ? joinedByColumns(row) : joined(row, options.fieldDelimiter);
+            out += options.fieldDelimiter.isEmpty() ? joinedByColumns(row) : joined(row, options.fieldDelimiter, starts);
             out += QLatin1Char('\n');
         }
     }

@@ -18,39 +18,9 @@ namespace ReportExport {
 
 namespace {
 
-// Texts whose left edges lie within this distance of a column's first edge share the column.
-constexpr double columnTolerance = 90.0;
 // About the width of one digit of the sheet's standard font, in twips.
 constexpr double twipsPerCharacter = 105.0;
 constexpr int maxCellText = 32767;
-
-// The column starts: the left edges of every text, those close together counted once.
-std::vector<double> columnStarts(const QList<QList<Layout::Row>> &pages)
-{
-    std::vector<double> lefts;
-    for (const auto &rows : pages) {
-        for (const Layout::Row &row : rows) {
-            for (const Layout::Fragment &fragment : row) {
-                if (!fragment.text.isEmpty())
-                    lefts.push_back(fragment.left);
-            }
-        }
-    }
-    std::sort(lefts.begin(), lefts.end());
-    std::vector<double> starts;
-    for (double left : lefts) {
-        if (starts.empty() || left - starts.back() > columnTolerance)
-            starts.push_back(left);
-    }
-    return starts;
-}
-
-lxw_col_t columnOf(const std::vector<double> &starts, double left)
-{
-    const auto after = std::upper_bound(starts.begin(), starts.end(), left + columnTolerance);
-    const auto index = after == starts.begin() ? 0 : std::distance(starts.begin(), after) - 1;
-    return lxw_col_t(index);
-}
 
 bool isNumber(const QString &text)
 {
@@ -92,7 +62,7 @@ QString writeXlsx(const ReportDoc::Document &document, const QString &fileName)
     QList<QList<Layout::Row>> pages;
     for (const ReportDoc::Page &page : document.pages)
         pages.append(Layout::rowsOf(page));
-    const std::vector<double> starts = columnStarts(pages);
+    const std::vector<double> starts = Layout::columnStarts(pages);
 
     // The workbook is written beside the target and put in its place only when it is complete.
     const QFileInfo target(fileName);
@@ -122,20 +92,15 @@ QString writeXlsx(const ReportDoc::Document &document, const QString &fileName)
         if (p > 0 && excelRow > 0)
             breaks.push_back(excelRow);
         for (const Layout::Row &row : pages.at(p)) {
-            // The texts of a row by column; two in one column are joined by a blank.
-            std::map<lxw_col_t, Layout::Fragment> cells;
-            for (const Layout::Fragment &fragment : row) {
-                if (fragment.text.isEmpty())
-                    continue;
-                const lxw_col_t column = columnOf(starts, fragment.left);
-                auto [it, added] = cells.try_emplace(column, fragment);
-                if (!added)
-                    it->second.text += QLatin1Char(' ') + fragment.text;
-            }
-            for (const auto &[column, cell] : cells) {
+            for (const auto &[index, cell] : Layout::cellsOf(row, starts)) {
+                const auto column = lxw_col_t(index);
                 lxw_format *format = formats[(cell.bold ? 1 : 0) + (cell.italic ? 2 : 0)];
-                lxw_error error;
-                if (isNumber(cell.text))
+                lxw_error error = LXW_NO_ERROR;
+                if (cell.checkBox) {
+                    // A ticked box is TRUE; a cleared one leaves its cell empty.
+                    if (cell.checked)
+                        error = worksheet_write_boolean(sheet, excelRow, column, 1, nullptr);
+                } else if (isNumber(cell.text))
                     error = worksheet_write_number(sheet, excelRow, column, cell.text.toDouble(), format);
                 else
                     error = worksheet_write_string(sheet, excelRow, column,

@@ -3,6 +3,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/shell.h"
+#include "support/recordingshell.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
@@ -17,20 +18,6 @@
 #include <QUrlQuery>
 
 namespace {
-
-// A shell that records the addresses it is given.
-class RecordingShell final : public Shell
-{
-public:
-    RecordingShell() { Shell::install(this); }
-    ~RecordingShell() override { Shell::install(nullptr); }
-    bool openUrl(const QUrl &url) override
-    {
-        urls << url;
-        return true;
-    }
-    QList<QUrl> urls;
-};
 
 // Family and friends with e-mail addresses, and business contacts:
 //   Friends:          David Cohen (personal and business), Sarah Cohen (personal), Yael Cohen (none)

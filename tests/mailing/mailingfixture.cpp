@@ -4,6 +4,7 @@
 #include "mailing/mailingscreen.h"
 #include "mailing/mailingscreens.h"
 #include "platform/settings.h"
+#include "report_ui/reportmaker.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,7 +71,7 @@ MailingFixture::MailingFixture(MainWindow mainWindow)
     LocalePatterns::install(&patterns);
     Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
     registerMailingScreens();
-    MailingScreens::setReportMaker([this](const QString &name) -> std::unique_ptr<IReportObject> {
+    ReportMaker::install([this](const QString &name) -> std::unique_ptr<IReportObject> {
         ++reportsMade;
         reportLog.append({QStringLiteral("report"), name});
         return std::make_unique<RecordingReport>(&reportLog);
@@ -87,7 +88,7 @@ MailingFixture::~MailingFixture()
 {
     window.reset();
     db.reset();
-    MailingScreens::setReportMaker({});
+    ReportMaker::install({});
     MailingScreens::setViewOptionsDialog({});
     ChildScreens::setFactory(QStringLiteral("frmEnvelopes"), {});
     ChildScreens::setFactory(QStringLiteral("frmLabels"), {});

@@ -7,6 +7,7 @@
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "reportdoc/reportinterface.h"
+#include "support/recordingreport.h"
 #include "support/testsupport.h"
 
 #include <QDate>
@@ -55,33 +56,6 @@ public:
 
 private:
     QString nextFile(const QString &initial);
-};
-
-// A report that records the properties it is given, in order, and makes no pages.
-class RecordingReport final : public IReportObject
-{
-public:
-    explicit RecordingReport(QList<QPair<QString, QVariant>> *log) : m_log(log) {}
-    QString definitionName() const override { return QStringLiteral("rptLabels"); }
-    bool setProperty(const QString &name, const QVariant &value) override
-    {
-        m_log->append({name, value});
-        return true;
-    }
-    const ReportPrinter &printer() const override { return m_printer; }
-    void setPrinter(const ReportPrinter &printer) override { m_printer = printer; }
-    bool run() override { return m_ran = true; }
-    bool hasRun() const override { return m_ran; }
-    void stop() override {}
-    QString errorText() const override { return QString(); }
-    const ReportDoc::Document &document() const override { return m_pages; }
-    QString documentName() const override { return QStringLiteral("Labels"); }
-
-private:
-    QList<QPair<QString, QVariant>> *m_log;
-    ReportPrinter m_printer;
-    ReportDoc::Document m_pages;
-    bool m_ran = false;
 };
 
 // Runs a handler on every modal dialog that opens while it lives (the handler closes it); a dialog

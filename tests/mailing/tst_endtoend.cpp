@@ -17,6 +17,7 @@
 #include "mailing/mailingscreens.h"
 #include "report_ui/frmpreview.h"
 #include "report_ui/printdialogs.h"
+#include "report_ui/reportmaker.h"
 #include "reportdoc/reportslibrary.h"
 
 #include <QAbstractButton>
@@ -151,7 +152,7 @@ void addThreeHouseholds(MailingFixture &f)
 // The reports library the program loads, found where the build puts it.
 void useTheReportsLibrary()
 {
-    MailingScreens::setReportMaker([](const QString &name) -> std::unique_ptr<IReportObject> {
+    ReportMaker::install([](const QString &name) -> std::unique_ptr<IReportObject> {
         QString error;
         std::unique_ptr<IReportFactory> factory = ReportsLibrary::createReport(QStringLiteral(KELVORA_BUILD_ROOT), &error);
         if (!factory)

@@ -6,6 +6,7 @@
 #include "app/module3.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "support/recordingshell.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
@@ -26,23 +27,6 @@
 
 #include <memory>
 #include <stdexcept>
-
-// A shell that records the addresses it is given.
-class RecordingShell final : public Shell
-{
-public:
-    RecordingShell() { Shell::install(this); }
-    ~RecordingShell() override { Shell::install(nullptr); }
-    bool openUrl(const QUrl &url) override
-    {
-        urls << url;
-        return succeeds;
-    }
-    bool canOpenWebPages() const override { return hasBrowser; }
-    QList<QUrl> urls;
-    bool succeeds = true;
-    bool hasBrowser = true;
-};
 
 // What the test screens did, in order: "frmEvents: Form_Load", "frmEvents: PrintEventJournal", ...
 struct ScreenLog

@@ -92,7 +92,9 @@ RtfRead readRtf(const QByteArray &rtf)
                 if (k < rtf.size() && rtf.at(k) == ' ')
                     ++k;
                 i = k;
-                if (destinations.contains(word)) {
+                if (word == "shptxt") { // the text of a text box
+                    skip.back() = false;
+                } else if (destinations.contains(word)) {
                     skip.back() = true;
                 } else if (skip.back()) {
                     continue;
@@ -122,6 +124,36 @@ RtfRead readRtf(const QByteArray &rtf)
         out.balanced = false;
     paragraph();
     return out;
+}
+
+// Guests with a box ticked when they came, an empty note, and a heading turned a quarter.
+ReportDoc::Document attendanceDocument()
+{
+    auto text = [](double left, double top, const QString &content) {
+        ReportDoc::TextItem item;
+        item.rect = QRectF(left, top, 1200, 270);
+        item.text = content;
+        item.lines = content.isEmpty() ? QStringList() : QStringList{content};
+        return item;
+    };
+    ReportDoc::Page page;
+    page.size = QSizeF(12240, 15840);
+    page.items.append(text(720, 720, QStringLiteral("Guest")));
+    page.items.append(text(3600, 720, QStringLiteral("Came")));
+    page.items.append(text(5000, 720, QStringLiteral("Note")));
+    ReportDoc::TextItem side = text(9000, 720, QStringLiteral("Side"));
+    side.angle = 900;
+    page.items.append(side);
+    page.items.append(text(720, 1020, QStringLiteral("Ann")));
+    page.items.append(ReportDoc::CheckBoxItem{QRectF(3600, 1020, 195, 195), true});
+    page.items.append(text(5000, 1020, QStringLiteral("late")));
+    page.items.append(text(720, 1320, QStringLiteral("Ben")));
+    page.items.append(ReportDoc::CheckBoxItem{QRectF(3600, 1320, 195, 195), false});
+    page.items.append(text(5000, 1320, QString()));
+    page.items.append(text(720, 1620, QStringLiteral("Cy")));
+    ReportDoc::Document document;
+    document.pages.append(page);
+    return document;
 }
 
 // ---- the HTML's texts ----
@@ -191,6 +223,7 @@ struct Cell
     QString value;
     bool number = false;
     bool styled = false;
+    bool boolean = false;
 };
 
 struct Sheet
@@ -217,9 +250,11 @@ Sheet readSheet(const QString &xlsx)
         if (xml.name() == QLatin1String("c")) {
             const QString reference = xml.attributes().value(QLatin1String("r")).toString();
             const bool isString = xml.attributes().value(QLatin1String("t")) == QLatin1String("s");
+            const bool isBoolean = xml.attributes().value(QLatin1String("t")) == QLatin1String("b");
             const bool styled = xml.attributes().hasAttribute(QLatin1String("s"));
             const QString value = innerText(xml);
-            sheet.cells.insert(reference, Cell{isString ? shared.value(value.toInt()) : value, !isString, styled});
+            sheet.cells.insert(reference,
+                               Cell{isString ? shared.value(value.toInt()) : value, !isString && !isBoolean, styled, isBoolean});
         } else if (xml.name() == QLatin1String("brk")) {
             sheet.rowBreaks.append(xml.attributes().value(QLatin1String("id")).toInt());
         }
@@ -240,54 +275,33 @@ private slots:
         QTest::addColumn<bool>("suppress");
         QTest::addColumn<QString>("expected");
         const QString dash = QStringLiteral("\u2013");
-        QTest::newRow("bar, page line, blank lines kept")
-            << "|" << "----" << false
-            << QStringLiteral("Guest List %1 December\n"
-                              "Household|City|Age\n"
-                              "Adler & Sons {Ltd}|Boston|10\n"
-                              "Zo\u00eb \\ Cohen|Tel Aviv \u05e9\u05dc\u05d5\u05dd|30\n"
-                              "Dayan||40\n"
-                              "|\n"
-                              "Eban|Line one\n"
-                              "Line two\n"
-                              "Date Printed: 12/12/2026|1 of 2\n"
-                              "----\n"
-                              "Feld|Austin|60\n"
-                              "Bold note\n"
-                              "Second paragraph\n"
-                              "Date Printed: 12/12/2026|2 of 2\n")
-                   .arg(dash);
-        QTest::newRow("tab, no page line, blank lines left out")
-            << "\t" << "" << true
-            << QStringLiteral("Guest List %1 December\n"
-                              "Household\tCity\tAge\n"
-                              "Adler & Sons {Ltd}\tBoston\t10\n"
-                              "Zo\u00eb \\ Cohen\tTel Aviv \u05e9\u05dc\u05d5\u05dd\t30\n"
-                              "Dayan\t\t40\n"
-                              "Eban\tLine one\n"
-                              "Line two\n"
-                              "Date Printed: 12/12/2026\t1 of 2\n"
-                              "Feld\tAustin\t60\n"
-                              "Bold note\n"
-                              "Second paragraph\n"
-                              "Date Printed: 12/12/2026\t2 of 2\n")
-                   .arg(dash);
+        // Every line has a field for each of the five columns (720, 3600, 6480, the check box at
+        // 6800, 9000), empty where it shows nothing; the ticked box is an "X".
+        const QStringList page1 = {QStringLiteral("Guest List %1 December||||").arg(dash),
+                                   QStringLiteral("Household|City|Age||"),
+                                   QStringLiteral("Adler & Sons {Ltd}|Boston|10||"),
+                                   QStringLiteral("Zo\u00eb \\ Cohen|Tel Aviv \u05e9\u05dc\u05d5\u05dd|30||"),
+                                   QStringLiteral("Dayan||40||"),
+                                   QStringLiteral("||||"),
+                                   QStringLiteral("Eban|Line one||X|"),
+                                   QStringLiteral("|Line two|||"),
+                                   QStringLiteral("Date Printed: 12/12/2026||||1 of 2")};
+        const QStringList page2 = {QStringLiteral("Feld|Austin|60||"), QStringLiteral("Bold note||||"),
+                                   QStringLiteral("Second paragraph||||"),
+                                   QStringLiteral("Date Printed: 12/12/2026||||2 of 2")};
+        auto delimited = [&](const QString &delimiter, const QString &pageLine, bool suppress) {
+            QStringList lines = page1;
+            if (suppress)
+                lines.removeAll(QStringLiteral("||||"));
+            if (!pageLine.isEmpty())
+                lines << pageLine;
+            lines << page2;
+            return lines.join(QLatin1Char('\n')).replace(QLatin1Char('|'), delimiter) + QLatin1Char('\n');
+        };
+        QTest::newRow("bar, page line, blank lines kept") << "|" << "----" << false << delimited("|", "----", false);
+        QTest::newRow("tab, no page line, blank lines left out") << "\t" << "" << true << delimited("\t", "", true);
         QTest::newRow("delimiters taken as typed, blanks included")
-            << " ; " << " page " << true
-            << QStringLiteral("Guest List %1 December\n"
-                              "Household ; City ; Age\n"
-                              "Adler & Sons {Ltd} ; Boston ; 10\n"
-                              "Zo\u00eb \\ Cohen ; Tel Aviv \u05e9\u05dc\u05d5\u05dd ; 30\n"
-                              "Dayan ;  ; 40\n"
-                              "Eban ; Line one\n"
-                              "Line two\n"
-                              "Date Printed: 12/12/2026 ; 1 of 2\n"
-                              " page \n"
-                              "Feld ; Austin ; 60\n"
-                              "Bold note\n"
-                              "Second paragraph\n"
-                              "Date Printed: 12/12/2026 ; 2 of 2\n")
-                   .arg(dash);
+            << " ; " << " page " << true << delimited(" ; ", " page ", true);
         // Without a field delimiter each text stands at the column of its place (a twelfth of an
         // inch a column): 720 twips is column 6, 3600 column 30, 6480 column 54, 9000 column 75.
         const QString expected =
@@ -299,7 +313,7 @@ private slots:
                                  {54, "30"}}),
                         columns({{6, "Dayan"}, {54, "40"}}),
                         QString(),
-                        columns({{6, "Eban"}, {30, "Line one"}}),
+                        columns({{6, "Eban"}, {30, "Line one"}, {57, "X"}}),
                         columns({{30, "Line two"}}),
                         columns({{6, "Date Printed: 12/12/2026"}, {75, "1 of 2"}}),
                         QStringLiteral("="),
@@ -421,16 +435,17 @@ private slots:
             {"C5", QStringLiteral("40"), true},
             {"A7", QStringLiteral("Eban"), false},
             {"B7", QStringLiteral("Line one"), false},
+            {"D7", QStringLiteral("1"), false}, // the ticked box: TRUE
             {"B8", QStringLiteral("Line two"), false},
             {"A9", QStringLiteral("Date Printed: 12/12/2026"), false},
-            {"D9", QStringLiteral("1 of 2"), false},
+            {"E9", QStringLiteral("1 of 2"), false},
             {"A10", QStringLiteral("Feld"), false},
             {"B10", QStringLiteral("Austin"), false},
             {"C10", QStringLiteral("60"), true},
             {"A11", QStringLiteral("Bold note"), false},
             {"A12", QStringLiteral("Second paragraph"), false},
             {"A13", QStringLiteral("Date Printed: 12/12/2026"), false},
-            {"D13", QStringLiteral("2 of 2"), false},
+            {"E13", QStringLiteral("2 of 2"), false},
         };
         for (const Expected &e : expected) {
             const QString reference = QString::fromLatin1(e.cell);
@@ -443,6 +458,51 @@ private slots:
         QVERIFY(sheet.cells.value(QStringLiteral("A2")).styled);
         QVERIFY(!sheet.cells.value(QStringLiteral("A3")).styled);
         QCOMPARE(sheet.rowBreaks, QList<int>{9});
+    }
+
+    void checkBoxesEmptyCellsAndTurnedText()
+    {
+        const ReportDoc::Document document = attendanceDocument();
+        QTemporaryDir dir;
+
+        // Text: every line has a field for every column, the ticked box an "X".
+        const QString textPath = dir.filePath(QStringLiteral("attendance.txt"));
+        QCOMPARE(ReportExport::writeText(document, textPath, TextOptions{QString(), QStringLiteral("\t"), false}), QString());
+        const QStringList lines = QString::fromUtf8(readFile(textPath)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines, (QStringList{QStringLiteral("Guest\tCame\tNote\tSide"), QStringLiteral("Ann\tX\tlate\t"),
+                                     QStringLiteral("Ben\t\t\t"), QStringLiteral("Cy\t\t\t")}));
+
+        // RTF: the turned text is a turned text box; text boxes are transparent.
+        const QString rtfPath = dir.filePath(QStringLiteral("attendance.rtf"));
+        QCOMPARE(ReportExport::writeRtf(document, rtfPath), QString());
+        const QByteArray rtf = readFile(rtfPath);
+        const QList<QByteArray> shapes = rtf.split('\n');
+        int textBoxes = 0;
+        for (const QByteArray &shape : shapes) {
+            if (!shape.contains("{\\sn shapeType}{\\sv 202}"))
+                continue;
+            ++textBoxes;
+            QVERIFY2(shape.contains("{\\sn fFilled}{\\sv 0}"), shape.constData());
+            // Turned a quarter counter-clockwise: 270 degrees clockwise, in 65,536ths.
+            QCOMPARE(shape.contains("{\\sn rotation}{\\sv 17694720}"), shape.contains("Side"));
+        }
+        QCOMPARE(textBoxes, 8); // the empty note shows nothing
+        const RtfRead read = readRtf(rtf);
+        QVERIFY(read.balanced);
+        QCOMPARE(read.paragraphs, shownTexts(document));
+
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        // Spreadsheet: TRUE for the ticked box, nothing for the cleared one.
+        const QString xlsxPath = dir.filePath(QStringLiteral("attendance.xlsx"));
+        QCOMPARE(ReportExport::writeXlsx(document, xlsxPath), QString());
+        const Sheet sheet = readSheet(xlsxPath);
+        QCOMPARE(sheet.cells.value(QStringLiteral("B1")).value, QStringLiteral("Came"));
+        QVERIFY(sheet.cells.value(QStringLiteral("B2")).boolean);
+        QCOMPARE(sheet.cells.value(QStringLiteral("B2")).value, QStringLiteral("1"));
+        QVERIFY(!sheet.cells.contains(QStringLiteral("B3")));
+        QVERIFY(!sheet.cells.contains(QStringLiteral("B4")));
+        QCOMPARE(sheet.cells.value(QStringLiteral("C2")).value, QStringLiteral("late"));
     }
 
     void numbersAndTextsInCells_data()

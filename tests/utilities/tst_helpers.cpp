@@ -468,8 +468,8 @@ void HelpersTest::webPage()
     QFETCH(QString, message);
     QFETCH(QString, title);
     ScriptedPrompts prompts;
-    WebShell shell;
-    shell.result = Shell::WebResult(result);
+    RecordingShell shell;
+    shell.webResult = Shell::WebResult(result);
     Module1::OpenWebPage(nullptr, QStringLiteral("www.example.com/caterer"));
     QCOMPARE(shell.addresses, QStringList{QStringLiteral("www.example.com/caterer")}); // exactly as typed
     QCOMPARE(prompts.texts(), message.isEmpty() ? QStringList() : QStringList{message});

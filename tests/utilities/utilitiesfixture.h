@@ -5,6 +5,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/shell.h"
+#include "support/recordingshell.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
@@ -29,27 +30,6 @@ public:
     QString diskName(const QString &) override { return QStringLiteral("/media/backup"); }
     std::optional<qint64> bytes = qint64(1) << 40; // a terabyte
     QStringList asked;
-};
-
-// A shell that records the web addresses it is given.
-class WebShell final : public Shell
-{
-public:
-    WebShell() { Shell::install(this); }
-    ~WebShell() override { Shell::install(nullptr); }
-    bool openUrl(const QUrl &url) override
-    {
-        urls << url;
-        return true;
-    }
-    WebResult openWebAddress(const QString &address) override
-    {
-        addresses << address;
-        return result;
-    }
-    QStringList addresses;
-    QList<QUrl> urls;
-    WebResult result = WebResult::Opened;
 };
 
 // Records requests to end the program.
