@@ -15,7 +15,7 @@ using namespace Engine;
 
 namespace {
 
-const double margin = 720;
+const double valuesMargin = 720;
 
 // The lines and outlined boxes of a document's first page.
 QStringList drawnBorders(const ReportDoc::Page &page)
@@ -190,8 +190,8 @@ private slots:
         QString handlerRead;
         report.detail().onFormat = [&] { handlerRead = report.fieldValue(QStringLiteral("GroupIDs.Notes")).toString(); };
         QVERIFY2(report.run(), qPrintable(report.errorText()));
-        QCOMPARE(Fixture::textsAt(report.document(), margin), QStringList{QStringLiteral("Household notes")});
-        QCOMPARE(Fixture::textsAt(report.document(), margin + 4000), QStringList{QStringLiteral("Party notes")});
+        QCOMPARE(Fixture::textsAt(report.document(), valuesMargin), QStringList{QStringLiteral("Household notes")});
+        QCOMPARE(Fixture::textsAt(report.document(), valuesMargin + 4000), QStringList{QStringLiteral("Party notes")});
         QCOMPARE(handlerRead, QStringLiteral("Household notes"));
     }
 
