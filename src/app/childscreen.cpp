@@ -80,8 +80,12 @@ public:
 
     void Form_Load() override
     {
-        if (frmMDI *mdi = frmMDI::instance())
+        // Tool states outlive the screens: the Print tool a screen before disabled serves the home
+        // page's print menu again.
+        if (frmMDI *mdi = frmMDI::instance()) {
             mdi->SetToolDropDown(QStringLiteral("btnPrint"), QStringLiteral("subBndPrintOverview"));
+            mdi->EnableTool(QStringLiteral("btnPrint"));
+        }
     }
 
 protected:

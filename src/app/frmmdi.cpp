@@ -1,5 +1,7 @@
 #include "app/frmmdi.h"
 
+#include "app/barkeyboard.h"
+
 #include "app/appsettings.h"
 #include "app/backuprestore.h"
 #include "app/frmbackupandrestore.h"
@@ -141,6 +143,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     buildNavigationBar();
     buildStatusBar();
     buildShortcuts();
+    new BarKeyboard(m_toolBar, m_pages, this);
     Prompts::setParentWindow(this);
 }
 

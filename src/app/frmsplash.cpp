@@ -97,7 +97,8 @@ frmSplash::frmSplash(bool about) : m_about(about)
     lblWarning->setWordWrap(true);
 
     auto *grid = new QGridLayout(vseSplash);
-    grid->setContentsMargins(10, 8, 22, 4);
+    // Everything stays inside the frame drawn 7 pixels in from each edge.
+    grid->setContentsMargins(12, 10, 22, 12);
     grid->addWidget(cmdOK, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(lblVersion, 0, 1, Qt::AlignRight | Qt::AlignTop);
     grid->setRowStretch(1, 1);

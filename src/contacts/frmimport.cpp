@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -37,6 +38,11 @@ void importScreenExclaim(const QString &text)
 }
 
 const QString fileFilter = QStringLiteral("Text File (*.txt);;CSV (Comma delimited) (*.csv);;All Files (*.*)");
+
+QString importHoldsNoRows(const QString &path)
+{
+    return QStringLiteral("The file ") + path + QStringLiteral(" holds no rows.");
+}
 
 } // namespace
 
@@ -418,9 +424,18 @@ QStringList frmImport::vsfImport_BeforeEdit(int Row, int Col) const
 
 void frmImport::vsfImport_AfterEdit(int Row, int Col)
 {
+    // The columns keep their widths while the user maps them, so that the next column does not
+    // move under the mouse; columns that a split added are sized to their contents.
+    QList<int> kept;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        kept << vsfImport->columnWidth(c);
     if (NameImportSplits::afterEdit(m_grid, Row, Col, firstRowHasNames(), m_flags)) {
         refreshGrid();
         sizeColumns(40);
+        for (int c = 0; c < int(kept.size()) && c < m_model->columnCount(); ++c) {
+            vsfImport->setColumnWidth(c, kept.at(c));
+            vsfImportFrozen->setColumnWidth(c, kept.at(c));
+        }
     }
 }
 
@@ -451,7 +466,12 @@ void frmImport::browse()
             prompts.inform(QStringLiteral("The file ") + path + QStringLiteral(" was not found."));
             return;
         }
-        found = DelimitedText::detect(file.isText ? DelimitedText::lines(file.text) : QStringList());
+        const QStringList lines = file.isText ? DelimitedText::lines(file.text) : QStringList();
+        if (file.isText && std::all_of(lines.cbegin(), lines.cend(), [](const QString &line) { return line.trimmed().isEmpty(); })) {
+            prompts.inform(importHoldsNoRows(path));
+            return;
+        }
+        found = DelimitedText::detect(lines);
     }
 
     const QString product = Version::productNameText();
@@ -522,6 +542,13 @@ void frmImport::loadFileInGrid()
         if (!optDelimiter[0]->isChecked() && !optDelimiter[1]->isChecked())
             m_saveSeparator = separator;
         m_grid.load(DelimitedText::parse(file.text, separator));
+        if (m_grid.numberRows(firstRowHasNames()) == 0) {
+            refreshGrid();
+            sizeColumns(100);
+            numberRows();
+            Prompts::current().inform(importHoldsNoRows(path));
+            return;
+        }
         if (m_grid.rows() > 2) {
             for (QPushButton *button : {cmdButton[2], cmdButton[3], cmdDelete[0], cmdDelete[1]})
                 button->setEnabled(true);

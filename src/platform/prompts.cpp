@@ -1,5 +1,6 @@
 #include "platform/prompts.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -15,6 +16,14 @@ QPointer<QWidget> &parentWindow()
     return window;
 }
 
+// A dialog opens above the modal window in front (the preview, a dialog), else above the main window.
+QWidget *promptsDialogParent()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return parentWindow();
+}
+
 QString titleOr(const QString &title)
 {
     return title.isEmpty() ? Prompts::defaultTitle() : title;
@@ -25,7 +34,7 @@ class DialogPrompts final : public Prompts
 public:
     Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override
     {
-        QMessageBox box(parentWindow());
+        QMessageBox box(promptsDialogParent());
         box.setWindowTitle(titleOr(title));
         box.setText(text);
         switch (icon) {
@@ -56,36 +65,36 @@ public:
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &initial) override
     {
         bool ok = false;
-        const QString text = QInputDialog::getText(parentWindow(), titleOr(title), prompt, QLineEdit::Normal, initial, &ok);
+        const QString text = QInputDialog::getText(promptsDialogParent(), titleOr(title), prompt, QLineEdit::Normal, initial, &ok);
         return ok ? std::optional<QString>(text) : std::nullopt;
     }
 
     QString openFile(const QString &title, const QString &initialPath, const QString &filter) override
     {
-        return QFileDialog::getOpenFileName(parentWindow(), title, initialPath, filter);
+        return QFileDialog::getOpenFileName(promptsDialogParent(), title, initialPath, filter);
     }
 
     QString saveFile(const QString &title, const QString &initialPath, const QString &filter, bool confirmOverwrite) override
     {
-        return QFileDialog::getSaveFileName(parentWindow(), title, initialPath, filter, nullptr,
+        return QFileDialog::getSaveFileName(promptsDialogParent(), title, initialPath, filter, nullptr,
                                             confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
     }
 
     QString chooseFolder(const QString &title, const QString &initialFolder) override
     {
-        return QFileDialog::getExistingDirectory(parentWindow(), title, initialFolder);
+        return QFileDialog::getExistingDirectory(promptsDialogParent(), title, initialFolder);
     }
 
     std::optional<QFont> chooseFont(const QFont &initial, const QString &title) override
     {
         bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, initial, parentWindow(), title);
+        const QFont font = QFontDialog::getFont(&ok, initial, promptsDialogParent(), title);
         return ok ? std::optional<QFont>(font) : std::nullopt;
     }
 
     std::optional<QColor> chooseColor(const QColor &initial, const QString &title) override
     {
-        const QColor color = QColorDialog::getColor(initial, parentWindow(), title);
+        const QColor color = QColorDialog::getColor(initial, promptsDialogParent(), title);
         return color.isValid() ? std::optional<QColor>(color) : std::nullopt;
     }
 };
@@ -112,6 +121,11 @@ void Prompts::install(Prompts *prompts)
 void Prompts::setParentWindow(QWidget *window)
 {
     parentWindow() = window;
+}
+
+QWidget *Prompts::dialogParent()
+{
+    return promptsDialogParent();
 }
 
 QString Prompts::defaultTitle()

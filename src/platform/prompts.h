@@ -46,5 +46,7 @@ public:
     static void install(Prompts *prompts); // not owned; nullptr restores the Qt dialogs
     // The window dialogs are centred on (the main window once it exists).
     static void setParentWindow(QWidget *window);
+    // The window the dialogs open above: the modal window in front, else the parent window.
+    static QWidget *dialogParent();
     static QString defaultTitle();
 };

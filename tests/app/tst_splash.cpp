@@ -36,6 +36,41 @@ private slots:
         frmSplash::closeSplash(); // closing a splash that is not open does nothing
     }
 
+    // The About box's buttons and texts lie inside the frame drawn 7 pixels in from its edges, each
+    // text whole at the default font.
+    void aboutBoxTextsInsideTheFrame()
+    {
+        QStringList outside;
+        bool sawBox = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<frmSplash *>(QApplication::activeModalWidget());
+            if (!box || sawBox)
+                return;
+            sawBox = true;
+            auto *picture = box->findChild<QWidget *>(QStringLiteral("vseSplash"));
+            const QRect frame = picture->rect().adjusted(8, 8, -8, -8);
+            for (const char *name : {"cmdOK", "lblVersion", "lblCopyright", "lblWarning"}) {
+                auto *w = box->findChild<QWidget *>(QString::fromLatin1(name));
+                const QRect place(w->mapTo(picture, QPoint(0, 0)), w->size());
+                if (!frame.contains(place))
+                    outside << QStringLiteral("%1 at %2,%3 %4x%5").arg(QLatin1String(name)).arg(place.x()).arg(place.y())
+                                   .arg(place.width()).arg(place.height());
+                if (auto *label = qobject_cast<QLabel *>(w)) {
+                    const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+                    if (needed > label->height() || (!label->wordWrap() && label->sizeHint().width() > label->width()))
+                        outside << QStringLiteral("%1 cut").arg(QLatin1String(name));
+                }
+            }
+            box->accept();
+        });
+        poll.start();
+        frmSplash::Display(true);
+        QVERIFY(sawBox);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
+    }
+
     void aboutBox_data()
     {
         QTest::addColumn<QString>("how");

@@ -130,7 +130,6 @@ private slots:
     void noDelimiterFound_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("empty file") << "empty.txt";
         QTest::newRow("no separator in the lines") << "nodelimiter.txt";
         QTest::newRow("binary file") << "binary.bin";
     }
@@ -150,6 +149,73 @@ private slots:
         QVERIFY(!control<QPushButton>(screen, "cmdButton_2")->isEnabled());
         QCOMPARE(screen.grid().rows(), 1);
         QCOMPARE(t.prompts.dialogTitles, QStringList{"Kelvora Import"});
+    }
+
+    // A file without rows says so, whether it is picked or loaded, and leaves the grid empty.
+    void fileWithoutRows_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("browse");
+        QTest::addColumn<bool>("tick");
+        QTest::newRow("empty file, picked") << "empty.txt" << true << false;
+        QTest::newRow("blank lines, picked") << "blank_lines.txt" << true << false;
+        QTest::newRow("empty file, loaded") << "empty.txt" << false << false;
+        QTest::newRow("column names only, picked") << "header_only.csv" << true << true;
+        QTest::newRow("column names only, loaded") << "header_only.csv" << false << true;
+    }
+    void fileWithoutRows()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, browse);
+        QFETCH(bool, tick);
+        ImportDb t;
+        frmImport screen;
+        if (tick)
+            tickFirstRow(screen);
+        const QString path = fixturePath(file);
+        screen.optDelimiter_Click(1);
+        if (browse) {
+            t.prompts.files << path;
+            screen.cmdButton_Click(0);
+        } else {
+            control<QLineEdit>(screen, "txtFile")->setText(path);
+            screen.cmdButton_Click(1);
+        }
+        QCOMPARE(t.prompts.texts(), QStringList{QStringLiteral("The file ") + path + QStringLiteral(" holds no rows.")});
+        QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Information);
+        QVERIFY(!control<QPushButton>(screen, "cmdButton_2")->isEnabled());
+        QCOMPARE(control<QLabel>(screen, "lblRowCount_1")->text(), QStringLiteral("0"));
+    }
+
+    // Mapping columns, splits included, leaves the widths of the columns there; added columns get room.
+    void mappingKeepsTheColumnWidths()
+    {
+        ImportDb t;
+        frmImport screen;
+        screen.resize(900, 600);
+        screen.show();
+        t.prompts.files << fixturePath(QStringLiteral("couples_comma.csv"));
+        t.prompts.answers = {Yes};
+        screen.cmdButton_Click(0);
+        auto *view = control<QTableView>(screen, "vsfImport");
+        auto *frozen = control<QTableView>(screen, "vsfImportFrozen");
+        const int before = view->model()->columnCount();
+        QList<int> widths;
+        for (int c = 0; c < before; ++c)
+            widths << view->columnWidth(c);
+        t.prompts.answers = {Yes, Yes, Yes};
+        screen.editCell(NameImportGrid::mappingRow, 3, QStringLiteral("Last Name"));
+        screen.editCell(NameImportGrid::mappingRow, 1, QStringLiteral("Title"));
+        screen.editCell(NameImportGrid::mappingRow, 2, QStringLiteral("First Name"));
+        QVERIFY(view->model()->columnCount() > before); // the partners' columns
+        for (int c = 0; c < before; ++c) {
+            QCOMPARE(view->columnWidth(c), widths.at(c));
+            QCOMPARE(frozen->columnWidth(c), widths.at(c));
+        }
+        for (int c = before; c < view->model()->columnCount(); ++c) {
+            QVERIFY(view->columnWidth(c) > 20);
+            QCOMPARE(frozen->columnWidth(c), view->columnWidth(c));
+        }
     }
 
     void binaryFileIsNotLoaded()

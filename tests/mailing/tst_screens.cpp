@@ -136,6 +136,28 @@ private slots:
                      QStringLiteral("No envelopes exist.  To add an envelope, select the add button on the tool bar."));
     }
 
+    // A screen that disabled the Print tool leaves it to the home page enabled, with its print menu.
+    void homePrintToolAfterAMailingScreen_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("envelopes") << "btnEnvelopes";
+        QTest::newRow("labels") << "btnLabels";
+    }
+    void homePrintToolAfterAMailingScreen()
+    {
+        QFETCH(QString, screen);
+        MailingFixture f;
+        f.window->abrMDI_ToolClick(QStringLiteral("btnHome"));
+        QVERIFY(f.toolEnabled("btnPrint"));
+        MailingScreen &s = f.open(screen.toLatin1().constData());
+        f.chooseKind(s, QStringLiteral("Family and Friends"));
+        QVERIFY(!f.toolEnabled("btnPrint"));
+        f.window->abrMDI_ToolClick(QStringLiteral("btnHome"));
+        QCOMPARE(f.window->activeScreenName(), QStringLiteral("frmOverview"));
+        QVERIFY(f.toolEnabled("btnPrint"));
+        QCOMPARE(f.window->ToolDropDown(QStringLiteral("btnPrint")), QStringLiteral("subBndPrintOverview"));
+    }
+
     // Row texts, order and the row chosen: by the remembered party text or the current event.
     void partyRows_data()
     {

@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -55,6 +56,7 @@ private slots:
     void formatsAreSetBeforeTheScreenLoads();
     void toolTipsOutliveTheirScreen();
     void pageChangeOpensThePagesFirstScreen();
+    void barsWorkFromTheKeyboard();
     void enableAndDisableShowTheTool();
     void toolDispatch_data();
     void toolDispatch();
@@ -287,6 +289,63 @@ void NavigationTest::pageChangeOpensThePagesFirstScreen()
     QVERIFY_THROWS_EXCEPTION(std::exception, window.ChangeChildBand(6));
     QVERIFY_THROWS_EXCEPTION(std::exception, window.ChangeChildBand(-1));
     QCOMPARE(window.activeScreenName(), QStringLiteral("frmMonthlyCalendar"));
+}
+
+// Tab reaches the tool bar and the navigation bar; Enter and Space press the focused button; the
+// arrow keys move along a bar; the navigation pages change from their headings.
+void NavigationTest::barsWorkFromTheKeyboard()
+{
+    MainWindowFixture f;
+    frmMDI &window = f.loaded();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *bar = window.findChild<QToolBar *>(QStringLiteral("bndToolBar"));
+    auto *pages = window.findChild<QToolBox *>(QStringLiteral("tbrSlider"));
+    const QList<QAbstractButton *> headings = pages->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(headings.size(), pages->count());
+
+    // Tab from the tool bar's Home button round the window.
+    auto *home = qobject_cast<QToolButton *>(bar->widgetForAction(window.tool(QStringLiteral("btnHome"))));
+    home->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), home);
+    bool toolBar = false, heading = false, pageButton = false;
+    for (int i = 0; i < 120 && !(toolBar && heading && pageButton); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focused = QApplication::focusWidget();
+        toolBar |= focused != home && bar->isAncestorOf(focused);
+        heading |= headings.contains(focused);
+        pageButton |= pages->isAncestorOf(focused) && !headings.contains(focused);
+    }
+    QVERIFY(toolBar);
+    QVERIFY(heading);
+    QVERIFY(pageButton);
+
+    // Along the tool bar with the arrows.
+    home->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(home, Qt::Key_Right);
+    QVERIFY(QApplication::focusWidget() != home && bar->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), home);
+
+    // A page from its heading, by Space and by Enter; Down moves into its buttons, Enter opens one.
+    QTest::keyClick(headings.at(2), Qt::Key_Space);
+    QCOMPARE(window.currentPage(), 2);
+    headings.at(4)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(headings.at(4), Qt::Key_Return);
+    QCOMPARE(window.currentPage(), 4);
+    QCOMPARE(window.activeScreenName(), QStringLiteral("frmReports")); // the page's first screen
+    headings.at(4)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(headings.at(4), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnEnvelopes"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QCOMPARE(window.activeScreenName(), QStringLiteral("frmEnvelopes"));
+
+    // Enter on the tool bar's Home button goes home.
+    home->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(home, Qt::Key_Enter);
+    QCOMPARE(window.activeScreenName(), QStringLiteral("frmOverview"));
 }
 
 void NavigationTest::enableAndDisableShowTheTool()

@@ -795,12 +795,12 @@ private slots:
         QCOMPARE(doc.LabelID(), 0);
         QVERIFY(!doc.MultiplePerPage());
         // The top and left margins are the sheet's (the record holds one of each); the others stay.
-        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngMargin(0)"))->text(), QStringLiteral("2.75"));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngMargin(0)"))->text(), QStringLiteral("3")); // the 5305 sheet's 3 in
         QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngMargin(1)"))->text(), QStringLiteral("0.694"));
         QVERIFY(d.get(QStringLiteral("cmdButton(0)"))->isEnabled());
         d.ok();
         QVERIFY(d.finish());
-        QCOMPARE(doc.TopMargin(), Twips(3960));
+        QCOMPARE(doc.TopMargin(), Twips(4320));
         QCOMPARE(doc.BottomMargin(), Twips(1000));
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/prompts.h"
 #include "platform/userfolders.h"
 #include "report_ui/frmpreview.h"
 #include "report_ui/frmtextexportoptions.h"
@@ -20,6 +21,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using Fixture::field;
 using Fixture::label;
@@ -160,6 +162,25 @@ private slots:
         QCOMPARE(prompts.messages.size(), 0);
         // The page is drawn at 75 %: a Letter page 8.5 inches wide at 96 dots per inch.
         QCOMPARE(preview.arvPreview->pageImage().width(), int(std::ceil(8.5 * 96 * 0.75)));
+    }
+
+    // While the preview is modal the file dialogs of its exports (every prompt) open above it, not
+    // behind it above the main window.
+    void dialogsOpenAboveTheModalPreview()
+    {
+        QWidget mainWindow;
+        Prompts::setParentWindow(&mainWindow);
+        const auto restore = qScopeGuard([] { Prompts::setParentWindow(nullptr); });
+        QCOMPARE(Prompts::dialogParent(), &mainWindow);
+        frmPreview preview;
+        QWidget *parentWhileModal = nullptr;
+        QTimer::singleShot(0, &preview, [&] {
+            parentWhileModal = Prompts::dialogParent();
+            preview.reject();
+        });
+        preview.exec();
+        QCOMPARE(parentWhileModal, &preview);
+        QCOMPARE(Prompts::dialogParent(), &mainWindow);
     }
 
     void runsAReportNotYetRunOnceBound()

@@ -361,6 +361,52 @@ private slots:
         QVERIFY(count(c, QStringLiteral("SELECT count(*) FROM DefEventTypeTasks WHERE Month <> 0 OR Week <> 0 OR Day <> 0")) > 10);
     }
 
+    // The shipped sheets against the geometry their makers publish, in inches or millimetres:
+    // label height and width, across and down, top and left margin, horizontal and vertical pitch.
+    void labelSheetsMatchTheirMakers_data()
+    {
+        QTest::addColumn<QString>("partNumber");
+        QTest::addColumn<QList<double>>("published");
+        QTest::addColumn<double>("twipsPerUnit");
+        const double inch = 1440;
+        const double mm = 1440 / 25.4;
+        QTest::newRow("5160") << "5160" << QList<double>{1, 2.625, 3, 10, 0.5, 0.1875, 2.75, 1} << inch;
+        QTest::newRow("5161") << "5161" << QList<double>{1, 4, 2, 10, 0.5, 0.15625, 4.1875, 1} << inch;
+        QTest::newRow("5162") << "5162" << QList<double>{4.0 / 3, 4, 2, 7, 5.0 / 6, 0.15625, 4.1875, 4.0 / 3} << inch;
+        QTest::newRow("5163") << "5163" << QList<double>{2, 4, 2, 5, 0.5, 0.15625, 4.1875, 2} << inch;
+        QTest::newRow("5167") << "5167" << QList<double>{0.5, 1.75, 4, 20, 0.5, 0.3, 2.05, 0.5} << inch;
+        QTest::newRow("5384") << "5384" << QList<double>{3, 4, 2, 3, 1, 0.25, 4, 3} << inch;
+        QTest::newRow("5395") << "5395" << QList<double>{7.0 / 3, 3.375, 2, 4, 7.0 / 12, 0.6875, 3.75, 2.5} << inch;
+        QTest::newRow("5305") << "5305" << QList<double>{2.5, 8.5, 1, 2, 3, 0, 8.5, 5} << inch;
+        QTest::newRow("L7160") << "L7160" << QList<double>{38.1, 63.5, 3, 7, 15.15, 7.21, 66.04, 38.1} << mm;
+        QTest::newRow("L7163") << "L7163" << QList<double>{38.1, 99.1, 2, 7, 15.15, 4.65, 101.6, 38.1} << mm;
+        QTest::newRow("L7165") << "L7165" << QList<double>{67.7, 99.1, 2, 4, 13.1, 4.65, 101.6, 67.7} << mm;
+        QTest::newRow("L7651") << "L7651" << QList<double>{21.2, 38.1, 5, 13, 10.7, 4.67, 40.64, 21.2} << mm;
+    }
+    void labelSheetsMatchTheirMakers()
+    {
+        QFETCH(QString, partNumber);
+        QFETCH(QList<double>, published);
+        QFETCH(double, twipsPerUnit);
+        TestDatabase fixture;
+        CDBConnection db;
+        const Recordset row = db.DBConnection().query(
+            QStringLiteral("SELECT LabelHeight, LabelWidth, NumberAcross, NumberDown, TopMargin, LeftMargin, HPitch, VPitch "
+                           "FROM LabelDefinitions WHERE PartNumber = ?"),
+            {partNumber});
+        QCOMPARE(row.recordCount(), 1);
+        const char *names[] = {"height", "width", "across", "down", "top margin", "left margin", "horizontal pitch",
+                               "vertical pitch"};
+        for (int i = 0; i < 8; ++i) {
+            const double expected = (i == 2 || i == 3) ? published.at(i) : published.at(i) * twipsPerUnit;
+            // Within a twip and a half: the rows hold whole twips.
+            QVERIFY2(qAbs(row.at(0, i).toDouble() - expected) <= 1.5,
+                     qPrintable(QStringLiteral("%1: %2 is %3, published %4").arg(partNumber, QLatin1String(names[i]))
+                                    .arg(row.at(0, i).toDouble())
+                                    .arg(expected)));
+        }
+    }
+
     void reportCatalogueNamesReportsTheLibraryAnswers()
     {
         QFile list(qEnvironmentVariable("KELVORA_SOURCE_DIR") + QStringLiteral("/tests/schema/report_catalogue_names.txt"));
