@@ -118,12 +118,6 @@ private:
     sqlite3_stmt *m_actual = nullptr;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -199,8 +193,8 @@ int main(int argc, char **argv)
         sqlite3_exec(c.nativeHandle(), "ROLLBACK TO bench_budget; RELEASE bench_budget", nullptr, nullptr, nullptr);
 
         const double rollUps = 2.0 * double(categories.size());
-        const double productMedian = median(productMs);
-        const double baselineMedian = median(baselineMs);
+        const double productMedian = Bench::median(productMs);
+        const double baselineMedian = Bench::median(baselineMs);
         out << "categories: " << categories.size() << ", worksheets: " << worksheets << ", expense items: " << items << '\n';
         out << QStringLiteral("roll-ups: %1 per run, %2 ms (median of %3), %4 roll-ups per second\n")
                    .arg(rollUps)
@@ -216,7 +210,7 @@ int main(int argc, char **argv)
             err << "bench_budget: the roll-up reported " << prompts.failures << " errors\n";
             return 1;
         }
-        out << QStringLiteral("ratio %1\n").arg(median(ratios), 0, 'f', 2);
+        out << QStringLiteral("ratio %1\n").arg(Bench::median(ratios), 0, 'f', 2);
     } catch (const DbError &error) {
         err << "bench_budget: " << error.message() << '\n';
         return 1;
