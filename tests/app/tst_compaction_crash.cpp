@@ -160,12 +160,26 @@ private slots:
             program.setProcessEnvironment(environment);
             program.start(AppTest::helperProgram(), arguments);
             QVERIFY(program.waitForStarted());
-            // Anywhere in the first start, or in the one after it.
-            const qint64 delay = random.bounded(firstStartMs + cycleMs);
-            QThread::msleep(ulong(delay));
+            // A third of the kills land anywhere in the first start, a third as soon as the work file
+            // appears, a third anywhere in the start after a completed one: each waits on what it needs
+            // to see, however slow the machine.
+            QByteArray output;
+            if (kill % 3 == 0) {
+                QThread::msleep(ulong(random.bounded(firstStartMs)));
+            } else if (kill % 3 == 1) {
+                QElapsedTimer waited;
+                waited.start();
+                while (!QFile::exists(workFile) && program.state() == QProcess::Running && waited.elapsed() < 30000)
+                    QThread::usleep(200);
+            } else {
+                while (!output.contains("cycle") && program.waitForReadyRead(30000))
+                    output += program.readAllStandardOutput();
+                QVERIFY2(output.contains("cycle"), "the program never completed a start");
+                QThread::msleep(ulong(random.bounded(cycleMs)));
+            }
             program.kill(); // SIGKILL
             QVERIFY(program.waitForFinished(30000));
-            const QByteArray output = program.readAllStandardOutput();
+            output += program.readAllStandardOutput();
             QVERIFY2(!output.contains("message") && !output.contains("failed") && !output.contains("not "),
                      output.constData());
             startsCompleted += int(output.count("cycle"));
@@ -180,7 +194,7 @@ private slots:
               killsWithWorkFile, startsCompleted);
         // The kills landed both in the copy and after completed swaps.
         QVERIFY(killsWithWorkFile > 0);
-        QVERIFY(startsCompleted > 0);
+        QVERIFY(startsCompleted >= killCount / 3);
     }
 };
 
