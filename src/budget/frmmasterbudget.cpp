@@ -4,6 +4,7 @@
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
 #include "budget/budgetmodel.h"
+#include "budget/frmbusinesses.h"
 #include "budget/frmeditcategories.h"
 #include "budget/frmquote.h"
 #include "home/frmviewoptions.h"
@@ -569,4 +570,5 @@ bool frmMasterBudget::eventFilter(QObject *watched, QEvent *event)
 void registerBudgetScreens()
 {
     ChildScreens::setFactory(QStringLiteral("frmMasterBudget"), [] { return new frmMasterBudget; });
+    ChildScreens::setFactory(QStringLiteral("frmBusinesses"), [] { return new frmBusinesses; });
 }

@@ -54,6 +54,9 @@ CREATE TABLE BusinessCategories (
     BusinessCategoryName TEXT COLLATE NOCASE CHECK (length(BusinessCategoryName) <= 255)
 );
 
+-- Category names are unique: a second add finds the one waiting for its name.
+CREATE UNIQUE INDEX ux_BusinessCategories_BusinessCategoryName ON BusinessCategories (BusinessCategoryName);
+
 CREATE TABLE CategoriesToBusinesses (
     BusinessID INTEGER NOT NULL REFERENCES Businesses (BusinessID) ON DELETE CASCADE,
     BusinessCategoryID INTEGER NOT NULL REFERENCES BusinessCategories (BusinessCategoryID) ON DELETE CASCADE,

@@ -1,0 +1,382 @@
+#include "budget/businessgrids.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int businessGridButtonWidth = 16;
+
+// Paints the "..." cell button at the right edge of the button column's cells.
+class BusinessGridButtonDelegate : public QStyledItemDelegate
+{
+public:
+    BusinessGridButtonDelegate(BusinessGridView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.column() != m_view->buttonColumn()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem text = option;
+        text.rect.setRight(option.rect.right() - businessGridButtonWidth);
+        QStyledItemDelegate::paint(painter, text, index);
+        QStyleOptionButton button;
+        button.rect = QRect(option.rect.right() - businessGridButtonWidth + 1, option.rect.top() + 1, businessGridButtonWidth - 2,
+                            option.rect.height() - 2);
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        button.text = QStringLiteral("...");
+        QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
+    }
+
+private:
+    BusinessGridView *m_view;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+BusinessRowsModel::BusinessRowsModel(QList<Column> columns, QObject *parent) : QAbstractTableModel(parent), m_columns(std::move(columns))
+{
+}
+
+void BusinessRowsModel::setRows(QList<QVariantList> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int BusinessRowsModel::columnOf(const QString &key) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).key == key)
+            return i;
+    return -1;
+}
+
+QVariant BusinessRowsModel::field(int row, int fieldIndex) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row).value(fieldIndex) : QVariant();
+}
+
+int BusinessRowsModel::findRow(int fieldIndex, const QVariant &value) const
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const QVariant cell = m_rows.at(row).value(fieldIndex);
+        if (cell.isNull() == value.isNull() && cell.toString() == value.toString())
+            return row;
+    }
+    return -1;
+}
+
+int BusinessRowsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int BusinessRowsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant BusinessRowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return QVariant();
+    const QVariant value = m_rows.at(index.row()).value(m_columns.at(index.column()).field);
+    if (role == Qt::DisplayRole)
+        return displayText ? displayText(index.column(), value) : (value.isNull() ? QString() : value.toString());
+    if (role == Qt::EditRole)
+        return displayText ? displayText(index.column(), value) : (value.isNull() ? QString() : value.toString());
+    if (role == Qt::UserRole)
+        return value;
+    return QVariant();
+}
+
+QVariant BusinessRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columns.size())
+        return QVariant();
+    return m_columns.at(section).caption;
+}
+
+Qt::ItemFlags BusinessRowsModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_columns.at(index.column()).editable)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool BusinessRowsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || index.row() >= m_rows.size())
+        return false;
+    const int row = index.row();
+    const bool stored = onEdit && onEdit(row, index.column(), value);
+    if (stored && row < m_rows.size() && !m_rows.at(row).isEmpty())
+        m_rows[row][m_columns.at(index.column()).field] = value;
+    emit dataChanged(index, index); // a refused value shows the stored one again
+    return stored;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+BusinessCategoriesModel::BusinessCategoriesModel(QObject *parent) : QAbstractTableModel(parent)
+{
+}
+
+void BusinessCategoriesModel::setRows(QList<Row> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void BusinessCategoriesModel::setAssigned(const QList<qint32> &categoryIds)
+{
+    for (Row &row : m_rows)
+        row.assigned = categoryIds.contains(row.id);
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, Assign), index(int(m_rows.size()) - 1, Assign));
+}
+
+int BusinessCategoriesModel::rowOf(qint32 categoryId) const
+{
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (m_rows.at(row).id == categoryId)
+            return row;
+    return -1;
+}
+
+int BusinessCategoriesModel::rowNamed(const QString &name) const
+{
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (m_rows.at(row).name == name)
+            return row;
+    return -1;
+}
+
+int BusinessCategoriesModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int BusinessCategoriesModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant BusinessCategoriesModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return QVariant();
+    const Row &row = m_rows.at(index.row());
+    if (index.column() == Assign && role == Qt::CheckStateRole)
+        return row.assigned ? Qt::Checked : Qt::Unchecked;
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return QVariant();
+    switch (index.column()) {
+    case CategoryID: return row.id;
+    case CategoryName: return row.name;
+    default: return QVariant();
+    }
+}
+
+QVariant BusinessCategoriesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
+    switch (section) {
+    case CategoryID: return QStringLiteral("CategoryID");
+    case Assign: return QStringLiteral("Assign");
+    case CategoryName: return QStringLiteral("Category Name");
+    default: return QVariant();
+    }
+}
+
+Qt::ItemFlags BusinessCategoriesModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == Assign)
+        return base | Qt::ItemIsUserCheckable;
+    if (index.column() == CategoryName)
+        return base | Qt::ItemIsEditable;
+    return base;
+}
+
+bool BusinessCategoriesModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return false;
+    const int row = index.row();
+    if (index.column() == Assign && role == Qt::CheckStateRole) {
+        const bool assigned = Qt::CheckState(value.toInt()) == Qt::Checked;
+        const bool stored = onAssign && onAssign(row, assigned);
+        if (stored && row < m_rows.size())
+            m_rows[row].assigned = assigned;
+        emit dataChanged(index, index);
+        return stored;
+    }
+    if (index.column() == CategoryName && role == Qt::EditRole) {
+        const bool stored = onRename && onRename(row, value.toString());
+        if (row < m_rows.size())
+            emit dataChanged(index, index);
+        return stored;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+BusinessGridView::BusinessGridView(QWidget *parent) : QTableView(parent)
+{
+    setItemDelegate(new BusinessGridButtonDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                    | QAbstractItemView::SelectedClicked);
+    verticalHeader()->hide();
+}
+
+void BusinessGridView::setButtonColumn(int column)
+{
+    m_buttonColumn = column;
+}
+
+int BusinessGridView::cellButtonWidth()
+{
+    return businessGridButtonWidth;
+}
+
+bool BusinessGridView::isOnButton(const QPoint &viewportPoint) const
+{
+    const QModelIndex index = indexAt(viewportPoint);
+    if (!index.isValid() || index.column() != m_buttonColumn)
+        return false;
+    return visualRect(index).right() - viewportPoint.x() <= businessGridButtonWidth;
+}
+
+void BusinessGridView::sizeColumnsEqually()
+{
+    if (!model())
+        return;
+    int widest = 0;
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        resizeColumnToContents(column);
+        widest = std::max(widest, columnWidth(column));
+    }
+    for (int column = 0; column < model()->columnCount(); ++column)
+        if (!isColumnHidden(column))
+            setColumnWidth(column, widest + (column == m_buttonColumn ? businessGridButtonWidth : 0));
+}
+
+void BusinessGridView::finishEditing()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    // the cell editors are the viewport's own children
+    const QList<QWidget *> editors = viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *editor : editors) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void BusinessGridView::keyPressEvent(QKeyEvent *event)
+{
+    QAbstractItemModel *rows = model();
+    const QModelIndex current = currentIndex();
+    if (rows && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && !(event->modifiers() & Qt::ControlModifier)) {
+        int firstVisible = -1;
+        int lastVisible = -1;
+        for (int column = 0; column < rows->columnCount(); ++column) {
+            if (isColumnHidden(column))
+                continue;
+            if (firstVisible < 0)
+                firstVisible = column;
+            lastVisible = column;
+        }
+        const bool backwards = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        const bool atEnd = !current.isValid() || rows->rowCount() == 0
+                           || (backwards ? current.row() == 0 && current.column() == firstVisible
+                                         : current.row() == rows->rowCount() - 1 && current.column() == lastVisible);
+        if (atEnd) {
+            QWidget::focusNextPrevChild(!backwards);
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void BusinessGridView::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && isOnButton(point)) {
+        const QModelIndex index = indexAt(point);
+        setCurrentIndex(index);
+        emit cellButtonClicked(index);
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+LinkLabel::LinkLabel(const QString &caption, const QString &objectName, QWidget *parent) : QLabel(parent)
+{
+    QString shown = caption;
+    shown.remove(QLatin1Char('&'));
+    setText(QStringLiteral("<b><u>") + shown.toHtmlEscaped() + QStringLiteral("</u></b>"));
+    setObjectName(objectName);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(shown);
+    QFont bigger = font();
+    bigger.setPointSizeF(9.75);
+    setFont(bigger);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, colours.color(QPalette::Highlight));
+    setPalette(colours);
+}
+
+void LinkLabel::click()
+{
+    if (isEnabled())
+        emit clicked();
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        click();
+        event->accept();
+        return;
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        click();
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QLabel>
+#include <QStringList>
+#include <QTableView>
+
+#include <functional>
+
+// The grids and links of the businesses and party vendors screens.
+
+// Rows read from the database, shown column by column; an edited cell goes to onEdit, which writes
+// it (true) or refuses it (false: the cell shows the stored value again).
+class BusinessRowsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    struct Column
+    {
+        QString key;
+        QString caption;
+        int field = 0;       // index into each row
+        bool hidden = false;
+        bool editable = true;
+    };
+
+    BusinessRowsModel(QList<Column> columns, QObject *parent = nullptr);
+
+    void setRows(QList<QVariantList> rows);
+    const QList<QVariantList> &rows() const { return m_rows; }
+    const QList<Column> &columns() const { return m_columns; }
+    int columnOf(const QString &key) const; // -1 when no column has the key
+    QVariant field(int row, int fieldIndex) const;
+    // Finds the first row whose field equals the value exactly (letter case counts); -1 at none.
+    int findRow(int fieldIndex, const QVariant &value) const;
+
+    std::function<bool(int row, int column, const QVariant &value)> onEdit;
+    // The display text of a cell; the default turns the value into text.
+    std::function<QString(int column, const QVariant &value)> displayText;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+private:
+    QList<Column> m_columns;
+    QList<QVariantList> m_rows;
+};
+
+// The business categories with the "Assign" tick of one business.
+class BusinessCategoriesModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { CategoryID, Assign, CategoryName, ColumnCount };
+    struct Row
+    {
+        qint32 id = 0;
+        bool assigned = false;
+        QString name;
+    };
+
+    explicit BusinessCategoriesModel(QObject *parent = nullptr);
+
+    void setRows(QList<Row> rows);
+    const QList<Row> &categories() const { return m_rows; }
+    void setAssigned(const QList<qint32> &categoryIds);
+    int rowOf(qint32 categoryId) const;
+    int rowNamed(const QString &name) const; // exact, letter case counts; -1 at none
+
+    std::function<bool(int row, bool assigned)> onAssign;
+    std::function<bool(int row, const QString &name)> onRename;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+private:
+    QList<Row> m_rows;
+};
+
+// A grid in which Tab leaves from the last cell and Shift+Tab from the first visible cell of the
+// first row, and whose button column ("...") reports clicks on its cell buttons.
+class BusinessGridView : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit BusinessGridView(QWidget *parent = nullptr);
+
+    void setButtonColumn(int column);
+    int buttonColumn() const { return m_buttonColumn; }
+    // Whether the viewport point lies on a cell button.
+    bool isOnButton(const QPoint &viewportPoint) const;
+    static int cellButtonWidth();
+    // Sizes the visible columns to their contents, all to the widest's width.
+    void sizeColumnsEqually();
+    // Ends the cell edit in progress, keeping the typed text.
+    void finishEditing();
+
+signals:
+    void cellButtonClicked(const QModelIndex &index);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    int m_buttonColumn = -1;
+};
+
+// A bold, underlined label that acts as a button: a click, Enter or Space on it emits clicked().
+class LinkLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    LinkLabel(const QString &caption, const QString &objectName, QWidget *parent = nullptr);
+    void click();
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};

@@ -1,0 +1,944 @@
+#include "budget/frmbusinesses.h"
+
+#include "app/currentcontext.h"
+#include "app/frmmdi.h"
+#include "app/module1_lists.h"
+#include "app/module1_shell.h"
+#include "app/module3.h"
+#include "app/saveonleaving.h"
+#include "budget/businessesstore.h"
+#include "budget/businessgrids.h"
+#include "budget/frmaddbusiness.h"
+#include "budget/frmmemo.h"
+#include "contacts/frmemail.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/dbvalue.h"
+#include "platform/prompts.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+using BusinessesColumn = BusinessesStore::Column;
+
+// txtSPInfo(0) to (5) and the column each writes.
+const BusinessesColumn businessesTextColumns[6] = {BusinessesColumn::BusinessPhone, BusinessesColumn::Fax, BusinessesColumn::Address,
+                                                   BusinessesColumn::PostalCode, BusinessesColumn::WWW, BusinessesColumn::Notes};
+// cboSPInfo(0) to (2).
+const BusinessesColumn businessesComboColumns[3] = {BusinessesColumn::City, BusinessesColumn::State, BusinessesColumn::Country};
+
+enum BusinessesContactColumn { ContactCompanyID, ContactContactID, ContactName };
+enum BusinessesJournalColumn { JournalBusinessID, JournalEntryID, JournalEntryDate, JournalSubject, JournalEntry };
+
+QList<BusinessRowsModel::Column> businessesContactColumns()
+{
+    return {{QStringLiteral("CompanyID"), QStringLiteral("CompanyID"), 0, true, false},
+            {QStringLiteral("ContactID"), QStringLiteral("ContactID"), 1, true, false},
+            {QStringLiteral("ContactName"), QStringLiteral("Contact Name"), 2},
+            {QStringLiteral("Job Title"), QStringLiteral("Job Title"), 3},
+            {QStringLiteral("EMail"), QStringLiteral("E-Mail Address"), 4},
+            {QStringLiteral("BusinessPhone"), QStringLiteral("Business Phone"), 5},
+            {QStringLiteral("Mobile Phone"), QStringLiteral("Mobile Phone"), 6},
+            {QStringLiteral("Fax"), QStringLiteral("Fax"), 7},
+            {QStringLiteral("Pager"), QStringLiteral("Pager"), 8}};
+}
+
+QList<BusinessRowsModel::Column> businessesJournalColumns()
+{
+    return {{QStringLiteral("BusinessID"), QStringLiteral("BusinessID"), 0, true, false},
+            {QStringLiteral("JournalEntryID"), QStringLiteral("JournalEntryID"), 1, true, false},
+            {QStringLiteral("EntryDate"), QStringLiteral("Entry Date"), 2},
+            {QStringLiteral("Subject"), QStringLiteral("Subject"), 3},
+            {QStringLiteral("Entry"), QStringLiteral("Journal Entry"), 4}};
+}
+
+void businessesHideColumns(QTableView *view, const BusinessRowsModel &model)
+{
+    for (int i = 0; i < model.columns().size(); ++i)
+        view->setColumnHidden(i, model.columns().at(i).hidden);
+}
+
+} // namespace
+
+frmBusinesses::frmBusinesses(QWidget *parent) : ChildScreen(QStringLiteral("frmBusinesses"), parent)
+{
+    m_save = new SaveOnLeaving(this);
+    buildUi();
+    watchEditors();
+}
+
+frmBusinesses::~frmBusinesses() = default;
+
+QString frmBusinesses::dateFormat() const
+{
+    if (m_dateFormat.isEmpty() && CurrentContext::instance())
+        return CurrentContext::instance()->DateFormat();
+    return m_dateFormat;
+}
+
+QString frmBusinesses::timeFormat() const
+{
+    if (m_timeFormat.isEmpty() && CurrentContext::instance())
+        return CurrentContext::instance()->TimeFormat();
+    return m_timeFormat;
+}
+
+QString frmBusinesses::gridTimeFormat() const
+{
+    if (m_gridTimeFormat.isEmpty() && CurrentContext::instance())
+        return CurrentContext::instance()->GridTimeFormat();
+    return m_gridTimeFormat;
+}
+
+QString frmBusinesses::journalDateFormat() const
+{
+    return Module3::toQtFormat(dateFormat() + QLatin1Char(' ') + gridTimeFormat());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout.
+
+void frmBusinesses::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    QLabel *header = ChildScreen::addHeader(root, this, QStringLiteral("Businesses"));
+    QFont big = header->font();
+    big.setPointSizeF(13.5);
+    big.setBold(true);
+    header->setFont(big);
+
+    auto *background = new QWidget(this);
+    background->setObjectName(QStringLiteral("szrBackground"));
+    auto *grid = new QGridLayout(background);
+
+    auto *left = new QVBoxLayout;
+    auto *filterCaption = new QLabel(QStringLiteral("Show by Category:"), background);
+    cboShowCategory = new QComboBox(background);
+    cboShowCategory->setObjectName(QStringLiteral("cboShowCategory"));
+    filterCaption->setBuddy(cboShowCategory);
+    auto *listCaption = new QLabel(QStringLiteral("Business Names:"), background);
+    lstBusinesses = new QListWidget(background);
+    lstBusinesses->setObjectName(QStringLiteral("lstBusinesses"));
+    listCaption->setBuddy(lstBusinesses);
+    left->addWidget(filterCaption);
+    left->addWidget(cboShowCategory);
+    left->addWidget(listCaption);
+    left->addWidget(lstBusinesses, 1);
+    grid->addLayout(left, 0, 0, 2, 1);
+    grid->addWidget(buildDetails(), 0, 1);
+    grid->addWidget(buildCategoryPanel(), 0, 2);
+    grid->addWidget(buildTabs(), 1, 1, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(1, 1);
+    root->addWidget(background, 1);
+
+    connect(cboShowCategory, &QComboBox::activated, this, [this] { cboShowCategory_Click(); });
+    connect(lstBusinesses, &QListWidget::currentRowChanged, this, [this] { lstBusinesses_Click(); });
+}
+
+QWidget *frmBusinesses::buildDetails()
+{
+    auto *panel = new QWidget(this);
+    auto *form = new QFormLayout(panel);
+    txtBusinessName = new QLineEdit(panel);
+    txtBusinessName->setObjectName(QStringLiteral("txtBusinessName"));
+    form->addRow(QStringLiteral("Business Name:"), txtBusinessName);
+    const int lengths[5] = {14, 14, 0, 10, 100};
+    for (int i : {0, 1, 3, 4}) {
+        txtSPInfo[i] = new QLineEdit(panel);
+        txtSPInfo[i]->setObjectName(QStringLiteral("txtSPInfo(%1)").arg(i));
+        txtSPInfo[i]->setMaxLength(lengths[i]);
+    }
+    txtAddress = new QPlainTextEdit(panel);
+    txtAddress->setObjectName(QStringLiteral("txtSPInfo(2)"));
+    txtAddress->setTabChangesFocus(true);
+    txtAddress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtAddress->setMaximumHeight(3 * txtAddress->fontMetrics().lineSpacing() + 12);
+    connect(txtAddress, &QPlainTextEdit::textChanged, this, [this] {
+        // the Address column holds at most 255 characters
+        const QString text = txtAddress->toPlainText();
+        if (text.size() > 255) {
+            txtAddress->setPlainText(text.left(255));
+            txtAddress->moveCursor(QTextCursor::End);
+        }
+    });
+    for (int i = 0; i < 3; ++i) {
+        cboSPInfo[i] = new QComboBox(panel);
+        cboSPInfo[i]->setObjectName(QStringLiteral("cboSPInfo(%1)").arg(i));
+        cboSPInfo[i]->setEditable(true);
+        cboSPInfo[i]->setInsertPolicy(QComboBox::NoInsert);
+        cboSPInfo[i]->setCompleter(nullptr);
+        cboSPInfo[i]->lineEdit()->installEventFilter(this);
+    }
+    cboSPInfo[2]->lineEdit()->setMaxLength(50);
+    form->addRow(QStringLiteral("Main Business Phone:"), txtSPInfo[0]);
+    form->addRow(QStringLiteral("Fax:"), txtSPInfo[1]);
+    form->addRow(QStringLiteral("Address:"), txtAddress);
+    form->addRow(QStringLiteral("City:"), cboSPInfo[0]);
+    form->addRow(QStringLiteral("State:"), cboSPInfo[1]);
+    form->addRow(QStringLiteral("Postal Code:"), txtSPInfo[3]);
+    form->addRow(QStringLiteral("Country:"), cboSPInfo[2]);
+    form->addRow(QStringLiteral("WEB site:"), txtSPInfo[4]);
+    return panel;
+}
+
+QWidget *frmBusinesses::buildCategoryPanel()
+{
+    auto *panel = new QGroupBox(QStringLiteral("Business Categories"), this);
+    panel->setObjectName(QStringLiteral("szrBusinessCategories"));
+    auto *layout = new QVBoxLayout(panel);
+    grdCategories = new BusinessGridView(panel);
+    grdCategories->setObjectName(QStringLiteral("grdCategories"));
+    m_categories = new BusinessCategoriesModel(this);
+    m_categories->onAssign = [this](int row, bool assigned) { return assignCategory(row, assigned); };
+    m_categories->onRename = [this](int row, const QString &name) { return renameCategory(row, name); };
+    grdCategories->setModel(m_categories);
+    grdCategories->setColumnHidden(BusinessCategoriesModel::CategoryID, true);
+    grdCategories->setColumnWidth(BusinessCategoriesModel::Assign, 42);
+    grdCategories->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(grdCategories, 1);
+    auto *links = new QHBoxLayout;
+    lblAdd[0] = new LinkLabel(QStringLiteral("Add"), QStringLiteral("lblAdd(0)"), panel);
+    lblDelete[0] = new LinkLabel(QStringLiteral("&Delete"), QStringLiteral("lblDelete(0)"), panel);
+    links->addWidget(lblAdd[0]);
+    links->addWidget(lblDelete[0]);
+    links->addStretch();
+    layout->addLayout(links);
+    connect(lblAdd[0], &LinkLabel::clicked, this, [this] { addCategory(); });
+    connect(lblDelete[0], &LinkLabel::clicked, this, [this] { deleteCategory(); });
+    return panel;
+}
+
+QWidget *frmBusinesses::buildTabs()
+{
+    tabAddInfo = new QTabWidget(this);
+    tabAddInfo->setObjectName(QStringLiteral("tabAddInfo"));
+    const QString captions[4] = {QStringLiteral("Contacts"), QStringLiteral("Accounts"), QStringLiteral("Journal"), QStringLiteral("Notes")};
+    for (int page = 0; page < 3; ++page) {
+        auto *holder = new QWidget(tabAddInfo);
+        auto *layout = new QVBoxLayout(holder);
+        QTableView *view = nullptr;
+        if (page == 1) {
+            grdAccounts = new QTableView(holder);
+            grdAccounts->setObjectName(QStringLiteral("grdAccounts"));
+            view = grdAccounts;
+        } else {
+            auto *grid = new BusinessGridView(holder);
+            grid->setObjectName(page == 0 ? QStringLiteral("grdContacts") : QStringLiteral("grdJournal"));
+            (page == 0 ? grdContacts : grdJournal) = grid;
+            view = grid;
+        }
+        layout->addWidget(view, 1);
+        auto *links = new QHBoxLayout;
+        const int index = page == 0 ? 1 : (page == 1 ? 2 : 3);
+        lblAdd[index] = new LinkLabel(QStringLiteral("Add"), QStringLiteral("lblAdd(%1)").arg(index), holder);
+        lblDelete[index] = new LinkLabel(QStringLiteral("&Delete"), QStringLiteral("lblDelete(%1)").arg(index), holder);
+        links->addWidget(lblAdd[index]);
+        links->addWidget(lblDelete[index]);
+        links->addStretch();
+        layout->addLayout(links);
+        tabAddInfo->addTab(holder, captions[page]);
+    }
+    txtNotes = new QPlainTextEdit(tabAddInfo);
+    txtNotes->setObjectName(QStringLiteral("txtSPInfo(5)"));
+    txtNotes->setTabChangesFocus(true);
+    txtNotes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    tabAddInfo->addTab(txtNotes, captions[3]);
+
+    m_contacts = new BusinessRowsModel(businessesContactColumns(), this);
+    m_contacts->onEdit = [this](int row, int column, const QVariant &value) { return editContact(row, column, value); };
+    grdContacts->setModel(m_contacts);
+    businessesHideColumns(grdContacts, *m_contacts);
+
+    m_journal = new BusinessRowsModel(businessesJournalColumns(), this);
+    m_journal->onEdit = [this](int row, int column, const QVariant &value) { return editJournal(row, column, value); };
+    m_journal->displayText = [this](int column, const QVariant &value) {
+        if (column == JournalEntryDate) {
+            const QDateTime at = DbValue::toDateTime(value);
+            return at.isValid() ? at.toString(journalDateFormat()) : QString();
+        }
+        return value.isNull() ? QString() : value.toString();
+    };
+    grdJournal->setModel(m_journal);
+    grdJournal->setButtonColumn(JournalEntry);
+    businessesHideColumns(grdJournal, *m_journal);
+    connect(grdJournal, &BusinessGridView::cellButtonClicked, this, [this](const QModelIndex &index) { editJournalEntry(index.row()); });
+
+    connect(lblAdd[1], &LinkLabel::clicked, this, [this] { addContact(); });
+    connect(lblDelete[1], &LinkLabel::clicked, this, [this] { deleteContact(); });
+    connect(lblAdd[3], &LinkLabel::clicked, this, [this] { addJournalEntry(); });
+    connect(lblDelete[3], &LinkLabel::clicked, this, [this] { deleteJournalEntry(); });
+    lblAdd[2]->setEnabled(false);
+    lblDelete[2]->setEnabled(false);
+
+    tabAddInfo->setTabVisible(1, false);
+    tabAddInfo->setCurrentIndex(3);
+    return tabAddInfo;
+}
+
+void frmBusinesses::watchEditors()
+{
+    m_save->watch(txtBusinessName, [this] { return saveName(); });
+    for (int i : {0, 1, 3, 4})
+        m_save->watch(txtSPInfo[i], [this, i] { return saveText(i); });
+    m_save->watch(txtAddress, [this] { return saveText(2); });
+    m_save->watch(txtNotes, [this] { return saveText(5); });
+    for (int i = 0; i < 3; ++i)
+        m_save->watch(cboSPInfo[i], [this, i] { return saveCombo(i); });
+}
+
+Connection &frmBusinesses::connection() const
+{
+    return mcnnBusinesses->DBConnection();
+}
+
+void frmBusinesses::setTool(const QString &toolName, bool enabled)
+{
+    m_tools.insert(toolName, enabled);
+    if (frmMDI *mdi = frmMDI::instance()) {
+        if (enabled)
+            mdi->EnableTool(toolName);
+        else
+            mdi->DisableTool(toolName);
+    }
+}
+
+void frmBusinesses::reportUnexpected(const DbError &error)
+{
+    Prompts::current().message(BusinessesStore::unexpectedError(error.nativeCode(), error.description()), Prompts::Buttons::Ok,
+                               Prompts::Icon::Warning);
+}
+
+void frmBusinesses::callMember(ScreenMember member)
+{
+    switch (member) {
+    case ScreenMember::Add: Add(); break;
+    case ScreenMember::Delete: Delete(); break;
+    case ScreenMember::email: email(); break;
+    case ScreenMember::VisitWebSite: VisitWebSite(); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading and showing.
+
+void frmBusinesses::Form_Load()
+{
+    mcnnBusinesses = std::make_unique<CDBConnection>();
+    RefreshBusinessCategories();
+    const QStringList cities = BusinessesStore::distinctValues(connection(), BusinessesColumn::City);
+    const QStringList states = BusinessesStore::distinctValues(connection(), BusinessesColumn::State);
+    for (int i = 0; i < 2; ++i) {
+        QComboBox *combo = cboSPInfo[i];
+        const QString shown = combo->currentText();
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        combo->addItems(i == 0 ? cities : states);
+        combo->setEditText(shown);
+        m_save->setChanged(combo, false);
+    }
+}
+
+void frmBusinesses::RefreshBusinessCategories()
+{
+    QList<BusinessesStore::Entry> categories;
+    try {
+        categories = BusinessesStore::businessCategories(connection());
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+        return;
+    }
+    const qint32 remembered = cboShowCategory->currentIndex() >= 0 ? cboShowCategory->currentData().toInt() : 0;
+    const QString rememberedName = lstBusinesses->currentItem() ? lstBusinesses->currentItem()->text() : QString();
+    QList<BusinessCategoriesModel::Row> rows;
+    int position = 0;
+    {
+        const QSignalBlocker quiet(cboShowCategory);
+        cboShowCategory->clear();
+        cboShowCategory->addItem(QStringLiteral("All Businesses"), -1);
+        for (const BusinessesStore::Entry &category : categories) {
+            cboShowCategory->addItem(category.name, category.id);
+            if (category.id == remembered)
+                position = cboShowCategory->count() - 1;
+            rows.append({category.id, false, category.name});
+        }
+        cboShowCategory->setCurrentIndex(position);
+    }
+    m_categories->setRows(rows);
+    cboShowCategory_Click();
+    if (!rows.isEmpty()) {
+        grdCategories->setCurrentIndex(m_categories->index(0, BusinessCategoriesModel::CategoryName));
+        lblDelete[0]->setEnabled(true);
+    } else {
+        lblDelete[0]->setEnabled(false);
+    }
+    if (!rememberedName.trimmed().isEmpty())
+        selectListEntryStartingWith(rememberedName);
+    RefreshBusinessCategoryAssignments(mlngBusinessID);
+}
+
+qint32 frmBusinesses::filterCategoryId() const
+{
+    return cboShowCategory->currentIndex() >= 0 ? cboShowCategory->currentData().toInt() : -1;
+}
+
+void frmBusinesses::cboShowCategory_Click()
+{
+    RefreshBusinessList(filterCategoryId());
+}
+
+void frmBusinesses::selectListEntryStartingWith(const QString &text)
+{
+    for (int row = 0; row < lstBusinesses->count(); ++row) {
+        if (lstBusinesses->item(row)->text().startsWith(text, Qt::CaseInsensitive)) {
+            if (lstBusinesses->currentRow() == row)
+                lstBusinesses_Click();
+            else
+                lstBusinesses->setCurrentRow(row);
+            return;
+        }
+    }
+    const QSignalBlocker quiet(lstBusinesses);
+    lstBusinesses->setCurrentRow(-1);
+}
+
+void frmBusinesses::RefreshBusinessList(qint32 CategoryID, const QString &BusinessName)
+{
+    QList<BusinessesStore::Entry> businesses;
+    try {
+        BusyCursor busy;
+        businesses = BusinessesStore::listedBusinesses(connection(), CategoryID);
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+        return;
+    }
+    {
+        const QSignalBlocker quiet(lstBusinesses);
+        lstBusinesses->clear();
+        for (const BusinessesStore::Entry &business : businesses) {
+            auto *item = new QListWidgetItem(business.name, lstBusinesses);
+            item->setData(Qt::UserRole, business.id);
+        }
+        lstBusinesses->setCurrentRow(-1);
+    }
+    if (lstBusinesses->count() > 0) {
+        setTool(QStringLiteral("btnDelete"), true);
+        EnableControls(true);
+    } else {
+        setTool(QStringLiteral("btnDelete"), false);
+        setTool(QStringLiteral("btnInternet"), false);
+        EnableControls(false);
+    }
+    if (!BusinessName.isEmpty())
+        selectListEntryStartingWith(BusinessName);
+    else if (lstBusinesses->count() > 0)
+        lstBusinesses->setCurrentRow(0);
+}
+
+void frmBusinesses::lstBusinesses_Click()
+{
+    QListWidgetItem *item = lstBusinesses->currentItem();
+    if (!item)
+        return;
+    mlngBusinessID = item->data(Qt::UserRole).toInt();
+    RefreshBusiness(mlngBusinessID);
+}
+
+void frmBusinesses::RefreshBusiness(qint32 BusinessID)
+{
+    std::optional<BusinessesStore::Details> details;
+    try {
+        details = BusinessesStore::business(connection(), BusinessID);
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+    }
+    if (!details) {
+        mlngBusinessID = 0;
+        m_storedName.clear();
+        setTool(QStringLiteral("btnInternet"), false);
+    } else {
+        m_storedName = details->name;
+        txtBusinessName->setText(details->name);
+        for (int i : {0, 1, 3, 4})
+            txtSPInfo[i]->setText(details->value(businessesTextColumns[i]));
+        txtAddress->setPlainText(details->value(BusinessesColumn::Address));
+        txtNotes->setPlainText(details->value(BusinessesColumn::Notes));
+        for (int i = 0; i < 3; ++i)
+            cboSPInfo[i]->setEditText(details->value(businessesComboColumns[i]));
+        setTool(QStringLiteral("btnInternet"), !txtSPInfo[4]->text().isEmpty());
+    }
+    for (QWidget *editor : {static_cast<QWidget *>(txtBusinessName), static_cast<QWidget *>(txtAddress), static_cast<QWidget *>(txtNotes)})
+        m_save->setChanged(editor, false);
+    RefreshContacts(BusinessID);
+    RefreshBusinessCategoryAssignments(BusinessID);
+    RefreshJournal(BusinessID);
+}
+
+void frmBusinesses::RefreshContacts(qint32 BusinessID)
+{
+    try {
+        m_contacts->setRows(BusinessesStore::contacts(connection(), BusinessID, true));
+    } catch (const DbError &error) {
+        m_contacts->setRows({});
+        reportUnexpected(error);
+    }
+    grdContacts->sizeColumnsEqually();
+    lblDelete[1]->setEnabled(m_contacts->rowCount() > 0);
+}
+
+void frmBusinesses::RefreshJournal(qint32 BusinessID)
+{
+    try {
+        m_journal->setRows(BusinessesStore::journal(connection(), BusinessID));
+    } catch (const DbError &error) {
+        m_journal->setRows({});
+        reportUnexpected(error);
+    }
+    grdJournal->sizeColumnsEqually();
+    lblDelete[3]->setEnabled(m_journal->rowCount() > 0);
+}
+
+void frmBusinesses::RefreshBusinessCategoryAssignments(qint32 BusinessID)
+{
+    BusyCursor busy;
+    QList<qint32> assigned;
+    try {
+        assigned = BusinessesStore::assignedCategories(connection(), BusinessID);
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+    }
+    m_categories->setAssigned(assigned);
+    if (m_categories->rowCount() > 0 && !grdCategories->currentIndex().isValid())
+        grdCategories->setCurrentIndex(m_categories->index(0, BusinessCategoriesModel::CategoryName));
+}
+
+void frmBusinesses::EnableControls(bool Enable)
+{
+    QList<QWidget *> controls{lstBusinesses, txtBusinessName, txtAddress, txtNotes, tabAddInfo, grdContacts, grdJournal, grdCategories,
+                              lblAdd[0]};
+    for (int i : {0, 1, 3, 4})
+        controls << txtSPInfo[i];
+    for (QComboBox *combo : cboSPInfo)
+        controls << combo;
+    for (int i : {1, 3}) {
+        controls << lblAdd[i];
+        controls << lblDelete[i];
+    }
+    if (!Enable) {
+        const QSignalBlocker quiet(lstBusinesses);
+        lstBusinesses->clear();
+        txtBusinessName->clear();
+        for (int i : {0, 1, 3, 4})
+            txtSPInfo[i]->clear();
+        txtAddress->clear();
+        txtNotes->clear();
+        for (QComboBox *combo : cboSPInfo)
+            combo->setEditText(QString());
+        for (QWidget *editor : controls)
+            m_save->setChanged(editor, false);
+    }
+    for (QWidget *control : controls)
+        control->setEnabled(Enable);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving the fields when they are left.
+
+bool frmBusinesses::saveName()
+{
+    if (!mcnnBusinesses || mlngBusinessID == 0)
+        return true;
+    const QString name = txtBusinessName->text().trimmed();
+    if (name == m_storedName)
+        return true;
+    if (name.isEmpty()) {
+        Prompts::current().message(QStringLiteral("A Business Name cannot be blank."), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        txtBusinessName->setText(m_storedName);
+        return false;
+    }
+    try {
+        BusinessesStore::rename(connection(), mlngBusinessID, name);
+    } catch (const DbError &error) {
+        if (error.isDuplicateKey()) {
+            Prompts::current().message(QStringLiteral("A business named ") + name + QStringLiteral(" already exisits.  ")
+                                           + QStringLiteral("Business names must be unique."),
+                                       Prompts::Buttons::Ok, Prompts::Icon::Information);
+            txtBusinessName->setText(m_storedName);
+            return false;
+        }
+        reportUnexpected(error);
+        txtBusinessName->setText(m_storedName);
+        return true;
+    }
+    m_storedName = name;
+    // the renamed business stands at the end of the list until the list is refilled
+    const qint32 id = mlngBusinessID;
+    auto *item = new QListWidgetItem(name);
+    item->setData(Qt::UserRole, id);
+    {
+        const QSignalBlocker quiet(lstBusinesses);
+        delete lstBusinesses->takeItem(lstBusinesses->currentRow());
+        lstBusinesses->addItem(item);
+        lstBusinesses->setCurrentItem(item);
+    }
+    lstBusinesses_Click();
+    return true;
+}
+
+bool frmBusinesses::saveText(int index)
+{
+    if (!mcnnBusinesses || mlngBusinessID == 0)
+        return true;
+    QString text;
+    if (index == 2)
+        text = txtAddress->toPlainText();
+    else if (index == 5)
+        text = txtNotes->toPlainText();
+    else
+        text = txtSPInfo[index]->text();
+    try {
+        BusinessesStore::setColumn(connection(), mlngBusinessID, businessesTextColumns[index], text.trimmed());
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+    }
+    return true;
+}
+
+bool frmBusinesses::saveCombo(int index)
+{
+    if (!mcnnBusinesses || mlngBusinessID == 0)
+        return true;
+    QComboBox *combo = cboSPInfo[index];
+    const QString text = combo->currentText().trimmed();
+    try {
+        BusinessesStore::setColumn(connection(), mlngBusinessID, businessesComboColumns[index], text);
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+        return true;
+    }
+    const QString shown = combo->currentText();
+    Module1::AddComboItemIfMissing(combo, text);
+    combo->setEditText(shown);
+    return true;
+}
+
+bool frmBusinesses::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        for (QComboBox *combo : cboSPInfo) {
+            if (watched == combo->lineEdit()) {
+                const auto *key = static_cast<QKeyEvent *>(event);
+                Module1::AutoCompleteCombo(combo, key->key(), key->modifiers());
+                break;
+            }
+        }
+    }
+    return ChildScreen::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands.
+
+void frmBusinesses::Add()
+{
+    m_save->flush();
+    QString name;
+    try {
+        name = frmAddBusiness::Add(0, QStringLiteral("0"), connection());
+    } catch (const DbError &error) {
+        Prompts::current().message(error.description());
+        return;
+    }
+    if (name.isEmpty())
+        return;
+    RefreshBusinessList(filterCategoryId(), name);
+}
+
+void frmBusinesses::Delete()
+{
+    if (!mcnnBusinesses || mlngBusinessID == 0 || !lstBusinesses->currentItem())
+        return;
+    const QString name = lstBusinesses->currentItem()->text();
+    try {
+        const QStringList usage = BusinessesStore::usageLines(connection(), mlngBusinessID, Module3::toQtFormat(dateFormat()));
+        if (Prompts::current().message(BusinessesStore::deleteQuestion(name, usage), Prompts::Buttons::YesNo, Prompts::Icon::Question)
+            != Prompts::Answer::Yes)
+            return;
+        BusyCursor busy;
+        BusinessesStore::deleteBusiness(connection(), mlngBusinessID);
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+        return;
+    }
+    m_storedName.clear();
+    mlngBusinessID = 0;
+    RefreshBusinessList(filterCategoryId());
+}
+
+void frmBusinesses::email()
+{
+    m_save->flush();
+    frmEMail::CreateEMail(frmEMail::BusinessContacts, mlngBusinessID);
+}
+
+void frmBusinesses::VisitWebSite()
+{
+    Module1::OpenWebPage(this, txtSPInfo[4]->text());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The category panel.
+
+void frmBusinesses::addCategory()
+{
+    grdCategories->finishEditing();
+    bool added = false;
+    try {
+        added = BusinessesStore::addCategoryPlaceholder(connection());
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+        return;
+    }
+    if (added)
+        RefreshBusinessCategories();
+    const int row = m_categories->rowNamed(QString::fromLatin1(BusinessesStore::newCategoryName));
+    if (row >= 0) {
+        const QModelIndex index = m_categories->index(row, BusinessCategoriesModel::CategoryName);
+        grdCategories->setFocus();
+        grdCategories->setCurrentIndex(index);
+        grdCategories->edit(index);
+    }
+    lblDelete[0]->setEnabled(true);
+}
+
+void frmBusinesses::deleteCategory()
+{
+    const QModelIndex current = grdCategories->currentIndex();
+    if (m_categories->rowCount() == 0 || !current.isValid())
+        return;
+    try {
+        BusinessesStore::deleteCategory(connection(), m_categories->categories().at(current.row()).id);
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+        return;
+    }
+    RefreshBusinessCategories();
+}
+
+bool frmBusinesses::assignCategory(int row, bool assigned)
+{
+    if (mlngBusinessID == 0)
+        return false;
+    try {
+        BusinessesStore::setAssigned(connection(), mlngBusinessID, m_categories->categories().at(row).id, assigned);
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+        return false;
+    }
+    return true;
+}
+
+bool frmBusinesses::renameCategory(int row, const QString &typed)
+{
+    const QString name = typed.trimmed();
+    const QModelIndex index = m_categories->index(row, BusinessCategoriesModel::CategoryName);
+    if (name.isEmpty()) {
+        Prompts::current().message(QStringLiteral("A Business Category Name cannot be blank."), Prompts::Buttons::Ok,
+                                   Prompts::Icon::Warning);
+        QTimer::singleShot(0, grdCategories, [this, index] {
+            if (index.isValid())
+                grdCategories->edit(index);
+        });
+        return false;
+    }
+    if (name == m_categories->categories().at(row).name)
+        return true;
+    try {
+        BusinessesStore::renameCategory(connection(), m_categories->categories().at(row).id, name);
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+        return false;
+    }
+    // rebuilt once the edit has ended
+    QTimer::singleShot(0, this, [this] { RefreshBusinessCategories(); });
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contacts and journal.
+
+void frmBusinesses::addContact()
+{
+    grdContacts->finishEditing();
+    m_save->flush();
+    if (mlngBusinessID == 0)
+        return;
+    try {
+        BusinessesStore::addContactPlaceholder(connection(), mlngBusinessID);
+    } catch (const DbError &error) {
+        if (!error.isDuplicateKey()) {
+            reportUnexpected(error);
+            return;
+        }
+    }
+    RefreshContacts(mlngBusinessID);
+    const int row = m_contacts->findRow(ContactName, QString::fromLatin1(BusinessesStore::newContactName));
+    if (row >= 0) {
+        const QModelIndex index = m_contacts->index(row, ContactName);
+        grdContacts->setFocus();
+        grdContacts->setCurrentIndex(index);
+        grdContacts->edit(index);
+    }
+    lblDelete[1]->setEnabled(true);
+}
+
+void frmBusinesses::deleteContact()
+{
+    const QModelIndex current = grdContacts->currentIndex();
+    if (!current.isValid())
+        return;
+    try {
+        BusinessesStore::deleteContact(connection(), m_contacts->field(current.row(), ContactContactID).toInt());
+    } catch (const DbError &) {
+        return; // the contact stays; nothing to tell
+    }
+    RefreshContacts(mlngBusinessID);
+}
+
+bool frmBusinesses::editContact(int row, int column, const QVariant &value)
+{
+    const int field = m_contacts->columns().at(column).field;
+    const QString fieldName = BusinessesStore::contactFields.at(field);
+    if (field == ContactName && value.toString().trimmed().isEmpty()) {
+        Prompts::current().message(QStringLiteral("A Contact Name cannot be blank."), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        const QModelIndex index = m_contacts->index(row, column);
+        QTimer::singleShot(0, grdContacts, [this, index] {
+            if (index.isValid())
+                grdContacts->edit(index);
+        });
+        return false;
+    }
+    try {
+        BusinessesStore::setContactField(connection(), m_contacts->field(row, ContactContactID).toInt(), fieldName, value.toString());
+    } catch (const DbError &error) {
+        if (error.isDuplicateKey())
+            Prompts::current().message(QStringLiteral("You cannot have duplicate contact names."), Prompts::Buttons::Ok,
+                                       Prompts::Icon::Warning);
+        else
+            reportUnexpected(error);
+        return false;
+    }
+    return true;
+}
+
+void frmBusinesses::addJournalEntry()
+{
+    if (mlngBusinessID == 0)
+        return;
+    qint32 entryId = 0;
+    try {
+        entryId = BusinessesStore::addJournalEntry(connection(), mlngBusinessID);
+    } catch (const DbError &) {
+        return; // nothing was added; nothing to tell
+    }
+    RefreshJournal(mlngBusinessID);
+    grdJournal->setFocus();
+    const int row = m_journal->findRow(JournalEntryID, entryId);
+    if (row >= 0)
+        grdJournal->setCurrentIndex(m_journal->index(row, JournalSubject));
+    lblDelete[3]->setEnabled(true);
+}
+
+void frmBusinesses::deleteJournalEntry()
+{
+    const QModelIndex current = grdJournal->currentIndex();
+    if (!current.isValid())
+        return;
+    try {
+        BusinessesStore::deleteJournalEntry(connection(), m_journal->field(current.row(), JournalEntryID).toInt());
+    } catch (const DbError &) {
+        return;
+    }
+    RefreshJournal(mlngBusinessID);
+}
+
+bool frmBusinesses::editJournal(int row, int column, const QVariant &value)
+{
+    const int field = m_journal->columns().at(column).field;
+    QVariant stored = value.toString();
+    if (field == JournalEntryDate) {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty()) {
+            stored = QVariant();
+        } else {
+            const QDateTime at = QDateTime::fromString(text, journalDateFormat());
+            if (!at.isValid())
+                return false; // not a date and time: the stored one shows again
+            stored = DbValue::dateTimeText(at);
+        }
+    }
+    try {
+        BusinessesStore::setJournalField(connection(), m_journal->field(row, JournalEntryID).toInt(), BusinessesStore::journalFields.at(field),
+                                         stored);
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+        return false;
+    }
+    if (field == JournalEntryDate) {
+        // the model keeps what the database holds
+        QTimer::singleShot(0, this, [this] { RefreshJournal(mlngBusinessID); });
+    }
+    return true;
+}
+
+void frmBusinesses::editJournalEntry(int row)
+{
+    if (row < 0 || row >= m_journal->rowCount())
+        return;
+    const qint32 entryId = m_journal->field(row, JournalEntryID).toInt();
+    QString text = DbValue::toText(m_journal->field(row, JournalEntry));
+    if (!frmMemo::EditMemo(text, m_journal->columns().at(JournalEntry).caption))
+        return;
+    try {
+        BusinessesStore::setJournalField(connection(), entryId, QStringLiteral("Entry"), text);
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+        return;
+    }
+    RefreshJournal(mlngBusinessID);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void frmBusinesses::closeEvent(QCloseEvent *event)
+{
+    if (mcnnBusinesses) {
+        grdContacts->finishEditing();
+        grdJournal->finishEditing();
+        grdCategories->finishEditing();
+        m_save->flush();
+    }
+    mcnnBusinesses.reset();
+    event->accept();
+}
