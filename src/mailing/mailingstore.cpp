@@ -178,4 +178,46 @@ QVariantList mergedLabels(Connection &c, qint32 labelSetupId)
     return labels;
 }
 
+namespace {
+
+QString mergeTextTable(Paper paper)
+{
+    return paper == Paper::Envelope ? QStringLiteral("EnvelopeText") : QStringLiteral("LabelText");
+}
+
+QString mergeTextKey(Paper paper)
+{
+    return paper == Paper::Envelope ? QStringLiteral("EnvelopeTextID") : QStringLiteral("LabelTextID");
+}
+
+QString mergeTextSetup(Paper paper)
+{
+    return paper == Paper::Envelope ? QStringLiteral("EnvelopeID") : QStringLiteral("LabelSetupID");
+}
+
+} // namespace
+
+Recordset mergeTextRows(Connection &c, Paper paper, qint32 setupId)
+{
+    return c.query(QStringLiteral("SELECT %1 AS RowKey, %2 AS SetupID, [Print], LookUp, Freeze, Label FROM %3 WHERE %2 = ? "
+                                  "ORDER BY LookUp, %1")
+                       .arg(mergeTextKey(paper), mergeTextSetup(paper), mergeTextTable(paper)),
+                   {setupId});
+}
+
+void setAllMergeTextPrinted(Connection &c, Paper paper, qint32 setupId, bool print)
+{
+    c.execute(QStringLiteral("UPDATE %1 SET [Print] = ? WHERE %2 = ?").arg(mergeTextTable(paper), mergeTextSetup(paper)),
+              {print ? -1 : 0, setupId});
+}
+
+void writeMergeTextColumn(Connection &c, Paper paper, qint64 rowKey, const QString &column, const QVariant &value)
+{
+    static const QStringList written{QStringLiteral("Print"), QStringLiteral("Freeze"), QStringLiteral("Label")};
+    if (!written.contains(column))
+        throw DbError(DbError::Kind::General, QStringLiteral("The merged names have no column named ") + column + QLatin1Char('.'));
+    c.execute(QStringLiteral("UPDATE %1 SET [%2] = ? WHERE %3 = ?").arg(mergeTextTable(paper), column, mergeTextKey(paper)),
+              {value, rowKey});
+}
+
 } // namespace MailingStore

@@ -65,4 +65,11 @@ Recordset labelSetupSettings(Connection &c, qint32 labelSetupId);
 Recordset labelsForPrinting(Connection &c, qint32 partyId, qint32 labelTypeId);
 QVariantList mergedLabels(Connection &c, qint32 labelSetupId);
 
+// The merged rows of a set-up as the merge grid shows them (RowKey, SetupID, Print, LookUp,
+// Freeze, Label) by look-up text then key; the Print tick of all of them; one row's Print, Freeze
+// or Label (DbError for any other column).
+Recordset mergeTextRows(Connection &c, Paper paper, qint32 setupId);
+void setAllMergeTextPrinted(Connection &c, Paper paper, qint32 setupId, bool print);
+void writeMergeTextColumn(Connection &c, Paper paper, qint64 rowKey, const QString &column, const QVariant &value);
+
 } // namespace MailingStore

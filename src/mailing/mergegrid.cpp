@@ -1,5 +1,6 @@
 #include "mailing/mergegrid.h"
 
+#include "mailing/mailingstore.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
@@ -41,28 +42,14 @@ int MergeTextModel::column(const QString &key)
 
 MergeTextModel::MergeTextModel(Owner owner, QObject *parent) : QAbstractTableModel(parent), m_owner(owner) {}
 
-QString MergeTextModel::textTable() const
+MailingStore::Paper MergeTextModel::paper() const
 {
-    return m_owner == Owner::Envelope ? QStringLiteral("EnvelopeText") : QStringLiteral("LabelText");
-}
-
-QString MergeTextModel::keyColumn() const
-{
-    return m_owner == Owner::Envelope ? QStringLiteral("EnvelopeTextID") : QStringLiteral("LabelTextID");
-}
-
-QString MergeTextModel::setupColumn() const
-{
-    return m_owner == Owner::Envelope ? QStringLiteral("EnvelopeID") : QStringLiteral("LabelSetupID");
+    return m_owner == Owner::Envelope ? MailingStore::Paper::Envelope : MailingStore::Paper::Label;
 }
 
 void MergeTextModel::load(Connection &connection, qint32 setupId)
 {
-    const Recordset rs = connection.query(QStringLiteral("SELECT ") + keyColumn() + QStringLiteral(" AS RowKey, ") + setupColumn()
-                                              + QStringLiteral(" AS SetupID, [Print], LookUp, Freeze, Label FROM ") + textTable()
-                                              + QStringLiteral(" WHERE ") + setupColumn() + QStringLiteral(" = ? ORDER BY LookUp, ")
-                                              + keyColumn(),
-                                          {setupId});
+    const Recordset rs = MailingStore::mergeTextRows(connection, paper(), setupId);
     QList<Row> rows;
     rows.reserve(rs.recordCount());
     for (const QVariantList &r : rs.rows())
@@ -96,9 +83,7 @@ bool MergeTextModel::setAllPrinted(bool print)
     if (!m_connection || m_rows.isEmpty())
         return true;
     try {
-        m_connection->execute(QStringLiteral("UPDATE ") + textTable() + QStringLiteral(" SET [Print] = ? WHERE ") + setupColumn()
-                                  + QStringLiteral(" = ?"),
-                              {print ? -1 : 0, m_setupId});
+        MailingStore::setAllMergeTextPrinted(*m_connection, paper(), m_setupId, print);
     } catch (const std::exception &error) {
         reportFailure(error);
         return false;
@@ -227,7 +212,7 @@ bool MergeTextModel::setData(const QModelIndex &index, const QVariant &value, in
         bool &field = key == QLatin1String("Print") ? row.print : row.freeze;
         if (ticked == field)
             return true;
-        if (!write(index.row(), key == QLatin1String("Print") ? QStringLiteral("[Print]") : QStringLiteral("Freeze"), ticked ? -1 : 0))
+        if (!write(index.row(), key == QLatin1String("Print") ? QStringLiteral("Print") : QStringLiteral("Freeze"), ticked ? -1 : 0))
             return false;
         field = ticked;
         emit dataChanged(index, index);
@@ -251,9 +236,7 @@ bool MergeTextModel::write(int row, const QString &column, const QVariant &value
     if (!m_connection)
         return false;
     try {
-        m_connection->execute(QStringLiteral("UPDATE ") + textTable() + QStringLiteral(" SET ") + column + QStringLiteral(" = ? WHERE ")
-                                  + keyColumn() + QStringLiteral(" = ?"),
-                              {value, m_rows.at(row).key});
+        MailingStore::writeMergeTextColumn(*m_connection, paper(), m_rows.at(row).key, column, value);
     } catch (const std::exception &error) {
         reportFailure(error);
         return false;

@@ -10,6 +10,10 @@
 
 #include <optional>
 
+namespace MailingStore {
+enum class Paper;
+}
+
 class Connection;
 class QTableView;
 
@@ -80,9 +84,7 @@ private:
         QVariant label;
     };
     bool write(int row, const QString &column, const QVariant &value);
-    QString textTable() const;
-    QString keyColumn() const;
-    QString setupColumn() const;
+    MailingStore::Paper paper() const;
 
     Owner m_owner;
     Connection *m_connection = nullptr;

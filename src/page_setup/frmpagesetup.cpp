@@ -535,19 +535,10 @@ bool frmPageSetup::finish(qint32 &PaperID, QString &Description)
 {
     m_closing = true;
     Description = m_summary;
-    if (!m_accepted) {
-        try {
-            if (m_setup)
-                m_setup->cancelUpdate();
-            if (m_labelDefinitions)
-                m_labelDefinitions->cancelUpdate();
-        } catch (const DbError &) {
-            // Nothing of a cancelled dialog reaches the database; a row that cannot be read back
-            // again is simply let go.
-        }
-    }
-    m_setup.reset();
-    m_labelDefinitions.reset();
+    // Nothing of a cancelled dialog reaches the database: the rows are written only by OK.
+    m_labelSheet.clear();
+    m_cardSheets.reset();
+    m_cardSheet = -1;
     m_makers.clear();
     m_connection.reset();
     PaperID = m_doc->DocID();
@@ -561,8 +552,8 @@ void frmPageSetup::formLoad()
     BusyCursor busy;
     m_connection = std::make_unique<CDBConnection>();
     Connection &c = m_connection->DBConnection();
-    m_setup.reset();
-    m_newLabelRow = false;
+    m_labelSheet.clear();
+    m_labelSheetId = 0;
 
     // First pass: the pages of the paper type.
     switch (m_paperType) {
@@ -593,13 +584,8 @@ void frmPageSetup::formLoad()
         loadEnvelope(c);
         break;
     case LabelSheet: {
-        const bool found = m_setup->recordCount() > 0;
-        m_newLabelRow = !found;
-        const QVariantMap defaults = found ? QVariantMap() : PageSetupStore::rowDefaults(c, QStringLiteral("LabelDefinitions"));
-        const auto column = [&](const char *name) {
-            const QString field = QString::fromLatin1(name);
-            return found ? m_setup->value(field) : defaults.value(field.toLower());
-        };
+        const bool found = m_labelSheetId != 0;
+        const auto column = [&](const char *name) { return m_labelSheet.value(QString::fromLatin1(name)); };
         m_doc->setManufacturerID(m_selectedManufacturerId);
         m_doc->setPartNumber(textOf(column("PartNumber")));
         m_doc->setDescription(textOf(column("Description")));
@@ -641,10 +627,7 @@ void frmPageSetup::formLoad()
 
 void frmPageSetup::loadEnvelope(Connection &c)
 {
-    m_setup = EditRecordset::open(c, QStringLiteral("EnvelopeSetup"), QStringLiteral("EnvelopeID = ?"), {m_paperId});
-    if (m_setup->recordCount() == 0)
-        throw DbError(DbError::Kind::General, QStringLiteral("The envelope set-up %1 does not exist.").arg(m_paperId));
-    const EditRecordset &row = *m_setup;
+    const PageSetupStore::SetupRow row = PageSetupStore::envelopeSetup(c, m_paperId);
     m_doc->setPrinterName(textOf(row.value(QStringLiteral("PrinterName"))));
     m_doc->setPaperSize(intOf(row.value(QStringLiteral("PaperSize"))));
     m_doc->setPaperBin(intOf(row.value(QStringLiteral("PaperBin"))));
@@ -697,7 +680,9 @@ void frmPageSetup::loadLabelSheet(Connection &c)
     }
     txtPartNumber->show();
     cboPartNumbers->hide();
-    m_setup = EditRecordset::open(c, QStringLiteral("LabelDefinitions"), QStringLiteral("LabelID = ?"), {m_paperId});
+    const std::optional<PageSetupStore::SetupRow> sheet = PageSetupStore::labelSheetRow(c, m_paperId);
+    m_labelSheetId = sheet ? m_paperId : 0;
+    m_labelSheet = sheet ? *sheet : PageSetupStore::newLabelSheet(c);
 }
 
 void frmPageSetup::listPrinters()
@@ -955,32 +940,31 @@ void frmPageSetup::orientationChoice(int index)
 // Returns the position to choose: the document's sheet, else the first.
 qint32 frmPageSetup::loadPartNumbers()
 {
-    m_labelDefinitions = EditRecordset::open(m_connection->DBConnection(), QStringLiteral("LabelDefinitions"),
-                                             QStringLiteral("ManufacturerID = ? AND TentCard = -1"),
-                                             {m_doc->ManufacturerID()}, QStringLiteral("LabelID"));
-    EditRecordset &sheets = *m_labelDefinitions;
+    m_cardSheets = PageSetupStore::cardSheets(m_connection->DBConnection(), m_doc->ManufacturerID());
+    m_cardSheet = -1;
     m_listedManufacturerId = m_doc->ManufacturerID();
     cboPartNumbers->clear();
     qint32 remembered = 0;
-    for (sheets.moveFirst(); !sheets.eof(); sheets.moveNext()) {
-        const qint32 labelId = intOf(sheets.value(QStringLiteral("LabelID")));
+    for (const QVariantMap &sheet : std::as_const(*m_cardSheets)) {
+        const auto sheetValue = [&sheet](const QString &column) { return sheet.value(column); };
+        const qint32 labelId = intOf(sheetValue(QStringLiteral("LabelID")));
         {
             const QSignalBlocker quiet(cboPartNumbers);
-            cboPartNumbers->addItem(textOf(sheets.value(QStringLiteral("PartNumber"))), labelId);
+            cboPartNumbers->addItem(textOf(sheetValue(QStringLiteral("PartNumber"))), labelId);
         }
         if (labelId == m_doc->LabelID()) {
             remembered = cboPartNumbers->count() - 1;
-            m_doc->setPartNumber(textOf(sheets.value(QStringLiteral("PartNumber"))));
-            m_doc->setDescription(textOf(sheets.value(QStringLiteral("Description"))));
-            m_doc->setNumberAcross(intOf(sheets.value(QStringLiteral("NumberAcross"))));
-            m_doc->setNumberDown(intOf(sheets.value(QStringLiteral("NumberDown"))));
-            m_doc->setUnitsOfMeasure(intOf(sheets.value(QStringLiteral("UnitsOfMeasure"))));
-            m_doc->setLabelHeight(setupTwipsOf(sheets.value(QStringLiteral("LabelHeight"))));
-            m_doc->setLabelWidth(setupTwipsOf(sheets.value(QStringLiteral("LabelWidth"))));
-            m_doc->setVPitch(setupTwipsOf(sheets.value(QStringLiteral("VPitch"))));
-            m_doc->setHPitch(setupTwipsOf(sheets.value(QStringLiteral("HPitch"))));
-            m_doc->setTopMargin(setupTwipsOf(sheets.value(QStringLiteral("TopMargin"))));
-            m_doc->setLeftMargin(setupTwipsOf(sheets.value(QStringLiteral("LeftMargin"))));
+            m_doc->setPartNumber(textOf(sheetValue(QStringLiteral("PartNumber"))));
+            m_doc->setDescription(textOf(sheetValue(QStringLiteral("Description"))));
+            m_doc->setNumberAcross(intOf(sheetValue(QStringLiteral("NumberAcross"))));
+            m_doc->setNumberDown(intOf(sheetValue(QStringLiteral("NumberDown"))));
+            m_doc->setUnitsOfMeasure(intOf(sheetValue(QStringLiteral("UnitsOfMeasure"))));
+            m_doc->setLabelHeight(setupTwipsOf(sheetValue(QStringLiteral("LabelHeight"))));
+            m_doc->setLabelWidth(setupTwipsOf(sheetValue(QStringLiteral("LabelWidth"))));
+            m_doc->setVPitch(setupTwipsOf(sheetValue(QStringLiteral("VPitch"))));
+            m_doc->setHPitch(setupTwipsOf(sheetValue(QStringLiteral("HPitch"))));
+            m_doc->setTopMargin(setupTwipsOf(sheetValue(QStringLiteral("TopMargin"))));
+            m_doc->setLeftMargin(setupTwipsOf(sheetValue(QStringLiteral("LeftMargin"))));
             m_doc->setLabelID(labelId);
         }
     }
@@ -1048,7 +1032,7 @@ bool frmPageSetup::manufacturerLeave()
             cboManufacturer->setCurrentIndex(cboManufacturer->count() - 1);
         }
         // The maker whose sheets are listed already keeps the sheet chosen or typed.
-        const bool listed = m_labelDefinitions && m_listedManufacturerId == m_doc->ManufacturerID()
+        const bool listed = m_cardSheets && m_listedManufacturerId == m_doc->ManufacturerID()
                             && cboPartNumbers->count() > 0;
         if (m_paperType == Stationery && !listed) {
             const qint32 position = loadPartNumbers();
@@ -1087,12 +1071,16 @@ void frmPageSetup::partNumberPick(bool paperToo)
 {
     const qint32 labelId = itemId(cboPartNumbers, cboPartNumbers->currentIndex());
     bool found = false;
-    if (m_labelDefinitions && cboPartNumbers->currentIndex() >= 0) {
-        m_labelDefinitions->moveFirst();
-        found = m_labelDefinitions->find(QStringLiteral("LabelID"), labelId);
+    if (m_cardSheets && cboPartNumbers->currentIndex() >= 0) {
+        m_cardSheet = -1;
+        for (int i = 0; i < m_cardSheets->size() && m_cardSheet < 0; ++i) {
+            if (intOf(m_cardSheets->at(i).value(QStringLiteral("LabelID"))) == labelId)
+                m_cardSheet = i;
+        }
+        found = m_cardSheet >= 0;
     }
     if (found) {
-        const EditRecordset &row = *m_labelDefinitions;
+        const QVariantMap &row = m_cardSheets->at(m_cardSheet);
         m_doc->setPartNumber(textOf(row.value(QStringLiteral("PartNumber"))));
         m_doc->setDescription(textOf(row.value(QStringLiteral("Description"))));
         m_doc->setPrinterName(textOf(row.value(QStringLiteral("PrinterName"))));
@@ -1287,13 +1275,6 @@ void frmPageSetup::okClicked()
         }
     } catch (const DbError &error) {
         // Nothing was stored: the row waits for another OK or for Cancel.
-        try {
-            if (m_setup)
-                m_setup->cancelUpdate();
-            if (m_labelDefinitions)
-                m_labelDefinitions->cancelUpdate();
-        } catch (const DbError &) {
-        }
         Prompts::current().message(error.message(), Prompts::Buttons::Ok, Prompts::Icon::None);
         return;
     }
@@ -1311,78 +1292,82 @@ void frmPageSetup::reject()
 
 void frmPageSetup::writeEnvelope()
 {
-    EditRecordset &row = *m_setup;
-    row.setValue(QStringLiteral("PrinterName"), m_doc->PrinterName());
-    row.setValue(QStringLiteral("TextAngle"), m_doc->TextAngle());
-    row.setValue(QStringLiteral("PaperSize"), m_doc->PaperSize());
-    row.setValue(QStringLiteral("Height"), m_doc->Height().value());
-    row.setValue(QStringLiteral("Width"), m_doc->Width().value());
-    row.setValue(QStringLiteral("Orientation"), m_doc->Orientation());
-    row.setValue(QStringLiteral("PaperBin"), m_doc->PaperBin());
-    row.setValue(QStringLiteral("UnitsOfMeasure"), m_doc->UnitsOfMeasure());
-    row.setValue(QStringLiteral("ContentPosition"), m_positions.contentPosition);
-    row.setValue(QStringLiteral("ContentTopMargin"), m_positions.contentTop.value());
-    row.setValue(QStringLiteral("ContentLeftMargin"), m_positions.contentLeft.value());
-    row.setValue(QStringLiteral("ReturnAddressPosition"), m_positions.returnPosition);
-    row.setValue(QStringLiteral("ReturnTopMargin"), m_positions.returnTop.value());
-    row.setValue(QStringLiteral("ReturnLeftMargin"), m_positions.returnLeft.value());
-    row.update();
+    PageSetupStore::SetupRow row;
+    row.insert(QStringLiteral("PrinterName"), m_doc->PrinterName());
+    row.insert(QStringLiteral("TextAngle"), m_doc->TextAngle());
+    row.insert(QStringLiteral("PaperSize"), m_doc->PaperSize());
+    row.insert(QStringLiteral("Height"), m_doc->Height().value());
+    row.insert(QStringLiteral("Width"), m_doc->Width().value());
+    row.insert(QStringLiteral("Orientation"), m_doc->Orientation());
+    row.insert(QStringLiteral("PaperBin"), m_doc->PaperBin());
+    row.insert(QStringLiteral("UnitsOfMeasure"), m_doc->UnitsOfMeasure());
+    row.insert(QStringLiteral("ContentPosition"), m_positions.contentPosition);
+    row.insert(QStringLiteral("ContentTopMargin"), m_positions.contentTop.value());
+    row.insert(QStringLiteral("ContentLeftMargin"), m_positions.contentLeft.value());
+    row.insert(QStringLiteral("ReturnAddressPosition"), m_positions.returnPosition);
+    row.insert(QStringLiteral("ReturnTopMargin"), m_positions.returnTop.value());
+    row.insert(QStringLiteral("ReturnLeftMargin"), m_positions.returnLeft.value());
+    PageSetupStore::writeEnvelopeSetup(m_connection->DBConnection(), m_paperId, row);
 }
 
 void frmPageSetup::writeLabelSheet()
 {
-    EditRecordset &row = *m_setup;
-    if (m_newLabelRow)
-        row.addNew();
-    row.setValue(QStringLiteral("ManufacturerID"), makerKey(m_doc->ManufacturerID()));
-    row.setValue(QStringLiteral("PrinterName"), m_doc->PrinterName());
-    row.setValue(QStringLiteral("PaperSize"), m_doc->PaperSize());
-    row.setValue(QStringLiteral("Height"), m_doc->Height().value());
-    row.setValue(QStringLiteral("Width"), m_doc->Width().value());
-    row.setValue(QStringLiteral("PartNumber"), m_doc->PartNumber());
-    row.setValue(QStringLiteral("Description"), m_doc->Description());
+    PageSetupStore::SetupRow row;
+    row.insert(QStringLiteral("ManufacturerID"), makerKey(m_doc->ManufacturerID()));
+    row.insert(QStringLiteral("PrinterName"), m_doc->PrinterName());
+    row.insert(QStringLiteral("PaperSize"), m_doc->PaperSize());
+    row.insert(QStringLiteral("Height"), m_doc->Height().value());
+    row.insert(QStringLiteral("Width"), m_doc->Width().value());
+    row.insert(QStringLiteral("PartNumber"), m_doc->PartNumber());
+    row.insert(QStringLiteral("Description"), m_doc->Description());
     writeSheetGeometry(row);
     // The sheet keeps the orientation and bin the dialog shows.
-    row.setValue(QStringLiteral("Orientation"), m_doc->Orientation());
-    row.setValue(QStringLiteral("PaperBin"), m_doc->PaperBin());
-    row.update();
-    m_newLabelRow = false;
-    m_doc->setLabelID(intOf(row.value(QStringLiteral("LabelID"))));
+    row.insert(QStringLiteral("Orientation"), m_doc->Orientation());
+    row.insert(QStringLiteral("PaperBin"), m_doc->PaperBin());
+    m_labelSheetId = PageSetupStore::saveLabelSheet(m_connection->DBConnection(), m_labelSheetId, row);
+    m_doc->setLabelID(m_labelSheetId);
 }
 
-void frmPageSetup::writeSheetGeometry(EditRecordset &row) const
+void frmPageSetup::writeSheetGeometry(QVariantMap &row) const
 {
-    row.setValue(QStringLiteral("NumberAcross"), m_doc->NumberAcross());
-    row.setValue(QStringLiteral("NumberDown"), m_doc->NumberDown());
-    row.setValue(QStringLiteral("UnitsOfMeasure"), m_doc->UnitsOfMeasure());
-    row.setValue(QStringLiteral("LabelHeight"), m_doc->LabelHeight().value());
-    row.setValue(QStringLiteral("LabelWidth"), m_doc->LabelWidth().value());
-    row.setValue(QStringLiteral("VPitch"), m_doc->VPitch().value());
-    row.setValue(QStringLiteral("HPitch"), m_doc->HPitch().value());
-    row.setValue(QStringLiteral("TopMargin"), m_doc->TopMargin().value());
-    row.setValue(QStringLiteral("LeftMargin"), m_doc->LeftMargin().value());
+    row.insert(QStringLiteral("NumberAcross"), m_doc->NumberAcross());
+    row.insert(QStringLiteral("NumberDown"), m_doc->NumberDown());
+    row.insert(QStringLiteral("UnitsOfMeasure"), m_doc->UnitsOfMeasure());
+    row.insert(QStringLiteral("LabelHeight"), m_doc->LabelHeight().value());
+    row.insert(QStringLiteral("LabelWidth"), m_doc->LabelWidth().value());
+    row.insert(QStringLiteral("VPitch"), m_doc->VPitch().value());
+    row.insert(QStringLiteral("HPitch"), m_doc->HPitch().value());
+    row.insert(QStringLiteral("TopMargin"), m_doc->TopMargin().value());
+    row.insert(QStringLiteral("LeftMargin"), m_doc->LeftMargin().value());
 }
 
 void frmPageSetup::writeCardSheet()
 {
-    if (!m_labelDefinitions)
+    if (!m_cardSheets)
         throw DbError(DbError::Kind::General, QStringLiteral("No card sheet has been chosen."));
-    EditRecordset &row = *m_labelDefinitions;
-    if (m_doc->LabelID() == -1)
-        row.addNew();
-    else if (row.eof())
+    const bool adding = m_doc->LabelID() == -1;
+    if (!adding && m_cardSheet < 0)
         throw DbError(DbError::Kind::General, QStringLiteral("No card sheet has been chosen."));
-    row.setValue(QStringLiteral("TentCard"), -1);
-    row.setValue(QStringLiteral("PaperSize"), m_doc->PaperSize());
-    row.setValue(QStringLiteral("ManufacturerID"), makerKey(m_doc->ManufacturerID()));
-    row.setValue(QStringLiteral("PartNumber"), m_doc->PartNumber());
-    row.setValue(QStringLiteral("Description"), m_doc->Description());
+    PageSetupStore::SetupRow row;
+    row.insert(QStringLiteral("TentCard"), -1);
+    row.insert(QStringLiteral("PaperSize"), m_doc->PaperSize());
+    row.insert(QStringLiteral("ManufacturerID"), makerKey(m_doc->ManufacturerID()));
+    row.insert(QStringLiteral("PartNumber"), m_doc->PartNumber());
+    row.insert(QStringLiteral("Description"), m_doc->Description());
     writeSheetGeometry(row);
-    row.setValue(QStringLiteral("Height"), m_doc->Height().value());
-    row.setValue(QStringLiteral("Width"), m_doc->Width().value());
-    row.setValue(QStringLiteral("Orientation"), m_doc->Orientation());
-    row.update();
-    m_doc->setLabelID(intOf(row.value(QStringLiteral("LabelID"))));
+    row.insert(QStringLiteral("Height"), m_doc->Height().value());
+    row.insert(QStringLiteral("Width"), m_doc->Width().value());
+    row.insert(QStringLiteral("Orientation"), m_doc->Orientation());
+    const qint32 stored = adding ? 0 : intOf(m_cardSheets->at(m_cardSheet).value(QStringLiteral("LabelID")));
+    const qint32 labelId = PageSetupStore::saveLabelSheet(m_connection->DBConnection(), stored, row);
+    row.insert(QStringLiteral("LabelID"), labelId);
+    if (adding) {
+        m_cardSheets->append(row);
+        m_cardSheet = int(m_cardSheets->size()) - 1;
+    } else {
+        (*m_cardSheets)[m_cardSheet] = row;
+    }
+    m_doc->setLabelID(labelId);
 }
 
 QString frmPageSetup::envelopeSummary() const

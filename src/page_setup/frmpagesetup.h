@@ -1,7 +1,7 @@
 #pragma once
 
 #include "page_setup/cdocument.h"
-#include "platform/recordset.h"
+#include <QVariantMap>
 
 #include <QDialog>
 #include <QHash>
@@ -137,7 +137,7 @@ private:
     void writeLabelSheet();
     void writeCardSheet();
     // The counts, unit and lengths of a label or card sheet, into its LabelDefinitions row.
-    void writeSheetGeometry(EditRecordset &row) const;
+    void writeSheetGeometry(QVariantMap &row) const;
     QString envelopeSummary() const;
 
     // Controls.
@@ -181,11 +181,12 @@ private:
     QString m_summary;
     bool m_accepted = false;
     std::unique_ptr<CDBConnection> m_connection;
-    std::optional<EditRecordset> m_setup;            // the EnvelopeSetup or LabelDefinitions row
-    bool m_newLabelRow = false;                      // a label sheet that OK inserts
+    QVariantMap m_labelSheet;                        // the label sheet's stored values
+    qint32 m_labelSheetId = 0;                       // its key; 0 for a sheet that OK inserts
     EnvelopePositions m_positions;
     QList<Maker> m_makers;                           // LabelManufacturers, in the table's order
-    std::optional<EditRecordset> m_labelDefinitions; // the chosen maker's card sheets
+    std::optional<QList<QVariantMap>> m_cardSheets;  // the chosen maker's card sheets, once listed
+    int m_cardSheet = -1;                            // the chosen one among them; -1 for none
     qint32 m_selectedManufacturerId = 0;
     qint32 m_listedManufacturerId = 0; // the maker whose card sheets the part-number list holds
     QString m_partNumberBeforeKey;

@@ -1,6 +1,7 @@
 #include "page_setup/pagesetupstore.h"
 
 #include "platform/connection.h"
+#include "platform/dberror.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
 
@@ -125,6 +126,135 @@ QVariantMap rowDefaults(Connection &c, const QString &table)
     for (int i = 0; i < names.size(); ++i)
         values.insert(names.at(i).toLower(), one.at(0, i));
     return values;
+}
+
+namespace {
+
+const QStringList &envelopeSetupColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("PrinterName"),      QStringLiteral("PaperSize"),         QStringLiteral("PaperBin"),
+        QStringLiteral("UnitsOfMeasure"),   QStringLiteral("Orientation"),       QStringLiteral("Height"),
+        QStringLiteral("Width"),            QStringLiteral("TextAngle"),         QStringLiteral("ContentPosition"),
+        QStringLiteral("ContentTopMargin"), QStringLiteral("ContentLeftMargin"), QStringLiteral("ReturnAddressPosition"),
+        QStringLiteral("ReturnTopMargin"),  QStringLiteral("ReturnLeftMargin")};
+    return columns;
+}
+
+const QStringList &labelSheetColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("ManufacturerID"), QStringLiteral("PartNumber"),     QStringLiteral("Description"),
+        QStringLiteral("TentCard"),       QStringLiteral("LabelHeight"),    QStringLiteral("LabelWidth"),
+        QStringLiteral("NumberAcross"),   QStringLiteral("NumberDown"),     QStringLiteral("TopMargin"),
+        QStringLiteral("LeftMargin"),     QStringLiteral("HPitch"),         QStringLiteral("VPitch"),
+        QStringLiteral("Width"),          QStringLiteral("Height"),         QStringLiteral("Orientation"),
+        QStringLiteral("PrinterName"),    QStringLiteral("PaperSize"),      QStringLiteral("PaperBin"),
+        QStringLiteral("UnitsOfMeasure")};
+    return columns;
+}
+
+// The written columns in the order of the list, each checked against it.
+QStringList pageSetupWrittenColumns(const SetupRow &values, const QStringList &allowed)
+{
+    QStringList names;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (!allowed.contains(it.key()))
+            throw DbError(DbError::Kind::General, QStringLiteral("The set-up has no setting %1.").arg(it.key()));
+        names << it.key();
+    }
+    return names;
+}
+
+SetupRow pageSetupRowOf(const Recordset &rs, int row)
+{
+    SetupRow values;
+    for (int column = 0; column < rs.fields().size(); ++column)
+        values.insert(rs.fields().at(column), rs.rows().at(row).at(column));
+    return values;
+}
+
+} // namespace
+
+SetupRow envelopeSetup(Connection &c, qint32 envelopeId)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT ") + envelopeSetupColumns().join(QStringLiteral(", "))
+                                     + QStringLiteral(" FROM EnvelopeSetup WHERE EnvelopeID = ?"),
+                                 {envelopeId});
+    if (rs.isEmpty())
+        throw DbError(DbError::Kind::General, QStringLiteral("The envelope set-up %1 does not exist.").arg(envelopeId));
+    return pageSetupRowOf(rs, 0);
+}
+
+void writeEnvelopeSetup(Connection &c, qint32 envelopeId, const SetupRow &values)
+{
+    const QStringList names = pageSetupWrittenColumns(values, envelopeSetupColumns());
+    if (names.isEmpty())
+        return;
+    QVariantList params = values.values();
+    params << envelopeId;
+    if (c.execute(QStringLiteral("UPDATE EnvelopeSetup SET ") + names.join(QStringLiteral(" = ?, "))
+                      + QStringLiteral(" = ? WHERE EnvelopeID = ?"),
+                  params)
+        == 0)
+        throw DbError(DbError::Kind::General, QStringLiteral("The envelope set-up %1 does not exist.").arg(envelopeId));
+}
+
+std::optional<SetupRow> labelSheetRow(Connection &c, qint32 labelId)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT LabelID, ") + labelSheetColumns().join(QStringLiteral(", "))
+                                     + QStringLiteral(" FROM LabelDefinitions WHERE LabelID = ?"),
+                                 {labelId});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return pageSetupRowOf(rs, 0);
+}
+
+QList<SetupRow> cardSheets(Connection &c, qint32 manufacturerId)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT LabelID, ") + labelSheetColumns().join(QStringLiteral(", "))
+                                     + QStringLiteral(" FROM LabelDefinitions WHERE ManufacturerID = ? AND TentCard = -1"
+                                                      " ORDER BY LabelID"),
+                                 {manufacturerId});
+    QList<SetupRow> sheets;
+    sheets.reserve(rs.recordCount());
+    for (int row = 0; row < rs.recordCount(); ++row)
+        sheets << pageSetupRowOf(rs, row);
+    return sheets;
+}
+
+SetupRow newLabelSheet(Connection &c)
+{
+    const QVariantMap defaults = rowDefaults(c, QStringLiteral("LabelDefinitions"));
+    SetupRow values;
+    for (const QString &column : labelSheetColumns())
+        values.insert(column, defaults.value(column.toLower()));
+    return values;
+}
+
+qint32 saveLabelSheet(Connection &c, qint32 labelId, const SetupRow &values)
+{
+    const QStringList names = pageSetupWrittenColumns(values, labelSheetColumns());
+    if (labelId == 0) {
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        c.execute(names.isEmpty() ? QStringLiteral("INSERT INTO LabelDefinitions DEFAULT VALUES")
+                                  : QStringLiteral("INSERT INTO LabelDefinitions (") + names.join(QStringLiteral(", "))
+                                        + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                  values.values());
+        return qint32(c.lastInsertId());
+    }
+    if (!names.isEmpty()) {
+        QVariantList params = values.values();
+        params << labelId;
+        if (c.execute(QStringLiteral("UPDATE LabelDefinitions SET ") + names.join(QStringLiteral(" = ?, "))
+                          + QStringLiteral(" = ? WHERE LabelID = ?"),
+                      params)
+            == 0)
+            throw DbError(DbError::Kind::General, QStringLiteral("The label sheet %1 does not exist.").arg(labelId));
+    }
+    return labelId;
 }
 
 } // namespace PageSetupStore

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+
 class Connection;
 
 // The reads and writes of the add-name dialog and the page set-up screen, on the caller's
@@ -39,6 +41,22 @@ struct LabelMaker
 QList<LabelMaker> labelMakers(Connection &c);
 qint32 sheetMakerId(Connection &c, qint32 labelId);
 qint32 addLabelMaker(Connection &c, const QString &name);
+
+// A set-up row by column name (the names as the schema spells them). The writers take only the
+// columns the page set-up screen edits and throw DbError for any other name.
+using SetupRow = QVariantMap;
+
+// The envelope set-up; DbError when it does not exist.
+SetupRow envelopeSetup(Connection &c, qint32 envelopeId);
+void writeEnvelopeSetup(Connection &c, qint32 envelopeId, const SetupRow &values);
+
+// A label or card sheet, nothing when there is none; a maker's card sheets by key; the new sheet's
+// values from the schema's defaults. saveLabelSheet updates the sheet labelId, or inserts a new one
+// when labelId is 0, and returns the sheet's key.
+std::optional<SetupRow> labelSheetRow(Connection &c, qint32 labelId);
+QList<SetupRow> cardSheets(Connection &c, qint32 manufacturerId);
+SetupRow newLabelSheet(Connection &c);
+qint32 saveLabelSheet(Connection &c, qint32 labelId, const SetupRow &values);
 
 // The values a new row of the table takes from the column defaults of the schema, by lower-case
 // column name. The table name must be one of the program's own.

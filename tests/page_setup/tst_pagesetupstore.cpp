@@ -26,6 +26,11 @@ QList<int> pageSetupStoreCounts(Connection &c)
     return counts;
 }
 
+qint32 pageSetupStoreParty(Connection &c)
+{
+    return c.scalar(QStringLiteral("SELECT min(PartyID) FROM Parties")).toInt();
+}
+
 } // namespace
 
 class PageSetupStoreTest : public QObject
@@ -106,6 +111,64 @@ private slots:
         QCOMPARE(makers.last().name, QStringLiteral("Zweig Paper"));
         QCOMPARE(PageSetupStore::sheetMakerId(c, 1), 1);
         QCOMPARE(PageSetupStore::sheetMakerId(c, 999999), 0);
+    }
+
+    // An envelope set-up reads back what was written; a missing set-up or a column the screen does not
+    // edit is refused before anything changes.
+    void envelopeSetupRoundTrip()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        PageSetupStore::addPaperName(c, {1, 0, pageSetupStoreParty(c), QStringLiteral("Invitation envelope")});
+        const qint32 id = qint32(c.scalar(QStringLiteral("SELECT max(EnvelopeID) FROM EnvelopeSetup")).toInt());
+        QCOMPARE(PageSetupStore::envelopeSetup(c, id).value(QStringLiteral("Width")).toDouble(), 13680.0);
+
+        PageSetupStore::writeEnvelopeSetup(c, id, {{QStringLiteral("PrinterName"), QStringLiteral("O'Neil's \"laser\"")},
+                                                   {QStringLiteral("Width"), 12960.0},
+                                                   {QStringLiteral("TextAngle"), 90}});
+        const PageSetupStore::SetupRow row = PageSetupStore::envelopeSetup(c, id);
+        QCOMPARE(row.value(QStringLiteral("PrinterName")).toString(), QStringLiteral("O'Neil's \"laser\""));
+        QCOMPARE(row.value(QStringLiteral("Width")).toDouble(), 12960.0);
+        QCOMPARE(row.value(QStringLiteral("TextAngle")).toInt(), 90);
+
+        QVERIFY_THROWS_EXCEPTION(DbError, PageSetupStore::envelopeSetup(c, id + 1000));
+        QVERIFY_THROWS_EXCEPTION(DbError, PageSetupStore::writeEnvelopeSetup(c, id + 1000, {{QStringLiteral("Width"), 1.0}}));
+        QVERIFY_THROWS_EXCEPTION(DbError, PageSetupStore::writeEnvelopeSetup(c, id, {{QStringLiteral("Width"), 1.0},
+                                                                                     {QStringLiteral("PartyID"), 0}}));
+        QCOMPARE(PageSetupStore::envelopeSetup(c, id).value(QStringLiteral("Width")).toDouble(), 12960.0);
+    }
+
+    // A new sheet is inserted with the schema's defaults for what is not given, then updated by key;
+    // a maker's card sheets are its tent cards only, by key.
+    void labelAndCardSheets()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        const qint32 maker = PageSetupStore::addLabelMaker(c, QStringLiteral("Zweig Paper"));
+        QVERIFY(!PageSetupStore::labelSheetRow(c, 999999));
+        QCOMPARE(PageSetupStore::newLabelSheet(c).value(QStringLiteral("NumberAcross")).toInt(), 1);
+
+        const qint32 plain = PageSetupStore::saveLabelSheet(c, 0, {{QStringLiteral("ManufacturerID"), maker},
+                                                                   {QStringLiteral("PartNumber"), QStringLiteral("Z-1")}});
+        QVERIFY(plain > 0);
+        const qint32 card = PageSetupStore::saveLabelSheet(c, 0, {{QStringLiteral("ManufacturerID"), maker},
+                                                                  {QStringLiteral("PartNumber"), QStringLiteral("Z-2")},
+                                                                  {QStringLiteral("TentCard"), -1}});
+        QCOMPARE(PageSetupStore::saveLabelSheet(c, card, {{QStringLiteral("NumberDown"), 4}}), card);
+        const std::optional<PageSetupStore::SetupRow> stored = PageSetupStore::labelSheetRow(c, card);
+        QVERIFY(stored);
+        QCOMPARE(stored->value(QStringLiteral("NumberDown")).toInt(), 4);
+        QCOMPARE(stored->value(QStringLiteral("LabelWidth")).toDouble(), 12240.0);
+
+        const QList<PageSetupStore::SetupRow> cards = PageSetupStore::cardSheets(c, maker);
+        QCOMPARE(cards.size(), 1);
+        QCOMPARE(cards.first().value(QStringLiteral("LabelID")).toInt(), card);
+
+        QVERIFY_THROWS_EXCEPTION(DbError, PageSetupStore::saveLabelSheet(c, 999999, {{QStringLiteral("NumberDown"), 2}}));
+        QVERIFY_THROWS_EXCEPTION(DbError, PageSetupStore::saveLabelSheet(c, 0, {{QStringLiteral("LabelID"), 5}}));
+        QCOMPARE(pageSetupStoreCount(c, QStringLiteral("LabelDefinitions WHERE ManufacturerID = ") + QString::number(maker)), 2);
     }
 
     void defaultsOfANewRowComeFromTheSchema()
