@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -236,6 +237,96 @@ bool BusinessCategoriesModel::setData(const QModelIndex &index, const QVariant &
         return stored;
     }
     return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+VendorComparisonModel::VendorComparisonModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    m_headers << QStringLiteral("Item");
+}
+
+void VendorComparisonModel::setComparison(const QStringList &fields, const QList<QVariantList> &rows)
+{
+    beginResetModel();
+    m_headers = QStringList{QStringLiteral("Item")};
+    for (int f = 1; f < fields.size(); ++f)
+        m_headers << fields.at(f).mid(2);
+    m_rows = rows;
+    endResetModel();
+}
+
+void VendorComparisonModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+Money VendorComparisonModel::total(int column) const
+{
+    Money sum;
+    for (const QVariantList &row : m_rows) {
+        const QVariant value = row.value(column - 1);
+        if (!value.isNull())
+            sum += Money::fromTenThousandths(value.toLongLong());
+    }
+    return sum;
+}
+
+int VendorComparisonModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || m_rows.isEmpty() ? 0 : int(m_rows.size()) + 1;
+}
+
+int VendorComparisonModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_headers.size()) + 1;
+}
+
+QVariant VendorComparisonModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    const int column = index.column();
+    const bool totals = isTotalRow(index.row());
+    if (role == Qt::TextAlignmentRole && column >= 1)
+        return int(Qt::AlignCenter);
+    if (totals) {
+        if (role == Qt::FontRole) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        if (role == Qt::BackgroundRole)
+            return QApplication::palette().brush(QPalette::Button);
+        if (role == Qt::ForegroundRole)
+            return QApplication::palette().brush(QPalette::ButtonText);
+        if (role == Qt::DisplayRole && column >= 2)
+            return total(column).toCurrencyString(QLocale());
+        if (role == Qt::UserRole && column >= 2)
+            return QVariant::fromValue(total(column));
+        return QVariant();
+    }
+    if (column == 0 || index.row() >= m_rows.size())
+        return QVariant();
+    const QVariant value = m_rows.at(index.row()).value(column - 1);
+    if (role == Qt::UserRole)
+        return column >= 2 && !value.isNull() ? QVariant::fromValue(Money::fromTenThousandths(value.toLongLong())) : value;
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (value.isNull())
+        return QString();
+    if (column == 1)
+        return value.toString();
+    return Money::fromTenThousandths(value.toLongLong()).toCurrencyString(QLocale());
+}
+
+QVariant VendorComparisonModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 1 || section > m_headers.size())
+        return QVariant();
+    return m_headers.at(section - 1);
 }
 
 // ---------------------------------------------------------------------------------------------

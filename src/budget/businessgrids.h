@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTableView>
 
+#include "platform/money.h"
+
 #include <functional>
 
 // The grids and links of the businesses and party vendors screens.
@@ -85,6 +87,32 @@ private:
     QList<Row> m_rows;
 };
 
+// The comparison of a category's vendor quotes: a narrow blank column, "Item", then one column
+// per vendor with the item's amounts as currency; a total row in bold below the items.
+class VendorComparisonModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit VendorComparisonModel(QObject *parent = nullptr);
+
+    // From the comparison's fields: the item, then one field per vendor named by two characters
+    // and the caption; amounts in ten-thousandths, Null where a vendor does not quote the item.
+    void setComparison(const QStringList &fields, const QList<QVariantList> &rows);
+    void clear();
+    bool isTotalRow(int row) const { return !m_rows.isEmpty() && row == m_rows.size(); }
+    // The total of a vendor column (2 on).
+    Money total(int column) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QStringList m_headers; // of columns 1 on
+    QList<QVariantList> m_rows;
+};
+
 // A grid in which Tab leaves from the last cell and Shift+Tab from the first visible cell of the
 // first row, and whose button column ("...") reports clicks on its cell buttons.
 class BusinessGridView : public QTableView
@@ -102,6 +130,7 @@ public:
     void sizeColumnsEqually();
     // Ends the cell edit in progress, keeping the typed text.
     void finishEditing();
+    bool isEditing() const { return state() == EditingState; }
 
 signals:
     void cellButtonClicked(const QModelIndex &index);

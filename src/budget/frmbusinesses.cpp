@@ -386,6 +386,7 @@ void frmBusinesses::RefreshBusinessCategories()
         cboShowCategory->setCurrentIndex(position);
     }
     m_categories->setRows(rows);
+    grdCategories->resizeColumnToContents(BusinessCategoriesModel::Assign);
     cboShowCategory_Click();
     if (!rows.isEmpty()) {
         grdCategories->setCurrentIndex(m_categories->index(0, BusinessCategoriesModel::CategoryName));
@@ -504,6 +505,8 @@ void frmBusinesses::RefreshContacts(qint32 BusinessID)
         reportUnexpected(error);
     }
     grdContacts->sizeColumnsEqually();
+    if (m_contacts->rowCount() > 0)
+        grdContacts->setCurrentIndex(m_contacts->index(0, ContactName));
     lblDelete[1]->setEnabled(m_contacts->rowCount() > 0);
 }
 
@@ -516,6 +519,8 @@ void frmBusinesses::RefreshJournal(qint32 BusinessID)
         reportUnexpected(error);
     }
     grdJournal->sizeColumnsEqually();
+    if (m_journal->rowCount() > 0)
+        grdJournal->setCurrentIndex(m_journal->index(0, JournalEntryDate));
     lblDelete[3]->setEnabled(m_journal->rowCount() > 0);
 }
 
@@ -927,6 +932,9 @@ void frmBusinesses::editJournalEntry(int row)
         return;
     }
     RefreshJournal(mlngBusinessID);
+    const int edited = m_journal->findRow(JournalEntryID, entryId);
+    if (edited >= 0)
+        grdJournal->setCurrentIndex(m_journal->index(edited, JournalEntry));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -227,6 +227,53 @@ bool masterBudget(const QString &file)
     return saved;
 }
 
+// The business contacts: a florist with its contacts, journal and business categories.
+bool businessesScreen(const QString &file)
+{
+    BudgetFixture t;
+    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
+    LocalePatterns::install(&patterns);
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
+    for (const char *name : {"Blooming Branches Florist", "Cedar Hall Caterers", "DJ Ari Sound", "Harbor View Manor", "Lens & Light Studio"})
+        t.business(QString::fromLatin1(name));
+    const qint32 florist = t.c.scalar(QStringLiteral("SELECT BusinessID FROM Businesses WHERE BusinessName = 'Blooming Branches Florist'")).toInt();
+    t.c.execute(QStringLiteral("UPDATE Businesses SET BusinessPhone = '(212) 555-0148', Fax = '(212) 555-0149', "
+                               "Address = '210 West 18th Street', City = 'New York', State = 'NY', PostalCode = '10011', "
+                               "Country = 'USA', WWW = 'www.bloomingbranches.example', "
+                               "Notes = 'Centerpieces in white and blue; delivery by 4 pm.' WHERE BusinessID = ?"),
+                {florist});
+    t.c.execute(QStringLiteral("INSERT INTO BusinessContacts (BusinessID, ContactName, JobTitle, EMail, Phone) VALUES "
+                               "(?, 'Dana Levin', 'Owner', 'dana@bloomingbranches.example', '(212) 555-0148'), "
+                               "(?, 'Sam Ortiz', 'Designer', 'sam@bloomingbranches.example', '(212) 555-0150')"),
+                {florist, florist});
+    t.c.execute(QStringLiteral("INSERT INTO BusinessJournal (BusinessID, EntryDate, Subject, Entry) VALUES "
+                               "(?, '2026-11-02 10:30:00', 'First call', 'Asked for a quote for 18 tables.'), "
+                               "(?, '2026-11-20 15:05:00', 'Tasting of colors', 'Chose white hydrangeas.')"),
+                {florist, florist});
+    for (const char *category : {"Caterers", "Florists", "Music", "Photographers", "Reception Sites"})
+        t.c.execute(QStringLiteral("INSERT INTO BusinessCategories (BusinessCategoryName) VALUES (?)"), {QString::fromLatin1(category)});
+    t.c.execute(QStringLiteral("INSERT INTO CategoriesToBusinesses (BusinessID, BusinessCategoryID) "
+                               "SELECT ?, BusinessCategoryID FROM BusinessCategories WHERE BusinessCategoryName = 'Florists'"),
+                {florist});
+    registerBudgetScreens();
+    bool saved = false;
+    {
+        frmMDI window;
+        window.MDIForm_Load();
+        window.ClickSlider(QStringLiteral("btnBusinesses"));
+        if (auto *tabs = window.activeScreen()->findChild<QTabWidget *>(QStringLiteral("tabAddInfo")))
+            tabs->setCurrentIndex(0);
+        window.resize(1180, 680);
+        window.show();
+        settle();
+        saved = window.grab().save(file);
+    }
+    ChildScreens::setFactory(QStringLiteral("frmBusinesses"), {});
+    ChildScreens::setFactory(QStringLiteral("frmMasterBudget"), {});
+    LocalePatterns::install(nullptr);
+    return saved;
+}
+
 // A clock that moves on a second at each reading and calls back at its first one: in start-up, the
 // start of the splash wait, which lets no window messages run.
 class SplashWaitClock final : public Clock
@@ -289,6 +336,7 @@ const Scene scenes[] = {
     {"preview-window.png", previewWindow},
     {"worksheet-dialog.png", worksheetDialog},
     {"master-budget.png", masterBudget},
+    {"businesses-screen.png", businessesScreen},
     {"splash-start-up.png", splashStartUp},
 };
 

@@ -1,0 +1,206 @@
+// bench_vendors [--scale N] [benchmark database]: the business contacts and party vendors screens as
+// the user gets them. The main window's navigation opens the businesses screen (created, loaded,
+// shown and painted offscreen) and its filter is switched to the business category with the most
+// businesses and back; each step is compared with the bare SQL reads of the same rows. The two sides
+// run in turn, round after round. Without a database one is made with make_bench_db (beside this
+// program) at the scale in a temporary folder. The database given is not changed: the benchmark works
+// on a copy.
+#include "app/frmmdi.h"
+#include "app/programscreens.h"
+#include "benchsupport.h"
+#include "platform/cdbconnection.h"
+#include "platform/clock.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+#include "platform/settings.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <vector>
+
+namespace {
+
+QTextStream out(stdout);
+QTextStream err(stderr);
+
+constexpr int vendorsRounds = 7;
+
+// The rows the businesses screen reads to show a list and its first business, read bare.
+void vendorsBareBusinessList(Connection &c, qint32 categoryId)
+{
+    const Recordset list = categoryId > 0
+                               ? c.query(QStringLiteral("SELECT b.BusinessID, b.BusinessName FROM Businesses b "
+                                                        "JOIN CategoriesToBusinesses l ON l.BusinessID = b.BusinessID "
+                                                        "WHERE b.IsBudget = 0 AND b.IsActual = 0 AND b.IsVisible <> 0 "
+                                                        "AND l.BusinessCategoryID = ? ORDER BY b.BusinessName"),
+                                         {categoryId})
+                               : c.query(QStringLiteral("SELECT BusinessID, BusinessName FROM Businesses "
+                                                        "WHERE IsBudget = 0 AND IsActual = 0 AND IsVisible <> 0 ORDER BY BusinessName"));
+    if (list.isEmpty())
+        return;
+    const QVariant first = list.at(0, 0);
+    c.query(QStringLiteral("SELECT * FROM Businesses WHERE BusinessID = ?"), {first});
+    c.query(QStringLiteral("SELECT * FROM BusinessContacts WHERE BusinessID = ? ORDER BY ContactName"), {first});
+    c.query(QStringLiteral("SELECT BusinessCategoryID FROM CategoriesToBusinesses WHERE BusinessID = ?"), {first});
+    c.query(QStringLiteral("SELECT * FROM BusinessJournal WHERE BusinessID = ? ORDER BY EntryDate DESC"), {first});
+}
+
+void vendorsBareBusinessesOpening(Connection &c)
+{
+    c.query(QStringLiteral("SELECT BusinessCategoryID, BusinessCategoryName FROM BusinessCategories ORDER BY BusinessCategoryName"));
+    c.query(QStringLiteral("SELECT DISTINCT City FROM Businesses ORDER BY City"));
+    c.query(QStringLiteral("SELECT DISTINCT State FROM Businesses ORDER BY State"));
+    vendorsBareBusinessList(c, 0);
+}
+
+// Closes the open screen outside the timing, so that an opening run measures the opening alone.
+void vendorsCloseOpenScreen(frmMDI &window)
+{
+    auto *area = window.findChild<QMdiArea *>();
+    for (QMdiSubWindow *sub : area->subWindowList()) {
+        sub->close();
+        delete sub;
+    }
+    QCoreApplication::processEvents();
+}
+
+template <typename T>
+T *vendorsControl(frmMDI &window, const char *name)
+{
+    ChildScreen *screen = window.activeScreen();
+    T *control = screen ? screen->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+    if (!control)
+        throw DbError(DbError::Kind::General, QStringLiteral("the screen has no %1").arg(QLatin1String(name)));
+    return control;
+}
+
+struct VendorsStep
+{
+    std::vector<double> product;
+    std::vector<double> bare;
+    void clear()
+    {
+        product.clear();
+        bare.clear();
+    }
+};
+
+void vendorsPrint(const QString &what, const VendorsStep &step)
+{
+    out << QStringLiteral("%1: %2 ms (bare reads of the same rows: %3 ms)\n")
+               .arg(what)
+               .arg(Bench::median(step.product), 0, 'f', 1)
+               .arg(Bench::median(step.bare), 0, 'f', 1);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const Bench::Arguments args = Bench::arguments(QCoreApplication::arguments());
+    if (!args.valid)
+        return Bench::usage(QStringLiteral("bench_vendors"));
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        err << "bench_vendors: no temporary folder\n";
+        return 1;
+    }
+    const QString database = work.filePath(QString::fromLatin1(CDBConnection::databaseFileName));
+    if (!Bench::prepareDatabase(args.database, database, QStringLiteral("bench_vendors"), args.scale))
+        return 1;
+    Settings::useStoreFile(work.filePath(QStringLiteral("settings.ini")));
+    Bench::QuietPrompts prompts;
+    Prompts::install(&prompts);
+    const FixedClock clock(QDateTime(QDate(2026, 1, 15), QTime(10, 0)));
+    Clock::install(&clock);
+    registerProgramScreens();
+
+    int status = 0;
+    try {
+        frmMDI window;
+        window.setAppDataPath(work.path());
+        window.resize(1280, 800);
+        window.show();
+        QCoreApplication::processEvents();
+
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        const Recordset busiest = c.query(QStringLiteral("SELECT l.BusinessCategoryID, k.BusinessCategoryName, count(*) "
+                                                         "FROM CategoriesToBusinesses l JOIN BusinessCategories k "
+                                                         "ON k.BusinessCategoryID = l.BusinessCategoryID "
+                                                         "GROUP BY l.BusinessCategoryID ORDER BY count(*) DESC LIMIT 1"));
+        const qint32 categoryId = busiest.isEmpty() ? 0 : busiest.at(0, 0).toInt();
+        const QString categoryName = busiest.isEmpty() ? QString() : busiest.at(0, 1).toString();
+        const int businesses = c.scalar(QStringLiteral("SELECT count(*) FROM Businesses WHERE IsVisible <> 0 AND IsBudget = 0 "
+                                                       "AND IsActual = 0")).toInt();
+
+        VendorsStep opening, switching;
+        int listed = 0;
+        const auto chooseFilter = [&](const QString &text) {
+            auto *filter = vendorsControl<QComboBox>(window, "cboShowCategory");
+            const int index = filter->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            filter->setCurrentIndex(index);
+            emit filter->activated(index);
+            QCoreApplication::processEvents();
+        };
+        const auto product = [&] {
+            vendorsCloseOpenScreen(window);
+            const double openMs = Bench::elapsedMs([&] {
+                window.ClickSlider(QStringLiteral("btnBusinesses"));
+                QCoreApplication::processEvents();
+            });
+            listed = vendorsControl<QListWidget>(window, "lstBusinesses")->count();
+            const double switchMs = Bench::elapsedMs([&] {
+                chooseFilter(categoryName);
+                chooseFilter(QStringLiteral("All Businesses"));
+            }) / 2;
+            opening.product.push_back(openMs);
+            switching.product.push_back(switchMs);
+            return openMs + switchMs;
+        };
+        const auto baseline = [&] {
+            const double openMs = Bench::elapsedMs([&] { vendorsBareBusinessesOpening(c); });
+            const double switchMs = Bench::elapsedMs([&] {
+                vendorsBareBusinessList(c, categoryId);
+                vendorsBareBusinessList(c, 0);
+            }) / 2;
+            opening.bare.push_back(openMs);
+            switching.bare.push_back(switchMs);
+            return openMs + switchMs;
+        };
+        product(); // the first run fills the caches of both sides
+        baseline();
+        opening.clear();
+        switching.clear();
+        const Bench::Paired both = Bench::alternate(vendorsRounds, product, baseline);
+
+        out << "businesses: " << businesses << ", listed on opening: " << listed << ", filter \"" << categoryName << "\"\n";
+        vendorsPrint(QStringLiteral("opening the businesses screen through the navigation, shown and painted"), opening);
+        vendorsPrint(QStringLiteral("switching its filter, list painted"), switching);
+        out << "medians of " << both.rounds << " rounds, screens and bare reads in turn; goal: under 200 ms each step, ratio at most 3\n";
+        vendorsCloseOpenScreen(window);
+        if (prompts.failures > 0) {
+            err << "bench_vendors: the screens reported " << prompts.failures << " messages\n";
+            status = 1;
+        } else {
+            out << QStringLiteral("ratio %1\n").arg(both.ratio, 0, 'f', 2);
+        }
+    } catch (const DbError &error) {
+        err << "bench_vendors: " << error.message() << '\n';
+        status = 1;
+    }
+    Clock::install(nullptr);
+    Prompts::install(nullptr);
+    Settings::useStoreFile(QString());
+    return status;
+}

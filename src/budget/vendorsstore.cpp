@@ -1,0 +1,154 @@
+#include "budget/vendorsstore.h"
+
+#include "budget/budgetmodel.h"
+#include "names/czeffunctions.h"
+#include "platform/connection.h"
+#include "platform/dbvalue.h"
+#include "platform/transaction.h"
+
+namespace VendorsStore {
+
+QList<Category> vendorCategories(Connection &c, qint32 partyId)
+{
+    const Recordset rows = c.query(QStringLiteral("SELECT CategoryID, Category FROM ExpenseCategories "
+                                                  "WHERE VendorRequired <> 0 AND PartyID = ? ORDER BY Category, CategoryID"),
+                                   {partyId});
+    QList<Category> categories;
+    for (const QVariantList &row : rows.rows())
+        categories.append({row.at(0).toInt(), DbValue::toText(row.at(1))});
+    return categories;
+}
+
+QList<Vendor> eventVendors(Connection &c, qint32 partyId)
+{
+    const Recordset rows = c.query(
+        QStringLiteral("SELECT w.BusinessAssignmentID, b.BusinessID, w.CategoryID, b.BusinessName, w.Selected, b.Address, b.City, "
+                       "b.State, b.PostalCode, b.Country, b.BusinessPhone, b.Fax, b.WWW, b.Notes, b.IsVisible "
+                       "FROM BusinessPartyAssignments w JOIN Businesses b ON b.BusinessID = w.BusinessID "
+                       "JOIN ExpenseCategories e ON e.CategoryID = w.CategoryID "
+                       "WHERE w.WorksheetType = 2 AND e.PartyID = ? ORDER BY b.BusinessName, w.BusinessAssignmentID"),
+        {partyId});
+    QList<Vendor> vendors;
+    vendors.reserve(rows.recordCount());
+    for (const QVariantList &row : rows.rows()) {
+        Vendor v;
+        v.assignmentId = row.at(0).toInt();
+        v.businessId = row.at(1).toInt();
+        v.categoryId = row.at(2).toInt();
+        v.name = DbValue::toText(row.at(3));
+        v.selected = DbValue::toBool(row.at(4));
+        v.address = DbValue::toText(row.at(5));
+        v.city = DbValue::toText(row.at(6));
+        v.state = DbValue::toText(row.at(7));
+        v.postalCode = DbValue::toText(row.at(8));
+        v.country = DbValue::toText(row.at(9));
+        v.phone = DbValue::toText(row.at(10));
+        v.fax = DbValue::toText(row.at(11));
+        v.www = DbValue::toText(row.at(12));
+        v.notes = DbValue::toText(row.at(13));
+        v.visible = DbValue::toBool(row.at(14));
+        vendors.append(v);
+    }
+    return vendors;
+}
+
+QList<Quote> categoryQuotes(Connection &c, qint32 categoryId)
+{
+    const Recordset rows = c.query(QStringLiteral("SELECT w.BusinessAssignmentID, b.BusinessName, w.Selected "
+                                                  "FROM BusinessPartyAssignments w JOIN Businesses b ON b.BusinessID = w.BusinessID "
+                                                  "WHERE w.CategoryID = ? AND w.WorksheetType = 2 ORDER BY b.BusinessName, w.BusinessAssignmentID"),
+                                   {categoryId});
+    QList<Quote> quotes;
+    for (const QVariantList &row : rows.rows())
+        quotes.append({row.at(0).toInt(), DbValue::toText(row.at(1)), DbValue::toBool(row.at(2))});
+    return quotes;
+}
+
+void setContractVendor(Connection &c, qint32 assignmentId, qint32 categoryId)
+{
+    c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET Selected = CASE WHEN BusinessAssignmentID = ? THEN -1 ELSE 0 END "
+                             "WHERE CategoryID = ? AND WorksheetType = 2"),
+              {assignmentId, categoryId});
+    CZefFunctions functions;
+    functions.UpdateMasterBudget(categoryId, false, true);
+}
+
+DeletedVendor deleteVendor(Connection &c, qint32 assignmentId)
+{
+    DeletedVendor deleted;
+    {
+        Transaction transaction(c);
+        const Recordset rows = c.query(QStringLiteral("SELECT w.CategoryID, w.Selected, w.BusinessID, b.IsVisible "
+                                                      "FROM BusinessPartyAssignments w JOIN Businesses b ON b.BusinessID = w.BusinessID "
+                                                      "WHERE w.BusinessAssignmentID = ?"),
+                                       {assignmentId});
+        if (rows.isEmpty())
+            return deleted;
+        deleted.found = true;
+        deleted.categoryId = rows.at(0, 0).toInt();
+        deleted.wasContract = DbValue::toBool(rows.at(0, 1));
+        const qint32 businessId = rows.at(0, 2).toInt();
+        c.execute(QStringLiteral("DELETE FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"), {assignmentId});
+        // a business known only as a vendor goes with its last worksheet
+        if (!DbValue::toBool(rows.at(0, 3)))
+            c.execute(QStringLiteral("DELETE FROM Businesses WHERE BusinessID = ? AND IsBudget = 0 AND IsActual = 0 "
+                                     "AND NOT EXISTS (SELECT 1 FROM BusinessPartyAssignments WHERE BusinessID = ?)"),
+                      {businessId, businessId});
+        transaction.commit();
+    }
+    if (deleted.wasContract) {
+        CZefFunctions functions;
+        functions.UpdateMasterBudget(deleted.categoryId, false, true);
+    }
+    return deleted;
+}
+
+void deleteCategory(Connection &c, qint32 categoryId)
+{
+    Transaction transaction(c);
+    c.execute(QStringLiteral("DELETE FROM ExpenseCategories WHERE CategoryID = ?"), {categoryId});
+    transaction.commit();
+}
+
+VendorBusiness settleBusiness(Connection &c, qint32 chosenBusinessId, const QString &typedName)
+{
+    if (chosenBusinessId > 0) {
+        const QVariant name = c.scalar(QStringLiteral("SELECT BusinessName FROM Businesses WHERE BusinessID = ?"), {chosenBusinessId});
+        if (name.isValid())
+            return {chosenBusinessId, DbValue::toText(name)};
+    }
+    const QString trimmed = typedName.trimmed();
+    const Recordset found = c.query(QStringLiteral("SELECT BusinessID, BusinessName FROM Businesses WHERE BusinessName = ?"), {trimmed});
+    if (!found.isEmpty())
+        return {found.at(0, 0).toInt(), DbValue::toText(found.at(0, 1))};
+    return {0, trimmed};
+}
+
+bool quotesFor(Connection &c, qint32 businessId, qint32 categoryId)
+{
+    if (businessId == 0)
+        return false;
+    return c.scalar(QStringLiteral("SELECT count(*) FROM BusinessPartyAssignments WHERE BusinessID = ? AND CategoryID = ? "
+                                   "AND WorksheetType = 2"),
+                    {businessId, categoryId})
+               .toInt()
+           > 0;
+}
+
+qint32 attachVendor(Connection &c, qint32 categoryId, const VendorBusiness &business, bool visible)
+{
+    Transaction transaction(c);
+    qint32 businessId = business.businessId;
+    if (businessId == 0) {
+        c.execute(QStringLiteral("INSERT INTO Businesses (BusinessName, IsVisible) VALUES (?, ?)"), {business.name, visible ? -1 : 0});
+        businessId = qint32(c.lastInsertId());
+    }
+    c.execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (BusinessID, CategoryID, WorksheetType) VALUES (?, ?, 2)"),
+              {businessId, categoryId});
+    const qint32 worksheetId = qint32(c.lastInsertId());
+    BudgetModel::copyBudgetItems(c, categoryId, worksheetId);
+    transaction.commit();
+    return worksheetId;
+}
+
+} // namespace VendorsStore
