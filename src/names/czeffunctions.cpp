@@ -660,21 +660,13 @@ void CZefFunctions::listOnFamilyAndFriends(const QList<qint32> &GroupIDs, Connec
                   + inList
                   + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM PartyDetails d WHERE d.PartyID = ? AND d.GroupID = g.GroupID)"),
               {list, ids, list});
-    try {
-        // The primary person as the primary invitee; an invitation already there keeps its flag.
-        c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) SELECT ?, n.GuestID, -1 "
-                                 "FROM GuestNames n WHERE n.GroupID")
-                      + inList
-                      + QStringLiteral(" AND n.Type = 0 AND NOT EXISTS "
-                                       "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"),
-                  {list, ids, list});
-    } catch (const DbError &) {
-        // a household without a primary person is still listed
-    }
-    c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) SELECT ?, n.GuestID, 0 "
+    // Every person who is nobody's guest is invited, the primary person as the primary invitee; an
+    // invitation already there keeps its flag.
+    c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) "
+                             "SELECT ?, n.GuestID, CASE WHEN n.Type = 0 THEN -1 ELSE 0 END "
                              "FROM GuestNames n WHERE n.GroupID")
                   + inList
-                  + QStringLiteral(" AND n.GuestOf = 0 AND NOT EXISTS "
+                  + QStringLiteral(" AND (n.Type = 0 OR n.GuestOf = 0) AND NOT EXISTS "
                                    "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"),
               {list, ids, list});
 }
