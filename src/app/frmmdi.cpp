@@ -486,6 +486,19 @@ void frmMDI::ChangeChildBand(qint32 Index)
     abrMDI_ChildBandChange(Index);
 }
 
+void frmMDI::ShowChildBand(qint32 Index)
+{
+    if (Index < 0 || Index >= m_pages->count())
+        throw std::out_of_range("Subscript out of range");
+    {
+        const QSignalBlocker quiet(m_pages);
+        m_pages->setCurrentIndex(Index);
+    }
+    SetSliderVisible(true);
+    RecalcLayout();
+    m_pageButtons.at(Index).first()->setChecked(true);
+}
+
 void frmMDI::abrMDI_ChildBandChange(int pageIndex)
 {
     SetSliderVisible(true);

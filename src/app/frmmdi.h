@@ -51,6 +51,10 @@ public:
     // Makes page Index (0 Contacts ... 5 Utilities) the current page, which opens its first screen.
     // An index outside 0 to 5 throws.
     void ChangeChildBand(qint32 Index);
+    // Makes page Index the current page as ChangeChildBand does (the navigation bar shown, the page's
+    // first button selected) without opening its first screen: for a caller that opens a screen of
+    // that page itself. An index outside 0 to 5 throws.
+    void ShowChildBand(qint32 Index);
     int currentPage() const;
     bool isSliderVisible() const;
     void SetSliderVisible(bool visible);

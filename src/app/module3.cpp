@@ -67,6 +67,40 @@ QStringList SystemLocalePatterns::timePatterns() const
     return {Module3::fromQtFormat(QLocale::system().timeFormat(QLocale::LongFormat))};
 }
 
+Qt::DayOfWeek SystemLocalePatterns::firstDayOfWeek() const
+{
+    return QLocale::system().firstDayOfWeek();
+}
+
+QStringList SystemLocalePatterns::weekdayNames() const
+{
+    QStringList names;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        names << QLocale::system().standaloneDayName(day, QLocale::LongFormat);
+    return names;
+}
+
+QStringList SystemLocalePatterns::monthNames() const
+{
+    QStringList names;
+    for (int month = 1; month <= 12; ++month)
+        names << QLocale::system().standaloneMonthName(month, QLocale::LongFormat);
+    return names;
+}
+
+QStringList FixedLocalePatterns::englishWeekdayNames()
+{
+    return {QStringLiteral("Monday"), QStringLiteral("Tuesday"), QStringLiteral("Wednesday"), QStringLiteral("Thursday"),
+            QStringLiteral("Friday"), QStringLiteral("Saturday"), QStringLiteral("Sunday")};
+}
+
+QStringList FixedLocalePatterns::englishMonthNames()
+{
+    return {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),     QStringLiteral("April"),
+            QStringLiteral("May"),     QStringLiteral("June"),     QStringLiteral("July"),      QStringLiteral("August"),
+            QStringLiteral("September"), QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
+}
+
 namespace Module3 {
 
 QString GetShortDateFormat()

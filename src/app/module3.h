@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <Qt>
 
 #include <stdexcept>
 
@@ -16,6 +17,12 @@ public:
     virtual QStringList shortDatePatterns() const = 0;
     // Every time pattern of the user's locale, in the order the platform reports them.
     virtual QStringList timePatterns() const = 0;
+    // The day on which the user's weeks begin.
+    virtual Qt::DayOfWeek firstDayOfWeek() const = 0;
+    // The full names of the weekdays, Monday first (seven names), and of the months, January first
+    // (twelve names).
+    virtual QStringList weekdayNames() const = 0;
+    virtual QStringList monthNames() const = 0;
 
     // The patterns in use: the system locale's unless a test installed others.
     static const LocalePatterns &current();
@@ -28,22 +35,36 @@ class SystemLocalePatterns final : public LocalePatterns
 public:
     QStringList shortDatePatterns() const override;
     QStringList timePatterns() const override;
+    Qt::DayOfWeek firstDayOfWeek() const override;
+    QStringList weekdayNames() const override;
+    QStringList monthNames() const override;
 };
 
-// Patterns a test gives.
+// Patterns a test gives. Without a first day and names: weeks from Sunday, English names.
 class FixedLocalePatterns final : public LocalePatterns
 {
 public:
-    FixedLocalePatterns(QStringList shortDates, QStringList times)
-        : m_shortDates(std::move(shortDates)), m_times(std::move(times))
+    FixedLocalePatterns(QStringList shortDates, QStringList times, Qt::DayOfWeek firstDay = Qt::Sunday,
+                        QStringList weekdays = englishWeekdayNames(), QStringList months = englishMonthNames())
+        : m_shortDates(std::move(shortDates)), m_times(std::move(times)), m_firstDay(firstDay),
+          m_weekdays(std::move(weekdays)), m_months(std::move(months))
     {
     }
     QStringList shortDatePatterns() const override { return m_shortDates; }
     QStringList timePatterns() const override { return m_times; }
+    Qt::DayOfWeek firstDayOfWeek() const override { return m_firstDay; }
+    QStringList weekdayNames() const override { return m_weekdays; }
+    QStringList monthNames() const override { return m_months; }
+
+    static QStringList englishWeekdayNames();
+    static QStringList englishMonthNames();
 
 private:
     QStringList m_shortDates;
     QStringList m_times;
+    Qt::DayOfWeek m_firstDay;
+    QStringList m_weekdays;
+    QStringList m_months;
 };
 
 // The locale reported no pattern.

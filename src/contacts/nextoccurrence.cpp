@@ -6,19 +6,13 @@
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
 #include "platform/transaction.h"
+#include "platform/yearlydate.h"
 
 #include <QVariant>
 
 namespace NextOccurrence {
 
 namespace {
-
-// Where a yearly date falls in the year; a day the month lacks (29 February) moves to the next day.
-QDate occurrenceIn(int year, const QDate &date)
-{
-    const QDate exact(year, date.month(), date.day());
-    return exact.isValid() ? exact : QDate(year, date.month(), 1).addMonths(1);
-}
 
 std::optional<QDate> validDate(const std::optional<QDate> &date)
 {
@@ -74,10 +68,7 @@ void writeDate(Connection &connection, const DateKind &kind, qint32 key, const s
 
 QDate nextOccurrence(const QDate &date, const QDate &today)
 {
-    if (!date.isValid() || !today.isValid())
-        return QDate();
-    const QDate thisYear = occurrenceIn(today.year(), date);
-    return thisYear >= today ? thisYear : occurrenceIn(today.year() + 1, date);
+    return YearlyDate::nextOccurrence(date, today);
 }
 
 StoredBirthday storeBirthday(Connection &connection, qint32 guestId, std::optional<QDate> birthday)

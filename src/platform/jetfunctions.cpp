@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/dbvalue.h"
 #include "platform/money.h"
+#include "platform/yearlydate.h"
 
 #include <QLocale>
 
@@ -365,6 +366,20 @@ void sqlNow(sqlite3_context *context, int, sqlite3_value **)
     resultText(context, DbValue::dateTimeText(Clock::current().now()));
 }
 
+// NextOccurrence(date, today): the yearly date's next occurrence as a date text; Null when either
+// is Null or no date.
+void sqlNextOccurrence(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(context);
+    const QDate date = DbValue::toDate(argument(argv[0]));
+    const QDate today = DbValue::toDate(argument(argv[1]));
+    const QDate next = YearlyDate::nextOccurrence(date, today);
+    if (!next.isValid())
+        return sqlite3_result_null(context);
+    resultText(context, DbValue::dateText(next));
+}
+
 void sqlSpace(sqlite3_context *context, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
@@ -383,6 +398,7 @@ void registerFunctions(sqlite3 *db)
     sqlite3_create_function_v2(db, "Format", 2, pure, nullptr, sqlFormat, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "Now", 0, SQLITE_UTF8, nullptr, sqlNow, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "Space", 1, pure, nullptr, sqlSpace, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "NextOccurrence", 2, pure, nullptr, sqlNextOccurrence, nullptr, nullptr, nullptr);
 }
 
 } // namespace Jet

@@ -26,7 +26,8 @@ QDateTime dateAdd(Interval interval, qint64 number, const QDateTime &date);
 // money value in SQL is). A null value gives a null result.
 QVariant format(const QVariant &value, const QString &pattern);
 
-// Registers DateDiff, DateAdd, Format, Now and Space on a connection. Now reads the program's clock.
+// Registers DateDiff, DateAdd, Format, Now and Space on a connection, and NextOccurrence(date, today),
+// the next occurrence of a yearly date (YearlyDate). Now reads the program's clock.
 void registerFunctions(sqlite3 *db);
 
 } // namespace Jet

@@ -56,6 +56,7 @@ private slots:
     void formatsAreSetBeforeTheScreenLoads();
     void toolTipsOutliveTheirScreen();
     void pageChangeOpensThePagesFirstScreen();
+    void pageShownWithoutItsScreen();
     void barsWorkFromTheKeyboard();
     void enableAndDisableShowTheTool();
     void toolDispatch_data();
@@ -289,6 +290,21 @@ void NavigationTest::pageChangeOpensThePagesFirstScreen()
     QVERIFY_THROWS_EXCEPTION(std::exception, window.ChangeChildBand(6));
     QVERIFY_THROWS_EXCEPTION(std::exception, window.ChangeChildBand(-1));
     QCOMPARE(window.activeScreenName(), QStringLiteral("frmMonthlyCalendar"));
+}
+
+// ShowChildBand makes the page current as ChangeChildBand does but leaves the open screen open.
+void NavigationTest::pageShownWithoutItsScreen()
+{
+    MainWindowFixture f;
+    frmMDI &window = f.loaded();
+    window.SetSliderVisible(false);
+    window.ShowChildBand(1);
+    QCOMPARE(window.currentPage(), 1);
+    QVERIFY(window.isSliderVisible());
+    QVERIFY(window.findChild<QAction *>(QStringLiteral("btnEvents"))->isChecked());
+    QCOMPARE(window.activeScreenName(), QStringLiteral("frmOverview"));
+    QVERIFY_THROWS_EXCEPTION(std::exception, window.ShowChildBand(6));
+    QCOMPARE(window.currentPage(), 1);
 }
 
 // Tab reaches the tool bar and the navigation bar; Enter and Space press the focused button; the

@@ -1,0 +1,176 @@
+#include "homefixture.h"
+
+#include "home/reminders.h"
+#include "platform/dberror.h"
+
+#include <QTest>
+
+using namespace Reminders;
+
+class RemindersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void localeFirstDayAndNames()
+    {
+        const FixedLocalePatterns plain{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
+        QCOMPARE(plain.firstDayOfWeek(), Qt::Sunday);
+        QCOMPARE(plain.weekdayNames().first(), QStringLiteral("Monday"));
+        QCOMPARE(plain.monthNames().last(), QStringLiteral("December"));
+        const FixedLocalePatterns monday{{QStringLiteral("d.M.yyyy")}, {QStringLiteral("HH:mm:ss")}, Qt::Monday,
+                                         {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"}};
+        QCOMPARE(monday.firstDayOfWeek(), Qt::Monday);
+        QCOMPARE(monday.weekdayNames().at(6), QStringLiteral("So"));
+        const SystemLocalePatterns system;
+        QCOMPARE(system.weekdayNames().size(), 7);
+        QCOMPARE(system.monthNames().size(), 12);
+        QVERIFY(!system.monthNames().contains(QString()));
+    }
+
+    void reminderWindow_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<qint64>("days");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("7 days") << 7 << 1 << qint64(7) << "days";
+        QTest::newRow("1 day") << 1 << 1 << qint64(1) << "day";
+        QTest::newRow("2 months") << 2 << 2 << qint64(62) << "months";
+        QTest::newRow("1 month") << 1 << 2 << qint64(31) << "month";
+        QTest::newRow("1 year") << 1 << 4 << qint64(365) << "year";
+        QTest::newRow("3 years") << 3 << 4 << qint64(1095) << "years";
+        QTest::newRow("unit 0 counts as days") << 5 << 0 << qint64(5) << "days";
+        QTest::newRow("largest number of years, in 64 bits") << 2147483647 << 4 << qint64(2147483647) * 365 << "years";
+        QTest::newRow("negative") << -3 << 1 << qint64(-3) << "days";
+    }
+    void reminderWindow()
+    {
+        QFETCH(int, number);
+        QFETCH(int, unit);
+        QFETCH(qint64, days);
+        QFETCH(QString, word);
+        HomeDb db;
+        db.window("Tasks", number, unit, 2, 2);
+        qint64 up = -1, past = -1;
+        QString upUnit, pastUnit;
+        QVERIFY(GetReminderWindow(db.c, Tasks, up, upUnit, past, pastUnit, false));
+        QCOMPARE(up, days);
+        QCOMPARE(upUnit, QStringLiteral("d"));
+        QCOMPARE(past, qint64(62));
+        QCOMPARE(pastUnit, QStringLiteral("d"));
+        QVERIFY(GetReminderWindow(db.c, Tasks, up, upUnit, past, pastUnit, true));
+        QCOMPARE(up, qint64(number));
+        QCOMPARE(upUnit, word);
+    }
+
+    void reminderWindowOfAnotherKindLeavesTheOutputs()
+    {
+        HomeDb db;
+        qint64 up = 11, past = 12;
+        QString upUnit = QStringLiteral("x"), pastUnit = QStringLiteral("y");
+        QVERIFY(!GetReminderWindow(db.c, 2, up, upUnit, past, pastUnit, false));
+        QCOMPARE(up, qint64(11));
+        QCOMPARE(upUnit, QStringLiteral("x"));
+        QVERIFY(readWindow(db.c, 8).has_value());
+        QVERIFY(!readWindow(db.c, 32).has_value());
+    }
+
+    void movedDate_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("2 calendar months") << QDate(2026, 12, 12) << qint64(2) << 2 << QDate(2027, 2, 12);
+        QTest::newRow("month end clamps") << QDate(2026, 12, 31) << qint64(2) << 2 << QDate(2027, 2, 28);
+        QTest::newRow("a year across a leap day") << QDate(2027, 12, 12) << qint64(1) << 4 << QDate(2028, 12, 12);
+        QTest::newRow("29 February plus a year") << QDate(2028, 2, 29) << qint64(1) << 4 << QDate(2029, 2, 28);
+        QTest::newRow("back 7 days") << QDate(2026, 12, 12) << qint64(-7) << 1 << QDate(2026, 12, 5);
+        QTest::newRow("unit 0 as days") << QDate(2026, 12, 12) << qint64(3) << 0 << QDate(2026, 12, 15);
+        QTest::newRow("beyond the last day") << QDate(2026, 12, 12) << qint64(2147483647) << 4 << QDate(9999, 12, 31);
+        QTest::newRow("before the first day") << QDate(2026, 12, 12) << -qint64(2147483647) << 2 << QDate(100, 1, 1);
+        QTest::newRow("days beyond the last day") << QDate(2026, 12, 12) << qint64(2147483647) * 365 << 1 << QDate(9999, 12, 31);
+    }
+    void movedDate()
+    {
+        QFETCH(QDate, from);
+        QFETCH(qint64, number);
+        QFETCH(int, unit);
+        QFETCH(QDate, to);
+        QCOMPARE(Reminders::movedDate(from, number, unit), to);
+    }
+
+    // The clock stands at 12 December 2026.
+    void nextBirthdays_data()
+    {
+        QTest::addColumn<QDate>("born");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("written");
+        QTest::newRow("later this year") << QDate(1970, 12, 20) << QDate(2026, 12, 12) << QDate(2026, 12, 20);
+        QTest::newRow("today: this year") << QDate(1970, 12, 12) << QDate(2026, 12, 12) << QDate(2026, 12, 12);
+        QTest::newRow("yesterday: next year") << QDate(1970, 12, 11) << QDate(2026, 12, 12) << QDate(2027, 12, 11);
+        QTest::newRow("29 February, common year") << QDate(2000, 2, 29) << QDate(2026, 12, 12) << QDate(2027, 3, 1);
+        QTest::newRow("29 February, leap year") << QDate(2000, 2, 29) << QDate(2027, 12, 12) << QDate(2028, 2, 29);
+    }
+    void nextBirthdays()
+    {
+        QFETCH(QDate, born);
+        QFETCH(QDate, today);
+        QFETCH(QDate, written);
+        HomeDb db;
+        const qint32 guest = db.bornOn(born);
+        const qint32 couple = db.marriedOn(born);
+        addNextBirthdays(db.c, today);
+        addNextAnniversaries(db.c, today);
+        QCOMPARE(db.column(QStringLiteral("SELECT Birthday FROM Birthdays WHERE GuestID = ?"), {guest}),
+                 QStringList{DbValue::dateText(written)});
+        QCOMPARE(db.column(QStringLiteral("SELECT Anniversary FROM Anniversaries WHERE GroupID = ?"), {couple}),
+                 QStringList{DbValue::dateText(written)});
+    }
+
+    void aSecondPassAddsNothingAndKeepsTracking()
+    {
+        HomeDb db;
+        const qint32 guest = db.bornOn(QDate(1980, 12, 20));
+        addNextBirthdays(db.c, db.today());
+        db.c.execute(QStringLiteral("UPDATE Birthdays SET Called = -1"));
+        addNextBirthdays(db.c, db.today());
+        QCOMPARE(db.column(QStringLiteral("SELECT Birthday, Called FROM Birthdays WHERE GuestID = ?"), {guest}),
+                 QStringList{QStringLiteral("2026-12-20 00:00:00|-1")});
+    }
+
+    void aPersonWithoutADateKeepsTheirRows()
+    {
+        HomeDb db;
+        const qint32 guest = db.bornOn(QDate());
+        db.birthdayRow(guest, QDate(2025, 3, 1));
+        addNextBirthdays(db.c, db.today());
+        QCOMPARE(db.column(QStringLiteral("SELECT Birthday FROM Birthdays WHERE GuestID = ?"), {guest}),
+                 QStringList{QStringLiteral("2025-03-01 00:00:00")});
+    }
+
+    void aFailureWritesNothingOfThePass()
+    {
+        HomeDb db;
+        db.bornOn(QDate(1980, 12, 20), QStringLiteral("Ann"));
+        const qint32 second = db.bornOn(QDate(1981, 1, 5), QStringLiteral("Ben"));
+        db.c.execute(QStringLiteral("CREATE TEMP TRIGGER refuseBen BEFORE INSERT ON Birthdays WHEN NEW.GuestID = %1 "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                         .arg(second));
+        bool failed = false;
+        try {
+            addNextBirthdays(db.c, db.today());
+        } catch (const DbError &error) {
+            failed = true;
+            QVERIFY(!error.isDuplicateKey());
+            QVERIFY(error.nativeCode() != 0);
+        }
+        QVERIFY(failed);
+        QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM Birthdays")), 0);
+    }
+};
+
+QObject *createRemindersTest() { return new RemindersTest; }
+
+#include "tst_reminders.moc"
