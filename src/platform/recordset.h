@@ -18,7 +18,9 @@ public:
 
     const QStringList &fields() const { return m_fields; }
     const QStringList &tables() const { return m_tables; }
-    const QList<QVariantList> &rows() const { return m_rows; }
+    const QList<QVariantList> &rows() const & { return m_rows; }
+    // The rows of a temporary are handed over, so `for (... : c.query(...).rows())` stays valid.
+    QList<QVariantList> rows() && { return std::move(m_rows); }
     int fieldIndex(const QString &name) const; // -1 when absent
     // The column a name stands for: a name as the query returned it, else "Table.Column", the
     // column of that name read from that table. A qualified name whose column the query returns
