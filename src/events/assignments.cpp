@@ -1,0 +1,267 @@
+#include "events/assignments.h"
+
+#include "platform/connection.h"
+#include "platform/transaction.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The Invitees column that says which item of the mode a guest holds.
+QString assignmentsColumn(Assignments::Mode mode)
+{
+    switch (mode) {
+    case Assignments::Candles: return QStringLiteral("CandleID");
+    case Assignments::Aliyot: return QStringLiteral("AliyahID");
+    case Assignments::Roles: break;
+    }
+    return QStringLiteral("RoleID");
+}
+
+const QString assignmentsGuestName = QStringLiteral("SELECT GuestNames.GuestID, "
+                                                    "trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName ");
+
+QList<Assignments::Entry> assignmentsEntries(const Recordset &rows)
+{
+    QList<Assignments::Entry> entries;
+    entries.reserve(rows.recordCount());
+    for (const QVariantList &row : rows.rows())
+        entries.append({row.at(0).toInt(), row.at(1).isNull() ? QString() : row.at(1).toString()});
+    return entries;
+}
+
+// In list order. The query orders by name without regard to ASCII case; letters beyond ASCII may
+// still need a sort, whose keys are folded once, not at every comparison.
+QList<Assignments::Entry> assignmentsSortedGuests(const Recordset &rows)
+{
+    const QList<Assignments::Entry> entries = assignmentsEntries(rows);
+    std::vector<std::pair<QString, qsizetype>> keys;
+    keys.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        keys.emplace_back(entries.at(i).text.toCaseFolded(), i);
+    const auto byKey = [](const auto &a, const auto &b) { return a.first < b.first; };
+    if (std::is_sorted(keys.begin(), keys.end(), byKey))
+        return entries;
+    std::stable_sort(keys.begin(), keys.end(), byKey);
+    QList<Assignments::Entry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto &key : keys)
+        sorted.append(entries.at(key.second));
+    return sorted;
+}
+
+} // namespace
+
+namespace Assignments {
+
+Captions captions(Mode mode)
+{
+    switch (mode) {
+    case Candles:
+        return {QStringLiteral("Candle Lighting Assignments"), QStringLiteral("Candle No.:"), QStringLiteral("Accompanying Song:"),
+                QStringLiteral("Candles Notes:")};
+    case Aliyot:
+        return {QStringLiteral("Aliyah Assignments"), QStringLiteral("Aliyah No.:"), QStringLiteral("Aliyah:"),
+                QStringLiteral("Aliyah Notes:")};
+    case Roles: break;
+    }
+    return {QStringLiteral("Roles / Honors Assignments"), QStringLiteral("Role / Honor:"), QString(), QString()};
+}
+
+QList<Entry> items(Connection &c, Mode mode, qint32 partyId, qint32 eventTypeId)
+{
+    switch (mode) {
+    case Candles: {
+        const Recordset rows = c.query(
+            QStringLiteral("SELECT CandleID, CandleNo FROM CandleLighting WHERE PartyID = ? ORDER BY CandleNo, CandleID"), {partyId});
+        return assignmentsEntries(rows);
+    }
+    case Aliyot: {
+        const Recordset rows =
+            c.query(QStringLiteral("SELECT AliyahID, AliyahNo FROM Aliyot WHERE PartyID = ? ORDER BY AliyahNo, AliyahID"), {partyId});
+        return assignmentsEntries(rows);
+    }
+    case Roles: break;
+    }
+    const Recordset rows = c.query(
+        QStringLiteral("SELECT RoleID, RoleName FROM EventTypeRoles WHERE EventTypeID = ? ORDER BY RoleName, RoleID"), {eventTypeId});
+    return assignmentsEntries(rows);
+}
+
+QList<Entry> notAssigned(Connection &c, Mode mode, qint32 partyId, FilterKind kind, const QString &value)
+{
+    const QString holders = QStringLiteral("GuestNames.GuestID NOT IN (SELECT GuestID FROM Invitees WHERE %1 <> 0 AND PartyID = ?) "
+                                           "AND GuestOf = 0")
+                                .arg(assignmentsColumn(mode));
+    QString sql = assignmentsGuestName;
+    QVariantList params;
+    switch (kind) {
+    case FilterKind::NotFiltered:
+        sql += QStringLiteral("FROM GuestNames WHERE ") + holders;
+        params << partyId;
+        break;
+    case FilterKind::Category:
+        sql += QStringLiteral("FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID WHERE Category = ? AND ")
+               + holders;
+        params << value << partyId;
+        break;
+    case FilterKind::LastName:
+        sql += QStringLiteral("FROM GuestNames WHERE GLName = ? AND ") + holders;
+        params << value << partyId;
+        break;
+    }
+    const Recordset rows = c.query(sql + QStringLiteral(" ORDER BY GuestName COLLATE NOCASE, GuestNames.GuestID"), params);
+    return assignmentsSortedGuests(rows);
+}
+
+QList<Entry> assigned(Connection &c, Mode mode, qint32 partyId, qint32 itemId)
+{
+    const Recordset rows = c.query(assignmentsGuestName
+                                       + QStringLiteral("FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
+                                                        "WHERE Invitees.PartyID = ? AND Invitees.%1 = ? "
+                                                        "ORDER BY GuestName COLLATE NOCASE, GuestNames.GuestID")
+                                             .arg(assignmentsColumn(mode)),
+                                   {partyId, itemId});
+    return assignmentsSortedGuests(rows);
+}
+
+QStringList filterValues(Connection &c, FilterKind kind)
+{
+    QStringList values;
+    if (kind == FilterKind::NotFiltered)
+        return values;
+    const Recordset rows = c.query(kind == FilterKind::Category
+                                       ? QStringLiteral("SELECT DISTINCT Category FROM GroupIDs ORDER BY Category")
+                                       : QStringLiteral("SELECT DISTINCT GLName FROM GuestNames ORDER BY GLName"));
+    for (const QVariantList &row : rows.rows())
+        values << (row.at(0).isNull() ? QString() : row.at(0).toString());
+    if (values.isEmpty())
+        values << QString();
+    return values;
+}
+
+bool listsBefore(const QString &a, const QString &b)
+{
+    return a.toCaseFolded() < b.toCaseFolded();
+}
+
+int insertionRow(const QStringList &list, const QString &text)
+{
+    const auto at = std::upper_bound(list.begin(), list.end(), text, listsBefore);
+    return int(at - list.begin());
+}
+
+ItemTexts itemTexts(Connection &c, Mode mode, qint32 itemId)
+{
+    if (mode == Roles)
+        return {};
+    const Recordset rows = c.query(mode == Candles ? QStringLiteral("SELECT Song, CandleNotes FROM CandleLighting WHERE CandleID = ?")
+                                                   : QStringLiteral("SELECT Aliyah, AliyahNote FROM Aliyot WHERE AliyahID = ?"),
+                                   {itemId});
+    if (rows.isEmpty())
+        return {};
+    return {rows.at(0, 0).toString(), rows.at(0, 1).toString()};
+}
+
+void writeSong(Connection &c, Mode mode, qint32 itemId, const QString &text)
+{
+    if (mode == Roles)
+        return;
+    c.execute(mode == Candles ? QStringLiteral("UPDATE CandleLighting SET Song = ? WHERE CandleID = ?")
+                              : QStringLiteral("UPDATE Aliyot SET Aliyah = ? WHERE AliyahID = ?"),
+              {text, itemId});
+}
+
+void writeNotes(Connection &c, Mode mode, qint32 itemId, const QString &text)
+{
+    if (mode == Roles)
+        return;
+    c.execute(mode == Candles ? QStringLiteral("UPDATE CandleLighting SET CandleNotes = ? WHERE CandleID = ?")
+                              : QStringLiteral("UPDATE Aliyot SET AliyahNote = ? WHERE AliyahID = ?"),
+              {text, itemId});
+}
+
+int nextNumber(const QList<Entry> &items)
+{
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i).text != QString::number(i + 1))
+            return i + 1;
+    }
+    return int(items.size()) + 1;
+}
+
+qint32 addNumbered(Connection &c, Mode mode, qint32 partyId, int number)
+{
+    Transaction transaction(c);
+    c.execute(mode == Aliyot ? QStringLiteral("INSERT INTO Aliyot (PartyID, AliyahNo) VALUES (?, ?)")
+                             : QStringLiteral("INSERT INTO CandleLighting (PartyID, CandleNo) VALUES (?, ?)"),
+              {partyId, number});
+    const qint32 id = qint32(c.lastInsertId());
+    transaction.commit();
+    return id;
+}
+
+qint32 addRole(Connection &c, qint32 eventTypeId, const QString &name)
+{
+    Transaction transaction(c);
+    c.execute(QStringLiteral("INSERT INTO EventTypeRoles (EventTypeID, RoleName) VALUES (?, ?)"), {eventTypeId, name});
+    const qint32 id = qint32(c.lastInsertId());
+    transaction.commit();
+    return id;
+}
+
+void deleteItem(Connection &c, Mode mode, qint32 itemId)
+{
+    if (mode == Roles)
+        return;
+    Transaction transaction(c);
+    if (mode == Candles) {
+        c.execute(QStringLiteral("UPDATE Invitees SET CandleID = 0 WHERE CandleID = ?"), {itemId});
+        c.execute(QStringLiteral("DELETE FROM CandleLighting WHERE CandleID = ?"), {itemId});
+    } else {
+        c.execute(QStringLiteral("UPDATE Invitees SET AliyahID = 0 WHERE AliyahID = ?"), {itemId});
+        c.execute(QStringLiteral("DELETE FROM Aliyot WHERE AliyahID = ?"), {itemId});
+    }
+    transaction.commit();
+}
+
+void assign(Connection &c, Mode mode, qint32 partyId, qint32 guestId, qint32 itemId)
+{
+    Transaction transaction(c);
+    const QVariant groupId = c.scalar(QStringLiteral("SELECT GroupID FROM GuestNames WHERE GuestID = ?"), {guestId});
+    if (c.scalar(QStringLiteral("SELECT count(1) FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {partyId, groupId}).toInt() == 0)
+        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) VALUES (?, ?)"), {partyId, groupId});
+    const QString column = assignmentsColumn(mode);
+    if (c.scalar(QStringLiteral("SELECT count(1) FROM Invitees WHERE PartyID = ? AND GuestID = ?"), {partyId, guestId}).toInt() == 0)
+        c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, %1) VALUES (?, ?, ?)").arg(column), {partyId, guestId, itemId});
+    else
+        c.execute(QStringLiteral("UPDATE Invitees SET %1 = ? WHERE PartyID = ? AND GuestID = ?").arg(column), {itemId, partyId, guestId});
+    electPrimary(c, partyId, groupId.toInt());
+    transaction.commit();
+}
+
+void remove(Connection &c, Mode mode, qint32 partyId, qint32 guestId)
+{
+    c.execute(QStringLiteral("UPDATE Invitees SET %1 = 0 WHERE PartyID = ? AND GuestID = ?").arg(assignmentsColumn(mode)),
+              {partyId, guestId});
+}
+
+void electPrimary(Connection &c, qint32 partyId, qint32 groupId)
+{
+    const QVariant first = c.scalar(QStringLiteral("SELECT Invitees.GuestID FROM GuestNames INNER JOIN Invitees "
+                                                   "ON GuestNames.GuestID = Invitees.GuestID "
+                                                   "WHERE GuestNames.GroupID = ? AND Invitees.PartyID = ? "
+                                                   "ORDER BY GuestNames.Type, GuestNames.Birthday, GuestNames.GFName, "
+                                                   "GuestNames.GuestID LIMIT 1"),
+                                    {groupId, partyId});
+    if (!first.isValid())
+        return;
+    c.execute(QStringLiteral("UPDATE Invitees SET [Primary] = CASE WHEN GuestID = ? THEN -1 ELSE 0 END "
+                             "WHERE PartyID = ? AND GuestID IN (SELECT GuestID FROM GuestNames WHERE GroupID = ?) "
+                             "AND [Primary] <> CASE WHEN GuestID = ? THEN -1 ELSE 0 END"),
+              {first, partyId, groupId, first});
+}
+
+} // namespace Assignments
