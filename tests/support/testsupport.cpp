@@ -4,15 +4,31 @@
 #include "platform/settings.h"
 #include "schema/schema.h"
 
+#include <QFile>
+
 #include <stdexcept>
+
+namespace {
+
+// The schema is built once per test process; every fixture starts from a copy of that file.
+QString testDatabaseTemplate()
+{
+    static QTemporaryDir folder;
+    static const QString path = folder.filePath(QStringLiteral("template.mdb"));
+    static const QString problem = folder.isValid() ? Schema::createDatabase(path) : QStringLiteral("cannot create a temporary folder");
+    if (!problem.isEmpty())
+        throw std::runtime_error(problem.toStdString());
+    return path;
+}
+
+} // namespace
 
 TestDatabase::TestDatabase(const QDateTime &now) : m_clock(now)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder");
-    const QString problem = Schema::createDatabase(databasePath());
-    if (!problem.isEmpty())
-        throw std::runtime_error(problem.toStdString());
+    if (!QFile::copy(testDatabaseTemplate(), databasePath()))
+        throw std::runtime_error("cannot copy the new database");
     Settings::useStoreFile(m_dir.filePath(QStringLiteral("settings.ini")));
     Settings::setText(QStringLiteral("Options"), QStringLiteral("DataPath"), m_dir.path());
     Clock::install(&m_clock);
