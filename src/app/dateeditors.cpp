@@ -1,8 +1,12 @@
 #include "app/dateeditors.h"
 
 #include "app/module3.h"
+#include "platform/prompts.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -240,4 +244,113 @@ void DateCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
 void DateCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     editor->setGeometry(option.rect);
+}
+
+RefusingCellDelegate::RefusingCellDelegate(QObject *parent) : QStyledItemDelegate(parent)
+{
+}
+
+QString RefusingCellDelegate::displayText(const QVariant &value, const QLocale &locale) const
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    const QString text = cellText(value);
+    return text.isNull() ? QStyledItemDelegate::displayText(value, locale) : text;
+}
+
+QWidget *RefusingCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(editorName());
+    field->setFrame(false);
+    return field;
+}
+
+void RefusingCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QVariant value = index.data(Qt::EditRole);
+    static_cast<QLineEdit *>(editor)->setText(value.isNull() || !value.isValid() ? QString() : editorText(value));
+}
+
+void RefusingCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const QString typed = static_cast<QLineEdit *>(editor)->text();
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) {
+        model->setData(index, QVariant(), Qt::EditRole);
+        return;
+    }
+    if (const QVariant value = parsed(text); value.isValid()) {
+        model->setData(index, value, Qt::EditRole);
+        return;
+    }
+    refuse(editor, index, typed);
+}
+
+void RefusingCellDelegate::refuse(QWidget *editor, const QModelIndex &index, const QString &typed) const
+{
+    emit textRefused(index);
+    if (!m_refuses)
+        return; // the cell keeps its value
+    // The view closes the editor once this returns; it opens again on the same cell with the typed
+    // text as soon as the message has been read.
+    QWidget *viewport = editor->parentWidget();
+    QPointer<QAbstractItemView> view = viewport ? qobject_cast<QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+    if (!view)
+        return;
+    const QPersistentModelIndex cell(index);
+    const QString message = m_message;
+    QTimer::singleShot(0, view, [view, cell, typed, message] {
+        if (!view->isVisible())
+            return; // the window closed meanwhile
+        Prompts::current().message(message, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        if (!view || !cell.isValid())
+            return;
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        if (auto *reopened = qobject_cast<QLineEdit *>(view->indexWidget(cell)))
+            reopened->setText(typed);
+    });
+}
+
+void RefusingCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    editor->setGeometry(option.rect);
+}
+
+TimeCellDelegate::TimeCellDelegate(QObject *parent) : RefusingCellDelegate(parent), m_pattern(dateEditorsTimePattern)
+{
+    setRefusalMessage(QStringLiteral("You did not enter a valid time.  Please re-enter a valid time."));
+}
+
+namespace {
+
+QTime timeCellValue(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QTime)
+        return value.toTime();
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime().time();
+    return QTime();
+}
+
+} // namespace
+
+QString TimeCellDelegate::editorText(const QVariant &value) const
+{
+    return TimeField::format(timeCellValue(value), m_editPattern.isEmpty() ? m_pattern : m_editPattern);
+}
+
+QString TimeCellDelegate::cellText(const QVariant &value) const
+{
+    const QTime time = timeCellValue(value);
+    return time.isValid() ? TimeField::format(time, m_pattern) : QString();
+}
+
+QVariant TimeCellDelegate::parsed(const QString &text) const
+{
+    QTime time = TimeField::parse(text, m_editPattern.isEmpty() ? m_pattern : m_editPattern);
+    if (!time.isValid())
+        time = TimeField::parse(text, m_pattern);
+    return time.isValid() ? QVariant(time) : QVariant();
 }

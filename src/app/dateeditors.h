@@ -137,3 +137,71 @@ public:
 private:
     QString m_pattern;
 };
+
+// Grid cell editor for a typed value that can be empty (a time, a date and time). An emptied cell
+// stores no value (a null QVariant); Escape leaves the cell as it was. A text that is no value is
+// refused: the caller's message shows and the cell stays in edit with the typed text (after a
+// key, a click elsewhere or a commit asked by the program alike). With the refusal turned off, such
+// a text leaves the cell as it was, without a word.
+class RefusingCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit RefusingCellDelegate(QObject *parent = nullptr);
+
+    void setRefusesInvalidText(bool refuses) { m_refuses = refuses; }
+    bool refusesInvalidText() const { return m_refuses; }
+    // The warning a refused text gives.
+    void setRefusalMessage(const QString &message) { m_message = message; }
+    const QString &refusalMessage() const { return m_message; }
+
+    QString displayText(const QVariant &value, const QLocale &locale) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+signals:
+    // A text that is no value was refused (the message is about to show).
+    void textRefused(const QModelIndex &index) const;
+
+protected:
+    // The value's text in the editor; empty for no value.
+    virtual QString editorText(const QVariant &value) const = 0;
+    // The value's text in the cell; empty for no value.
+    virtual QString cellText(const QVariant &value) const = 0;
+    // The value a trimmed, non-empty text names; an invalid QVariant when it names none.
+    virtual QVariant parsed(const QString &text) const = 0;
+    virtual QString editorName() const = 0;
+
+private:
+    void refuse(QWidget *editor, const QModelIndex &index, const QString &typed) const;
+
+    bool m_refuses = true;
+    QString m_message;
+};
+
+// Grid cell editor for time columns: the model's edit value is a QTime (a time of day, kept on day
+// zero in the database) or a null QVariant. The cell shows the time in its display pattern and the
+// editor in the edit pattern (the display pattern unless set); either is accepted when typed, and
+// so is a 24-hour time.
+class TimeCellDelegate : public RefusingCellDelegate
+{
+    Q_OBJECT
+public:
+    explicit TimeCellDelegate(QObject *parent = nullptr);
+
+    void setDisplayFormat(const QString &pattern) { m_pattern = pattern; }
+    const QString &displayFormat() const { return m_pattern; }
+    void setEditFormat(const QString &pattern) { m_editPattern = pattern; }
+
+protected:
+    QString editorText(const QVariant &value) const override;
+    QString cellText(const QVariant &value) const override;
+    QVariant parsed(const QString &text) const override;
+    QString editorName() const override { return QStringLiteral("timeCellEditor"); }
+
+private:
+    QString m_pattern;
+    QString m_editPattern;
+};

@@ -11,6 +11,8 @@
 #include "events/eventsgrid.h"
 #include "events/eventslist.h"
 #include "events/frmaddevent.h"
+#include "events/frmmenu.h"
+#include "events/frmtimeline.h"
 #include "home/createtasklists.h"
 #include "home/frmviewoptions.h"
 #include "names/czeffunctions.h"
@@ -938,14 +940,28 @@ void frmEvents::Delete()
     ShowEvent();
 }
 
+// The editors run their transaction on the screen's connection: the focused field is saved first,
+// so no field save falls inside it.
 void frmEvents::MenuSelections()
 {
-    flushFocused(); // the menu editor comes with the event's lists
+    if (!flushFocused() || !m_db)
+        return;
+    const qint32 partyId = actionableEventId();
+    if (partyId == 0)
+        return;
+    frmMenu::EditSelections(grdEvents->currentIndex().siblingAtColumn(0).data().toString(), partyId, m_db->DBConnection());
 }
 
 void frmEvents::TimeLine()
 {
-    flushFocused(); // the time-line editor comes with the event's lists
+    if (!flushFocused() || !m_db)
+        return;
+    const qint32 partyId = actionableEventId();
+    if (partyId == 0)
+        return;
+    const CurrentContext *context = CurrentContext::instance();
+    frmTimeLine::Edit(partyId, grdEvents->currentIndex().siblingAtColumn(0).data().toString(), m_db->DBConnection(),
+                      context ? context->TimeFormat() : m_timeFormat, context ? context->GridTimeFormat() : QString());
 }
 
 void frmEvents::HideMenus()

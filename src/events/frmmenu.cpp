@@ -1,0 +1,300 @@
+#include "events/frmmenu.h"
+
+#include "events/eventerrors.h"
+#include "events/eventgridview.h"
+#include "events/menuediting.h"
+#include "platform/busycursor.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QTimer>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+// The item editor: at most what the column holds, and each keystroke told to the dialog.
+class MenuItemDelegate final : public QStyledItemDelegate
+{
+public:
+    MenuItemDelegate(std::function<void(const QString &)> onTyped, QObject *parent)
+        : QStyledItemDelegate(parent), m_onTyped(std::move(onTyped))
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *line = new QLineEdit(parent);
+        line->setObjectName(QStringLiteral("menuItemEditor"));
+        line->setFrame(false);
+        line->setMaxLength(MenuEditing::itemLength);
+        connect(line, &QLineEdit::textEdited, line, [this](const QString &text) { m_onTyped(text); });
+        return line;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QLineEdit *>(editor)->setText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
+    }
+
+private:
+    std::function<void(const QString &)> m_onTyped;
+};
+
+void menuReport(const DbError &error)
+{
+    Prompts::current().message(EventErrors::numbered(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+}
+
+} // namespace
+
+frmMenu::frmMenu(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmMenu"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    chkSelectionRequired = new QCheckBox(QStringLiteral("Guests are required to select from the list below"), this);
+    chkSelectionRequired->setObjectName(QStringLiteral("chkSelectionRequired"));
+    layout->addWidget(chkSelectionRequired);
+
+    auto *body = new QHBoxLayout;
+    vsfMenu = new EventGridView(this);
+    vsfMenu->setObjectName(QStringLiteral("vsfMenu"));
+    vsfMenu->setMinimumSize(300, 220);
+    vsfMenu->setSelectionMode(QAbstractItemView::SingleSelection);
+    vsfMenu->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    vsfMenu->setItemDelegateForColumn(MenuItemsModel::MenuItem,
+                                      new MenuItemDelegate([this](const QString &text) { editorTyped(text); }, vsfMenu));
+    vsfMenu->verticalHeader()->setFixedWidth(16);
+    vsfMenu->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    vsfMenu->horizontalHeader()->setStretchLastSection(true);
+    vsfMenu->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    body->addWidget(vsfMenu, 1);
+
+    auto *buttons = new QVBoxLayout;
+    const char *captions[4] = {"&Add", "&Delete", "&OK", "&Cancel"};
+    const QStyle::StandardPixmap pictures[4] = {QStyle::SP_FileDialogNewFolder, QStyle::SP_TrashIcon,
+                                                QStyle::SP_DialogOkButton, QStyle::SP_DialogCancelButton};
+    for (int i = 0; i < 4; ++i) {
+        cmdButtons[i] = new QToolButton(this);
+        cmdButtons[i]->setObjectName(QStringLiteral("cmdButtons(%1)").arg(i));
+        cmdButtons[i]->setText(QString::fromLatin1(captions[i]));
+        cmdButtons[i]->setIcon(style()->standardIcon(pictures[i]));
+        cmdButtons[i]->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        cmdButtons[i]->setMinimumWidth(72);
+        buttons->addWidget(cmdButtons[i]);
+    }
+    buttons->addStretch(1);
+    body->addLayout(buttons);
+    layout->addLayout(body, 1);
+
+    connect(cmdButtons[0], &QToolButton::clicked, this, [this] { addClicked(); });
+    connect(cmdButtons[1], &QToolButton::clicked, this, [this] { deleteClicked(); });
+    connect(cmdButtons[2], &QToolButton::clicked, this, [this] { okClicked(); });
+    connect(cmdButtons[3], &QToolButton::clicked, this, [this] { reject(); });
+}
+
+frmMenu::~frmMenu()
+{
+    if (m_transactionOpen && m_connection) {
+        try {
+            m_connection->rollbackTrans();
+        } catch (const DbError &) {
+            // closing the connection rolls back what is left
+        }
+    }
+}
+
+void frmMenu::EditSelections(const QString &Party, qint32 PartyID, Connection &cnnDB)
+{
+    frmMenu dialog(QApplication::activeWindow());
+    if (!dialog.load(Party, PartyID, cnnDB))
+        return;
+    dialog.exec();
+}
+
+bool frmMenu::load(const QString &Party, qint32 PartyID, Connection &cnnDB)
+{
+    BusyCursor busy;
+    m_connection = &cnnDB;
+    m_partyId = PartyID;
+    m_changed = false;
+    bool required = false;
+    try {
+        required = MenuEditing::selectionRequired(cnnDB, PartyID);
+        cnnDB.beginTrans();
+    } catch (const DbError &error) {
+        menuReport(error);
+        return false;
+    }
+    m_transactionOpen = true;
+    delete m_model;
+    m_model = new MenuItemsModel(cnnDB, this);
+    m_model->onTextChanged = [this] { m_changed = true; };
+    m_model->onFailure = [](const DbError &error) { menuReport(error); };
+    try {
+        m_model->load(PartyID);
+    } catch (const DbError &error) {
+        menuReport(error);
+        finishTransaction(false);
+        return false;
+    }
+    chkSelectionRequired->setChecked(required);
+    vsfMenu->setModel(m_model);
+    vsfMenu->setColumnHidden(MenuItemsModel::PartyID, true);
+    vsfMenu->setColumnHidden(MenuItemsModel::MenuID, true);
+    connect(vsfMenu->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { openItemEditor(current); });
+    cmdButtons[1]->setEnabled(m_model->rowCount() > 0);
+    setWindowTitle(QStringLiteral("Edit Menu for ") + Party);
+    return true;
+}
+
+void frmMenu::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_model)
+        return;
+    vsfMenu->setFocus();
+    if (m_model->rowCount() > 0)
+        makeCurrent(0);
+}
+
+void frmMenu::makeCurrent(int row)
+{
+    const QModelIndex cell = m_model->index(row, MenuItemsModel::MenuItem);
+    vsfMenu->setCurrentIndex(cell);
+    // Also when the row was current already; once the grid has settled after a change of its rows.
+    QTimer::singleShot(0, this, [this, kept = QPersistentModelIndex(cell)] {
+        if (kept.isValid() && vsfMenu->currentIndex() == kept)
+            openItemEditor(kept);
+    });
+}
+
+void frmMenu::openItemEditor(const QModelIndex &current)
+{
+    if (!m_changingRows && current.isValid() && current.column() == MenuItemsModel::MenuItem && !vsfMenu->isEditing())
+        vsfMenu->edit(current);
+}
+
+void frmMenu::editorTyped(const QString &text)
+{
+    const bool filled = !text.trimmed().isEmpty();
+    cmdButtons[0]->setEnabled(filled);
+    cmdButtons[2]->setEnabled(filled);
+}
+
+QString frmMenu::editText() const
+{
+    if (auto *editor = qobject_cast<QLineEdit *>(vsfMenu->openEditor()))
+        return editor->text();
+    return vsfMenu->currentIndex().siblingAtColumn(MenuItemsModel::MenuItem).data().toString();
+}
+
+void frmMenu::addClicked()
+{
+    const int rows = m_model->rowCount();
+    if (rows > 0 && editText().trimmed().isEmpty()
+        && m_model->items().last().text.trimmed().isEmpty()) {
+        makeCurrent(rows - 1);
+        return;
+    }
+    vsfMenu->storeOpenEditor();
+    int row = -1;
+    try {
+        const QScopedValueRollback<bool> changingRows(m_changingRows, true);
+        row = m_model->addItem();
+    } catch (const DbError &error) {
+        menuReport(error);
+        return;
+    }
+    cmdButtons[1]->setEnabled(true);
+    cmdButtons[0]->setEnabled(false);
+    cmdButtons[2]->setEnabled(false);
+    vsfMenu->setFocus();
+    makeCurrent(row);
+    m_changed = true;
+}
+
+void frmMenu::deleteClicked()
+{
+    vsfMenu->storeOpenEditor();
+    const QModelIndex current = vsfMenu->currentIndex();
+    if (!current.isValid())
+        return;
+    const MenuEditing::Item item = m_model->items().at(current.row());
+    int next = -1;
+    try {
+        if (MenuEditing::choosers(*m_connection, item.menuId) > 0
+            && !Prompts::current().askYesNo(MenuEditing::deleteQuestion(item.text)))
+            return;
+        const QScopedValueRollback<bool> changingRows(m_changingRows, true);
+        next = m_model->removeItem(current.row());
+    } catch (const DbError &error) {
+        menuReport(error);
+        return;
+    }
+    if (next >= 0)
+        makeCurrent(next);
+    cmdButtons[0]->setEnabled(true);
+    cmdButtons[1]->setEnabled(m_model->rowCount() > 0);
+    m_changed = true;
+}
+
+void frmMenu::okClicked()
+{
+    vsfMenu->storeOpenEditor();
+    vsfMenu->setCurrentIndex(QModelIndex());
+    try {
+        MenuEditing::applySelectionRequired(*m_connection, m_partyId, chkSelectionRequired->isChecked());
+    } catch (const DbError &error) {
+        menuReport(error); // its steps are undone; the edits and the transaction stay
+        return;
+    }
+    if (finishTransaction(true))
+        done(Accepted);
+}
+
+void frmMenu::reject()
+{
+    vsfMenu->storeOpenEditor();
+    if (m_changed
+        && !Prompts::current().askYesNo(QStringLiteral("You have made changes.  Are you sure that you want to cancel and "
+                                                       "lose the changes that you have made?")))
+        return;
+    if (finishTransaction(false))
+        done(Rejected);
+}
+
+bool frmMenu::finishTransaction(bool commit)
+{
+    if (!m_transactionOpen || !m_connection)
+        return true;
+    try {
+        if (commit)
+            m_connection->commitTrans();
+        else
+            m_connection->rollbackTrans();
+    } catch (const DbError &error) {
+        menuReport(error);
+        return false;
+    }
+    m_transactionOpen = false;
+    return true;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+#include <functional>
+
+class Connection;
+class DbError;
+
+// A party's time line: its Music rows, one per stage, read and written on the caller's connection
+// (inside the time line editor's transaction).
+namespace TimeLine {
+
+// The grid's columns, in order.
+enum Column { PartyID, EventOrder, EventTime, Description, Song, SungBy, TimelineNotes, ColumnCount };
+
+struct Stage
+{
+    qint64 musicId = 0;
+    qint32 partyId = 0;
+    QVariant eventOrder; // a number, or null
+    QTime time;          // null for none
+    QString event;
+    QString song;
+    QString sungBy;
+    QString notes;
+};
+
+// The party's stages by EventOrder (rows of equal order as they were added).
+QList<Stage> load(Connection &c, qint32 partyId);
+// Adds a stage with the party, this order, no time and empty texts.
+Stage addStage(Connection &c, qint32 partyId, int eventOrder);
+void deleteStage(Connection &c, qint64 musicId);
+// Writes one column of a stage: a number or null for EventOrder, a QTime or null for EventTime,
+// text for the others.
+void setColumn(Connection &c, qint64 musicId, Column column, const QVariant &value);
+
+// The stage (counted from 0) to make current after the stage `removed` of `count` stages is
+// removed: none (-1) when it was the only one; the stage before it when it was the last; otherwise
+// the stage that moves up into its place.
+int rowAfterRemoval(int count, int removed);
+
+} // namespace TimeLine
+
+// The stages of one party for the time line grid, read eagerly. A finished cell edit is written to
+// its Music row by MusicID at once.
+class TimeLineModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    TimeLineModel(Connection &connection, QObject *parent = nullptr);
+
+    void load(qint32 partyId);
+    const QList<TimeLine::Stage> &stages() const { return m_stages; }
+    // Appends a stage whose order is the number of stages plus one; returns its row.
+    int addStage();
+    // Deletes the stage of the row; returns the row to make current afterwards, or -1.
+    int removeStage(int row);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // Told of every cell whose text an edit changed, before it is written.
+    std::function<void(int column)> onCellChanged;
+    // Told of a write that failed (the cell keeps its stored value).
+    std::function<void(const DbError &error)> onFailure;
+
+private:
+    Connection &m_connection;
+    qint32 m_partyId = 0;
+    QList<TimeLine::Stage> m_stages;
+};

@@ -1,0 +1,98 @@
+// The refusing cell delegates in a plain grid, with scripted prompts.
+
+#include "app/dateeditors.h"
+#include "events/eventgridview.h"
+#include "support/scriptedprompts.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTest>
+
+namespace {
+
+void cellDelegatesSettle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class CellDelegatesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // What a typed text leaves in a time cell: how it ends (a key or a move to another cell),
+    // with the refusal on or off.
+    void timeCell_data()
+    {
+        QTest::addColumn<bool>("refuses");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("refused");
+        const QVariant before = QTime(9, 0);
+        QTest::newRow("a time, Enter") << true << "7:05 PM" << "enter" << QVariant(QTime(19, 5)) << false;
+        QTest::newRow("a 24-hour time, Tab") << true << "19:05" << "tab" << QVariant(QTime(19, 5)) << false;
+        QTest::newRow("emptied") << true << "  " << "enter" << QVariant() << false;
+        QTest::newRow("Escape") << true << "7:05 PM" << "escape" << before << false;
+        QTest::newRow("no time, Enter") << true << "later" << "enter" << before << true;
+        QTest::newRow("no time, Tab") << true << "later" << "tab" << before << true;
+        QTest::newRow("no time, another cell") << true << "later" << "move" << before << true;
+        QTest::newRow("no time, refusal off") << false << "later" << "enter" << before << false;
+        QTest::newRow("no time, refusal off, another cell") << false << "later" << "move" << before << false;
+    }
+    void timeCell()
+    {
+        QFETCH(bool, refuses);
+        QFETCH(QString, typed);
+        QFETCH(QString, ending);
+        QFETCH(QVariant, stored);
+        QFETCH(bool, refused);
+        ScriptedPrompts prompts;
+        QStandardItemModel model(2, 2);
+        model.setData(model.index(0, 0), QTime(9, 0), Qt::EditRole);
+        EventGridView view;
+        TimeCellDelegate delegate;
+        delegate.setDisplayFormat(QStringLiteral("h:nn AMPM"));
+        delegate.setRefusesInvalidText(refuses);
+        delegate.setRefusalMessage(QStringLiteral("Not a time."));
+        view.setItemDelegateForColumn(0, &delegate);
+        view.setModel(&model);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        QCOMPARE(delegate.displayText(QTime(19, 5), QLocale()), QStringLiteral("7:05 PM"));
+        const QModelIndex cell = model.index(0, 0);
+        view.setCurrentIndex(cell);
+        view.edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(view.openEditor());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("9:00 AM"));
+        editor->setText(typed);
+        if (ending == QLatin1String("enter"))
+            QTest::keyClick(editor, Qt::Key_Return);
+        else if (ending == QLatin1String("tab"))
+            QTest::keyClick(editor, Qt::Key_Tab);
+        else if (ending == QLatin1String("escape"))
+            QTest::keyClick(editor, Qt::Key_Escape);
+        else
+            view.setCurrentIndex(model.index(1, 1));
+        cellDelegatesSettle();
+        const QVariant now = model.data(cell, Qt::EditRole);
+        QCOMPARE(now.isValid(), stored.isValid());
+        if (stored.isValid())
+            QCOMPARE(now.toTime(), stored.toTime());
+        QCOMPARE(prompts.texts(), refused ? QStringList{"Not a time."} : QStringList());
+        QCOMPARE(view.isEditing() && view.currentIndex() == cell, refused);
+        if (refused)
+            QCOMPARE(qobject_cast<QLineEdit *>(view.openEditor())->text(), typed);
+    }
+};
+
+QObject *createCellDelegatesTest()
+{
+    return new CellDelegatesTest;
+}
+
+#include "tst_celldelegates.moc"
