@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/itemtotalfunctions.h"
 #include "platform/jetfunctions.h"
 #include "platform/sqliteerror.h"
 
@@ -114,6 +115,7 @@ Session *acquire(const QString &filePath, int &failure)
             if (handle) {
                 sqlite3_extended_result_codes(handle, 1);
                 Jet::registerFunctions(handle);
+                ItemTotalFunctions::registerFunctions(handle);
                 opened = applyConnectionSettings(db);
                 if (!opened)
                     failure = sqlite3_extended_errcode(handle);

@@ -1,6 +1,8 @@
 #include "reports_lib/definitions.h"
 
 #include "reports_lib/contract.h"
+#include "reports_lib/rptbudgetsummary.h"
+#include "reports_lib/rptmasterbudget.h"
 #include "reports_lib/rptlabels.h"
 
 #include <QHash>
@@ -120,6 +122,10 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return nullptr;
     if (definitionName == QLatin1String("rptLabels"))
         return std::make_unique<RptLabels>();
+    if (definitionName == QLatin1String("rptBudgetSummary"))
+        return std::make_unique<RptBudgetSummary>();
+    if (definitionName == QLatin1String("rptMasterBudget"))
+        return std::make_unique<RptMasterBudget>();
     return std::make_unique<OutlineReport>(definitionName, it.value());
 }
 

@@ -222,9 +222,9 @@ private slots:
                 logo.fill(Qt::blue);
                 QVERIFY(logo.save(libraryFolder.filePath(QStringLiteral("rptlogo.gif")), "PNG"));
             }
-            const auto object = factory.GetNewReport(QStringLiteral("Master Budget Summary"));
+            const auto object = factory.GetNewReport(QStringLiteral("Gifts by Party"));
             QVERIFY(object->setProperty(QStringLiteral("ConnectionString"), db.databasePath()));
-            QVERIFY(object->setProperty(QStringLiteral("ReportName"), QStringLiteral("Master Budget Summary")));
+            QVERIFY(object->setProperty(QStringLiteral("ReportName"), QStringLiteral("Gifts by Party")));
             QVERIFY(object->setProperty(QStringLiteral("Criteria"), QStringLiteral("All parties")));
             FakePrinterBackend printers;
             printers.addPrinter({QStringLiteral("Office"), {{QStringLiteral("A4"), 9, QSizeF(11906, 16838)}}, {}, 9}, true);
@@ -234,7 +234,7 @@ private slots:
             QCOMPARE(doc.pageCount(), 1);
             const ReportDoc::Page &page = doc.pages.first();
             QCOMPARE(page.size, QSizeF(11906, 16838)); // the printer's paper
-            QCOMPARE(page.texts(), (QStringList{QStringLiteral("Master Budget Summary"), QStringLiteral("All parties"),
+            QCOMPARE(page.texts(), (QStringList{QStringLiteral("Gifts by Party"), QStringLiteral("All parties"),
                                                 QStringLiteral("Date Printed: 12/12/2026"), QStringLiteral("1"),
                                                 QStringLiteral("of"), QStringLiteral("1")}));
             int images = 0;
@@ -242,8 +242,8 @@ private slots:
                 images += std::holds_alternative<ReportDoc::ImageItem>(item) ? 1 : 0;
             QCOMPARE(images, withLogo ? 1 : 0);
             // The right margin of 10 twips: the title is laid across the full width from the left margin.
-            QCOMPARE(page.findText(QStringLiteral("Master Budget Summary"))->rect.left(), 720 + 90.0);
-            QCOMPARE(object->documentName(), QStringLiteral("Master Budget Summary")); // its title
+            QCOMPARE(page.findText(QStringLiteral("Gifts by Party"))->rect.left(), 720 + 90.0);
+            QCOMPARE(object->documentName(), QStringLiteral("Gifts by Party")); // its title
         }
         ContractReport::setLibraryFolder(QString());
     }

@@ -1,0 +1,17 @@
+#pragma once
+
+struct sqlite3;
+
+// The worksheet item figures as SQL functions, so statements that list items read the same
+// amounts the budget roll-up stores (itemTotal in platform/money.h). Amounts in and out are
+// ten-thousandths; a quantity is read as the roll-up reads it (a whole number); rates are per cent
+// and a Null rate, price or quantity counts as 0. Each figure is exact, rounded once to the
+// ten-thousandth, ties to even:
+//   ItemTotal(Price, Qty)                                     Price × Qty
+//   ItemRateAmount(Price, Qty, Flag, Rate)                    Total × Rate / 100 when Flag is set, else 0
+//   ItemGrandTotal(Price, Qty, TaxFlag, TipFlag, TaxRate, TipRate)  Total + tax + tip, from the exact sum
+namespace ItemTotalFunctions {
+
+void registerFunctions(sqlite3 *db);
+
+} // namespace ItemTotalFunctions

@@ -1,0 +1,74 @@
+#include "reports_lib/financecommon.h"
+
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/money.h"
+#include "platform/transaction.h"
+
+namespace FinanceReports {
+
+void requireOpen(const Connection &connection)
+{
+    if (!connection.isOpen())
+        throw DbError(DbError::Kind::NotOpen, QStringLiteral("The database \"%1\" could not be opened.")
+                                                  .arg(connection.connectionString()));
+}
+
+void rebuildWorkTable(Connection &connection, const QString &name, const QString &columns, const QString &insertSelect,
+                      const QVariantList &params)
+{
+    Transaction transaction(connection);
+    connection.execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(name));
+    connection.execute(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, columns));
+    connection.execute(QStringLiteral("INSERT INTO temp.%1 ").arg(name) + insertSelect, params);
+    transaction.commit();
+}
+
+Money amountOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return Money();
+    return Money::fromTenThousandths(value.toLongLong());
+}
+
+QVariant fieldAmount(Money amount)
+{
+    return QVariant(qlonglong(amount.tenThousandths()));
+}
+
+Engine::Label *addHeading(Engine::Section &section, const QString &name, const QString &caption, double left, double top,
+                          double width, int alignment)
+{
+    auto *label = section.add<Engine::Label>(name);
+    label->caption = caption;
+    label->left = left;
+    label->top = top;
+    label->width = width;
+    label->height = 270;
+    label->font.bold = true;
+    label->alignment = alignment;
+    return label;
+}
+
+Engine::Field *addAmount(Engine::Section &section, const QString &name, const QString &dataField, double left,
+                         double top, double width)
+{
+    Engine::Field *field = addText(section, name, dataField, left, top, width);
+    field->outputFormat = QStringLiteral("Currency");
+    field->alignment = 1;
+    return field;
+}
+
+Engine::Field *addText(Engine::Section &section, const QString &name, const QString &dataField, double left, double top,
+                       double width)
+{
+    auto *field = section.add<Engine::Field>(name);
+    field->dataField = dataField;
+    field->left = left;
+    field->top = top;
+    field->width = width;
+    field->height = 270;
+    return field;
+}
+
+} // namespace FinanceReports

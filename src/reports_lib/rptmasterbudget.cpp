@@ -1,0 +1,110 @@
+#include "reports_lib/rptmasterbudget.h"
+
+#include "platform/connection.h"
+#include "reports_lib/definitions.h"
+#include "reports_lib/financecommon.h"
+
+using Engine::Field;
+
+const QString &RptMasterBudget::categoriesQuery()
+{
+    static const QString sql = QStringLiteral(
+        "SELECT spCategories.Category, spCategories.ABudget, spCategories.Budget, spCategories.Actual, "
+        "spCategories.PaymentsMade FROM spCategories WHERE spCategories.EventID = ? ORDER BY spCategories.Category");
+    return sql;
+}
+
+RptMasterBudget::Differences RptMasterBudget::differences(Money actual, Money payments, Money budget)
+{
+    const Money shownActual = actual.roundedToCents();
+    return {shownActual - payments.roundedToCents(), shownActual - budget.roundedToCents()};
+}
+
+RptMasterBudget::RptMasterBudget() : ContractReport(QStringLiteral("rptMasterBudget"), ReportDefinitions::properties(QStringLiteral("rptMasterBudget")), false)
+{
+    using namespace FinanceReports;
+    addTitles(pageHeader());
+    pageHeader().height = 1440;
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        double left;
+        double width;
+    } headings[] = {{"lblPageHeader", "Expense Category", 90, 2070}, {"lblFundara", "Fundara", 2160, 1440},
+                    {"lblBudget", "Budget", 3600, 1440},             {"Label1", "Actual", 5040, 1440},
+                    {"lblPayments", "Payments", 6480, 1440},         {"lblBalance", "Balance", 7920, 1350},
+                    {"Label2", "Over/(Under)", 9270, 1440}};
+    for (const auto &h : headings)
+        addHeading(pageHeader(), QString::fromLatin1(h.name), QString::fromLatin1(h.caption), h.left, 1080, h.width,
+                   h.left > 90 ? 1 : 0);
+    pageHeader().add<Engine::Line>(QStringLiteral("Line1"))->set(90, 1380, 10710, 1380);
+
+    const Group summary = addGroup(QStringLiteral("ghSummary"), QStringLiteral("gfSummary"));
+    summary.header->height = 0;
+
+    detail().height = 300;
+    addText(detail(), QStringLiteral("txtCategory"), QStringLiteral("Category"), 90, 0, 2070);
+    addAmount(detail(), QStringLiteral("cncFundara"), QStringLiteral("ABudget"), 2160, 0, 1440);
+    addAmount(detail(), QStringLiteral("cncBudget"), QStringLiteral("Budget"), 3600, 0, 1440);
+    addAmount(detail(), QStringLiteral("cncActual"), QStringLiteral("Actual"), 5040, 0, 1440);
+    addAmount(detail(), QStringLiteral("cncPayments"), QStringLiteral("PaymentsMade"), 6480, 0, 1440);
+    addAmount(detail(), QStringLiteral("cncBalance"), QString(), 7920, 0, 1350);
+    addAmount(detail(), QStringLiteral("cncOverUnder"), QString(), 9360, 0, 1350);
+    detail().onFormat = [this] { formatDetail(); };
+
+    summary.footer->height = 480;
+    summary.footer->add<Engine::Line>(QStringLiteral("Line3"))->set(2160, 60, 10710, 60);
+    addHeading(*summary.footer, QStringLiteral("lblTotal"), QStringLiteral("Totals:"), 720, 150, 1440);
+    const struct
+    {
+        const char *name;
+        const char *column;
+        double left;
+        double width;
+    } totals[] = {{"cncFundaraTtl", "ABudget", 2160, 1440}, {"cncBudgetTtl", "Budget", 3600, 1440},
+                  {"cncActualTtl", "Actual", 5040, 1440},   {"cncPaymentsTtl", "PaymentsMade", 6480, 1440},
+                  {"cncBalanceTtl", "", 7920, 1350},        {"cncOverUnderTtl", "", 9360, 1350}};
+    for (const auto &t : totals) {
+        Field *total = addAmount(*summary.footer, QString::fromLatin1(t.name), QString::fromLatin1(t.column), t.left, 150,
+                                 t.width);
+        total->font.bold = true;
+        if (*t.column) {
+            total->summaryType = Engine::SummaryType::SubTotal;
+            total->summaryGroup = QStringLiteral("ghSummary");
+        }
+    }
+    summary.footer->onBeforePrint = [this] { printTotals(); };
+
+    addStandardFooter();
+}
+
+void RptMasterBudget::reportStart()
+{
+    standardStart();
+    Connection connection(dataControl().connectionString);
+    FinanceReports::requireOpen(connection);
+    dataControl().setRecordset(connection.query(categoriesQuery(), {property(QStringLiteral("EventID")).toLongLong()}));
+}
+
+void RptMasterBudget::formatDetail()
+{
+    if (!hasRows())
+        return;
+    using FinanceReports::amountOf;
+    const Differences d = differences(amountOf(fieldValue(QStringLiteral("Actual"))),
+                                      amountOf(fieldValue(QStringLiteral("PaymentsMade"))),
+                                      amountOf(fieldValue(QStringLiteral("Budget"))));
+    control<Field>(QStringLiteral("cncBalance"))->setValue(FinanceReports::fieldAmount(d.balance));
+    control<Field>(QStringLiteral("cncOverUnder"))->setValue(FinanceReports::fieldAmount(d.overUnder));
+}
+
+void RptMasterBudget::printTotals()
+{
+    using FinanceReports::amountOf;
+    const Differences d = differences(amountOf(control<Field>(QStringLiteral("cncActualTtl"))->value()),
+                                      amountOf(control<Field>(QStringLiteral("cncPaymentsTtl"))->value()),
+                                      amountOf(control<Field>(QStringLiteral("cncBudgetTtl"))->value()));
+    control<Field>(QStringLiteral("cncBalanceTtl"))->setValue(FinanceReports::fieldAmount(d.balance));
+    control<Field>(QStringLiteral("cncOverUnderTtl"))->setValue(FinanceReports::fieldAmount(d.overUnder));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/money.h"
+#include "reports_lib/contract.h"
+
+// The master budget summary of one event: per expense category its Fundara share, budget, actual
+// cost, payments made, the balance due and how far it is over or under budget, with totals.
+class RptMasterBudget final : public ContractReport
+{
+public:
+    RptMasterBudget();
+
+    void reportStart() override;
+
+    // The categories of the event (EventID bound), by name.
+    static const QString &categoriesQuery();
+
+    // The balance and over/under of the shown (cent-rounded) actual, payments and budget.
+    struct Differences
+    {
+        Money balance;
+        Money overUnder;
+    };
+    static Differences differences(Money actual, Money payments, Money budget);
+
+private:
+    void formatDetail();
+    void printTotals();
+};
