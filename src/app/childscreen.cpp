@@ -1,9 +1,7 @@
 #include "app/childscreen.h"
 
-#include "app/frmmdi.h"
 #include "app/mainwindowtables.h"
 
-#include <QCloseEvent>
 #include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -71,32 +69,6 @@ public:
     }
 };
 
-// The home page until it is built: it already offers its print menu on the Print tool, as the home
-// page does while it is open. It keeps the navigation bar in view, since it has no links of its own.
-class HomePageStandIn final : public EmptyScreen
-{
-public:
-    HomePageStandIn() : EmptyScreen(QStringLiteral("frmOverview")) {}
-
-    void Form_Load() override
-    {
-        // Tool states outlive the screens: the Print tool a screen before disabled serves the home
-        // page's print menu again.
-        if (frmMDI *mdi = frmMDI::instance()) {
-            mdi->SetToolDropDown(QStringLiteral("btnPrint"), QStringLiteral("subBndPrintOverview"));
-            mdi->EnableTool(QStringLiteral("btnPrint"));
-        }
-    }
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        if (frmMDI *mdi = frmMDI::instance())
-            mdi->SetToolDropDown(QStringLiteral("btnPrint"), QString());
-        event->accept();
-    }
-};
-
 QHash<QString, ChildScreens::Factory> &factories()
 {
     static QHash<QString, ChildScreens::Factory> table;
@@ -120,8 +92,6 @@ ChildScreen *create(const QString &screenName)
     const auto found = factories().constFind(screenName);
     if (found != factories().constEnd())
         return (*found)();
-    if (screenName == QLatin1String("frmOverview"))
-        return new HomePageStandIn;
     return new EmptyScreen(screenName);
 }
 

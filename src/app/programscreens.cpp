@@ -4,6 +4,7 @@
 #include "contacts/contactsscreens.h"
 #include "contacts/importscreen.h"
 #include "events/frmevents.h"
+#include "home/frmoverview.h"
 #include "home/frmviewoptions.h"
 #include "mailing/mailingscreens.h"
 
@@ -14,5 +15,6 @@ void registerProgramScreens()
     registerMailingScreens();
     registerEventsScreens();
     registerBudgetScreens();
+    registerHomeScreens();
     MailingScreens::setViewOptionsDialog([](qint32 kind) { return frmViewOptions::SetOptions(kind); });
 }

@@ -48,8 +48,45 @@ QVariant toStorage(const QVariant &value)
     return value;
 }
 
+namespace {
+
+// The digits at text[from, from + count) as a number; -1 when any is no digit.
+int dbValueDigits(const QString &text, int from, int count)
+{
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// The stored forms 'YYYY-MM-DD HH:MM:SS' and 'YYYY-MM-DD' read without the format parser, which
+// costs more than the rest of a query on passes over thousands of rows. Invalid when the text is
+// in neither form.
+QDateTime dbValueQuickParse(const QString &t)
+{
+    if ((t.size() != 19 && t.size() != 10) || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-'))
+        return QDateTime();
+    const QDate date(dbValueDigits(t, 0, 4), dbValueDigits(t, 5, 2), dbValueDigits(t, 8, 2));
+    if (!date.isValid())
+        return QDateTime();
+    if (t.size() == 10)
+        return QDateTime(date, QTime(0, 0));
+    if (t.at(10) != QLatin1Char(' ') || t.at(13) != QLatin1Char(':') || t.at(16) != QLatin1Char(':'))
+        return QDateTime();
+    const QTime time(dbValueDigits(t, 11, 2), dbValueDigits(t, 14, 2), dbValueDigits(t, 17, 2));
+    return time.isValid() ? QDateTime(date, time) : QDateTime();
+}
+
+} // namespace
+
 QDateTime parseStorageText(const QString &text)
 {
+    if (const QDateTime quick = dbValueQuickParse(text); quick.isValid())
+        return quick;
     const QString t = text.trimmed();
     if (t.size() == 19) {
         QDateTime result = QDateTime::fromString(t, storageFormat);

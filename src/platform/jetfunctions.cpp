@@ -366,14 +366,38 @@ void sqlNow(sqlite3_context *context, int, sqlite3_value **)
     resultText(context, DbValue::dateTimeText(Clock::current().now()));
 }
 
+// The date of a date argument: its first ten characters when they are 'YYYY-MM-DD' (as every
+// stored date begins), else the general reading.
+QDate jetDateArgument(sqlite3_value *arg)
+{
+    if (sqlite3_value_type(arg) == SQLITE_TEXT && sqlite3_value_bytes(arg) >= 10) {
+        const unsigned char *t = sqlite3_value_text(arg);
+        const auto digits = [t](int from, int count) {
+            int n = 0;
+            for (int i = from; i < from + count; ++i) {
+                if (t[i] < '0' || t[i] > '9')
+                    return -1;
+                n = n * 10 + (t[i] - '0');
+            }
+            return n;
+        };
+        if (t[4] == '-' && t[7] == '-') {
+            const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+            if (date.isValid())
+                return date;
+        }
+    }
+    return DbValue::toDate(argument(arg));
+}
+
 // NextOccurrence(date, today): the yearly date's next occurrence as a date text; Null when either
 // is Null or no date.
 void sqlNextOccurrence(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(context);
-    const QDate date = DbValue::toDate(argument(argv[0]));
-    const QDate today = DbValue::toDate(argument(argv[1]));
+    const QDate date = jetDateArgument(argv[0]);
+    const QDate today = jetDateArgument(argv[1]);
     const QDate next = YearlyDate::nextOccurrence(date, today);
     if (!next.isValid())
         return sqlite3_result_null(context);

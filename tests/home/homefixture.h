@@ -60,7 +60,7 @@ struct HomeDb : NamesDb
         c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, SendCard, DateMailed, ReceivedCard) VALUES (?, ?, ?, ?, ?)"),
                   {partyId, household(), sendCard, mailed, received});
     }
-    void window(const char *prefix, qint32 upNumber, qint32 upUnit, qint32 pastNumber, qint32 pastUnit)
+    void setWindow(const char *prefix, qint32 upNumber, qint32 upUnit, qint32 pastNumber, qint32 pastUnit)
     {
         c.execute(QStringLiteral("UPDATE DBInfo SET %1UpcomingNumber = ?, %1UpcomingInterval = ?, %1PastNumber = ?, %1PastInterval = ?")
                       .arg(QLatin1String(prefix)),

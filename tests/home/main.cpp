@@ -6,6 +6,7 @@
 
 QObject *createRemindersTest();
 QObject *createHomeDialogsTest();
+QObject *createOverviewTest();
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createRemindersTest());
     tests.emplace_back(createHomeDialogsTest());
+    tests.emplace_back(createOverviewTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -49,7 +49,7 @@ private slots:
         QFETCH(QString, prefix);
         QFETCH(QString, word);
         HomeDb db;
-        db.window(prefix.toLatin1().constData(), 3, 0, 2, 4);
+        db.setWindow(prefix.toLatin1().constData(), 3, 0, 2, 4);
         QString captions[2];
         QString units[2];
         int numbers[2] = {};
@@ -88,7 +88,7 @@ private slots:
     {
         QFETCH(int, how);
         HomeDb db;
-        db.window("BDays", 5, 0, 7, 1);
+        db.setWindow("BDays", 5, 0, 7, 1);
         whenModalShows([&](QWidget &dialog) {
             homeControl<QSpinBox>(dialog, QStringLiteral("lngNumber(0)"))->setValue(9);
             homeControl<QComboBox>(dialog, QStringLiteral("cboInterval(0)"))->setCurrentIndex(2);
@@ -103,7 +103,7 @@ private slots:
     void aUnitListWithoutSelectionKeepsItsColumn()
     {
         HomeDb db;
-        db.window("Anniv", 5, 3, 7, 1);
+        db.setWindow("Anniv", 5, 3, 7, 1);
         frmOverviewOptions dialog;
         QVERIFY(dialog.load(4));
         QCOMPARE(homeControl<QComboBox>(dialog, QStringLiteral("cboInterval(0)"))->currentIndex(), -1);

@@ -51,7 +51,7 @@ private slots:
         QFETCH(qint64, days);
         QFETCH(QString, word);
         HomeDb db;
-        db.window("Tasks", number, unit, 2, 2);
+        db.setWindow("Tasks", number, unit, 2, 2);
         qint64 up = -1, past = -1;
         QString upUnit, pastUnit;
         QVERIFY(GetReminderWindow(db.c, Tasks, up, upUnit, past, pastUnit, false));

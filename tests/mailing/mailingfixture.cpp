@@ -2,6 +2,7 @@
 
 #include "app/childscreen.h"
 #include "mailing/mailingscreen.h"
+#include "home/frmoverview.h"
 #include "mailing/mailingscreens.h"
 #include "platform/settings.h"
 #include "report_ui/reportmaker.h"
@@ -71,6 +72,7 @@ MailingFixture::MailingFixture(MainWindow mainWindow)
     LocalePatterns::install(&patterns);
     Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
     registerMailingScreens();
+    registerHomeScreens();
     ReportMaker::install([this](const QString &name) -> std::unique_ptr<IReportObject> {
         ++reportsMade;
         reportLog.append({QStringLiteral("report"), name});
@@ -92,6 +94,7 @@ MailingFixture::~MailingFixture()
     MailingScreens::setViewOptionsDialog({});
     ChildScreens::setFactory(QStringLiteral("frmEnvelopes"), {});
     ChildScreens::setFactory(QStringLiteral("frmLabels"), {});
+    ChildScreens::setFactory(QStringLiteral("frmOverview"), {});
     LocalePatterns::install(nullptr);
     PrinterBackend::install(nullptr);
 }

@@ -1,0 +1,679 @@
+#include "home/frmoverview.h"
+
+#include "app/appsettings.h"
+#include "app/currentcontext.h"
+#include "app/frmmdi.h"
+#include "app/module3.h"
+#include "events/eventsgrid.h"
+#include "events/eventslist.h"
+#include "events/frmevents.h"
+#include "home/frmhistory.h"
+#include "home/frmoverviewoptions.h"
+#include "home/frmviewoptions.h"
+#include "home/homegridmodel.h"
+#include "home/reminders.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/clock.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+#include "version.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextCharFormat>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString overviewPrintTool = QStringLiteral("btnPrint");
+const QString overviewPrintBand = QStringLiteral("subBndPrintOverview");
+
+QString overviewCaption(const char *start, int rows)
+{
+    return QString::fromLatin1(start) + QString::number(rows) + QLatin1Char(')');
+}
+
+// Rows of an outline, headings and their events alike.
+int overviewOutlineRows(const QAbstractItemModel &model, const QModelIndex &parent = QModelIndex())
+{
+    int rows = 0;
+    for (int r = 0; r < model.rowCount(parent); ++r)
+        rows += 1 + overviewOutlineRows(model, model.index(r, 0, parent));
+    return rows;
+}
+
+} // namespace
+
+void registerHomeScreens()
+{
+    ChildScreens::setFactory(QStringLiteral("frmOverview"), [] { return new frmOverview; });
+}
+
+// ---------------------------------------------------------------------------------------------
+
+HomeLink::HomeLink(QWidget *parent) : QLabel(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void HomeLink::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && isEnabled())
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+void HomeLink::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && isEnabled()) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+frmOverview::frmOverview(QWidget *parent) : ChildScreen(QStringLiteral("frmOverview"), parent)
+{
+    if (CurrentContext *context = CurrentContext::instance()) {
+        m_dateFormat = context->DateFormat();
+        m_timeFormat = context->TimeFormat();
+        m_gridTimeFormat = context->GridTimeFormat();
+    }
+    buildUi();
+}
+
+frmOverview::~frmOverview() = default;
+
+void frmOverview::setDateFormat(const QString &pattern)
+{
+    m_dateFormat = pattern;
+    for (HomeGridModel *model : {m_birthdaysModel, m_anniversariesModel, m_tasksModel, m_cardsModel})
+        model->setDateFormat(pattern);
+}
+
+void frmOverview::setGridTimeFormat(const QString &pattern)
+{
+    m_gridTimeFormat = pattern;
+    m_tasksModel->setTimeFormat(pattern);
+}
+
+HomeLink *frmOverview::makeLink(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *link = new HomeLink(parent);
+    link->setObjectName(name);
+    link->setText(caption);
+    QFont font = link->font();
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    font.setUnderline(true);
+    link->setFont(font);
+    QPalette colours = link->palette();
+    colours.setColor(QPalette::WindowText, colours.color(QPalette::Active, QPalette::Highlight));
+    link->setPalette(colours);
+    return link;
+}
+
+QTableView *frmOverview::makeGrid(const QString &name, HomeGridModel *model)
+{
+    auto *grid = new QTableView(this);
+    grid->setObjectName(name);
+    grid->setModel(model);
+    grid->verticalHeader()->setVisible(false);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+QGroupBox *frmOverview::buildPanel(const QString &name, QWidget *grid, QLabel *history, QLabel *options, QWidget *extra)
+{
+    auto *panel = new QGroupBox(this);
+    panel->setObjectName(name);
+    auto *layout = new QVBoxLayout(panel);
+    auto *top = new QHBoxLayout;
+    if (history)
+        top->addWidget(history);
+    if (extra)
+        top->addWidget(extra);
+    top->addStretch();
+    top->addWidget(options);
+    layout->addLayout(top);
+    layout->addWidget(grid, 1);
+    return panel;
+}
+
+QWidget *frmOverview::buildLinkPanel()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("szrDaybrim"));
+    auto *layout = new QGridLayout(panel);
+    const char *captions[6] = {"Families and Businesses", "Bar/ Bat Mitzvahs and Other Events", "Tasks", "Greeting Cards",
+                               "Printing", "Setup && Utilities"};
+    const QStyle::StandardPixmap pictures[6] = {QStyle::SP_DirHomeIcon, QStyle::SP_FileDialogInfoView, QStyle::SP_DialogApplyButton,
+                                                QStyle::SP_DialogSaveButton, QStyle::SP_FileIcon, QStyle::SP_ComputerIcon};
+    const QString counts[4] = {QStringLiteral("0 Families / 0 Individuals"), QStringLiteral("0 Upcoming"),
+                               QStringLiteral("0 Past Due / 0 Upcoming"), QStringLiteral("0 Upcoming")};
+    for (int i = 0; i < 6; ++i) {
+        imgLink[i] = new HomeLink(panel);
+        imgLink[i]->setObjectName(QStringLiteral("imgLink(%1)").arg(i));
+        imgLink[i]->setPixmap(style()->standardIcon(pictures[i]).pixmap(56, 56));
+        imgLink[i]->setToolTip(QString::fromLatin1(captions[i]).replace(QStringLiteral("&&"), QStringLiteral("&")));
+        lblLink[i] = makeLink(QStringLiteral("lblLink(%1)").arg(i), QString::fromLatin1(captions[i]).replace(QStringLiteral("&&"), QStringLiteral("&")),
+                              panel);
+        auto *text = new QVBoxLayout;
+        text->addWidget(lblLink[i]);
+        if (i < 4) {
+            lblCount[i] = new QLabel(counts[i], panel);
+            lblCount[i]->setObjectName(QStringLiteral("lblCount(%1)").arg(i));
+            lblCount[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            text->addWidget(lblCount[i]);
+        }
+        text->addStretch();
+        const int row = i % 2;
+        const int column = (i / 2) * 2;
+        layout->addWidget(imgLink[i], row, column, Qt::AlignTop);
+        layout->addLayout(text, row, column + 1);
+        const QPointer<frmOverview> page(this);
+        connect(imgLink[i], &HomeLink::clicked, qApp, [page, i] { if (page) page->imgLink_Click(i); }, Qt::QueuedConnection);
+        connect(lblLink[i], &HomeLink::clicked, qApp, [page, i] { if (page) page->lblLink_Click(i); }, Qt::QueuedConnection);
+    }
+    mvwCalendar = new QCalendarWidget(panel);
+    mvwCalendar->setObjectName(QStringLiteral("mvwCalendar"));
+    mvwCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    mvwCalendar->setMaximumSize(260, 200);
+    // The month view only shows: a click leaves the selected day on today.
+    connect(mvwCalendar, &QCalendarWidget::selectionChanged, this, [this] {
+        const QDate today = Clock::current().today();
+        if (mvwCalendar->selectedDate() != today) {
+            const QSignalBlocker quiet(mvwCalendar);
+            mvwCalendar->setSelectedDate(today);
+        }
+    });
+    layout->addWidget(mvwCalendar, 0, 6, 2, 1, Qt::AlignRight | Qt::AlignTop);
+    layout->setColumnStretch(5, 1);
+    return panel;
+}
+
+void frmOverview::buildUi()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    addHeader(layout, this, QStringLiteral("Home"));
+    layout->addWidget(buildLinkPanel());
+
+    const QPointer<frmOverview> page(this);
+    const char *historyCaptions[4] = {"View History", "View History", "View History", "View Details"};
+    for (int i = 0; i < 4; ++i) {
+        lblHistory[i] = makeLink(QStringLiteral("lblHistory(%1)").arg(i), QString::fromLatin1(historyCaptions[i]), this);
+        connect(lblHistory[i], &HomeLink::clicked, qApp, [page, i] { if (page) page->lblHistory_Click(i); }, Qt::QueuedConnection);
+    }
+    for (int i = 0; i < 5; ++i) {
+        lblOptions[i] = makeLink(QStringLiteral("lblOptions(%1)").arg(i), QStringLiteral("Options"), this);
+        lblOptions[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        connect(lblOptions[i], &HomeLink::clicked, qApp, [page, i] { if (page) page->lblOptions_Click(i); }, Qt::QueuedConnection);
+    }
+
+    using K = HomeGridModel::Kind;
+    m_birthdaysModel = new HomeGridModel({{QStringLiteral("GuestID"), QStringLiteral("GuestID"), K::Number, true},
+                                          {QStringLiteral("Name"), QStringLiteral("Name"), K::Text, true},
+                                          {QStringLiteral("Birthday"), QStringLiteral("Birthday"), K::Date, true},
+                                          {QStringLiteral("WillBe"), QStringLiteral("Will Be"), K::Number, true},
+                                          {QStringLiteral("DaysUntil"), QStringLiteral("Days Until"), K::Number, true},
+                                          {QStringLiteral("Called"), QStringLiteral("Called"), K::Check, false},
+                                          {QStringLiteral("GiftSent"), QStringLiteral("Card / Gift Sent"), K::Check, false},
+                                          {QStringLiteral("DateGiftSent"), QStringLiteral("Date Sent"), K::Date, false},
+                                          {QStringLiteral("GiftDescription"), QStringLiteral("Card / Gift Description"), K::Text, false}},
+                                         this);
+    m_anniversariesModel =
+        new HomeGridModel({{QStringLiteral("GroupID"), QStringLiteral("GroupID"), K::Number, true},
+                           {QStringLiteral("CoupleName"), QStringLiteral("Couple's Name"), K::Text, true},
+                           {QStringLiteral("Anniversary"), QStringLiteral("Anniversary"), K::Date, true},
+                           {QStringLiteral("AnniNum"), QStringLiteral("Anniversay #"), K::Number, true},
+                           {QStringLiteral("DaysUntil"), QStringLiteral("Days Until"), K::Number, true},
+                           {QStringLiteral("Called"), QStringLiteral("Called"), K::Check, false},
+                           {QStringLiteral("GiftSent"), QStringLiteral("Card / Gift Sent"), K::Check, false},
+                           {QStringLiteral("DateGiftSent"), QStringLiteral("Date Sent"), K::Date, false},
+                           {QStringLiteral("GiftDescription"), QStringLiteral("Card / Gift Description"), K::Text, false}},
+                          this);
+    m_tasksModel = new HomeGridModel({{QStringLiteral("TaskID"), QStringLiteral("TaskID"), K::Number, true},
+                                      {QStringLiteral("Done"), QStringLiteral("Done"), K::Check, false},
+                                      {QStringLiteral("TaskSubject"), QStringLiteral("Subject"), K::Text, false},
+                                      {QStringLiteral("Task"), QStringLiteral("Task"), K::Text, false},
+                                      {QStringLiteral("DueDate"), QStringLiteral("Due Date"), K::Date, false},
+                                      {QStringLiteral("TimeDue"), QStringLiteral("Time"), K::Time, false},
+                                      {QStringLiteral("AssignedTo"), QStringLiteral("Assigned To"), K::Text, false}},
+                                     this);
+    m_cardsModel = new HomeGridModel({{QStringLiteral("PartyName"), QStringLiteral("Occasion"), K::Text, true},
+                                      {QStringLiteral("Date"), QStringLiteral("Date"), K::Date, true},
+                                      {QStringLiteral("DaysUntil"), QStringLiteral("Days Until"), K::Number, true},
+                                      {QStringLiteral("TotalCards"), QStringLiteral("Total # Cards"), K::Number, true},
+                                      {QStringLiteral("NumCardsMailed"), QStringLiteral("# Sent"), K::Number, true},
+                                      {QStringLiteral("NumCardsToMail"), QStringLiteral("# To Send"), K::Number, true}},
+                                     this);
+    for (HomeGridModel *model : {m_birthdaysModel, m_anniversariesModel, m_tasksModel, m_cardsModel})
+        model->setDateFormat(m_dateFormat);
+    m_tasksModel->setTimeFormat(m_gridTimeFormat);
+
+    grdBDays = makeGrid(QStringLiteral("grdBDays"), m_birthdaysModel);
+    grdAnniversaries = makeGrid(QStringLiteral("grdAnniversaries"), m_anniversariesModel);
+    grdTasks = makeGrid(QStringLiteral("grdTasks"), m_tasksModel);
+    grdCards = makeGrid(QStringLiteral("grdCards"), m_cardsModel);
+    grdBDays->setColumnHidden(0, true);
+    grdAnniversaries->setColumnHidden(0, true);
+    grdTasks->setColumnHidden(0, true);
+
+    m_eventsModel = new EventsGridModel(QStringLiteral("HonorGuestID"), this);
+    grdEvents = new QTreeView(this);
+    grdEvents->setObjectName(QStringLiteral("grdEvents"));
+    grdEvents->setModel(m_eventsModel);
+    grdEvents->setExpandsOnDoubleClick(false);
+    grdEvents->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdEvents->header()->setDefaultAlignment(Qt::AlignCenter);
+    connect(grdEvents, &QTreeView::doubleClicked, this, [this] { grdEvents_DblClick(); });
+
+    cboTaskFilter = new QComboBox(this);
+    cboTaskFilter->setObjectName(QStringLiteral("cboTaskFilter"));
+    cboTaskFilter->installEventFilter(this);
+    auto *view = new QWidget(this);
+    auto *viewRow = new QHBoxLayout(view);
+    viewRow->setContentsMargins(0, 0, 0, 0);
+    auto *viewLabel = new QLabel(QStringLiteral("View:"), view);
+    viewLabel->setBuddy(cboTaskFilter);
+    viewRow->addWidget(viewLabel);
+    viewRow->addWidget(cboTaskFilter);
+    connect(cboTaskFilter, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && m_loaded)
+            LoadTasks(cboTaskFilter->itemData(index).toInt());
+    });
+
+    szrUpEvents = buildPanel(QStringLiteral("szrUpEvents"), grdEvents, lblHistory[3], lblOptions[4]);
+    szrUpTasks = buildPanel(QStringLiteral("szrUpTasks"), grdTasks, nullptr, lblOptions[2], view);
+    szrUpAnniversaries = buildPanel(QStringLiteral("szrUpAnniversaries"), grdAnniversaries, lblHistory[1], lblOptions[1]);
+    szrUpBDays = buildPanel(QStringLiteral("szrUpBDays"), grdBDays, lblHistory[0], lblOptions[0]);
+    szrUpGreetingCards = buildPanel(QStringLiteral("szrUpGreetingCards"), grdCards, lblHistory[2], lblOptions[3]);
+    tabReminders = new QTabWidget(this);
+    tabReminders->setObjectName(QStringLiteral("tabReminders"));
+    tabReminders->addTab(szrUpBDays, QString());
+    tabReminders->addTab(szrUpGreetingCards, QString());
+
+    auto *panels = new QGridLayout;
+    panels->addWidget(szrUpEvents, 0, 0);
+    panels->addWidget(szrUpTasks, 0, 1);
+    panels->addWidget(szrUpAnniversaries, 1, 0);
+    panels->addWidget(tabReminders, 1, 1);
+    layout->addLayout(panels, 1);
+
+    setPanelCaption(szrUpEvents, overviewCaption("Upcoming Events (", 0));
+    setPanelCaption(szrUpTasks, overviewCaption("Upcoming Tasks (", 0));
+    setPanelCaption(szrUpAnniversaries, overviewCaption("Upcoming Anniversaries (", 0));
+    setPanelCaption(szrUpBDays, overviewCaption("Upcoming Birthdays (", 0));
+    setPanelCaption(szrUpGreetingCards, overviewCaption("Upcoming Holiday Card Occasions (", 0));
+}
+
+void frmOverview::setPanelCaption(QGroupBox *panel, const QString &caption)
+{
+    panel->setTitle(caption);
+    if (tabReminders) {
+        const int tab = tabReminders->indexOf(panel);
+        if (tab >= 0)
+            tabReminders->setTabText(tab, caption);
+    }
+}
+
+void frmOverview::reportError(const std::exception &error)
+{
+    const auto *db = dynamic_cast<const DbError *>(&error);
+    Prompts::current().message(db ? db->description() : QString::fromUtf8(error.what()), Prompts::Buttons::Ok,
+                               Prompts::Icon::Critical, Version::productNameText());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load and close
+
+Qt::DayOfWeek frmOverview::calendarFirstDay(Qt::DayOfWeek localeFirstDay)
+{
+    return localeFirstDay == Qt::Sunday ? Qt::Sunday : Qt::Monday;
+}
+
+void frmOverview::Form_Load()
+{
+    const BusyCursor hourglass;
+    m_db = std::make_unique<CDBConnection>();
+    RefreshCounts();
+    AddNextBirthdays();
+    AddNextAnniversaries();
+    LoadBirthdays();
+    LoadAnniversaries();
+    LoadEvents();
+    m_loaded = true;
+    LoadTaskFilter();
+    LoadHolidayCards();
+
+    const QDate today = Clock::current().today();
+    mvwCalendar->setFirstDayOfWeek(calendarFirstDay(LocalePatterns::current().firstDayOfWeek()));
+    {
+        const QSignalBlocker quiet(mvwCalendar);
+        mvwCalendar->setSelectedDate(today);
+    }
+    mvwCalendar->setCurrentPage(today.year(), today.month());
+
+    if (frmMDI *mdi = frmMDI::instance()) {
+        // Tool states outlive the screens: the Print tool a screen before disabled serves the home
+        // page's print menu again.
+        mdi->SetToolDropDown(overviewPrintTool, overviewPrintBand);
+        mdi->EnableTool(overviewPrintTool);
+        mdi->SetSliderVisible(false);
+    }
+}
+
+void frmOverview::closeEvent(QCloseEvent *event)
+{
+    if (cboTaskFilter->hasFocus())
+        storeTaskView();
+    if (frmMDI *mdi = frmMDI::instance())
+        mdi->SetToolDropDown(overviewPrintTool, QString());
+    m_db.reset();
+    event->accept();
+}
+
+bool frmOverview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cboTaskFilter && event->type() == QEvent::FocusOut)
+        storeTaskView();
+    return ChildScreen::eventFilter(watched, event);
+}
+
+void frmOverview::storeTaskView()
+{
+    if (!m_db || cboTaskFilter->currentIndex() < 0)
+        return;
+    try {
+        Reminders::storeTaskView(m_db->DBConnection(), cboTaskFilter->currentData().toInt());
+    } catch (const DbError &error) {
+        reportError(error);
+    }
+}
+
+void frmOverview::callMember(ScreenMember member)
+{
+    Q_UNUSED(member);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Counters and the next-occurrence pass
+
+void frmOverview::RefreshCounts()
+{
+    Reminders::SpecialTypes types;
+    if (CurrentContext *context = CurrentContext::instance()) {
+        types.holidayCard = context->HolidayCardEventTypeID();
+        types.familyAndFriends = context->FamilyAndFriendsEventTypeID();
+        types.greetingCard = context->GreetingCardEventTypeID();
+    }
+    const Reminders::Counts counts = Reminders::countTexts(m_db->DBConnection(), Clock::current().now(), types);
+    lblCount[0]->setText(counts.families);
+    lblCount[1]->setText(counts.events);
+    lblCount[2]->setText(counts.tasks);
+    lblCount[3]->setText(counts.holidayCards);
+}
+
+void frmOverview::addNext(bool birthdays)
+{
+    try {
+        if (birthdays)
+            Reminders::addNextBirthdays(m_db->DBConnection(), Clock::current().today());
+        else
+            Reminders::addNextAnniversaries(m_db->DBConnection(), Clock::current().today());
+    } catch (const DbError &error) {
+        Prompts::current().message(QString::number(error.nativeCode()), Prompts::Buttons::Ok, Prompts::Icon::None,
+                                   Version::productNameText());
+    }
+}
+
+void frmOverview::AddNextBirthdays()
+{
+    addNext(true);
+}
+
+void frmOverview::AddNextAnniversaries()
+{
+    addNext(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Panels
+
+frmOverview::DayWindow frmOverview::dayWindow(qint32 kind)
+{
+    DayWindow w;
+    QString upUnit, pastUnit;
+    Reminders::GetReminderWindow(m_db->DBConnection(), kind, w.upcoming, upUnit, w.past, pastUnit, false);
+    return w;
+}
+
+void frmOverview::LoadBirthdays()
+{
+    const DayWindow w = dayWindow(Reminders::Birthdays);
+    m_birthdaysSql = Reminders::birthdaysStatement(Clock::current().now(), w.upcoming, w.past);
+    m_birthdaysModel->setRows(m_db->DBConnection().query(m_birthdaysSql));
+    grdBDays->resizeColumnsToContents();
+    setPanelCaption(szrUpBDays, overviewCaption("Upcoming Birthdays (", m_birthdaysModel->rowCount()));
+}
+
+void frmOverview::LoadAnniversaries()
+{
+    const DayWindow w = dayWindow(Reminders::Anniversaries);
+    m_anniversariesSql = Reminders::anniversariesStatement(Clock::current().now(), w.upcoming, w.past);
+    m_anniversariesModel->setRows(m_db->DBConnection().query(m_anniversariesSql));
+    grdAnniversaries->resizeColumnsToContents();
+    setPanelCaption(szrUpAnniversaries, overviewCaption("Upcoming Anniversaries (", m_anniversariesModel->rowCount()));
+}
+
+void frmOverview::LoadEvents()
+{
+    const bool hidePast = AppSettings::hidePastEvents();
+    const bool group = AppSettings::groupEvents();
+    const qint32 sort = AppSettings::sortEvents();
+    Reminders::SpecialTypes types;
+    if (CurrentContext *context = CurrentContext::instance()) {
+        types.holidayCard = context->HolidayCardEventTypeID();
+        types.familyAndFriends = context->FamilyAndFriendsEventTypeID();
+        types.greetingCard = context->GreetingCardEventTypeID();
+    }
+    const QDateTime now = Clock::current().now();
+    QString sql = QStringLiteral("SELECT Parties.HonorGuestIDs, Parties.PartyID, Parties.PartyName, Parties.GivenBy, Parties.Date, "
+                                 "Parties.Time, Parties.EndTime, DateDiff('d', ?, Parties.Date) AS DaysUntil FROM Parties "
+                                 "WHERE Parties.EventTypeID <> ? AND Parties.EventTypeID <> ? AND Parties.EventTypeID <> ? ");
+    QVariantList values{now, types.holidayCard, types.familyAndFriends, types.greetingCard};
+    if (hidePast) {
+        sql += QStringLiteral("AND Parties.Date >= ? ");
+        values << now;
+    }
+    sql += EventsList::orderClause(group, sort);
+    CDBConnection events;
+    const Recordset rows = events.DBConnection().query(sql, values);
+    Module1::FillEventsGrid(grdEvents, rows, events.DBConnection(), 0, m_dateFormat, m_gridTimeFormat);
+    const int count = overviewOutlineRows(*m_eventsModel);
+    setPanelCaption(szrUpEvents, overviewCaption("Upcoming Events (", count));
+    lblHistory[3]->setEnabled(count > 0);
+}
+
+void frmOverview::LoadTaskFilter()
+{
+    const qint32 stored = Reminders::storedTaskView(m_db->DBConnection());
+    const QSignalBlocker quiet(cboTaskFilter);
+    cboTaskFilter->clear();
+    cboTaskFilter->addItem(QStringLiteral("All Tasks"), qint32(Reminders::AllTasks));
+    cboTaskFilter->addItem(QStringLiteral("Completed Tasks"), qint32(Reminders::CompletedTasks));
+    cboTaskFilter->addItem(QStringLiteral("Tasks Not Completed"), qint32(Reminders::TasksNotCompleted));
+    const int index = cboTaskFilter->findData(stored);
+    cboTaskFilter->setCurrentIndex(index >= 0 ? index : 0);
+    LoadTasks(cboTaskFilter->currentData().toInt());
+}
+
+void frmOverview::LoadTasks(qint32 view)
+{
+    const DayWindow w = dayWindow(Reminders::Tasks);
+    m_tasksSql = Reminders::tasksStatement(Clock::current().now(), w.upcoming, w.past, view);
+    m_tasksModel->setRows(m_db->DBConnection().query(m_tasksSql));
+    grdTasks->resizeColumnsToContents();
+    setPanelCaption(szrUpTasks, overviewCaption("Upcoming Tasks (", m_tasksModel->rowCount()));
+}
+
+void frmOverview::LoadHolidayCards()
+{
+    const DayWindow w = dayWindow(Reminders::HolidayCards);
+    qint32 holidayType = 0;
+    if (CurrentContext *context = CurrentContext::instance())
+        holidayType = context->HolidayCardEventTypeID();
+    m_cardsSql = Reminders::holidayCardsStatement(Clock::current().now(), w.upcoming, w.past, holidayType);
+    m_cardsModel->setRows(m_db->DBConnection().query(m_cardsSql));
+    grdCards->resizeColumnsToContents();
+    setPanelCaption(szrUpGreetingCards, overviewCaption("Upcoming Holiday Card Occasions (", m_cardsModel->rowCount()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Links
+
+void frmOverview::imgLink_Click(int index)
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    frmMDI *mdi = frmMDI::instance();
+    if (!mdi)
+        return;
+    // The page change closes this page: nothing of it is touched afterwards.
+    mdi->ChangeChildBand(index);
+    mdi->SetSliderVisible(true);
+}
+
+void frmOverview::lblLink_Click(int index)
+{
+    if (frmMDI *mdi = frmMDI::instance())
+        mdi->ChangeChildBand(index);
+}
+
+void frmOverview::grdEvents_DblClick()
+{
+    const QModelIndex current = grdEvents->currentIndex();
+    if (!current.isValid())
+        return;
+    const QModelIndex row = current.siblingAtColumn(0);
+    if (EventsGridModel::partyIdOf(row) != 0 || m_eventsModel->rowCount(row) == 0)
+        return;
+    if (grdEvents->isExpanded(row)) {
+        grdEvents->collapse(row);
+    } else {
+        grdEvents->expand(row);
+        grdEvents->setCurrentIndex(m_eventsModel->index(0, 0, row));
+    }
+}
+
+void frmOverview::lblHistory_Click(int index)
+{
+    try {
+        switch (index) {
+        case 0: {
+            const int row = grdBDays->currentIndex().isValid() ? grdBDays->currentIndex().row() : 0;
+            if (row >= m_birthdaysModel->rowCount())
+                return;
+            frmHistory::Display(History::Birthdays, m_birthdaysModel->value(row, QStringLiteral("GuestID")).toInt(),
+                                m_birthdaysModel->value(row, QStringLiteral("Name")).toString());
+            LoadBirthdays();
+            break;
+        }
+        case 1: {
+            const int row = grdAnniversaries->currentIndex().isValid() ? grdAnniversaries->currentIndex().row() : 0;
+            if (row >= m_anniversariesModel->rowCount())
+                return;
+            frmHistory::Display(History::Anniversaries, m_anniversariesModel->value(row, QStringLiteral("GroupID")).toInt(),
+                                m_anniversariesModel->value(row, QStringLiteral("CoupleName")).toString());
+            LoadAnniversaries();
+            break;
+        }
+        case 2: {
+            const int row = grdCards->currentIndex().isValid() ? grdCards->currentIndex().row() : 0;
+            if (row >= m_cardsModel->rowCount())
+                return;
+            frmHistory::Display(History::HolidayCards, 0, m_cardsModel->value(row, QStringLiteral("PartyName")).toString());
+            break;
+        }
+        case 3: {
+            QModelIndex current = grdEvents->currentIndex();
+            if (!current.isValid())
+                current = m_eventsModel->firstRow();
+            const QModelIndex event = m_eventsModel->firstEventFrom(current.siblingAtColumn(0));
+            const qint32 partyId = EventsGridModel::partyIdOf(event);
+            if (partyId == 0)
+                return;
+            frmMDI *mdi = frmMDI::instance();
+            if (!mdi)
+                return;
+            mdi->ShowChildBand(1);
+            // Opening the events screen closes this page: nothing of it is touched afterwards.
+            frmEvents::DisplayEvent(partyId);
+            return;
+        }
+        default: return;
+        }
+    } catch (const std::exception &error) {
+        reportError(error);
+    }
+}
+
+void frmOverview::lblOptions_Click(int index)
+{
+    try {
+        switch (index) {
+        case 0:
+            if (frmOverviewOptions::Update(Reminders::Birthdays)) {
+                LoadBirthdays();
+                RefreshCounts();
+            }
+            break;
+        case 1:
+            if (frmOverviewOptions::Update(Reminders::Anniversaries)) {
+                LoadAnniversaries();
+                RefreshCounts();
+            }
+            break;
+        case 2:
+            if (frmOverviewOptions::Update(Reminders::Tasks)) {
+                LoadTasks(cboTaskFilter->currentData().toInt());
+                RefreshCounts();
+            }
+            break;
+        case 3:
+            if (frmOverviewOptions::Update(Reminders::HolidayCards)) {
+                LoadHolidayCards();
+                RefreshCounts();
+            }
+            break;
+        case 4:
+            if (frmViewOptions::SetOptions(ViewOptions::Events))
+                LoadEvents();
+            break;
+        default: break;
+        }
+    } catch (const std::exception &error) {
+        reportError(error);
+    }
+}

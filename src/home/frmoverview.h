@@ -1,0 +1,149 @@
+#pragma once
+
+#include "app/childscreen.h"
+
+#include <QLabel>
+#include <QString>
+
+#include <memory>
+
+class CDBConnection;
+class EventsGridModel;
+class HomeGridModel;
+class QCalendarWidget;
+class QComboBox;
+class QGroupBox;
+class QTabWidget;
+class QTableView;
+class QTreeView;
+
+// Registers the home page (frmOverview) with the main window.
+void registerHomeScreens();
+
+// A link of the home page: a label (text or picture) that asks for its action on a click, on Enter
+// and on Space, with the pointing hand over it.
+class HomeLink : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit HomeLink(QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// The home page: links into the navigation bar's pages with four counters, the month, and the
+// panels of upcoming events, tasks, anniversaries, birthdays and holiday-card occasions. Every
+// opening writes everybody's next birthday and anniversary before the panels load.
+class frmOverview : public ChildScreen
+{
+    Q_OBJECT
+    Q_PROPERTY(QString DateFormat READ dateFormat WRITE setDateFormat)
+    Q_PROPERTY(QString TimeFormat READ timeFormat WRITE setTimeFormat)
+    Q_PROPERTY(QString GridTimeFormat READ gridTimeFormat WRITE setGridTimeFormat)
+public:
+    explicit frmOverview(QWidget *parent = nullptr);
+    ~frmOverview() override;
+
+    const QString &dateFormat() const { return m_dateFormat; }
+    void setDateFormat(const QString &pattern);
+    const QString &timeFormat() const { return m_timeFormat; }
+    void setTimeFormat(const QString &pattern) { m_timeFormat = pattern; }
+    const QString &gridTimeFormat() const { return m_gridTimeFormat; }
+    void setGridTimeFormat(const QString &pattern);
+
+    void Form_Load() override;
+    void callMember(ScreenMember member) override;
+
+    // The four counters.
+    void RefreshCounts();
+    // The next-occurrence passes; a failure is told by its number and ends that pass only.
+    void AddNextBirthdays();
+    void AddNextAnniversaries();
+    // The panels.
+    void LoadBirthdays();
+    void LoadAnniversaries();
+    void LoadEvents();
+    void LoadTaskFilter();
+    void LoadTasks(qint32 view);
+    void LoadHolidayCards();
+
+    // Links. Index of a link picture or label: the navigation page; of lblHistory: 0 birthdays, 1
+    // anniversaries, 2 holiday cards, 3 events ("View Details"); of lblOptions: 0 birthdays, 1
+    // anniversaries, 2 tasks, 3 holiday cards, 4 events. A link that changes the page may close
+    // the home page.
+    void imgLink_Click(int index);
+    void lblLink_Click(int index);
+    void lblHistory_Click(int index);
+    void lblOptions_Click(int index);
+    // Double-click on the events grid: opens or closes a heading.
+    void grdEvents_DblClick();
+
+    // The first day of the month view's weeks for the user's first day: Sunday or Monday.
+    static Qt::DayOfWeek calendarFirstDay(Qt::DayOfWeek localeFirstDay);
+
+    // The statements the panels were last loaded with.
+    const QString &birthdaysStatement() const { return m_birthdaysSql; }
+    const QString &anniversariesStatement() const { return m_anniversariesSql; }
+    const QString &tasksStatement() const { return m_tasksSql; }
+    const QString &holidayCardsStatement() const { return m_cardsSql; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildUi();
+    QWidget *buildLinkPanel();
+    QGroupBox *buildPanel(const QString &name, QWidget *grid, QLabel *history, QLabel *options, QWidget *extra = nullptr);
+    HomeLink *makeLink(const QString &name, const QString &caption, QWidget *parent);
+    QTableView *makeGrid(const QString &name, HomeGridModel *model);
+    void setPanelCaption(QGroupBox *panel, const QString &caption);
+    void storeTaskView();
+    void reportError(const std::exception &error);
+    struct DayWindow
+    {
+        qint64 upcoming = 0;
+        qint64 past = 0;
+    };
+    DayWindow dayWindow(qint32 kind);
+    void addNext(bool birthdays);
+
+    std::unique_ptr<CDBConnection> m_db;
+    QString m_dateFormat;
+    QString m_timeFormat;
+    QString m_gridTimeFormat;
+    QString m_birthdaysSql;
+    QString m_anniversariesSql;
+    QString m_tasksSql;
+    QString m_cardsSql;
+    bool m_loaded = false;
+
+    HomeLink *imgLink[6] = {};
+    HomeLink *lblLink[6] = {};
+    QLabel *lblCount[4] = {};
+    HomeLink *lblHistory[4] = {};
+    HomeLink *lblOptions[5] = {};
+    QCalendarWidget *mvwCalendar = nullptr;
+    QGroupBox *szrUpEvents = nullptr;
+    QGroupBox *szrUpTasks = nullptr;
+    QGroupBox *szrUpAnniversaries = nullptr;
+    QGroupBox *szrUpBDays = nullptr;
+    QGroupBox *szrUpGreetingCards = nullptr;
+    QTabWidget *tabReminders = nullptr;
+    QTreeView *grdEvents = nullptr;
+    QTableView *grdTasks = nullptr;
+    QTableView *grdAnniversaries = nullptr;
+    QTableView *grdBDays = nullptr;
+    QTableView *grdCards = nullptr;
+    QComboBox *cboTaskFilter = nullptr;
+    EventsGridModel *m_eventsModel = nullptr;
+    HomeGridModel *m_birthdaysModel = nullptr;
+    HomeGridModel *m_anniversariesModel = nullptr;
+    HomeGridModel *m_tasksModel = nullptr;
+    HomeGridModel *m_cardsModel = nullptr;
+};

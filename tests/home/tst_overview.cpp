@@ -1,0 +1,507 @@
+#include "overviewfixture.h"
+
+#include "events/eventsgrid.h"
+#include "app/mainwindowtables.h"
+#include "home/reminders.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+// Today is Saturday 12 December 2026, 10:00.
+enum class CountFixture { Empty, OneOfEach, GuestOfAndHidden, EventsAndCards, Tasks, TwoMonthWindow, OneYearWindow };
+
+void writeCountFixture(OverviewDb &db, CountFixture which)
+{
+    const QDate today = db.today();
+    const auto business = [&](bool visible) {
+        db.c.execute(QStringLiteral("INSERT INTO Businesses (BusinessName, IsVisible) VALUES ('Shop', ?)"), {visible});
+        db.c.execute(QStringLiteral("INSERT INTO BusinessContacts (BusinessID, ContactName) VALUES (?, 'Sue')"), {db.c.lastInsertId()});
+    };
+    switch (which) {
+    case CountFixture::Empty: break;
+    case CountFixture::OneOfEach:
+        db.person(db.household(), 0, QString(), QStringLiteral("Ann"), QStringLiteral("Adler"));
+        business(true);
+        break;
+    case CountFixture::GuestOfAndHidden: {
+        const qint32 h = db.household();
+        db.person(h, 0, QString(), QStringLiteral("Ann"), QStringLiteral("Adler"));
+        db.person(h, 1, QString(), QStringLiteral("Bob"), QStringLiteral("Adler"));
+        db.person(h, 0, QString(), QStringLiteral("Guest"), QStringLiteral("Of"), QString(), QString(), true);
+        db.household();
+        business(false);
+        break;
+    }
+    case CountFixture::EventsAndCards: {
+        db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (13, 'Today', ?), (13, 'Tomorrow', ?), "
+                                    "(13, 'In 31 days', ?), (13, 'Undated', NULL), (13, 'Yesterday', ?)"),
+                     {today, today.addDays(1), today.addDays(31), today.addDays(-1)});
+        db.occasion(QStringLiteral("Hanukkah"), today.addDays(2));
+        db.occasion(QStringLiteral("Passover"), today.addDays(120));
+        db.occasion(QStringLiteral("Today's"), today);
+        break;
+    }
+    case CountFixture::Tasks:
+        db.task(QStringLiteral("today"), today);
+        db.task(QStringLiteral("tomorrow, done"), today.addDays(1), true);
+        db.task(QStringLiteral("yesterday, done"), today.addDays(-1), true);
+        db.task(QStringLiteral("yesterday"), today.addDays(-1));
+        db.task(QStringLiteral("undated"), QVariant());
+        db.task(QStringLiteral("in 31 days"), today.addDays(31));
+        break;
+    case CountFixture::TwoMonthWindow:
+        db.setWindow("Tasks", 2, 2, 0, 1);
+        db.setWindow("GCard", 2, 2, 0, 1);
+        db.task(QStringLiteral("62 days"), today.addDays(62));
+        db.task(QStringLiteral("63 days"), today.addDays(63));
+        db.occasion(QStringLiteral("62 days"), today.addDays(62));
+        break;
+    case CountFixture::OneYearWindow:
+        db.setWindow("Tasks", 1, 4, 0, 1);
+        db.setWindow("GCard", 1, 4, 0, 1);
+        db.task(QStringLiteral("365 days"), today.addDays(365));
+        db.task(QStringLiteral("366 days"), today.addDays(366));
+        db.occasion(QStringLiteral("366 days"), today.addDays(366));
+        break;
+    }
+}
+
+QStringList overviewCounters(frmOverview &page)
+{
+    QStringList out;
+    for (int i = 0; i < 4; ++i)
+        out << homeControl<QLabel>(page, QStringLiteral("lblCount(%1)").arg(i))->text();
+    return out;
+}
+
+} // namespace
+
+class OverviewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void counters_data()
+    {
+        QTest::addColumn<int>("fixture");
+        QTest::addColumn<QStringList>("texts");
+        const QString noTasks = QStringLiteral("0 Tasks in the next 30 days\r\n0 Tasks are past due");
+        const QString noCards = QStringLiteral("0 Holiday Cards due in the next 2 months\r\n0 Total Upcoming");
+        const QString noEvents = QStringLiteral("0 events in the next 30 days\r\n0 Total Upcoming");
+        QTest::newRow("nothing") << int(CountFixture::Empty)
+                                 << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks, noCards};
+        QTest::newRow("one of each: singulars")
+            << int(CountFixture::OneOfEach)
+            << QStringList{"1 Family / 1 Individual\r\n1 Business / 1 Business Contact", noEvents, noTasks, noCards};
+        QTest::newRow("Guest Of, hidden business")
+            << int(CountFixture::GuestOfAndHidden)
+            << QStringList{"2 Families / 2 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks, noCards};
+        QTest::newRow("events today and holiday cards")
+            << int(CountFixture::EventsAndCards)
+            << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts",
+                           "1 events in the next 30 days\r\n2 Total Upcoming", noTasks,
+                           "1 Holiday Card due in the next 2 months\r\n2 Total Upcoming"};
+        QTest::newRow("tasks: today in neither, a done one never past due")
+            << int(CountFixture::Tasks)
+            << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents,
+                           "1 Tasks in the next 30 days\r\n1 Tasks are past due", noCards};
+        QTest::newRow("2 months count 62 days")
+            << int(CountFixture::TwoMonthWindow)
+            << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents,
+                           "1 Tasks in the next 2 months\r\n0 Tasks are past due",
+                           "1 Holiday Card due in the next 2 months\r\n1 Total Upcoming"};
+        QTest::newRow("1 year counts 365 days")
+            << int(CountFixture::OneYearWindow)
+            << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents,
+                           "1 Tasks in the next 1 year\r\n0 Tasks are past due",
+                           "0 Holiday Cards due in the next 1 year\r\n1 Total Upcoming"};
+    }
+    void counters()
+    {
+        QFETCH(int, fixture);
+        QFETCH(QStringList, texts);
+        OverviewDb db;
+        writeCountFixture(db, CountFixture(fixture));
+        QCOMPARE(overviewCounters(db.load()), texts);
+    }
+
+    void monthView_data()
+    {
+        QTest::addColumn<int>("localeFirst");
+        QTest::addColumn<int>("weekStarts");
+        QTest::newRow("Sunday") << int(Qt::Sunday) << int(Qt::Sunday);
+        QTest::newRow("Monday") << int(Qt::Monday) << int(Qt::Monday);
+        QTest::newRow("Saturday gives Monday") << int(Qt::Saturday) << int(Qt::Monday);
+    }
+    void monthView()
+    {
+        QFETCH(int, localeFirst);
+        QFETCH(int, weekStarts);
+        OverviewDb db;
+        db.patterns = FixedLocalePatterns({QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}, Qt::DayOfWeek(localeFirst));
+        auto *calendar = homeControl<QCalendarWidget>(db.load(), QStringLiteral("mvwCalendar"));
+        QCOMPARE(int(calendar->firstDayOfWeek()), weekStarts);
+        QCOMPARE(calendar->selectedDate(), db.today());
+        QCOMPARE(calendar->monthShown(), 12);
+        QCOMPARE(calendar->yearShown(), 2026);
+    }
+
+    // Windows of 7 days back and 1 month ahead (31 days): both ends listed, the days beyond not.
+    void birthdayAndAnniversaryWindows()
+    {
+        OverviewDb db;
+        const QDate today = db.today();
+        const QDate days[] = {today.addDays(-8), today.addDays(-7), today, today.addDays(31), today.addDays(32)};
+        for (const QDate &d : days) {
+            // Born in June: the pass adds no row inside the windows.
+            const qint32 guest = db.bornOn(QDate(1970, 6, 15), d.toString(QStringLiteral("MMdd")));
+            db.birthdayRow(guest, d);
+            db.anniversaryRow(db.marriedOn(QDate(2000, 6, 15), d.toString(QStringLiteral("MMdd"))), d);
+        }
+        db.setWindow("BDays", 1, 2, 7, 1);
+        db.setWindow("Anniv", 1, 2, 7, 1);
+        db.load();
+        QCOMPARE(db.columnOf("grdBDays", "DaysUntil"), (QStringList{"-7", "0", "31"}));
+        QCOMPARE(db.columnOf("grdBDays", "WillBe"), (QStringList{"56", "56", "57"}));
+        QCOMPARE(db.columnOf("grdAnniversaries", "DaysUntil"), (QStringList{"-7", "0", "31"}));
+        QCOMPARE(db.columnOf("grdAnniversaries", "AnniNum"), (QStringList{"26", "26", "27"}));
+        QCOMPARE(db.caption("szrUpBDays"), QStringLiteral("Upcoming Birthdays (3)"));
+        QCOMPARE(db.caption("szrUpAnniversaries"), QStringLiteral("Upcoming Anniversaries (3)"));
+        auto *tabs = homeControl<QTabWidget>(db.page(), QStringLiteral("tabReminders"));
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Upcoming Birthdays (3)"));
+        // A past window of 0 and an upcoming one of 0 list today's alone.
+        db.setWindow("BDays", 0, 0, 0, 1);
+        db.home();
+        QCOMPARE(db.columnOf("grdBDays", "DaysUntil"), QStringList{"0"});
+    }
+
+    void birthdayPanelAfterThePass()
+    {
+        OverviewDb db;
+        const QDate today = db.today();
+        const qint32 yesterday = db.bornOn(QDate(1970, 12, 11), QStringLiteral("Ann"));
+        db.birthdayRow(yesterday, QDate(2026, 12, 11));
+        db.bornOn(QDate(1970, 12, 12), QStringLiteral("Bea"));
+        const qint32 cy = db.bornOn(QDate(1990, 12, 13), QStringLiteral("Cy"));
+        // Name parts are never Null here (an empty text at least): the blanks around an empty one go.
+        db.c.execute(QStringLiteral("UPDATE GuestNames SET GLName = NULL WHERE GuestID = ?"), {cy});
+        db.setWindow("BDays", 1, 4, 1, 4);
+        db.load();
+        QCOMPARE(db.columnOf("grdBDays", "Name"), (QStringList{"Ann Adler", "Bea Adler", "Cy", "Ann Adler"}));
+        QCOMPARE(db.columnOf("grdBDays", "Birthday"),
+                 (QStringList{"12/11/2026", "12/12/2026", "12/13/2026", "12/11/2027"}));
+        QCOMPARE(db.columnOf("grdBDays", "DaysUntil"), (QStringList{"-1", "0", "1", "364"}));
+        Q_UNUSED(today);
+    }
+
+    void aFailedPassIsToldAndThePageOpens()
+    {
+        OverviewDb db;
+        db.bornOn(QDate(1970, 12, 20));
+        db.marriedOn(QDate(2000, 12, 20));
+        db.c.execute(QStringLiteral("CREATE TEMP TRIGGER refuseBirthdays BEFORE INSERT ON Birthdays "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        db.load();
+        QCOMPARE(db.prompts.shown.size(), 1);
+        QCOMPARE(db.prompts.shown.first().text, QStringLiteral("1811")); // the constraint failure a trigger raises
+        QCOMPARE(db.prompts.shown.first().title, QStringLiteral("Kelvora"));
+        QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM Birthdays")), 0);
+        QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM Anniversaries")), 1);
+        QCOMPARE(db.caption("szrUpAnniversaries"), QStringLiteral("Upcoming Anniversaries (1)"));
+    }
+
+    void taskViews_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("subjects");
+        QTest::newRow("2") << 2 << "Completed Tasks" << QStringList{"b done"};
+        QTest::newRow("4") << 4 << "Tasks Not Completed" << QStringList{"c earlier", "a later"};
+        QTest::newRow("1") << 1 << "All Tasks" << QStringList{"c earlier", "b done", "a later"};
+        QTest::newRow("0") << 0 << "All Tasks" << QStringList{"c earlier", "b done", "a later"};
+        QTest::newRow("9") << 9 << "All Tasks" << QStringList{"c earlier", "b done", "a later"};
+    }
+    void taskViews()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, entry);
+        QFETCH(QStringList, subjects);
+        OverviewDb db;
+        const QDate tomorrow = db.today().addDays(1);
+        db.task(QStringLiteral("a later"), tomorrow, false, QTime(15, 0));
+        db.task(QStringLiteral("b done"), tomorrow, true, QTime(11, 0));
+        db.task(QStringLiteral("c earlier"), tomorrow, false, QTime(9, 30));
+        db.task(QStringLiteral("undated"), QVariant());
+        db.c.execute(QStringLiteral("UPDATE DBInfo SET TasksFilter = ?"), {stored});
+        frmOverview &page = db.load();
+        QCOMPARE(homeControl<QComboBox>(page, QStringLiteral("cboTaskFilter"))->currentText(), entry);
+        QCOMPARE(db.columnOf("grdTasks", "TaskSubject"), subjects);
+        QCOMPARE(db.caption("szrUpTasks"), QStringLiteral("Upcoming Tasks (%1)").arg(subjects.size()));
+    }
+
+    void taskWindow()
+    {
+        OverviewDb db;
+        const QDate today = db.today();
+        db.setWindow("Tasks", 3, 1, 0, 1);
+        db.task(QStringLiteral("yesterday"), today.addDays(-1));
+        db.task(QStringLiteral("today"), today);
+        db.task(QStringLiteral("in 3 days"), today.addDays(3));
+        db.task(QStringLiteral("in 4 days"), today.addDays(4));
+        db.c.execute(QStringLiteral("UPDATE DBInfo SET TasksFilter = 1"));
+        db.load();
+        QCOMPARE(db.columnOf("grdTasks", "TaskSubject"), (QStringList{"today", "in 3 days"}));
+        QCOMPARE(db.columnOf("grdTasks", "DueDate"), (QStringList{"12/12/2026", "12/15/2026"}));
+    }
+
+    void aViewChosenAndClosedWithTheFocusInTheComboIsStored()
+    {
+        OverviewDb db;
+        frmOverview &page = db.load();
+        auto *combo = homeControl<QComboBox>(page, QStringLiteral("cboTaskFilter"));
+        combo->setFocus();
+        QVERIFY(combo->hasFocus());
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Completed Tasks")));
+        QCOMPARE(db.count(QStringLiteral("SELECT TasksFilter FROM DBInfo")), 4);
+        db.home();
+        QCOMPARE(db.count(QStringLiteral("SELECT TasksFilter FROM DBInfo")), 2);
+        QCOMPARE(homeControl<QComboBox>(db.page(), QStringLiteral("cboTaskFilter"))->currentText(), QStringLiteral("Completed Tasks"));
+    }
+
+    void holidayCardPanel()
+    {
+        OverviewDb db;
+        const QDate today = db.today();
+        db.setWindow("GCard", 1, 2, 7, 1);
+        const qint32 hanukkah = db.occasion(QStringLiteral("Hanukkah"), today.addDays(2));
+        db.cardHousehold(hanukkah, true, today);
+        db.cardHousehold(hanukkah, true);
+        db.cardHousehold(hanukkah, false, today); // mailed, not ticked
+        db.cardHousehold(hanukkah, false, today.addDays(-1));
+        const qint32 unticked = db.occasion(QStringLiteral("New Year"), today.addDays(-7));
+        db.cardHousehold(unticked, false);
+        db.occasion(QStringLiteral("No households"), today.addDays(1));
+        const qint32 undated = db.occasion(QStringLiteral("Undated"), QVariant());
+        db.cardHousehold(undated, true);
+        const qint32 far = db.occasion(QStringLiteral("Far"), today.addDays(32));
+        db.cardHousehold(far, true);
+        db.load();
+        QCOMPARE(db.columnOf("grdCards", "PartyName"), (QStringList{"New Year", "Hanukkah"}));
+        QCOMPARE(db.columnOf("grdCards", "TotalCards"), (QStringList{"0", "2"}));
+        QCOMPARE(db.columnOf("grdCards", "NumCardsMailed"), (QStringList{"0", "3"}));
+        QCOMPARE(db.columnOf("grdCards", "NumCardsToMail"), (QStringList{"0", "-1"}));
+        QCOMPARE(db.columnOf("grdCards", "DaysUntil"), (QStringList{"-7", "2"}));
+        QCOMPARE(db.caption("szrUpGreetingCards"), QStringLiteral("Upcoming Holiday Card Occasions (2)"));
+        HomeGridModel &m = db.grid("grdCards");
+        for (int c = 0; c < m.columnCount(); ++c)
+            QVERIFY(!(m.flags(m.index(0, c)) & Qt::ItemIsEditable));
+    }
+
+    void storedUnitZeroAndTheLargestWindow()
+    {
+        OverviewDb db;
+        const QDate today = db.today();
+        db.setWindow("Tasks", 2, 0, 0, 0);
+        db.task(QStringLiteral("in 2 days"), today.addDays(2));
+        db.task(QStringLiteral("in 3 days"), today.addDays(3));
+        db.task(QStringLiteral("far past"), QDate(1900, 1, 1));
+        db.task(QStringLiteral("far ahead"), QDate(9999, 12, 31));
+        db.c.execute(QStringLiteral("UPDATE DBInfo SET TasksFilter = 1"));
+        db.load();
+        QCOMPARE(db.columnOf("grdTasks", "TaskSubject"), QStringList{"in 2 days"});
+        QCOMPARE(homeControl<QLabel>(db.page(), QStringLiteral("lblCount(2)"))->text(),
+                 QStringLiteral("1 Tasks in the next 2 days\r\n1 Tasks are past due"));
+        db.setWindow("Tasks", 2147483647, 4, 2147483647, 4);
+        db.home();
+        QCOMPARE(db.columnOf("grdTasks", "TaskSubject"), (QStringList{"far past", "in 2 days", "in 3 days", "far ahead"}));
+    }
+
+    void groupedEvents()
+    {
+        OverviewDb db;
+        const qint32 family = db.household({}, QStringLiteral("Family"), true);
+        const qint32 child = db.person(family, 2, QString(), QStringLiteral("Dan"), QStringLiteral("Levy"));
+        db.c.execute(QStringLiteral("UPDATE GuestNames SET Gender = 'M' WHERE GuestID = ?"), {child});
+        const QDate today = db.today();
+        qint32 first = 0;
+        for (int i = 1; i <= 3; ++i) {
+            db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date], HonorGuestIDs) VALUES (13, ?, ?, ?)"),
+                         {QStringLiteral("Party %1").arg(i), today.addDays(i), QString::number(child) + QLatin1Char('|')});
+            const qint32 id = qint32(db.c.lastInsertId());
+            if (i == 1)
+                first = id;
+            db.c.execute(QStringLiteral("INSERT INTO PartyGuestHonorIDs (PartyID, GuestID) VALUES (?, ?)"), {id, child});
+        }
+        Settings::setText(Settings::Keys::groupEvents, QStringLiteral("-1"));
+        frmOverview &page = db.load();
+        QCOMPARE(db.caption("szrUpEvents"), QStringLiteral("Upcoming Events (4)"));
+        auto *grid = homeControl<QTreeView>(page, QStringLiteral("grdEvents"));
+        // A double-click opens the heading and moves to its first event; another closes it.
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        page.grdEvents_DblClick();
+        QVERIFY(grid->isExpanded(grid->model()->index(0, 0)));
+        QCOMPARE(EventsGridModel::partyIdOf(grid->currentIndex()), first);
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        page.grdEvents_DblClick();
+        QVERIFY(!grid->isExpanded(grid->model()->index(0, 0)));
+
+        // "View Details" on the heading: the first event under it, on the events screen.
+        QVERIFY(homeControl<QLabel>(page, QStringLiteral("lblHistory(3)"))->isEnabled());
+        db.window->SetSliderVisible(false);
+        page.lblHistory_Click(3);
+        QCOMPARE(db.window->activeScreenName(), QStringLiteral("frmEvents"));
+        auto *events = qobject_cast<frmEvents *>(db.window->activeScreen());
+        QVERIFY(events);
+        QCOMPARE(events->currentEventId(), first);
+        QCOMPARE(db.window->currentPage(), 1);
+        QVERIFY(db.window->isSliderVisible());
+        QVERIFY(db.window->findChild<QAction *>(QStringLiteral("btnEvents"))->isChecked());
+    }
+
+    void noEvents()
+    {
+        OverviewDb db;
+        db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (?, 'Cards', ?)"),
+                     {db.holidayCardTypeId(), db.today()});
+        frmOverview &page = db.load();
+        QCOMPARE(db.caption("szrUpEvents"), QStringLiteral("Upcoming Events (0)"));
+        QVERIFY(!homeControl<QLabel>(page, QStringLiteral("lblHistory(3)"))->isEnabled());
+        page.lblHistory_Click(3);
+        QCOMPARE(db.window->activeScreenName(), QStringLiteral("frmOverview"));
+    }
+
+    void links_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < 6; ++i) {
+            QTest::addRow("picture %d", i) << true << i;
+            QTest::addRow("label %d", i) << false << i;
+        }
+    }
+    // Each link opens its page's first screen (closing the home page); a picture also shows the
+    // navigation bar.
+    void links()
+    {
+        QFETCH(bool, picture);
+        QFETCH(int, index);
+        OverviewDb db;
+        frmOverview &page = db.load();
+        QVERIFY(!db.window->isSliderVisible());
+        if (picture)
+            page.imgLink_Click(index);
+        else
+            page.lblLink_Click(index);
+        QCOMPARE(db.window->currentPage(), index);
+        const char *button = MainWindowTables::navigationPages().at(index).buttons.first().name;
+        QCOMPARE(db.window->activeScreenName(), QString::fromLatin1(MainWindowTables::findNavigation(QString::fromLatin1(button))->screen));
+        QVERIFY(db.window->isSliderVisible());
+    }
+
+    void linksAreClickedByMouseAndKeyboard()
+    {
+        OverviewDb db;
+        frmOverview &page = db.load();
+        auto *label = homeControl<QLabel>(page, QStringLiteral("lblOptions(4)"));
+        QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(label, Qt::LeftButton);
+        QTRY_COMPARE(db.dialogCalls, QStringList{"view 2"});
+        label->setFocus();
+        QTest::keyClick(label, Qt::Key_Space);
+        QTRY_COMPARE(db.dialogCalls, (QStringList{"view 2", "view 2"}));
+    }
+
+    void options_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("reloaded");
+        QTest::addColumn<bool>("counted");
+        const char *panels[5] = {"szrUpBDays", "szrUpAnniversaries", "szrUpTasks", "szrUpGreetingCards", "szrUpEvents"};
+        const char *calls[5] = {"options 8", "options 4", "options 16", "options 1", "view 2"};
+        for (int i = 0; i < 5; ++i) {
+            QTest::addRow("%s confirmed", panels[i]) << i << true << calls[i] << panels[i] << (i < 4);
+            QTest::addRow("%s cancelled", panels[i]) << i << false << calls[i] << "" << false;
+        }
+    }
+    // Each panel gets one more row after the dialog: listed only when the panel reloads.
+    void options()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, answer);
+        QFETCH(QString, call);
+        QFETCH(QString, reloaded);
+        QFETCH(bool, counted);
+        OverviewDb db;
+        frmOverview &page = db.load();
+        const QDate today = db.today();
+        const char *panels[5] = {"szrUpBDays", "szrUpAnniversaries", "szrUpTasks", "szrUpGreetingCards", "szrUpEvents"};
+        QStringList before;
+        for (const char *p : panels)
+            before << db.caption(p);
+        db.birthdayRow(db.bornOn(QDate(1970, 1, 1)), today);
+        db.anniversaryRow(db.marriedOn(QDate(2000, 1, 1)), today);
+        db.task(QStringLiteral("new"), today.addDays(1));
+        db.cardHousehold(db.occasion(QStringLiteral("Cards"), today.addDays(1)), true);
+        db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (13, 'Party', ?)"), {today.addDays(1)});
+        db.dialogAnswer = answer;
+        const QString countsBefore = homeControl<QLabel>(page, QStringLiteral("lblCount(2)"))->text();
+        page.lblOptions_Click(index);
+        QCOMPARE(db.dialogCalls, QStringList{call});
+        for (int i = 0; i < 5; ++i) {
+            const bool changed = db.caption(panels[i]) != before[i];
+            QCOMPARE(changed, reloaded == QLatin1String(panels[i]));
+        }
+        QCOMPARE(homeControl<QLabel>(page, QStringLiteral("lblCount(2)"))->text() != countsBefore, counted);
+    }
+
+    void viewHistory()
+    {
+        OverviewDb db;
+        const QDate today = db.today();
+        const qint32 ann = db.bornOn(QDate(1970, 12, 13));
+        const qint32 couple = db.marriedOn(QDate(2000, 12, 13), QStringLiteral("Adler, Ann and Bob"));
+        db.cardHousehold(db.occasion(QStringLiteral("Hanukkah"), today.addDays(1)), true);
+        frmOverview &page = db.load();
+        page.lblHistory_Click(0);
+        page.lblHistory_Click(1);
+        page.lblHistory_Click(2);
+        QCOMPARE(db.dialogCalls, (QStringList{QStringLiteral("history 8 %1 Ann Adler").arg(ann),
+                                              QStringLiteral("history 4 %1 Adler, Ann and Bob").arg(couple),
+                                              QStringLiteral("history 1 0 Hanukkah")}));
+    }
+
+    void viewHistoryOnEmptyPanelsDoesNothing()
+    {
+        OverviewDb db;
+        frmOverview &page = db.load();
+        for (int i = 0; i < 3; ++i)
+            page.lblHistory_Click(i);
+        QVERIFY(db.dialogCalls.isEmpty());
+    }
+
+    void homeToolAndPrintBand()
+    {
+        OverviewDb db;
+        db.load();
+        QCOMPARE(db.window->activeScreenName(), QStringLiteral("frmOverview"));
+        QCOMPARE(db.window->ToolDropDown(QStringLiteral("btnPrint")), QStringLiteral("subBndPrintOverview"));
+        QVERIFY(!db.window->isSliderVisible());
+        db.window->ClickSlider(QStringLiteral("btnEvents"));
+        QCOMPARE(db.window->ToolDropDown(QStringLiteral("btnPrint")) == QLatin1String("subBndPrintOverview"), false);
+        db.home();
+        QCOMPARE(db.window->ToolDropDown(QStringLiteral("btnPrint")), QStringLiteral("subBndPrintOverview"));
+        QVERIFY(db.window->tool(QStringLiteral("btnPrint"))->isEnabled());
+    }
+};
+
+QObject *createOverviewTest() { return new OverviewTest; }
+
+#include "tst_overview.moc"
