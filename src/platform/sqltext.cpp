@@ -2,6 +2,8 @@
 
 #include "platform/dbvalue.h"
 
+#include <algorithm>
+
 namespace SqlText {
 
 QString text(const QString &value)
@@ -26,6 +28,69 @@ QString date(const QDate &value)
 QString dateTime(const QDateTime &value)
 {
     return value.isValid() ? text(DbValue::dateTimeText(value)) : QStringLiteral("NULL");
+}
+
+QList<Piece> splitAtLiterals(const QString &fragment)
+{
+    QList<Piece> pieces;
+    QString between;
+    const qsizetype size = fragment.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const QChar c = fragment.at(i);
+        if (c == QLatin1Char('"')) {
+            // a quoted name, its doubled quotes included, belongs to the text between
+            qsizetype end = i + 1;
+            while (end < size) {
+                if (fragment.at(end) == QLatin1Char('"')) {
+                    if (end + 1 < size && fragment.at(end + 1) == QLatin1Char('"')) {
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++end;
+            }
+            between += fragment.mid(i, std::min(end + 1, size) - i);
+            i = end + 1;
+            continue;
+        }
+        if (c != QLatin1Char('\'')) {
+            between += c;
+            ++i;
+            continue;
+        }
+        if (!between.isEmpty())
+            pieces.append({between, false});
+        between.clear();
+        QString value;
+        ++i;
+        while (i < size) {
+            if (fragment.at(i) == QLatin1Char('\'')) {
+                if (i + 1 < size && fragment.at(i + 1) == QLatin1Char('\'')) {
+                    value += QLatin1Char('\'');
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            value += fragment.at(i);
+            ++i;
+        }
+        pieces.append({value, true});
+    }
+    if (!between.isEmpty())
+        pieces.append({between, false});
+    return pieces;
+}
+
+QString joinPieces(const QList<Piece> &pieces)
+{
+    QString fragment;
+    for (const Piece &piece : pieces)
+        fragment += piece.literal ? text(piece.text) : piece.text;
+    return fragment;
 }
 
 } // namespace SqlText

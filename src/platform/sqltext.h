@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 // Literals for the SQL fragments handed to the reports library (filters and sort orders), which
@@ -14,5 +15,17 @@ QString date(const QDate &value);     // '2027-03-14 00:00:00'
 QString dateTime(const QDateTime &value);
 QString identifier(const QString &name); // "my ""table"""
 inline QString yesNo(bool value) { return value ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+// A fragment cut at its literals: the text between them as it stands, and each single-quoted
+// literal as its value (quotes removed, doubled quotes undoubled). A double-quoted name stays in
+// the text between, so a quote inside it starts no literal; a literal left open runs to the end.
+struct Piece
+{
+    QString text;
+    bool literal = false;
+};
+QList<Piece> splitAtLiterals(const QString &fragment);
+// The fragment again: the text between as it stands, each literal written by text().
+QString joinPieces(const QList<Piece> &pieces);
 
 } // namespace SqlText

@@ -1,8 +1,10 @@
 #include "reports_lib/definitions.h"
 
 #include "reports_lib/contract.h"
+#include "reports_lib/rptbudgetdetail.h"
 #include "reports_lib/rptbudgetsummary.h"
 #include "reports_lib/rptmasterbudget.h"
+#include "reports_lib/rptpayment.h"
 #include "reports_lib/rptlabels.h"
 
 #include <QHash>
@@ -126,6 +128,10 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptBudgetSummary>();
     if (definitionName == QLatin1String("rptMasterBudget"))
         return std::make_unique<RptMasterBudget>();
+    if (definitionName == QLatin1String("rptBudgetDetail"))
+        return std::make_unique<RptBudgetDetail>();
+    if (definitionName == QLatin1String("rptPayment"))
+        return std::make_unique<RptPayment>();
     return std::make_unique<OutlineReport>(definitionName, it.value());
 }
 

@@ -6,9 +6,13 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "reportdoc/renderer.h"
+#include "reports_lib/financecommon.h"
 #include "reports_lib/report.h"
+#include "reports_lib/rptbudgetdetail.h"
 #include "reports_lib/rptbudgetsummary.h"
 #include "reports_lib/rptmasterbudget.h"
+#include "reports_lib/rptpayment.h"
+#include "report_ui/reportexport.h"
 #include "support/testsupport.h"
 
 #include <QProcess>
@@ -17,6 +21,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
 
 using namespace FinanceFixture;
 
@@ -77,6 +86,28 @@ struct FinanceRun
                    || text.startsWith(QLatin1String("Date Printed:"));
         });
         return texts;
+    }
+    // The texts of each line of the pages, left to right, joined by "|" (empty texts left out).
+    QStringList rows() const
+    {
+        QStringList out;
+        for (const ReportDoc::Page &page : document().pages) {
+            std::map<long, std::vector<const ReportDoc::TextItem *>> lines;
+            for (const ReportDoc::Item &item : page.items) {
+                const auto *text = std::get_if<ReportDoc::TextItem>(&item);
+                if (text && !text->text.isEmpty())
+                    lines[std::lround(text->rect.top())].push_back(text);
+            }
+            for (auto &[top, texts] : lines) {
+                std::stable_sort(texts.begin(), texts.end(),
+                                 [](const auto *a, const auto *b) { return a->rect.left() < b->rect.left(); });
+                QStringList parts;
+                for (const auto *text : texts)
+                    parts << text->text;
+                out << parts.join(QLatin1Char('|'));
+            }
+        }
+        return out;
     }
     QString m_reportName;
 };
@@ -389,6 +420,8 @@ private slots:
         QRandomGenerator random(32);
         const double rates[] = {8.25, 7.75, 0, 6.625};
         QMap<QString, Money> budgets, actuals;
+        QMap<QString, RptBudgetDetail::Sums> worksheetSums; // what the budget worksheets' footers sum
+        Money instalments;
         QList<qint32> vendors;
         for (int v = 0; v < 3; ++v)
             vendors << addBusiness(c, QStringLiteral("Vendor %1").arg(v));
@@ -409,6 +442,18 @@ private slots:
                 const double tax = rates[random.bounded(4)];
                 const double tip = rates[random.bounded(4)];
                 const qint32 worksheet = addWorksheet(c, category, sheet.business, sheet.type, sheet.selected, tax, tip);
+                if (sheet.type == 2) {
+                    // instalments: present, zero or Null; only the chosen quote's are listed
+                    for (const char *column : {"Deposit", "Pay1", "Pay2", "Balance"}) {
+                        const qint64 pick = random.bounded(0, 6);
+                        const QVariant amount = pick == 0 ? QVariant() : pick == 1 ? QVariant(0) : QVariant(random.bounded(1, 90000000));
+                        c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET %1 = ?, %1Due = ? WHERE BusinessAssignmentID = ?")
+                                      .arg(QLatin1String(column)),
+                                  {amount, QStringLiteral("2027-0%1-01 00:00:00").arg(random.bounded(1, 10)), worksheet});
+                        if (sheet.selected)
+                            instalments += FinanceReports::amountOf(amount);
+                    }
+                }
                 const int count = 4 + int(random.bounded(6));
                 for (int i = 0; i < count; ++i, ++items) {
                     const Money price = Money::fromTenThousandths(random.bounded(1, 5000000));
@@ -417,8 +462,11 @@ private slots:
                     const bool tipped = random.bounded(2) == 1;
                     addItem(c, worksheet, QStringLiteral("Item %1").arg(i), price, qty, taxed, tipped);
                     const Money grand = grandTotalOf(price, qty, taxed, tipped, tax, tip);
-                    if (sheet.type == 0)
+                    if (sheet.type == 0) {
                         budgets[name] += grand;
+                        worksheetSums[name].add(price.times(qty), taxed, tipped, PercentRate::fromPercent(tax),
+                                                PercentRate::fromPercent(tip));
+                    }
                     else if (sheet.selected)
                         actuals[name] += grand;
                 }
@@ -459,6 +507,40 @@ private slots:
                                    currency(actualShown - budgetShown)}),
                  qPrintable(text));
 
+        // The budget worksheets: each category footer sums its items, the report footer the categories.
+        FinanceRun detail(QStringLiteral("Party Finances - Budget Worksheets"), db.databasePath(), {},
+                          QStringLiteral(" Where ExpenseCategories.PartyID = 10 "));
+        Engine::Report &detailReport = detail.report();
+        QList<RptBudgetDetail::Sums> footers;
+        const auto categoryTotals = detailReport.section(QStringLiteral("gfSummary"))->onBeforePrint;
+        detailReport.section(QStringLiteral("gfSummary"))->onBeforePrint = [&] {
+            categoryTotals();
+            footers << RptBudgetDetail::Sums{fieldMoney(detailReport, "txtSubTtl"), fieldMoney(detailReport, "txtTaxTtl"),
+                                             fieldMoney(detailReport, "txtTipTtl")};
+            QCOMPARE(fieldMoney(detailReport, "txtGrandTtl"), footers.last().grandTotal());
+        };
+        QVERIFY2(detail.run(), qPrintable(detail.object->errorText()));
+        QCOMPARE(footers.size(), worksheetSums.size());
+        RptBudgetDetail::Sums whole;
+        int footer = 0;
+        for (auto it = worksheetSums.cbegin(); it != worksheetSums.cend(); ++it, ++footer) {
+            QCOMPARE(footers.at(footer).subTotal, it->subTotal);
+            QCOMPARE(footers.at(footer).tax, it->tax);
+            QCOMPARE(footers.at(footer).tip, it->tip);
+            whole += *it;
+        }
+        QCOMPARE(fieldMoney(detailReport, "txtRptSubTtl"), whole.subTotal);
+        QCOMPARE(fieldMoney(detailReport, "txtRptGrandTtl"), whole.grandTotal());
+        const QString detailText = pdfText(detail.document());
+        QVERIFY2(pdfHasLine(detailText, {QStringLiteral("Grand Total:"), currency(whole.grandTotal())}), qPrintable(detailText.right(3000)));
+
+        // The payment schedule's grand total is the listed instalments.
+        FinanceRun payments(QStringLiteral("Party Vendors - Payment Schedule"), db.databasePath(), {});
+        QVERIFY2(payments.run(), qPrintable(payments.object->errorText()));
+        QCOMPARE(fieldMoney(payments.report(), "txtTotal"), instalments);
+        const QString paymentsText = pdfText(payments.document());
+        QVERIFY2(pdfHasLine(paymentsText, {QStringLiteral("Grand Total:"), currency(instalments)}), qPrintable(paymentsText.right(3000)));
+
         // The master budget's totals are the sums of the stored amounts.
         Money stored[4];
         const Recordset ids = c.query(QStringLiteral("SELECT CategoryID FROM ExpenseCategories"));
@@ -492,6 +574,223 @@ private slots:
         QVERIFY2(pdfHasLine(masterText, {QStringLiteral("Totals:"), currency(stored[0]), currency(stored[1]),
                                          currency(stored[2]), currency(stored[3])}),
                  qPrintable(masterText));
+    }
+    // ---- the budget worksheets
+
+    // Alpha (tax 8.25) and Beta (tax 7.75) of event 20, each one taxed item: 100 and 50.
+    static void addTwoRateCategories(Connection &c)
+    {
+        addEvent(c, 20, QStringLiteral("Ari's Bar Mitzvah"));
+        const qint32 alpha = addCategory(c, 20, QStringLiteral("Alpha"), false);
+        addItem(c, addWorksheet(c, alpha, budgetBusiness, 0, false, 8.25, 10), QStringLiteral("A1"), Money::fromCents(10000),
+                1, true, false, QStringLiteral("Mom"));
+        const qint32 beta = addCategory(c, 20, QStringLiteral("Beta"), false);
+        addItem(c, addWorksheet(c, beta, budgetBusiness, 0, false, 7.75, 0), QStringLiteral("B1"), Money::fromCents(5000), 1,
+                true, false);
+    }
+
+    void budgetDetailRatesAndFooters()
+    {
+        TestDatabase db;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        addTwoRateCategories(c);
+        FinanceRun run(QStringLiteral("Party Finances - Budget Worksheets"), db.databasePath(), {},
+                       QStringLiteral(" Where ExpenseCategories.PartyID = 20 "));
+        QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+        // each category's footer: its own sub total, its own rates; then the report's totals
+        const Money alphaTax = Money::fromTenThousandths(82500);
+        const Money betaTax = Money::fromTenThousandths(38750);
+        QCOMPARE(run.column(6930), (QStringList{QStringLiteral("Sub Total:"), QStringLiteral("Tax (8.25%):"),
+                                                QStringLiteral("Tip (10.00%):"), QStringLiteral("Grand Total:"),
+                                                QStringLiteral("Sub Total:"), QStringLiteral("Tax (7.75%):"),
+                                                QStringLiteral("Tip (0.00%):"), QStringLiteral("Grand Total:"),
+                                                QStringLiteral("Sub Total:"), QStringLiteral("Tax:"), QStringLiteral("Tip:"),
+                                                QStringLiteral("Grand Total:")}));
+        QCOMPARE(run.column(8190),
+                 (QStringList{currencyOf(100), currency(alphaTax), currencyOf(0), currency(Money::fromCents(10000) + alphaTax),
+                              currencyOf(50), currency(betaTax), currencyOf(0), currency(Money::fromCents(5000) + betaTax),
+                              currencyOf(150), currency(alphaTax + betaTax), currencyOf(0),
+                              currency(Money::fromCents(15000) + alphaTax + betaTax)}));
+        // the quantity as stored; the amount in "Currency"
+        QVERIFY(run.column(7650).contains(QStringLiteral("1")));
+        QVERIFY(run.column(8280).contains(currencyOf(50)));
+    }
+
+    void budgetDetailSelection_data()
+    {
+        QTest::addColumn<int>("worksheetType");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("categories");
+        QTest::newRow("budget worksheets") << 0 << QStringLiteral(" Where ExpenseCategories.PartyID = 10 ")
+                                           << QStringList{QStringLiteral("Catering"), QStringLiteral("Flowers"),
+                                                          QStringLiteral("Invitations"), QStringLiteral("Music")};
+        QTest::newRow("actual costs: no vendor categories") << 1 << QStringLiteral(" Where ExpenseCategories.PartyID = 10 ")
+                                                            << QStringList{QStringLiteral("Flowers")};
+        QTest::newRow("an empty filter runs") << 0 << QString()
+                                              << QStringList{QStringLiteral("Catering"), QStringLiteral("Catering"),
+                                                             QStringLiteral("Flowers"), QStringLiteral("Invitations"),
+                                                             QStringLiteral("Music")};
+    }
+    void budgetDetailSelection()
+    {
+        QFETCH(int, worksheetType);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, categories);
+        TestDatabase db;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        const BudgetFixture f(c);
+        // actual costs in a vendor category count nowhere
+        addItem(c, addWorksheet(c, f.catering, actualBusiness, 1, true, 0, 0), QStringLiteral("Tips"), Money::fromCents(100), 1,
+                false, false);
+        // as the catalogue's "Party Finances - Actual Worksheets" sets it
+        FinanceRun run(QStringLiteral("Party Finances - Budget Worksheets"), db.databasePath(),
+                       {{QStringLiteral("PartyID"), 10}, {QStringLiteral("WorkSheetType"), worksheetType}}, filter);
+        QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+        QStringList listed = run.column(90);
+        listed.removeAll(QStringLiteral("Tax")); // the heading of the tax boxes
+        QCOMPARE(listed, categories);
+    }
+
+    void budgetDetailLongCategoryRepeatsHeadings()
+    {
+        TestDatabase db;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        addEvent(c, 20, QStringLiteral("Ari's Bar Mitzvah"));
+        const qint32 category = addCategory(c, 20, QStringLiteral("Long"), false);
+        const qint32 worksheet = addWorksheet(c, category, budgetBusiness, 0, false, 8.25, 0);
+        for (int i = 0; i < 80; ++i)
+            addItem(c, worksheet, QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')), Money::fromCents(100), 1, i % 2 == 0,
+                    i % 3 == 0);
+        FinanceRun run(QStringLiteral("Party Finances - Budget Worksheets"), db.databasePath(), {},
+                       QStringLiteral(" Where ExpenseCategories.PartyID = 20 "));
+        QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+        QVERIFY(run.document().pageCount() >= 2);
+        for (const ReportDoc::Page &page : run.document().pages) {
+            QVERIFY(page.findText(QStringLiteral("Long")));
+            QVERIFY(page.findText(QStringLiteral("Description")));
+        }
+        // exported to text, the ticked boxes keep their marks
+        const QString text = ReportExport::textOf(run.document(), {});
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\s*X\\s+X\\s+Item 00\\b"), QRegularExpression::MultilineOption)
+                     .match(text)
+                     .hasMatch(),
+                 qPrintable(text.left(2000)));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\s*Item 01\\b"), QRegularExpression::MultilineOption).match(text).hasMatch());
+        // and in the spreadsheet
+        QTemporaryDir out;
+        const QString xlsx = out.filePath(QStringLiteral("items.xlsx"));
+        QCOMPARE(ReportExport::writeXlsx(run.document(), xlsx), QString());
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        auto part = [&](const char *name) {
+            QProcess unzip;
+            unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QString::fromLatin1(name)});
+            unzip.waitForFinished(60000);
+            return QString::fromUtf8(unzip.readAllStandardOutput());
+        };
+        // the ticks are true cells: 40 taxed and 27 tipped items
+        QCOMPARE(part("xl/worksheets/sheet1.xml").count(QStringLiteral("t=\"b\"><v>1</v>")), 40 + 27);
+    }
+
+    // ---- the payment schedule
+
+    void paymentFilterRewrite_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("branch");
+        QTest::newRow("paid") << " Where Paid = 0 " << "Deposit" << " DepositPaid = 0 ";
+        QTest::newRow("a due range") << " Where From >= '2027-01-01 00:00:00' and To <= '2027-02-01 00:00:00' " << "Pay1"
+                                     << " Pay1Due >= '2027-01-01 00:00:00' and Pay1Due <= '2027-02-01 00:00:00' ";
+        QTest::newRow("values keep their words") << " Where Businesses.BusinessName = 'Paid From To' and Paid = -1 "
+                                                 << "Balance"
+                                                 << " Businesses.BusinessName = 'Paid From To' and BalancePaid = -1 ";
+        QTest::newRow("a doubled quote") << " Where Businesses.BusinessName = 'Tom''s To' " << "Pay2"
+                                         << " Businesses.BusinessName = 'Tom''s To' ";
+        QTest::newRow("only whole words") << " Where Topic = 'x' and PaidBy = 'y' and Tomorrow = 1 " << "Pay2"
+                                          << " Topic = 'x' and PaidBy = 'y' and Tomorrow = 1 ";
+    }
+    void paymentFilterRewrite()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, prefix);
+        QFETCH(QString, branch);
+        QCOMPARE(RptPayment::branchFilter(filter, prefix), branch);
+    }
+
+    void paymentSchedule_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("lines");
+        const QString all = QStringLiteral("From Scratch Bakery|Deposit|$100.00|1/5/2027;"
+                                           "Tom's Flowers|Deposit|$50.00|1/10/2027;"
+                                           "Tom's Flowers|Deposit|$50.00|1/10/2027;"
+                                           "From Scratch Bakery|Payment 1|$200.00|2/1/2027;"
+                                           "Tom's Flowers|Balance Due|$75.25|3/1/2027 2:00 PM;"
+                                           "From Scratch Bakery|Balance Due|$300.00");
+        const QStringList lines = all.split(QLatin1Char(';'));
+        QTest::newRow("no filter") << QString() << lines;
+        QTest::newRow("unpaid only") << " Where Paid = 0 " << QStringList{lines[1], lines[2], lines[3], lines[4], lines[5]};
+        QTest::newRow("a due range") << " Where From >= '2027-01-06 00:00:00' and To <= '2027-02-28 00:00:00' "
+                                     << QStringList{lines[1], lines[2], lines[3]};
+        QTest::newRow("a vendor with From in its name") << " Where Businesses.BusinessName = 'From Scratch Bakery' "
+                                                        << QStringList{lines[0], lines[3], lines[5]};
+        QTest::newRow("a vendor with a quote in its name") << " Where Businesses.BusinessName = 'Tom''s Flowers' "
+                                                           << QStringList{lines[1], lines[2], lines[4]};
+    }
+    void paymentSchedule()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, lines);
+        TestDatabase db;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        addEvent(c, 10, QStringLiteral("Sam's Bar Mitzvah"));
+        const qint32 bakery = addBusiness(c, QStringLiteral("From Scratch Bakery"));
+        const qint32 flowers = addBusiness(c, QStringLiteral("Tom's Flowers"));
+        const qint32 cake = addCategory(c, 10, QStringLiteral("Cake"), true);
+        const qint32 centerpieces = addCategory(c, 10, QStringLiteral("Centerpieces"), true);
+        const qint32 bouquets = addCategory(c, 10, QStringLiteral("Bouquets"), true);
+        auto schedule = [&](qint32 worksheet, const char *column, qint64 cents, const char *due, bool paid) {
+            const QString name = QString::fromLatin1(column);
+            c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET %1 = ?, %1Due = ?, %1Paid = ? WHERE BusinessAssignmentID = ?")
+                          .arg(name),
+                      {cents < 0 ? QVariant() : QVariant(cents * 100), due ? QVariant(QString::fromLatin1(due)) : QVariant(),
+                       paid ? -1 : 0, worksheet});
+        };
+        const qint32 b = addWorksheet(c, cake, bakery, 2, true, 0, 0);
+        schedule(b, "Deposit", 10000, "2027-01-05 00:00:00", true);
+        schedule(b, "Pay1", 20000, "2027-02-01 00:00:00", false);
+        schedule(b, "Pay2", 0, "2027-02-15 00:00:00", false);  // zero: absent
+        schedule(b, "Balance", 30000, nullptr, false);           // undated: last
+        const qint32 notChosen = addWorksheet(c, cake, flowers, 2, false, 0, 0);
+        schedule(notChosen, "Deposit", 99900, "2027-01-01 00:00:00", false);
+        for (const qint32 category : {centerpieces, bouquets}) {
+            // two equal instalments of one vendor: two lines
+            const qint32 w = addWorksheet(c, category, flowers, 2, true, 0, 0);
+            schedule(w, "Deposit", 5000, "2027-01-10 00:00:00", false);
+            schedule(w, "Pay1", -1, "2027-01-20 00:00:00", false); // Null: absent
+            if (category == bouquets)
+                schedule(w, "Balance", 7525, "2027-03-01 14:00:00", false);
+        }
+
+        FinanceRun run(QStringLiteral("Party Vendors - Payment Schedule"), db.databasePath(), {}, filter);
+        QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+        QStringList printed = run.rows();
+        printed.removeIf([](const QString &row) {
+            return row.startsWith(QLatin1String("Party Vendor|"))
+                   || (!row.contains(QLatin1String("|Deposit|")) && !row.contains(QLatin1String("|Payment "))
+                       && !row.contains(QLatin1String("|Balance Due|")));
+        });
+        QCOMPARE(printed, lines);
+        // the grand total is the listed amounts
+        Money sum;
+        for (const QString &line : lines)
+            sum += *Money::parse(line.section(QLatin1Char('|'), 2, 2), QLocale());
+        QVERIFY2(run.rows().contains(QStringLiteral("Grand Total:|") + currency(sum)), qPrintable(run.rows().join(QLatin1Char('\n'))));
     }
 };
 

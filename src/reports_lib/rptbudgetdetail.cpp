@@ -1,0 +1,186 @@
+#include "reports_lib/rptbudgetdetail.h"
+
+#include "platform/connection.h"
+#include "reports_lib/definitions.h"
+#include "reports_lib/financecommon.h"
+#include "reports_lib/reportformat.h"
+
+using Engine::CheckBox;
+using Engine::Field;
+using Engine::Label;
+
+namespace {
+
+PercentRate budgetDetailRate(const QVariant &value)
+{
+    return value.isNull() ? PercentRate() : PercentRate::fromPercent(value.toDouble());
+}
+
+void budgetDetailTotals(Engine::Report &report, const QString &prefix, const RptBudgetDetail::Sums &sums)
+{
+    using FinanceReports::fieldAmount;
+    report.control<Field>(prefix + QStringLiteral("SubTtl"))->setValue(fieldAmount(sums.subTotal));
+    report.control<Field>(prefix + QStringLiteral("TaxTtl"))->setValue(fieldAmount(sums.tax));
+    report.control<Field>(prefix + QStringLiteral("TipTtl"))->setValue(fieldAmount(sums.tip));
+    report.control<Field>(prefix + QStringLiteral("GrandTtl"))->setValue(fieldAmount(sums.grandTotal()));
+}
+
+// The four lines of a footer: captions at 6930, amounts at 8190; names prefixed (txt/lbl or
+// txtRpt/lblRpt).
+void addBudgetDetailFooter(Engine::Section &footer, const QString &labelPrefix, const QString &fieldPrefix,
+                           const QStringList &captions)
+{
+    using namespace FinanceReports;
+    footer.add<Engine::Line>(labelPrefix + QStringLiteral("Line"))->set(90, 60, 10620, 60);
+    const QStringList kinds = {QStringLiteral("SubTtl"), QStringLiteral("TaxTtl"), QStringLiteral("TipTtl"),
+                               QStringLiteral("Total")};
+    const double tops[] = {180, 450, 720, 1080};
+    for (int i = 0; i < 4; ++i) {
+        Label *label = addHeading(footer, labelPrefix + kinds.at(i), captions.at(i), 6930, tops[i], 1260, 1);
+        label->font.bold = i == 3;
+        Field *amount = addAmount(footer, fieldPrefix + (i == 3 ? QStringLiteral("GrandTtl") : kinds.at(i)), QString(),
+                                  8190, tops[i], 1350);
+        amount->font.bold = i == 3;
+    }
+    footer.height = 1440;
+}
+
+} // namespace
+
+void RptBudgetDetail::Sums::add(Money amount, bool taxed, bool tipped, PercentRate taxRate, PercentRate tipRate)
+{
+    const Money shown = amount.roundedToCents();
+    subTotal += amount;
+    if (taxed)
+        tax += ExactMoney::percentOf(shown, taxRate).rounded();
+    if (tipped)
+        tip += ExactMoney::percentOf(shown, tipRate).rounded();
+}
+
+RptBudgetDetail::Sums &RptBudgetDetail::Sums::operator+=(const Sums &other)
+{
+    subTotal += other.subTotal;
+    tax += other.tax;
+    tip += other.tip;
+    return *this;
+}
+
+QString RptBudgetDetail::itemsQuery(const QString &sqlWhere, int worksheetType)
+{
+    QString condition = QStringLiteral("BusinessPartyAssignments.WorkSheetType = ?");
+    if (worksheetType == 1)
+        condition += QStringLiteral(" AND ExpenseCategories.VendorRequired = 0");
+    return composeQuery(
+        QStringLiteral("SELECT ExpenseCategories.CategoryID, ExpenseCategories.Category, ExpenseItems.Tax AS Tax, "
+                       "ExpenseItems.Tip AS Tip, ExpenseItems.Item, ExpenseItems.Description, ExpenseItems.Price, "
+                       "ExpenseItems.Qty, ItemTotal(ExpenseItems.Price, ExpenseItems.Qty) AS Amount, ExpenseItems.PaidBy, "
+                       "BusinessPartyAssignments.Tax AS TaxRate, BusinessPartyAssignments.Tip AS TipRate "
+                       "FROM (ExpenseCategories INNER JOIN BusinessPartyAssignments "
+                       "ON ExpenseCategories.CategoryID = BusinessPartyAssignments.CategoryID) "
+                       "INNER JOIN ExpenseItems ON BusinessPartyAssignments.BusinessAssignmentID = "
+                       "ExpenseItems.BusinessAssignmentID "),
+        sqlWhere, condition,
+        QStringLiteral("ORDER BY ExpenseCategories.Category, ExpenseCategories.CategoryID, ExpenseItems.Item"));
+}
+
+QString RptBudgetDetail::rateCaption(const QString &kind, PercentRate rate)
+{
+    return kind + QStringLiteral(" (") + ReportFormat::apply(QVariant(rate.toPercent() / 100.0), QStringLiteral("Percent"))
+           + QStringLiteral("):");
+}
+
+RptBudgetDetail::RptBudgetDetail()
+    : ContractReport(QStringLiteral("rptBudgetDetail"), ReportDefinitions::properties(QStringLiteral("rptBudgetDetail")),
+                     false)
+{
+    using namespace FinanceReports;
+    addTitles(pageHeader());
+    pageHeader().height = 810;
+
+    // The category and its headings, again on each page the category goes on to.
+    const Group category = addGroup(QStringLiteral("ghSummary"), QStringLiteral("gfSummary"), QStringLiteral("CategoryID"));
+    category.header->repeatOnNewPage = true;
+    category.header->height = 1020;
+    Field *name = addText(*category.header, QStringLiteral("txtCategory"), QStringLiteral("Category"), 90, 180, 9990);
+    name->font.bold = true;
+    name->font.size = 12;
+    name->height = 360;
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        double left;
+        double width;
+        int alignment;
+    } headings[] = {{"lblTax", "Tax", 90, 360, 0},          {"lblTip", "Tip", 450, 360, 0},
+                    {"lblitem", "Item", 810, 2700, 0},      {"lblDescription", "Description", 3510, 3060, 0},
+                    {"lblPrice", "Price", 6570, 1080, 1},   {"lblQty", "Qty.", 7650, 630, 1},
+                    {"lblAmount", "Amount", 8280, 1170, 1}, {"lblPaidBy", "Paid By", 9540, 1080, 0}};
+    for (const auto &h : headings)
+        addHeading(*category.header, QString::fromLatin1(h.name), QString::fromLatin1(h.caption), h.left, 720, h.width,
+                   h.alignment);
+
+    detail().height = 300;
+    for (const auto &[box, column, left] : {std::tuple{"chkTax", "Tax", 180.0}, std::tuple{"chkTip", "Tip", 540.0}}) {
+        auto *check = detail().add<CheckBox>(QString::fromLatin1(box));
+        check->dataField = QString::fromLatin1(column);
+        check->left = left;
+        check->top = 30;
+        check->width = 195;
+        check->height = 195;
+    }
+    addText(detail(), QStringLiteral("txtItem"), QStringLiteral("Item"), 810, 0, 2700);
+    addText(detail(), QStringLiteral("txtDescription"), QStringLiteral("Description"), 3510, 0, 3060);
+    addAmount(detail(), QStringLiteral("txtPrice"), QStringLiteral("Price"), 6570, 0, 1080);
+    addText(detail(), QStringLiteral("txtQty"), QStringLiteral("Qty"), 7650, 0, 630)->alignment = 1;
+    addAmount(detail(), QStringLiteral("txtAmount"), QStringLiteral("Amount"), 8280, 0, 1170);
+    addText(detail(), QStringLiteral("txtPaidBy"), QStringLiteral("PaidBy"), 9540, 0, 1080);
+    detail().onFormat = [this] { formatDetail(); };
+
+    addBudgetDetailFooter(*category.footer, QStringLiteral("lbl"), QStringLiteral("txt"),
+                          {QStringLiteral("Sub Total:"), QStringLiteral("Tax:"), QStringLiteral("Tip:"),
+                           QStringLiteral("Grand Total:")});
+    category.footer->onBeforePrint = [this] { printCategoryTotals(); };
+    addBudgetDetailFooter(reportFooter(), QStringLiteral("lblRpt"), QStringLiteral("txtRpt"),
+                          {QStringLiteral("Sub Total:"), QStringLiteral("Tax:"), QStringLiteral("Tip:"),
+                           QStringLiteral("Grand Total:")});
+    reportFooter().onBeforePrint = [this] { printReportTotals(); };
+
+    addStandardFooter();
+}
+
+void RptBudgetDetail::reportStart()
+{
+    m_category = Sums();
+    m_report = Sums();
+    standardStart();
+    const int type = property(QStringLiteral("WorkSheetType")).toInt();
+    Connection connection(dataControl().connectionString);
+    FinanceReports::requireOpen(connection);
+    dataControl().setRecordset(connection.query(itemsQuery(sqlWhere(), type), {type}));
+}
+
+void RptBudgetDetail::formatDetail()
+{
+    if (!hasRows())
+        return;
+    m_taxRate = budgetDetailRate(fieldValue(QStringLiteral("TaxRate")));
+    m_tipRate = budgetDetailRate(fieldValue(QStringLiteral("TipRate")));
+    m_category.add(FinanceReports::amountOf(fieldValue(QStringLiteral("Amount"))),
+                   fieldValue(QStringLiteral("Tax")).toLongLong() != 0, fieldValue(QStringLiteral("Tip")).toLongLong() != 0,
+                   m_taxRate, m_tipRate);
+}
+
+void RptBudgetDetail::printCategoryTotals()
+{
+    budgetDetailTotals(*this, QStringLiteral("txt"), m_category);
+    control<Label>(QStringLiteral("lblTaxTtl"))->caption = rateCaption(QStringLiteral("Tax"), m_taxRate);
+    control<Label>(QStringLiteral("lblTipTtl"))->caption = rateCaption(QStringLiteral("Tip"), m_tipRate);
+    m_report += m_category;
+    m_category = Sums();
+}
+
+void RptBudgetDetail::printReportTotals()
+{
+    budgetDetailTotals(*this, QStringLiteral("txtRpt"), m_report);
+}

@@ -1,0 +1,105 @@
+#include "reports_lib/rptpayment.h"
+
+#include "platform/sqltext.h"
+#include "reports_lib/definitions.h"
+#include "reports_lib/financecommon.h"
+
+#include <QRegularExpression>
+
+using Engine::Field;
+
+QString RptPayment::rewrittenFilter(const QString &sqlWhere, const QString &prefix)
+{
+    static const QRegularExpression paid(QStringLiteral("\\bPaid\\b"));
+    static const QRegularExpression due(QStringLiteral("\\b(From|To)\\b"));
+    QList<SqlText::Piece> pieces = SqlText::splitAtLiterals(sqlWhere);
+    for (SqlText::Piece &piece : pieces) {
+        if (piece.literal)
+            continue;
+        piece.text.replace(paid, prefix + QStringLiteral("Paid"));
+        piece.text.replace(due, prefix + QStringLiteral("Due"));
+    }
+    return SqlText::joinPieces(pieces);
+}
+
+QString RptPayment::branchFilter(const QString &sqlWhere, const QString &prefix)
+{
+    return rewrittenFilter(sqlWhere, prefix).mid(6);
+}
+
+QString RptPayment::scheduleQuery(const QString &sqlWhere)
+{
+    const struct
+    {
+        const char *type;
+        const char *prefix;
+    } branches[] = {{"Deposit", "Deposit"}, {"Payment 1", "Pay1"}, {"Payment 2", "Pay2"}, {"Balance Due", "Balance"}};
+    QStringList selects;
+    int order = 0;
+    for (const auto &b : branches) {
+        const QString prefix = QString::fromLatin1(b.prefix);
+        const QString amount = QStringLiteral("BusinessPartyAssignments.") + prefix;
+        QString select =
+            QStringLiteral("SELECT Businesses.BusinessName, %1 AS PaymentType, %2 AS Payment, %2Due AS Due, %2Paid AS Paid, "
+                           "%3 AS BranchOrder "
+                           "FROM ExpenseCategories INNER JOIN (Businesses INNER JOIN BusinessPartyAssignments ON "
+                           "Businesses.BusinessID = BusinessPartyAssignments.BusinessID) ON "
+                           "ExpenseCategories.CategoryID = BusinessPartyAssignments.CategoryID "
+                           "WHERE %2 IS NOT NULL AND BusinessPartyAssignments.Selected = -1 AND %2 > 0 ")
+                .arg(SqlText::text(QString::fromLatin1(b.type)), amount)
+                .arg(++order);
+        if (!sqlWhere.isEmpty())
+            select += QStringLiteral(" and ") + branchFilter(sqlWhere, prefix);
+        selects << select;
+    }
+    // One line per worksheet instalment: equal lines of two worksheets both count.
+    return QStringLiteral("SELECT BusinessName, PaymentType, Payment, Due, Paid FROM (")
+           + selects.join(QStringLiteral(" UNION ALL "))
+           + QStringLiteral(") ORDER BY Due IS NULL, Due, BusinessName, BranchOrder");
+}
+
+RptPayment::RptPayment()
+    : ContractReport(QStringLiteral("rptPayment"), ReportDefinitions::properties(QStringLiteral("rptPayment")), false)
+{
+    using namespace FinanceReports;
+    addTitles(pageHeader());
+    pageHeader().height = 1260;
+    addHeading(pageHeader(), QStringLiteral("lblCompanyName"), QStringLiteral("Party Vendor"), 90, 900, 2790);
+    addHeading(pageHeader(), QStringLiteral("lblPaymentType"), QStringLiteral("Payment Type"), 4590, 900, 1530);
+    addHeading(pageHeader(), QStringLiteral("lblPaymentAmount"), QStringLiteral("Amount"), 6750, 900, 1080, 1);
+    addHeading(pageHeader(), QStringLiteral("lblDueDate"), QStringLiteral("Due Date"), 8100, 900, 1080);
+    addHeading(pageHeader(), QStringLiteral("lblPaid"), QStringLiteral("Paid"), 9540, 900, 1080);
+    pageHeader().add<Engine::Line>(QStringLiteral("Line1"))->set(90, 1200, 10620, 1200);
+
+    const Group all = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));
+    all.header->height = 0;
+
+    detail().height = 300;
+    addText(detail(), QStringLiteral("txtCompanyName"), QStringLiteral("BusinessName"), 0, 0, 4320);
+    addText(detail(), QStringLiteral("txtPaymentType"), QStringLiteral("PaymentType"), 4590, 0, 1530);
+    addAmount(detail(), QStringLiteral("txtPaymentAmount"), QStringLiteral("Payment"), 6390, 0, 1440);
+    addText(detail(), QStringLiteral("txtDate"), QStringLiteral("Due"), 8100, 0, 1710)->outputFormat =
+        QStringLiteral("General Date");
+    auto *paid = detail().add<Engine::CheckBox>(QStringLiteral("chkPaid"));
+    paid->dataField = QStringLiteral("Paid");
+    paid->left = 9900;
+    paid->top = 30;
+    paid->width = 195;
+    paid->height = 195;
+
+    all.footer->height = 480;
+    all.footer->add<Engine::Line>(QStringLiteral("Line3"))->set(6390, 60, 7830, 60);
+    addHeading(*all.footer, QStringLiteral("lblTtl"), QStringLiteral("Grand Total:"), 4860, 150, 1440);
+    Field *total = addAmount(*all.footer, QStringLiteral("txtTotal"), QStringLiteral("Payment"), 6390, 150, 1440);
+    total->font.bold = true;
+    total->summaryType = Engine::SummaryType::SubTotal;
+    total->summaryGroup = QStringLiteral("ghDetail");
+
+    addStandardFooter();
+}
+
+void RptPayment::reportStart()
+{
+    standardStart();
+    dataControl().source = scheduleQuery(sqlWhere());
+}

@@ -1,0 +1,53 @@
+#include "platform/sqltext.h"
+
+#include <QTest>
+
+
+namespace {
+
+// Literals shown in braces, the text between as it stands: " Where a = {O'Neil} and b".
+QString sqlTextShown(const QList<SqlText::Piece> &pieces)
+{
+    QString shown;
+    for (const SqlText::Piece &piece : pieces)
+        shown += piece.literal ? QLatin1Char('{') + piece.text + QLatin1Char('}') : piece.text;
+    return shown;
+}
+
+} // namespace
+
+class SqlTextTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void splitAtLiterals_data()
+    {
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no literal") << " Where Parties.PartyID = 7 " << " Where Parties.PartyID = 7 ";
+        QTest::newRow("doubled quotes") << " Where Businesses.BusinessName = 'Tom''s Flowers' "
+                                        << " Where Businesses.BusinessName = {Tom's Flowers} ";
+        QTest::newRow("both kinds of quotes") << " Where Category = 'O''Neil \"Bob\"' and x = 1 "
+                                              << " Where Category = {O'Neil \"Bob\"} and x = 1 ";
+        QTest::newRow("a literal at the end") << "Paid = 0 and Name = 'From To'" << "Paid = 0 and Name = {From To}";
+        QTest::newRow("an empty literal") << "a = '' and b = ''''" << "a = {} and b = {'}";
+        QTest::newRow("Parties. inside and outside") << " Where Parties.PartyName = 'Parties.Main' and Parties.PartyID = 2 "
+                                                     << " Where Parties.PartyName = {Parties.Main} and Parties.PartyID = 2 ";
+        QTest::newRow("a quote inside a quoted name") << "\"Bob's\" = 'x'" << "\"Bob's\" = {x}";
+        QTest::newRow("a literal left open") << "a = 'abc" << "a = {abc}";
+    }
+    void splitAtLiterals()
+    {
+        QFETCH(QString, fragment);
+        QFETCH(QString, shown);
+        const QList<SqlText::Piece> pieces = SqlText::splitAtLiterals(fragment);
+        QCOMPARE(sqlTextShown(pieces), shown);
+        // a closed fragment comes back as it was
+        if (!QTest::currentDataTag() || QByteArray(QTest::currentDataTag()) != "a literal left open")
+            QCOMPARE(SqlText::joinPieces(pieces), fragment);
+    }
+};
+
+QTEST_MAIN(SqlTextTest)
+
+#include "tst_sqltext.moc"
