@@ -2,6 +2,7 @@
 
 #include "app/appsettings.h"
 #include "app/currentcontext.h"
+#include "app/dateeditors.h"
 #include "app/frmmdi.h"
 #include "app/module3.h"
 #include "events/eventsgrid.h"
@@ -11,6 +12,7 @@
 #include "home/frmoverviewoptions.h"
 #include "home/frmviewoptions.h"
 #include "home/homegridmodel.h"
+#include "home/memocelldelegate.h"
 #include "home/reminders.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
@@ -18,6 +20,9 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "report_ui/frmpreview.h"
+#include "report_ui/reportmaker.h"
+#include "reportdoc/reportinterface.h"
 #include "version.h"
 
 #include <QApplication>
@@ -327,6 +332,62 @@ void frmOverview::buildUi()
     setPanelCaption(szrUpAnniversaries, overviewCaption("Upcoming Anniversaries (", 0));
     setPanelCaption(szrUpBDays, overviewCaption("Upcoming Birthdays (", 0));
     setPanelCaption(szrUpGreetingCards, overviewCaption("Upcoming Holiday Card Occasions (", 0));
+    setUpEditing();
+}
+
+void frmOverview::setUpEditing()
+{
+    const auto greetingWriter = [this](HomeGridModel *model, qint32 kind, const QString &key, const QString &dateField) {
+        model->setWriter([this, model, kind, key, dateField](int row, const QString &field, const QVariant &value) {
+            return Reminders::saveOccurrence(m_db->DBConnection(), kind, model->value(row, key).toInt(),
+                                             model->value(row, dateField).toDate(), field, value);
+        });
+    };
+    greetingWriter(m_birthdaysModel, Reminders::Birthdays, QStringLiteral("GuestID"), QStringLiteral("Birthday"));
+    greetingWriter(m_anniversariesModel, Reminders::Anniversaries, QStringLiteral("GroupID"), QStringLiteral("Anniversary"));
+    m_tasksModel->setWriter([this](int row, const QString &field, const QVariant &value) {
+        return Reminders::saveTask(m_db->DBConnection(), m_tasksModel->value(row, QStringLiteral("TaskID")).toInt(), field, value);
+    });
+    for (HomeGridModel *model : {m_birthdaysModel, m_anniversariesModel, m_tasksModel})
+        model->setFailureReporter([this](const std::exception &error) { reportError(error); });
+
+    for (QTableView *grid : {grdBDays, grdAnniversaries, grdTasks}) {
+        grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                              | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+        auto *model = static_cast<HomeGridModel *>(grid->model());
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const HomeGridModel::Column &column = model->column(c);
+            if (column.shaded)
+                continue;
+            if (column.kind == HomeGridModel::Kind::Date) {
+                auto *dates = new DateCellDelegate(grid);
+                dates->setObjectName(QStringLiteral("dtm") + column.field);
+                dates->setDisplayFormat(m_dateFormat);
+                grid->setItemDelegateForColumn(c, dates);
+            } else if (column.kind == HomeGridModel::Kind::Time) {
+                auto *times = new TimeCellDelegate(grid);
+                times->setObjectName(QStringLiteral("dtmTimeDue"));
+                times->setRefusesInvalidText(false);
+                times->setDisplayFormat(m_gridTimeFormat);
+                times->setEditFormat(m_timeFormat);
+                grid->setItemDelegateForColumn(c, times);
+            } else if (column.field == QLatin1String("GiftDescription") || column.field == QLatin1String("Task")) {
+                grid->setItemDelegateForColumn(c, new MemoCellDelegate(grid));
+            }
+        }
+    }
+}
+
+void frmOverview::commitOpenEditors()
+{
+    for (QTableView *grid : {grdBDays, grdAnniversaries, grdTasks}) {
+        const QModelIndex current = grid->currentIndex();
+        if (QWidget *editor = grid->indexWidget(current)) {
+            QMetaObject::invokeMethod(grid, "commitData", Q_ARG(QWidget *, editor));
+            QMetaObject::invokeMethod(grid, "closeEditor", Q_ARG(QWidget *, editor),
+                                      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+        }
+    }
 }
 
 void frmOverview::setPanelCaption(QGroupBox *panel, const QString &caption)
@@ -387,6 +448,7 @@ void frmOverview::Form_Load()
 
 void frmOverview::closeEvent(QCloseEvent *event)
 {
+    commitOpenEditors();
     if (cboTaskFilter->hasFocus())
         storeTaskView();
     if (frmMDI *mdi = frmMDI::instance())
@@ -415,7 +477,75 @@ void frmOverview::storeTaskView()
 
 void frmOverview::callMember(ScreenMember member)
 {
-    Q_UNUSED(member);
+    switch (member) {
+    case ScreenMember::PrintUpcomingBirthdays: PrintUpcomingBirthdays(false); break;
+    case ScreenMember::PrintUpcomingAnniversaries: PrintUpcomingAnniversaries(false); break;
+    case ScreenMember::PrintUpcomingTasks: PrintUpcomingTasks(false); break;
+    case ScreenMember::PrintUpcomingHolidays: PrintUpcomingHolidays(false); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Panel reports
+
+QString frmOverview::GetReportCriteria(qint32 kind)
+{
+    const std::optional<Reminders::Window> window = Reminders::readWindow(m_db->DBConnection(), kind);
+    if (!window)
+        return QString();
+    return Reminders::criteriaText(kind, *window, Clock::current().now(), m_dateFormat);
+}
+
+void frmOverview::printPanel(const QString &reportName, int birthdays, const QString &sql, qint32 kind, const QString &title)
+{
+    commitOpenEditors();
+    try {
+        std::unique_ptr<IReportObject> report = ReportMaker::newReport(reportName);
+        QList<QPair<QString, QVariant>> properties{{QStringLiteral("TimeFormat"), m_timeFormat},
+                                                   {QStringLiteral("DateFormat"), m_dateFormat}};
+        if (birthdays >= 0)
+            properties.append({QStringLiteral("Birthdays"), birthdays != 0});
+        properties.append({QStringLiteral("ConnectionString"), m_db->DBConnection().connectionString()});
+        properties.append({QStringLiteral("SQL"), sql});
+        properties.append({QStringLiteral("Criteria"), GetReportCriteria(kind)});
+        properties.append({QStringLiteral("ReportName"), title});
+        for (const auto &property : properties) {
+            if (!report->setProperty(property.first, property.second))
+                throw std::runtime_error(
+                    QStringLiteral("The report %1 has no property %2.").arg(reportName, property.first).toStdString());
+        }
+        frmPreview preview(window());
+        preview.RunReport(*report, 0);
+        preview.exec();
+    } catch (const std::exception &error) {
+        reportError(error);
+    }
+}
+
+void frmOverview::PrintUpcomingBirthdays(bool IncludeHistory)
+{
+    Q_UNUSED(IncludeHistory);
+    printPanel(QStringLiteral("rptBDaysAnniv"), 1, m_birthdaysSql, Reminders::Birthdays, QStringLiteral("Upcoming Birthdays"));
+}
+
+void frmOverview::PrintUpcomingAnniversaries(bool IncludeHistory)
+{
+    Q_UNUSED(IncludeHistory);
+    printPanel(QStringLiteral("rptBDaysAnniv"), 0, m_anniversariesSql, Reminders::Anniversaries,
+               QStringLiteral("Upcoming Anniversaries"));
+}
+
+void frmOverview::PrintUpcomingTasks(bool IncludeHistory)
+{
+    Q_UNUSED(IncludeHistory);
+    printPanel(QStringLiteral("Tasks - Tabular"), -1, m_tasksSql, Reminders::Tasks, QStringLiteral("Upcoming Tasks"));
+}
+
+void frmOverview::PrintUpcomingHolidays(bool IncludeHistory)
+{
+    Q_UNUSED(IncludeHistory);
+    printPanel(QStringLiteral("rptUpcomingHolidays"), -1, m_cardsSql, Reminders::HolidayCards, QStringLiteral("Upcoming Holiday Cards"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -589,6 +719,7 @@ void frmOverview::grdEvents_DblClick()
 
 void frmOverview::lblHistory_Click(int index)
 {
+    commitOpenEditors();
     try {
         switch (index) {
         case 0: {
@@ -641,6 +772,7 @@ void frmOverview::lblHistory_Click(int index)
 
 void frmOverview::lblOptions_Click(int index)
 {
+    commitOpenEditors();
     try {
         switch (index) {
         case 0:

@@ -83,6 +83,18 @@ public:
     // Double-click on the events grid: opens or closes a heading.
     void grdEvents_DblClick();
 
+    // The panel reports (IncludeHistory is not used): the panel's last statement, its window as
+    // criteria and its title, in a new preview. A report that cannot be had or run is told.
+    void PrintUpcomingBirthdays(bool IncludeHistory = false);
+    void PrintUpcomingAnniversaries(bool IncludeHistory = false);
+    void PrintUpcomingTasks(bool IncludeHistory = false);
+    void PrintUpcomingHolidays(bool IncludeHistory = false);
+    // The criteria line of a reminder kind's report.
+    QString GetReportCriteria(qint32 kind);
+
+    // Stores the value of a cell editor that is open (Escape aside, nothing typed is lost).
+    void commitOpenEditors();
+
     // The first day of the month view's weeks for the user's first day: Sunday or Monday.
     static Qt::DayOfWeek calendarFirstDay(Qt::DayOfWeek localeFirstDay);
 
@@ -103,6 +115,8 @@ private:
     HomeLink *makeLink(const QString &name, const QString &caption, QWidget *parent);
     QTableView *makeGrid(const QString &name, HomeGridModel *model);
     void setPanelCaption(QGroupBox *panel, const QString &caption);
+    void setUpEditing();
+    void printPanel(const QString &reportName, int birthdays, const QString &sql, qint32 kind, const QString &title);
     void storeTaskView();
     void reportError(const std::exception &error);
     struct DayWindow

@@ -7,6 +7,7 @@
 QObject *createRemindersTest();
 QObject *createHomeDialogsTest();
 QObject *createOverviewTest();
+QObject *createEditingTest();
 
 int main(int argc, char **argv)
 {
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createRemindersTest());
     tests.emplace_back(createHomeDialogsTest());
     tests.emplace_back(createOverviewTest());
+    tests.emplace_back(createEditingTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

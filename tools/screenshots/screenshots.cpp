@@ -6,6 +6,7 @@
 #include "budget/budgetfixture.h"
 #include "contacts/guestsfixture.h"
 #include "events/screenfixture.h"
+#include "home/overviewfixture.h"
 #include "mailing/mailingfixture.h"
 #include "page_setup/pagesetupfixture.h"
 #include "report_ui/uifixtures.h"
@@ -322,6 +323,50 @@ bool splashStartUp(const QString &file)
     return !shot.isNull() && shot.save(file);
 }
 
+// The home page with a family's birthdays, anniversaries, tasks, a holiday-card occasion and
+// grouped events.
+bool homePage(const QString &file)
+{
+    OverviewDb db;
+    const QDate today = db.today();
+    const qint32 family = db.household({}, QStringLiteral("Family"), true);
+    const qint32 david = db.person(family, 2, QString(), QStringLiteral("David"), QStringLiteral("Levy"));
+    db.c.execute(QStringLiteral("UPDATE GuestNames SET Gender = 'M' WHERE GuestID = ?"), {david});
+    const char *events[][2] = {{"David's Bar Mitzvah", "20"}, {"David's Kiddush Luncheon", "20"}, {"David's Party", "21"}};
+    for (const auto &event : events) {
+        db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date], [Time], HonorGuestIDs) VALUES (1, ?, ?, ?, ?)"),
+                     {QString::fromLatin1(event[0]), today.addDays(QByteArray(event[1]).toInt()), QTime(10, 0),
+                      QString::number(david) + QLatin1Char('|')});
+        db.c.execute(QStringLiteral("INSERT INTO PartyGuestHonorIDs (PartyID, GuestID) VALUES (?, ?)"), {db.c.lastInsertId(), david});
+    }
+    db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (13, 'Spring Picnic', ?)"), {today.addDays(45)});
+    Settings::setYesNo(Settings::Keys::groupEvents, true);
+    const struct
+    {
+        const char *first, *last;
+        QDate born;
+    } people[] = {{"Miriam", "Katz", QDate(1961, 12, 9)}, {"Adam", "Stone", QDate(1988, 12, 16)}, {"Noa", "Cohen", QDate(2014, 12, 30)},
+                  {"Ben", "Levi", QDate(1979, 1, 4)}};
+    for (const auto &p : people) {
+        const qint32 guest = db.bornOn(p.born, QString::fromLatin1(p.first), QString::fromLatin1(p.last));
+        if (p.born.month() == 12 && p.born.day() < today.day()) // this year's birthday, just past
+            db.birthdayRow(guest, QDate(today.year(), 12, p.born.day()));
+    }
+    db.marriedOn(QDate(1995, 12, 19), QStringLiteral("Cohen, David and Sarah"));
+    db.marriedOn(QDate(2010, 12, 8), QStringLiteral("Stone, Adam and Eve"));
+    db.task(QStringLiteral("David's Bar Mitzvah"), today.addDays(3), false, QTime(11, 0), QStringLiteral("Order the flowers"));
+    db.task(QStringLiteral("David's Bar Mitzvah"), today.addDays(6), false, QTime(15, 30), QStringLiteral("Confirm the band"));
+    db.task(QStringLiteral("Personal"), today.addDays(-2), false, QVariant(), QStringLiteral("Mail the RSVP cards"));
+    const qint32 cards = db.occasion(QStringLiteral("Hanukkah Cards"), today.addDays(2));
+    for (int i = 0; i < 6; ++i)
+        db.cardHousehold(cards, i < 5, i < 3 ? QVariant(today.addDays(-1)) : QVariant());
+    db.c.execute(QStringLiteral("UPDATE Birthdays SET Called = -1, GiftSent = -1, GiftDescription = 'Flowers'"));
+    db.load();
+    db.window->resize(1280, 860);
+    settle();
+    return db.window->grab().save(file);
+}
+
 struct Scene
 {
     const char *file;
@@ -331,6 +376,7 @@ struct Scene
 const Scene scenes[] = {
     {"family-and-friends.png", familyAndFriends},
     {"events-screen.png", eventsScreen},
+    {"home-page.png", homePage},
     {"labels-screen.png", labelsScreen},
     {"page-setup-labels.png", pageSetupLabels},
     {"preview-window.png", previewWindow},

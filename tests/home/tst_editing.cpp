@@ -1,0 +1,343 @@
+#include "overviewfixture.h"
+
+#include "home/memocelldelegate.h"
+#include "home/reminders.h"
+#include "report_ui/reportmaker.h"
+#include "support/recordingreport.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+enum class Ending { Enter, Escape, Move };
+
+// Opens the cell's editor through the grid, types the text over its content and ends the entry.
+void typeInCell(QTableView *grid, int row, int column, const QString &text, Ending ending)
+{
+    const QModelIndex index = grid->model()->index(row, column);
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(index));
+    if (!editor)
+        qFatal("No editor opened");
+    editor->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
+    else
+        QTest::keyClicks(editor, text);
+    switch (ending) {
+    case Ending::Enter:
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the grid ends the edit after the key
+        break;
+    case Ending::Escape: QTest::keyClick(editor, Qt::Key_Escape); break;
+    case Ending::Move: grid->setCurrentIndex(grid->model()->index(row, 1)); break;
+    }
+}
+
+} // namespace
+
+class EditingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // One birthday, one anniversary and one task, each listed once with stored values to change.
+    void edits_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed"); // "tick", "untick" or a text
+        QTest::addColumn<int>("ending");
+        QTest::addColumn<QString>("stored");
+        const int enter = int(Ending::Enter), escape = int(Ending::Escape), move = int(Ending::Move);
+        for (const char *grid : {"grdBDays", "grdAnniversaries"}) {
+            QTest::addRow("%s: Called ticked", grid) << grid << "Called" << "tick" << enter << "-1";
+            QTest::addRow("%s: Called cleared", grid) << grid << "Called" << "untick" << enter << "0";
+            QTest::addRow("%s: Gift Sent ticked", grid) << grid << "GiftSent" << "tick" << enter << "-1";
+            QTest::addRow("%s: Date Sent emptied", grid) << grid << "DateGiftSent" << "" << enter << "<null>";
+            QTest::addRow("%s: Date Sent, a new date", grid) << grid << "DateGiftSent" << "12/1/2026" << move << "2026-12-01 00:00:00";
+            QTest::addRow("%s: Date Sent, no date", grid) << grid << "DateGiftSent" << "31/31/x" << move << "2026-11-30 00:00:00";
+            QTest::addRow("%s: Date Sent, Escape", grid) << grid << "DateGiftSent" << "12/5/2026" << escape << "2026-11-30 00:00:00";
+            QTest::addRow("%s: description trimmed", grid) << grid << "GiftDescription" << "  Flowers  " << enter << "Flowers";
+            QTest::addRow("%s: description emptied", grid) << grid << "GiftDescription" << "   " << move << "";
+        }
+        QTest::newRow("task done") << "grdTasks" << "Done" << "tick" << enter << "-1";
+        QTest::newRow("task subject as typed") << "grdTasks" << "TaskSubject" << "Call  " << enter << "Call  ";
+        QTest::newRow("task text as typed") << "grdTasks" << "Task" << " the band " << move << " the band ";
+        QTest::newRow("assigned to") << "grdTasks" << "AssignedTo" << "Ruth" << enter << "Ruth";
+        QTest::newRow("due date emptied") << "grdTasks" << "DueDate" << "" << enter << "<null>";
+        QTest::newRow("due date, no date") << "grdTasks" << "DueDate" << "no date" << move << "2026-12-14 00:00:00";
+        QTest::newRow("time due") << "grdTasks" << "TimeDue" << "3:30 PM" << move << "1899-12-30 15:30:00";
+        QTest::newRow("time due, no time") << "grdTasks" << "TimeDue" << "25:99" << move << "1899-12-30 09:00:00";
+        QTest::newRow("time due emptied") << "grdTasks" << "TimeDue" << "" << enter << "<null>";
+        QTest::newRow("time due, Escape") << "grdTasks" << "TimeDue" << "4:00 PM" << escape << "1899-12-30 09:00:00";
+    }
+    void edits()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(int, ending);
+        QFETCH(QString, stored);
+        OverviewDb db;
+        const QDate today = db.today();
+        const qint32 guest = db.bornOn(QDate(1970, 6, 1));
+        db.birthdayRow(guest, today.addDays(1));
+        const qint32 couple = db.marriedOn(QDate(2000, 6, 1));
+        db.anniversaryRow(couple, today.addDays(1));
+        for (const char *table : {"Birthdays", "Anniversaries"})
+            db.c.execute(QStringLiteral("UPDATE %1 SET Called = ?, DateGiftSent = ?, GiftDescription = 'Card'")
+                             .arg(QLatin1String(table)),
+                         {typed == QLatin1String("untick"), QDate(2026, 11, 30)});
+        const qint32 task = db.task(QStringLiteral("Band"), today.addDays(2), false, QTime(9, 0));
+        frmOverview &page = db.load();
+        auto *view = homeControl<QTableView>(page, grid);
+        HomeGridModel &model = *static_cast<HomeGridModel *>(view->model());
+        QCOMPARE(model.rowCount(), 1);
+        const int column = model.columnOf(field);
+        if (typed == QLatin1String("tick") || typed == QLatin1String("untick"))
+            QVERIFY(model.setData(model.index(0, column), typed == QLatin1String("tick") ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
+        else
+            typeInCell(view, 0, column, typed, Ending(ending));
+        QString sql;
+        QVariantList key;
+        if (grid == QLatin1String("grdBDays")) {
+            sql = QStringLiteral("SELECT %1 FROM Birthdays WHERE GuestID = ?");
+            key = {guest};
+        } else if (grid == QLatin1String("grdAnniversaries")) {
+            sql = QStringLiteral("SELECT %1 FROM Anniversaries WHERE GroupID = ?");
+            key = {couple};
+        } else {
+            sql = QStringLiteral("SELECT %1 FROM TaskList WHERE TaskID = ?");
+            key = {task};
+        }
+        QCOMPARE(db.text(sql.arg(field), key), stored);
+        QVERIFY(db.prompts.shown.isEmpty());
+        // No edit reloads a panel.
+        QCOMPARE(model.rowCount(), 1);
+    }
+
+    void shadedCellsStartNoEdit()
+    {
+        OverviewDb db;
+        db.birthdayRow(db.bornOn(QDate(1970, 6, 1)), db.today());
+        db.c.execute(QStringLiteral("UPDATE DBInfo SET TasksFilter = 1"));
+        db.task(QStringLiteral("Band"), db.today());
+        frmOverview &page = db.load();
+        auto *grid = homeControl<QTableView>(page, QStringLiteral("grdBDays"));
+        for (int c = 1; c <= 4; ++c) {
+            const QModelIndex index = grid->model()->index(0, c);
+            grid->setCurrentIndex(index);
+            grid->edit(index);
+            QVERIFY(!grid->indexWidget(index));
+            QVERIFY(!(grid->model()->flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)));
+        }
+    }
+
+    void memoButton_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("birthday, OK") << "grdBDays" << "GiftDescription" << true << "Roses and a card";
+        QTest::newRow("birthday, Cancel") << "grdBDays" << "GiftDescription" << false << "Card";
+        QTest::newRow("task, OK") << "grdTasks" << "Task" << true << "Roses and a card";
+        QTest::newRow("task, Cancel") << "grdTasks" << "Task" << false << "Card";
+    }
+    void memoButton()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, field);
+        QFETCH(bool, ok);
+        QFETCH(QString, stored);
+        OverviewDb db;
+        const qint32 guest = db.bornOn(QDate(1970, 6, 1));
+        db.birthdayRow(guest, db.today());
+        db.c.execute(QStringLiteral("UPDATE Birthdays SET GiftDescription = 'Card'"));
+        db.c.execute(QStringLiteral("UPDATE DBInfo SET TasksFilter = 1"));
+        db.task(QStringLiteral("Band"), db.today(), false, QVariant(), QStringLiteral("Card"));
+        frmOverview &page = db.load();
+        auto *view = homeControl<QTableView>(page, grid);
+        auto &model = *static_cast<HomeGridModel *>(view->model());
+        QString title;
+        whenModalShows([&](QWidget &dialog) {
+            title = dialog.windowTitle();
+            auto *memo = homeControl<QPlainTextEdit>(dialog, QStringLiteral("txtMemo"));
+            memo->setPlainText(QStringLiteral("  Roses and a card  "));
+            homeControl<QPushButton>(dialog, ok ? QStringLiteral("cmdButton(0)") : QStringLiteral("cmdButton(1)"))->click();
+        });
+        // The cell's "..." button opens the memo dialog on the editor's text.
+        const QModelIndex index = model.index(0, model.columnOf(field));
+        view->setCurrentIndex(index);
+        view->edit(index);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(index));
+        QVERIFY(editor);
+        QAction *button = editor->findChild<QAction *>(QStringLiteral("memoCellButton"));
+        QVERIFY(button);
+        button->trigger();
+        QCOMPARE(title, QStringLiteral("Edit ") + model.headerData(index.column(), Qt::Horizontal).toString());
+        const QString table = grid == QLatin1String("grdBDays") ? QStringLiteral("Birthdays") : QStringLiteral("TaskList");
+        QCOMPARE(db.text(QStringLiteral("SELECT %1 FROM %2").arg(field, table)), stored);
+    }
+
+    void aTaskTickedUnderNotCompletedStaysListed()
+    {
+        OverviewDb db;
+        db.task(QStringLiteral("Band"), db.today().addDays(1));
+        frmOverview &page = db.load();
+        QCOMPARE(homeControl<QComboBox>(page, QStringLiteral("cboTaskFilter"))->currentText(), QStringLiteral("Tasks Not Completed"));
+        HomeGridModel &model = db.grid("grdTasks");
+        QVERIFY(model.setData(model.index(0, model.columnOf(QStringLiteral("Done"))), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(db.caption("szrUpTasks"), QStringLiteral("Upcoming Tasks (1)"));
+        QCOMPARE(db.count(QStringLiteral("SELECT Done FROM TaskList")), -1);
+        const QString counter = homeControl<QLabel>(page, QStringLiteral("lblCount(2)"))->text();
+        QCOMPARE(counter, QStringLiteral("1 Tasks in the next 30 days\r\n0 Tasks are past due"));
+    }
+
+    // With a year each way, a birthday yesterday is listed with this year's row and next year's.
+    void aPersonListedTwiceIsEditedOnTheLineEdited_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::newRow("this year's line") << 0;
+        QTest::newRow("next year's line") << 1;
+    }
+    void aPersonListedTwiceIsEditedOnTheLineEdited()
+    {
+        QFETCH(int, line);
+        OverviewDb db;
+        const qint32 guest = db.bornOn(QDate(1970, 12, 11));
+        db.birthdayRow(guest, QDate(2026, 12, 11));
+        db.setWindow("BDays", 1, 4, 1, 4);
+        db.load();
+        HomeGridModel &model = db.grid("grdBDays");
+        QCOMPARE(model.rowCount(), 2);
+        QVERIFY(model.setData(model.index(line, model.columnOf(QStringLiteral("Called"))), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(db.column(QStringLiteral("SELECT Birthday, Called FROM Birthdays ORDER BY Birthday")),
+                 (QStringList{QStringLiteral("2026-12-11 00:00:00|%1").arg(line == 0 ? -1 : 0),
+                              QStringLiteral("2027-12-11 00:00:00|%1").arg(line == 1 ? -1 : 0)}));
+    }
+
+    void anOpenEditorIsStoredBeforeALinkOpensItsDialog()
+    {
+        OverviewDb db;
+        db.birthdayRow(db.bornOn(QDate(1970, 6, 1)), db.today());
+        frmOverview &page = db.load();
+        auto *grid = homeControl<QTableView>(page, QStringLiteral("grdBDays"));
+        const QModelIndex index = grid->model()->index(0, 8);
+        grid->setCurrentIndex(index);
+        grid->edit(index);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(index));
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("Book"));
+        db.dialogAnswer = false;
+        page.lblOptions_Click(0);
+        QCOMPARE(db.text(QStringLiteral("SELECT GiftDescription FROM Birthdays")), QStringLiteral("Book"));
+    }
+
+    void panelReports_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QStringList>("properties");
+        QTest::addColumn<QString>("criteria");
+        QTest::addColumn<QString>("title");
+        const QStringList greetings{"TimeFormat", "DateFormat", "Birthdays", "ConnectionString", "SQL", "Criteria", "ReportName"};
+        const QStringList others{"TimeFormat", "DateFormat", "ConnectionString", "SQL", "Criteria", "ReportName"};
+        // Windows: birthdays 2 months ahead and 0 back, anniversaries 1 year and 7 days, tasks 30
+        // and 7 days, holiday cards 2 months and 1 month.
+        QTest::newRow("birthdays") << "btnBirthdays" << "rptBDaysAnniv" << greetings << "Birthdays from 12/12/2026 to 02/12/2027"
+                                   << "Upcoming Birthdays";
+        QTest::newRow("anniversaries") << "btnAnniversaries" << "rptBDaysAnniv" << greetings
+                                       << "Anniversaries from 12/05/2026 to 12/12/2027" << "Upcoming Anniversaries";
+        QTest::newRow("tasks") << "btnTasks" << "Tasks - Tabular" << others << "Tasks from 12/05/2026 to 01/11/2027" << "Upcoming Tasks";
+        QTest::newRow("holiday cards") << "btnUpcomingHol" << "rptUpcomingHolidays" << others
+                                       << "Holiday Card Occasions from 11/12/2026 to 02/12/2027" << "Upcoming Holiday Cards";
+    }
+    void panelReports()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, report);
+        QFETCH(QStringList, properties);
+        QFETCH(QString, criteria);
+        QFETCH(QString, title);
+        OverviewDb db;
+        db.setWindow("BDays", 2, 2, 0, 1);
+        db.setWindow("Anniv", 1, 4, 7, 1);
+        QList<QPair<QString, QVariant>> log;
+        QStringList asked;
+        ReportMaker::install([&](const QString &name) -> std::unique_ptr<IReportObject> {
+            asked << name;
+            return std::make_unique<RecordingReport>(&log, name);
+        });
+        frmOverview &page = db.load();
+        // A view chosen in the task panel is the one printed.
+        auto *combo = homeControl<QComboBox>(page, QStringLiteral("cboTaskFilter"));
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Completed Tasks")));
+        QStringList previews;
+        whenModalShows([&](QWidget &dialog) {
+            previews << dialog.objectName();
+            static_cast<QDialog &>(dialog).reject();
+        });
+        db.window->abrMDI_ToolClick(tool);
+        QCOMPARE(asked, QStringList{report});
+        QCOMPARE(previews, QStringList{QStringLiteral("frmPreview")});
+        QStringList names;
+        QHash<QString, QVariant> values;
+        for (const auto &p : log) {
+            names << p.first;
+            values.insert(p.first, p.second);
+        }
+        QCOMPARE(names, properties);
+        QCOMPARE(values.value(QStringLiteral("Criteria")).toString(), criteria);
+        QCOMPARE(values.value(QStringLiteral("ReportName")).toString(), title);
+        QCOMPARE(values.value(QStringLiteral("DateFormat")).toString(), db.window->DateFormat());
+        QCOMPARE(values.value(QStringLiteral("TimeFormat")).toString(), db.window->TimeFormat());
+        QCOMPARE(values.value(QStringLiteral("ConnectionString")).toString(), db.c.connectionString());
+        const QString sql = values.value(QStringLiteral("SQL")).toString();
+        const QString expected = tool == QLatin1String("btnBirthdays")      ? page.birthdaysStatement()
+                                 : tool == QLatin1String("btnAnniversaries") ? page.anniversariesStatement()
+                                 : tool == QLatin1String("btnTasks")         ? page.tasksStatement()
+                                                                             : page.holidayCardsStatement();
+        QCOMPARE(sql, expected);
+        if (tool == QLatin1String("btnTasks")) {
+            QVERIFY(sql.contains(QStringLiteral("TaskList.TaskSubject, TaskList.Task")));
+            QVERIFY(sql.contains(QStringLiteral("Done <> 0")));
+        }
+        if (values.contains(QStringLiteral("Birthdays")))
+            QCOMPARE(values.value(QStringLiteral("Birthdays")).toBool(), tool == QLatin1String("btnBirthdays"));
+        // The statement runs as it stands.
+        db.c.query(sql);
+        ReportMaker::install({});
+    }
+
+    void aReportThatCannotBeHadIsTold()
+    {
+        OverviewDb db;
+        ReportMaker::install([](const QString &) -> std::unique_ptr<IReportObject> { throw std::runtime_error("No reports here."); });
+        frmOverview &page = db.load();
+        page.PrintUpcomingTasks(false);
+        QCOMPARE(db.prompts.texts(), QStringList{QStringLiteral("No reports here.")});
+        QCOMPARE(db.window->activeScreenName(), QStringLiteral("frmOverview"));
+        ReportMaker::install({});
+    }
+
+    void criteriaOfTheLargestWindow()
+    {
+        OverviewDb db;
+        db.setWindow("Tasks", 2147483647, 4, 2147483647, 4);
+        frmOverview &page = db.load();
+        QCOMPARE(page.GetReportCriteria(16), QStringLiteral("Tasks from 01/01/0100 to 12/31/9999"));
+    }
+};
+
+QObject *createEditingTest() { return new EditingTest; }
+
+#include "tst_editing.moc"
