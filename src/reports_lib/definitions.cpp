@@ -3,8 +3,10 @@
 #include "reports_lib/contract.h"
 #include "reports_lib/rptbudgetdetail.h"
 #include "reports_lib/rptbudgetsummary.h"
+#include "reports_lib/rptbusinesses.h"
 #include "reports_lib/rptmasterbudget.h"
 #include "reports_lib/rptpayment.h"
+#include "reports_lib/rptvendorsummary.h"
 #include "reports_lib/rptlabels.h"
 
 #include <QHash>
@@ -132,6 +134,10 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptBudgetDetail>();
     if (definitionName == QLatin1String("rptPayment"))
         return std::make_unique<RptPayment>();
+    if (definitionName == QLatin1String("rptBusinesses"))
+        return std::make_unique<RptBusinesses>();
+    if (definitionName == QLatin1String("rptVendorSummary"))
+        return std::make_unique<RptVendorSummary>();
     return std::make_unique<OutlineReport>(definitionName, it.value());
 }
 

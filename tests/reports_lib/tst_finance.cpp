@@ -10,8 +10,11 @@
 #include "reports_lib/report.h"
 #include "reports_lib/rptbudgetdetail.h"
 #include "reports_lib/rptbudgetsummary.h"
+#include "reports_lib/rptbusinesses.h"
 #include "reports_lib/rptmasterbudget.h"
 #include "reports_lib/rptpayment.h"
+#include "reports_lib/rptvendorsummary.h"
+#include "support/scriptedprompts.h"
 #include "report_ui/reportexport.h"
 #include "support/testsupport.h"
 
@@ -422,6 +425,7 @@ private slots:
         QMap<QString, Money> budgets, actuals;
         QMap<QString, RptBudgetDetail::Sums> worksheetSums; // what the budget worksheets' footers sum
         Money instalments;
+        QMap<QString, Money> columnSums; // the quote comparison's columns by heading
         QList<qint32> vendors;
         for (int v = 0; v < 3; ++v)
             vendors << addBusiness(c, QStringLiteral("Vendor %1").arg(v));
@@ -462,6 +466,9 @@ private slots:
                     const bool tipped = random.bounded(2) == 1;
                     addItem(c, worksheet, QStringLiteral("Item %1").arg(i), price, qty, taxed, tipped);
                     const Money grand = grandTotalOf(price, qty, taxed, tipped, tax, tip);
+                    columnSums[sheet.type == 0   ? QStringLiteral("Budget")
+                               : sheet.type == 1 ? QStringLiteral("Actual")
+                                                 : QStringLiteral("Vendor %1").arg(vendors.indexOf(sheet.business))] += grand;
                     if (sheet.type == 0) {
                         budgets[name] += grand;
                         worksheetSums[name].add(price.times(qty), taxed, tipped, PercentRate::fromPercent(tax),
@@ -540,6 +547,21 @@ private slots:
         QCOMPARE(fieldMoney(payments.report(), "txtTotal"), instalments);
         const QString paymentsText = pdfText(payments.document());
         QVERIFY2(pdfHasLine(paymentsText, {QStringLiteral("Grand Total:"), currency(instalments)}), qPrintable(paymentsText.right(3000)));
+
+        // The quote comparison's column totals are the sums of their cells.
+        FinanceRun comparison(QStringLiteral("Party Vendors - Quote Comparison"), db.databasePath(), {},
+                              QStringLiteral(" Where ExpenseCategories.PartyID = 10 "));
+        QVERIFY2(comparison.run(), qPrintable(comparison.object->errorText()));
+        Engine::Report &comparisonReport = comparison.report();
+        QStringList totalTexts{QStringLiteral("Total:")};
+        for (int i = 1; i <= 5; ++i) {
+            const QString heading = comparisonReport.control<Engine::Label>(QStringLiteral("lblVendor%1").arg(i))->caption;
+            QVERIFY2(columnSums.contains(heading), qPrintable(heading));
+            QCOMPARE(fieldMoney(comparisonReport, qPrintable(QStringLiteral("txtTotal%1").arg(i))), columnSums.value(heading));
+            totalTexts << currency(columnSums.value(heading));
+        }
+        const QString comparisonText = pdfText(comparison.document());
+        QVERIFY2(pdfHasLine(comparisonText, totalTexts), qPrintable(comparisonText.right(3000)));
 
         // The master budget's totals are the sums of the stored amounts.
         Money stored[4];
@@ -791,6 +813,259 @@ private slots:
         for (const QString &line : lines)
             sum += *Money::parse(line.section(QLatin1Char('|'), 2, 2), QLocale());
         QVERIFY2(run.rows().contains(QStringLiteral("Grand Total:|") + currency(sum)), qPrintable(run.rows().join(QLatin1Char('\n'))));
+    }
+    // ---- the business directory
+
+    void addressBlock_data()
+    {
+        QTest::addColumn<QStringList>("parts"); // address, city, state, postal code, country
+        QTest::addColumn<QString>("block");
+        QTest::newRow("street, city, state and code") << QStringList{" 1 Main St ", "Boston", "MA", "02110", ""}
+                                                      << "Apex\n1 Main St\nBoston, MA  02110";
+        QTest::newRow("a country only") << QStringList{"", "", "", "", "Canada"} << "Apex\nCanada";
+        QTest::newRow("a state without city") << QStringList{"", "", "MA", "02110", ""} << "Apex\nMA  02110";
+        QTest::newRow("a city only") << QStringList{"", "Boston", "", "", ""} << "Apex\nBoston,";
+        QTest::newRow("everything and a country") << QStringList{"1 Main St", "Boston", "MA", "02110", "USA"}
+                                                  << "Apex\n1 Main St\nBoston, MA  02110\nUSA";
+        QTest::newRow("nothing") << QStringList{"  ", "", "", "", ""} << "Apex";
+    }
+    void addressBlock()
+    {
+        QFETCH(QStringList, parts);
+        QFETCH(QString, block);
+        QCOMPARE(RptBusinesses::addressBlock(QStringLiteral("Apex"), parts[0], parts[1], parts[2], parts[3], parts[4]), block);
+    }
+
+    void phoneText_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("fax");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("phone and fax") << "555-1000" << "555-1001" << "555-1000  (Fax) 555-1001";
+        QTest::newRow("phone only") << "555-1000" << " " << "555-1000";
+        QTest::newRow("fax only") << "" << "555-1001" << "  (Fax) 555-1001";
+    }
+    void phoneText()
+    {
+        QFETCH(QString, phone);
+        QFETCH(QString, fax);
+        QFETCH(QString, text);
+        QCOMPARE(RptBusinesses::phoneText(phone, fax), text);
+    }
+
+    static void addDirectory(Connection &c)
+    {
+        c.execute(QStringLiteral("INSERT INTO BusinessCategories (BusinessCategoryID, BusinessCategoryName) VALUES "
+                                 "(1, 'Music'), (2, 'Photography'), (3, 'Flowers')"));
+        c.execute(QStringLiteral("INSERT INTO Businesses (BusinessID, BusinessName, IsVisible, Address, City, State, PostalCode, "
+                                 "BusinessPhone, Fax) VALUES (10, 'Apex Events', -1, '1 Main St', 'Boston', 'MA', '02110', "
+                                 "'555-1000', '555-1001')"));
+        c.execute(QStringLiteral("INSERT INTO Businesses (BusinessID, BusinessName, IsVisible, Country, Fax) VALUES "
+                                 "(11, 'bay Florist', -1, 'Canada', '555-2001')"));
+        c.execute(QStringLiteral("INSERT INTO Businesses (BusinessID, BusinessName, IsVisible, City) VALUES "
+                                 "(12, 'Bloom & Co', -1, 'Newton'), (13, 'Hidden Co', 0, 'Newton')"));
+        c.execute(QStringLiteral("INSERT INTO CategoriesToBusinesses (BusinessID, BusinessCategoryID) VALUES (10, 1), (10, 2), "
+                                 "(12, 3), (13, 3), (1, 1)"));
+        c.execute(QStringLiteral("INSERT INTO BusinessContacts (BusinessID, ContactName, JobTitle, Phone, Mobile, Pager, Fax, EMail) "
+                                 "VALUES (10, 'Ann', 'Owner', '555-1010', '', '', '', 'ann@apex.test'), "
+                                 "(10, 'Bob', 'Chef', '', '555-1020', '', '', ''), (10, 'Cy', 'Nobody', '', '', '', '', '')"));
+    }
+
+    void businessDirectory_data()
+    {
+        QTest::addColumn<QString>("reportName");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("by name") << "Businesses by Business Name" << QStringList{"A", "B"}
+                                 << QStringList{"Apex Events", "bay Florist", "Bloom & Co"};
+        QTest::newRow("by category") << "Businesses by Business Category"
+                                     << QStringList{"(No Category)", "Flowers", "Music", "Photography"}
+                                     << QStringList{"bay Florist", "Bloom & Co", "Apex Events", "Apex Events"};
+        QTest::newRow("any other name") << "" << QStringList{"(No Category)", "Flowers", "Music", "Photography"}
+                                        << QStringList{"bay Florist", "Bloom & Co", "Apex Events", "Apex Events"};
+    }
+    void businessDirectory()
+    {
+        QFETCH(QString, reportName);
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, entries);
+        TestDatabase db;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        addDirectory(c);
+        FinanceRun run(QStringLiteral("Businesses by Business Name"), db.databasePath(), {});
+        run.setOrFail(QStringLiteral("ReportName"), reportName);
+        run.m_reportName = reportName;
+        QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+        QStringList shownGroups = run.column(90);
+        QStringList shownEntries;
+        for (const QString &text : shownGroups) {
+            if (text.contains(QLatin1Char('\n'))) // an address block
+                shownEntries << text.section(QLatin1Char('\n'), 0, 0);
+        }
+        shownGroups.removeIf([](const QString &text) {
+            return text.contains(QLatin1Char('\n')) || text == QLatin1String("Phone:") || text == QLatin1String("Ann")
+                   || text == QLatin1String("Bob"); // the contacts stand in the same column
+        });
+        QCOMPARE(shownGroups, groups);
+        QCOMPARE(shownEntries, entries);
+        const QStringList texts = Fixture::texts(run.document());
+        QVERIFY(texts.contains(QStringLiteral("Apex Events\n1 Main St\nBoston, MA  02110")));
+        QVERIFY(texts.contains(QStringLiteral("bay Florist\nCanada")));
+        QVERIFY(texts.contains(QStringLiteral("555-1000  (Fax) 555-1001")));
+        QVERIFY(texts.contains(QStringLiteral("  (Fax) 555-2001")));
+        for (const char *absent : {"Hidden Co", "Budget", "Actual", "Cy"})
+            QVERIFY2(!texts.contains(QString::fromLatin1(absent)), absent);
+        // contacts: name and title once, a line per filled channel
+        const QStringList rows = run.rows();
+        const qsizetype ann = rows.indexOf(QStringLiteral("Ann|Owner"));
+        QVERIFY2(ann >= 0, qPrintable(rows.join(QLatin1Char('\n'))));
+        QCOMPARE(rows.mid(ann + 1, 3), (QStringList{QStringLiteral("(W) 555-1010"), QStringLiteral("(E) ann@apex.test"),
+                                                    QStringLiteral("Bob|Chef")}));
+    }
+
+    // Each page's heading names the first and the last entry printed on it.
+    void businessDirectoryPageHeading()
+    {
+        TestDatabase db;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        for (int i = 0; i < 60; ++i)
+            c.execute(QStringLiteral("INSERT INTO Businesses (BusinessName, IsVisible, Address, City, BusinessPhone) "
+                                     "VALUES (?, -1, '1 Main St', 'Boston', '555-1000')"),
+                      {QStringLiteral("%1 Business %2").arg(QChar(u'A' + i / 10)).arg(i, 2, 10, QLatin1Char('0'))});
+        FinanceRun run(QStringLiteral("Businesses by Business Name"), db.databasePath(), {});
+        QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+        QVERIFY(run.document().pageCount() >= 3);
+        for (const ReportDoc::Page &page : run.document().pages) {
+            QStringList names;
+            const ReportDoc::TextItem *from = nullptr;
+            const ReportDoc::TextItem *to = nullptr;
+            for (const ReportDoc::Item &item : page.items) {
+                const auto *text = std::get_if<ReportDoc::TextItem>(&item);
+                if (!text)
+                    continue;
+                if (text->text.contains(QLatin1String("\n1 Main St")))
+                    names << text->text.section(QLatin1Char('\n'), 0, 0);
+                else if (qAbs(text->rect.left() - 720) < 0.5)
+                    from = text;
+                else if (qAbs(text->rect.left() - (720 + 5940)) < 0.5)
+                    to = text;
+            }
+            QVERIFY(!names.isEmpty());
+            QVERIFY2(from && to, qPrintable(run.rows().mid(0, 12).join(QLatin1Char('\n'))));
+            QCOMPARE(from->text, names.first());
+            QCOMPARE(to->text, names.last());
+        }
+    }
+
+    // ---- the quote comparison
+
+    void quoteComparisonColumns_data()
+    {
+        QTest::addColumn<int>("vendors");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<double>("titleWidth");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("5 columns") << 3 << 1 << 10620.0 << 0;
+        QTest::newRow("6 columns") << 4 << 2 << 14400.0 << 0;
+        QTest::newRow("8 columns") << 6 << 2 << 14400.0 << 0;
+        QTest::newRow("9 columns") << 7 << 2 << 14400.0 << 1;
+    }
+    void quoteComparisonColumns()
+    {
+        QFETCH(int, vendors);
+        QFETCH(int, orientation);
+        QFETCH(double, titleWidth);
+        QFETCH(int, messages);
+        TestDatabase db;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        addEvent(c, 10, QStringLiteral("Sam's Bar Mitzvah"));
+        const qint32 category = addCategory(c, 10, QStringLiteral("Catering"), true);
+        addItem(c, addWorksheet(c, category, budgetBusiness, 0, false, 0, 0), QStringLiteral("Dinner"), Money::fromCents(1000), 1,
+                false, false);
+        addItem(c, addWorksheet(c, category, actualBusiness, 1, true, 0, 0), QStringLiteral("Dinner"), Money::fromCents(1100), 1,
+                false, false);
+        QStringList names{QStringLiteral("Zed-Caterers"), QStringLiteral("apple Foods")};
+        for (int v = 2; v < vendors; ++v)
+            names << QStringLiteral("Vendor %1").arg(v);
+        for (int v = 0; v < vendors; ++v) {
+            const qint32 w = addWorksheet(c, category, addBusiness(c, names.at(v)), 2, v == 0, 8.25, 0);
+            addItem(c, w, QStringLiteral("Dinner"), Money::fromCents(2000 + v), 1, true, false);
+            if (v == 0)
+                addItem(c, w, QStringLiteral("Cake"), Money::fromCents(500), 2, false, false);
+        }
+        ScriptedPrompts prompts;
+        FinanceRun run(QStringLiteral("Party Vendors - Quote Comparison"), db.databasePath(),
+                       {{QStringLiteral("EventID"), 10}, {QStringLiteral("Mode"), 0}},
+                       QStringLiteral(" Where ExpenseCategories.PartyID = 10 and ExpenseCategories.Category = 'Catering' "));
+        QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+        Engine::Report &report = run.report();
+        QCOMPARE(report.printer().orientation(), orientation);
+        QCOMPARE(report.control<Engine::Label>(QStringLiteral("lblReportName"))->width, titleWidth);
+        QCOMPARE(prompts.shown.size(), messages);
+        if (messages) {
+            QCOMPARE(prompts.shown.first().text, QStringLiteral("You have more wedding proffesionals than can be displyed on "
+                                                                "the report.  Some wedding proffesionals will not be shown."));
+            QCOMPARE(prompts.shown.first().title, QStringLiteral("Kelvora Reports"));
+        }
+        // budget, actual, then the vendors by name; a dash in a name stays
+        QStringList headings;
+        for (int i = 1; i <= 9; ++i) {
+            if (const auto *label = report.control<Engine::Label>(QStringLiteral("lblVendor%1").arg(i)))
+                headings << label->caption;
+        }
+        QStringList expected = QStringList{QStringLiteral("Budget"), QStringLiteral("Actual")};
+        QStringList sorted = names;
+        std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        expected += sorted;
+        QCOMPARE(headings, expected.mid(0, 8));
+        // the run-time controls have their places and sizes; the totals a top rule only
+        for (int i = 1; i <= int(headings.size()); ++i) {
+            const auto *total = report.control<Engine::Field>(QStringLiteral("txtTotal%1").arg(i));
+            QCOMPARE(total->left, 2970.0 + 1400 * (i - 1));
+            QVERIFY(total->height > 0);
+            QVERIFY(total->borderTop.style != 0);
+            QCOMPARE(total->borderBottom.style + total->borderLeft.style + total->borderRight.style, 0);
+            QCOMPARE(report.control<Engine::Label>(QStringLiteral("lblVendor%1").arg(i))->borderBottom.style, 6);
+        }
+        const ReportDoc::Page &page = run.document().pages.first();
+        const ReportDoc::TextItem *heading = page.findText(headings.first());
+        QVERIFY(heading && heading->rect.height() == 1620 && heading->rect.width() == 1200);
+        // the cells: Dinner of the budget and of the chosen vendor with its tax
+        const QStringList rows = run.rows();
+        // Cake is quoted by Zed-Caterers alone, the ninth column when there are nine
+        QVERIFY2(rows.contains(messages ? QStringLiteral("Cake") : QStringLiteral("Cake|") + currencyOf(10)),
+                 qPrintable(rows.join(QLatin1Char('\n'))));
+        // in landscape the logo ends 50 twips inside the printable width
+        const auto *logo = report.control<Engine::Image>(QStringLiteral("imgLogo"));
+        if (orientation == 2)
+            QCOMPARE(logo->left + logo->width, 15840 - 720 - 10 - 50.0);
+        else
+            QCOMPARE(logo->left, 7380.0);
+    }
+
+    void quoteComparisonWorkTable()
+    {
+        TestDatabase db;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        const BudgetFixture f(c);
+        c.execute(QStringLiteral("CREATE TEMP TABLE VENDOR_SUMMARY (Item TEXT)"));
+        c.execute(QStringLiteral("INSERT INTO VENDOR_SUMMARY VALUES ('Left over')"));
+        FinanceRun run(QStringLiteral("Party Vendors - Quote Comparison"), db.databasePath(), {},
+                       QStringLiteral(" Where ExpenseCategories.PartyID = 10 and ExpenseCategories.Category = 'Catering' "));
+        QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+        // the budget, the two quotes: one item each
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM temp.VENDOR_SUMMARY")).toInt(), 3);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM temp.VENDOR_SUMMARY WHERE Item = 'Left over'")).toInt(), 0);
+        QVERIFY(run.rows().contains(QStringLiteral("Dinner|") + currencyOf(4930) + QLatin1Char('|') + currencyOf(3999 * 1.2575)
+                                    + QLatin1Char('|') + currencyOf(5658.75)));
+        for (const char *table : {"VENDOR_SUMMARY", "BUDGET_REPORT"})
+            QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE name = ?"), {QString::fromLatin1(table)})
+                         .toInt(),
+                     0);
     }
 };
 

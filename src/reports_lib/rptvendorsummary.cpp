@@ -1,0 +1,195 @@
+#include "reports_lib/rptvendorsummary.h"
+
+#include "platform/connection.h"
+#include "platform/pivot.h"
+#include "platform/prompts.h"
+#include "reports_lib/definitions.h"
+#include "reports_lib/financecommon.h"
+
+using Engine::Field;
+using Engine::Label;
+
+namespace {
+
+constexpr double vendorSummaryFirstLeft = 2970;
+constexpr double vendorSummaryPitch = 1400;
+
+} // namespace
+
+const QString &RptVendorSummary::workTableColumns()
+{
+    static const QString columns = QStringLiteral(
+        "CategoryID INTEGER, BusinessID INTEGER, Selected INTEGER, WorksheetType INTEGER, "
+        "BusinessName TEXT COLLATE NOCASE, Item TEXT COLLATE NOCASE, Amount INTEGER, TaxRate REAL, TipRate REAL, "
+        "TotalTax INTEGER, TotalTip INTEGER, GrandTotal INTEGER");
+    return columns;
+}
+
+QString RptVendorSummary::workTableFill(const QString &sqlWhere)
+{
+    return QStringLiteral(
+               "(CategoryID, BusinessID, Selected, WorksheetType, BusinessName, Item, Amount, TaxRate, TipRate, TotalTax, "
+               "TotalTip, GrandTotal) "
+               "SELECT ExpenseCategories.CategoryID, BusinessPartyAssignments.BusinessID, BusinessPartyAssignments.Selected, "
+               "BusinessPartyAssignments.WorksheetType, Businesses.BusinessName, ExpenseItems.Item, "
+               "ItemTotal(ExpenseItems.Price, ExpenseItems.Qty), BusinessPartyAssignments.Tax, BusinessPartyAssignments.Tip, "
+               "ItemRateAmount(ExpenseItems.Price, ExpenseItems.Qty, ExpenseItems.Tax, BusinessPartyAssignments.Tax), "
+               "ItemRateAmount(ExpenseItems.Price, ExpenseItems.Qty, ExpenseItems.Tip, BusinessPartyAssignments.Tip), "
+               "ItemGrandTotal(ExpenseItems.Price, ExpenseItems.Qty, ExpenseItems.Tax, ExpenseItems.Tip, "
+               "BusinessPartyAssignments.Tax, BusinessPartyAssignments.Tip) "
+               "FROM ExpenseCategories INNER JOIN ((Businesses INNER JOIN BusinessPartyAssignments ON "
+               "Businesses.BusinessID = BusinessPartyAssignments.BusinessID) INNER JOIN ExpenseItems ON "
+               "BusinessPartyAssignments.BusinessAssignmentID = ExpenseItems.BusinessAssignmentID) "
+               "ON ExpenseCategories.CategoryID = BusinessPartyAssignments.CategoryID ")
+           + sqlWhere
+           + QStringLiteral(" ORDER BY BusinessPartyAssignments.WorksheetType DESC, Businesses.BusinessName, ExpenseItems.Item");
+}
+
+const QString &RptVendorSummary::sumsQuery()
+{
+    static const QString sql = QStringLiteral(
+        "SELECT VENDOR_SUMMARY.Item AS Item, VENDOR_SUMMARY.WorksheetType || '-' || VENDOR_SUMMARY.BusinessName AS Vendor, "
+        "Sum(VENDOR_SUMMARY.GrandTotal) AS TheValue FROM temp.VENDOR_SUMMARY "
+        "GROUP BY VENDOR_SUMMARY.Item, VENDOR_SUMMARY.WorksheetType, VENDOR_SUMMARY.BusinessName "
+        "ORDER BY VENDOR_SUMMARY.Item");
+    return sql;
+}
+
+Recordset RptVendorSummary::crosstab(const Recordset &sums)
+{
+    return pivot(sums, {{QStringLiteral("Item")}, QStringLiteral("Vendor"), QStringLiteral("TheValue"), {}});
+}
+
+QString RptVendorSummary::columnHeading(const QString &columnName)
+{
+    const qsizetype dash = columnName.indexOf(QLatin1Char('-'));
+    return dash < 0 ? columnName : columnName.mid(dash + 1);
+}
+
+const QString &RptVendorSummary::tooManyColumnsMessage()
+{
+    static const QString text = QStringLiteral("You have more wedding proffesionals than can be displyed on the report.  "
+                                               "Some wedding proffesionals will not be shown.");
+    return text;
+}
+
+RptVendorSummary::RptVendorSummary()
+    : ContractReport(QStringLiteral("rptVendorSummary"), ReportDefinitions::properties(QStringLiteral("rptVendorSummary")),
+                     false)
+{
+    using namespace FinanceReports;
+    addTitles(pageHeader());
+    pageHeader().height = 825;
+
+    const Group all = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));
+    all.header->height = 1725;
+    addHeading(*all.header, QStringLiteral("lblGuest"), QStringLiteral("Item"), 90, 1350, 2610);
+
+    detail().height = 330;
+    addText(detail(), QStringLiteral("fldItem"), QStringLiteral("Item"), 90, 90, 2520);
+    detail().onBeforePrint = [this] { addRowToTotals(); };
+
+    all.footer->height = 360;
+    addHeading(*all.footer, QStringLiteral("lblTotal"), QStringLiteral("Total:"), 900, 90, 1620);
+    all.footer->onBeforePrint = [this] { printTotals(); };
+
+    addStandardFooter(10710, 7380, 3330);
+    pageFooter().control<Engine::Image>(QStringLiteral("Image1"))->name = QStringLiteral("imgLogo");
+    pageFooter().onBeforePrint = [this] { placeLogo(); };
+}
+
+void RptVendorSummary::reportStart()
+{
+    standardStart();
+    m_totals.clear();
+    m_columns = 0;
+    Connection connection(dataControl().connectionString);
+    FinanceReports::requireOpen(connection);
+    FinanceReports::rebuildWorkTable(connection, QStringLiteral("VENDOR_SUMMARY"), workTableColumns(),
+                                     workTableFill(sqlWhere()), {});
+    const Recordset table = crosstab(connection.query(sumsQuery()));
+    dataControl().setRecordset(table);
+
+    const QStringList columnNames = table.fields().mid(1);
+    const int n = int(columnNames.size());
+    if (n == 0)
+        return;
+    if (n > maxColumns)
+        Prompts::current().message(tooManyColumnsMessage(), Prompts::Buttons::Ok, Prompts::Icon::Information,
+                                   QStringLiteral("Kelvora Reports"));
+    if (n < 6) {
+        printerObject().setOrientation(1);
+    } else {
+        printerObject().setOrientation(2);
+        control<Label>(QStringLiteral("lblReportName"))->width = 14400;
+        control<Label>(QStringLiteral("lblCriteria"))->width = 14400;
+    }
+    addColumns(columnNames.mid(0, maxColumns));
+}
+
+void RptVendorSummary::addColumns(const QStringList &columnNames)
+{
+    m_columns = int(columnNames.size());
+    m_totals.assign(size_t(m_columns), Money());
+    double left = vendorSummaryFirstLeft;
+    for (int i = 1; i <= m_columns; ++i) {
+        const QString column = columnNames.at(i - 1);
+        auto *heading = static_cast<Label *>(section(QStringLiteral("ghDetail"))->controls.add(QStringLiteral("DDActiveReports2.Label")));
+        heading->name = QStringLiteral("lblVendor%1").arg(i);
+        heading->left = left;
+        heading->top = 10;
+        heading->height = 1620;
+        heading->width = 1200;
+        heading->angle = 900;
+        heading->verticalAlignment = 2;
+        heading->alignment = 2;
+        heading->caption = columnHeading(column);
+        heading->borderBottom.style = 6;
+        heading->font.bold = true;
+
+        auto *quote = static_cast<Field *>(detail().controls.add(QStringLiteral("DDActiveReports2.Field")));
+        quote->name = QStringLiteral("txtQuote%1").arg(i);
+        quote->left = left;
+        quote->top = 90;
+        quote->width = 1200;
+        quote->alignment = 1;
+        quote->dataField = column;
+        quote->outputFormat = QStringLiteral("Currency");
+
+        auto *total = static_cast<Field *>(section(QStringLiteral("gfDetail"))->controls.add(QStringLiteral("DDActiveReports2.Field")));
+        total->name = QStringLiteral("txtTotal%1").arg(i);
+        total->left = left;
+        total->top = 90;
+        total->width = 1200;
+        total->summaryGroup = QStringLiteral("ghDetail");
+        total->summaryRunning = Engine::SummaryRunning::Group;
+        total->dataField = column;
+        total->borderTop.style = 6;
+        total->alignment = 1;
+        total->outputFormat = QStringLiteral("Currency");
+        total->font.bold = true;
+        left = total->left + vendorSummaryPitch;
+    }
+}
+
+void RptVendorSummary::addRowToTotals()
+{
+    for (int i = 1; i <= m_columns; ++i)
+        m_totals[size_t(i - 1)] += FinanceReports::amountOf(control<Field>(QStringLiteral("txtQuote%1").arg(i))->value());
+}
+
+void RptVendorSummary::printTotals()
+{
+    for (int i = 1; i <= m_columns; ++i)
+        control<Field>(QStringLiteral("txtTotal%1").arg(i))->setValue(FinanceReports::fieldAmount(m_totals[size_t(i - 1)]));
+}
+
+void RptVendorSummary::placeLogo()
+{
+    if (printer().orientation() != 2)
+        return;
+    auto *logo = control<Engine::Image>(QStringLiteral("imgLogo"));
+    const double printable = pageSettings().pageSize(printer().orientation()).width() - pageSettings().leftMargin
+                             - pageSettings().rightMargin;
+    logo->left = printable - logo->width - 50;
+}
