@@ -5,6 +5,7 @@
 #include "app/module1_lists.h"
 #include "budget/budgetmodel.h"
 #include "budget/frmbusinesses.h"
+#include "budget/frmwedpros.h"
 #include "budget/frmeditcategories.h"
 #include "budget/frmquote.h"
 #include "home/frmviewoptions.h"
@@ -571,4 +572,5 @@ void registerBudgetScreens()
 {
     ChildScreens::setFactory(QStringLiteral("frmMasterBudget"), [] { return new frmMasterBudget; });
     ChildScreens::setFactory(QStringLiteral("frmBusinesses"), [] { return new frmBusinesses; });
+    ChildScreens::setFactory(QStringLiteral("frmWedPros"), [] { return new frmWedPros; });
 }

@@ -1,0 +1,915 @@
+#include "budget/frmwedpros.h"
+
+#include "app/currentcontext.h"
+#include "app/frmmdi.h"
+#include "app/module1_lists.h"
+#include "app/module1_shell.h"
+#include "app/saveonleaving.h"
+#include "budget/budgetmodel.h"
+#include "budget/businessesstore.h"
+#include "budget/businessgrids.h"
+#include "budget/comparevendors.h"
+#include "budget/frmaddpartybusiness.h"
+#include "budget/frmeditcategories.h"
+#include "budget/frmquote.h"
+#include "contacts/frmemail.h"
+#include "home/frmviewoptions.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using WedProsColumn = BusinessesStore::Column;
+
+enum WedProsContactField { WedProsContactBusinessID, WedProsContactID, WedProsContactName };
+
+QList<BusinessRowsModel::Column> wedProsContactColumns()
+{
+    return {{QStringLiteral("BusinessID"), QStringLiteral("BusinessID"), 0, true, false},
+            {QStringLiteral("ContactID"), QStringLiteral("ContactID"), 1, true, false},
+            {QStringLiteral("ContactName"), QStringLiteral("Contact Name"), 2},
+            {QStringLiteral("JobTitle"), QStringLiteral("Job Title"), 3},
+            {QStringLiteral("EMail"), QStringLiteral("E-Mail"), 4},
+            {QStringLiteral("BusinessPhone"), QStringLiteral("Business Phone"), 5},
+            {QStringLiteral("MobilePhone"), QStringLiteral("Mobile Phone"), 6},
+            {QStringLiteral("Fax"), QStringLiteral("Fax"), 7},
+            {QStringLiteral("Pager"), QStringLiteral("Pager"), 8}};
+}
+
+// The images of the tree: a category closed and open, a vendor and a vendor shown.
+QIcon wedProsIcon(QStyle::StandardPixmap normal, QStyle::StandardPixmap selected)
+{
+    QStyle *style = QApplication::style();
+    QIcon icon;
+    icon.addPixmap(style->standardIcon(normal).pixmap(16, 16), QIcon::Normal);
+    icon.addPixmap(style->standardIcon(selected).pixmap(16, 16), QIcon::Selected);
+    return icon;
+}
+
+const QString wedProsNoCategories = QStringLiteral(
+    "You do not have any expense categories that require an event professional.  Before you can add event professionals you must "
+    "add an expense category that requires an event professional.  You can add expense categories only on the Master Budget "
+    "screen, .");
+
+} // namespace
+
+frmWedPros::frmWedPros(QWidget *parent) : ChildScreen(QStringLiteral("frmWedPros"), parent)
+{
+    m_save = new SaveOnLeaving(this);
+    buildUi();
+    watchEditors();
+}
+
+frmWedPros::~frmWedPros() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Layout.
+
+void frmWedPros::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    auto *band = new QHBoxLayout;
+    QLabel *header = ChildScreen::addHeader(band, this, QStringLiteral("Party Vendors for:"));
+    QFont big = header->font();
+    big.setPointSizeF(13.5);
+    big.setBold(true);
+    header->setFont(big);
+    cboParty = new QComboBox(this);
+    cboParty->setObjectName(QStringLiteral("cboParty"));
+    cboParty->setMinimumContentsLength(30);
+    band->addWidget(cboParty, 1);
+    lblViewOptions = new LinkLabel(QStringLiteral("Options"), QStringLiteral("lblViewOptions"), this);
+    band->addWidget(lblViewOptions);
+    root->addLayout(band);
+
+    auto *background = new QSplitter(this);
+    background->setObjectName(QStringLiteral("szrBackground"));
+    tvwVendors = new QTreeWidget(background);
+    tvwVendors->setObjectName(QStringLiteral("tvwVendors"));
+    tvwVendors->setHeaderHidden(true);
+    tvwVendors->setColumnCount(1);
+    tvwVendors->setMinimumWidth(182);
+    vstWeddingPros = new QTabWidget(background);
+    vstWeddingPros->setObjectName(QStringLiteral("vstWeddingPros"));
+    vstWeddingPros->addTab(buildSummaryTab(), QStringLiteral("Category &Summary"));
+    vstWeddingPros->addTab(buildBusinessTab(), QStringLiteral("&Business Information"));
+    background->addWidget(tvwVendors);
+    background->addWidget(vstWeddingPros);
+    background->setStretchFactor(0, 1);
+    background->setStretchFactor(1, 3);
+    root->addWidget(background, 1);
+
+    connect(cboParty, &QComboBox::activated, this, [this] { cboParty_Click(); });
+    connect(lblViewOptions, &LinkLabel::clicked, this, [this] { lblViewOptions_Click(); });
+    connect(vstWeddingPros, &QTabWidget::currentChanged, this, [this](int index) { tabChanged(index); });
+    connect(tvwVendors, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (!m_showingNode && current)
+            showNode(current);
+    });
+    m_controls = {tvwVendors, vstWeddingPros, cboSelect, vsfCompare, chkContractSigned, txtCoName, txtAddress, txtPostalCode,
+                  txtCountry, txtWebSite, txtNotes, cboSPInfo[0], cboSPInfo[1], grdContacts, lblAdd, lblDelete};
+}
+
+QWidget *frmWedPros::buildSummaryTab()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("vseWedPros(0)"));
+    auto *layout = new QVBoxLayout(panel);
+    auto *note = new QLabel(QStringLiteral("Note: Only one event professional may be selected per category."), panel);
+    note->setObjectName(QStringLiteral("lblNote"));
+    layout->addWidget(note);
+    auto *row = new QHBoxLayout;
+    auto *select = new QLabel(QStringLiteral("Contract signed with:"), panel);
+    select->setObjectName(QStringLiteral("lblSelect"));
+    cboSelect = new QComboBox(panel);
+    cboSelect->setObjectName(QStringLiteral("cboSelect"));
+    cboSelect->setMinimumContentsLength(24);
+    select->setBuddy(cboSelect);
+    row->addWidget(select);
+    row->addWidget(cboSelect);
+    row->addStretch();
+    layout->addLayout(row);
+    vsfCompare = new QTableView(panel);
+    vsfCompare->setObjectName(QStringLiteral("vsfCompare"));
+    m_comparison = new VendorComparisonModel(this);
+    vsfCompare->setModel(m_comparison);
+    vsfCompare->verticalHeader()->hide();
+    vsfCompare->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(vsfCompare, 1);
+    return panel;
+}
+
+QWidget *frmWedPros::buildBusinessTab()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("vseWedPros(1)"));
+    auto *layout = new QVBoxLayout(panel);
+    chkContractSigned = new QCheckBox(QStringLiteral("Contract Signed"), panel);
+    chkContractSigned->setObjectName(QStringLiteral("chkContractSigned"));
+    layout->addWidget(chkContractSigned);
+    auto *form = new QFormLayout;
+    txtCoName = new QLineEdit(panel);
+    txtCoName->setObjectName(QStringLiteral("txtCoName"));
+    txtCoName->setMaxLength(100);
+    txtAddress = new QPlainTextEdit(panel);
+    txtAddress->setObjectName(QStringLiteral("txtSPInfo(0)"));
+    txtAddress->setTabChangesFocus(true);
+    txtAddress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtAddress->setMaximumHeight(3 * txtAddress->fontMetrics().lineSpacing() + 12);
+    connect(txtAddress, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = txtAddress->toPlainText();
+        if (text.size() > 255) {
+            txtAddress->setPlainText(text.left(255));
+            txtAddress->moveCursor(QTextCursor::End);
+        }
+    });
+    for (int i = 0; i < 2; ++i) {
+        cboSPInfo[i] = new QComboBox(panel);
+        cboSPInfo[i]->setObjectName(QStringLiteral("cboSPInfo(%1)").arg(i));
+        cboSPInfo[i]->setEditable(true);
+        cboSPInfo[i]->setInsertPolicy(QComboBox::NoInsert);
+        cboSPInfo[i]->setCompleter(nullptr);
+        cboSPInfo[i]->lineEdit()->installEventFilter(this);
+    }
+    const auto line = [panel](int index, int length) {
+        auto *edit = new QLineEdit(panel);
+        edit->setObjectName(QStringLiteral("txtSPInfo(%1)").arg(index));
+        edit->setMaxLength(length);
+        return edit;
+    };
+    txtPostalCode = line(1, 10);
+    txtCountry = line(2, 50);
+    txtWebSite = line(5, 100);
+    txtNotes = new QPlainTextEdit(panel);
+    txtNotes->setObjectName(QStringLiteral("txtSPInfo(10)"));
+    txtNotes->setTabChangesFocus(true);
+    txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    form->addRow(QStringLiteral("Company Name:"), txtCoName);
+    form->addRow(QStringLiteral("Address:"), txtAddress);
+    form->addRow(QStringLiteral("City:"), cboSPInfo[0]);
+    form->addRow(QStringLiteral("State:"), cboSPInfo[1]);
+    form->addRow(QStringLiteral("Postal Code:"), txtPostalCode);
+    form->addRow(QStringLiteral("Country:"), txtCountry);
+    form->addRow(QStringLiteral("WEB site:"), txtWebSite);
+    form->addRow(QStringLiteral("Notes:"), txtNotes);
+    layout->addLayout(form);
+
+    auto *contacts = new QGroupBox(QStringLiteral("Contacts"), panel);
+    contacts->setObjectName(QStringLiteral("szrContacts"));
+    auto *inside = new QVBoxLayout(contacts);
+    auto *links = new QHBoxLayout;
+    lblAdd = new LinkLabel(QStringLiteral("Add"), QStringLiteral("lblAdd"), contacts);
+    lblDelete = new LinkLabel(QStringLiteral("Delete"), QStringLiteral("lblDelete"), contacts);
+    links->addWidget(lblAdd);
+    links->addWidget(lblDelete);
+    links->addStretch();
+    inside->addLayout(links);
+    grdContacts = new BusinessGridView(contacts);
+    grdContacts->setObjectName(QStringLiteral("grdContacts"));
+    m_contacts = new BusinessRowsModel(wedProsContactColumns(), this);
+    m_contacts->onEdit = [this](int row, int column, const QVariant &value) { return editContact(row, column, value); };
+    grdContacts->setModel(m_contacts);
+    for (int i = 0; i < m_contacts->columns().size(); ++i)
+        grdContacts->setColumnHidden(i, m_contacts->columns().at(i).hidden);
+    inside->addWidget(grdContacts, 1);
+    layout->addWidget(contacts, 1);
+
+    connect(lblAdd, &LinkLabel::clicked, this, [this] { addContact(); });
+    connect(lblDelete, &LinkLabel::clicked, this, [this] { deleteContact(); });
+    connect(chkContractSigned, &QCheckBox::clicked, this, [this](bool checked) { contractBoxClicked(checked); });
+    connect(txtCoName, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (QTreeWidgetItem *node = selectedNode(); node && isVendorNode(node))
+            node->setText(0, text);
+    });
+    connect(txtWebSite, &QLineEdit::textChanged, this,
+            [this](const QString &text) { setTool(QStringLiteral("btnInternet"), !text.trimmed().isEmpty()); });
+    return panel;
+}
+
+void frmWedPros::watchEditors()
+{
+    m_save->watch(cboSelect, [this] { return cboSelect_Validate(); });
+    m_save->watch(txtCoName, [this] { return saveCompanyName(); });
+    m_save->watch(txtAddress, [this] { return saveText(0); });
+    m_save->watch(txtPostalCode, [this] { return saveText(1); });
+    m_save->watch(txtCountry, [this] { return saveText(2); });
+    m_save->watch(txtWebSite, [this] { return saveText(5); });
+    m_save->watch(txtNotes, [this] { return saveText(10); });
+    for (int i = 0; i < 2; ++i)
+        m_save->watch(cboSPInfo[i], [this, i] { return saveCombo(i); });
+}
+
+Connection &frmWedPros::connection() const
+{
+    return mDB->DBConnection();
+}
+
+void frmWedPros::setTool(const QString &toolName, bool enabled)
+{
+    m_tools.insert(toolName, enabled);
+    if (frmMDI *mdi = frmMDI::instance()) {
+        if (enabled)
+            mdi->EnableTool(toolName);
+        else
+            mdi->DisableTool(toolName);
+    }
+}
+
+void frmWedPros::reportUnexpected(const DbError &error)
+{
+    Prompts::current().message(BusinessesStore::unexpectedError(error.nativeCode(), error.description()), Prompts::Buttons::Ok,
+                               Prompts::Icon::Warning);
+}
+
+void frmWedPros::callMember(ScreenMember member)
+{
+    switch (member) {
+    case ScreenMember::Add: Add(); break;
+    case ScreenMember::Delete: Delete(); break;
+    case ScreenMember::email: email(); break;
+    case ScreenMember::Details: Details(); break;
+    case ScreenMember::VisitWebSite: VisitWebSite(); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading, the event and the tree.
+
+void frmWedPros::Form_Load()
+{
+    mDB = std::make_unique<CDBConnection>();
+    Module1::FillEventCombo(cboParty, 2, 1);
+    pickerFilled();
+}
+
+// The tools and controls after the picker was filled (at loading and after the view options).
+void frmWedPros::pickerFilled()
+{
+    const bool events = cboParty->count() > 0;
+    for (const char *tool : {"btnAdd", "btnDelete", "btnEMail"})
+        setTool(QString::fromLatin1(tool), events);
+    setTool(QStringLiteral("btnDetail"), false);
+    setTool(QStringLiteral("btnInternet"), false);
+    setControlsEnabled(events);
+}
+
+void frmWedPros::setControlsEnabled(bool enabled)
+{
+    for (QWidget *control : m_controls)
+        control->setEnabled(enabled);
+}
+
+void frmWedPros::readLists()
+{
+    m_categories = VendorsStore::vendorCategories(connection(), mlngEventID);
+    m_vendors = VendorsStore::eventVendors(connection(), mlngEventID);
+}
+
+void frmWedPros::cboParty_Click()
+{
+    mlngEventID = cboParty->currentIndex() >= 0 ? cboParty->currentData().toInt() : 0;
+    if (CurrentContext *context = CurrentContext::instance())
+        context->setEventID(mlngEventID);
+    try {
+        m_categories = VendorsStore::vendorCategories(connection(), mlngEventID);
+        if (m_categories.isEmpty() && mlngEventID != 0)
+            Prompts::current().message(wedProsNoCategories, Prompts::Buttons::Ok, Prompts::Icon::Information);
+        m_vendors = VendorsStore::eventVendors(connection(), mlngEventID);
+    } catch (const DbError &error) {
+        m_categories.clear();
+        m_vendors.clear();
+        reportUnexpected(error);
+    }
+    RefreshVendorTree(QString());
+    try {
+        const QStringList cities = BusinessesStore::distinctValues(connection(), WedProsColumn::City);
+        const QStringList states = BusinessesStore::distinctValues(connection(), WedProsColumn::State);
+        for (int i = 0; i < 2; ++i) {
+            QComboBox *combo = cboSPInfo[i];
+            const QString shown = combo->currentText();
+            const QSignalBlocker quiet(combo);
+            combo->clear();
+            combo->addItems(i == 0 ? cities : states);
+            combo->setEditText(shown);
+            m_save->setChanged(combo, false);
+        }
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+    }
+}
+
+void frmWedPros::emptyState()
+{
+    m_showingNode = true;
+    vstWeddingPros->setCurrentIndex(0);
+    m_showingNode = false;
+    vstWeddingPros->setTabEnabled(1, false);
+    setTool(QStringLiteral("btnAdd"), false);
+    setTool(QStringLiteral("btnDetail"), false);
+    setTool(QStringLiteral("btnInternet"), false);
+    {
+        const QSignalBlocker quiet(tvwVendors);
+        tvwVendors->clear();
+    }
+    m_nodes.clear();
+    m_comparison->clear();
+    EnableDetails(false);
+}
+
+void frmWedPros::RefreshVendorTree(const QString &name)
+{
+    BusyCursor busy;
+    if (m_categories.isEmpty()) {
+        emptyState();
+        return;
+    }
+    QTreeWidgetItem *shown = nullptr;
+    {
+        const QSignalBlocker quiet(tvwVendors);
+        tvwVendors->clear();
+        m_nodes.clear();
+        const QIcon categoryIcon = wedProsIcon(QStyle::SP_DirClosedIcon, QStyle::SP_DirOpenIcon);
+        const QIcon vendorIcon = wedProsIcon(QStyle::SP_FileIcon, QStyle::SP_FileDialogContentsView);
+        for (const VendorsStore::Category &category : m_categories) {
+            auto *node = new QTreeWidgetItem(tvwVendors, QStringList{category.name});
+            node->setData(0, Qt::UserRole, QStringLiteral("C%1").arg(category.id));
+            node->setIcon(0, categoryIcon);
+            m_nodes.insert(QStringLiteral("C%1").arg(category.id), node);
+        }
+        for (const VendorsStore::Vendor &vendor : m_vendors) {
+            QTreeWidgetItem *parentNode = m_nodes.value(QStringLiteral("C%1").arg(vendor.categoryId));
+            if (!parentNode)
+                continue;
+            const QString key = QStringLiteral("V%1").arg(vendor.assignmentId);
+            auto *node = new QTreeWidgetItem(parentNode, QStringList{vendor.name});
+            node->setData(0, Qt::UserRole, key);
+            node->setIcon(0, vendorIcon);
+            parentNode->setExpanded(true);
+            m_nodes.insert(key, node);
+            if (!name.isEmpty() && vendor.name == name)
+                shown = node;
+        }
+    }
+    if (!shown)
+        shown = tvwVendors->topLevelItem(0);
+    selectNode(shown);
+    showNode(shown);
+}
+
+QTreeWidgetItem *frmWedPros::selectedNode() const
+{
+    const QList<QTreeWidgetItem *> selected = tvwVendors->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+bool frmWedPros::isVendorNode(const QTreeWidgetItem *node)
+{
+    return node && node->data(0, Qt::UserRole).toString().startsWith(QLatin1Char('V'));
+}
+
+qint32 frmWedPros::nodeId(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, Qt::UserRole).toString().mid(1).toInt() : 0;
+}
+
+QTreeWidgetItem *frmWedPros::categoryNodeOf(QTreeWidgetItem *node) const
+{
+    if (!node)
+        return nullptr;
+    return isVendorNode(node) ? node->parent() : node;
+}
+
+void frmWedPros::selectNode(QTreeWidgetItem *node)
+{
+    m_showingNode = true;
+    tvwVendors->setCurrentItem(node);
+    if (node)
+        node->setSelected(true);
+    m_showingNode = false;
+}
+
+const VendorsStore::Vendor *frmWedPros::vendor(qint32 assignmentId) const
+{
+    for (const VendorsStore::Vendor &v : m_vendors)
+        if (v.assignmentId == assignmentId)
+            return &v;
+    return nullptr;
+}
+
+void frmWedPros::showNode(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    BusyCursor busy;
+    if (!isVendorNode(node)) {
+        m_showingNode = true;
+        vstWeddingPros->setCurrentIndex(0);
+        m_showingNode = false;
+        vstWeddingPros->setTabEnabled(1, false);
+        selectNode(node);
+        RefreshSummary(nodeId(node));
+        setTool(QStringLiteral("btnInternet"), false);
+        setTool(QStringLiteral("btnDetail"), false);
+        return;
+    }
+    vstWeddingPros->setTabEnabled(1, true);
+    selectNode(node);
+    mlngAssignmentID = nodeId(node);
+    const VendorsStore::Vendor *shown = vendor(mlngAssignmentID);
+    if (!shown) {
+        mlngBusinessID = 0;
+        setTool(QStringLiteral("btnInternet"), false);
+        setTool(QStringLiteral("btnDetail"), false);
+    } else {
+        mlngBusinessID = shown->businessId;
+        {
+            const QSignalBlocker quiet(chkContractSigned);
+            chkContractSigned->setChecked(shown->selected);
+        }
+        txtCoName->setText(shown->name);
+        txtAddress->setPlainText(shown->address);
+        cboSPInfo[0]->setEditText(shown->city);
+        cboSPInfo[1]->setEditText(shown->state);
+        txtPostalCode->setText(shown->postalCode);
+        txtCountry->setText(shown->country);
+        txtWebSite->setText(shown->www);
+        txtNotes->setPlainText(shown->notes);
+        setTool(QStringLiteral("btnInternet"), !txtWebSite->text().isEmpty());
+        setTool(QStringLiteral("btnDetail"), true);
+        setTool(QStringLiteral("btnEMail"), true);
+    }
+    RefreshContacts(mlngBusinessID);
+    m_showingNode = true;
+    vstWeddingPros->setCurrentIndex(1);
+    m_showingNode = false;
+}
+
+void frmWedPros::RefreshSummary(qint32 CategoryID)
+{
+    try {
+        const QList<VendorsStore::Quote> quotes = VendorsStore::categoryQuotes(connection(), CategoryID);
+        int chosen = 0;
+        {
+            const QSignalBlocker quiet(cboSelect);
+            cboSelect->clear();
+            cboSelect->addItem(QStringLiteral("Undecided"), 0);
+            for (const VendorsStore::Quote &quote : quotes) {
+                cboSelect->addItem(quote.name, quote.assignmentId);
+                if (quote.selected)
+                    chosen = cboSelect->count() - 1;
+            }
+            cboSelect->setCurrentIndex(chosen);
+        }
+        m_save->setChanged(cboSelect, false);
+        const Recordset table = CompareVendors(connection(), CategoryID);
+        vsfCompare->setUpdatesEnabled(false);
+        m_comparison->setComparison(table.fields(), table.rows());
+        vsfCompare->setColumnWidth(0, vsfCompare->horizontalHeader()->height());
+        for (int column = 1; column < m_comparison->columnCount(); ++column) {
+            vsfCompare->resizeColumnToContents(column);
+            vsfCompare->setColumnWidth(column, vsfCompare->columnWidth(column) + 2);
+        }
+        vsfCompare->setUpdatesEnabled(true);
+    } catch (const DbError &error) {
+        vsfCompare->setUpdatesEnabled(true);
+        Prompts::current().message(QStringLiteral("Error ocurred in RefreshSummary") + QStringLiteral("\n") + error.description(),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Critical);
+    }
+}
+
+void frmWedPros::RefreshContacts(qint32 BusinessID)
+{
+    try {
+        m_contacts->setRows(BusinessesStore::contacts(connection(), BusinessID, false));
+    } catch (const DbError &error) {
+        m_contacts->setRows({});
+        reportUnexpected(error);
+    }
+    grdContacts->sizeColumnsEqually();
+}
+
+void frmWedPros::EnableDetails(bool enabled)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{txtCoName, txtAddress, txtPostalCode, txtCountry, txtWebSite, txtNotes,
+                                                             cboSPInfo[0], cboSPInfo[1], cboSelect, chkContractSigned})
+        control->setEnabled(enabled);
+}
+
+void frmWedPros::tabChanged(int index)
+{
+    if (m_showingNode || index != 0)
+        return;
+    if (QTreeWidgetItem *category = categoryNodeOf(selectedNode()))
+        RefreshSummary(nodeId(category));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The contract.
+
+bool frmWedPros::cboSelect_Validate()
+{
+    QTreeWidgetItem *category = categoryNodeOf(selectedNode());
+    if (!category || !mDB || cboSelect->currentIndex() < 0)
+        return true;
+    SetContractVendor(cboSelect->currentData().toInt(), nodeId(category));
+    return true;
+}
+
+void frmWedPros::contractBoxClicked(bool checked)
+{
+    QTreeWidgetItem *node = selectedNode();
+    if (!isVendorNode(node) || !node->parent())
+        return;
+    SetContractVendor(checked ? nodeId(node) : 0, nodeId(node->parent()));
+}
+
+void frmWedPros::SetContractVendor(qint32 BusinessAssignmentID, qint32 CategoryID)
+{
+    try {
+        BusyCursor busy;
+        VendorsStore::setContractVendor(connection(), BusinessAssignmentID, CategoryID);
+        m_vendors = VendorsStore::eventVendors(connection(), mlngEventID);
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// View options and closing.
+
+void frmWedPros::lblViewOptions_Click()
+{
+    cboParty->setFocus();
+    if (!frmViewOptions::SetOptions(2))
+        return;
+    try {
+        Module1::FillEventCombo(cboParty, 2, 1);
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+    }
+    if (cboParty->count() == 0) {
+        mlngEventID = 0;
+        cboParty_Click();
+    }
+    pickerFilled();
+}
+
+void frmWedPros::closeEvent(QCloseEvent *event)
+{
+    if (mDB) {
+        grdContacts->finishEditing();
+        m_save->flush();
+    }
+    mDB.reset();
+    event->accept();
+}
+
+bool frmWedPros::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        for (QComboBox *combo : cboSPInfo) {
+            if (watched == combo->lineEdit()) {
+                const auto *key = static_cast<QKeyEvent *>(event);
+                Module1::AutoCompleteCombo(combo, key->key(), key->modifiers());
+                break;
+            }
+        }
+    }
+    return ChildScreen::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands.
+
+void frmWedPros::Add()
+{
+    m_save->flush();
+    QTreeWidgetItem *category = categoryNodeOf(selectedNode());
+    if (!category) {
+        qint32 categoryId = 0;
+        bool added = false;
+        try {
+            added = frmEditCategories::Add(mlngEventID, categoryId);
+        } catch (const DbError &error) {
+            Prompts::current().message(error.description());
+            return;
+        }
+        setTool(QStringLiteral("btnDelete"), added);
+        if (!added)
+            return;
+        try {
+            readLists();
+        } catch (const DbError &error) {
+            reportUnexpected(error);
+            return;
+        }
+        if (!m_categories.isEmpty()) {
+            setTool(QStringLiteral("btnAdd"), true);
+            EnableDetails(true);
+        }
+        RefreshVendorTree(QString());
+        return;
+    }
+    QString name;
+    try {
+        name = frmAddPartyBusiness::Add(nodeId(category), category->text(0), connection());
+        if (name.isEmpty())
+            return;
+        readLists();
+    } catch (const DbError &error) {
+        Prompts::current().message(error.description());
+        return;
+    }
+    RefreshVendorTree(name);
+}
+
+void frmWedPros::Delete()
+{
+    QTreeWidgetItem *node = selectedNode();
+    if (!node || !mDB)
+        return;
+    if (!isVendorNode(node)) {
+        if (Prompts::current().message(QStringLiteral("Are you sure that you want to delete the ") + node->text(0)
+                                           + QStringLiteral(" category? This will remove all wedding professionals that you have entered "
+                                                            "for this category, and remove it from your master budget."),
+                                       Prompts::Buttons::YesNo, Prompts::Icon::Question)
+            != Prompts::Answer::Yes)
+            return;
+        BusyCursor busy;
+        try {
+            VendorsStore::deleteCategory(connection(), nodeId(node));
+            readLists();
+        } catch (const DbError &error) {
+            reportUnexpected(error);
+            return;
+        }
+        RefreshVendorTree(QString());
+        return;
+    }
+    QTreeWidgetItem *category = node->parent();
+    QTreeWidgetItem *next = category->child(category->indexOfChild(node) + 1);
+    if (!next)
+        next = category->child(category->indexOfChild(node) - 1);
+    if (!next)
+        next = category;
+    if (Prompts::current().message(QStringLiteral("Are you sure that you want to delete ") + node->text(0) + QStringLiteral(" from the ")
+                                       + category->text(0)
+                                       + QStringLiteral(" category?  You will lose all quote information about this vendor."),
+                                   Prompts::Buttons::YesNo, Prompts::Icon::Question)
+        != Prompts::Answer::Yes)
+        return;
+    try {
+        BusyCursor busy;
+        VendorsStore::deleteVendor(connection(), nodeId(node));
+        m_vendors = VendorsStore::eventVendors(connection(), mlngEventID);
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+        return;
+    }
+    m_nodes.remove(node->data(0, Qt::UserRole).toString());
+    {
+        const QSignalBlocker quiet(tvwVendors);
+        delete node;
+    }
+    selectNode(next);
+    showNode(next);
+}
+
+void frmWedPros::email()
+{
+    m_save->flush();
+    frmEMail::CreateEMail(frmEMail::BusinessContacts, mlngBusinessID);
+}
+
+void frmWedPros::VisitWebSite()
+{
+    Module1::OpenWebPage(this, txtWebSite->text());
+}
+
+void frmWedPros::Details()
+{
+    QTreeWidgetItem *node = selectedNode();
+    if (!isVendorNode(node) || !node->parent() || !mDB)
+        return;
+    m_save->flush();
+    QTreeWidgetItem *category = node->parent();
+    const qint32 categoryId = nodeId(category);
+    const QString categoryName = category->text(0);
+    const qint32 partyId = cboParty->currentIndex() >= 0 ? cboParty->currentData().toInt() : mlngEventID;
+    // the worksheet dialog works on a handle and a transaction of its own
+    connection().close();
+    try {
+        frmQuote::Edit(partyId, categoryName, categoryId, true, QString(), mlngAssignmentID);
+    } catch (const DbError &error) {
+        Prompts::current().message(error.description());
+    }
+    connection().open();
+    try {
+        readLists();
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vendor fields and contacts.
+
+void frmWedPros::restoreCompanyName()
+{
+    const VendorsStore::Vendor *shown = vendor(mlngAssignmentID);
+    const QString stored = shown ? shown->name : QString();
+    txtCoName->setText(stored);
+    if (QTreeWidgetItem *node = m_nodes.value(QStringLiteral("V%1").arg(mlngAssignmentID)))
+        node->setText(0, stored);
+}
+
+bool frmWedPros::saveCompanyName()
+{
+    if (!mDB || mlngBusinessID == 0)
+        return true;
+    const QString name = txtCoName->text();
+    if (name.trimmed().isEmpty()) {
+        Prompts::current().message(QStringLiteral("A Business Name cannot be blank."), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        restoreCompanyName();
+        return false;
+    }
+    try {
+        BusinessesStore::rename(connection(), mlngBusinessID, name);
+        m_vendors = VendorsStore::eventVendors(connection(), mlngEventID);
+    } catch (const DbError &error) {
+        if (error.isDuplicateKey()) {
+            Prompts::current().message(QStringLiteral("A business named ") + name + QStringLiteral(" already exisits.  ")
+                                           + QStringLiteral("Business names must be unique."),
+                                       Prompts::Buttons::Ok, Prompts::Icon::Information);
+            restoreCompanyName();
+            return false;
+        }
+        reportUnexpected(error);
+        restoreCompanyName();
+    }
+    return true;
+}
+
+bool frmWedPros::saveText(int index)
+{
+    if (!mDB || mlngBusinessID == 0)
+        return true;
+    WedProsColumn column = WedProsColumn::Address;
+    QString text;
+    switch (index) {
+    case 0: text = txtAddress->toPlainText(); break;
+    case 1: column = WedProsColumn::PostalCode; text = txtPostalCode->text(); break;
+    case 2: column = WedProsColumn::Country; text = txtCountry->text(); break;
+    case 5: column = WedProsColumn::WWW; text = txtWebSite->text(); break;
+    default: column = WedProsColumn::Notes; text = txtNotes->toPlainText(); break;
+    }
+    try {
+        BusinessesStore::setColumn(connection(), mlngBusinessID, column, text.trimmed());
+        m_vendors = VendorsStore::eventVendors(connection(), mlngEventID);
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+    }
+    return true;
+}
+
+bool frmWedPros::saveCombo(int index)
+{
+    if (!mDB || mlngBusinessID == 0)
+        return true;
+    QComboBox *combo = cboSPInfo[index];
+    const QString text = combo->currentText().trimmed();
+    try {
+        BusinessesStore::setColumn(connection(), mlngBusinessID, index == 0 ? WedProsColumn::City : WedProsColumn::State, text);
+        m_vendors = VendorsStore::eventVendors(connection(), mlngEventID);
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+        return true;
+    }
+    const QString shown = combo->currentText();
+    Module1::AddComboItemIfMissing(combo, text);
+    combo->setEditText(shown);
+    return true;
+}
+
+void frmWedPros::addContact()
+{
+    if (mlngBusinessID == 0)
+        return;
+    try {
+        BusinessesStore::addContactPlaceholder(connection(), mlngBusinessID);
+    } catch (const DbError &error) {
+        if (!error.isDuplicateKey()) {
+            reportUnexpected(error);
+            return;
+        }
+    }
+    RefreshContacts(mlngBusinessID);
+    const int row = m_contacts->findRow(WedProsContactName, QString::fromLatin1(BusinessesStore::newContactName));
+    grdContacts->setFocus();
+    if (row >= 0) {
+        const QModelIndex index = m_contacts->index(row, WedProsContactName);
+        grdContacts->setCurrentIndex(index);
+        grdContacts->edit(index);
+    }
+    lblDelete->setEnabled(true);
+}
+
+void frmWedPros::deleteContact()
+{
+    const QModelIndex current = grdContacts->currentIndex();
+    if (!current.isValid())
+        return;
+    try {
+        BusinessesStore::deleteContact(connection(), m_contacts->field(current.row(), WedProsContactID).toInt());
+    } catch (const DbError &error) {
+        reportUnexpected(error);
+        return;
+    }
+    RefreshContacts(mlngBusinessID);
+    if (m_contacts->rowCount() == 0)
+        lblDelete->setEnabled(false);
+}
+
+bool frmWedPros::editContact(int row, int column, const QVariant &value)
+{
+    const int field = m_contacts->columns().at(column).field;
+    if (field == WedProsContactName && value.toString().trimmed().isEmpty()) {
+        Prompts::current().message(QStringLiteral("A Contact Name cannot be blank."), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return false;
+    }
+    try {
+        BusinessesStore::setContactField(connection(), m_contacts->field(row, WedProsContactID).toInt(),
+                                         BusinessesStore::contactFields.at(field), value.toString());
+    } catch (const DbError &error) {
+        if (error.isDuplicateKey())
+            Prompts::current().message(QStringLiteral("You cannot have duplicate contact names."), Prompts::Buttons::Ok,
+                                       Prompts::Icon::Warning);
+        else
+            reportUnexpected(error);
+        return false;
+    }
+    return true;
+}
