@@ -1,12 +1,16 @@
 // bench_vendors [--scale N] [benchmark database]: the business contacts and party vendors screens as
 // the user gets them. The main window's navigation opens the businesses screen (created, loaded,
 // shown and painted offscreen) and its filter is switched to the business category with the most
-// businesses and back; each step is compared with the bare SQL reads of the same rows. The two sides
+// businesses and back; then it opens the party vendors screen on the event with the most quotes and
+// shows the comparison of its category with the most quotes. Each step is compared with the bare SQL
+// reads of the same rows. The two sides
 // run in turn, round after round. Without a database one is made with make_bench_db (beside this
 // program) at the scale in a temporary folder. The database given is not changed: the benchmark works
 // on a copy.
 #include "app/frmmdi.h"
 #include "app/programscreens.h"
+#include "budget/businessgrids.h"
+#include "budget/frmwedpros.h"
 #include "benchsupport.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
@@ -22,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTreeWidget>
 
 #include <vector>
 
@@ -58,6 +63,34 @@ void vendorsBareBusinessesOpening(Connection &c)
     c.query(QStringLiteral("SELECT DISTINCT City FROM Businesses ORDER BY City"));
     c.query(QStringLiteral("SELECT DISTINCT State FROM Businesses ORDER BY State"));
     vendorsBareBusinessList(c, 0);
+}
+
+// The rows the party vendors screen reads for an event and for the comparison of a category, read bare.
+void vendorsBareComparison(Connection &c, qint32 categoryId)
+{
+    c.query(QStringLiteral("SELECT w.BusinessAssignmentID, b.BusinessName, w.Selected FROM BusinessPartyAssignments w "
+                           "JOIN Businesses b ON b.BusinessID = w.BusinessID WHERE w.CategoryID = ? AND w.WorksheetType = 2"),
+            {categoryId});
+    c.query(QStringLiteral("SELECT b.BusinessName, e.Item, e.Price, e.Qty, e.Tax, e.Tip, w.Tax, w.Tip FROM BusinessPartyAssignments w "
+                           "JOIN Businesses b ON b.BusinessID = w.BusinessID "
+                           "LEFT JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID "
+                           "WHERE w.CategoryID = ? AND w.WorksheetType = 2"),
+            {categoryId});
+}
+
+void vendorsBareVendorsOpening(Connection &c, qint32 partyId)
+{
+    const Recordset categories = c.query(QStringLiteral("SELECT CategoryID, Category FROM ExpenseCategories "
+                                                        "WHERE VendorRequired <> 0 AND PartyID = ? ORDER BY Category"),
+                                         {partyId});
+    c.query(QStringLiteral("SELECT w.BusinessAssignmentID, b.BusinessID, w.CategoryID, b.* FROM BusinessPartyAssignments w "
+                           "JOIN Businesses b ON b.BusinessID = w.BusinessID JOIN ExpenseCategories e ON e.CategoryID = w.CategoryID "
+                           "WHERE w.WorksheetType = 2 AND e.PartyID = ?"),
+            {partyId});
+    if (!categories.isEmpty())
+        vendorsBareComparison(c, categories.at(0, 0).toInt());
+    c.query(QStringLiteral("SELECT DISTINCT City FROM Businesses ORDER BY City"));
+    c.query(QStringLiteral("SELECT DISTINCT State FROM Businesses ORDER BY State"));
 }
 
 // Closes the open screen outside the timing, so that an opening run measures the opening alone.
@@ -144,7 +177,21 @@ int main(int argc, char **argv)
         const int businesses = c.scalar(QStringLiteral("SELECT count(*) FROM Businesses WHERE IsVisible <> 0 AND IsBudget = 0 "
                                                        "AND IsActual = 0")).toInt();
 
-        VendorsStep opening, switching;
+        const Recordset busiestEvent = c.query(QStringLiteral("SELECT e.PartyID, count(*) FROM BusinessPartyAssignments w "
+                                                              "JOIN ExpenseCategories e ON e.CategoryID = w.CategoryID "
+                                                              "WHERE w.WorksheetType = 2 GROUP BY e.PartyID ORDER BY count(*) DESC LIMIT 1"));
+        const qint32 partyId = busiestEvent.isEmpty() ? 0 : busiestEvent.at(0, 0).toInt();
+        const Recordset busiestCategory = c.query(QStringLiteral("SELECT w.CategoryID, count(*) FROM BusinessPartyAssignments w "
+                                                                 "JOIN ExpenseCategories e ON e.CategoryID = w.CategoryID "
+                                                                 "WHERE w.WorksheetType = 2 AND e.PartyID = ? "
+                                                                 "GROUP BY w.CategoryID ORDER BY count(*) DESC LIMIT 1"),
+                                                  {partyId});
+        const qint32 comparedId = busiestCategory.isEmpty() ? 0 : busiestCategory.at(0, 0).toInt();
+        const int quotes = busiestCategory.isEmpty() ? 0 : busiestCategory.at(0, 1).toInt();
+        const int eventQuotes = busiestEvent.isEmpty() ? 0 : busiestEvent.at(0, 1).toInt();
+
+        VendorsStep opening, switching, vendorsOpening, comparing;
+        int compared = 0;
         int listed = 0;
         const auto chooseFilter = [&](const QString &text) {
             auto *filter = vendorsControl<QComboBox>(window, "cboShowCategory");
@@ -166,7 +213,28 @@ int main(int argc, char **argv)
             }) / 2;
             opening.product.push_back(openMs);
             switching.product.push_back(switchMs);
-            return openMs + switchMs;
+
+            vendorsCloseOpenScreen(window);
+            window.setEventID(partyId);
+            const double vendorsMs = Bench::elapsedMs([&] {
+                window.ClickSlider(QStringLiteral("btnWeddingPros"));
+                QCoreApplication::processEvents();
+            });
+            auto *vendors = qobject_cast<frmWedPros *>(window.activeScreen());
+            QTreeWidgetItem *category = vendors ? vendors->node(QStringLiteral("C%1").arg(comparedId)) : nullptr;
+            if (!category || category->childCount() == 0)
+                throw DbError(DbError::Kind::General, QStringLiteral("the party vendors screen shows no vendors of the category"));
+            auto *tree = vendorsControl<QTreeWidget>(window, "tvwVendors");
+            tree->setCurrentItem(category->child(0));
+            QCoreApplication::processEvents();
+            const double compareMs = Bench::elapsedMs([&] {
+                tree->setCurrentItem(category);
+                QCoreApplication::processEvents();
+            });
+            compared = vendors->comparison().columnCount() - 2;
+            vendorsOpening.product.push_back(vendorsMs);
+            comparing.product.push_back(compareMs);
+            return openMs + switchMs + vendorsMs + compareMs;
         };
         const auto baseline = [&] {
             const double openMs = Bench::elapsedMs([&] { vendorsBareBusinessesOpening(c); });
@@ -176,17 +244,27 @@ int main(int argc, char **argv)
             }) / 2;
             opening.bare.push_back(openMs);
             switching.bare.push_back(switchMs);
-            return openMs + switchMs;
+            const double vendorsMs = Bench::elapsedMs([&] { vendorsBareVendorsOpening(c, partyId); });
+            const double compareMs = Bench::elapsedMs([&] { vendorsBareComparison(c, comparedId); });
+            vendorsOpening.bare.push_back(vendorsMs);
+            comparing.bare.push_back(compareMs);
+            return openMs + switchMs + vendorsMs + compareMs;
         };
         product(); // the first run fills the caches of both sides
         baseline();
         opening.clear();
         switching.clear();
+        vendorsOpening.clear();
+        comparing.clear();
         const Bench::Paired both = Bench::alternate(vendorsRounds, product, baseline);
 
         out << "businesses: " << businesses << ", listed on opening: " << listed << ", filter \"" << categoryName << "\"\n";
         vendorsPrint(QStringLiteral("opening the businesses screen through the navigation, shown and painted"), opening);
         vendorsPrint(QStringLiteral("switching its filter, list painted"), switching);
+        out << "event with the most quotes: " << eventQuotes << " quotes; compared category: " << quotes << " quotes, " << compared
+            << " vendor columns\n";
+        vendorsPrint(QStringLiteral("opening the party vendors screen on that event, shown and painted"), vendorsOpening);
+        vendorsPrint(QStringLiteral("showing the category's comparison"), comparing);
         out << "medians of " << both.rounds << " rounds, screens and bare reads in turn; goal: under 200 ms each step, ratio at most 3\n";
         vendorsCloseOpenScreen(window);
         if (prompts.failures > 0) {

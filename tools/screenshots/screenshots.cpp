@@ -275,6 +275,51 @@ bool businessesScreen(const QString &file)
     return saved;
 }
 
+// The party vendors of an event on the comparison of the florists' quotes.
+bool partyVendorsScreen(const QString &file)
+{
+    BudgetFixture t;
+    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
+    LocalePatterns::install(&patterns);
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
+    t.c.execute(QStringLiteral("UPDATE Parties SET Date = '2027-05-15 00:00:00' WHERE PartyID = ?"), {t.partyId});
+    const qint32 flowers = t.category(QStringLiteral("Flowers"), true);
+    const qint32 music = t.category(QStringLiteral("Music"), true);
+    t.category(QStringLiteral("Photographer"), true);
+    const struct
+    {
+        const char *item;
+        const char *prices[3];
+    } items[] = {{"Bridal bouquet", {"185", "160", nullptr}},
+                 {"Centerpieces", {"85", "92.50", "78"}},
+                 {"Chuppah flowers", {"650", nullptr, "720"}},
+                 {"Delivery and setup", {"120", "95", "150"}}};
+    const char *florists[3] = {"Blooming Branches Florist", "Garden Gate Flowers", "Petal & Stem"};
+    for (int f = 0; f < 3; ++f) {
+        const qint32 quote = t.worksheet(flowers, 2, 8.875, 0, t.business(QString::fromLatin1(florists[f])), f == 1);
+        for (const auto &line : items)
+            if (line.prices[f])
+                t.item(quote, QString::fromLatin1(line.item), QString::fromLatin1(line.prices[f]), QString::fromLatin1(line.item).startsWith(QLatin1String("Center")) ? 18 : 1, true);
+    }
+    t.worksheet(music, 2, 0, 0, t.business(QStringLiteral("DJ Ari Sound")));
+    registerBudgetScreens();
+    bool saved = false;
+    {
+        frmMDI window;
+        window.MDIForm_Load();
+        window.setEventID(t.partyId);
+        window.ClickSlider(QStringLiteral("btnWeddingPros"));
+        window.resize(1180, 640);
+        window.show();
+        settle();
+        saved = window.grab().save(file);
+    }
+    for (const char *screen : {"frmWedPros", "frmBusinesses", "frmMasterBudget"})
+        ChildScreens::setFactory(QString::fromLatin1(screen), {});
+    LocalePatterns::install(nullptr);
+    return saved;
+}
+
 // A clock that moves on a second at each reading and calls back at its first one: in start-up, the
 // start of the splash wait, which lets no window messages run.
 class SplashWaitClock final : public Clock
@@ -383,6 +428,7 @@ const Scene scenes[] = {
     {"worksheet-dialog.png", worksheetDialog},
     {"master-budget.png", masterBudget},
     {"businesses-screen.png", businessesScreen},
+    {"party-vendors-screen.png", partyVendorsScreen},
     {"splash-start-up.png", splashStartUp},
 };
 
