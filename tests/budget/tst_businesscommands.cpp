@@ -276,6 +276,42 @@ private slots:
         QVERIFY(!f.control("lblDelete(3)")->isEnabled());
     }
 
+    void tabLeavesTheGridsAtTheirEnds_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("contacts, Shift+Tab at the first visible cell") << QStringLiteral("grdContacts") << 0 << 2 << true << true;
+        QTest::newRow("contacts, Shift+Tab further on") << QStringLiteral("grdContacts") << 0 << 3 << true << false;
+        QTest::newRow("contacts, Tab at the last cell") << QStringLiteral("grdContacts") << 1 << 8 << false << true;
+        QTest::newRow("contacts, Tab before it") << QStringLiteral("grdContacts") << 1 << 7 << false << false;
+        QTest::newRow("journal, Shift+Tab at the first visible cell") << QStringLiteral("grdJournal") << 0 << 2 << true << true;
+        QTest::newRow("journal, Tab at the last cell") << QStringLiteral("grdJournal") << 0 << 4 << false << true;
+    }
+    void tabLeavesTheGridsAtTheirEnds()
+    {
+        QFETCH(QString, grid);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, backwards);
+        QFETCH(bool, leaves);
+        CommandsScreen f;
+        f.t.contact(f.acme, QStringLiteral("Eli"));
+        f.t.journal(f.acme, QStringLiteral("2026-01-01 10:00:00"), QStringLiteral("call"));
+        f.screen->RefreshBusiness(f.acme);
+        auto *tabs = f.control<QTabWidget>("tabAddInfo");
+        tabs->setCurrentIndex(grid == QLatin1String("grdContacts") ? 0 : 2);
+        auto *view = budgetControl<BusinessGridView>(*f.screen, grid);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(row, column));
+        QTest::keyClick(view, backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget() != view, leaves);
+        if (!leaves)
+            QVERIFY(view->currentIndex() != view->model()->index(row, column));
+    }
+
     void theWebToolOpensTheAddressAsTyped()
     {
         CommandsScreen f;
