@@ -20,6 +20,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
