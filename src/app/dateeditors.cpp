@@ -354,3 +354,61 @@ QVariant TimeCellDelegate::parsed(const QString &text) const
         time = TimeField::parse(text, m_pattern);
     return time.isValid() ? QVariant(time) : QVariant();
 }
+
+DateTimeCellDelegate::DateTimeCellDelegate(QObject *parent)
+    : RefusingCellDelegate(parent), m_datePattern(dateEditorsDatePattern), m_timePattern(dateEditorsTimePattern)
+{
+    setRefusalMessage(QStringLiteral("Invalid date/time format.  Please enter a valid date and time."));
+}
+
+QDateTime DateTimeCellDelegate::parse(const QString &text, const QString &datePattern, const QString &timePattern)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QDateTime();
+    if (const QDate date = DateField::parse(t, datePattern); date.isValid())
+        return QDateTime(date, QTime(0, 0));
+    if (const QTime time = TimeField::parse(t, timePattern); time.isValid())
+        return QDateTime(QDate(1899, 12, 30), time);
+    // A date and a time: the blank that parts them may be any of the text's blanks (a date pattern
+    // can hold blanks too).
+    for (qsizetype blank = t.indexOf(QLatin1Char(' ')); blank > 0; blank = t.indexOf(QLatin1Char(' '), blank + 1)) {
+        const QDate date = DateField::parse(t.left(blank), datePattern);
+        const QTime time = TimeField::parse(t.mid(blank + 1), timePattern);
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
+    return QDateTime();
+}
+
+namespace {
+
+QDateTime dateTimeCellValue(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.metaType().id() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    return QDateTime();
+}
+
+} // namespace
+
+QString DateTimeCellDelegate::editorText(const QVariant &value) const
+{
+    return cellText(value);
+}
+
+QString DateTimeCellDelegate::cellText(const QVariant &value) const
+{
+    const QDateTime at = dateTimeCellValue(value);
+    if (!at.isValid())
+        return QString();
+    return DateField::format(at.date(), m_datePattern) + QLatin1Char(' ') + TimeField::format(at.time(), m_timePattern);
+}
+
+QVariant DateTimeCellDelegate::parsed(const QString &text) const
+{
+    const QDateTime at = parse(text, m_datePattern, m_timePattern);
+    return at.isValid() ? QVariant(at) : QVariant();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QTime>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -204,4 +205,30 @@ protected:
 private:
     QString m_pattern;
     QString m_editPattern;
+};
+
+// Grid cell editor for date-and-time columns: the model's edit value is a QDateTime or a null
+// QVariant. The cell and the editor show the date and the time in their patterns, separated by a
+// blank. A date and time, a date alone (midnight) or a time alone (on day zero) is accepted.
+class DateTimeCellDelegate : public RefusingCellDelegate
+{
+    Q_OBJECT
+public:
+    explicit DateTimeCellDelegate(QObject *parent = nullptr);
+
+    void setDateFormat(const QString &pattern) { m_datePattern = pattern; }
+    void setTimeFormat(const QString &pattern) { m_timePattern = pattern; }
+
+    // The value a text names in the patterns; an invalid QDateTime when it names none.
+    static QDateTime parse(const QString &text, const QString &datePattern, const QString &timePattern);
+
+protected:
+    QString editorText(const QVariant &value) const override;
+    QString cellText(const QVariant &value) const override;
+    QVariant parsed(const QString &text) const override;
+    QString editorName() const override { return QStringLiteral("dateTimeCellEditor"); }
+
+private:
+    QString m_datePattern;
+    QString m_timePattern;
 };

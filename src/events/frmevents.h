@@ -11,12 +11,16 @@
 
 class CDBConnection;
 class DateField;
+class DateTimeCellDelegate;
+class DetailListModel;
+class EventGridView;
 class EventsGridModel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QTabWidget;
 class QTreeView;
 class Recordset;
@@ -34,6 +38,7 @@ class frmEvents : public ChildScreen
     Q_OBJECT
     Q_PROPERTY(QString DateFormat READ dateFormat WRITE setDateFormat)
     Q_PROPERTY(QString TimeFormat READ timeFormat WRITE setTimeFormat)
+    Q_PROPERTY(QString GridTimeFormat READ gridTimeFormat WRITE setGridTimeFormat)
 public:
     explicit frmEvents(QWidget *parent = nullptr);
     ~frmEvents() override;
@@ -42,6 +47,9 @@ public:
     void setDateFormat(const QString &pattern);
     const QString &timeFormat() const { return m_timeFormat; }
     void setTimeFormat(const QString &pattern);
+    // The time pattern of the grids: the main window's unless one was set.
+    QString gridTimeFormat() const;
+    void setGridTimeFormat(const QString &pattern);
 
     void Form_Load() override;
     void callMember(ScreenMember member) override;
@@ -68,6 +76,17 @@ public:
     void HideMenus();
     // Brings the attend task in line with the name, date and start time shown.
     void UpdateEventTask();
+
+    // The detail lists' page buttons.
+    void cmdAdd_Click(int Index);
+    void cmdDelete_Click(int Index);
+    // Adds a journal entry dated now, its "Journal Entry" cell current.
+    void AddJournalEntry();
+    // Delete the current journal entry or food volunteer, without a question.
+    void DeleteJournal();
+    void DeleteFoodItem();
+    // The list of a page (0 journal, 2 aliyot, 3 candles, 4 food volunteers, 5 roles); null for 1.
+    DetailListModel *detailList(int page) const { return page >= 0 && page < 6 ? m_lists[page] : nullptr; }
 
     // The event shown (0 while none).
     qint32 currentEventId() const { return m_currentEventId; }
@@ -104,6 +123,16 @@ private:
     void addTaskClicked(bool on);
     void restoreBox(QCheckBox *box, bool checked);
     qint32 actionableEventId() const;
+    QWidget *buildListPage(int page, QWidget *parent);
+    void createLists();
+    void tabDetails_Switch(int OldPage, int NewPage);
+    void loadJournal();
+    void loadPageList(int page);
+    // The merged cells and, on entering a page, the candle list's heading and widths.
+    void arrangePageList(int page, bool entering);
+    void editAssignments(int page, qint32 assignWhat);
+    void addFoodVolunteers();
+    void deleteListRow(int page, const char *keyField);
 
     std::unique_ptr<CDBConnection> m_db;
     std::unique_ptr<Recordset> m_events;
@@ -111,6 +140,13 @@ private:
     EventsGridModel *m_gridModel = nullptr;
     QString m_dateFormat;
     QString m_timeFormat;
+    QString m_gridTimeFormat;
+    int m_shownPage = 0;
+    DetailListModel *m_lists[6] = {};
+    EventGridView *m_listGrids[6] = {};
+    DateTimeCellDelegate *m_journalDates = nullptr;
+    QPushButton *cmdAdd[6] = {};
+    QPushButton *cmdDelete[6] = {};
     qint32 m_currentEventId = 0;
     QString m_shownName; // the name the event's tasks carry
     QString m_storedName;

@@ -8,6 +8,7 @@ QObject *createCellDelegatesTest();
 QObject *createTimeLineTest();
 QObject *createMenuTest();
 QObject *createScreenEditorsTest();
+QObject *createDetailListsTest();
 
 int main(int argc, char **argv)
 {
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createTimeLineTest());
     tests.emplace_back(createMenuTest());
     tests.emplace_back(createScreenEditorsTest());
+    tests.emplace_back(createDetailListsTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

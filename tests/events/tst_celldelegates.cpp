@@ -88,6 +88,29 @@ private slots:
         if (refused)
             QCOMPARE(qobject_cast<QLineEdit *>(view.openEditor())->text(), typed);
     }
+
+    // What a text names in a date pattern and a time pattern, a date pattern with blanks included.
+    void dateTimeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("datePattern");
+        QTest::addColumn<QDateTime>("value");
+        const QString us = QStringLiteral("MM/dd/yyyy");
+        const QString dotted = QStringLiteral("dd. MM. yyyy");
+        QTest::newRow("date and time") << "12/24/2026 6:30 PM" << us << QDateTime(QDate(2026, 12, 24), QTime(18, 30));
+        QTest::newRow("a date alone") << "12/24/2026" << us << QDateTime(QDate(2026, 12, 24), QTime(0, 0));
+        QTest::newRow("a time alone") << "6:30 PM" << us << QDateTime(QDate(1899, 12, 30), QTime(18, 30));
+        QTest::newRow("blanks in the date") << "24. 12. 2026 18:30" << dotted << QDateTime(QDate(2026, 12, 24), QTime(18, 30));
+        QTest::newRow("a word after the date") << "12/24/2026 soon" << us << QDateTime();
+        QTest::newRow("no date") << "13/45/2026" << us << QDateTime();
+    }
+    void dateTimeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, datePattern);
+        QFETCH(QDateTime, value);
+        QCOMPARE(DateTimeCellDelegate::parse(text, datePattern, QStringLiteral("h:nn AMPM")), value);
+    }
 };
 
 QObject *createCellDelegatesTest()
