@@ -15,6 +15,7 @@
 #include "app/module3.h"
 #include "budget/frmmasterbudget.h"
 #include "budget/frmquote.h"
+#include "events/frmassignments.h"
 #include "platform/settings.h"
 #include "app/frmsplash.h"
 #include "app/singleinstance.h"
@@ -30,6 +31,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +101,83 @@ bool eventsScreen(const QString &file)
     f.window->resize(1280, 860);
     settle();
     return f.window->grab().save(file);
+}
+
+// A Bar Mitzvah with its candle lighting: candles with their songs, lit by guests of two households.
+qint32 candleLightingEvent(ScreenDb &f)
+{
+    const qint32 david = f.child(QStringLiteral("David"), QStringLiteral("M"));
+    const qint32 bar = f.event(QStringLiteral("David's Bar Mitzvah"), QDate(2027, 3, 6), 1, {david});
+    f.c.execute(QStringLiteral("UPDATE Parties SET CandleLighting = -1, TrackInvitations = -1, Address = 'Temple Beth Shalom', "
+                               "City = 'Albany', State = 'NY' WHERE PartyID = ?"),
+                {bar});
+    const auto guests = [&](const QString &last, const QStringList &firsts) {
+        const qint32 group = f.household({}, QStringLiteral("Family"));
+        QList<qint32> ids;
+        for (const QString &first : firsts) {
+            ids << f.person(group, ids.isEmpty() ? 0 : 1, QString(), first, last);
+            f.invite(bar, ids.last(), ids.size() == 1);
+        }
+        return ids;
+    };
+    const QList<qint32> grandparents = guests(QStringLiteral("Rosen"), {"Miriam", "Saul"});
+    const QList<qint32> aunt = guests(QStringLiteral("Katz"), {"Leah", "Jonah"});
+    const QList<qint32> friends = guests(QStringLiteral("Stone"), {"Adam"});
+    guests(QStringLiteral("Cohen"), {"Ruth", "Eli"});
+    guests(QStringLiteral("Abrams"), {"Dana", "Ari"});
+    const struct
+    {
+        int number;
+        const char *song;
+        QList<qint32> lighters;
+        const char *relationship;
+    } candles[] = {{1, "Sunrise, Sunset", grandparents, "Grandparents"},
+                   {2, "Dodi Li", aunt, "Aunt and uncle"},
+                   {3, "Lean on Me", {friends.first()}, "Family friend"},
+                   {4, "Hava Nagila", {}, ""},
+                   {5, "Siman Tov", {}, ""}};
+    for (const auto &candle : candles) {
+        f.c.execute(QStringLiteral("INSERT INTO CandleLighting (PartyID, CandleNo, Song, CandleNotes) VALUES (?, ?, ?, ?)"),
+                    {bar, candle.number, QString::fromLatin1(candle.song),
+                     candle.lighters.isEmpty() ? QString() : QStringLiteral("Walk up together")});
+        const qint64 candleId = f.c.lastInsertId();
+        for (const qint32 guest : candle.lighters)
+            f.c.execute(QStringLiteral("UPDATE Invitees SET CandleID = ?, Relationship = ? WHERE PartyID = ? AND GuestID = ?"),
+                        {candleId, QString::fromLatin1(candle.relationship), bar, guest});
+    }
+    f.c.execute(QStringLiteral("UPDATE Invitees SET PhoneticSpelling = 'MEER-yahm' WHERE GuestID = ?"), {grandparents.first()});
+    return bar;
+}
+
+// The events screen on the candle lighting list of a Bar Mitzvah.
+bool candleLightingList(const QString &file)
+{
+    ScreenDb f;
+    const qint32 bar = candleLightingEvent(f);
+    frmEvents::DisplayEvent(bar);
+    f.window->resize(1280, 1080); // room for the whole list below the details
+    if (auto *tabs = f.window->activeScreen()->findChild<QTabWidget *>(QStringLiteral("tabDetails"))) {
+        tabs->setCurrentIndex(3);
+        if (auto *splitter = qobject_cast<QSplitter *>(tabs->parentWidget()))
+            splitter->setSizes({560, 400});
+    }
+    settle();
+    return f.window->grab().save(file);
+}
+
+// The candle lighting assignments of the same Bar Mitzvah, its first candle chosen.
+bool assignmentsDialog(const QString &file)
+{
+    ScreenDb f;
+    const qint32 bar = candleLightingEvent(f);
+    frmAssignments dialog(bar, Assignments::Candles, 1, f.window.get());
+    if (!dialog.load())
+        return false;
+    dialog.show();
+    settle();
+    const bool saved = dialog.grab().save(file);
+    dialog.reject();
+    return saved;
 }
 
 // The labels screen with a sheet chosen.
@@ -422,6 +501,8 @@ const Scene scenes[] = {
     {"family-and-friends.png", familyAndFriends},
     {"events-screen.png", eventsScreen},
     {"home-page.png", homePage},
+    {"candle-lighting-list.png", candleLightingList},
+    {"assignments-dialog.png", assignmentsDialog},
     {"labels-screen.png", labelsScreen},
     {"page-setup-labels.png", pageSetupLabels},
     {"preview-window.png", previewWindow},
