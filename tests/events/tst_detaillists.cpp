@@ -166,11 +166,13 @@ private slots:
         QVERIFY(!(f.cell(2, 0, "GuestName").flags() & Qt::ItemIsEditable));
     }
 
-    // In the roles grid only the notes can be edited.
+    // In the roles grid only the notes can be edited. A missing name part leaves the rest of the
+    // name.
     void roles()
     {
         PagesDb f;
         f.role(QStringLiteral("Usher"), QStringLiteral("Ben"));
+        f.c.execute(QStringLiteral("UPDATE GuestNames SET GSuffix = NULL WHERE GFName = 'Ben'"));
         f.show(5);
         QCOMPARE(f.column(5, "GuestName"), QStringList{"Levy, Ben"});
         QCOMPARE(f.column(5, "RoleName"), QStringList{"Usher"});
