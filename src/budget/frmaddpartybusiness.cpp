@@ -56,6 +56,7 @@ frmAddPartyBusiness::frmAddPartyBusiness(qint32 categoryId, const QString &categ
     inside->addLayout(filterRow);
     lstBusinesses = new QListWidget(panel);
     lstBusinesses->setObjectName(QStringLiteral("lstBusinesses"));
+    lstBusinesses->setUniformItemSizes(true);
     lstBusinesses->setMinimumHeight(108);
     inside->addWidget(lstBusinesses);
     layout->addWidget(panel);

@@ -138,6 +138,7 @@ void frmBusinesses::buildUi()
     auto *listCaption = new QLabel(QStringLiteral("Business Names:"), background);
     lstBusinesses = new QListWidget(background);
     lstBusinesses->setObjectName(QStringLiteral("lstBusinesses"));
+    lstBusinesses->setUniformItemSizes(true); // one line of text each: laid out without measuring every entry
     listCaption->setBuddy(lstBusinesses);
     left->addWidget(filterCaption);
     left->addWidget(cboShowCategory);

@@ -348,6 +348,15 @@ private slots:
         QCOMPARE(box->text(), stored);
     }
 
+    void closingWhileAFieldIsEditedStoresIt()
+    {
+        VendorCommandsScreen f;
+        f.click(f.acmeFlowers);
+        typeInto(f.control("txtSPInfo(1)"), QStringLiteral(" 10011 "));
+        f.window->ClickSlider(QStringLiteral("btnFinances"));
+        QCOMPARE(f.t.text(QStringLiteral("SELECT PostalCode FROM Businesses WHERE BusinessID = ?"), {f.acme}), QStringLiteral("10011"));
+    }
+
     void fieldsAndContactsOfTheVendor()
     {
         VendorCommandsScreen f;
