@@ -7,6 +7,7 @@
 #include "reports_lib/rptmasterbudget.h"
 #include "reports_lib/rptpayment.h"
 #include "reports_lib/rptvendorsummary.h"
+#include "reports_lib/rptwpdetail.h"
 #include "reports_lib/rptlabels.h"
 
 #include <QHash>
@@ -138,6 +139,8 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptBusinesses>();
     if (definitionName == QLatin1String("rptVendorSummary"))
         return std::make_unique<RptVendorSummary>();
+    if (definitionName == QLatin1String("rptWPDetail"))
+        return std::make_unique<RptWPDetail>();
     return std::make_unique<OutlineReport>(definitionName, it.value());
 }
 

@@ -14,6 +14,7 @@
 #include "reports_lib/rptmasterbudget.h"
 #include "reports_lib/rptpayment.h"
 #include "reports_lib/rptvendorsummary.h"
+#include "reports_lib/rptwpdetail.h"
 #include "support/scriptedprompts.h"
 #include "report_ui/reportexport.h"
 #include "support/testsupport.h"
@@ -548,6 +549,39 @@ private slots:
         const QString paymentsText = pdfText(payments.document());
         QVERIFY2(pdfHasLine(paymentsText, {QStringLiteral("Grand Total:"), currency(instalments)}), qPrintable(paymentsText.right(3000)));
 
+        // The vendor worksheets: each block's "Total:" is its instalments, its grand total the sub
+        // total and the shown tax and tip; the sub total is its items.
+        FinanceRun worksheets(QStringLiteral("Party Vendors - Estimates"), db.databasePath(), {},
+                              QStringLiteral(" Where ExpenseCategories.PartyID = 10 "));
+        Engine::Report &worksheetsReport = worksheets.report();
+        int blocks = 0;
+        Money blockItems;
+        const auto block = worksheetsReport.section(QStringLiteral("ghCompanyInfo"))->onFormat;
+        worksheetsReport.section(QStringLiteral("ghCompanyInfo"))->onFormat = [&] {
+            block();
+            Money paid;
+            for (const char *column : {"Deposit", "Pay1", "Pay2", "Balance"})
+                paid += FinanceReports::amountOf(worksheetsReport.fieldValue(QString::fromLatin1(column)));
+            QCOMPARE(fieldMoney(worksheetsReport, "txtPayTtl"), paid);
+            blockItems = Money();
+            ++blocks;
+        };
+        const auto item = worksheetsReport.detail().onFormat;
+        worksheetsReport.detail().onFormat = [&] {
+            item();
+            blockItems += FinanceReports::amountOf(worksheetsReport.fieldValue(QStringLiteral("Amount")));
+        };
+        const auto blockTotals = worksheetsReport.section(QStringLiteral("gfDetail"))->onBeforePrint;
+        worksheetsReport.section(QStringLiteral("gfDetail"))->onBeforePrint = [&] {
+            blockTotals();
+            QCOMPARE(fieldMoney(worksheetsReport, "txtSubTtl"), blockItems);
+            QCOMPARE(fieldMoney(worksheetsReport, "txtGrandTtl"),
+                     blockItems + fieldMoney(worksheetsReport, "txtTaxTtl").roundedToCents()
+                         + fieldMoney(worksheetsReport, "txtTipTtl").roundedToCents());
+        };
+        QVERIFY2(worksheets.run(), qPrintable(worksheets.object->errorText()));
+        QCOMPARE(blocks, 18); // three quotes in each of the six vendor categories
+
         // The quote comparison's column totals are the sums of their cells.
         FinanceRun comparison(QStringLiteral("Party Vendors - Quote Comparison"), db.databasePath(), {},
                               QStringLiteral(" Where ExpenseCategories.PartyID = 10 "));
@@ -1066,6 +1100,128 @@ private slots:
             QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE name = ?"), {QString::fromLatin1(table)})
                          .toInt(),
                      0);
+    }
+    // ---- the vendor worksheets
+
+    void oneLineContact_data()
+    {
+        QTest::addColumn<QStringList>("parts"); // name, job title, phone, mobile, pager, fax, e-mail
+        QTest::addColumn<QString>("line");
+        QTest::newRow("work phone and e-mail") << QStringList{"Ann", "Owner", "555-1010", "", " ", "", "ann@zed.test"}
+                                               << "Ann   (Owner)   (W) 555-1010   (E) ann@zed.test";
+        QTest::newRow("no job title") << QStringList{"Bob", "", "", "555-1020", "", "", ""} << "Bob   (M) 555-1020";
+        QTest::newRow("every channel") << QStringList{"Cy", "Chef", "1", "2", "3", "4", "5"}
+                                       << "Cy   (Chef)   (W) 1   (M) 2   (P) 3   (F) 4   (E) 5";
+        QTest::newRow("nothing but the name") << QStringList{"Dee", "", "", "", "", "", ""} << "Dee";
+    }
+    void oneLineContact()
+    {
+        QFETCH(QStringList, parts);
+        QFETCH(QString, line);
+        QCOMPARE(SrptOneLineBusContacts::oneLineContact(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6]),
+                 line);
+    }
+
+    // Event 10: Cake (Apple Cakes' empty quote; Zed Sweets chosen, tax 8.25) and Flowers (Zed
+    // Sweets chosen, tax 7.75), so Zed Sweets is the last vendor of one category and the first of
+    // the next. The budget worksheet of Cake has an item too.
+    static void addVendorWorksheets(Connection &c)
+    {
+        addEvent(c, 10, QStringLiteral("Sam's Bar Mitzvah"));
+        const qint32 apple = addBusiness(c, QStringLiteral("Apple Cakes"));
+        const qint32 zed = addBusiness(c, QStringLiteral("Zed Sweets"));
+        c.execute(QStringLiteral("UPDATE Businesses SET Address = '9 Elm St', City = 'Newton', State = 'MA', PostalCode = '02458' "
+                                 "WHERE BusinessID = ?"),
+                  {zed});
+        c.execute(QStringLiteral("INSERT INTO BusinessContacts (BusinessID, ContactName, JobTitle, Phone, Mobile, Pager, Fax, EMail) "
+                                 "VALUES (?, 'Ann', 'Owner', '555-1010', '', '', '', 'ann@zed.test'), "
+                                 "(?, 'Bob', '', '', '555-1020', '', '', '')"),
+                  {zed, zed});
+        const qint32 cake = addCategory(c, 10, QStringLiteral("Cake"), true);
+        const qint32 flowers = addCategory(c, 10, QStringLiteral("Flowers"), true);
+        addItem(c, addWorksheet(c, cake, budgetBusiness, 0, false, 0, 0), QStringLiteral("Budget cake"), Money::fromCents(9000), 1,
+                false, false);
+        addWorksheet(c, cake, apple, 2, false, 0, 0);
+        const qint32 zedCake = addWorksheet(c, cake, zed, 2, true, 8.25, 0);
+        addItem(c, zedCake, QStringLiteral("Cake"), Money::fromCents(10000), 1, true, false);
+        c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET Deposit = 1000000, DepositDue = '2027-01-10 00:00:00', "
+                                 "DepositPaid = -1, Pay1 = NULL, Balance = 2000000, DeliveryDate = '2027-01-05 00:00:00', "
+                                 "DeliveryTime = '1899-12-30 14:00:00' WHERE BusinessAssignmentID = ?"),
+                  {zedCake});
+        const qint32 zedFlowers = addWorksheet(c, flowers, zed, 2, true, 7.75, 0);
+        addItem(c, zedFlowers, QStringLiteral("Roses"), Money::fromCents(5000), 1, true, false);
+        c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET Deposit = 500000 WHERE BusinessAssignmentID = ?"),
+                  {zedFlowers});
+    }
+
+    void vendorWorksheets_data()
+    {
+        QTest::addColumn<QString>("reportName");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("vendors");
+        const QString party = QStringLiteral(" Where ExpenseCategories.PartyID = 10 ");
+        QTest::newRow("estimates") << "Party Vendors - Estimates" << party
+                                   << QStringList{"Apple Cakes", "Zed Sweets", "Zed Sweets"};
+        QTest::newRow("contact information") << "Party Vendors - Contact Information" << party
+                                             << QStringList{"Apple Cakes", "Zed Sweets", "Zed Sweets"};
+        QTest::newRow("contract vendors") << "Party Vendors - Estimates" << party + QStringLiteral(" and Selected = -1")
+                                          << QStringList{"Zed Sweets", "Zed Sweets"};
+        QTest::newRow("contract vendors alone") << "Party Vendors - Estimates" << "Where Selected = -1 "
+                                                << QStringList{"Zed Sweets", "Zed Sweets"};
+        QTest::newRow("no filter") << "Party Vendors - Estimates" << QString()
+                                   << QStringList{"Apple Cakes", "Zed Sweets", "Zed Sweets"};
+    }
+    void vendorWorksheets()
+    {
+        QFETCH(QString, reportName);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, vendors);
+        TestDatabase db;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        addVendorWorksheets(c);
+        FinanceRun run(reportName, db.databasePath(), {{QStringLiteral("PartyID"), 10}}, filter);
+        QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+        // the worksheet type is 2 whatever was set
+        QCOMPARE(run.report().property(QStringLiteral("WorkSheetType")).toInt(), 2);
+        QCOMPARE(run.column(1890).filter(QRegularExpression(QStringLiteral("^(Apple|Zed)"))), vendors);
+        const QStringList texts = Fixture::texts(run.document());
+        QVERIFY(!texts.contains(QStringLiteral("Budget cake")));
+        const bool items = reportName.endsWith(QLatin1String("Estimates"));
+        QCOMPARE(texts.count(QStringLiteral("Grand Total:")), items ? int(vendors.size()) : 0);
+        QCOMPARE(texts.count(QStringLiteral("Description")), items ? int(vendors.size()) : 0);
+        int separators = 0;
+        for (const ReportDoc::Page &page : run.document().pages) {
+            for (const ReportDoc::Item &item : page.items) {
+                const auto *line = std::get_if<ReportDoc::LineItem>(&item);
+                separators += line && qAbs(line->from.x() - (720 + 135)) < 0.5 ? 1 : 0;
+            }
+        }
+        QCOMPARE(separators, items ? 0 : int(vendors.size()));
+
+        // each of Zed's blocks has its own rates, payments and totals
+        const QStringList rows = run.rows();
+        const QString joined = rows.join(QLatin1Char('\n'));
+        // the payments' totals (a Null instalment counts 0)
+        QVERIFY2(rows.contains(currencyOf(300)), qPrintable(joined));
+        QVERIFY2(rows.contains(currencyOf(50)), qPrintable(joined));
+        QVERIFY2(rows.contains(QStringLiteral("Deposit|") + currencyOf(100) + QStringLiteral("|1/10/2027|Yes")), qPrintable(joined));
+        QVERIFY2(rows.contains(QStringLiteral("Payment 1|No")), qPrintable(joined)); // a Null instalment prints empty
+        // the delivery in the user's patterns
+        QVERIFY2(rows.contains(QStringLiteral("Date:|1/5/2027|Time:|2:00 PM")), qPrintable(joined));
+        QVERIFY(texts.contains(QStringLiteral("Ann   (Owner)   (W) 555-1010   (E) ann@zed.test")));
+        QVERIFY(texts.contains(QStringLiteral("Bob   (M) 555-1020")));
+        QVERIFY(texts.contains(QStringLiteral("9 Elm St\nNewton, MA 02458")));
+        if (items) {
+            QVERIFY2(rows.contains(QStringLiteral("Tax (8.25%):|") + currencyOf(8.25)), qPrintable(joined));
+            QVERIFY2(rows.contains(QStringLiteral("Tax (7.75%):|") + currencyOf(3.88)), qPrintable(joined));
+            QVERIFY2(rows.contains(QStringLiteral("Grand Total:|") + currencyOf(108.25)), qPrintable(joined));
+            QVERIFY2(rows.contains(QStringLiteral("Grand Total:|") + currencyOf(53.88)), qPrintable(joined));
+        }
+        if (vendors.first() == QLatin1String("Apple Cakes")) {
+            // no city, state or code: the separators of the second line stand alone
+            QVERIFY(texts.contains(QStringLiteral("\n,  ")));
+        }
     }
 };
 

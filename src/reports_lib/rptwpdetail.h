@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/money.h"
+#include "platform/recordset.h"
+#include "reports_lib/contract.h"
+
+#include <QHash>
+
+class SrptOneLineBusContacts;
+
+// The party vendors' worksheets: per worksheet a vendor block (address, web site, phones,
+// contacts, delivery, payment schedule, cancellation policy, notes), then its items with their
+// sub total, tax, tip and grand total. The budget and actual-costs pseudo-businesses never appear.
+class RptWPDetail final : public ContractReport
+{
+public:
+    RptWPDetail();
+
+    void reportStart() override;
+
+    // The worksheets' items the filter admits, one row with empty item columns for a worksheet
+    // without items; by category, business name, worksheet and item.
+    static QString worksheetsQuery(const QString &sqlWhere);
+    // The vendor block's address: the street, then "City, State Zip" with its separators always.
+    static QString addressText(const QVariant &address, const QVariant &city, const QVariant &state,
+                               const QVariant &postalCode);
+
+private:
+    void formatBlock();
+    void formatItem();
+    void printTotals();
+
+    SrptOneLineBusContacts *m_contacts = nullptr;
+    QHash<qint64, Recordset> m_contactsOf;
+    PercentRate m_taxRate;
+    PercentRate m_tipRate;
+    Money m_tax;
+    Money m_tip;
+};
+
+// The contacts of one business, one line each (see oneLineContact).
+class SrptOneLineBusContacts final : public ContractReport
+{
+public:
+    SrptOneLineBusContacts();
+
+    void reportStart() override;
+
+    // The name, then "   (" job title ")", "   (W) " phone, "   (M) " mobile, "   (P) " pager,
+    // "   (F) " fax and "   (E) " e-mail for each channel whose trimmed value is not empty.
+    static QString oneLineContact(const QString &name, const QString &jobTitle, const QString &phone,
+                                  const QString &mobile, const QString &pager, const QString &fax, const QString &email);
+    // The contact lines (BusinessID, Contact) of the businesses the condition selects, by name.
+    static Recordset contactLines(class Connection &connection, const QString &businessCondition,
+                                  const QVariantList &params);
+    void useRows(const Recordset &rows);
+
+private:
+    bool m_given = false;
+};
