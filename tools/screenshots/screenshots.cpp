@@ -23,12 +23,15 @@
 #include "mailing/mailingscreen.h"
 #include "page_setup/frmpagesetup.h"
 #include "report_ui/frmpreview.h"
+#include "reportdoc/renderer.h"
+#include "reports_lib/report.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLocale>
 #include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -491,6 +494,103 @@ bool homePage(const QString &file)
     return db.window->grab().save(file);
 }
 
+// A party's budget with vendor quotes, chosen vendors and their payment schedules, for the
+// finance report pages.
+void addFinanceParty(BudgetFixture &t)
+{
+    const qint32 cedar = t.business(QStringLiteral("Cedar Hall Caterers"));
+    const qint32 harbor = t.business(QStringLiteral("Harbor View Manor"));
+    const qint32 branches = t.business(QStringLiteral("Blooming Branches Florist"));
+    const qint32 garden = t.business(QStringLiteral("Garden Gate Flowers"));
+    const qint32 dj = t.business(QStringLiteral("DJ Ari Sound"));
+    const auto schedule = [&](qint32 worksheet, const char *deposit, const char *depositDue, bool paid, const char *balance,
+                              const char *balanceDue) {
+        t.c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET Deposit = ?, DepositDue = ?, DepositPaid = ?, "
+                                   "Balance = ?, BalanceDue = ? WHERE BusinessAssignmentID = ?"),
+                    {BudgetFixture::money(deposit), QString::fromLatin1(depositDue), paid ? -1 : 0, BudgetFixture::money(balance),
+                     QString::fromLatin1(balanceDue), worksheet});
+    };
+    const qint32 caterer = t.category(QStringLiteral("Caterer"), true);
+    t.item(t.worksheet(caterer, 0, 8.875, 18), QStringLiteral("Dinner"), QStringLiteral("45"), 150, true, true);
+    qint32 w = t.worksheet(caterer, 2, 8.875, 18, cedar, true);
+    t.item(w, QStringLiteral("Dinner"), QStringLiteral("48"), 150, true, true);
+    t.item(w, QStringLiteral("Dessert table"), QStringLiteral("850"), 1, true, false);
+    schedule(w, "2000", "2027-01-15 00:00:00", true, "6500", "2027-05-01 00:00:00");
+    w = t.worksheet(caterer, 2, 8.875, 18, harbor, false);
+    t.item(w, QStringLiteral("Dinner"), QStringLiteral("44.50"), 150, true, true);
+    t.item(w, QStringLiteral("Dessert table"), QStringLiteral("975"), 1, true, false);
+    const qint32 flowers = t.category(QStringLiteral("Flowers"), true);
+    t.item(t.worksheet(flowers, 0, 8.875), QStringLiteral("Centerpieces"), QStringLiteral("80"), 15, true);
+    w = t.worksheet(flowers, 2, 8.875, 0, branches, true);
+    t.item(w, QStringLiteral("Centerpieces"), QStringLiteral("85"), 15, true);
+    t.item(w, QStringLiteral("Bimah arrangement"), QStringLiteral("240"), 2, true);
+    schedule(w, "500", "2027-02-01 00:00:00", false, "1050", "2027-05-10 00:00:00");
+    w = t.worksheet(flowers, 2, 8.875, 0, garden, false);
+    t.item(w, QStringLiteral("Centerpieces"), QStringLiteral("78"), 15, true);
+    const qint32 invitations = t.category(QStringLiteral("Invitations"), false);
+    t.item(t.worksheet(invitations, 0, 8.875), QStringLiteral("Cards"), QStringLiteral("4.25"), 120, true);
+    t.item(t.worksheet(invitations, 1, 8.875), QStringLiteral("Cards"), QStringLiteral("3.95"), 120, true, false, true);
+    const qint32 music = t.category(QStringLiteral("Music"), true);
+    t.item(t.worksheet(music, 0), QStringLiteral("Evening"), QStringLiteral("4000"), 1);
+    w = t.worksheet(music, 2, 0, 0, dj, true);
+    t.item(w, QStringLiteral("Evening"), QStringLiteral("3600"), 1);
+    schedule(w, "1200", "2027-03-01 00:00:00", true, "2400", "2027-05-15 00:00:00");
+}
+
+// Page 1 of a finance report over that party, written to PDF and drawn by pdftoppm.
+bool financeReportPage(const QString &file, const char *reportName, const QString &filter)
+{
+    BudgetFixture t;
+    addFinanceParty(t);
+    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
+    LocalePatterns::install(&patterns);
+    FakePrinterBackend printers;
+    printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
+    Report factory;
+    const auto report = factory.GetNewReport(QString::fromLatin1(reportName));
+    if (!report)
+        return false;
+    bool declared = true;
+    for (const auto &[name, value] :
+         {std::pair<const char *, QVariant>{"PartyID", t.partyId}, {"ConnectionString", t.files.databasePath()},
+          {"SQLWhere", filter.arg(t.partyId)}, {"ReportName", QString::fromLatin1(reportName)},
+          {"Criteria", QStringLiteral("Party Name: Ari's Bar Mitzvah")}}) {
+        if (QLatin1String(name) != QLatin1String("PartyID") || report->definitionName() == QLatin1String("rptBudgetSummary"))
+            declared = report->setProperty(QString::fromLatin1(name), value) && declared;
+    }
+    report->setPrinter(ReportPrinter(printers));
+    const bool ran = declared && report->run();
+    LocalePatterns::install(nullptr);
+    if (!ran)
+        return false;
+    QTemporaryDir work;
+    const QString pdf = work.filePath(QStringLiteral("report.pdf"));
+    if (!ReportDoc::writePdf(report->document(), pdf).isEmpty())
+        return false;
+    QString prefix = file;
+    prefix.chop(4); // ".png"
+    return QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                          QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, prefix})
+           == 0;
+}
+
+bool budgetSummaryReport(const QString &file)
+{
+    return financeReportPage(file, "Party Finances - Budget Summary", QStringLiteral(" Where BUDGET_REPORT.PartyID = %1 "));
+}
+
+bool paymentScheduleReport(const QString &file)
+{
+    return financeReportPage(file, "Party Vendors - Payment Schedule", QStringLiteral(" Where ExpenseCategories.PartyID = %1 "));
+}
+
+bool quoteComparisonReport(const QString &file)
+{
+    return financeReportPage(file, "Party Vendors - Quote Comparison",
+                             QStringLiteral(" Where ExpenseCategories.PartyID = %1 and ExpenseCategories.Category = 'Caterer' "));
+}
+
 struct Scene
 {
     const char *file;
@@ -511,6 +611,9 @@ const Scene scenes[] = {
     {"businesses-screen.png", businessesScreen},
     {"party-vendors-screen.png", partyVendorsScreen},
     {"splash-start-up.png", splashStartUp},
+    {"budget-summary-report.png", budgetSummaryReport},
+    {"payment-schedule-report.png", paymentScheduleReport},
+    {"quote-comparison-report.png", quoteComparisonReport},
 };
 
 } // namespace
