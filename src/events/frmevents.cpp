@@ -10,6 +10,7 @@
 #include "events/eventgridview.h"
 #include "events/eventlists.h"
 #include "events/eventmodel.h"
+#include "events/eventprinting.h"
 #include "events/eventsgrid.h"
 #include "events/eventslist.h"
 #include "events/frmaddevent.h"
@@ -28,6 +29,9 @@
 #include "platform/dbvalue.h"
 #include "platform/prompts.h"
 #include "platform/recordset.h"
+#include "report_ui/frmpreview.h"
+#include "report_ui/reportmaker.h"
+#include "reportdoc/reportinterface.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -42,6 +46,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -1017,7 +1022,13 @@ void frmEvents::callMember(ScreenMember member)
     case ScreenMember::MenuSelections: MenuSelections(); break;
     case ScreenMember::TimeLine: TimeLine(); break;
     case ScreenMember::HideMenus: HideMenus(); break;
-    default: break; // the print members come with the event's lists
+    case ScreenMember::PrintEventJournal: PrintEventJournal(); break;
+    case ScreenMember::PrintEventNotes: PrintEventNotes(); break;
+    case ScreenMember::PrintEventAliyot: PrintEventAliyot(); break;
+    case ScreenMember::PrintEventCandlelightingList: PrintEventCandlelightingList(); break;
+    case ScreenMember::PrintEventFoodVolunteers: PrintEventFoodVolunteers(); break;
+    case ScreenMember::PrintEventRoles: PrintEventRoles(); break;
+    default: break;
     }
 }
 
@@ -1100,6 +1111,68 @@ void frmEvents::TimeLine()
 
 void frmEvents::HideMenus()
 {
+    frmMDI *window = frmMDI::instance();
+    QMenu *band = window ? window->band(QStringLiteral("subBandPrint")) : nullptr;
+    if (!band)
+        return;
+    const QList<QAction *> tools = band->actions();
+    for (int page = 2; page <= 5 && page < tools.size(); ++page)
+        tools.at(page)->setVisible(tabDetails->isTabEnabled(page));
+}
+
+void frmEvents::PrintEventJournal()
+{
+    printList(EventPrinting::List::Journal);
+}
+
+void frmEvents::PrintEventNotes()
+{
+    printList(EventPrinting::List::Notes);
+}
+
+void frmEvents::PrintEventAliyot()
+{
+    printList(EventPrinting::List::Aliyot);
+}
+
+void frmEvents::PrintEventCandlelightingList()
+{
+    printList(EventPrinting::List::CandleLighting);
+}
+
+void frmEvents::PrintEventFoodVolunteers()
+{
+    printList(EventPrinting::List::FoodVolunteers);
+}
+
+void frmEvents::PrintEventRoles()
+{
+    printList(EventPrinting::List::Roles);
+}
+
+void frmEvents::printList(EventPrinting::List list)
+{
+    if (!flushFocused() || !m_db || m_currentEventId == 0)
+        return;
+    const EventPrinting::Command command = EventPrinting::command(list, m_currentEventId);
+    std::unique_ptr<IReportObject> report;
+    try {
+        BusyCursor busy;
+        report = ReportMaker::newReport(command.reportName);
+        const auto properties = EventPrinting::properties(command, {m_timeFormat, m_dateFormat},
+                                                          m_db->DBConnection().connectionString(), txtParty->text());
+        for (const auto &property : properties) {
+            if (!report->setProperty(property.first, property.second))
+                throw std::runtime_error(
+                    QStringLiteral("The report %1 could not be prepared.").arg(command.title).toStdString());
+        }
+    } catch (const std::exception &error) {
+        Prompts::current().message(QString::fromStdString(error.what()), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        return;
+    }
+    frmPreview preview(window());
+    preview.RunReport(*report, 0);
+    preview.exec();
 }
 
 void frmEvents::keyPressEvent(QKeyEvent *event)

@@ -26,6 +26,9 @@ class QTreeView;
 class Recordset;
 class SaveOnLeaving;
 class TimeField;
+namespace EventPrinting {
+enum class List;
+}
 
 // Registers the events screen (frmEvents) with the main window.
 void registerEventsScreens();
@@ -73,7 +76,16 @@ public:
     void Delete();
     void MenuSelections();
     void TimeLine();
+    // Before the print band opens: its Aliyot, Candle Lighting, Food Volunteers and Roles tools
+    // shown exactly while their pages are available for the event.
     void HideMenus();
+    // Print members: one list of the shown event, previewed.
+    void PrintEventJournal();
+    void PrintEventNotes();
+    void PrintEventAliyot();
+    void PrintEventCandlelightingList();
+    void PrintEventFoodVolunteers();
+    void PrintEventRoles();
     // Brings the attend task in line with the name, date and start time shown.
     void UpdateEventTask();
 
@@ -111,6 +123,7 @@ private:
     void showRow(int row);
     void showTypeFlags(qint32 eventTypeId);
     void reportError(const std::exception &error, bool numbered);
+    void printList(EventPrinting::List list);
     void lblViewOptions_Click();
     bool flushFocused();
     void watchEditors();

@@ -4,11 +4,13 @@
 #include "reports_lib/rptbudgetdetail.h"
 #include "reports_lib/rptbudgetsummary.h"
 #include "reports_lib/rptbusinesses.h"
+#include "reports_lib/rpteventlists.h"
+#include "reports_lib/rptlabels.h"
 #include "reports_lib/rptmasterbudget.h"
+#include "reports_lib/rptmusic.h"
 #include "reports_lib/rptpayment.h"
 #include "reports_lib/rptvendorsummary.h"
 #include "reports_lib/rptwpdetail.h"
-#include "reports_lib/rptlabels.h"
 
 #include <QHash>
 
@@ -141,6 +143,10 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptVendorSummary>();
     if (definitionName == QLatin1String("rptWPDetail"))
         return std::make_unique<RptWPDetail>();
+    if (definitionName == QLatin1String("rptMusic"))
+        return std::make_unique<RptMusic>(it->ownProperties);
+    if (RptEventList::isEventList(definitionName))
+        return std::make_unique<RptEventList>(definitionName, it->ownProperties);
     return std::make_unique<OutlineReport>(definitionName, it.value());
 }
 

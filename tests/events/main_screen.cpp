@@ -6,6 +6,7 @@
 
 QObject *createEventsScreenTest();
 QObject *createEventEditingTest();
+QObject *createEventPrintingTest();
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createEventsScreenTest());
     tests.emplace_back(createEventEditingTest());
+    tests.emplace_back(createEventPrintingTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -11,6 +11,7 @@ QObject *createFactoryTest();
 QObject *createPdfTest();
 QObject *createPaginationTest();
 QObject *createValuesTest();
+QObject *createEventListsTest();
 
 int main(int argc, char **argv)
 {
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createPdfTest());
     tests.emplace_back(createPaginationTest());
     tests.emplace_back(createValuesTest());
+    tests.emplace_back(createEventListsTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

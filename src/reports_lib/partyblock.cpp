@@ -1,0 +1,77 @@
+#include "reports_lib/partyblock.h"
+
+#include "reports_lib/engine.h"
+
+namespace {
+
+QString partyBlockPart(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString().trimmed();
+}
+
+Engine::Label *partyBlockLabel(Engine::Section &section, const QString &name, const QString &caption,
+                               const PartyBlock::Layout::Place &place)
+{
+    auto *label = section.add<Engine::Label>(name);
+    label->caption = caption;
+    label->left = place.left;
+    label->top = place.top;
+    label->width = place.width;
+    label->height = 270;
+    label->font.bold = true;
+    return label;
+}
+
+Engine::Field *partyBlockField(Engine::Section &section, const QString &name, const QString &column,
+                               const PartyBlock::Layout::Place &place, double height = 270)
+{
+    auto *field = section.add<Engine::Field>(name);
+    field->dataField = column;
+    field->left = place.left;
+    field->top = place.top;
+    field->width = place.width;
+    field->height = height;
+    return field;
+}
+
+} // namespace
+
+namespace PartyBlock {
+
+QString location(const QVariant &address, const QVariant &city, const QVariant &state, const QVariant &postalCode)
+{
+    const QString street = address.isNull() ? QString() : address.toString();
+    return street + QStringLiteral("\r\n") + partyBlockPart(city) + QStringLiteral(", ") + partyBlockPart(state)
+           + QLatin1Char(' ') + partyBlockPart(postalCode);
+}
+
+void add(Engine::Section &section, const Layout &layout)
+{
+    partyBlockLabel(section, QStringLiteral("lblGivenBy"), QStringLiteral("Given By:"), layout.givenByLabel);
+    partyBlockLabel(section, QStringLiteral("lblLocation"), QStringLiteral("Location:"), layout.locationLabel);
+    partyBlockLabel(section, QStringLiteral("lblDate"), QStringLiteral("Date:"), layout.dateLabel);
+    partyBlockLabel(section, QStringLiteral("lblTime"), QStringLiteral("Time:"), layout.timeLabel);
+    partyBlockLabel(section, QStringLiteral("lblNotes"), QStringLiteral("Notes:"), layout.notesLabel);
+    partyBlockField(section, QStringLiteral("txtGivenBy"), QStringLiteral("GivenBy"), layout.givenBy);
+    partyBlockField(section, QStringLiteral("txtAddress"), QStringLiteral("Address"), layout.address, 540);
+    partyBlockField(section, QStringLiteral("txtDate"), QStringLiteral("Date"), layout.date);
+    partyBlockField(section, QStringLiteral("txtTime"), QStringLiteral("Time"), layout.time);
+    partyBlockField(section, QStringLiteral("txtPNotes"), QStringLiteral("Notes"), layout.notes, layout.notesHeight);
+}
+
+void fillOnFormat(Engine::Report &report, Engine::Section &section, const QString &dateFormat, const QString &timeFormat)
+{
+    if (auto *date = section.control<Engine::Field>(QStringLiteral("txtDate")))
+        date->outputFormat = dateFormat;
+    if (auto *time = section.control<Engine::Field>(QStringLiteral("txtTime")))
+        time->outputFormat = timeFormat;
+    section.onFormat = [&report, &section] {
+        auto *address = section.control<Engine::Field>(QStringLiteral("txtAddress"));
+        if (!address || !report.hasRows())
+            return;
+        address->setText(location(report.fieldValue(QStringLiteral("Address")), report.fieldValue(QStringLiteral("City")),
+                                  report.fieldValue(QStringLiteral("State")), report.fieldValue(QStringLiteral("PostalCode"))));
+    };
+}
+
+} // namespace PartyBlock
