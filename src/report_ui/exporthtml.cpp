@@ -1,6 +1,7 @@
 #include "report_ui/exportlayout.h"
 #include "report_ui/reportexport.h"
 
+#include "reportdoc/richdocument.h"
 #include "reportdoc/textmetrics.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
 
 #include <cmath>
@@ -222,34 +225,106 @@ private:
 
     QString item(const ReportDoc::RichTextItem &item)
     {
-        const auto document = ReportDoc::richTextDocument(item.html, item.rect.width());
+        if (!item.document)
+            return QString();
+        const ReportDoc::RichDocument &rich = *item.document;
         QString out = QStringLiteral("<div class=\"r\" style=\"%1\">").arg(place(item.rect));
-        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-            const Qt::Alignment alignment = block.blockFormat().alignment();
-            const char *align = alignment & Qt::AlignRight     ? "right"
-                                : alignment & Qt::AlignHCenter ? "center"
-                                : alignment & Qt::AlignJustify ? "justify"
-                                                               : "left";
-            out += QStringLiteral("<p style=\"text-align:%1\">").arg(QLatin1String(align));
-            if (block.begin() == block.end())
-                out += QLatin1String("<br />");
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                if (!fragment.isValid())
-                    continue;
-                const QTextCharFormat format = fragment.charFormat();
-                const QFont font = format.font().resolve(document->defaultFont());
-                const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
-                QString style = fontCss(font.family(), points, font.bold(), font.italic(), font.underline(), font.strikeOut());
-                if (format.foreground().style() != Qt::NoBrush)
-                    style += QStringLiteral(";color:%1").arg(css(format.foreground().color()));
-                QString text = fragment.text().toHtmlEscaped();
-                text.replace(QChar(QChar::LineSeparator), QLatin1String("<br />"));
-                out += QStringLiteral("<span style=\"%1\">%2</span>").arg(style, text);
-            }
-            out += QLatin1String("</p>");
+        if (item.page > 0 && rich.header())
+            out += wholeHtml(*rich.header());
+        const QTextDocument &body = rich.body();
+        for (const ReportDoc::RichDocument::Part &part : rich.partsOn(item.page)) {
+            if (part.table)
+                out += tableHtml(body, *part.table, rich.rowsOn(*part.table, item.page));
+            else
+                out += paragraphHtml(body, body.findBlockByNumber(part.blockNumber));
         }
-        return out + QLatin1String("</div>\n");
+        if (item.page > 0 && rich.footer())
+            out += wholeHtml(*rich.footer());
+        out += QLatin1String("</div>\n");
+        if (item.page > 0) {
+            for (const ReportDoc::FixedPicture &fixed : rich.fixedPictures()) {
+                if (rich.pageAt(fixed.rect.top()) != item.page)
+                    continue;
+                const QRectF rect = fixed.rect.translated(item.rect.left(), item.rect.top() - rich.pageTop(item.page));
+                out += this->item(ReportDoc::ImageItem{rect, ReportDoc::pictureImage(body, fixed.name),
+                                                       ReportDoc::ImageSizing::Stretch});
+            }
+        }
+        return out;
+    }
+
+    QString wholeHtml(const QTextDocument &document)
+    {
+        QString out;
+        QTextFrame *root = document.rootFrame();
+        for (auto it = root->begin(); !it.atEnd(); ++it) {
+            if (const auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+                QList<int> rows;
+                for (int r = 0; r < table->rows(); ++r)
+                    rows.append(r);
+                out += tableHtml(document, *table, rows);
+            } else if (!it.currentFrame()) {
+                out += paragraphHtml(document, it.currentBlock());
+            }
+        }
+        return out;
+    }
+
+    QString tableHtml(const QTextDocument &document, const QTextTable &table, const QList<int> &rows)
+    {
+        const bool bordered = table.format().border() > 0;
+        QString out = bordered ? QStringLiteral("<table style=\"border-collapse:collapse\" border=\"1\">")
+                               : QStringLiteral("<table style=\"border-collapse:collapse\">");
+        for (const int r : rows) {
+            out += QLatin1String("<tr>");
+            for (int c = 0; c < table.columns(); ++c) {
+                const QTextTableCell cell = table.cellAt(r, c);
+                out += QLatin1String("<td style=\"vertical-align:top;padding:0 5.4pt\">");
+                const int last = document.findBlock(cell.lastPosition()).blockNumber();
+                for (QTextBlock block = document.findBlock(cell.firstPosition()); block.isValid() && block.blockNumber() <= last;
+                     block = block.next())
+                    out += paragraphHtml(document, block);
+                out += QLatin1String("</td>");
+            }
+            out += QLatin1String("</tr>");
+        }
+        return out + QLatin1String("</table>");
+    }
+
+    QString paragraphHtml(const QTextDocument &document, const QTextBlock &block)
+    {
+        const Qt::Alignment alignment = block.blockFormat().alignment();
+        const char *align = alignment & Qt::AlignRight     ? "right"
+                            : alignment & Qt::AlignHCenter ? "center"
+                            : alignment & Qt::AlignJustify ? "justify"
+                                                           : "left";
+        QString out = QStringLiteral("<p style=\"text-align:%1\">").arg(QLatin1String(align));
+        if (block.begin() == block.end())
+            out += QLatin1String("<br />");
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat()) {
+                const QTextImageFormat image = format.toImageFormat();
+                const QString link = picture(ReportDoc::pictureImage(document, image.name()));
+                if (!link.isEmpty())
+                    out += QStringLiteral("<img src=\"%1\" alt=\"\" style=\"width:%2;height:%3\" />")
+                               .arg(link.toHtmlEscaped(), pt(image.width() * ReportDoc::twipsPerFormatUnit),
+                                    pt(image.height() * ReportDoc::twipsPerFormatUnit));
+                continue;
+            }
+            const QFont font = format.font().resolve(document.defaultFont());
+            const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
+            QString style = fontCss(font.family(), points, font.bold(), font.italic(), font.underline(), font.strikeOut());
+            if (format.foreground().style() != Qt::NoBrush)
+                style += QStringLiteral(";color:%1").arg(css(format.foreground().color()));
+            QString text = fragment.text().toHtmlEscaped();
+            text.replace(QChar(QChar::LineSeparator), QLatin1String("<br />"));
+            out += QStringLiteral("<span style=\"%1\">%2</span>").arg(style, text);
+        }
+        return out + QLatin1String("</p>");
     }
 
     // The link to the picture's file beside the page (written once per picture).

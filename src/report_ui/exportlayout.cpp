@@ -1,13 +1,17 @@
 #include "report_ui/exportlayout.h"
 
+#include "reportdoc/richdocument.h"
 #include "reportdoc/textmetrics.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <algorithm>
+#include <limits>
 
 namespace ReportExport::Layout {
 
@@ -51,27 +55,91 @@ void addText(const ReportDoc::TextItem &item, QList<Fragment> &out)
     }
 }
 
-void addRichText(const ReportDoc::RichTextItem &item, QList<Fragment> &out)
+// The lines of a block, at their place on the page: origin is where the text's layout begins.
+// Returns false once a line lies past limit (cut off by the box, as drawn).
+bool layoutAddBlockLines(const QTextDocument &document, const QTextBlock &block, const QPointF &origin, double limit,
+                   QList<Fragment> &out)
 {
-    const auto document = ReportDoc::richTextDocument(item.html, item.rect.width());
-    QAbstractTextDocumentLayout *layout = document->documentLayout();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const QRectF blockRect = layout->blockBoundingRect(block);
-        const QTextLayout *lines = block.layout();
-        if (!lines)
-            continue;
-        for (int i = 0; i < lines->lineCount(); ++i) {
-            const QTextLine line = lines->lineAt(i);
-            const double top = blockRect.top() + line.y();
-            if (top >= item.rect.height()) // cut off by the box, as drawn
-                return;
-            const QTextCharFormat format = block.begin() != block.end() ? block.begin().fragment().charFormat()
-                                                                        : block.charFormat();
-            out.append(Fragment{cleaned(block.text().mid(line.textStart(), line.textLength())), item.rect.left(),
-                                item.rect.top() + top, line.height(), format.fontWeight() >= QFont::Bold,
-                                format.fontItalic()});
+    const QRectF blockRect = document.documentLayout()->blockBoundingRect(block);
+    const QTextLayout *lines = block.layout();
+    if (!lines)
+        return true;
+    const QTextCharFormat format = block.begin() != block.end() ? block.begin().fragment().charFormat() : block.charFormat();
+    for (int i = 0; i < lines->lineCount(); ++i) {
+        const QTextLine line = lines->lineAt(i);
+        const double top = blockRect.top() + line.y() + origin.y();
+        if (top >= limit)
+            return false;
+        QString text = block.text().mid(line.textStart(), line.textLength());
+        text.remove(QChar::ObjectReplacementCharacter);
+        out.append(Fragment{cleaned(text), origin.x() + blockRect.left(), top, line.height(), format.fontWeight() >= QFont::Bold,
+                            format.fontItalic()});
+    }
+    return true;
+}
+
+// One line per row: each cell's text where the cell begins.
+void layoutAddTableRows(const QTextDocument &document, const QTextTable &table, const QList<int> &rows, const QPointF &origin,
+                  QList<Fragment> &out)
+{
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (const int r : rows) {
+        double top = -1;
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            const QTextBlock first = document.findBlock(cell.firstPosition());
+            const QRectF place = layout->blockBoundingRect(first);
+            if (top < 0)
+                top = place.top();
+            QStringList texts;
+            const int last = document.findBlock(cell.lastPosition()).blockNumber();
+            for (QTextBlock block = first; block.isValid() && block.blockNumber() <= last; block = block.next())
+                texts.append(block.text());
+            QString text = texts.join(QLatin1Char(' '));
+            text.remove(QChar::ObjectReplacementCharacter);
+            const QTextCharFormat format = first.begin() != first.end() ? first.begin().fragment().charFormat() : first.charFormat();
+            out.append(Fragment{cleaned(text), origin.x() + place.left(), origin.y() + top, std::max(1.0, place.height()),
+                                format.fontWeight() >= QFont::Bold, format.fontItalic()});
         }
     }
+}
+
+void layoutAddWhole(const QTextDocument &document, const QPointF &origin, QList<Fragment> &out)
+{
+    QTextFrame *root = document.rootFrame();
+    for (auto it = root->begin(); !it.atEnd(); ++it) {
+        if (const auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            QList<int> rows;
+            for (int r = 0; r < table->rows(); ++r)
+                rows.append(r);
+            layoutAddTableRows(document, *table, rows, origin, out);
+        } else if (!it.currentFrame()) {
+            layoutAddBlockLines(document, it.currentBlock(), origin, std::numeric_limits<double>::max(), out);
+        }
+    }
+}
+
+void addRichText(const ReportDoc::RichTextItem &item, QList<Fragment> &out)
+{
+    if (!item.document)
+        return;
+    const ReportDoc::RichDocument &rich = *item.document;
+    const QTextDocument &body = rich.body();
+    const bool paged = item.page > 0;
+    if (paged && rich.header())
+        layoutAddWhole(*rich.header(), item.rect.topLeft() + rich.headerOrigin(), out);
+    const QPointF origin(item.rect.left(), item.rect.top() - rich.pageTop(item.page));
+    const double limit = paged ? std::numeric_limits<double>::max() : item.rect.top() + item.rect.height();
+    for (const ReportDoc::RichDocument::Part &part : rich.partsOn(item.page)) {
+        if (part.table) {
+            layoutAddTableRows(body, *part.table, rich.rowsOn(*part.table, item.page), origin, out);
+        } else if (!layoutAddBlockLines(body, body.findBlockByNumber(part.blockNumber),
+                                  origin, limit, out)) {
+            break;
+        }
+    }
+    if (paged && rich.footer())
+        layoutAddWhole(*rich.footer(), item.rect.topLeft() + rich.footerOrigin(), out);
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 #include "report_ui/exportlayout.h"
 #include "report_ui/reportexport.h"
 
+#include "reportdoc/richdocument.h"
 #include "reportdoc/textmetrics.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <cmath>
 
@@ -309,42 +313,153 @@ private:
 
     QString item(const ReportDoc::RichTextItem &item)
     {
-        const auto document = ReportDoc::richTextDocument(item.html, item.rect.width());
+        if (!item.document)
+            return QString();
+        const ReportDoc::RichDocument &rich = *item.document;
+        const QTextDocument &body = rich.body();
+        const bool paged = item.page > 0;
         QString out;
-        // Paragraphs with the same frame share it.
+        if (paged && rich.header())
+            out += wholeRtf(*rich.header(), item.rect.topLeft() + rich.headerOrigin(), rich.geometry());
+        const QPointF origin(item.rect.left(), item.rect.top() - rich.pageTop(item.page));
+        // Paragraphs keep the item's frame, as the page shows them.
         const QString place = frame(item.rect.left(), item.rect.top(), item.rect.width(), item.rect.height());
-        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-            const Qt::Alignment alignment = block.blockFormat().alignment();
-            const char *align = alignment & Qt::AlignRight     ? "\\qr"
-                                : alignment & Qt::AlignHCenter ? "\\qc"
-                                : alignment & Qt::AlignJustify ? "\\qj"
-                                                               : "\\ql";
-            out += QLatin1Char('{') + place + QLatin1String(align) + QLatin1Char(' ');
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                if (!fragment.isValid())
+        for (const ReportDoc::RichDocument::Part &part : rich.partsOn(item.page)) {
+            if (part.table)
+                out += tableRtf(body, *part.table, rich.rowsOn(*part.table, item.page), origin);
+            else
+                out += paragraphRtf(body, body.findBlockByNumber(part.blockNumber), paged ? blockFrame(body, part.blockNumber, origin) : place);
+        }
+        if (paged && rich.footer())
+            out += wholeRtf(*rich.footer(), item.rect.topLeft() + rich.footerOrigin(), rich.geometry());
+        if (paged) {
+            for (const ReportDoc::FixedPicture &fixed : rich.fixedPictures()) {
+                if (rich.pageAt(fixed.rect.top()) != item.page)
                     continue;
-                const QTextCharFormat format = fragment.charFormat();
-                ReportDoc::FontSpec font;
-                const QFont qfont = format.font().resolve(document->defaultFont());
-                font.name = qfont.family();
-                // The twips device sizes fonts in pixels of one twip: 20 to the point.
-                font.size = qfont.pointSizeF() > 0 ? qfont.pointSizeF()
-                                                   : (qfont.pixelSize() > 0 ? qfont.pixelSize() / ReportDoc::twipsPerPoint : 10.0);
-                font.bold = qfont.bold();
-                font.italic = qfont.italic();
-                font.underline = qfont.underline();
-                font.strikeout = qfont.strikeOut();
-                const QColor color = format.foreground().style() == Qt::NoBrush ? QColor() : format.foreground().color();
-                const QString text = fragment.text();
-                QStringList parts = text.split(QChar(QChar::LineSeparator));
-                for (QString &part : parts)
-                    part = escaped(part);
-                out += QLatin1Char('{') + characters(font, color) + parts.join(QLatin1String("\\line ")) + QLatin1Char('}');
+                out += this->item(ReportDoc::ImageItem{fixed.rect.translated(origin), ReportDoc::pictureImage(body, fixed.name),
+                                                       ReportDoc::ImageSizing::Stretch});
             }
-            out += QLatin1String("\\par}\n");
         }
         return out;
+    }
+
+    // A frame around one block of a paged text, where the page shows it.
+    static QString blockFrame(const QTextDocument &document, int blockNumber, const QPointF &origin)
+    {
+        const QTextBlock block = document.findBlockByNumber(blockNumber);
+        const QRectF rect = document.documentLayout()->blockBoundingRect(block).translated(origin);
+        return frame(rect.left(), rect.top(), rect.width(), rect.height());
+    }
+
+    QString wholeRtf(const QTextDocument &document, const QPointF &origin, const ReportDoc::PageGeometry &)
+    {
+        QString out;
+        QTextFrame *root = document.rootFrame();
+        for (auto it = root->begin(); !it.atEnd(); ++it) {
+            if (const auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+                QList<int> rows;
+                for (int r = 0; r < table->rows(); ++r)
+                    rows.append(r);
+                out += tableRtf(document, *table, rows, origin);
+            } else if (!it.currentFrame()) {
+                out += paragraphRtf(document, it.currentBlock(), blockFrame(document, it.currentBlock().blockNumber(), origin));
+            }
+        }
+        return out;
+    }
+
+    // Table rows placed on the page where the page shows them.
+    QString tableRtf(const QTextDocument &document, const QTextTable &table, const QList<int> &rows, const QPointF &origin)
+    {
+        QAbstractTextDocumentLayout *layout = document.documentLayout();
+        QString out;
+        for (const int r : rows) {
+            const QRectF first = layout->blockBoundingRect(document.findBlock(table.cellAt(r, 0).firstPosition())).translated(origin);
+            QString row = QStringLiteral("\\trowd\\trgaph108\\tphpg\\tpvpg\\tposx%1\\tposy%2").arg(twips(first.left() - 108)).arg(twips(first.top()));
+            if (table.format().border() > 0) {
+                for (const char *side : {"t", "l", "b", "r", "h", "v"})
+                    row += QStringLiteral("\\trbrdr%1\\brdrs\\brdrw15").arg(QLatin1String(side));
+            }
+            double left = first.left() - 108;
+            for (int c = 0; c < table.columns(); ++c) {
+                const QTextTableCell cell = table.cellAt(r, c);
+                const QRectF place = layout->blockBoundingRect(document.findBlock(cell.firstPosition())).translated(origin);
+                const double right = c + 1 < table.columns()
+                                         ? layout->blockBoundingRect(document.findBlock(table.cellAt(r, c + 1).firstPosition())).translated(origin).left() - 108
+                                         : place.right() + 108;
+                row += QStringLiteral("\\cellx%1").arg(twips(std::max(right, left + 1) - (first.left() - 108)));
+                left = right;
+            }
+            out += row + QLatin1Char('\n');
+            for (int c = 0; c < table.columns(); ++c) {
+                const QTextTableCell cell = table.cellAt(r, c);
+                const int last = document.findBlock(cell.lastPosition()).blockNumber();
+                for (QTextBlock block = document.findBlock(cell.firstPosition()); block.isValid() && block.blockNumber() <= last;
+                     block = block.next()) {
+                    QString paragraph = paragraphRtf(document, block, QStringLiteral("\\pard\\plain\\intbl"));
+                    if (block.blockNumber() == last) {
+                        paragraph.chop(QStringLiteral("\\par}\n").size());
+                        paragraph += QLatin1String("\\cell}\n");
+                    }
+                    out += paragraph;
+                }
+            }
+            out += QLatin1String("\\row\n");
+        }
+        return out;
+    }
+
+    QString paragraphRtf(const QTextDocument &document, const QTextBlock &block, const QString &place)
+    {
+        const Qt::Alignment alignment = block.blockFormat().alignment();
+        const char *align = alignment & Qt::AlignRight     ? "\\qr"
+                            : alignment & Qt::AlignHCenter ? "\\qc"
+                            : alignment & Qt::AlignJustify ? "\\qj"
+                                                           : "\\ql";
+        QString out = QLatin1Char('{') + place + QLatin1String(align) + QLatin1Char(' ');
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat()) {
+                out += inlinePicture(document, format.toImageFormat());
+                continue;
+            }
+            ReportDoc::FontSpec font;
+            const QFont qfont = format.font().resolve(document.defaultFont());
+            font.name = qfont.family();
+            // The twips device sizes fonts in pixels of one twip: 20 to the point.
+            font.size = qfont.pointSizeF() > 0 ? qfont.pointSizeF()
+                                               : (qfont.pixelSize() > 0 ? qfont.pixelSize() / ReportDoc::twipsPerPoint : 10.0);
+            font.bold = qfont.bold();
+            font.italic = qfont.italic();
+            font.underline = qfont.underline();
+            font.strikeout = qfont.strikeOut();
+            const QColor color = format.foreground().style() == Qt::NoBrush ? QColor() : format.foreground().color();
+            QStringList parts = fragment.text().split(QChar(QChar::LineSeparator));
+            for (QString &part : parts)
+                part = escaped(part);
+            out += QLatin1Char('{') + characters(font, color) + parts.join(QLatin1String("\\line ")) + QLatin1Char('}');
+        }
+        out += QLatin1String("\\par}\n");
+        return out;
+    }
+
+    static QString inlinePicture(const QTextDocument &document, const QTextImageFormat &image)
+    {
+        const QByteArray bytes = ReportDoc::pictureBytes(document, image.name());
+        const QByteArray kind = ReportDoc::pictureKind(bytes);
+        const QImage decoded = ReportDoc::pictureImage(document, image.name());
+        if (kind.isEmpty() || decoded.isNull())
+            return QString();
+        return QStringLiteral("{\\pict\\%1blip\\picw%2\\pich%3\\picwgoal%4\\pichgoal%5\n")
+                   .arg(QLatin1String(kind))
+                   .arg(decoded.width())
+                   .arg(decoded.height())
+                   .arg(twips(image.width() * ReportDoc::twipsPerFormatUnit))
+                   .arg(twips(image.height() * ReportDoc::twipsPerFormatUnit))
+               + QString::fromLatin1(bytes.toHex()) + QLatin1String("}");
     }
 
     const ReportDoc::Document &m_document;

@@ -9,12 +9,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <variant>
 
 // The laid-out pages of a report, envelope, label sheet or stationery run: pages of placed items,
 // every length in twips (1440 to the inch) from the page's top left corner. The report engine
 // writes it; one renderer draws it on the screen, the printer and PDF, and the exports walk it.
 namespace ReportDoc {
+
+class RichDocument;
 
 inline constexpr double twipsPerInch = 1440.0;
 inline constexpr double twipsPerPoint = 20.0;
@@ -78,11 +81,14 @@ struct ImageItem
     ImageSizing sizing = ImageSizing::Clip;
 };
 
-// Rich text, held as Qt rich text (HTML); sizes in points.
+// Rich text: a shared document that is never changed once built, and what of it the item shows:
+// the whole text cut to the box (page 0), or page n of a paged document with its header, footer
+// and fixed pictures (the box is then the page).
 struct RichTextItem
 {
     QRectF rect;
-    QString html;
+    std::shared_ptr<const RichDocument> document;
+    int page = 0;
 };
 
 struct CheckBoxItem

@@ -1,15 +1,14 @@
 #include "reportdoc/renderer.h"
 
+#include "reportdoc/richdocument.h"
 #include "reportdoc/textmetrics.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextDocument>
 
 #include <cmath>
 
@@ -159,13 +158,14 @@ private:
 
     void drawItem(const RichTextItem &item)
     {
-        const auto document = richTextDocument(item.html, item.rect.width());
+        if (!item.document)
+            return;
         m_painter.save();
         m_painter.translate(item.rect.topLeft());
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(QPointF(0, 0), item.rect.size());
-        m_painter.setClipRect(context.clip, Qt::IntersectClip);
-        document->documentLayout()->draw(&m_painter, context);
+        if (item.page > 0)
+            item.document->drawPage(m_painter, item.page);
+        else
+            item.document->drawBox(m_painter, item.rect.size());
         m_painter.restore();
         m_fontSet = m_penSet = false;
     }

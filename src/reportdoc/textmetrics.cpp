@@ -1,8 +1,6 @@
 #include "reportdoc/textmetrics.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QHash>
-#include <QTextDocument>
 #include <QTextLayout>
 
 #include <cmath>
@@ -164,24 +162,6 @@ const TwipsDevice &twipsDevice()
 {
     static const TwipsDevice device;
     return device;
-}
-
-std::unique_ptr<QTextDocument> richTextDocument(const QString &html, double width)
-{
-    auto document = std::make_unique<QTextDocument>();
-    document->documentLayout()->setPaintDevice(const_cast<TwipsDevice *>(&twipsDevice()));
-    document->setDocumentMargin(0);
-    QFont base(QStringLiteral("Times New Roman"));
-    base.setPointSizeF(10);
-    document->setDefaultFont(base);
-    document->setHtml(html);
-    document->setTextWidth(width);
-    return document;
-}
-
-double richTextHeight(const QString &html, double width)
-{
-    return richTextDocument(html, width)->size().height();
 }
 
 } // namespace ReportDoc

@@ -8,9 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-class QTextDocument;
 
 // Text measured in twips, the same way on every device: fonts are sized in pixels of one twip
 // (a point is 20 of them) without hinting, so the engine that breaks lines and the renderer that
@@ -44,10 +41,5 @@ protected:
     int metric(PaintDeviceMetric metric) const override;
 };
 const TwipsDevice &twipsDevice();
-
-// A rich text (Qt rich text or RTF) laid out to width twips for the twips device.
-std::unique_ptr<QTextDocument> richTextDocument(const QString &html, double width);
-// Height of that rich text at width, in twips.
-double richTextHeight(const QString &html, double width);
 
 } // namespace ReportDoc

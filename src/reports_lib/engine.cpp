@@ -3,7 +3,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
-#include "reportdoc/richtext.h"
+#include "reportdoc/richdocument.h"
 #include "reportdoc/textmetrics.h"
 #include "reports_lib/expression.h"
 #include "reports_lib/reportformat.h"
@@ -382,6 +382,7 @@ private:
         double top;    // after the shift of controls above that grew
         double height; // after growth
         QList<Item> subItems;
+        std::shared_ptr<const RichDocument> rich; // a rich-text box's value, built once
     };
     struct Measured
     {
@@ -645,15 +646,18 @@ LayoutRun::Measured LayoutRun::measure(Section &section)
             bottom = std::max(line->y1, line->y2);
         }
         double growth = 0;
-        Geometry g{control, top, bottom - top, {}};
+        Geometry g{control, top, bottom - top, {}, {}};
         if (auto *field = dynamic_cast<Field *>(control)) {
             if (field->canGrow && field->angle % 3600 == 0) {
                 const QStringList lines = breakLines(field->text(), field->font, field->width);
                 growth = std::max(0.0, heightOfLines(field->font, int(lines.size())) - field->height);
             }
         } else if (auto *rich = dynamic_cast<RichTextBox *>(control)) {
-            if (rich->canGrow && !rich->content.isEmpty())
-                growth = std::max(0.0, richTextHeight(toRichTextHtml(rich->content), rich->width) - rich->height);
+            if (!rich->content.isEmpty()) {
+                g.rich = RichDocument::forBox(rich->content, rich->width);
+                if (rich->canGrow)
+                    growth = std::max(0.0, g.rich->height() - rich->height);
+            }
         } else if (auto *sub = dynamic_cast<SubReport *>(control)) {
             if (Report *child = sub->report()) {
                 child->m_cancelled = false;
@@ -763,7 +767,7 @@ void LayoutRun::output(Section &section, const Measured &measured, double x, dou
         case ControlKind::RichText: {
             const auto *rich = static_cast<RichTextBox *>(control);
             if (!rich->content.isEmpty())
-                out.append(RichTextItem{rect, toRichTextHtml(rich->content)});
+                out.append(RichTextItem{rect, g.rich ? g.rich : RichDocument::forBox(rich->content, rich->width), 0});
             break;
         }
         case ControlKind::SubReport:

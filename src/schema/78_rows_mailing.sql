@@ -93,18 +93,28 @@ INSERT INTO StationeryTemplates (TemplateID, StationeryTypeID, Style, [Default],
     PrinterName, PaperSize, PaperBin, Orientation, UnitsOfMeasure, Height, Width,
     TopMargin, BottomMargin, LeftMargin, RightMargin, MultiplePerPage, LabelID) VALUES
     (1, 1, 'Thank You Note - Style 1', 0,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\f0\fs24 Dear <Guest''s Name Here>,\par\par ' ||
-        'Thank you so much for celebrating with us and for your thoughtful gift. ' ||
-        'It meant a great deal to our whole family.\par\par ' ||
-        'With love and thanks,\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 Dear }{\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs24 <Guest''s Name Here>}}}{\f0\fs24 ,}\par' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 Thank you so much for celebrating with us and for your thoughtful gift. It meant a great deal to our whole family.}\par' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 With love and thanks,}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 1440, 1440, 1440, 1440, 0, 0),
     (2, 1, 'Thank You Note - Style 2', -1,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\qc\f0\fs48 Thank You\par\par ' ||
-        '\pard\f0\fs24 Dear <Guest''s Name Here>,\par\par ' ||
-        'We were so glad you could join us. Thank you for your kindness and your lovely gift.\par\par ' ||
-        'Fondly,\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\qc {\f0\fs48 Thank You}\par' || char(10) ||
+        '\pard\plain\qc {\f0\fs48\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 Dear }{\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs24 <Guest''s Name Here>}}}{\f0\fs24 ,}\par' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 We were so glad you could join us. Thank you for your kindness and your lovely gift.}\par' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 Fondly,}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 1440, 1440, 1440, 1440, 0, 0);
 
 -- Every event: place cards with the guest's table and seat.
@@ -112,15 +122,21 @@ INSERT INTO StationeryTemplates (TemplateID, StationeryTypeID, Style, [Default],
     PrinterName, PaperSize, PaperBin, Orientation, UnitsOfMeasure, Height, Width,
     TopMargin, BottomMargin, LeftMargin, RightMargin, MultiplePerPage, LabelID) VALUES
     (3, 2, 'Place Card - Style 1', 0,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\qc\f0\fs36 <Guest''s Name Here>\par ' ||
-        '\fs24 Table <Table#>, Seat <Seat#>\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\qc {\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs36 <Guest''s Name Here>}}}\par' || char(10) ||
+        '\pard\plain\qc {\f0\fs24 Table }{\field{\*\fldinst MERGEFIELD TableName{\*\kvfield }}{\fldrslt{\f0\fs24 <Table#>}}}{\f0\fs24 , Seat }{\field{\*\fldinst MERGEFIELD SeatNumber{\*\kvfield }}{\fldrslt{\f0\fs24 <Seat#>}}}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 2, 0, 12240, 15840, 3150, 0, 120, 0, -1, 15),
     (4, 2, 'Place Card - Style 2', -1,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\qc\f0\fs32 <Guest''s Name Here>\par ' ||
-        '\fs22 Table <Table#>, Seat <Seat#>\par ' ||
-        '\i <Menu Selection>\i0\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\qc {\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs32 <Guest''s Name Here>}}}\par' || char(10) ||
+        '\pard\plain\qc {\f0\fs22 Table }{\field{\*\fldinst MERGEFIELD TableName{\*\kvfield }}{\fldrslt{\f0\fs22 <Table#>}}}{\f0\fs22 , Seat }{\field{\*\fldinst MERGEFIELD SeatNumber{\*\kvfield }}{\fldrslt{\f0\fs22 <Seat#>}}}\par' || char(10) ||
+        '\pard\plain\qc {\field{\*\fldinst MERGEFIELD MenuSelection{\*\kvfield }}{\fldrslt{\f0\fs22\i <Menu Selection>}}}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 4500, 0, 540, 0, -1, 10);
 
 -- Bar Mitzvah.
@@ -128,22 +144,32 @@ INSERT INTO StationeryTemplates (TemplateID, StationeryTypeID, Style, [Default],
     PrinterName, PaperSize, PaperBin, Orientation, UnitsOfMeasure, Height, Width,
     TopMargin, BottomMargin, LeftMargin, RightMargin, MultiplePerPage, LabelID) VALUES
     (5, 3, 'Bar Mitzvah Thank You Notes - Style 1', -1,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\f0\fs24 Dear <Guest''s Name Here>,\par\par ' ||
-        'Thank you for sharing my Bar Mitzvah with me and for your generous gift. ' ||
-        'Having you there made the day even more special.\par\par ' ||
-        'With thanks,\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 Dear }{\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs24 <Guest''s Name Here>}}}{\f0\fs24 ,}\par' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 Thank you for sharing my Bar Mitzvah with me and for your generous gift. Having you there made the day even more special.}\par' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 With thanks,}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 1440, 1440, 1440, 1440, 0, 0),
     (6, 4, 'Bar Mitzvah Place Cards - Style 1', -1,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\qc\f0\fs20 Celebrating the Bar Mitzvah\par ' ||
-        '\fs36 <Guest''s Name Here>\par ' ||
-        '\fs24 Table <Table#>, Seat <Seat#>\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\qc {\f0\fs20 Celebrating the Bar Mitzvah}\par' || char(10) ||
+        '\pard\plain\qc {\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs36 <Guest''s Name Here>}}}\par' || char(10) ||
+        '\pard\plain\qc {\f0\fs24 Table }{\field{\*\fldinst MERGEFIELD TableName{\*\kvfield }}{\fldrslt{\f0\fs24 <Table#>}}}{\f0\fs24 , Seat }{\field{\*\fldinst MERGEFIELD SeatNumber{\*\kvfield }}{\fldrslt{\f0\fs24 <Seat#>}}}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 4500, 0, 540, 0, -1, 10),
     (7, 5, 'Bar Mitzvah Table Cards - Style 1', -1,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\qc\f0\fs40 <Guest''s Name Here>\par ' ||
-        '\fs28 Please be seated at Table <Table#>\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\qc {\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs40 <Guest''s Name Here>}}}\par' || char(10) ||
+        '\pard\plain\qc {\f0\fs28 Please be seated at Table }{\field{\*\fldinst MERGEFIELD TableName{\*\kvfield }}{\fldrslt{\f0\fs28 <Table#>}}}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 3960, 0, 0, 0, -1, 8);
 
 -- Bat Mitzvah.
@@ -151,22 +177,32 @@ INSERT INTO StationeryTemplates (TemplateID, StationeryTypeID, Style, [Default],
     PrinterName, PaperSize, PaperBin, Orientation, UnitsOfMeasure, Height, Width,
     TopMargin, BottomMargin, LeftMargin, RightMargin, MultiplePerPage, LabelID) VALUES
     (8, 6, 'Bat Mitzvah Thank You Notes - Style 1', -1,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\f0\fs24 Dear <Guest''s Name Here>,\par\par ' ||
-        'Thank you for sharing my Bat Mitzvah with me and for your generous gift. ' ||
-        'Having you there made the day even more special.\par\par ' ||
-        'With thanks,\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 Dear }{\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs24 <Guest''s Name Here>}}}{\f0\fs24 ,}\par' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 Thank you for sharing my Bat Mitzvah with me and for your generous gift. Having you there made the day even more special.}\par' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 With thanks,}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 1440, 1440, 1440, 1440, 0, 0),
     (9, 7, 'Bat Mitzvah Place Cards - Style 1', -1,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\qc\f0\fs20 Celebrating the Bat Mitzvah\par ' ||
-        '\fs36 <Guest''s Name Here>\par ' ||
-        '\fs24 Table <Table#>, Seat <Seat#>\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\qc {\f0\fs20 Celebrating the Bat Mitzvah}\par' || char(10) ||
+        '\pard\plain\qc {\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs36 <Guest''s Name Here>}}}\par' || char(10) ||
+        '\pard\plain\qc {\f0\fs24 Table }{\field{\*\fldinst MERGEFIELD TableName{\*\kvfield }}{\fldrslt{\f0\fs24 <Table#>}}}{\f0\fs24 , Seat }{\field{\*\fldinst MERGEFIELD SeatNumber{\*\kvfield }}{\fldrslt{\f0\fs24 <Seat#>}}}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 4500, 0, 540, 0, -1, 10),
     (10, 8, 'Bat Mitzvah Table Cards - Style 1', -1,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\qc\f0\fs40 <Guest''s Name Here>\par ' ||
-        '\fs28 Please be seated at Table <Table#>\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\qc {\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs40 <Guest''s Name Here>}}}\par' || char(10) ||
+        '\pard\plain\qc {\f0\fs28 Please be seated at Table }{\field{\*\fldinst MERGEFIELD TableName{\*\kvfield }}{\fldrslt{\f0\fs28 <Table#>}}}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 3960, 0, 0, 0, -1, 8);
 
 -- B'nai Mitzvah.
@@ -174,22 +210,32 @@ INSERT INTO StationeryTemplates (TemplateID, StationeryTypeID, Style, [Default],
     PrinterName, PaperSize, PaperBin, Orientation, UnitsOfMeasure, Height, Width,
     TopMargin, BottomMargin, LeftMargin, RightMargin, MultiplePerPage, LabelID) VALUES
     (11, 9, 'B''nai Mitzvah Thank You Notes - Style 1', -1,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\f0\fs24 Dear <Guest''s Name Here>,\par\par ' ||
-        'Thank you for sharing our B''nai Mitzvah with us and for your generous gift. ' ||
-        'Having you there made the day even more special.\par\par ' ||
-        'With thanks,\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 Dear }{\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs24 <Guest''s Name Here>}}}{\f0\fs24 ,}\par' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 Thank you for sharing our B''nai Mitzvah with us and for your generous gift. Having you there made the day even more special.}\par' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 With thanks,}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 1440, 1440, 1440, 1440, 0, 0),
     (12, 10, 'B''nai Mitzvah Place Cards - Style 1', -1,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\qc\f0\fs20 Celebrating the B''nai Mitzvah\par ' ||
-        '\fs36 <Guest''s Name Here>\par ' ||
-        '\fs24 Table <Table#>, Seat <Seat#>\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\qc {\f0\fs20 Celebrating the B''nai Mitzvah}\par' || char(10) ||
+        '\pard\plain\qc {\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs36 <Guest''s Name Here>}}}\par' || char(10) ||
+        '\pard\plain\qc {\f0\fs24 Table }{\field{\*\fldinst MERGEFIELD TableName{\*\kvfield }}{\fldrslt{\f0\fs24 <Table#>}}}{\f0\fs24 , Seat }{\field{\*\fldinst MERGEFIELD SeatNumber{\*\kvfield }}{\fldrslt{\f0\fs24 <Seat#>}}}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 4500, 0, 540, 0, -1, 10),
     (13, 11, 'B''nai Mitzvah Table Cards - Style 1', -1,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\qc\f0\fs40 <Guest''s Name Here>\par ' ||
-        '\fs28 Please be seated at Table <Table#>\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\qc {\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs40 <Guest''s Name Here>}}}\par' || char(10) ||
+        '\pard\plain\qc {\f0\fs28 Please be seated at Table }{\field{\*\fldinst MERGEFIELD TableName{\*\kvfield }}{\fldrslt{\f0\fs28 <Table#>}}}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 3960, 0, 0, 0, -1, 8);
 
 -- Forms and letters.
@@ -197,16 +243,30 @@ INSERT INTO StationeryTemplates (TemplateID, StationeryTypeID, Style, [Default],
     PrinterName, PaperSize, PaperBin, Orientation, UnitsOfMeasure, Height, Width,
     TopMargin, BottomMargin, LeftMargin, RightMargin, MultiplePerPage, LabelID) VALUES
     (14, 12, 'Letter - Style 1', -1,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\f0\fs24 Dear <Guest''s Name Here>,\par\par\par\par ' ||
-        'Sincerely,\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 Dear }{\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs24 <Guest''s Name Here>}}}{\f0\fs24 ,}\par' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 Sincerely,}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 1440, 1440, 1440, 1440, 0, 0),
     (15, 13, 'Change of Address - Style 1', -1,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\f0\fs24 Dear <Guest''s Name Here>,\par\par ' ||
-        'We have moved! Please note our new address and telephone number:\par\par\par\par ' ||
-        'We hope to see you soon.\par\par ' ||
-        'Warm regards,\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 Dear }{\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs24 <Guest''s Name Here>}}}{\f0\fs24 ,}\par' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 We have moved! Please note our new address and telephone number:}\par' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 We hope to see you soon.}\par' || char(10) ||
+        '\pard\plain\ql {\f0\fs24\par}' || char(10) ||
+        '\pard\plain\ql {\f0\fs24 Warm regards,}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 1440, 1440, 1440, 1440, 0, 0);
 
 -- Greeting cards.
@@ -214,20 +274,35 @@ INSERT INTO StationeryTemplates (TemplateID, StationeryTypeID, Style, [Default],
     PrinterName, PaperSize, PaperBin, Orientation, UnitsOfMeasure, Height, Width,
     TopMargin, BottomMargin, LeftMargin, RightMargin, MultiplePerPage, LabelID) VALUES
     (16, 14, 'Birthday Greeting - Style 1', -1,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\qc\f0\fs48 Happy Birthday!\par\par ' ||
-        '\fs28 Dear <Guest''s Name Here>,\par\par ' ||
-        '\fs24 Wishing you a wonderful birthday and a year filled with good health and happiness.\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\qc {\f0\fs48 Happy Birthday!}\par' || char(10) ||
+        '\pard\plain\qc {\f0\fs48\par}' || char(10) ||
+        '\pard\plain\qc {\f0\fs28 Dear }{\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs28 <Guest''s Name Here>}}}{\f0\fs28 ,}\par' || char(10) ||
+        '\pard\plain\qc {\f0\fs28\par}' || char(10) ||
+        '\pard\plain\qc {\f0\fs24 Wishing you a wonderful birthday and a year filled with good health and happiness.}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 1440, 1440, 1440, 1440, 0, 0),
     (17, 15, 'Anniversary Greeting - Style 1', -1,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\qc\f0\fs48 Happy Anniversary!\par\par ' ||
-        '\fs28 Dear <Guest''s Name Here>,\par\par ' ||
-        '\fs24 Wishing you both a happy anniversary and many more years of love together.\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\qc {\f0\fs48 Happy Anniversary!}\par' || char(10) ||
+        '\pard\plain\qc {\f0\fs48\par}' || char(10) ||
+        '\pard\plain\qc {\f0\fs28 Dear }{\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs28 <Guest''s Name Here>}}}{\f0\fs28 ,}\par' || char(10) ||
+        '\pard\plain\qc {\f0\fs28\par}' || char(10) ||
+        '\pard\plain\qc {\f0\fs24 Wishing you both a happy anniversary and many more years of love together.}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 1440, 1440, 1440, 1440, 0, 0),
     (18, 16, 'New Year Greeting - Style 1', -1,
-        '{\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}' ||
-        '\pard\qc\f0\fs48 L''Shanah Tovah!\par\par ' ||
-        '\fs28 Dear <Guest''s Name Here>,\par\par ' ||
-        '\fs24 Wishing you and your family a sweet and happy New Year.\par}',
+        '{\rtf1\ansi\ansicpg1252\deff0\uc1' || char(10) ||
+        '{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}' || char(10) ||
+        '{\colortbl;}' || char(10) ||
+        '\pard\plain\qc {\f0\fs48 L''Shanah Tovah!}\par' || char(10) ||
+        '\pard\plain\qc {\f0\fs48\par}' || char(10) ||
+        '\pard\plain\qc {\f0\fs28 Dear }{\field{\*\fldinst MERGEFIELD GuestName{\*\kvfield 3c47756573742773204e616d6520486572653e}}{\fldrslt{\f0\fs28 <Guest''s Name Here>}}}{\f0\fs28 ,}\par' || char(10) ||
+        '\pard\plain\qc {\f0\fs28\par}' || char(10) ||
+        '\pard\plain\qc {\f0\fs24 Wishing you and your family a sweet and happy New Year.}\par' || char(10) ||
+        '}' || char(10),
         '', 1, 0, 1, 0, 15840, 12240, 1440, 1440, 1440, 1440, 0, 0);

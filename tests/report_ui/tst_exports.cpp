@@ -1,6 +1,10 @@
 #include "uifixtures.h"
 
 #include "report_ui/reportexport.h"
+#include "reportdoc/richdocument.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <QDir>
 #include <QFile>
@@ -537,6 +541,55 @@ private slots:
         const Cell cell = readSheet(path).cells.value(QStringLiteral("A1"));
         QCOMPARE(cell.number, number);
         QCOMPARE(cell.value, text);
+    }
+
+    // A stationery page: the exports walk its shared document, the page's blocks only.
+    void stationeryPageExports()
+    {
+        QImage picture(24, 16, QImage::Format_RGB32);
+        picture.fill(QColor(200, 30, 30));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\header\\pard Kelvora header\\par}{\\footer\\pard Kelvora footer\\par}"
+                                           "\\pard Our menu\\par"
+                                           "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Starter\\cell Melon soup\\cell\\row"
+                                           "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Main\\cell Brisket\\cell\\row"
+                                           "\\pard{\\pict\\pngblip\\picwgoal720\\pichgoal480 %1}\\par"
+                                           "\\page\\pard Second page\\par}")
+                                .arg(QString::fromLatin1(png.toHex()));
+        const auto letter = ReportDoc::RichDocument::forPages(rtf, ReportDoc::PageGeometry());
+        QCOMPARE(letter->pageCount(), 2);
+        ReportDoc::Document document;
+        ReportDoc::Page page;
+        page.size = QSizeF(12240, 15840);
+        page.items.append(ReportDoc::RichTextItem{QRectF(0, 0, 12240, 15840), letter, 1});
+        document.pages.append(page);
+
+        QTemporaryDir out;
+        QCOMPARE(ReportExport::writeHtml(document, out.path(), QStringLiteral("letter.html")), QString());
+        const QString html = QString::fromUtf8(readFile(out.filePath(QStringLiteral("letter.html"))));
+        QVERIFY(html.contains(QStringLiteral("<table")));
+        QVERIFY(html.contains(QStringLiteral("Melon soup")) && html.contains(QStringLiteral("Kelvora footer")));
+        QVERIFY(html.contains(QStringLiteral("<img src=\"letter_files/image1.png\"")));
+        QVERIFY(QFile::exists(out.filePath(QStringLiteral("letter_files/image1.png"))));
+        QVERIFY(!html.contains(QStringLiteral("Second page")));
+
+        QCOMPARE(ReportExport::writeRtf(document, out.filePath(QStringLiteral("letter.rtf"))), QString());
+        const QString rtfOut = QString::fromLatin1(readFile(out.filePath(QStringLiteral("letter.rtf"))));
+        QVERIFY(rtfOut.contains(QStringLiteral("\\trowd")) && rtfOut.contains(QStringLiteral("\\row")));
+        QVERIFY(rtfOut.contains(QStringLiteral("Melon soup\\cell")) || rtfOut.contains(QStringLiteral("Melon soup}\\cell")));
+        QVERIFY(rtfOut.contains(QStringLiteral("{\\pict\\pngblip")));
+        QVERIFY(!rtfOut.contains(QStringLiteral("Second page")));
+
+        const QString textPath = out.filePath(QStringLiteral("letter.txt"));
+        QCOMPARE(ReportExport::writeText(document, textPath, {}), QString());
+        const QString text = QString::fromUtf8(readFile(textPath));
+        QVERIFY2(QRegularExpression(QStringLiteral("Starter\\s+Melon soup")).match(text).hasMatch(), qPrintable(text));
+        QVERIFY2(QRegularExpression(QStringLiteral("Main\\s+Brisket")).match(text).hasMatch(), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Kelvora header")) && text.contains(QStringLiteral("Our menu")));
+        QVERIFY(!text.contains(QStringLiteral("Second page")));
     }
 
     void nothingIsWrittenWithoutPagesOrWhereTheFolderIsMissing()

@@ -2,6 +2,7 @@
 
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "reportdoc/richdocument.h"
 #include "reportdoc/textmetrics.h"
 #include "reports_lib/fixtures.h"
 
@@ -84,7 +85,8 @@ Document twoPageDocument()
     second.items.append(text(3600, 720, 2600, QStringLiteral("Austin")));
     second.items.append(text(6480, 720, 900, QStringLiteral("60"), HAlign::Right));
     second.items.append(RichTextItem{QRectF(720, 1200, 6000, 900),
-                                     QStringLiteral("<p><b>Bold</b> note</p><p>Second paragraph</p>")});
+                                     RichDocument::forBox(QStringLiteral("<p><b>Bold</b> note</p><p>Second paragraph</p>"), 6000),
+                                     0});
     second.items.append(text(720, 15000, 4000, QStringLiteral("Date Printed: 12/12/2026")));
     second.items.append(text(9000, 15000, 2520, QStringLiteral("2 of 2"), HAlign::Right));
     document.pages.append(second);
@@ -99,8 +101,7 @@ QStringList shownTexts(const Document &document)
             if (const auto *t = std::get_if<TextItem>(&item); t && !t->lines.isEmpty()) {
                 out.append(t->lines.join(QLatin1Char('\n')));
             } else if (const auto *rich = std::get_if<RichTextItem>(&item)) {
-                QTextDocument doc;
-                doc.setHtml(rich->html);
+                const QTextDocument &doc = rich->document->body();
                 for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
                     out.append(block.text());
             }

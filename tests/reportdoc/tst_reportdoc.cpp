@@ -2,7 +2,8 @@
 #include "platform/printer_cups.h"
 #include "reportdoc/pagemodel.h"
 #include "reportdoc/renderer.h"
-#include "reportdoc/richtext.h"
+#include "reportdoc/richdocument.h"
+#include "reportdoc/rtf.h"
 #include "reportdoc/textmetrics.h"
 
 #include <QPageSize>
@@ -11,6 +12,14 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QBuffer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include "platform/connection.h"
+#include "support/testsupport.h"
 #include <QTest>
 
 using namespace ReportDoc;
@@ -48,6 +57,326 @@ QRect inkIn(const QImage &image, const QRect &area)
         }
     }
     return ink;
+}
+
+QString fixture(const QString &name)
+{
+    QFile file(qEnvironmentVariable("KELVORA_SOURCE_DIR") + QStringLiteral("/tests/reportdoc/fixtures/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(file.readAll());
+}
+
+QStringList placeholders()
+{
+    return {QStringLiteral("<Guest's Name Here>"), QStringLiteral("<Menu Selection>"), QStringLiteral("<Table#>"),
+            QStringLiteral("<Seat#>")};
+}
+
+QString describeFormat(const QTextCharFormat &format)
+{
+    QString out;
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty())
+        out += QLatin1Char('|') + families.first();
+    out += QLatin1Char('|') + QString::number(format.fontPointSize());
+    if (format.fontWeight() >= QFont::Bold)
+        out += QLatin1String("|b");
+    if (format.fontItalic())
+        out += QLatin1String("|i");
+    if (format.fontUnderline())
+        out += QLatin1String("|u");
+    if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
+        out += QLatin1Char('|') + format.foreground().color().name();
+    return out;
+}
+
+QString describeBlock(const QTextBlock &block)
+{
+    const QTextBlockFormat f = block.blockFormat();
+    const Qt::Alignment a = f.alignment();
+    QString out = QStringLiteral("\n<%1").arg(a & Qt::AlignJustify ? "justify" : a & Qt::AlignHCenter ? "center" : a & Qt::AlignRight ? "right" : "left");
+    if (f.leftMargin() != 0)
+        out += QStringLiteral(" li%1").arg(f.leftMargin() * twipsPerFormatUnit);
+    if (f.rightMargin() != 0)
+        out += QStringLiteral(" ri%1").arg(f.rightMargin() * twipsPerFormatUnit);
+    if (f.textIndent() != 0)
+        out += QStringLiteral(" fi%1").arg(f.textIndent() * twipsPerFormatUnit);
+    if (f.topMargin() != 0)
+        out += QStringLiteral(" sb%1").arg(f.topMargin() * twipsPerFormatUnit);
+    if (f.bottomMargin() != 0)
+        out += QStringLiteral(" sa%1").arg(f.bottomMargin() * twipsPerFormatUnit);
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        out += QStringLiteral(" page");
+    out += QLatin1Char('>');
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        if (format.isImageFormat()) {
+            const QTextImageFormat image = format.toImageFormat();
+            out += QStringLiteral("(picture %1x%2)").arg(image.width() * twipsPerFormatUnit).arg(image.height() * twipsPerFormatUnit);
+            continue;
+        }
+        out += QLatin1Char('[') + fragment.text() + describeFormat(format);
+        if (format.property(RichProperty::FieldId).toInt() > 0)
+            out += QStringLiteral("|field");
+        out += QLatin1Char(']');
+    }
+    return out;
+}
+
+QString describeDocument(const QTextDocument &document)
+{
+    QString out;
+    QTextFrame *root = document.rootFrame();
+    for (auto it = root->begin(); !it.atEnd(); ++it) {
+        if (const auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            out += QStringLiteral("\ntable %1x%2%3").arg(table->columns()).arg(table->rows())
+                       .arg(table->format().border() > 0 ? QStringLiteral(" border") : QString());
+            for (int r = 0; r < table->rows(); ++r) {
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    const int last = document.findBlock(cell.lastPosition()).blockNumber();
+                    for (QTextBlock b = document.findBlock(cell.firstPosition()); b.isValid() && b.blockNumber() <= last; b = b.next())
+                        out += describeBlock(b);
+                }
+            }
+            out += QStringLiteral("\nend table");
+        } else if (!it.currentFrame()) {
+            const QTextBlock block = it.currentBlock();
+            auto next = it;
+            ++next;
+            if (block.length() <= 1 && block == root->firstCursorPosition().block() && !next.atEnd() && next.currentFrame())
+                continue; // Qt's block before a leading table
+            out += describeBlock(block);
+        }
+    }
+    return out;
+}
+
+QString describe(const RichContent &content)
+{
+    QString out = describeDocument(*content.body);
+    if (content.header)
+        out += QStringLiteral("\nheader:") + describeDocument(*content.header);
+    if (content.footer)
+        out += QStringLiteral("\nfooter:") + describeDocument(*content.footer);
+    for (const FixedPicture &fixed : content.fixed) {
+        const QImage image = pictureImage(*content.body, fixed.name);
+        out += QStringLiteral("\nfixed %1,%2 %3x%4 of %5x%6").arg(fixed.rect.left()).arg(fixed.rect.top())
+                   .arg(fixed.rect.width()).arg(fixed.rect.height()).arg(image.width()).arg(image.height());
+    }
+    return out;
+}
+
+// Every merge field as its text "=" its data, in document order.
+QStringList fieldsOf(const RichContent &content)
+{
+    QStringList out;
+    int last = 0;
+    for (QTextBlock block = content.body->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            const int id = format.property(RichProperty::FieldId).toInt();
+            if (id > 0 && id == last) {
+                out.last().insert(out.last().indexOf(QLatin1Char('=')), it.fragment().text());
+            } else if (id > 0) {
+                out.append(it.fragment().text() + QLatin1Char('=') + format.property(RichProperty::FieldData).toString());
+            }
+            last = id;
+        }
+    }
+    return out;
+}
+
+QStringList pictureNames(const QTextDocument &document)
+{
+    QStringList out;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                out.append(it.fragment().charFormat().toImageFormat().name());
+    return out;
+}
+
+QByteArray encodedPicture(const QColor &color, const char *format)
+{
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QTextCharFormat chars(const QString &family, double points, bool bold = false, bool italic = false, bool underline = false,
+                      const QColor &color = QColor())
+{
+    QTextCharFormat f;
+    f.setFontFamilies(QStringList{family});
+    f.setFontPointSize(points);
+    f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(italic);
+    f.setFontUnderline(underline);
+    if (color.isValid())
+        f.setForeground(color);
+    return f;
+}
+
+void insertField(QTextCursor &cursor, int id, const QString &placeholder, const QString &data, bool halfBold)
+{
+    QTextCharFormat f = chars(QStringLiteral("Arial"), 12);
+    f.setProperty(RichProperty::FieldId, id);
+    f.setProperty(RichProperty::FieldData, data);
+    if (!halfBold) {
+        cursor.insertText(placeholder, f);
+        return;
+    }
+    const qsizetype half = placeholder.size() / 2;
+    cursor.insertText(placeholder.left(half), f);
+    f.setFontWeight(QFont::Bold);
+    cursor.insertText(placeholder.mid(half), f);
+}
+
+void insertTable(QTextCursor &cursor, int rows, int columns, const QStringList &texts, bool border)
+{
+    QTextTableFormat format;
+    format.setBorder(border ? 1 : 0);
+    format.setCellPadding(0);
+    format.setCellSpacing(0);
+    QList<QTextLength> widths;
+    for (int c = 0; c < columns; ++c)
+        widths.append(QTextLength(QTextLength::FixedLength, 2880 / twipsPerFormatUnit));
+    format.setColumnWidthConstraints(widths);
+    QTextTable *table = cursor.insertTable(rows, columns, format);
+    for (int i = 0; i < texts.size() && i < rows * columns; ++i) {
+        QTextCursor cell = table->cellAt(i / columns, i % columns).firstCursorPosition();
+        cell.insertText(texts.at(i), chars(QStringLiteral("Arial"), 11, i < columns));
+    }
+    cursor = table->lastCursorPosition();
+    cursor.movePosition(QTextCursor::NextBlock);
+}
+
+RichContent roundTripCase(int kind)
+{
+    RichContent content;
+    prepareForTwips(*content.body, QStringLiteral("Times New Roman"), 12);
+    QTextCursor cursor(content.body.get());
+    const QTextCharFormat body = chars(QStringLiteral("Times New Roman"), 12);
+    switch (kind) {
+    case 0:
+        cursor.insertText(QStringLiteral("Plain "), body);
+        cursor.insertText(QStringLiteral("Arial 14 bold "), chars(QStringLiteral("Arial"), 14, true));
+        cursor.insertText(QStringLiteral("italic "), chars(QStringLiteral("Courier New"), 9, false, true));
+        cursor.insertText(QStringLiteral("underlined "), chars(QStringLiteral("Arial"), 10.5, false, false, true));
+        cursor.insertText(QStringLiteral("blue"), chars(QStringLiteral("Arial"), 12, false, false, false, QColor(0, 0, 255)));
+        cursor.insertText(QStringLiteral(" red"), chars(QStringLiteral("Arial"), 12, true, true, true, QColor(192, 0, 0)));
+        break;
+    case 1: {
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        cursor.setBlockFormat(centred);
+        cursor.insertText(QStringLiteral("Centred"), body);
+        QTextBlockFormat indented;
+        indented.setAlignment(Qt::AlignJustify);
+        indented.setLeftMargin(720 / twipsPerFormatUnit);
+        indented.setRightMargin(360 / twipsPerFormatUnit);
+        indented.setTextIndent(-360 / twipsPerFormatUnit);
+        indented.setTopMargin(120 / twipsPerFormatUnit);
+        indented.setBottomMargin(240 / twipsPerFormatUnit);
+        cursor.insertBlock(indented, body);
+        cursor.insertText(QStringLiteral("Justified and indented"), body);
+        QTextBlockFormat right;
+        right.setAlignment(Qt::AlignRight);
+        right.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+        cursor.insertBlock(right, body);
+        cursor.insertText(QStringLiteral("Right"), body);
+        break;
+    }
+    case 2: {
+        cursor.insertText(QStringLiteral("Page one"), body);
+        QTextBlockFormat broken;
+        broken.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        cursor.insertBlock(broken, body);
+        cursor.insertText(QStringLiteral("Page two"), body);
+        break;
+    }
+    case 3:
+        cursor.insertText(QStringLiteral("Before"), body);
+        cursor.insertBlock(QTextBlockFormat(), body);
+        insertTable(cursor, 2, 3, {"A", "B", "C", "1", "2", "3"}, false);
+        cursor.insertText(QStringLiteral("After"), body);
+        break;
+    case 4: {
+        const QString png = addPicture(*content.body, encodedPicture(QColor(200, 30, 30), "PNG"));
+        const QString jpeg = addPicture(*content.body, encodedPicture(QColor(30, 30, 200), "JPEG"));
+        cursor.insertText(QStringLiteral("Pictures "), body);
+        QTextImageFormat image;
+        image.setName(png);
+        image.setWidth(24);
+        image.setHeight(16);
+        cursor.insertImage(image);
+        image.setName(jpeg);
+        image.setWidth(48);
+        image.setHeight(32);
+        cursor.insertImage(image);
+        break;
+    }
+    case 5:
+        cursor.insertText(QStringLiteral("Under a picture"), body);
+        content.fixed.append(FixedPicture{QRectF(1000, 17000, 360, 240),
+                                          addPicture(*content.body, encodedPicture(QColor(30, 200, 30), "PNG"))});
+        break;
+    case 6: {
+        cursor.insertText(QStringLiteral("Body"), body);
+        content.header = std::make_unique<QTextDocument>();
+        QTextCursor(content.header.get()).insertText(QStringLiteral("The header"), chars(QStringLiteral("Arial"), 9, true));
+        content.footer = std::make_unique<QTextDocument>();
+        QTextCursor(content.footer.get()).insertText(QStringLiteral("The footer"), chars(QStringLiteral("Arial"), 8));
+        break;
+    }
+    case 7: {
+        cursor.insertText(QStringLiteral("Dear "), body);
+        insertField(cursor, 1, QStringLiteral("<Guest's Name Here>"), QStringLiteral("<Guest's Name Here>"), true);
+        cursor.insertText(QStringLiteral(", menu "), body);
+        insertField(cursor, 2, QStringLiteral("<Menu Selection>"), QString(), false);
+        cursor.insertText(QStringLiteral(" at "), body);
+        insertField(cursor, 3, QStringLiteral("<Table#>"), QString(), false);
+        insertField(cursor, 4, QStringLiteral("<Seat#>"), QString(), false);
+        break;
+    }
+    case 8:
+        cursor.insertText(QString::fromUtf8("שלום, café naïve € \\ { } — ok"), body);
+        break;
+    default:
+        break;
+    }
+    return content;
+}
+
+// A letter page with a table, a picture, a header and a footer.
+RichContent stationeryCase()
+{
+    RichContent content;
+    prepareForTwips(*content.body, QStringLiteral("Times New Roman"), 12);
+    QTextCursor cursor(content.body.get());
+    const QTextCharFormat body = chars(QStringLiteral("Arial"), 12);
+    cursor.insertText(QStringLiteral("Our menu"), body);
+    cursor.insertBlock(QTextBlockFormat(), body);
+    insertTable(cursor, 3, 2, {"Starter", "Melon soup", "Main", "Brisket", "Dessert", "Babka"}, true);
+    QTextImageFormat image;
+    image.setName(addPicture(*content.body, encodedPicture(QColor(200, 30, 30), "PNG")));
+    image.setWidth(96);
+    image.setHeight(64);
+    cursor.insertImage(image);
+    cursor.insertBlock(QTextBlockFormat(), body);
+    cursor.insertText(QStringLiteral("See you soon"), body);
+    content.header = std::make_unique<QTextDocument>();
+    QTextCursor(content.header.get()).insertText(QStringLiteral("Kelvora Family"), chars(QStringLiteral("Arial"), 12, true));
+    content.footer = std::make_unique<QTextDocument>();
+    QTextCursor(content.footer.get()).insertText(QStringLiteral("Page footer"), chars(QStringLiteral("Arial"), 10));
+    return content;
 }
 
 } // namespace
@@ -114,20 +443,29 @@ private slots:
         QTest::addColumn<QStringList>("absent");
         QTest::newRow("paragraphs and bold")
             << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1 Arial;}}\\f1\\fs28 Dear \\b Ann\\b0\\par See you}"
-            << QStringList{"font-family:'Arial'", "font-size:14pt", "font-weight:bold", ">Ann<", "See you"}
+            << QStringList{"[Dear |Arial|14]", "[Ann|Arial|14|b]", "\n<left>[See you|Arial|14]"}
             << QStringList{"fonttbl", "Times New Roman;"};
-        QTest::newRow("colour, centred, underline")
+        QTest::newRow("colour, alignment and underline")
             << "{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;}\\qc\\cf1\\ul Table 5\\ulnone}"
-            << QStringList{"color:#ff0000", "text-align:center", "underline", "Table 5"} << QStringList{"colortbl"};
+            << QStringList{"<center>[Table 5|12|u|#ff0000]"} << QStringList{"colortbl"};
         QTest::newRow("escapes and code page")
             << "{\\rtf1 caf\\'e9 \\{x\\} back\\\\slash \\u8364? <b>}"
-            << QStringList{QString::fromUtf8("café"), "{x}", "back\\slash", QString::fromUtf8("€"), "&lt;b&gt;"}
-            << QStringList{"?", "<b>"};
+            << QStringList{QString::fromUtf8("café {x} back\\slash € <b>")} << QStringList{"?"};
         QTest::newRow("ignorable groups") << "{\\rtf1{\\*\\generator Writer;}{\\info{\\title T}}Body}"
-                                          << QStringList{"Body"} << QStringList{"Writer", ">T<"};
+                                          << QStringList{"[Body|12]"} << QStringList{"Writer", "T|"};
         QTest::newRow("placeholders stay as typed") << "{\\rtf1 <Guest's Name Here>\\line <Table#>}"
-                                                    << QStringList{"&lt;Guest's Name Here&gt;", "<br/>", "&lt;Table#&gt;"}
-                                                    << QStringList{};
+                                                    << QStringList{QString("[<Guest's Name Here>") + QChar(QChar::LineSeparator) + "<Table#>|12]"}
+                                                    << QStringList{"field"};
+        QTest::newRow("unicode skip count") << "{\\rtf1\\uc2 a\\u1513\\'f9\\'f9b}"
+                                            << QStringList{QString("[a") + QChar(0x05E9) + "b|12]"} << QStringList{};
+        QTest::newRow("other programs' fields give their result")
+            << "{\\rtf1 See {\\field{\\*\\fldinst HYPERLINK \"http://x.example\"}{\\fldrslt album}}.}"
+            << QStringList{"[See album.|12]"} << QStringList{"HYPERLINK", "field"};
+        QTest::newRow("paragraph spacing and indents") << "{\\rtf1\\pard\\qj\\li720\\ri360\\fi-360\\sb120\\sa240 Text\\par}"
+                                                       << QStringList{"<justify li720 ri360 fi-360 sb120 sa240>"}
+                                                       << QStringList{};
+        QTest::newRow("a page break") << "{\\rtf1 One\\par\\page Two\\par}" << QStringList{"<left page>[Two|12]"}
+                                      << QStringList{"<left page>[One"};
     }
     void rtf()
     {
@@ -135,22 +473,189 @@ private slots:
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
         QVERIFY(isRtf(rtf));
-        const QString html = rtfToHtml(rtf);
+        RichContent content;
+        QVERIFY(RtfReader().read(rtf, content));
+        const QString shown = describe(content);
         for (const QString &p : present)
-            QVERIFY2(html.contains(p), qPrintable(p + QStringLiteral(" in ") + html));
+            QVERIFY2(shown.contains(p), qPrintable(p + QStringLiteral(" in ") + shown));
         for (const QString &a : absent)
-            QVERIFY2(!html.contains(a), qPrintable(a + QStringLiteral(" in ") + html));
+            QVERIFY2(!shown.contains(a), qPrintable(a + QStringLiteral(" in ") + shown));
+    }
+
+    void notRtfIsReported()
+    {
+        RichContent content;
+        content.body->setPlainText(QStringLiteral("kept"));
+        RtfReader reader;
+        QVERIFY(!reader.read(fixture(QStringLiteral("notrtf.rtf")), content));
+        QVERIFY(!reader.error().isEmpty());
+        QCOMPARE(content.body->toPlainText(), QStringLiteral("kept"));
+    }
+
+    void readsWhatWordProcessorsWrite()
+    {
+        PictureStore store;
+        RichContent content;
+        RtfReader reader(&store);
+        QVERIFY2(reader.read(fixture(QStringLiteral("letter.rtf")), content), qPrintable(reader.error()));
+        const QString shown = describe(content);
+        const QString hebrew = QString::fromUtf8("שלום");
+        for (const QString &p : {QStringLiteral("<center>[Thank You|Arial|16|b]"),
+                                 QString::fromUtf8("[Dear friends at the café,|Times New Roman|12]"),
+                                 QStringLiteral("[") + hebrew + QStringLiteral("|Arial (Hebrew)|12]"),
+                                 QStringLiteral("table 2x2 border"), QStringLiteral("[Course|Times New Roman|12|b]"),
+                                 QStringLiteral("[Melon soup|Times New Roman|12|i]"), QStringLiteral("picture 360x240"),
+                                 QStringLiteral("[our album|Times New Roman|12|u|#0000ff]"),
+                                 QStringLiteral("[With thanks, ") + hebrew + QStringLiteral("|Times New Roman|12|#c00000]")}) {
+            QVERIFY2(shown.contains(p), qPrintable(p + QStringLiteral(" in ") + shown));
+        }
+        for (const QString &a : {QStringLiteral("Microsoft"), QStringLiteral("HYPERLINK"), QStringLiteral("Normal"),
+                                 QStringLiteral("Default Paragraph"), QStringLiteral("504b03"), QStringLiteral("Planner"),
+                                 QStringLiteral("wordml"), QStringLiteral("lsdlocked"), QStringLiteral("?")}) {
+            QVERIFY2(!shown.contains(a), qPrintable(a + QStringLiteral(" in ") + shown));
+        }
+        const auto &page = reader.pageAttributes();
+        QCOMPARE(page[0], 12240.0);
+        QCOMPARE(page[2], 1800.0);
+        QCOMPARE(page[5], 1440.0);
+    }
+
+    // The cases of the round trip: each builds a document as the editor would hold it.
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("fonts, sizes, bold, italic, underline, colours") << 0;
+        QTest::newRow("alignment, indents, spacing") << 1;
+        QTest::newRow("a page break") << 2;
+        QTest::newRow("a 3 by 2 table") << 3;
+        QTest::newRow("a PNG and a JPEG") << 4;
+        QTest::newRow("a fixed picture") << 5;
+        QTest::newRow("header and footer") << 6;
+        QTest::newRow("each merge field, one half bold") << 7;
+        QTest::newRow("Hebrew, accents and RTF's special characters") << 8;
+    }
+    void roundTrip()
+    {
+        QFETCH(int, kind);
+        RichContent built = roundTripCase(kind);
+        const QString first = RtfWriter().write(built);
+        RichContent read;
+        QVERIFY(RtfReader().read(first, read));
+        const QString second = RtfWriter().write(read);
+        QCOMPARE(second, first);
+        RichContent again;
+        QVERIFY(RtfReader().read(second, again));
+        QCOMPARE(describe(again), describe(read));
+        if (kind == 7) // a field goes out in its first character's format
+            QVERIFY(describe(read).contains(QStringLiteral("[<Guest's Name Here>|Arial|12|field]")));
+        else
+            QCOMPARE(describe(read), describe(built));
+
+        for (const QChar c : first)
+            QVERIFY2(c.unicode() < 0x80, "the stored text is 7-bit ASCII");
+        for (const char *word : {"\\paperw", "\\paperh", "\\margl", "\\margr", "\\margt", "\\margb"})
+            QVERIFY(!first.contains(QLatin1String(word)));
+        for (const QString &placeholder : placeholders())
+            QVERIFY(first.count(placeholder) == (kind == 7 ? 1 : 0));
+        QCOMPARE(fieldsOf(read), fieldsOf(built));
+    }
+
+    void pageAttributesOnlyWhenAsked()
+    {
+        RichContent built = roundTripCase(0);
+        const PageGeometry page{12240, 15840, 1440, 720, 1080, 360};
+        const QString text = RtfWriter().write(built, &page);
+        QVERIFY(text.contains(QStringLiteral("\\paperw12240\\paperh15840\\margl1440\\margr1080\\margt720\\margb360")));
+        RtfReader reader;
+        RichContent read;
+        QVERIFY(reader.read(text, read));
+        QCOMPARE(reader.pageAttributes(), (std::array<double, 6>{12240, 15840, 1440, 720, 1080, 360}));
+        QVERIFY(reader.read(QStringLiteral("{\\rtf1\\margl1440 x}"), read));
+        QCOMPARE(reader.pageAttributes(), (std::array<double, 6>{0, 0, 1440, 0, 0, 0}));
+    }
+
+    void shippedTemplatesHoldMergeFields()
+    {
+        TestDatabase database;
+        Connection connection(database.databasePath());
+        const auto result = connection.query(QStringLiteral("SELECT TemplateID, Document FROM StationeryTemplates ORDER BY TemplateID"));
+        int templates = 0;
+        for (const auto &row : result.rows()) {
+            ++templates;
+            const QString stored = row.value(1).toString();
+            RichContent content;
+            QVERIFY(RtfReader().read(stored, content));
+            const QStringList fields = fieldsOf(content);
+            QVERIFY2(!fields.isEmpty(), qPrintable(row.value(0).toString()));
+            for (const QString &field : fields) {
+                if (field.startsWith(QLatin1String("<Guest's Name Here>")))
+                    QCOMPARE(field, QStringLiteral("<Guest's Name Here>=<Guest's Name Here>"));
+                else
+                    QVERIFY2(field.endsWith(QLatin1Char('=')), qPrintable(field));
+            }
+            // No placeholder is left as typed text.
+            QCOMPARE(content.body->toPlainText().count(QLatin1Char('<')), fields.size());
+            QCOMPARE(RtfWriter().write(content), stored);
+        }
+        QVERIFY(templates >= 18);
     }
 
     void richTextGrowsWithItsParagraphs()
     {
-        const QString one = toRichTextHtml(QStringLiteral("{\\rtf1\\fs24 One}"));
-        const QString three = toRichTextHtml(QStringLiteral("{\\rtf1\\fs24 One\\par Two\\par Three}"));
-        const double h1 = richTextHeight(one, 3000);
-        const double h3 = richTextHeight(three, 3000);
-        QVERIFY(h1 > 200 && h1 < 400); // 12 points is 240 twips
-        QVERIFY(qAbs(h3 - 3 * h1) < 30);
-        QVERIFY(toRichTextHtml(QStringLiteral("a < b")).contains(QStringLiteral("a &lt; b")));
+        const auto one = RichDocument::forBox(QStringLiteral("{\\rtf1\\fs24 One}"), 3000);
+        const auto three = RichDocument::forBox(QStringLiteral("{\\rtf1\\fs24 One\\par Two\\par Three}"), 3000);
+        QVERIFY(one->height() > 200 && one->height() < 400); // 12 points is 240 twips
+        QVERIFY(qAbs(three->height() - 3 * one->height()) < 30);
+        QCOMPARE(RichDocument::forBox(QStringLiteral("a < b"), 3000)->body().toPlainText(), QStringLiteral("a < b"));
+        // Where a text names no font it is Times New Roman 10 point.
+        const QFont plain = RichDocument::forBox(QStringLiteral("plain"), 3000)->body().defaultFont();
+        QCOMPARE(plain.family(), QStringLiteral("Times New Roman"));
+        QCOMPARE(plain.pointSizeF(), 10.0);
+    }
+
+    void onePictureForOneRun()
+    {
+        PictureStore store;
+        const QString rtf = RtfWriter().write(roundTripCase(4));
+        const auto first = RichDocument::forPages(rtf, PageGeometry(), &store);
+        const auto second = RichDocument::forPages(rtf, PageGeometry(), &store);
+        const QStringList names = pictureNames(first->body());
+        QCOMPARE(names.size(), 2);
+        for (const QString &name : names)
+            QCOMPARE(pictureImage(first->body(), name).cacheKey(), pictureImage(second->body(), name).cacheKey());
+    }
+
+    void stationeryPageDrawn()
+    {
+        const auto letter = RichDocument::forPages(RtfWriter().write(stationeryCase()), PageGeometry());
+        QCOMPARE(letter->pageCount(), 1);
+        Document doc;
+        Page page;
+        page.size = QSizeF(12240, 15840);
+        page.items.append(RichTextItem{QRectF(0, 0, 12240, 15840), letter, 1});
+        doc.pages.append(page);
+        const QImage image = renderPage(page, 72);
+        // The picture (red) stands where the text puts it, and there is text above and below.
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                red += image.pixelColor(x, y) == QColor(200, 30, 30) ? 1 : 0;
+        QVERIFY(red > 100);
+        QVERIFY(!inkIn(image, QRect(0, 0, image.width(), 60)).isEmpty()); // the header
+        QVERIFY(!inkIn(image, QRect(0, image.height() - 60, image.width(), 60)).isEmpty()); // the footer
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("letter.pdf"));
+        QCOMPARE(writePdf(doc, pdf), QString());
+        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        for (const char *expected : {"Kelvora Family", "Page footer", "Starter", "Melon soup", "Main", "Brisket", "Dessert", "Babka"})
+            QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(text));
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty()) {
+            const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+            QVERIFY2(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() >= 3, qPrintable(images));
+        }
     }
 
     void pdfOfPagesOfTheirOwnSize()
@@ -171,7 +676,8 @@ private slots:
         Page envelope;
         envelope.size = QSizeF(13680, 5940);
         envelope.items.append(text(QRectF(5340, 2700, 4000, 800), QStringLiteral("Ann Adler\r\n12 Elm Street")));
-        envelope.items.append(RichTextItem{QRectF(360, 360, 4000, 600), rtfToHtml(QStringLiteral("{\\rtf1\\fs20 From the Bakers}"))});
+        envelope.items.append(RichTextItem{QRectF(360, 360, 4000, 600),
+                                           RichDocument::forBox(QStringLiteral("{\\rtf1\\fs20 From the Bakers}"), 4000), 0});
         doc.pages.append(envelope);
 
         QTemporaryDir out;

@@ -2,12 +2,15 @@
 
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "reportdoc/richdocument.h"
 #include "reportdoc/textmetrics.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/reportformat.h"
 #include "support/testsupport.h"
 
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using Engine::CheckBox;
 using Engine::Field;
@@ -826,8 +829,10 @@ private slots:
                     lineY = l->from.y();
             } else if (const auto *r = std::get_if<ReportDoc::RichTextItem>(&item)) {
                 ++rich_;
-                QVERIFY(r->html.contains(QStringLiteral("font-weight:bold")));
-                QVERIFY(r->html.contains(QStringLiteral("Welcome")));
+                const QTextDocument &body = r->document->body();
+                QVERIFY(body.toPlainText().contains(QStringLiteral("Welcome")));
+                const QTextCursor guest = body.find(QStringLiteral("Guest"));
+                QVERIFY(!guest.isNull() && guest.charFormat().fontWeight() == QFont::Bold);
             } else if (const auto *f = std::get_if<ReportDoc::BoxItem>(&item)) {
                 fills += f->fill == QColor(128, 128, 128) ? 1 : 0;
             }

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QTextBlock;
+class QTextDocument;
+class QTextTable;
+
+// Rich text as the page model holds it: a main text with its pictures and tables, a header, a
+// footer and pictures fixed on the page, read once (from RTF, Qt rich text or plain text) and laid
+// out for the twips device, either to a box's width or on pages of a given geometry.
+namespace ReportDoc {
+
+// A page's size and margins, in twips.
+struct PageGeometry
+{
+    double width = 12240;
+    double height = 15840;
+    double left = 1440;
+    double top = 1440;
+    double right = 1440;
+    double bottom = 1440;
+
+    bool operator==(const PageGeometry &) const = default;
+};
+
+// Lengths in Qt's text formats (margins, indents, image sizes, column widths, borders) are pixels
+// of 96 to the inch, which the layout scales to its device: 15 twips each. Page sizes are in the
+// device's own units, twips.
+inline constexpr double twipsPerFormatUnit = 15.0;
+
+// Properties of a character format that the rich text keeps besides Qt's own.
+namespace RichProperty {
+// A merge field: its id (greater than 0) and its data; every character of the field carries both.
+inline constexpr int FieldId = 0x100000 + 0x4B10; // QTextFormat::UserProperty + n
+inline constexpr int FieldData = 0x100000 + 0x4B11;
+} // namespace RichProperty
+
+// Decoded pictures: the same bytes give the one picture decoded the first time (same cache key),
+// so every document read with one store shares its pictures.
+class PictureStore
+{
+public:
+    // The picture of PNG or JPEG bytes; a null image for anything else.
+    QImage image(const QByteArray &bytes);
+
+private:
+    QHash<QByteArray, QImage> m_images; // by digest of the bytes
+};
+
+// Pictures live in a text document as image resources named by their bytes' digest; the bytes
+// stay beside them, so a writer writes each picture as it came. Returns the resource name, empty
+// when the bytes are not a PNG or JPEG picture.
+QString addPicture(QTextDocument &document, const QByteArray &bytes, PictureStore *store = nullptr);
+QByteArray pictureBytes(const QTextDocument &document, const QString &name);
+QImage pictureImage(const QTextDocument &document, const QString &name);
+// "png" or "jpeg" by the bytes' signature, else empty.
+QByteArray pictureKind(const QByteArray &bytes);
+
+// A picture fixed on the page in front of the text: its place in document twips (page n, from 1,
+// starts at (n - 1) times the page height) and the name of its picture in the main text.
+struct FixedPicture
+{
+    QRectF rect;
+    QString name;
+
+    bool operator==(const FixedPicture &) const = default;
+};
+
+// The parts of a rich text as the reader builds them and the writer writes them.
+struct RichContent
+{
+    RichContent();
+    RichContent(RichContent &&) noexcept;
+    RichContent &operator=(RichContent &&) noexcept;
+    ~RichContent();
+
+    std::unique_ptr<QTextDocument> body; // never null
+    std::unique_ptr<QTextDocument> header; // null when there is none
+    std::unique_ptr<QTextDocument> footer;
+    QList<FixedPicture> fixed;
+};
+
+// Prepares a text document for the twips device with design metrics and the given default font.
+void prepareForTwips(QTextDocument &document, const QString &family, double points);
+
+// Content as text: RTF when it starts so, Qt rich text when it starts with "<", else plain text.
+bool isRtf(const QString &text);
+
+class RichDocument
+{
+public:
+    // Report rich-text boxes: the content laid out to width; where it names no font the text is
+    // Times New Roman 10 point.
+    static std::shared_ptr<const RichDocument> forBox(const QString &content, double width,
+                                                      PictureStore *store = nullptr);
+    // A stored document laid out on pages of the geometry.
+    static std::shared_ptr<const RichDocument> forPages(const QString &rtf, const PageGeometry &page,
+                                                        PictureStore *store = nullptr);
+    // Parts already built (a copy of an editor's document) laid out on pages.
+    static std::shared_ptr<const RichDocument> forPages(RichContent content, const PageGeometry &page);
+
+    ~RichDocument();
+    RichDocument(const RichDocument &) = delete;
+    RichDocument &operator=(const RichDocument &) = delete;
+
+    bool paged() const { return m_paged; }
+    const PageGeometry &geometry() const { return m_page; }
+    // The box's width, or the page's.
+    double width() const;
+    // The whole text's height (a box), or the pages' (paged).
+    double height() const;
+    int pageCount() const;
+
+    // Draws page n (from 1) with its header, footer and fixed pictures; painter in twips from the
+    // page's top left corner.
+    void drawPage(QPainter &painter, int page) const;
+    // Draws the text cut to a box of that size, from the box's top left corner.
+    void drawBox(QPainter &painter, const QSizeF &box) const;
+
+    const QTextDocument &body() const { return *m_content.body; }
+    const QTextDocument *header() const { return m_content.header.get(); }
+    const QTextDocument *footer() const { return m_content.footer.get(); }
+    const QList<FixedPicture> &fixedPictures() const { return m_content.fixed; }
+
+    // Where the header's and the footer's top left corners stand on a page.
+    QPointF headerOrigin() const;
+    QPointF footerOrigin() const;
+    // The page (from 1) a layout position of the main text falls on; 1 for a box.
+    int pageAt(double layoutY) const;
+    // Layout position of page n's top (0 for a box).
+    double pageTop(int page) const;
+
+    // The main text's top-level blocks and tables that start on page n (every one when 0 or a box).
+    struct Part
+    {
+        const QTextTable *table = nullptr; // a table, else the block
+        int blockNumber = -1;
+    };
+    QList<Part> partsOn(int page) const;
+    // The rows of a table that start on page n (all when 0 or a box).
+    QList<int> rowsOn(const QTextTable &table, int page) const;
+
+private:
+    RichDocument(RichContent content, bool paged, const PageGeometry &page, double width);
+    void layOut();
+
+    RichContent m_content;
+    bool m_paged = false;
+    PageGeometry m_page;
+    double m_width = 0;
+};
+
+} // namespace ReportDoc

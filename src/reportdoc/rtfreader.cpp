@@ -1,0 +1,1018 @@
+#include "reportdoc/rtf.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <cmath>
+
+namespace ReportDoc {
+
+namespace {
+
+// The characters 0x80-0x9F of the Windows Western code page; the rest of it is Latin-1.
+QChar rtfInWindowsWestern(uchar byte)
+{
+    static const char16_t high[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                      0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    if (byte >= 0x80 && byte < 0xA0)
+        return QChar(high[byte - 0x80]);
+    return QChar(byte);
+}
+
+// The Windows code page of a font character set.
+int rtfInCodePageOfCharset(int charset)
+{
+    switch (charset) {
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    case 128: return 932;
+    case 129: return 949;
+    case 134: return 936;
+    case 136: return 950;
+    default: return 0;
+    }
+}
+
+QString rtfInDecode(const QByteArray &bytes, int codePage)
+{
+    if (codePage != 0 && codePage != 1252) {
+        QStringDecoder decoder(QByteArray("windows-" + QByteArray::number(codePage)).constData());
+        if (!decoder.isValid())
+            decoder = QStringDecoder(QByteArray("CP" + QByteArray::number(codePage)).constData());
+        if (decoder.isValid()) {
+            const QString text = decoder.decode(bytes);
+            if (!decoder.hasError())
+                return text;
+        }
+    }
+    QString out;
+    out.reserve(bytes.size());
+    for (const char byte : bytes)
+        out += rtfInWindowsWestern(uchar(byte));
+    return out;
+}
+
+enum class RtfInDest { Text, FontTable, ColorTable, Skip, FieldInst, FieldData, Pict, ShapeName, ShapeValue, Ignore };
+
+struct RtfInPiece
+{
+    QString text;
+    QTextCharFormat format;
+    QString image; // a picture's resource name, else a text
+    QSizeF imageSize;
+};
+
+struct RtfInPara
+{
+    QTextBlockFormat format;
+    QTextCharFormat mark;
+    QList<RtfInPiece> pieces;
+    bool pageBreakBefore = false;
+};
+
+struct RtfInCell
+{
+    QList<RtfInPara> paras;
+};
+
+struct RtfInRow
+{
+    QList<RtfInCell> cells;
+    QList<double> rightEdges;
+    bool bordered = false;
+};
+
+// One place text goes to: the main text, the header or the footer.
+struct RtfInSink
+{
+    QTextDocument *document = nullptr;
+    QTextCursor cursor;
+    bool blockUnused = true; // the cursor's block has not been written yet
+    RtfInPara pending;
+    RtfInCell cell;
+    QList<RtfInCell> rowCells;
+    QList<RtfInRow> rows;
+};
+
+struct RtfInParaState
+{
+    Qt::Alignment align = Qt::AlignLeft;
+    double left = 0, right = 0, indent = 0, before = 0, after = 0;
+    int lineSpacing = 0;
+    bool lineMultiple = false;
+    bool inTable = false;
+    bool pageBreakBefore = false;
+};
+
+struct RtfInState
+{
+    RtfInDest dest = RtfInDest::Text;
+    QTextCharFormat chars;
+    int font = -1;
+    int unicodeSkip = 1;
+    RtfInParaState para;
+    RtfInSink *sink = nullptr;
+    int field = -1;      // the field whose result or instruction this group is in
+    bool fieldResult = false;
+    bool inShape = false;
+    bool ignorable = false; // after \*: the group is skipped unless its destination is known
+};
+
+struct RtfInField
+{
+    QString instruction;
+    QByteArray dataHex;
+    bool ours = false;
+    int id = 0;
+};
+
+struct RtfInPict
+{
+    QByteArray kind;
+    QByteArray hex;
+    QByteArray binary;
+    double pixelWidth = 0, pixelHeight = 0, goalWidth = 0, goalHeight = 0;
+    double scaleX = 100, scaleY = 100;
+};
+
+struct RtfInShape
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+    QString propertyName;
+};
+
+class RtfInParser
+{
+public:
+    RtfInParser(const QString &rtf, RichContent &content, PictureStore *store, std::array<double, 6> &page)
+        : m_rtf(rtf), m_content(content), m_store(store), m_page(page)
+    {
+        m_body.document = content.body.get();
+        m_body.cursor = QTextCursor(m_body.document);
+    }
+
+    void run()
+    {
+        RtfInState state;
+        state.sink = &m_body;
+        state.chars = defaultChars();
+        QList<RtfInState> stack;
+        const qsizetype n = m_rtf.size();
+        for (qsizetype i = 0; i < n;) {
+            const QChar c = m_rtf.at(i);
+            if (c == QLatin1Char('{')) {
+                flushBytes(state);
+                stack.append(state);
+                state.ignorable = false;
+                ++i;
+                continue;
+            }
+            if (c == QLatin1Char('}')) {
+                flushBytes(state);
+                // The text's last paragraph may lack its mark; it keeps the properties it has.
+                if (stack.size() == 1 && state.sink == &m_body && state.dest == RtfInDest::Text
+                    && !m_body.pending.pieces.isEmpty())
+                    paragraph(state);
+                if (!stack.isEmpty()) {
+                    const RtfInState inner = state;
+                    state = stack.takeLast();
+                    closeGroup(inner, state);
+                }
+                ++i;
+                continue;
+            }
+            if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+                ++i;
+                continue;
+            }
+            if (c != QLatin1Char('\\')) {
+                if (m_skipChars > 0) {
+                    --m_skipChars;
+                } else if (c.unicode() >= 0x80 && c.unicode() < 0x100) {
+                    m_bytes.append(char(c.unicode()));
+                } else {
+                    flushBytes(state);
+                    text(state, QString(c));
+                }
+                ++i;
+                continue;
+            }
+            if (i + 1 >= n)
+                break;
+            const QChar next = m_rtf.at(i + 1);
+            if (next == QLatin1Char('\'')) {
+                const uchar byte = uchar(m_rtf.mid(i + 2, 2).toUInt(nullptr, 16));
+                i += 4;
+                if (m_skipChars > 0)
+                    --m_skipChars;
+                else
+                    m_bytes.append(char(byte));
+                continue;
+            }
+            flushBytes(state);
+            if (!next.isLetter()) {
+                i += 2;
+                symbol(state, next);
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < n && m_rtf.at(j).isLetter() && m_rtf.at(j).unicode() < 0x80)
+                ++j;
+            const QString word = m_rtf.mid(i + 1, j - i - 1);
+            bool hasParam = false;
+            int param = 0;
+            qsizetype k = j;
+            if (k < n && (m_rtf.at(k) == QLatin1Char('-') || m_rtf.at(k).isDigit())) {
+                ++k;
+                while (k < n && m_rtf.at(k).isDigit())
+                    ++k;
+                param = m_rtf.mid(j, k - j).toInt(&hasParam);
+            }
+            if (k < n && m_rtf.at(k) == QLatin1Char(' '))
+                ++k;
+            i = k;
+            if (word == QLatin1String("bin") && hasParam) {
+                const qsizetype count = std::clamp<qsizetype>(param, 0, n - i);
+                if (state.dest == RtfInDest::Pict)
+                    m_pict.binary += m_rtf.mid(i, count).toLatin1();
+                i += count;
+                continue;
+            }
+            if (word == QLatin1String("u") && hasParam) {
+                if (state.dest == RtfInDest::Text || state.dest == RtfInDest::FieldInst)
+                    text(state, QString(QChar(char16_t(param < 0 ? param + 65536 : param))));
+                m_skipChars = state.unicodeSkip;
+                continue;
+            }
+            m_skipChars = 0;
+            control(state, word, hasParam, param);
+        }
+        flushBytes(state);
+        finishSink(m_body);
+        if (m_header.document)
+            finishSink(m_header);
+        if (m_footer.document)
+            finishSink(m_footer);
+    }
+
+private:
+    QTextCharFormat defaultChars() const
+    {
+        QTextCharFormat format;
+        const QString family = m_fonts.value(m_defaultFont);
+        if (!family.isEmpty())
+            format.setFontFamilies(QStringList{family});
+        format.setFontPointSize(12);
+        return format;
+    }
+
+    void flushBytes(RtfInState &state)
+    {
+        if (m_bytes.isEmpty())
+            return;
+        int codePage = m_codePage;
+        if (state.font >= 0 && m_fontCodePages.value(state.font, 0) != 0)
+            codePage = m_fontCodePages.value(state.font);
+        const QByteArray bytes = m_bytes;
+        m_bytes.clear();
+        text(state, rtfInDecode(bytes, codePage));
+    }
+
+    void symbol(RtfInState &state, QChar next)
+    {
+        m_skipChars = 0;
+        switch (next.unicode()) {
+        case '*':
+            state.ignorable = true;
+            break;
+        case '~':
+            text(state, QString(QChar(0x00A0)));
+            break;
+        case '_':
+            text(state, QString(QChar(0x2011)));
+            break;
+        case '\\':
+        case '{':
+        case '}':
+            text(state, QString(next));
+            break;
+        case '\n':
+        case '\r':
+            paragraph(state);
+            break;
+        case '\t':
+            text(state, QStringLiteral("\t"));
+            break;
+        default: // \- \: \| and the like
+            break;
+        }
+    }
+
+    bool isDestinationWord(const QString &word) const
+    {
+        static const QSet<QString> known = {QStringLiteral("fldinst"), QStringLiteral("kvfield"),
+                                            QStringLiteral("shppict"), QStringLiteral("shpinst")};
+        return known.contains(word);
+    }
+
+    void control(RtfInState &state, const QString &word, bool hasParam, int param)
+    {
+        if (state.dest == RtfInDest::Skip)
+            return;
+        if (state.ignorable) {
+            state.ignorable = false;
+            if (!isDestinationWord(word)) {
+                state.dest = RtfInDest::Skip;
+                return;
+            }
+        }
+        static const QSet<QString> skipped = {
+            QStringLiteral("stylesheet"), QStringLiteral("info"), QStringLiteral("headerl"),
+            QStringLiteral("headerf"), QStringLiteral("footerl"), QStringLiteral("footerf"),
+            QStringLiteral("footnote"), QStringLiteral("annotation"), QStringLiteral("object"),
+            QStringLiteral("listtable"), QStringLiteral("listoverridetable"), QStringLiteral("revtbl"),
+            QStringLiteral("rsidtbl"), QStringLiteral("generator"), QStringLiteral("xmlnstbl"),
+            QStringLiteral("nonshppict"), QStringLiteral("shprslt"), QStringLiteral("filetbl"),
+            QStringLiteral("themedata"), QStringLiteral("colorschememapping"), QStringLiteral("latentstyles"),
+            QStringLiteral("datastore"), QStringLiteral("pgdsctbl"), QStringLiteral("template"),
+            QStringLiteral("txe"), QStringLiteral("xe"), QStringLiteral("tc"), QStringLiteral("bkmkstart"),
+            QStringLiteral("bkmkend"), QStringLiteral("pn"), QStringLiteral("picprop")};
+        if (skipped.contains(word)) {
+            state.dest = RtfInDest::Skip;
+            return;
+        }
+        switch (state.dest) {
+        case RtfInDest::FontTable:
+            fontTableWord(word, hasParam, param);
+            return;
+        case RtfInDest::ColorTable:
+            if (word == QLatin1String("red"))
+                m_red = param;
+            else if (word == QLatin1String("green"))
+                m_green = param;
+            else if (word == QLatin1String("blue"))
+                m_blue = param;
+            return;
+        case RtfInDest::Pict:
+            pictWord(word, hasParam, param);
+            return;
+        case RtfInDest::FieldData:
+        case RtfInDest::Ignore:
+            return;
+        default:
+            break;
+        }
+        if (destinationWord(state, word))
+            return;
+        if (state.dest == RtfInDest::ShapeName || state.dest == RtfInDest::ShapeValue)
+            return;
+        if (shapeWord(state, word, param))
+            return;
+        if (documentWord(word, hasParam, param))
+            return;
+        if (state.dest == RtfInDest::FieldInst)
+            return;
+        if (characterWord(state, word, hasParam, param))
+            return;
+        if (paragraphWord(state, word, hasParam, param))
+            return;
+        tableWord(state, word, param);
+    }
+
+    void fontTableWord(const QString &word, bool hasParam, int param)
+    {
+        if (word == QLatin1String("f") && hasParam) {
+            if (!m_fontName.isEmpty())
+                finishFont();
+            m_fontNumber = param;
+        } else if (word == QLatin1String("fcharset") && hasParam) {
+            m_fontCodePages.insert(m_fontNumber, rtfInCodePageOfCharset(param));
+        }
+    }
+
+    void pictWord(const QString &word, bool hasParam, int param)
+    {
+        if (word == QLatin1String("pngblip"))
+            m_pict.kind = "png";
+        else if (word == QLatin1String("jpegblip"))
+            m_pict.kind = "jpeg";
+        else if (word.endsWith(QLatin1String("blip")) || word == QLatin1String("wmetafile")
+                 || word == QLatin1String("dibitmap") || word == QLatin1String("wbitmap")
+                 || word == QLatin1String("macpict") || word == QLatin1String("pmmetafile"))
+            m_pict.kind = "other";
+        else if (!hasParam)
+            return;
+        else if (word == QLatin1String("picw"))
+            m_pict.pixelWidth = param;
+        else if (word == QLatin1String("pich"))
+            m_pict.pixelHeight = param;
+        else if (word == QLatin1String("picwgoal"))
+            m_pict.goalWidth = param;
+        else if (word == QLatin1String("pichgoal"))
+            m_pict.goalHeight = param;
+        else if (word == QLatin1String("picscalex"))
+            m_pict.scaleX = param;
+        else if (word == QLatin1String("picscaley"))
+            m_pict.scaleY = param;
+    }
+
+    // Words that open a destination; true when word was one.
+    bool destinationWord(RtfInState &state, const QString &word)
+    {
+        if (word == QLatin1String("fonttbl")) {
+            state.dest = RtfInDest::FontTable;
+        } else if (word == QLatin1String("colortbl")) {
+            state.dest = RtfInDest::ColorTable;
+            m_colors.clear();
+            m_red = m_green = m_blue = 0;
+        } else if (word == QLatin1String("header") || word == QLatin1String("headerr")) {
+            state.sink = sinkFor(m_header, m_content.header);
+            state.chars = defaultChars();
+            state.para = RtfInParaState();
+        } else if (word == QLatin1String("footer") || word == QLatin1String("footerr")) {
+            state.sink = sinkFor(m_footer, m_content.footer);
+            state.chars = defaultChars();
+            state.para = RtfInParaState();
+        } else if (word == QLatin1String("field")) {
+            m_fields.append(RtfInField());
+            state.field = int(m_fields.size()) - 1;
+            state.fieldResult = false;
+        } else if (word == QLatin1String("fldinst")) {
+            state.dest = RtfInDest::FieldInst;
+        } else if (word == QLatin1String("kvfield")) {
+            state.dest = RtfInDest::FieldData;
+            if (state.field >= 0)
+                m_fields[state.field].ours = true;
+        } else if (word == QLatin1String("fldrslt")) {
+            state.dest = RtfInDest::Text;
+            state.fieldResult = true;
+            if (state.field >= 0 && m_fields[state.field].ours && m_fields[state.field].id == 0)
+                m_fields[state.field].id = ++m_fieldCount;
+        } else if (word == QLatin1String("pict")) {
+            state.dest = RtfInDest::Pict;
+            m_pict = RtfInPict();
+        } else if (word == QLatin1String("shppict")) {
+            state.dest = RtfInDest::Text;
+        } else if (word == QLatin1String("shp")) {
+            state.inShape = true;
+            m_shape = RtfInShape();
+        } else if (word == QLatin1String("shpinst")) {
+            // Its words are read below; its text is never shown.
+            state.inShape = true;
+            m_inShapeInstruction = true;
+        } else if (word == QLatin1String("sn")) {
+            state.dest = RtfInDest::ShapeName;
+            m_shape.propertyName.clear();
+        } else if (word == QLatin1String("sv")) {
+            state.dest = RtfInDest::ShapeValue;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool shapeWord(RtfInState &state, const QString &word, int param)
+    {
+        if (!state.inShape)
+            return false;
+        if (word == QLatin1String("shpleft"))
+            m_shape.left = param;
+        else if (word == QLatin1String("shptop"))
+            m_shape.top = param;
+        else if (word == QLatin1String("shpright"))
+            m_shape.right = param;
+        else if (word == QLatin1String("shpbottom"))
+            m_shape.bottom = param;
+        else
+            return word.startsWith(QLatin1String("shp"));
+        return true;
+    }
+
+    bool documentWord(const QString &word, bool hasParam, int param)
+    {
+        if (word == QLatin1String("ansicpg") && hasParam)
+            m_codePage = param;
+        else if (word == QLatin1String("deff") && hasParam)
+            m_defaultFont = param;
+        else if (word == QLatin1String("paperw") && hasParam)
+            m_page[0] = param;
+        else if (word == QLatin1String("paperh") && hasParam)
+            m_page[1] = param;
+        else if (word == QLatin1String("margl") && hasParam)
+            m_page[2] = param;
+        else if (word == QLatin1String("margt") && hasParam)
+            m_page[3] = param;
+        else if (word == QLatin1String("margr") && hasParam)
+            m_page[4] = param;
+        else if (word == QLatin1String("margb") && hasParam)
+            m_page[5] = param;
+        else
+            return false;
+        return true;
+    }
+
+    bool characterWord(RtfInState &state, const QString &word, bool hasParam, int param)
+    {
+        const bool on = !hasParam || param != 0;
+        QTextCharFormat &f = state.chars;
+        if (word == QLatin1String("plain")) {
+            f = defaultChars();
+            state.font = -1;
+        } else if (word == QLatin1String("b")) {
+            f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        } else if (word == QLatin1String("i")) {
+            f.setFontItalic(on);
+        } else if (word == QLatin1String("ul") || word == QLatin1String("uld") || word == QLatin1String("uldb")
+                   || word == QLatin1String("ulw") || word == QLatin1String("uldash")) {
+            f.setFontUnderline(on);
+        } else if (word == QLatin1String("ulnone")) {
+            f.setFontUnderline(false);
+        } else if (word == QLatin1String("strike")) {
+            f.setFontStrikeOut(on);
+        } else if (word == QLatin1String("fs") && hasParam) {
+            if (param > 0)
+                f.setFontPointSize(param / 2.0);
+        } else if (word == QLatin1String("f") && hasParam) {
+            state.font = param;
+            const QString family = m_fonts.value(param);
+            if (!family.isEmpty())
+                f.setFontFamilies(QStringList{family});
+        } else if (word == QLatin1String("cf") && hasParam) {
+            if (param > 0 && param < m_colors.size())
+                f.setForeground(m_colors.at(param));
+            else
+                f.clearForeground();
+        } else if (word == QLatin1String("super")) {
+            f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        } else if (word == QLatin1String("sub")) {
+            f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        } else if (word == QLatin1String("nosupersub")) {
+            f.setVerticalAlignment(QTextCharFormat::AlignNormal);
+        } else if (word == QLatin1String("uc") && hasParam) {
+            state.unicodeSkip = param;
+        } else if (word == QLatin1String("tab")) {
+            text(state, QStringLiteral("\t"));
+        } else if (word == QLatin1String("line")) {
+            text(state, QString(QChar(QChar::LineSeparator)));
+        } else if (word == QLatin1String("emdash")) {
+            text(state, QString(QChar(0x2014)));
+        } else if (word == QLatin1String("endash")) {
+            text(state, QString(QChar(0x2013)));
+        } else if (word == QLatin1String("bullet")) {
+            text(state, QString(QChar(0x2022)));
+        } else if (word == QLatin1String("lquote")) {
+            text(state, QString(QChar(0x2018)));
+        } else if (word == QLatin1String("rquote")) {
+            text(state, QString(QChar(0x2019)));
+        } else if (word == QLatin1String("ldblquote")) {
+            text(state, QString(QChar(0x201C)));
+        } else if (word == QLatin1String("rdblquote")) {
+            text(state, QString(QChar(0x201D)));
+        } else if (word == QLatin1String("emspace") || word == QLatin1String("enspace")) {
+            text(state, QStringLiteral(" "));
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool paragraphWord(RtfInState &state, const QString &word, bool hasParam, int param)
+    {
+        RtfInParaState &p = state.para;
+        if (word == QLatin1String("par")) {
+            paragraph(state);
+        } else if (word == QLatin1String("pard")) {
+            p = RtfInParaState();
+        } else if (word == QLatin1String("ql")) {
+            p.align = Qt::AlignLeft;
+        } else if (word == QLatin1String("qr")) {
+            p.align = Qt::AlignRight;
+        } else if (word == QLatin1String("qc")) {
+            p.align = Qt::AlignHCenter;
+        } else if (word == QLatin1String("qj")) {
+            p.align = Qt::AlignJustify;
+        } else if (word == QLatin1String("li") && hasParam) {
+            p.left = param;
+        } else if (word == QLatin1String("ri") && hasParam) {
+            p.right = param;
+        } else if (word == QLatin1String("fi") && hasParam) {
+            p.indent = param;
+        } else if (word == QLatin1String("sb") && hasParam) {
+            p.before = param;
+        } else if (word == QLatin1String("sa") && hasParam) {
+            p.after = param;
+        } else if (word == QLatin1String("sl") && hasParam) {
+            p.lineSpacing = param;
+        } else if (word == QLatin1String("slmult") && hasParam) {
+            p.lineMultiple = param != 0;
+        } else if (word == QLatin1String("intbl")) {
+            p.inTable = true;
+        } else if (word == QLatin1String("pagebb")) {
+            p.pageBreakBefore = true;
+        } else if (word == QLatin1String("page") || word == QLatin1String("sect")) {
+            RtfInSink &sink = *state.sink;
+            if (!sink.pending.pieces.isEmpty())
+                paragraph(state);
+            sink.pending.pageBreakBefore = true;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void tableWord(RtfInState &state, const QString &word, int param)
+    {
+        if (word == QLatin1String("trowd")) {
+            m_rowEdges.clear();
+            m_rowBordered = false;
+            m_borderContext = false;
+        } else if (word == QLatin1String("cellx")) {
+            m_rowEdges.append(param);
+            m_borderContext = false;
+        } else if (word.startsWith(QLatin1String("trbrdr")) || word.startsWith(QLatin1String("clbrdr"))) {
+            m_borderContext = true;
+        } else if (word == QLatin1String("brdrnone") || word == QLatin1String("brdrnil")) {
+            m_borderContext = false;
+        } else if (word.startsWith(QLatin1String("brdr")) && word != QLatin1String("brdrw")
+                   && word != QLatin1String("brdrcf")) {
+            if (m_borderContext)
+                m_rowBordered = true;
+        } else if (word == QLatin1String("cell") || word == QLatin1String("nestcell")) {
+            cell(state);
+        } else if (word == QLatin1String("row") || word == QLatin1String("nestrow")) {
+            row(state);
+        }
+    }
+
+    RtfInSink *sinkFor(RtfInSink &sink, std::unique_ptr<QTextDocument> &document)
+    {
+        if (!sink.document) {
+            document = std::make_unique<QTextDocument>();
+            sink.document = document.get();
+            sink.cursor = QTextCursor(sink.document);
+        }
+        return &sink;
+    }
+
+    void text(RtfInState &state, const QString &chars)
+    {
+        switch (state.dest) {
+        case RtfInDest::Text:
+            break;
+        case RtfInDest::FontTable:
+            for (const QChar c : chars) {
+                if (c == QLatin1Char(';'))
+                    finishFont();
+                else
+                    m_fontName += c;
+            }
+            return;
+        case RtfInDest::ColorTable:
+            for (const QChar c : chars) {
+                if (c == QLatin1Char(';')) {
+                    m_colors.append(QColor(m_red, m_green, m_blue));
+                    m_red = m_green = m_blue = 0;
+                }
+            }
+            return;
+        case RtfInDest::FieldInst:
+            if (state.field >= 0)
+                m_fields[state.field].instruction += chars;
+            return;
+        case RtfInDest::FieldData:
+            if (state.field >= 0)
+                m_fields[state.field].dataHex += chars.toLatin1();
+            return;
+        case RtfInDest::Pict:
+            m_pict.hex += chars.toLatin1();
+            return;
+        case RtfInDest::ShapeName:
+            m_shape.propertyName += chars;
+            return;
+        default:
+            return;
+        }
+        if (m_inShapeInstruction && state.inShape)
+            return;
+        QTextCharFormat format = state.chars;
+        if (state.fieldResult && state.field >= 0 && m_fields[state.field].ours) {
+            const RtfInField &field = m_fields[state.field];
+            format.setProperty(RichProperty::FieldId, field.id);
+            format.setProperty(RichProperty::FieldData, QString::fromUtf8(QByteArray::fromHex(field.dataHex)));
+        }
+        QList<RtfInPiece> &pieces = state.sink->pending.pieces;
+        if (!pieces.isEmpty() && pieces.last().image.isEmpty() && pieces.last().format == format)
+            pieces.last().text += chars;
+        else
+            pieces.append(RtfInPiece{chars, format, QString(), QSizeF()});
+    }
+
+    void closeGroup(const RtfInState &inner, RtfInState &outer)
+    {
+        if (inner.dest == RtfInDest::FontTable && outer.dest != RtfInDest::FontTable && !m_fontName.isEmpty())
+            finishFont();
+        if (inner.dest == RtfInDest::Pict && outer.dest != RtfInDest::Pict)
+            finishPicture(inner);
+        if (inner.inShape && !outer.inShape)
+            m_inShapeInstruction = false;
+        if (inner.dest == RtfInDest::ShapeName)
+            m_shape.propertyName = m_shape.propertyName.trimmed();
+    }
+
+    void finishFont()
+    {
+        QString name = m_fontName.trimmed();
+        m_fonts.insert(m_fontNumber, name);
+        m_fontName.clear();
+    }
+
+    void finishPicture(const RtfInState &state)
+    {
+        if (m_pict.kind != "png" && m_pict.kind != "jpeg")
+            return;
+        QByteArray bytes = m_pict.binary.isEmpty() ? QByteArray::fromHex(m_pict.hex) : m_pict.binary;
+        RtfInSink &sink = *state.sink;
+        const bool fixed = state.inShape && m_shape.propertyName == QLatin1String("pib");
+        QTextDocument &owner = fixed ? *m_content.body : *sink.document;
+        const QString name = addPicture(owner, bytes, m_store);
+        if (name.isEmpty())
+            return;
+        if (fixed) {
+            const QRectF rect(QPointF(m_shape.left, m_shape.top), QPointF(m_shape.right, m_shape.bottom));
+            m_content.fixed.append(FixedPicture{rect.normalized(), name});
+            return;
+        }
+        const QImage image = pictureImage(owner, name);
+        double width = m_pict.goalWidth > 0 ? m_pict.goalWidth : image.width() * 15.0;
+        double height = m_pict.goalHeight > 0 ? m_pict.goalHeight : image.height() * 15.0;
+        width *= m_pict.scaleX / 100.0;
+        height *= m_pict.scaleY / 100.0;
+        sink.pending.pieces.append(
+            RtfInPiece{QString(), state.chars, name, QSizeF(width, height) / twipsPerFormatUnit});
+    }
+
+    RtfInPara takePending(RtfInState &state)
+    {
+        RtfInSink &sink = *state.sink;
+        RtfInPara para = sink.pending;
+        const RtfInParaState &p = state.para;
+        QTextBlockFormat &f = para.format;
+        f.setAlignment(p.align);
+        const double unit = twipsPerFormatUnit;
+        if (p.left != 0)
+            f.setLeftMargin(p.left / unit);
+        if (p.right != 0)
+            f.setRightMargin(p.right / unit);
+        if (p.indent != 0)
+            f.setTextIndent(p.indent / unit);
+        if (p.before != 0)
+            f.setTopMargin(p.before / unit);
+        if (p.after != 0)
+            f.setBottomMargin(p.after / unit);
+        if (p.lineSpacing != 0) {
+            if (p.lineMultiple)
+                f.setLineHeight(std::abs(p.lineSpacing) * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+            else if (p.lineSpacing > 0)
+                f.setLineHeight(p.lineSpacing / unit, QTextBlockFormat::MinimumHeight);
+            else
+                f.setLineHeight(-p.lineSpacing / unit, QTextBlockFormat::FixedHeight);
+        }
+        if (para.pageBreakBefore || p.pageBreakBefore)
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        para.mark = state.chars;
+        sink.pending = RtfInPara();
+        return para;
+    }
+
+    void paragraph(RtfInState &state)
+    {
+        if (state.dest != RtfInDest::Text || (m_inShapeInstruction && state.inShape))
+            return;
+        RtfInSink &sink = *state.sink;
+        const bool inTable = state.para.inTable;
+        RtfInPara para = takePending(state);
+        if (inTable) {
+            sink.cell.paras.append(para);
+            return;
+        }
+        flushTable(sink);
+        emitParagraph(sink, para);
+    }
+
+    void cell(RtfInState &state)
+    {
+        if (state.dest != RtfInDest::Text)
+            return;
+        RtfInSink &sink = *state.sink;
+        sink.cell.paras.append(takePending(state));
+        sink.rowCells.append(sink.cell);
+        sink.cell = RtfInCell();
+    }
+
+    void row(RtfInState &state)
+    {
+        if (state.dest != RtfInDest::Text)
+            return;
+        RtfInSink &sink = *state.sink;
+        if (!sink.cell.paras.isEmpty()) {
+            sink.rowCells.append(sink.cell);
+            sink.cell = RtfInCell();
+        }
+        if (sink.rowCells.isEmpty())
+            return;
+        sink.rows.append(RtfInRow{sink.rowCells, m_rowEdges, m_rowBordered});
+        sink.rowCells.clear();
+    }
+
+    static void writeParagraphInto(QTextCursor &cursor, const RtfInPara &para)
+    {
+        for (const RtfInPiece &piece : para.pieces) {
+            if (!piece.image.isEmpty()) {
+                QTextImageFormat image;
+                image.merge(piece.format);
+                image.setName(piece.image);
+                image.setWidth(piece.imageSize.width());
+                image.setHeight(piece.imageSize.height());
+                cursor.insertImage(image);
+            } else {
+                cursor.insertText(piece.text, piece.format);
+            }
+        }
+    }
+
+    static void emitParagraph(RtfInSink &sink, const RtfInPara &para)
+    {
+        if (sink.blockUnused) {
+            sink.cursor.setBlockFormat(para.format);
+            sink.cursor.setBlockCharFormat(para.mark);
+            sink.blockUnused = false;
+        } else {
+            sink.cursor.insertBlock(para.format, para.mark);
+        }
+        writeParagraphInto(sink.cursor, para);
+    }
+
+    static void flushTable(RtfInSink &sink)
+    {
+        if (!sink.cell.paras.isEmpty()) {
+            sink.rowCells.append(sink.cell);
+            sink.cell = RtfInCell();
+        }
+        if (!sink.rowCells.isEmpty()) {
+            sink.rows.append(RtfInRow{sink.rowCells, {}, false});
+            sink.rowCells.clear();
+        }
+        if (sink.rows.isEmpty())
+            return;
+        const QList<RtfInRow> rows = sink.rows;
+        sink.rows.clear();
+        int columns = 0;
+        const RtfInRow *widest = &rows.first();
+        bool bordered = false;
+        for (const RtfInRow &row : rows) {
+            columns = std::max<int>(columns, int(row.cells.size()));
+            if (row.rightEdges.size() > widest->rightEdges.size())
+                widest = &row;
+            bordered = bordered || row.bordered;
+        }
+        QTextTableFormat format;
+        format.setBorder(bordered ? 1 : 0);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderCollapse(true);
+        format.setCellSpacing(0);
+        format.setCellPadding(0);
+        if (widest->rightEdges.size() == columns) {
+            QList<QTextLength> widths;
+            double left = 0;
+            for (const double edge : widest->rightEdges) {
+                widths.append(QTextLength(QTextLength::FixedLength, std::max(1.0, edge - left) / twipsPerFormatUnit));
+                left = edge;
+            }
+            format.setColumnWidthConstraints(widths);
+        }
+        if (!sink.blockUnused) {
+            // The table goes after the written paragraph.
+            sink.cursor.movePosition(QTextCursor::End);
+        }
+        QTextTable *table = sink.cursor.insertTable(int(rows.size()), columns, format);
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < columns; ++c) {
+                QTextTableCell cell = table->cellAt(r, c);
+                QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                cellFormat.setLeftPadding(tableCellPadding / twipsPerFormatUnit);
+                cellFormat.setRightPadding(tableCellPadding / twipsPerFormatUnit);
+                cell.setFormat(cellFormat);
+                if (c >= rows[r].cells.size())
+                    continue;
+                QTextCursor cursor = cell.firstCursorPosition();
+                bool first = true;
+                for (const RtfInPara &para : rows[r].cells[c].paras) {
+                    if (first) {
+                        cursor.setBlockFormat(para.format);
+                        cursor.setBlockCharFormat(para.mark);
+                        first = false;
+                    } else {
+                        cursor.insertBlock(para.format, para.mark);
+                    }
+                    writeParagraphInto(cursor, para);
+                }
+            }
+        }
+        sink.cursor = table->lastCursorPosition();
+        sink.cursor.movePosition(QTextCursor::NextBlock);
+        sink.blockUnused = true;
+    }
+
+    static void finishSink(RtfInSink &sink)
+    {
+        if (!sink.pending.pieces.isEmpty()) {
+            RtfInPara para = sink.pending;
+            sink.pending = RtfInPara();
+            if (!sink.rows.isEmpty() || !sink.rowCells.isEmpty() || !sink.cell.paras.isEmpty())
+                flushTable(sink);
+            emitParagraph(sink, para);
+        }
+        flushTable(sink);
+    }
+
+public:
+    static constexpr double tableCellPadding = 108;
+
+private:
+    const QString &m_rtf;
+    RichContent &m_content;
+    PictureStore *m_store;
+    std::array<double, 6> &m_page;
+    RtfInSink m_body;
+    RtfInSink m_header;
+    RtfInSink m_footer;
+    QHash<int, QString> m_fonts;
+    QHash<int, int> m_fontCodePages;
+    int m_defaultFont = 0;
+    int m_fontNumber = 0;
+    QString m_fontName;
+    QList<QColor> m_colors;
+    int m_red = 0, m_green = 0, m_blue = 0;
+    int m_codePage = 1252;
+    QByteArray m_bytes;
+    int m_skipChars = 0;
+    QList<RtfInField> m_fields;
+    int m_fieldCount = 0;
+    RtfInPict m_pict;
+    RtfInShape m_shape;
+    bool m_inShapeInstruction = false;
+    QList<double> m_rowEdges;
+    bool m_rowBordered = false;
+    bool m_borderContext = false;
+};
+
+} // namespace
+
+bool RtfReader::read(const QString &rtf, RichContent &content)
+{
+    m_pageAttributes = {};
+    if (!isRtf(rtf)) {
+        m_error = QStringLiteral("The text is not in Rich Text Format.");
+        return false;
+    }
+    m_error.clear();
+    RichContent read;
+    prepareForTwips(*read.body, QStringLiteral("Times New Roman"), 12);
+    RtfInParser(rtf, read, m_store, m_pageAttributes).run();
+    if (read.header)
+        prepareForTwips(*read.header, QStringLiteral("Times New Roman"), 12);
+    if (read.footer)
+        prepareForTwips(*read.footer, QStringLiteral("Times New Roman"), 12);
+    content = std::move(read);
+    return true;
+}
+
+RichContent richContentOf(const QString &content, PictureStore *store)
+{
+    RichContent out;
+    if (isRtf(content) && RtfReader(store).read(content, out))
+        return out;
+    if (content.trimmed().startsWith(QLatin1Char('<')))
+        out.body->setHtml(content);
+    else
+        out.body->setPlainText(content);
+    return out;
+}
+
+} // namespace ReportDoc
