@@ -1,0 +1,142 @@
+#pragma once
+
+#include "reportdoc/pagemodel.h"
+#include "reportdoc/richdocument.h"
+
+#include <QObject>
+#include <QString>
+#include <QTextCursor>
+
+#include <array>
+#include <memory>
+
+class QTextDocument;
+class QTextTable;
+
+// The document side of the rich-text editor: a main text with its header, footer and fixed
+// pictures, the page it is laid out on (in twips, for the twips device, so its line and page
+// breaks are those of every preview, print and PDF), merge fields, tables, the kinds of its undo
+// steps and its file formats. It needs no widget.
+class RichTextDocument : public QObject
+{
+    Q_OBJECT
+public:
+    // File and memory formats.
+    enum Format { PlainText = 1, CompleteCopy = 3, Html = 4, Rtf = 5, WordDoc = 9 };
+    // Kinds of undo steps; redo kinds are 10, 11 and 12.
+    enum UndoKind { NoUndo = 0, Input = 1, Deletion = 2, Formatting = 3 };
+    // Header and footer flags.
+    enum HeaderFooterFlag { HasHeader = 1, HasFooter = 2, OnFirstPage = 4 };
+
+    explicit RichTextDocument(QObject *parent = nullptr);
+    ~RichTextDocument() override;
+
+    QTextDocument *body() const { return m_content.body.get(); }
+    QTextDocument *header() const { return m_content.header.get(); }
+    QTextDocument *footer() const { return m_content.footer.get(); }
+    const QList<ReportDoc::FixedPicture> &fixedPictures() const { return m_content.fixed; }
+
+    // Page size and margins, twips.
+    const ReportDoc::PageGeometry &page() const { return m_page; }
+    void setPage(const ReportDoc::PageGeometry &page);
+    int pageCount() const;
+    // The pages as the page model holds them: one page per page, each its rich item.
+    ReportDoc::Document pageModel() const;
+
+    // Replaces the document, or with insert puts the content in at the caret. A text that is not
+    // in its format (RTF, Word DOC) leaves the document as it was and returns false.
+    bool load(const QByteArray &bytes, int format = Rtf, bool insert = false, QTextCursor *caret = nullptr);
+    QByteArray save(int format = Rtf) const;
+    bool loadFile(const QString &name, qint64 offset, int format, bool insert = false, QTextCursor *caret = nullptr);
+    // Writes from offset on (what lies before stays); false when the file cannot be written.
+    bool saveFile(const QString &name, qint64 offset, int format = Rtf);
+    QString rtf() const;
+    bool setRtf(const QString &rtf);
+    void clear();
+    // Page attributes carried into a saved file and out of a loaded one (0 to 5: width, height,
+    // left, top, right and bottom margin; 0 when a file carried none).
+    double loadSaveAttribute(int index) const;
+    void setLoadSaveAttribute(int index, double value);
+    // The folder relative picture names resolve against; false when it cannot be read.
+    bool setViewImagePath(const QString &folder);
+    QString viewImagePath() const { return m_imagePath; }
+    static QString imageFilters();
+
+    // Merge fields: runs of text that carry a field id and data.
+    bool insertField(QTextCursor &caret, const QString &text);
+    int nextField(int afterId) const;
+    int fieldAt(int position) const; // the field holding the character at position, or 0
+    QString fieldText(int id) const;
+    QString fieldData(int id) const;
+    void setFieldData(int id, const QString &data);
+    // The field's characters, [start, end) as document positions; (-1, -1) when there is none.
+    std::pair<int, int> fieldRange(int id) const;
+    bool deleteField(int id);
+    // The last field whose data equals name exactly, or 0.
+    int findField(const QString &name) const;
+    // True when an edit of [from, to) (an insertion when equal) would cut into a field.
+    bool breaksField(int from, int to) const;
+
+    // Undo steps and their kinds. Edits say their kind before they happen.
+    void setNextKind(int kind) { m_nextKind = kind; }
+    int undoKind() const;
+    int redoKind() const;
+    void undo(QTextCursor *caret = nullptr);
+    void redo(QTextCursor *caret = nullptr);
+
+    // Header and footer.
+    int headerFooter() const;
+    void setHeaderFooter(int flags);
+
+    // Pictures: as a character at the caret, or fixed on the page at a place in document twips.
+    bool insertPicture(QTextCursor &caret, const QByteArray &bytes);
+    bool insertFixedPicture(const QByteArray &bytes, const QPointF &position);
+
+    // Tables: id is the table's number in document order from 1, 0 when the caret is in none.
+    static QTextTable *tableAt(const QTextCursor &caret);
+    int tableId(const QTextCursor &caret) const;
+    bool canInsertTable(const QTextCursor &caret) const;
+    bool insertTable(QTextCursor &caret, int rows, int columns);
+    bool insertRow(QTextCursor &caret, int where);    // 1 above, 2 below
+    bool insertColumn(QTextCursor &caret, int where); // 1 left, 2 right
+    bool deleteRows(QTextCursor &caret);
+    bool canDeleteColumn(const QTextCursor &caret) const;
+    bool deleteColumn(QTextCursor &caret);
+    static void selectTable(QTextCursor &caret);
+    static void selectRow(QTextCursor &caret);
+    static void selectCell(QTextCursor &caret);
+
+    // Control characters shown (tabs, spaces, paragraph marks).
+    bool controlCharacters() const { return m_controlCharacters; }
+    void setControlCharacters(bool shown);
+
+    QString error() const { return m_error; }
+
+signals:
+    // The content changed (not when it was loaded).
+    void changed();
+    void pageChanged();
+
+private:
+    void adopt(ReportDoc::RichContent content);
+    void prepare(QTextDocument &document);
+    void applyPage();
+    void connectBody();
+    void renumberFields();
+    bool insertContent(ReportDoc::RichContent content, QTextCursor &caret);
+    ReportDoc::RichContent copyContent() const;
+    bool readHtml(const QByteArray &bytes, ReportDoc::RichContent &content);
+    QByteArray writeHtml(const QString &pictureFolder, const QString &pictureLink) const;
+
+    ReportDoc::RichContent m_content;
+    ReportDoc::PageGeometry m_page;
+    std::array<double, 6> m_attributes{};
+    QString m_imagePath;
+    QString m_error;
+    int m_nextKind = Input;
+    QList<int> m_undoKinds;
+    QList<int> m_redoKinds;
+    bool m_loading = false;
+    bool m_controlCharacters = false;
+    int m_headerFooterFlags = 0;
+};

@@ -1,0 +1,459 @@
+#include "reportdoc/renderer.h"
+#include "reportdoc/rtf.h"
+#include "stationery/richtextcontrol.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
+
+#include <cmath>
+
+namespace {
+
+QByteArray richTestPicture(const QColor &color, const char *format = "PNG")
+{
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+void richTestType(RichTextControl &control, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        control.handleKey(&event);
+    }
+}
+
+void richTestKey(RichTextControl &control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    control.handleKey(&event);
+}
+
+// The texts of the first and last line that a text document lays out on page n.
+QStringList richTestPageEnds(const QTextDocument &document, double pageHeight, int page)
+{
+    QStringList lines;
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QRectF rect = layout->blockBoundingRect(block);
+        const QTextLayout *text = block.layout();
+        for (int i = 0; text && i < text->lineCount(); ++i) {
+            const QTextLine line = text->lineAt(i);
+            if (int(std::floor((rect.top() + line.y() + 1) / pageHeight)) + 1 == page)
+                lines.append(block.text().mid(line.textStart(), line.textLength()).trimmed());
+        }
+    }
+    return lines.isEmpty() ? QStringList() : QStringList{lines.first(), lines.last()};
+}
+
+// A letter of three pages with a table and a picture.
+void richTestLetter(RichTextControl &control)
+{
+    QTextCursor cursor = control.textCursor();
+    for (int i = 1; i <= 60; ++i)
+        cursor.insertText(QStringLiteral("Paragraph %1 of the letter, long enough to wrap across the line once or twice "
+                                         "when it is laid out on a page of Letter size.\n")
+                              .arg(i));
+    control.setTextCursor(cursor);
+    QVERIFY(control.insertTable(3, 2));
+    cursor = control.textCursor();
+    cursor.insertText(QStringLiteral("Cell one"));
+    control.setTextCursor(cursor);
+    cursor.movePosition(QTextCursor::End);
+    control.document().insertPicture(cursor, richTestPicture(Qt::red));
+    cursor.insertText(QStringLiteral("\nThe end."));
+    control.setTextCursor(cursor);
+}
+
+} // namespace
+
+class RichTextTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pagesAgreeWithThePageModel()
+    {
+        RichTextControl control;
+        control.resize(800, 600);
+        richTestLetter(control);
+        const int pages = control.document().pageCount();
+        QCOMPARE(pages, 3);
+        const ReportDoc::Document model = control.document().pageModel();
+        QCOMPARE(model.pageCount(), pages);
+        const auto &item = std::get<ReportDoc::RichTextItem>(model.pages.first().items.first());
+        QCOMPARE(item.document->pageCount(), pages);
+        for (int n = 1; n <= pages; ++n) {
+            const QStringList editing = control.pageLines(n);
+            QVERIFY(!editing.isEmpty());
+            QCOMPARE(richTestPageEnds(item.document->body(), 15840, n), (QStringList{editing.first(), editing.last()}));
+            QCOMPARE(std::get<ReportDoc::RichTextItem>(model.pages.at(n - 1).items.first()).page, n);
+        }
+        // A page is drawn from the shared document.
+        const QImage image = ReportDoc::renderPage(model.pages.last(), 36);
+        bool red = false;
+        for (int y = 0; y < image.height() && !red; ++y)
+            for (int x = 0; x < image.width() && !red; ++x)
+                red = image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 80;
+        QVERIFY(red);
+    }
+
+    void pageGeometry()
+    {
+        RichTextDocument document;
+        document.setPage(ReportDoc::PageGeometry{7200, 5040, 360, 360, 360, 360});
+        QCOMPARE(document.body()->pageSize(), QSizeF(7200, 5040));
+        const ReportDoc::Document model = document.pageModel();
+        QCOMPARE(model.pages.first().size, QSizeF(7200, 5040));
+    }
+
+    void formats_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("RTF") << int(RichTextDocument::Rtf) << "card.rtf";
+        QTest::newRow("complete copy") << int(RichTextDocument::CompleteCopy) << "card.abc";
+        QTest::newRow("HTML") << int(RichTextDocument::Html) << "card.html";
+        QTest::newRow("Word DOC") << int(RichTextDocument::WordDoc) << "card.doc";
+    }
+    void formats()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, file);
+        RichTextDocument document;
+        QTextCursor cursor(document.body());
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        bold.setFontPointSize(14);
+        cursor.insertText(QStringLiteral("Dear "), bold);
+        document.insertField(cursor, QStringLiteral("<Guest's Name Here>"));
+        document.setFieldData(document.nextField(0), QStringLiteral("<Guest's Name Here>"));
+        QVERIFY(document.insertPicture(cursor, richTestPicture(Qt::blue)));
+        document.setPage(ReportDoc::PageGeometry{12240, 15840, 1000, 1100, 1200, 1300});
+        const QString before = document.body()->toPlainText();
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(file);
+        QVERIFY(document.saveFile(path, 0, format));
+        RichTextDocument read;
+        QVERIFY(read.setViewImagePath(dir.path()));
+        QVERIFY2(read.loadFile(path, 0, format), qPrintable(read.error()));
+        QCOMPARE(read.body()->toPlainText(), before);
+        const QTextCursor first = read.body()->find(QStringLiteral("Dear"));
+        QCOMPARE(first.charFormat().fontWeight(), int(QFont::Bold));
+        bool picture = false;
+        for (auto it = read.body()->begin().begin(); !it.atEnd(); ++it)
+            picture = picture || (it.fragment().charFormat().isImageFormat()
+                                  && !ReportDoc::pictureImage(*read.body(), it.fragment().charFormat().toImageFormat().name()).isNull());
+        QVERIFY(picture);
+        if (format != RichTextDocument::Html) {
+            QCOMPARE(read.nextField(0), 1);
+            QCOMPARE(read.fieldData(1), QStringLiteral("<Guest's Name Here>"));
+        }
+        if (format == RichTextDocument::CompleteCopy)
+            QCOMPARE(read.page().left, 1000.0);
+        // The stored form (RTF from memory) keeps the picture whatever the file was.
+        QVERIFY(read.rtf().contains(QStringLiteral("\\pict")));
+    }
+
+    void pageAttributes()
+    {
+        RichTextDocument document;
+        QTextCursor(document.body()).insertText(QStringLiteral("x"));
+        const double values[6] = {12240, 15840, 1440, 720, 1080, 360};
+        for (int i = 0; i < 6; ++i)
+            document.setLoadSaveAttribute(i, values[i]);
+        QTemporaryDir dir;
+        QVERIFY(document.saveFile(dir.filePath(QStringLiteral("a.rtf")), 0, RichTextDocument::Rtf));
+        QVERIFY(document.saveFile(dir.filePath(QStringLiteral("a.html")), 0, RichTextDocument::Html));
+        QVERIFY(document.saveFile(dir.filePath(QStringLiteral("a.txt")), 0, RichTextDocument::PlainText));
+        RichTextDocument read;
+        for (const char *name : {"a.rtf", "a.html"}) {
+            QVERIFY(read.loadFile(dir.filePath(QLatin1String(name)), 0,
+                                  QByteArray(name).endsWith("rtf") ? RichTextDocument::Rtf : RichTextDocument::Html));
+            for (int i = 0; i < 6; ++i)
+                QCOMPARE(read.loadSaveAttribute(i), values[i]);
+        }
+        QVERIFY(read.loadFile(dir.filePath(QStringLiteral("a.txt")), 0, RichTextDocument::PlainText));
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(read.loadSaveAttribute(i), 0.0);
+    }
+
+    void plainText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9") << QString::fromUtf8("café");
+        QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xef\xbb\xbf" "caf\xc3\xa9") << QString::fromUtf8("café");
+        QTest::newRow("Windows-1252") << QByteArray("caf\xe9 \x80") << QString::fromUtf8("café €");
+    }
+    void plainText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        RichTextDocument document;
+        QVERIFY(document.load(bytes, RichTextDocument::PlainText));
+        QCOMPARE(document.body()->toPlainText(), text);
+        QCOMPARE(document.save(RichTextDocument::PlainText), text.toUtf8());
+    }
+
+    void notInItsFormatLeavesTheDocument_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("format");
+        QTest::newRow("text named .rtf") << QByteArray("not rich text") << int(RichTextDocument::Rtf);
+        QTest::newRow("Word 97-2003 binary") << QByteArray("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\x00\x00", 10) << int(RichTextDocument::WordDoc);
+    }
+    void notInItsFormatLeavesTheDocument()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, format);
+        RichTextDocument document;
+        QTextCursor(document.body()).insertText(QStringLiteral("kept"));
+        QVERIFY(!document.load(bytes, format));
+        QCOMPARE(document.body()->toPlainText(), QStringLiteral("kept"));
+        QVERIFY(!document.error().isEmpty());
+    }
+
+    void saveAtAnOffsetKeepsWhatLiesBefore()
+    {
+        RichTextDocument document;
+        QTextCursor(document.body()).insertText(QStringLiteral("own format"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("card.abc"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x17\x00\x00\x00", 4));
+        file.close();
+        QVERIFY(document.saveFile(path, 4, RichTextDocument::Rtf));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith(QByteArray("\x17\x00\x00\x00{\\rtf1", 10)));
+        RichTextDocument read;
+        QVERIFY(read.loadFile(path, 4, RichTextDocument::Rtf));
+        QCOMPARE(read.body()->toPlainText(), QStringLiteral("own format"));
+    }
+
+    void mergeFields()
+    {
+        RichTextControl control;
+        RichTextDocument &document = control.document();
+        richTestType(control, QStringLiteral("Dear "));
+        for (const QString &placeholder : {QStringLiteral("<Guest's Name Here>"), QStringLiteral("<Menu Selection>"),
+                                           QStringLiteral("<Table#>"), QStringLiteral("<Seat#>")}) {
+            QVERIFY(control.insertField(placeholder));
+            richTestType(control, QStringLiteral(" "));
+        }
+        QCOMPARE(document.body()->toPlainText(),
+                 QStringLiteral("Dear <Guest's Name Here> <Menu Selection> <Table#> <Seat#> "));
+        QList<int> ids;
+        for (int id = document.nextField(0); id != 0; id = document.nextField(id))
+            ids.append(id);
+        QCOMPARE(ids, (QList<int>{1, 2, 3, 4}));
+        QCOMPARE(document.fieldText(3), QStringLiteral("<Table#>"));
+
+        // Typing inside a field is refused; at its end the text goes outside it.
+        const auto [start, end] = document.fieldRange(1);
+        QTextCursor cursor(document.body());
+        cursor.setPosition(start + 3);
+        control.setTextCursor(cursor);
+        richTestType(control, QStringLiteral("x"));
+        QCOMPARE(document.fieldText(1), QStringLiteral("<Guest's Name Here>"));
+        cursor.setPosition(end);
+        control.setTextCursor(cursor);
+        richTestType(control, QStringLiteral("!"));
+        QCOMPARE(document.fieldText(1), QStringLiteral("<Guest's Name Here>"));
+        QVERIFY(document.body()->toPlainText().startsWith(QStringLiteral("Dear <Guest's Name Here>! ")));
+        // Backspace at a field's end would cut into it: refused.
+        cursor.setPosition(document.fieldRange(2).second);
+        control.setTextCursor(cursor);
+        richTestKey(control, Qt::Key_Backspace);
+        QCOMPARE(document.fieldText(2), QStringLiteral("<Menu Selection>"));
+
+        // A clicked field becomes current and selected; it goes whole, in one undo step.
+        emit control.fieldClicked(2);
+        QCOMPARE(control.currentField(), 2);
+        QCOMPARE(control.selectedText(), QStringLiteral("<Menu Selection>"));
+        QVERIFY(control.deleteCurrentField());
+        QCOMPARE(control.currentField(), 0);
+        QVERIFY(!document.body()->toPlainText().contains(QStringLiteral("<Menu Selection>")));
+        QCOMPARE(document.undoKind(), int(RichTextDocument::Deletion));
+        control.undo();
+        QVERIFY(document.body()->toPlainText().contains(QStringLiteral("<Menu Selection>")));
+    }
+
+    void cutAndPasteKeepAField()
+    {
+        RichTextControl control;
+        RichTextDocument &document = control.document();
+        richTestType(control, QStringLiteral("A "));
+        QVERIFY(control.insertField(QStringLiteral("<Guest's Name Here>")));
+        document.setFieldData(1, QStringLiteral("<Guest's Name Here>"));
+        richTestType(control, QStringLiteral(" B"));
+        control.setSelection(0, 22);
+        control.clipboard(RichTextControl::Cut);
+        QCOMPARE(document.nextField(0), 0);
+        control.setSelection(-1, 0);
+        control.clipboard(RichTextControl::Paste);
+        QCOMPARE(document.nextField(0), 1);
+        QCOMPARE(document.fieldText(1), QStringLiteral("<Guest's Name Here>"));
+        QCOMPARE(document.fieldData(1), QStringLiteral("<Guest's Name Here>"));
+    }
+
+    void findFieldGivesTheLastMatch()
+    {
+        RichTextDocument document;
+        QTextCursor cursor(document.body());
+        QCOMPARE(document.findField(QStringLiteral("<Guest's Name Here>")), 0);
+        for (const QString &text : {QStringLiteral("<Guest's Name Here>"), QStringLiteral("<Table#>"), QStringLiteral("<Guest's Name Here>")}) {
+            QVERIFY(document.insertField(cursor, text));
+            cursor.insertText(QStringLiteral(" "));
+        }
+        document.setFieldData(1, QStringLiteral("<Guest's Name Here>"));
+        document.setFieldData(3, QStringLiteral("<Guest's Name Here>"));
+        QCOMPARE(document.findField(QStringLiteral("<Guest's Name Here>")), 3);
+        QCOMPARE(document.findField(QStringLiteral("<guest's name here>")), 0);
+    }
+
+    void undoKinds()
+    {
+        RichTextControl control;
+        RichTextDocument &document = control.document();
+        QCOMPARE(document.undoKind(), 0);
+        richTestType(control, QStringLiteral("Hello"));
+        QCOMPARE(document.undoKind(), int(RichTextDocument::Input));
+        richTestKey(control, Qt::Key_Backspace);
+        QCOMPARE(document.undoKind(), int(RichTextDocument::Deletion));
+        control.setSelection(0, 2);
+        control.setTextColor(Qt::red);
+        QCOMPARE(document.undoKind(), int(RichTextDocument::Formatting));
+        control.undo();
+        QCOMPARE(document.redoKind(), 12);
+        control.undo();
+        QCOMPARE(document.redoKind(), 11);
+        QCOMPARE(document.undoKind(), int(RichTextDocument::Input));
+        control.redo();
+        QCOMPARE(document.undoKind(), int(RichTextDocument::Deletion));
+        QCOMPARE(document.body()->toPlainText(), QStringLiteral("Hell"));
+        QCOMPARE(document.redoKind(), 12);
+        control.redo();
+        QCOMPARE(control.document().body()->find(QStringLiteral("He")).charFormat().foreground().color(), QColor(Qt::red));
+        QCOMPARE(document.redoKind(), 0);
+    }
+
+    void tables()
+    {
+        RichTextControl control;
+        RichTextDocument &document = control.document();
+        QVERIFY(control.canInsertTable());
+        QVERIFY(control.insertTable(2, 3));
+        QCOMPARE(control.tableId(), 1);
+        QVERIFY(!control.canInsertTable()); // no table in a table
+        QTextTable *table = RichTextDocument::tableAt(control.textCursor());
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                table->cellAt(r, c).firstCursorPosition().insertText(QStringLiteral("r%1c%2").arg(r).arg(c));
+        control.setTextCursor(table->cellAt(1, 1).firstCursorPosition());
+        control.selectRow();
+        int firstRow = -1, rows = 0, firstColumn = -1, columns = 0;
+        control.textCursor().selectedTableCells(&firstRow, &rows, &firstColumn, &columns);
+        QCOMPARE(QList<int>({firstRow, rows, firstColumn, columns}), QList<int>({1, 1, 0, 3}));
+        control.setTextCursor(table->cellAt(1, 2).firstCursorPosition());
+        QVERIFY(control.insertRow(2));
+        QCOMPARE(table->rows(), 3);
+        QVERIFY(table->cellAt(2, 0).firstCursorPosition().block().text().isEmpty());
+        control.setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+        control.selectCell();
+        QCOMPARE(control.selectedText(), QStringLiteral("r0c0"));
+        QVERIFY(control.insertColumn(1));
+        QCOMPARE(table->columns(), 4);
+        QVERIFY(control.deleteColumn());
+        QCOMPARE(table->columns(), 3);
+        control.selectTable();
+        QVERIFY(control.deleteRows());
+        QCOMPARE(control.tableId(), 0);
+        QVERIFY(!document.body()->toPlainText().contains(QStringLiteral("r1c1")));
+    }
+
+    void headerAndFooter()
+    {
+        RichTextControl control;
+        QCOMPARE(control.document().headerFooter(), 0);
+        control.document().setHeaderFooter(5);
+        QVERIFY(control.document().header());
+        control.activatePart(RichTextControl::HeaderPart);
+        QCOMPARE(control.activePart(), int(RichTextControl::HeaderPart));
+        richTestType(control, QStringLiteral("Top"));
+        QCOMPARE(control.document().header()->toPlainText(), QStringLiteral("Top"));
+        control.setViewMode(RichTextControl::Normal);
+        QCOMPARE(control.activePart(), int(RichTextControl::MainText));
+        RichTextDocument read;
+        QVERIFY(read.setRtf(control.document().rtf()));
+        QCOMPARE(read.header()->toPlainText(), QStringLiteral("Top"));
+    }
+
+    void fixedPictureIsDrawnInFront()
+    {
+        RichTextDocument document;
+        QTextCursor(document.body()).insertText(QStringLiteral("text under"));
+        QVERIFY(document.insertFixedPicture(richTestPicture(QColor(0, 200, 0)), QPointF(1000, 1000)));
+        const ReportDoc::Document model = document.pageModel();
+        const QImage image = ReportDoc::renderPage(model.pages.first(), 72);
+        QCOMPARE(image.pixelColor(52, 52), QColor(0, 200, 0)); // 1,000 twips is 50 dots at 72 dpi
+        RichTextDocument read;
+        QVERIFY(read.setRtf(document.rtf()));
+        QCOMPARE(read.fixedPictures().size(), 1);
+        QCOMPARE(read.fixedPictures().first().rect.topLeft(), QPointF(1000, 1000));
+    }
+
+    void keysAndViews()
+    {
+        RichTextControl control;
+        QCOMPARE(control.viewMode(), int(RichTextControl::CenteredPage));
+        richTestKey(control, Qt::Key_Insert);
+        QVERIFY(control.overwriteMode());
+        richTestType(control, QStringLiteral("ab"));
+        control.setSelection(0, 0);
+        richTestType(control, QStringLiteral("X"));
+        QCOMPARE(control.document().body()->toPlainText(), QStringLiteral("Xb"));
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        richTestKey(control, Qt::Key_Insert, Qt::ShiftModifier);
+        QVERIFY(control.overwriteMode());
+        QVERIFY(control.document().body()->toPlainText().contains(QStringLiteral("pasted")));
+        control.setZoom(75);
+        QCOMPARE(control.zoom(), 75);
+        QVERIFY(control.statusBar()->text().contains(QStringLiteral("75%")));
+        control.setRulerUnit(1);
+        QCOMPARE(control.ruler()->unit(), 1);
+    }
+
+    void readOnlyFace()
+    {
+        RichTextDocument document;
+        QTextCursor(document.body()).insertText(QStringLiteral("preview"));
+        RichTextPreview preview;
+        preview.setPages(document.pageModel());
+        preview.setZoom(50);
+        const QSize half = preview.sizeHint();
+        preview.setZoom(100);
+        QVERIFY(preview.sizeHint().height() > half.height() * 1.8);
+        QCOMPARE(preview.pages().pageCount(), 1);
+    }
+};
+
+QTEST_MAIN(RichTextTest)
+#include "tst_richtext.moc"
