@@ -76,8 +76,23 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
         from = device.fromPage();
         to = device.toPage();
     }
+    // The copies are drawn here, collated (1, 2, 3, 1, 2, 3), so paper and PDF give them alike.
+    const int copies = std::max(1, device.copyCount());
+    device.setCopyCount(1);
+    ReportDoc::Document collated;
+    const ReportDoc::Document *job = &pages;
+    if (copies > 1) {
+        collated.title = pages.title;
+        const int firstPage = std::clamp(from <= 0 ? 1 : from, 1, pages.pageCount());
+        const int lastPage = std::clamp(to <= 0 ? pages.pageCount() : to, firstPage, pages.pageCount());
+        for (int copy = 0; copy < copies; ++copy)
+            for (int number = firstPage; number <= lastPage; ++number)
+                collated.pages.append(pages.pages.at(number - 1));
+        job = &collated;
+        from = to = 0;
+    }
     BusyCursor busy;
-    const QString problem = ReportDoc::paintDocument(device, pages, from, to, true);
+    const QString problem = ReportDoc::paintDocument(device, *job, from, to, true);
     if (!problem.isEmpty())
         throw PrintError(problem);
     return true;

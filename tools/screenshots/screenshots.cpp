@@ -25,6 +25,14 @@
 #include "report_ui/frmpreview.h"
 #include "reportdoc/renderer.h"
 #include "reports_lib/report.h"
+#include "stationery/frmstationerydesign.h"
+#include "stationery/richtextcontrol.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include <QBuffer>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextTable>
 
 #include <QApplication>
 #include <QComboBox>
@@ -591,6 +599,69 @@ bool quoteComparisonReport(const QString &file)
                              QStringLiteral(" Where ExpenseCategories.PartyID = %1 and ExpenseCategories.Category = 'Caterer' "));
 }
 
+// The stationery designer in edit mode: a letter with a table, a picture and a name field.
+bool stationeryDesigner(const QString &file)
+{
+    TestDatabase db;
+    CDBConnection connection;
+    Connection &c = connection.DBConnection();
+    c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName) VALUES (1, 'Bat Mitzvah of Dana')"));
+    const qint32 partyId = qint32(c.lastInsertId());
+    c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName) VALUES (?, 1, 'Thank You Letter')"),
+              {partyId});
+    const qint32 id = qint32(c.lastInsertId());
+    frmStationeryDesign designer;
+    designer.open(id, 1, 0, QStringLiteral("Bat Mitzvah of Dana"), partyId);
+    RichTextControl &editor = *designer.editor();
+    QTextCursor cursor = editor.textCursor();
+    QTextCharFormat title;
+    title.setFontFamilies(QStringList{QStringLiteral("Arial")});
+    title.setFontPointSize(20);
+    title.setFontWeight(QFont::Bold);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(centred);
+    cursor.insertText(QStringLiteral("Thank You!"), title);
+    QTextCharFormat body;
+    body.setFontFamilies(QStringList{QStringLiteral("Times New Roman")});
+    body.setFontPointSize(12);
+    cursor.insertBlock(QTextBlockFormat(), body);
+    cursor.insertText(QStringLiteral("Dear "), body);
+    editor.setTextCursor(cursor);
+    designer.runCommand(QStringLiteral("btnName"));
+    cursor = editor.textCursor();
+    cursor.insertText(QStringLiteral(",\nThank you for celebrating with us. Here is the menu you chose:\n"), body);
+    editor.setTextCursor(cursor);
+    editor.insertTable(3, 2);
+    const QStringList cells{QStringLiteral("Starter"), QStringLiteral("Melon soup"), QStringLiteral("Main"),
+                            QStringLiteral("Brisket"), QStringLiteral("Dessert"), QStringLiteral("Babka")};
+    QTextTable *table = RichTextDocument::tableAt(editor.textCursor());
+    for (int i = 0; i < cells.size(); ++i)
+        table->cellAt(i / 2, i % 2).firstCursorPosition().insertText(cells.at(i), body);
+    cursor = table->lastCursorPosition();
+    cursor.movePosition(QTextCursor::NextBlock);
+    QImage picture(96, 64, QImage::Format_RGB32);
+    picture.fill(QColor(70, 110, 180));
+    QPainter painter(&picture);
+    painter.setBrush(QColor(250, 210, 60));
+    painter.drawEllipse(QRect(30, 14, 36, 36));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    editor.document().insertPicture(cursor, bytes);
+    cursor.insertText(QStringLiteral("\nWith love,\nDana"), body);
+    editor.setTextCursor(cursor);
+    designer.setModified(false);
+    designer.resize(1280, 860);
+    designer.show();
+    settle();
+    const bool saved = designer.grab().save(file);
+    designer.setModified(false);
+    return saved;
+}
+
 struct Scene
 {
     const char *file;
@@ -614,6 +685,7 @@ const Scene scenes[] = {
     {"budget-summary-report.png", budgetSummaryReport},
     {"payment-schedule-report.png", paymentScheduleReport},
     {"quote-comparison-report.png", quoteComparisonReport},
+    {"stationery-designer.png", stationeryDesigner},
 };
 
 } // namespace

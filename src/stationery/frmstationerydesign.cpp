@@ -1,0 +1,938 @@
+#include "stationery/frmstationerydesign.h"
+
+#include "page_setup/frmpagesetup.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+#include "platform/printer.h"
+#include "report_ui/frmpreview.h"
+#include "report_ui/printdialogs.h"
+#include "stationery/richtextcontrol.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+frmStationeryDesign::PageSetupShow &designPageSetupShow()
+{
+    static frmStationeryDesign::PageSetupShow show = [](frmPageSetup &dialog) { dialog.exec(); };
+    return show;
+}
+
+const QString designDocumentFilter = QStringLiteral(
+    "Microsoft Word (*.doc)|*.doc|Rich Text Format (*.rtf)|*.rtf|Hypertext Markup Language (*.htm)|*.htm|Text Documents (*.txt)|*.txt");
+const QString designTextFilter = QStringLiteral("Text (*.txt)|*.txt|RTF Format (*.rtf)|*.rtf");
+
+// The format of a file by the end of its name.
+int designImportFormat(const QString &name)
+{
+    const QString end = name.right(3).toUpper();
+    if (end == QLatin1String("RTF"))
+        return RichTextDocument::Rtf;
+    if (end == QLatin1String("HTM") || name.right(4).toUpper() == QLatin1String("HTML"))
+        return RichTextDocument::Html;
+    if (end == QLatin1String("DOC"))
+        return RichTextDocument::WordDoc;
+    return RichTextDocument::PlainText;
+}
+
+} // namespace
+
+frmStationeryDesign::frmStationeryDesign(QWidget *parent)
+    : QMainWindow(parent), m_editor(new RichTextControl), m_header(new QLabel), m_templatePlace(new QWidget)
+{
+    setObjectName(QStringLiteral("frmStationeryDesign"));
+    setWindowTitle(QStringLiteral("Stationery Designer"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("vseDocument"));
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_templatePlace->setObjectName(QStringLiteral("vsfTemplatesPlace"));
+    layout->addWidget(m_templatePlace);
+    auto *column = new QVBoxLayout;
+    m_header->setObjectName(QStringLiteral("lblHeader"));
+    QFont big = m_header->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    m_header->setFont(big);
+    m_header->setAutoFillBackground(true);
+    QPalette palette = m_header->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Highlight));
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::HighlightedText));
+    m_header->setPalette(palette);
+    column->addWidget(m_header);
+    column->addWidget(m_editor->ruler());
+    column->addWidget(m_editor, 1);
+    layout->addLayout(column, 1);
+    setCentralWidget(panel);
+    buildBars();
+    qApp->installEventFilter(this);
+    connect(m_editor, &RichTextControl::changed, this, [this]() { m_modified = true; });
+    connect(m_editor, &RichTextControl::caretMoved, this, &frmStationeryDesign::applyCaretRule);
+}
+
+frmStationeryDesign::~frmStationeryDesign()
+{
+    qApp->removeEventFilter(this);
+}
+
+void frmStationeryDesign::setPageSetupShow(PageSetupShow show)
+{
+    designPageSetupShow() = show ? std::move(show) : [](frmPageSetup &dialog) { dialog.exec(); };
+}
+
+QAction *frmStationeryDesign::addTool(const QString &name, const QString &caption, const QString &tip,
+                                      const QString &description, const QList<QKeySequence> &keys)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(name);
+    if (!tip.isEmpty())
+        action->setToolTip(tip);
+    if (!description.isEmpty())
+        action->setStatusTip(description);
+    if (!keys.isEmpty())
+        action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, [this, name]() { runCommand(name); });
+    m_tools.insert(name, action);
+    return action;
+}
+
+QMenu *frmStationeryDesign::addBand(const QString &name, QMenu *menu)
+{
+    menu->setObjectName(name);
+    m_bands.insert(name, menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, name]() { applyMenuRule(name); });
+    return menu;
+}
+
+void frmStationeryDesign::buildBars()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("mnuMain"));
+    auto title = [&](const QString &tool, const QString &caption, const QString &band) {
+        QMenu *menu = addBand(band, bar->addMenu(caption));
+        menu->menuAction()->setObjectName(tool);
+        m_tools.insert(tool, menu->menuAction());
+        return menu;
+    };
+    auto sub = [&](QMenu *parent, const QString &tool, const QString &caption, const QString &band) {
+        QMenu *menu = addBand(band, parent->addMenu(caption));
+        menu->menuAction()->setObjectName(tool);
+        m_tools.insert(tool, menu->menuAction());
+        return menu;
+    };
+
+    QMenu *file = title(QStringLiteral("btnFile"), QStringLiteral("&File"), QStringLiteral("mnuFile"));
+    file->addAction(addTool(QStringLiteral("btnNew"), QStringLiteral("&New Template")));
+    file->addAction(addTool(QStringLiteral("btnDeleteTemplate"), QStringLiteral("&Delete Template")));
+    file->addSeparator();
+    file->addAction(addTool(QStringLiteral("btnImport"), QStringLiteral("&Import...")));
+    file->addAction(addTool(QStringLiteral("btnExport"), QStringLiteral("&Export...")));
+    file->addSeparator();
+    QAction *print = addTool(QStringLiteral("btnPrint"), QStringLiteral("&Print..."), QStringLiteral("Print"),
+                             QStringLiteral("Prints the active document"),
+                             {QKeySequence(QStringLiteral("Ctrl+P")), QKeySequence(QStringLiteral("Ctrl+Shift+F12"))});
+    file->addAction(print);
+    file->addAction(addTool(QStringLiteral("btnPageSetup"), QStringLiteral("Page Setup")));
+    file->addAction(addTool(QStringLiteral("btnPrintPreview"), QStringLiteral("P&rint Preview...")));
+    file->addSeparator();
+    file->addAction(addTool(QStringLiteral("btnExit"), QStringLiteral("E&xit")));
+    tool(QStringLiteral("btnPrintPreview"))->setEnabled(false);
+
+    QMenu *edit = title(QStringLiteral("btnEdit"), QStringLiteral("&Edit"), QStringLiteral("mnuEdit"));
+    edit->addAction(addTool(QStringLiteral("btnUndo"), QStringLiteral("&Undo"), QStringLiteral("Undo"),
+                            QStringLiteral("Reverses the last action"),
+                            {QKeySequence(QStringLiteral("Ctrl+Z")), QKeySequence(QStringLiteral("Alt+Backspace"))}));
+    edit->addAction(addTool(QStringLiteral("btnRedo"), QStringLiteral("&Redo"), QStringLiteral("Redo"),
+                            QStringLiteral("Repeats the last command")));
+    edit->addSeparator();
+    edit->addAction(addTool(QStringLiteral("btnCut"), QStringLiteral("C&ut"), QStringLiteral("Cut"),
+                            QStringLiteral("Cuts the selection and puts it on the clipboard"),
+                            {QKeySequence(QStringLiteral("Ctrl+X")), QKeySequence(QStringLiteral("Shift+Del"))}));
+    edit->addAction(addTool(QStringLiteral("btnCopy"), QStringLiteral("&Copy"), QStringLiteral("Copy"),
+                            QStringLiteral("Copies the selection and puts it on the clipboard"),
+                            {QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0))}));
+    edit->addAction(addTool(QStringLiteral("btnPaste"), QStringLiteral("&Paste"), QStringLiteral("Paste"),
+                            QStringLiteral("Inserts the clipboard contents into the document"),
+                            {QKeySequence(QStringLiteral("Ctrl+V"))}));
+    edit->addAction(addTool(QStringLiteral("btnDelete"), QStringLiteral("&Delete"), QStringLiteral("Clear"),
+                            QStringLiteral("Erases the selection")));
+    edit->addSeparator();
+    edit->addAction(addTool(QStringLiteral("btnSelectAll"), QStringLiteral("Select &All"), QStringLiteral("Select All"),
+                            QStringLiteral("Selects the entire document"),
+                            {QKeySequence(QStringLiteral("Ctrl+A")), QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_5))}));
+    edit->addSeparator();
+    edit->addAction(addTool(QStringLiteral("btnFind"), QStringLiteral("&Find..."), QStringLiteral("Find"),
+                            QStringLiteral("Finds the specified text"), {QKeySequence(QStringLiteral("Ctrl+F"))}));
+    edit->addAction(addTool(QStringLiteral("btnFindNext"), QStringLiteral("Find &Next"), QStringLiteral("Find Next"),
+                            QStringLiteral("Repeats the last find operation"),
+                            {QKeySequence(QStringLiteral("Shift+F4")), QKeySequence(QStringLiteral("Ctrl+Alt+Y"))}));
+    edit->addAction(addTool(QStringLiteral("btnReplace"), QStringLiteral("&Replace..."), QStringLiteral("Replace"),
+                            QStringLiteral("Finds the specified text and replaces it with different text"),
+                            {QKeySequence(QStringLiteral("Ctrl+H"))}));
+
+    QMenu *view = title(QStringLiteral("btnView"), QStringLiteral("&View"), QStringLiteral("mnuView"));
+    for (const auto &[name, caption] : {std::pair{QStringLiteral("btnNormal"), QStringLiteral("&Normal")},
+                                        std::pair{QStringLiteral("btnPageLayout"), QStringLiteral("&Page Layout")},
+                                        std::pair{QStringLiteral("btnCenteredPageLayout"), QStringLiteral("&Centered Page Layout")}}) {
+        QAction *action = addTool(name, caption);
+        action->setCheckable(true);
+        view->addAction(action);
+    }
+    tool(QStringLiteral("btnCenteredPageLayout"))->setChecked(true);
+    view->addSeparator();
+    view->addAction(addTool(QStringLiteral("btnHeadersAndFooters"), QStringLiteral("&Headers and Footers")));
+    tool(QStringLiteral("btnHeadersAndFooters"))->setEnabled(false);
+    view->addSeparator();
+    for (const auto &[name, caption] : {std::pair{QStringLiteral("btnToolBar"), QStringLiteral("&Tool Bar")},
+                                        std::pair{QStringLiteral("btnParagraphBar"), QStringLiteral("P&aragraph Bar")},
+                                        std::pair{QStringLiteral("btnRuler"), QStringLiteral("&Ruler")},
+                                        std::pair{QStringLiteral("btnStatusBar"), QStringLiteral("&Status Bar")}}) {
+        QAction *action = addTool(name, caption);
+        action->setCheckable(true);
+        action->setChecked(true);
+        view->addAction(action);
+    }
+    view->addSeparator();
+    QAction *control = addTool(QStringLiteral("btnControlCharacters"), QStringLiteral("C&ontrol Characters"));
+    control->setCheckable(true);
+    view->addAction(control);
+    view->addSeparator();
+    QMenu *zoom = sub(view, QStringLiteral("btnZoom"), QStringLiteral("&Zoom"), QStringLiteral("smnuZoom"));
+    for (const int percent : {30, 50, 75, 100, 200}) {
+        QAction *action = addTool(QStringLiteral("btn%1%").arg(percent), QStringLiteral("&%1%").arg(percent));
+        action->setCheckable(true);
+        action->setChecked(percent == 100);
+        zoom->addAction(action);
+    }
+
+    QMenu *insert = title(QStringLiteral("btnInsert"), QStringLiteral("&Insert"), QStringLiteral("mnuInsert"));
+    insert->addAction(addTool(QStringLiteral("btnText"), QStringLiteral("&Text...")));
+    insert->addSeparator();
+    QMenu *fields = sub(insert, QStringLiteral("btnFields"), QStringLiteral("&Fields"), QStringLiteral("smnuFields"));
+    fields->addAction(addTool(QStringLiteral("btnName"), QStringLiteral("Name Field")));
+    fields->addAction(addTool(QStringLiteral("btnMenuSelection"), QStringLiteral("Menu Selection")));
+    fields->addAction(addTool(QStringLiteral("btnTableName"), QStringLiteral("Table Name")));
+    fields->addAction(addTool(QStringLiteral("btnSeatNumber"), QStringLiteral("Seat Number")));
+    insert->addSeparator();
+    QMenu *picture = sub(insert, QStringLiteral("btnPicture"), QStringLiteral("&Picture..."), QStringLiteral("smnuPicture"));
+    picture->menuAction()->setToolTip(QStringLiteral("Picture"));
+    picture->menuAction()->setStatusTip(QStringLiteral("Inserts a picture file into the document"));
+    picture->addAction(addTool(QStringLiteral("btnAtCaretPosition"), QStringLiteral("&At Caret Position...")));
+    picture->addAction(addTool(QStringLiteral("btnAsFixedObject"), QStringLiteral("As &Fixed Object...")));
+
+    QMenu *format = title(QStringLiteral("btnFormat"), QStringLiteral("F&ormat"), QStringLiteral("mnuFormat"));
+    format->addAction(addTool(QStringLiteral("btnFont"), QStringLiteral("&Font..."), QStringLiteral("Font"),
+                              QStringLiteral("Selects the font settings for the current selection"),
+                              {QKeySequence(QStringLiteral("Ctrl+Shift+F"))}));
+    tool(QStringLiteral("btnFont"))->setEnabled(false);
+    format->addAction(addTool(QStringLiteral("btnColor"), QStringLiteral("&Color..."), QStringLiteral("Change color"),
+                              QStringLiteral("Change the color of the current selection")));
+    format->addAction(addTool(QStringLiteral("btnParagraph"), QStringLiteral("&Paragraph..."), QStringLiteral("Format paragraph"),
+                              QStringLiteral("Formats current or selected paragraph")));
+
+    QMenu *table = title(QStringLiteral("btnTable"), QStringLiteral("&Table"), QStringLiteral("mnuTable"));
+    QMenu *tableInsert = sub(table, QStringLiteral("btnTableInsert"), QStringLiteral("&Insert"), QStringLiteral("smnuTableInsert"));
+    tableInsert->addAction(addTool(QStringLiteral("btnInsertTable"), QStringLiteral("&Table")));
+    tableInsert->addSeparator();
+    tableInsert->addAction(addTool(QStringLiteral("btnInsertColLeft"), QStringLiteral("Column to the &Left")));
+    tableInsert->addAction(addTool(QStringLiteral("btnInsertColRight"), QStringLiteral("Column to the &Right")));
+    tableInsert->addSeparator();
+    tableInsert->addAction(addTool(QStringLiteral("btnInsertRowAbove"), QStringLiteral("Row &Above")));
+    tableInsert->addAction(addTool(QStringLiteral("btnInsertRowBelow"), QStringLiteral("Row &Below")));
+    QMenu *tableDelete = sub(table, QStringLiteral("btnTableDelete"), QStringLiteral("&Delete"), QStringLiteral("smnuTableDelete"));
+    tableDelete->addAction(addTool(QStringLiteral("btnDeleteTable"), QStringLiteral("&Table")));
+    tableDelete->addAction(addTool(QStringLiteral("btnDeleteColumn"), QStringLiteral("&Column")));
+    tableDelete->addAction(addTool(QStringLiteral("btnDeleteRows"), QStringLiteral("&Rows")));
+    QMenu *tableSelect = sub(table, QStringLiteral("btnSelect"), QStringLiteral("&Select"), QStringLiteral("smnuTableSelect"));
+    tableSelect->addAction(addTool(QStringLiteral("btnSelectTable"), QStringLiteral("&Table")));
+    tableSelect->addAction(addTool(QStringLiteral("btnSelectRow"), QStringLiteral("&Row")));
+    tableSelect->addAction(addTool(QStringLiteral("btnSelectCell"), QStringLiteral("&Cell")));
+    QAction *grid = addTool(QStringLiteral("btnGridlines"), QStringLiteral("&Grid lines"));
+    grid->setCheckable(true);
+    grid->setChecked(true);
+    table->addAction(grid);
+    table->addAction(addTool(QStringLiteral("btnTableProperties"), QStringLiteral("&Properties...")));
+
+    QMenu *help = title(QStringLiteral("btnHelp"), QStringLiteral("&Help"), QStringLiteral("mnuHelp"));
+    help->menuAction()->setEnabled(false);
+
+    m_standard = addToolBar(QStringLiteral("Standard"));
+    m_standard->setObjectName(QStringLiteral("barStandard"));
+    m_standard->addAction(addTool(QStringLiteral("btnOpen"), QStringLiteral("&Open..."), QStringLiteral("Open"),
+                                  QStringLiteral("Opens an existing document"),
+                                  {QKeySequence(QStringLiteral("Ctrl+O")), QKeySequence(QStringLiteral("Ctrl+F12")),
+                                   QKeySequence(QStringLiteral("Ctrl+Alt+F12"))}));
+    tool(QStringLiteral("btnOpen"))->setEnabled(false);
+    m_standard->addAction(addTool(QStringLiteral("btnSave"), QStringLiteral("&Save"), QStringLiteral("Save"),
+                                  QStringLiteral("Saves the active document"),
+                                  {QKeySequence(QStringLiteral("Ctrl+S")), QKeySequence(QStringLiteral("Shift+F12")),
+                                   QKeySequence(QStringLiteral("Alt+Shift+F12"))}));
+    m_standard->addSeparator();
+    m_standard->addAction(print);
+    m_standard->addSeparator();
+    const char *const standardTools[] = {"btnUndo", "btnRedo", nullptr, "btnCut", "btnCopy", "btnPaste", nullptr,
+                                         "btnFind", "btnFindNext", "btnReplace", nullptr};
+    for (const char *name : standardTools) {
+        if (name)
+            m_standard->addAction(tool(QLatin1String(name)));
+        else
+            m_standard->addSeparator();
+    }
+    m_standard->addAction(addTool(QStringLiteral("btnInsertDate"), QStringLiteral("&Date"), QStringLiteral("Date"),
+                                  QStringLiteral("Insert today's date into the document"),
+                                  {QKeySequence(QStringLiteral("Ctrl+Shift+D"))}));
+    m_standard->addAction(addTool(QStringLiteral("btnInsertTime"), QStringLiteral("&Time"), QStringLiteral("Time"),
+                                  QStringLiteral("Inserts current time into the document")));
+    tool(QStringLiteral("btnInsertDate"))->setEnabled(false);
+    tool(QStringLiteral("btnInsertTime"))->setEnabled(false);
+    addToolBarBreak();
+    m_format = addToolBar(QStringLiteral("Format"));
+    m_format->setObjectName(QStringLiteral("barFormat"));
+    QAction *hosted = m_format->addWidget(m_editor->buttonBar());
+    hosted->setObjectName(QStringLiteral("toolFormat"));
+    m_tools.insert(QStringLiteral("toolFormat"), hosted);
+    m_status = new QToolBar(QStringLiteral("Status"));
+    m_status->setObjectName(QStringLiteral("bndStatus"));
+    addToolBar(Qt::BottomToolBarArea, m_status);
+    QAction *status = m_status->addWidget(m_editor->statusBar());
+    status->setObjectName(QStringLiteral("ctlStatusBar"));
+    m_tools.insert(QStringLiteral("ctlStatusBar"), status);
+}
+
+QString frmStationeryDesign::headerText() const
+{
+    return m_header->text();
+}
+
+bool frmStationeryDesign::open(qint32 StationeryID, qint32 StationeryTypeID, qint32 EditMode, const QString &Party,
+                               qint32 PartyID)
+{
+    BusyCursor busy;
+    m_typeId = StationeryTypeID;
+    m_record = CDocument();
+    m_record.setDocID(StationeryID);
+    m_record.setDocTypeID(StationeryTypeID);
+    m_mode = EditMode;
+    m_party = Party;
+    m_partyId = PartyID;
+    try {
+        m_connection = std::make_unique<CDBConnection>();
+        m_store = std::make_unique<StationeryDesignStore>(m_connection->DBConnection());
+        m_documentName = m_store->documentName(StationeryID);
+        m_header->setText(m_party.isEmpty() ? m_documentName : m_party + QStringLiteral(": ") + m_documentName);
+        if (m_mode != 0) {
+            m_storedTemplateId = m_store->storedTemplateId(StationeryID);
+            m_chosenTemplateId = m_storedTemplateId;
+            m_templates = m_store->templates(StationeryTypeID);
+            int shown = 0;
+            for (int i = 0; i < m_templates.size(); ++i) {
+                if (m_templates.at(i).id == m_storedTemplateId)
+                    shown = i;
+            }
+            if (!m_templates.isEmpty())
+                showTemplate(shown);
+            EnableDocumentTools(!m_templates.isEmpty());
+        } else {
+            m_templatePlace->hide();
+            m_row = m_store->documentRow(StationeryID);
+            if (m_row)
+                m_editor->setRulerUnit(m_store->loadRow(*m_row, m_editor->document(), m_record));
+            m_editor->setViewMode(RichTextControl::CenteredPage);
+        }
+        // New Template and Delete Template are for template mode only.
+        tool(QStringLiteral("btnNew"))->setEnabled(m_mode != 0);
+        tool(QStringLiteral("btnDeleteTemplate"))->setEnabled(m_mode != 0 && !m_templates.isEmpty());
+        m_modified = false;
+        m_loaded = true;
+        return true;
+    } catch (const std::exception &error) {
+        showUnexpected(error);
+        return false;
+    }
+}
+
+void frmStationeryDesign::showTemplate(int row)
+{
+    if (row < 0 || row >= m_templates.size())
+        return;
+    m_shownTemplate = row;
+    m_editor->setRulerUnit(m_store->loadRow(m_templates.at(row), m_editor->document(), m_record));
+    m_modified = false;
+}
+
+qint32 frmStationeryDesign::EditStationery(qint32 StationeryID, qint32 StationeryTypeID, qint32 EditMode, const QString &Party,
+                                           qint32 PartyID)
+{
+    if (open(StationeryID, StationeryTypeID, EditMode, Party, PartyID)) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        showMaximized();
+        // The modal wait: the caller goes on once the close sequence has let the window close.
+        QEventLoop loop;
+        while (isVisible())
+            loop.processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return 0;
+}
+
+qint32 frmStationeryDesign::currentRowId() const
+{
+    if (m_mode != 0)
+        return m_shownTemplate >= 0 ? m_templates.at(m_shownTemplate).id : 0;
+    return m_record.DocID();
+}
+
+int frmStationeryDesign::currentOrientation() const
+{
+    if (m_mode != 0)
+        return m_shownTemplate >= 0 ? m_templates.at(m_shownTemplate).orientation : 1;
+    return m_row ? m_row->orientation : 1;
+}
+
+void frmStationeryDesign::showUnexpected(const std::exception &error)
+{
+    const auto *db = dynamic_cast<const DbError *>(&error);
+    Prompts::current().message(QStringLiteral("An unexpected error has occurred: ")
+                                   + (db ? db->description() : QString::fromLocal8Bit(error.what())),
+                               Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}
+
+void frmStationeryDesign::Save()
+{
+    try {
+        const QString rtf = m_editor->document().rtf();
+        if (m_modified && currentRowId() != 0) {
+            ReportDoc::PageGeometry page = m_editor->document().page();
+            if (m_record.MultiplePerPage()) // the row keeps its own page, not the label's
+                page = ReportDoc::PageGeometry{m_record.Width().value(), m_record.Height().value(), m_record.LeftMargin().value(),
+                                               m_record.TopMargin().value(), m_record.RightMargin().value(),
+                                               m_record.BottomMargin().value()};
+            m_store->writeDocument(m_mode != 0, currentRowId(), rtf, page);
+        }
+        m_modified = false;
+    } catch (const std::exception &error) {
+        showUnexpected(error);
+    }
+}
+
+void frmStationeryDesign::PageSetup()
+{
+    try {
+        frmPageSetup dialog(this);
+        const CDocument before = m_record;
+        if (dialog.begin(m_record.DocID(), m_partyId, frmPageSetup::Stationery, &m_record))
+            designPageSetupShow()(dialog);
+        qint32 paperId = m_record.DocID();
+        QString description;
+        if (!dialog.finish(paperId, description)) {
+            m_record = before;
+            return;
+        }
+        if (m_record.MultiplePerPage())
+            m_editor->document().setPage(
+                ReportDoc::PageGeometry{m_record.LabelWidth().value(), m_record.LabelHeight().value(), 0, 0, 0, 0});
+        else
+            m_editor->document().setPage(ReportDoc::PageGeometry{m_record.Width().value(), m_record.Height().value(),
+                                                                 m_record.LeftMargin().value(), m_record.TopMargin().value(),
+                                                                 m_record.RightMargin().value(), m_record.BottomMargin().value()});
+        m_store->writePageSetup(m_mode != 0, currentRowId(), m_record);
+        if (m_mode != 0 && m_shownTemplate >= 0) {
+            StationeryPageRow &row = m_templates[m_shownTemplate];
+            row.orientation = m_record.Orientation();
+        } else if (m_row) {
+            m_row->orientation = m_record.Orientation();
+        }
+        m_modified = true;
+    } catch (const std::exception &error) {
+        showUnexpected(error);
+    }
+}
+
+void frmStationeryDesign::Print()
+{
+    const ReportDoc::Document pages = m_editor->document().pageModel();
+    try {
+        ReportPrinter printer;
+        printer.setOrientation(currentOrientation() == 2 ? 2 : 1);
+        printPages(pages, printer, true, this);
+    } catch (const std::exception &error) {
+        reportPrintFailure(error);
+    }
+}
+
+void frmStationeryDesign::EnableDocumentTools(bool enabled)
+{
+    for (const char *name : {"btnEdit", "btnView", "btnInsert", "btnFormat", "btnTable", "btnSave", "btnPrint", "btnUndo",
+                             "btnRedo", "btnCut", "btnCopy", "btnPaste", "btnFind", "btnFindNext", "btnReplace",
+                             "btnPageSetup", "toolFormat"})
+        tool(QLatin1String(name))->setEnabled(enabled);
+}
+
+void frmStationeryDesign::applyCaretRule()
+{
+    const RichTextDocument &document = m_editor->document();
+    tool(QStringLiteral("btnCut"))->setEnabled(m_editor->canCopy());
+    tool(QStringLiteral("btnCopy"))->setEnabled(m_editor->canCopy());
+    tool(QStringLiteral("btnUndo"))->setEnabled(document.undoKind() != 0);
+    tool(QStringLiteral("btnRedo"))->setEnabled(document.redoKind() != 0);
+}
+
+void frmStationeryDesign::tableMenuRule()
+{
+    const bool inTable = m_editor->tableId() != 0;
+    tool(QStringLiteral("btnTableInsert"))->setEnabled(m_editor->canInsertTable() || inTable);
+    tool(QStringLiteral("btnInsertTable"))->setEnabled(m_editor->canInsertTable());
+    for (const char *name : {"btnTableDelete", "btnSelect", "btnTableProperties", "btnSelectTable", "btnSelectRow",
+                             "btnSelectCell", "btnInsertColLeft", "btnInsertColRight", "btnInsertRowAbove",
+                             "btnInsertRowBelow", "btnDeleteTable", "btnDeleteRows"})
+        tool(QLatin1String(name))->setEnabled(inTable);
+    tool(QStringLiteral("btnDeleteColumn"))->setEnabled(m_editor->canDeleteColumn());
+    tool(QStringLiteral("btnGridlines"))->setChecked(m_editor->gridLines());
+}
+
+void frmStationeryDesign::applyMenuRule(const QString &band)
+{
+    const RichTextDocument &document = m_editor->document();
+    if (band == QLatin1String("mnuEdit")) {
+        const int undo = document.undoKind();
+        const int redo = document.redoKind();
+        QAction *undoTool = tool(QStringLiteral("btnUndo"));
+        QAction *redoTool = tool(QStringLiteral("btnRedo"));
+        // The menu item is recaptioned; the tool bar button keeps its tip.
+        undoTool->setText(undo == 1 ? QStringLiteral("Undo Input") : undo == 2 ? QStringLiteral("Undo Deletion")
+                                     : undo == 3 ? QStringLiteral("Undo Formatting") : QStringLiteral("Undo"));
+        undoTool->setEnabled(undo != 0);
+        redoTool->setText(redo == 10 ? QStringLiteral("Redo Input") : redo == 11 ? QStringLiteral("Redo Deletion")
+                                     : redo == 12 ? QStringLiteral("Redo Formatting") : QStringLiteral("Redo"));
+        redoTool->setEnabled(redo != 0);
+        tool(QStringLiteral("btnCut"))->setEnabled(m_editor->canCopy());
+        tool(QStringLiteral("btnCopy"))->setEnabled(m_editor->canCopy());
+    } else if (band == QLatin1String("mnuView")) {
+        tool(QStringLiteral("btnStatusBar"))->setChecked(m_status->isVisible() || !isVisible());
+        tool(QStringLiteral("btnToolBar"))->setChecked(!m_standard->isHidden());
+        tool(QStringLiteral("btnParagraphBar"))->setChecked(!m_format->isHidden());
+        tool(QStringLiteral("btnStatusBar"))->setChecked(!m_status->isHidden());
+        tool(QStringLiteral("btnControlCharacters"))->setChecked(document.controlCharacters());
+        tool(QStringLiteral("btnRuler"))->setChecked(!m_editor->ruler()->isHidden());
+        tool(QStringLiteral("btnHeadersAndFooters"))->setEnabled(m_editor->viewMode() != RichTextControl::Normal);
+    } else if (band == QLatin1String("smnuZoom")) {
+        for (const int percent : {30, 50, 75, 100, 200})
+            tool(QStringLiteral("btn%1%").arg(percent))->setChecked(m_editor->zoom() == percent);
+    } else if (band == QLatin1String("mnuTable")) {
+        tableMenuRule();
+    }
+}
+
+void frmStationeryDesign::runCommand(const QString &name)
+{
+    QAction *action = tool(name);
+    if (action && !action->isEnabled())
+        return;
+    RichTextControl &editor = *m_editor;
+    auto is = [&](const char *tool) { return name == QLatin1String(tool); };
+    try {
+        if (is("btnSave"))
+            Save();
+        else if (is("btnPageSetup"))
+            PageSetup();
+        else if (is("btnPrint"))
+            Print();
+        else if (is("btnExit"))
+            close();
+        else if (is("btnImport"))
+            ImportFile();
+        else if (is("btnExport"))
+            ExportDocument();
+        else if (is("btnText"))
+            InsertTextFile();
+        else if (is("btnUndo"))
+            editor.undo();
+        else if (is("btnRedo"))
+            editor.redo();
+        else if (is("btnCut"))
+            editor.clipboard(RichTextControl::Cut);
+        else if (is("btnCopy"))
+            editor.clipboard(RichTextControl::Copy);
+        else if (is("btnPaste"))
+            editor.clipboard(RichTextControl::Paste);
+        else if (is("btnDelete"))
+            editor.clipboard(RichTextControl::Delete);
+        else if (is("btnSelectAll")) {
+            BusyCursor busy;
+            editor.selectAll();
+        } else if (is("btnNormal") || is("btnPageLayout") || is("btnCenteredPageLayout")) {
+            const int mode = is("btnNormal") ? 0 : is("btnPageLayout") ? 1 : 2;
+            editor.setViewMode(mode);
+            tool(QStringLiteral("btnNormal"))->setChecked(mode == 0);
+            tool(QStringLiteral("btnPageLayout"))->setChecked(mode == 1);
+            tool(QStringLiteral("btnCenteredPageLayout"))->setChecked(mode == 2);
+        } else if (is("btnHeadersAndFooters")) {
+            if (editor.viewMode() == RichTextControl::Normal)
+                return;
+            RichTextDocument &document = editor.document();
+            if (document.headerFooter() == 0)
+                document.setHeaderFooter(5);
+            editor.activatePart(document.headerFooter() & RichTextDocument::HasFooter ? RichTextControl::FooterPart
+                                                                                       : RichTextControl::HeaderPart);
+        } else if (is("btnToolBar")) {
+            m_standard->setVisible(m_standard->isHidden());
+        } else if (is("btnParagraphBar")) {
+            m_format->setVisible(m_format->isHidden());
+        } else if (is("btnStatusBar")) {
+            m_status->setVisible(m_status->isHidden());
+        } else if (is("btnRuler")) {
+            editor.ruler()->setVisible(editor.ruler()->isHidden());
+        } else if (is("btnControlCharacters")) {
+            editor.document().setControlCharacters(!editor.document().controlCharacters());
+        } else if (name.startsWith(QLatin1String("btn")) && name.endsWith(QLatin1Char('%'))) {
+            const int percent = name.mid(3, name.size() - 4).toInt();
+            editor.setZoom(percent);
+            for (const int each : {30, 50, 75, 100, 200})
+                tool(QStringLiteral("btn%1%").arg(each))->setChecked(each == percent);
+        } else if (is("btnName") || is("btnMenuSelection") || is("btnTableName") || is("btnSeatNumber")) {
+            const QString placeholder = is("btnName")            ? QStringLiteral("<Guest's Name Here>")
+                                        : is("btnMenuSelection") ? QStringLiteral("<Menu Selection>")
+                                        : is("btnTableName")     ? QStringLiteral("<Table#>")
+                                                                 : QStringLiteral("<Seat#>");
+            if (!editor.insertField(placeholder))
+                return;
+            if (is("btnName"))
+                editor.document().setFieldData(editor.currentField(), placeholder);
+            editor.setCurrentField(0);
+        } else if (is("btnAtCaretPosition")) {
+            InsertImage(false, 1000, 1000);
+        } else if (is("btnAsFixedObject")) {
+            InsertImage(true, 0, 0);
+        } else if (is("btnColor")) {
+            ChooseColor(1);
+        } else if (is("btnGridlines")) {
+            editor.setGridLines(!editor.gridLines());
+            tool(QStringLiteral("btnGridlines"))->setChecked(editor.gridLines());
+        } else if (is("btnInsertTable")) {
+            frmTableDlg::Edit(editor);
+        } else if (is("btnInsertColLeft") || is("btnInsertColRight")) {
+            editor.insertColumn(is("btnInsertColLeft") ? 1 : 2);
+        } else if (is("btnInsertRowAbove") || is("btnInsertRowBelow")) {
+            editor.insertRow(is("btnInsertRowAbove") ? 1 : 2);
+        } else if (is("btnDeleteTable")) {
+            editor.selectTable();
+            editor.deleteRows();
+        } else if (is("btnDeleteColumn")) {
+            editor.deleteColumn();
+        } else if (is("btnDeleteRows")) {
+            editor.deleteRows();
+        } else if (is("btnSelectTable")) {
+            editor.selectTable();
+        } else if (is("btnSelectRow")) {
+            editor.selectRow();
+        } else if (is("btnSelectCell")) {
+            editor.selectCell();
+        }
+        // btnFindNext and the tools without a command do nothing.
+    } catch (const std::exception &error) {
+        showUnexpected(error);
+    }
+}
+
+// Files, pictures and colour -----------------------------------------------------------------
+
+void frmStationeryDesign::ImportFile()
+{
+    m_fileName.clear();
+    m_filterIndex = 1;
+    QString name = Prompts::current().openFile(QStringLiteral("Import file"), m_fileName, frmPreview::qtFilter(designDocumentFilter));
+    if (name.isEmpty())
+        return;
+    m_modified = true;
+    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+        name = name.mid(1, name.size() - 2);
+    LoadDocumentFile(name, designImportFormat(name));
+}
+
+void frmStationeryDesign::LoadDocumentFile(const QString &name, int format)
+{
+    BusyCursor busy;
+    SetImagePath(name);
+    RichTextDocument &document = m_editor->document();
+    // The file is read into a scratch document first: one that cannot be read leaves the editor's.
+    RichTextDocument scratch;
+    scratch.setViewImagePath(document.viewImagePath());
+    if (!scratch.loadFile(name, 0, format)) {
+        Prompts::current().message(QStringLiteral("Can't import file: ") + name, Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        return;
+    }
+    document.setViewImagePath(scratch.viewImagePath());
+    document.loadFile(name, 0, format);
+    ReportDoc::PageGeometry page = document.page();
+    double *values[6] = {&page.width, &page.height, &page.left, &page.top, &page.right, &page.bottom};
+    for (int i = 0; i < 6; ++i) {
+        if (document.loadSaveAttribute(i) > 0)
+            *values[i] = document.loadSaveAttribute(i);
+    }
+    if (!(page == document.page()))
+        document.setPage(page);
+}
+
+void frmStationeryDesign::SetImagePath(const QString &name)
+{
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : name.left(slash + 1);
+    if (!m_editor->document().setViewImagePath(folder)) {
+        Prompts::current().message(QStringLiteral("Invalid image path: ") + folder, Prompts::Buttons::Ok, Prompts::Icon::Warning,
+                                   QStringLiteral("Viewer"));
+        m_editor->document().setViewImagePath(QString());
+    }
+}
+
+QString frmStationeryDesign::GetSaveFileName()
+{
+    m_fileName.clear();
+    QString name = Prompts::current().saveFile(QStringLiteral("Save As"), m_fileName, frmPreview::qtFilter(designDocumentFilter));
+    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".doc");
+    return name;
+}
+
+void frmStationeryDesign::ExportDocument()
+{
+    const QString name = GetSaveFileName();
+    if (!name.isEmpty())
+        SaveDocumentFile(name);
+}
+
+void frmStationeryDesign::SaveDocumentFile(const QString &name)
+{
+    BusyCursor busy;
+    RichTextDocument &document = m_editor->document();
+    const QString end = name.right(3).toUpper();
+    int format = 0;
+    if (end == QLatin1String("RTF"))
+        format = RichTextDocument::Rtf;
+    else if (end == QLatin1String("HTM") || name.right(4).toUpper() == QLatin1String("HTML"))
+        format = RichTextDocument::Html;
+    else if (end == QLatin1String("DOC"))
+        format = RichTextDocument::WordDoc;
+    else if (end == QLatin1String("TXT"))
+        format = RichTextDocument::PlainText;
+    bool saved = false;
+    if (format == RichTextDocument::PlainText) {
+        for (int i = 0; i < 6; ++i)
+            document.setLoadSaveAttribute(i, 0);
+        saved = document.saveFile(name, 0, format);
+    } else if (format != 0) {
+        const ReportDoc::PageGeometry &page = document.page();
+        const double values[6] = {page.width, page.height, page.left, page.top, page.right, page.bottom};
+        for (int i = 0; i < 6; ++i)
+            document.setLoadSaveAttribute(i, values[i]);
+        saved = document.saveFile(name, 0, format);
+    } else {
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly)) {
+            Prompts::current().message(QStringLiteral("Can't open file: ") + name, Prompts::Buttons::Ok, Prompts::Icon::Critical);
+            return;
+        }
+        const qint32 header = 23;
+        const char bytes[4] = {char(header & 0xFF), char((header >> 8) & 0xFF), char((header >> 16) & 0xFF), char((header >> 24) & 0xFF)};
+        saved = file.write(bytes, 4) == 4;
+        file.close();
+        for (int i = 0; i < 6; ++i)
+            document.setLoadSaveAttribute(i, 0);
+        saved = saved && document.saveFile(name, 4, RichTextDocument::Rtf);
+    }
+    if (!saved)
+        Prompts::current().message(QStringLiteral("Can't save file: ") + name, Prompts::Buttons::Ok, Prompts::Icon::Critical);
+}
+
+void frmStationeryDesign::InsertTextFile()
+{
+    const QString name = Prompts::current().openFile(QStringLiteral("Insert Text"), m_fileName, frmPreview::qtFilter(designTextFilter));
+    if (name.isEmpty())
+        return;
+    m_fileName = QFileInfo(name).fileName();
+    BusyCursor busy;
+    QTextCursor caret = m_editor->textCursor();
+    const int format = name.right(3).toUpper() == QLatin1String("RTF") ? RichTextDocument::Rtf : RichTextDocument::PlainText;
+    if (!m_editor->document().loadFile(name, 0, format, true, &caret)) {
+        Prompts::current().message(QStringLiteral("Can't import file: ") + name, Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        return;
+    }
+    m_editor->setTextCursor(caret);
+}
+
+void frmStationeryDesign::InsertImage(bool insertAsCharacter, double left, double top)
+{
+    m_fileName.clear();
+    m_filterIndex = 1;
+    const QString name =
+        Prompts::current().openFile(QStringLiteral("Insert Image"), m_fileName, frmPreview::qtFilter(RichTextDocument::imageFilters()));
+    if (name.isEmpty())
+        return;
+    const bool inserted = insertAsCharacter ? m_editor->insertImageAsCharacter(name)
+                                            : m_editor->insertImageFixed(name, left, m_editor->scrollPosY() + top);
+    if (!inserted)
+        Prompts::current().message(QStringLiteral("Cannot Insert image: ") + name + QStringLiteral(". Error ")
+                                       + QStringLiteral("The file is not a picture that can be read") + QStringLiteral("."),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Critical);
+}
+
+void frmStationeryDesign::ChooseColor(int)
+{
+    const QColor current = m_editor->textColor();
+    const std::optional<QColor> chosen = Prompts::current().chooseColor(current.isValid() ? current : QColor(Qt::black));
+    if (!chosen || (current.isValid() && *chosen == current))
+        return;
+    m_editor->setTextColor(*chosen);
+}
+
+// Closing ------------------------------------------------------------------------------------
+
+bool frmStationeryDesign::closeSequence()
+{
+    if (!m_loaded)
+        return true;
+    try {
+        if (m_modified) {
+            const Prompts::Answer answer = Prompts::current().message(
+                QStringLiteral("You have made some changes to the document.  Would you like to save the changes?"),
+                Prompts::Buttons::YesNoCancel, Prompts::Icon::Question);
+            if (answer == Prompts::Answer::Cancel)
+                return false;
+            if (answer == Prompts::Answer::Yes && currentRowId() != 0) {
+                const ReportDoc::PageGeometry page{m_record.Width().value(), m_record.Height().value(), m_record.LeftMargin().value(),
+                                                   m_record.TopMargin().value(), m_record.RightMargin().value(),
+                                                   m_record.BottomMargin().value()};
+                m_store->writeDocument(m_mode != 0, currentRowId(), m_editor->document().rtf(), page);
+                m_modified = false;
+            }
+        }
+        if (m_mode != 0 && m_chosenTemplateId != m_storedTemplateId) {
+            const Prompts::Answer answer = Prompts::current().message(
+                QStringLiteral("You have selected a new template.  Any modifications that you have made to your ") + m_party
+                    + QStringLiteral(" ") + m_documentName + QStringLiteral(" will be lost.  Do you want to continue?"),
+                Prompts::Buttons::YesNo, Prompts::Icon::Question);
+            if (answer == Prompts::Answer::Yes)
+                m_store->switchTemplate(m_record.DocID(), m_chosenTemplateId, currentRowId(), m_editor->document().rtf(), m_record);
+        }
+    } catch (const std::exception &error) {
+        // Nothing typed is lost: the window stays open with its content.
+        showUnexpected(error);
+        return false;
+    }
+    m_loaded = false;
+    return true;
+}
+
+void frmStationeryDesign::closeEvent(QCloseEvent *event)
+{
+    if (!closeSequence()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool frmStationeryDesign::eventFilter(QObject *watched, QEvent *event)
+{
+    // The key rule on the current field: Backspace or Delete released removes it whole.
+    if (event->type() == QEvent::KeyRelease && isActiveWindow() && m_editor->currentField() != 0) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+            m_editor->deleteCurrentField();
+            m_editor->setCurrentField(0);
+            m_modified = true;
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Table Attributes ---------------------------------------------------------------------------
+
+std::optional<int> tableDialogCount(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+))"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const double value = match.captured(1).toDouble();
+    const double rounded = std::nearbyint(value); // halves to even in the default rounding mode
+    if (rounded < 1 || rounded > 32767)
+        return std::nullopt;
+    return int(rounded);
+}
+
+frmTableDlg::frmTableDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmTableDlg"));
+    setWindowTitle(QStringLiteral("Table Attributes"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto *layout = new QFormLayout(this);
+    auto *rows = new QComboBox;
+    rows->setObjectName(QStringLiteral("cboRows"));
+    rows->setEditable(true);
+    for (int i = 1; i <= 100; ++i)
+        rows->addItem(QString::number(i));
+    rows->setCurrentIndex(1);
+    auto *columns = new QComboBox;
+    columns->setObjectName(QStringLiteral("cboColumns"));
+    columns->setEditable(true);
+    for (int i = 1; i <= 12; ++i)
+        columns->addItem(QString::number(i));
+    columns->setCurrentIndex(1);
+    layout->addRow(QStringLiteral("&Rows:"), rows);
+    layout->addRow(QStringLiteral("&Columns:"), columns);
+    auto *buttons = new QDialogButtonBox;
+    QPushButton *ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    QPushButton *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    layout->addRow(buttons);
+    connect(ok, &QPushButton::clicked, this, [this]() {
+        if (this->ok())
+            accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool frmTableDlg::ok()
+{
+    const auto rows = tableDialogCount(findChild<QComboBox *>(QStringLiteral("cboRows"))->currentText());
+    const auto columns = tableDialogCount(findChild<QComboBox *>(QStringLiteral("cboColumns"))->currentText());
+    if (!rows || !columns) {
+        Prompts::current().message(QStringLiteral("Please enter a whole number of rows and columns from 1 to 32767."),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return false;
+    }
+    if (m_editor)
+        m_editor->insertTable(*rows, *columns);
+    return true;
+}
+
+void frmTableDlg::Edit(RichTextControl &txText)
+{
+    frmTableDlg dialog(txText.window());
+    dialog.setEditor(&txText);
+    dialog.exec();
+}

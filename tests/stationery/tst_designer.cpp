@@ -1,0 +1,601 @@
+#include "page_setup/frmpagesetup.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "reportdoc/rtf.h"
+#include "report_ui/printdialogs.h"
+#include "stationery/frmstationerydesign.h"
+#include "stationery/richtextcontrol.h"
+#include "support/scriptedprompts.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTextDocument>
+#include <QTextTable>
+
+namespace {
+
+// A print dialog that answers as scripted: cancelled, or printing to a PDF file.
+class DesignerPrintDialogs final : public PrintDialogs
+{
+public:
+    DesignerPrintDialogs() { PrintDialogs::install(this); }
+    ~DesignerPrintDialogs() override { PrintDialogs::install(nullptr); }
+    bool exec(QPrinter &printer, const ReportPrinter &, int pageCount, QWidget *) override
+    {
+        offeredPages = pageCount;
+        if (cancel)
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setCopyCount(copies);
+        if (from > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(from, to);
+        }
+        return true;
+    }
+    bool cancel = false;
+    QString path;
+    int copies = 1;
+    int from = 0;
+    int to = 0;
+    int offeredPages = 0;
+};
+
+struct DesignerFixture
+{
+    TestDatabase database;
+    ScriptedPrompts prompts;
+    CDBConnection db;
+    qint32 partyId = 0;
+
+    DesignerFixture()
+    {
+        Connection &c = db.DBConnection();
+        c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName) VALUES (1, 'Ann''s Bat Mitzvah')"));
+        partyId = qint32(c.lastInsertId());
+    }
+    ~DesignerFixture() { frmStationeryDesign::setPageSetupShow(nullptr); }
+
+    qint32 addDocument(const QString &columns = QString(), const QVariantList &values = {})
+    {
+        Connection &c = db.DBConnection();
+        QString names = QStringLiteral("PartyID, StationeryTypeID, DocumentName");
+        QString marks = QStringLiteral("?, 1, 'Thank You'");
+        if (!columns.isEmpty()) {
+            names += QStringLiteral(", ") + columns;
+            for (qsizetype i = 0; i < values.size(); ++i)
+                marks += QStringLiteral(", ?");
+        }
+        QVariantList params{partyId};
+        params += values;
+        c.execute(QStringLiteral("INSERT INTO StationerySetup (%1) VALUES (%2)").arg(names, marks), params);
+        return qint32(c.lastInsertId());
+    }
+    QVariantList row(qint32 id, const QString &columns)
+    {
+        const Recordset r = db.DBConnection().query(QStringLiteral("SELECT %1 FROM StationerySetup WHERE StationeryID = ?").arg(columns), {id});
+        QVariantList out;
+        for (int i = 0; i < r.fields().size(); ++i)
+            out << r.at(0, i);
+        return out;
+    }
+};
+
+QString designerRtf(const QString &text)
+{
+    return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 %1\\par}").arg(text);
+}
+
+void designerType(RichTextControl &editor, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        editor.handleKey(&event);
+    }
+}
+
+QString designerPdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class DesignerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void header_data()
+    {
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("with a party") << "Ann's Bat Mitzvah" << "Ann's Bat Mitzvah: Thank You";
+        QTest::newRow("forms and letters") << "" << "Thank You";
+    }
+    void header()
+    {
+        QFETCH(QString, party);
+        QFETCH(QString, header);
+        DesignerFixture f;
+        const qint32 id = f.addDocument(QStringLiteral("Document"), {designerRtf(QStringLiteral("Hello"))});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, party, f.partyId));
+        QCOMPARE(designer.headerText(), header);
+        QCOMPARE(designer.editor()->document().body()->toPlainText(), QStringLiteral("Hello"));
+        QVERIFY(!designer.isModified());
+        QVERIFY(!designer.tool(QStringLiteral("btnNew"))->isEnabled());
+        QVERIFY(!designer.tool(QStringLiteral("btnDeleteTemplate"))->isEnabled());
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("unchanged asks nothing") << false << int(Prompts::Answer::Yes) << true << false << 0;
+        QTest::newRow("Yes saves") << true << int(Prompts::Answer::Yes) << true << true << 1;
+        QTest::newRow("No saves nothing") << true << int(Prompts::Answer::No) << true << false << 1;
+        QTest::newRow("Cancel keeps the window") << true << int(Prompts::Answer::Cancel) << false << false << 1;
+    }
+    void closing()
+    {
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, written);
+        QFETCH(int, questions);
+        DesignerFixture f;
+        const qint32 id = f.addDocument(QStringLiteral("Document"), {designerRtf(QStringLiteral("Hello"))});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QStringLiteral("Ann"), f.partyId));
+        designer.show();
+        if (changed) {
+            designer.editor()->setSelection(0, 0);
+            designerType(*designer.editor(), QStringLiteral("X"));
+        }
+        QCOMPARE(designer.isModified(), changed);
+        f.prompts.answers << Prompts::Answer(answer);
+        QCOMPARE(designer.close(), closes);
+        QCOMPARE(f.prompts.shown.size(), questions);
+        if (questions)
+            QCOMPARE(f.prompts.shown.first().text,
+                     QStringLiteral("You have made some changes to the document.  Would you like to save the changes?"));
+        RichTextDocument stored;
+        QVERIFY(stored.setRtf(f.row(id, QStringLiteral("Document")).first().toString()));
+        QCOMPARE(stored.body()->toPlainText().contains(QStringLiteral("XHello")), written);
+    }
+
+    void saveWritesOnlyWhenModified()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument();
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        designer.runCommand(QStringLiteral("btnSave"));
+        QVERIFY(f.row(id, QStringLiteral("Document")).first().isNull());
+        designerType(*designer.editor(), QStringLiteral("Dear"));
+        designer.runCommand(QStringLiteral("btnSave"));
+        QVERIFY(!designer.isModified());
+        const QVariantList row = f.row(id, QStringLiteral("Document, Height, Width, LeftMargin"));
+        QVERIFY(row.at(0).toString().contains(QStringLiteral("Dear")));
+        QCOMPARE(row.at(1).toDouble(), 15840.0);
+        QCOMPARE(row.at(3).toDouble(), 1440.0);
+    }
+
+    void aRowInsertedWithFewColumnsOpensOnLetter()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument();
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        const ReportDoc::PageGeometry page = designer.editor()->document().page();
+        QCOMPARE(page, (ReportDoc::PageGeometry{12240, 15840, 1440, 1440, 1440, 1440}));
+        QCOMPARE(designer.record().Orientation(), 1);
+        QVERIFY(designer.editor()->document().body()->isEmpty());
+    }
+
+    void severalPerPageOpensOneLabelAndSaveKeepsTheRowsPage()
+    {
+        DesignerFixture f;
+        f.db.DBConnection().execute(QStringLiteral("INSERT INTO LabelDefinitions (LabelID, LabelHeight, LabelWidth) VALUES (900, 2880, 5040)"));
+        const qint32 id = f.addDocument(QStringLiteral("MultiplePerPage, LabelID, Height, Width, TopMargin"), {-1, 900, 15840, 12240, 720});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        QCOMPARE(designer.editor()->document().page(), (ReportDoc::PageGeometry{5040, 2880, 0, 0, 0, 0}));
+        designerType(*designer.editor(), QStringLiteral("Card"));
+        designer.Save();
+        const QVariantList row = f.row(id, QStringLiteral("Height, Width, TopMargin"));
+        QCOMPARE(row, (QVariantList{15840.0, 12240.0, 720.0}));
+    }
+
+    void pageSetupKeepsUnitsAndBin()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument(QStringLiteral("UnitsOfMeasure, PaperBin"), {1, 4});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        QCOMPARE(designer.record().UnitsOfMeasure(), 1);
+        QCOMPARE(designer.record().PaperBin(), 4);
+        QCOMPARE(designer.editor()->ruler()->unit(), 1);
+        // Cancel writes nothing.
+        frmStationeryDesign::setPageSetupShow([](frmPageSetup &dialog) { dialog.reject(); });
+        designer.PageSetup();
+        QVERIFY(!designer.isModified());
+        // OK writes the record's columns and sets the flag; the bin stays.
+        frmStationeryDesign::setPageSetupShow([](frmPageSetup &dialog) {
+            dialog.findChild<QPushButton *>(QStringLiteral("cmdButton(0)"))->click();
+        });
+        designer.PageSetup();
+        QVERIFY(designer.isModified());
+        QCOMPARE(f.row(id, QStringLiteral("PaperBin")).first().toInt(), 4);
+    }
+
+    void templateSwitch_data()
+    {
+        QTest::addColumn<bool>("showAnother");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes with the ticked template shown") << false << int(Prompts::Answer::Yes);
+        QTest::newRow("Yes with another template shown") << true << int(Prompts::Answer::Yes);
+        QTest::newRow("No writes nothing") << false << int(Prompts::Answer::No);
+    }
+    void templateSwitch()
+    {
+        QFETCH(bool, showAnother);
+        QFETCH(int, answer);
+        DesignerFixture f;
+        Connection &c = f.db.DBConnection();
+        c.execute(QStringLiteral("INSERT INTO StationeryTemplates (TemplateID, StationeryTypeID, Style, Document, PrinterName, "
+                                 "LeftMargin, UnitsOfMeasure) VALUES (901, 1, 'AAA First', ?, 'Office \"A\"', 1417.5, 1)"),
+                  {designerRtf(QStringLiteral("First template"))});
+        c.execute(QStringLiteral("INSERT INTO StationeryTemplates (TemplateID, StationeryTypeID, Style, Document, LeftMargin) "
+                                 "VALUES (902, 1, 'AAB Second', ?, 720)"),
+                  {designerRtf(QStringLiteral("Second template"))});
+        const qint32 id = f.addDocument(QStringLiteral("TemplateID"), {902});
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 1, QStringLiteral("Ann"), f.partyId));
+        QVERIFY(designer.editor()->document().body()->toPlainText().contains(QStringLiteral("Second template")));
+        designer.setChosenTemplateId(901);
+        if (!showAnother)
+            designer.showTemplate(0); // AAA First
+        f.prompts.answers << Prompts::Answer(answer);
+        QVERIFY(designer.close());
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QCOMPARE(f.prompts.shown.first().text,
+                 QStringLiteral("You have selected a new template.  Any modifications that you have made to your Ann Thank You "
+                                "will be lost.  Do you want to continue?"));
+        const QVariantList row = f.row(id, QStringLiteral("TemplateID, Document, PrinterName, LeftMargin, UnitsOfMeasure"));
+        if (answer == int(Prompts::Answer::No)) {
+            QCOMPARE(row.at(0).toInt(), 902);
+            QVERIFY(row.at(1).isNull());
+            return;
+        }
+        QCOMPARE(row.at(0).toInt(), 901);
+        QVERIFY(row.at(1).toString().contains(QStringLiteral("First template")));
+        QCOMPARE(row.at(2).toString(), QStringLiteral("Office \"A\""));
+        QCOMPARE(row.at(3).toDouble(), 1417.5);
+        QCOMPARE(row.at(4).toInt(), 1);
+    }
+
+    void editMenuFollowsTheUndoKind()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument();
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        RichTextControl &editor = *designer.editor();
+        QAction *undo = designer.tool(QStringLiteral("btnUndo"));
+        QAction *redo = designer.tool(QStringLiteral("btnRedo"));
+        designer.applyMenuRule(QStringLiteral("mnuEdit"));
+        QCOMPARE(undo->text(), QStringLiteral("Undo"));
+        QVERIFY(!undo->isEnabled());
+        designerType(editor, QStringLiteral("abc"));
+        designer.applyMenuRule(QStringLiteral("mnuEdit"));
+        QCOMPARE(undo->text(), QStringLiteral("Undo Input"));
+        QVERIFY(undo->isEnabled());
+        QVERIFY(!designer.tool(QStringLiteral("btnCut"))->isEnabled());
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        editor.handleKey(&backspace);
+        designer.applyMenuRule(QStringLiteral("mnuEdit"));
+        QCOMPARE(undo->text(), QStringLiteral("Undo Deletion"));
+        editor.setSelection(0, 1);
+        designer.applyMenuRule(QStringLiteral("mnuEdit"));
+        QVERIFY(designer.tool(QStringLiteral("btnCut"))->isEnabled());
+        editor.setTextColor(Qt::red);
+        designer.applyMenuRule(QStringLiteral("mnuEdit"));
+        QCOMPARE(undo->text(), QStringLiteral("Undo Formatting"));
+        designer.runCommand(QStringLiteral("btnUndo"));
+        designer.applyMenuRule(QStringLiteral("mnuEdit"));
+        QCOMPARE(redo->text(), QStringLiteral("Redo Formatting"));
+        QVERIFY(redo->isEnabled());
+        QCOMPARE(redo->toolTip(), QStringLiteral("Redo")); // the button keeps its tip
+    }
+
+    void viewAndZoomMenus()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument();
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        QVERIFY(designer.tool(QStringLiteral("btnCenteredPageLayout"))->isChecked());
+        designer.runCommand(QStringLiteral("btn75%"));
+        designer.applyMenuRule(QStringLiteral("smnuZoom"));
+        for (const int percent : {30, 50, 75, 100, 200})
+            QCOMPARE(designer.tool(QStringLiteral("btn%1%").arg(percent))->isChecked(), percent == 75);
+        designer.editor()->setZoom(120);
+        designer.applyMenuRule(QStringLiteral("smnuZoom"));
+        for (const int percent : {30, 50, 75, 100, 200})
+            QVERIFY(!designer.tool(QStringLiteral("btn%1%").arg(percent))->isChecked());
+        designer.runCommand(QStringLiteral("btnNormal"));
+        designer.applyMenuRule(QStringLiteral("mnuView"));
+        QVERIFY(!designer.tool(QStringLiteral("btnHeadersAndFooters"))->isEnabled());
+        designer.runCommand(QStringLiteral("btnPageLayout"));
+        designer.applyMenuRule(QStringLiteral("mnuView"));
+        QVERIFY(designer.tool(QStringLiteral("btnHeadersAndFooters"))->isEnabled());
+        designer.runCommand(QStringLiteral("btnHeadersAndFooters"));
+        QVERIFY(designer.editor()->document().header());
+        QCOMPARE(designer.editor()->activePart(), int(RichTextControl::HeaderPart));
+    }
+
+    void enableDocumentTools()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument();
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        designer.EnableDocumentTools(false);
+        const QStringList listed{"btnEdit", "btnView", "btnInsert", "btnFormat", "btnTable", "btnSave", "btnPrint", "btnUndo",
+                                 "btnRedo", "btnCut", "btnCopy", "btnPaste", "btnFind", "btnFindNext", "btnReplace",
+                                 "btnPageSetup", "toolFormat"};
+        for (const QString &name : listed)
+            QVERIFY2(!designer.tool(name)->isEnabled(), qPrintable(name));
+        for (const char *name : {"btnFile", "btnImport", "btnExport", "btnExit", "btnTableInsert"})
+            QVERIFY2(designer.tool(QLatin1String(name))->isEnabled(), name);
+    }
+
+    void mergeFieldCommands()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument();
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        for (const char *name : {"btnName", "btnMenuSelection", "btnTableName", "btnSeatNumber"})
+            designer.runCommand(QLatin1String(name));
+        RichTextDocument &document = designer.editor()->document();
+        QCOMPARE(document.body()->toPlainText(), QStringLiteral("<Guest's Name Here><Menu Selection><Table#><Seat#>"));
+        QCOMPARE(document.fieldData(1), QStringLiteral("<Guest's Name Here>"));
+        for (int id2 = 2; id2 <= 4; ++id2)
+            QCOMPARE(document.fieldData(id2), QString());
+        QCOMPARE(designer.editor()->currentField(), 0);
+        // Backspace released with a current field removes it and sets the flag.
+        designer.setModified(false);
+        designer.show();
+        QApplication::setActiveWindow(&designer);
+        emit designer.editor()->fieldClicked(2);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(designer.editor(), &release);
+        QVERIFY(!document.body()->toPlainText().contains(QStringLiteral("<Menu Selection>")));
+        QVERIFY(designer.isModified());
+        QCOMPARE(designer.editor()->currentField(), 0);
+    }
+
+    void tableDialogCounts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::newRow("chosen") << "2" << 2;
+        QTest::newRow("3.6 rounds up") << "3.6" << 4;
+        QTest::newRow("2.5 rounds to even") << "2.5" << 2;
+        QTest::newRow("3.5 rounds to even") << "3.5" << 4;
+        QTest::newRow("leading number") << "7 rows" << 7;
+        QTest::newRow("zero") << "0" << -1;
+        QTest::newRow("text") << "abc" << -1;
+        QTest::newRow("too many") << "40000" << -1;
+    }
+    void tableDialogCounts()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QCOMPARE(tableDialogCount(text).value_or(-1), count);
+    }
+
+    void tableDialogAndCommands()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument();
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        designer.applyMenuRule(QStringLiteral("mnuTable"));
+        for (const char *name : {"btnSelect", "btnTableDelete", "btnTableProperties"})
+            QVERIFY(!designer.tool(QLatin1String(name))->isEnabled());
+        QVERIFY(designer.tool(QStringLiteral("btnInsertTable"))->isEnabled());
+        frmTableDlg dialog;
+        dialog.setEditor(designer.editor());
+        QVERIFY(dialog.ok()); // the second items: 2 by 2
+        QTextTable *table = RichTextDocument::tableAt(designer.editor()->textCursor());
+        QVERIFY(table);
+        QCOMPARE(QList<int>({table->rows(), table->columns()}), QList<int>({2, 2}));
+        dialog.findChild<QComboBox *>(QStringLiteral("cboColumns"))->setEditText(QStringLiteral("abc"));
+        QVERIFY(!dialog.ok());
+        QCOMPARE(f.prompts.shown.size(), 1);
+        designer.applyMenuRule(QStringLiteral("mnuTable"));
+        QVERIFY(designer.tool(QStringLiteral("btnSelect"))->isEnabled());
+        QVERIFY(!designer.tool(QStringLiteral("btnInsertTable"))->isEnabled());
+        designer.editor()->setTextCursor(table->cellAt(1, 1).firstCursorPosition());
+        designer.runCommand(QStringLiteral("btnInsertRowBelow"));
+        QCOMPARE(table->rows(), 3);
+        designer.runCommand(QStringLiteral("btnDeleteTable"));
+        QCOMPARE(designer.editor()->tableId(), 0);
+        // The Edit menu's Delete never deletes a template (or the document).
+        designer.runCommand(QStringLiteral("btnDelete"));
+        QCOMPARE(f.row(id, QStringLiteral("StationeryID")).first().toInt(), id);
+    }
+
+    void printing_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("two copies of three pages") << 2 << 0 << 0 << QStringList{"one", "two", "three", "one", "two", "three"};
+        QTest::newRow("pages 2 to 3") << 1 << 2 << 3 << QStringList{"two", "three"};
+    }
+    void printing()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        QFETCH(int, copies);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QStringList, order);
+        DesignerFixture f;
+        const qint32 id = f.addDocument(QStringLiteral("Document"),
+                                        {QStringLiteral("{\\rtf1 Page one\\par\\page Page two\\par\\page Page three\\par}")});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        QTemporaryDir dir;
+        DesignerPrintDialogs dialogs;
+        dialogs.path = dir.filePath(QStringLiteral("print.pdf"));
+        dialogs.copies = copies;
+        dialogs.from = from;
+        dialogs.to = to;
+        designer.runCommand(QStringLiteral("btnPrint"));
+        QCOMPARE(dialogs.offeredPages, 3);
+        const QStringList pages = designerPdfText(dialogs.path).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QStringList printed;
+        for (const QString &page : pages) {
+            if (!page.trimmed().isEmpty())
+                printed << page.trimmed().mid(5);
+        }
+        QCOMPARE(printed, order);
+        QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    void printingCancelledOrFailing()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument(QStringLiteral("Document"), {designerRtf(QStringLiteral("x"))});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        QTemporaryDir dir;
+        DesignerPrintDialogs dialogs;
+        dialogs.cancel = true;
+        dialogs.path = dir.filePath(QStringLiteral("none.pdf"));
+        designer.Print();
+        QVERIFY(!QFile::exists(dialogs.path));
+        QVERIFY(f.prompts.shown.isEmpty());
+        dialogs.cancel = false;
+        dialogs.path = dir.filePath(QStringLiteral("missing/folder/print.pdf"));
+        designer.Print();
+        QCOMPARE(f.prompts.texts(),
+                 QStringList{QStringLiteral("An error has occurred while printing.  Make sure that the printer is on-line.")});
+    }
+
+    void files()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument(QStringLiteral("Document"), {designerRtf(QStringLiteral("Kept text"))});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        QTemporaryDir dir;
+        // Export to a name of no known kind: the header 23 and then the document.
+        f.prompts.files << dir.filePath(QStringLiteral("card.abc"));
+        designer.runCommand(QStringLiteral("btnExport"));
+        QFile own(dir.filePath(QStringLiteral("card.abc")));
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QVERIFY(own.readAll().startsWith(QByteArray("\x17\x00\x00\x00{\\rtf1", 10)));
+        // card.rtf carries the page, card.txt none.
+        designer.SaveDocumentFile(dir.filePath(QStringLiteral("card.rtf")));
+        designer.SaveDocumentFile(dir.filePath(QStringLiteral("card.txt")));
+        QFile rtf(dir.filePath(QStringLiteral("card.rtf")));
+        QVERIFY(rtf.open(QIODevice::ReadOnly));
+        QVERIFY(rtf.readAll().contains("\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440"));
+        QFile text(dir.filePath(QStringLiteral("card.txt")));
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        QCOMPARE(text.readAll(), QByteArray("Kept text"));
+        // A cancelled import leaves the flag.
+        designer.runCommand(QStringLiteral("btnImport"));
+        QVERIFY(!designer.isModified());
+        // A file named .rtf that is not RTF leaves the document and says so.
+        QFile fake(dir.filePath(QStringLiteral("fake.rtf")));
+        QVERIFY(fake.open(QIODevice::WriteOnly));
+        fake.write("plain words");
+        fake.close();
+        f.prompts.files << fake.fileName();
+        designer.runCommand(QStringLiteral("btnImport"));
+        QVERIFY(designer.isModified());
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("Can't import file: ") + fake.fileName());
+        QCOMPARE(designer.editor()->document().body()->toPlainText(), QStringLiteral("Kept text"));
+        // An RTF with one page attribute sets that one.
+        QFile margin(dir.filePath(QStringLiteral("margin.rtf")));
+        QVERIFY(margin.open(QIODevice::WriteOnly));
+        margin.write("{\\rtf1\\margl720 Imported}");
+        margin.close();
+        f.prompts.files << margin.fileName();
+        designer.runCommand(QStringLiteral("btnImport"));
+        QCOMPARE(designer.editor()->document().body()->toPlainText(), QStringLiteral("Imported"));
+        QCOMPARE(designer.editor()->document().page(), (ReportDoc::PageGeometry{12240, 15840, 720, 1440, 1440, 1440}));
+        // Insert Text puts the file in at the caret and proposes its bare name next time.
+        QFile extra(dir.filePath(QStringLiteral("extra.RtF")));
+        QVERIFY(extra.open(QIODevice::WriteOnly));
+        extra.write("{\\rtf1 More }");
+        extra.close();
+        designer.editor()->setSelection(0, 0);
+        f.prompts.files << extra.fileName();
+        designer.runCommand(QStringLiteral("btnText"));
+        QCOMPARE(designer.editor()->document().body()->toPlainText(), QStringLiteral("More Imported"));
+        designer.runCommand(QStringLiteral("btnText"));
+        QCOMPARE(f.prompts.proposedPaths.last(), QStringLiteral("extra.RtF"));
+        // The image folder.
+        designer.SetImagePath(dir.filePath(QStringLiteral("Invite.rtf")));
+        QCOMPARE(designer.editor()->document().viewImagePath(), dir.path() + QLatin1Char('/'));
+        designer.SetImagePath(QStringLiteral("Invite.rtf"));
+        QCOMPARE(designer.editor()->document().viewImagePath(), QString());
+    }
+
+    void colorCancelChangesNothing()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument(QStringLiteral("Document"),
+                                        {QStringLiteral("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 Red\\cf0  black\\par}")});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        designer.editor()->setSelection(0, 9);
+        QVERIFY(!designer.editor()->textColor().isValid());
+        designer.runCommand(QStringLiteral("btnColor"));
+        QCOMPARE(designer.editor()->document().body()->find(QStringLiteral("Red")).charFormat().foreground().color(), QColor(Qt::red));
+        QVERIFY(!designer.isModified());
+    }
+
+    void editStationeryReturnsZero()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument();
+        frmStationeryDesign designer;
+        QTimer::singleShot(50, &designer, [&designer]() { designer.close(); });
+        QCOMPARE(designer.EditStationery(id, 1, 0, QString(), f.partyId), 0);
+        QVERIFY(!designer.isVisible());
+    }
+};
+
+QTEST_MAIN(DesignerTest)
+#include "tst_designer.moc"
