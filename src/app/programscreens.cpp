@@ -6,6 +6,7 @@
 #include "events/frmevents.h"
 #include "home/frmoverview.h"
 #include "home/frmviewoptions.h"
+#include "invitations/frminvite.h"
 #include "mailing/mailingscreens.h"
 
 void registerProgramScreens()
@@ -16,5 +17,6 @@ void registerProgramScreens()
     registerEventsScreens();
     registerBudgetScreens();
     registerHomeScreens();
+    registerInvitationScreens();
     MailingScreens::setViewOptionsDialog([](qint32 kind) { return frmViewOptions::SetOptions(kind); });
 }

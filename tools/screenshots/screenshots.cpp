@@ -7,6 +7,7 @@
 #include "contacts/guestsfixture.h"
 #include "events/screenfixture.h"
 #include "home/overviewfixture.h"
+#include "invitations/invitationsfixture.h"
 #include "mailing/mailingfixture.h"
 #include "page_setup/pagesetupfixture.h"
 #include "report_ui/uifixtures.h"
@@ -172,6 +173,30 @@ bool candleLightingList(const QString &file)
         if (auto *splitter = qobject_cast<QSplitter *>(tabs->parentWidget()))
             splitter->setSizes({560, 400});
     }
+    settle();
+    return f.window->grab().save(file);
+}
+
+// The invitation screen on the friends of a Bar Mitzvah, some of them invited.
+bool invitationScreen(const QString &file)
+{
+    InviteDb f;
+    const char *const friends[][3] = {{"Miriam", "Katz", "Jonah"}, {"Adam", "Stone", "Eve"}, {"Ben", "Levi", ""}};
+    for (const auto &names : friends) {
+        const qint32 g = f.household({}, QStringLiteral("Friends"));
+        const qint32 head = f.person(g, 0, QStringLiteral("Mr."), QString::fromLatin1(names[0]), QString::fromLatin1(names[1]));
+        f.invite(f.tracked, head, true);
+        if (*names[2])
+            f.person(g, 1, QStringLiteral("Mrs."), QString::fromLatin1(names[2]), QString::fromLatin1(names[1]));
+    }
+    f.invite(f.tracked, f.david, true);
+    f.invite(f.tracked, f.ruth);
+    frmInvite &screen = f.open();
+    auto *show = screen.findChild<QComboBox *>(QStringLiteral("cboShow"));
+    const int friendsIndex = show->findText(QStringLiteral("Friends"));
+    show->setCurrentIndex(friendsIndex);
+    Q_EMIT show->activated(friendsIndex);
+    f.window->resize(1280, 860);
     settle();
     return f.window->grab().save(file);
 }
@@ -671,6 +696,7 @@ struct Scene
 const Scene scenes[] = {
     {"family-and-friends.png", familyAndFriends},
     {"events-screen.png", eventsScreen},
+    {"invitation-screen.png", invitationScreen},
     {"home-page.png", homePage},
     {"candle-lighting-list.png", candleLightingList},
     {"assignments-dialog.png", assignmentsDialog},

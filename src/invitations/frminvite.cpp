@@ -1,0 +1,496 @@
+#include "invitations/frminvite.h"
+
+#include "app/currentcontext.h"
+#include "app/frmmdi.h"
+#include "app/module1_lists.h"
+#include "events/eventerrors.h"
+#include "home/frmviewoptions.h"
+#include "names/czeffunctions.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+#include "platform/transaction.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using InvitationStore::Household;
+using InvitationStore::MemberCell;
+
+// The households of the view, one per row: column 0 stays empty, column 1 holds the last name
+// (GroupID as its data), the member cells follow with their GuestID and invited marker. It is the
+// store of the invited state while the screen is open.
+class InviteGridModel final : public QAbstractTableModel
+{
+public:
+    explicit InviteGridModel(QObject *parent) : QAbstractTableModel(parent)
+    {
+        m_markers[0] = marker(false);
+        m_markers[1] = marker(true);
+    }
+
+    QList<Household> rows;
+
+    void reset(const QList<Household> &households)
+    {
+        beginResetModel();
+        rows = households;
+        qsizetype widest = 0;
+        for (const Household &household : rows)
+            widest = std::max(widest, household.members.size());
+        m_columns = std::max(4, int(widest) + 2);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
+    const MemberCell *member(int row, int column) const
+    {
+        if (row < 0 || row >= rows.size() || column < 2 || column - 2 >= rows[row].members.size())
+            return nullptr;
+        const MemberCell &cell = rows[row].members[column - 2];
+        return cell.text.trimmed().isEmpty() ? nullptr : &cell;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const Household &household = rows[index.row()];
+        if (index.column() == 1) {
+            if (role == Qt::DisplayRole)
+                return household.lastName;
+            if (role == Qt::UserRole)
+                return household.groupId;
+            return {};
+        }
+        const MemberCell *cell = member(index.row(), index.column());
+        if (!cell)
+            return {};
+        switch (role) {
+        case Qt::DisplayRole: return cell->text;
+        case Qt::UserRole: return cell->guestId;
+        case Qt::DecorationRole: return m_markers[cell->invited ? 1 : 0];
+        default: return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        switch (section) {
+        case 0: return QString();
+        case 1: return QStringLiteral("Last Name");
+        case 2: return QStringLiteral("Primary Guest");
+        case 3: return QStringLiteral("Accompanied By");
+        default: return QStringLiteral("Child");
+        }
+    }
+    void setInvited(int row, int column, bool invited)
+    {
+        rows[row].members[column - 2].invited = invited;
+        rows[row].changed = true;
+        const QModelIndex cell = index(row, column);
+        Q_EMIT dataChanged(cell, cell, {Qt::DecorationRole});
+    }
+
+private:
+    // The style's ticked and clear check-box indicators stand for the invited and not-invited markers.
+    static QPixmap marker(bool invited)
+    {
+        QStyle *style = QApplication::style();
+        const int side = style->pixelMetric(QStyle::PM_IndicatorWidth);
+        QPixmap pixmap(side, style->pixelMetric(QStyle::PM_IndicatorHeight));
+        pixmap.fill(Qt::transparent);
+        QStyleOptionButton option;
+        option.rect = pixmap.rect();
+        option.state = QStyle::State_Enabled | (invited ? QStyle::State_On : QStyle::State_Off);
+        QPainter painter(&pixmap);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter);
+        return pixmap;
+    }
+    QPixmap m_markers[2];
+    int m_columns = 4;
+};
+
+void registerInvitationScreens()
+{
+    ChildScreens::setFactory(QStringLiteral("frmInvite"), [] { return new frmInvite; });
+}
+
+frmInvite::frmInvite(QWidget *parent) : ChildScreen(QStringLiteral("frmInvite"), parent)
+{
+    setWindowTitle(QStringLiteral("Invite People to Events"));
+    buildUi();
+}
+
+frmInvite::~frmInvite() = default;
+
+const QList<Household> &frmInvite::households() const
+{
+    return m_model->rows;
+}
+
+void frmInvite::buildUi()
+{
+    auto *layout = new QVBoxLayout(this);
+    addHeader(layout, this, QStringLiteral("Invite Family and Friends to:"));
+    auto *top = new QHBoxLayout;
+    cboParty = new QComboBox(this);
+    cboParty->setObjectName(QStringLiteral("cboParty"));
+    cboParty->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboParty->setMinimumContentsLength(24);
+    top->addWidget(cboParty, 2);
+    auto *lblShow = new QLabel(QStringLiteral("Show Guest Category:"), this);
+    lblShow->setObjectName(QStringLiteral("lblShow"));
+    cboShow = new QComboBox(this);
+    cboShow->setObjectName(QStringLiteral("cboShow"));
+    cboShow->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboShow->setMinimumContentsLength(16);
+    lblShow->setBuddy(cboShow);
+    top->addWidget(lblShow);
+    top->addWidget(cboShow, 1);
+    lblViewOptions = new QLabel(QStringLiteral("<a href=\"#\"><b>Options</b></a>"), this);
+    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
+    lblViewOptions->setCursor(Qt::PointingHandCursor);
+    top->addWidget(lblViewOptions);
+    layout->addLayout(top);
+
+    auto *stats = new QHBoxLayout;
+    const char *captions[2] = {"# Invitations:", "# Invitees:"};
+    for (int i = 0; i < 2; ++i) {
+        auto *caption = new QLabel(QString::fromLatin1(captions[i]), this);
+        caption->setObjectName(QStringLiteral("lblStats%1").arg(i));
+        lblStatValue[i] = new QLabel(QStringLiteral("0"), this);
+        lblStatValue[i]->setObjectName(QStringLiteral("lblStatValue%1").arg(i));
+        stats->addWidget(caption);
+        stats->addWidget(lblStatValue[i]);
+        stats->addSpacing(24);
+    }
+    stats->addStretch(1);
+    layout->addLayout(stats);
+
+    vsfInvite = new QTableView(this);
+    vsfInvite->setObjectName(QStringLiteral("vsfInvite"));
+    m_model = new InviteGridModel(vsfInvite);
+    vsfInvite->setModel(m_model);
+    vsfInvite->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vsfInvite->setSelectionMode(QAbstractItemView::SingleSelection);
+    vsfInvite->setSelectionBehavior(QAbstractItemView::SelectItems);
+    vsfInvite->verticalHeader()->hide();
+    vsfInvite->setColumnWidth(0, 8);
+    vsfInvite->viewport()->installEventFilter(this);
+    vsfInvite->installEventFilter(this);
+    layout->addWidget(vsfInvite, 1);
+
+    connect(cboParty, &QComboBox::activated, this, [this] { cboParty_Click(); });
+    connect(cboShow, &QComboBox::activated, this, [this] { cboShow_Click(); });
+    connect(lblViewOptions, &QLabel::linkActivated, this, [this] { lblViewOptions_Click(); });
+}
+
+void frmInvite::Form_Load()
+{
+    BusyCursor busy;
+    m_db = std::make_unique<CDBConnection>();
+    try {
+        Module1::FillEventCombo(cboParty, 2, 2);
+        if (cboParty->count() == 0) {
+            setTools(false);
+            FillInviteGrid({});
+            Prompts::current().message(QStringLiteral("You do not have any events setup that require tracking invitations."),
+                                       Prompts::Buttons::Ok, Prompts::Icon::Information);
+        }
+        cboShow->clear();
+        cboShow->addItems(InvitationStore::categories(m_db->DBConnection()));
+        cboShow->setCurrentIndex(cboShow->count() - 1);
+        cboShow_Click();
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+    m_loaded = true;
+}
+
+void frmInvite::callMember(ScreenMember member)
+{
+    switch (member) {
+    case ScreenMember::InviteAll: InviteAll(); break;
+    case ScreenMember::UnInviteAll: UnInviteAll(); break;
+    default: break;
+    }
+}
+
+void frmInvite::cboParty_Click()
+{
+    if (cboParty->currentIndex() < 0) {
+        m_party = 0;
+        return;
+    }
+    const qint32 party = cboParty->currentData().toInt();
+    if (CurrentContext *context = CurrentContext::instance()) {
+        context->setEventID(party);
+        context->setCurrentParty(cboParty->currentText());
+    }
+    if (cboShow->currentIndex() >= 0)
+        ChangeView(party, cboShow->currentText());
+}
+
+void frmInvite::cboShow_Click()
+{
+    if (cboParty->currentIndex() >= 0 && cboShow->currentIndex() >= 0)
+        ChangeView(cboParty->currentData().toInt(), cboShow->currentText());
+}
+
+void frmInvite::lblViewOptions_Click()
+{
+    cboParty->setFocus();
+    if (!frmViewOptions::SetOptions(2))
+        return;
+    try {
+        Module1::FillEventCombo(cboParty, 2, 1);
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+    if (cboParty->count() == 0) {
+        RefreshMergeNames(m_party);
+        m_party = 0;
+        FillInviteGrid({});
+        setTools(false);
+    }
+}
+
+void frmInvite::ChangeView(qint32 lngPartyID, const QString &strCategory)
+{
+    BusyCursor busy;
+    if (m_party != 0 && !m_model->rows.isEmpty())
+        RefreshMergeNames(m_party);
+    m_party = lngPartyID;
+    try {
+        FillInviteGrid(InvitationStore::households(m_db->DBConnection(), lngPartyID, strCategory));
+    } catch (const std::exception &error) {
+        FillInviteGrid({});
+        reportFailure(error);
+    }
+}
+
+void frmInvite::FillInviteGrid(const QList<Household> &rows)
+{
+    m_model->reset(rows);
+    m_invitations = 0;
+    m_invitees = 0;
+    for (const Household &household : rows) {
+        int invited = 0;
+        for (const MemberCell &member : household.members)
+            invited += member.invited && !member.text.trimmed().isEmpty() ? 1 : 0;
+        m_invitees += invited;
+        m_invitations += invited > 0 ? 1 : 0;
+    }
+    setTools(!rows.isEmpty());
+    // Widths from the first rows: measuring every row of a large family took most of a fill.
+    vsfInvite->horizontalHeader()->setResizeContentsPrecision(200);
+    vsfInvite->resizeColumnsToContents();
+    vsfInvite->setColumnWidth(0, 8);
+    showCounts();
+}
+
+void frmInvite::showCounts()
+{
+    lblStatValue[0]->setText(QString::number(m_invitations));
+    lblStatValue[1]->setText(QString::number(m_invitees));
+}
+
+void frmInvite::setTools(bool enabled)
+{
+    frmMDI *window = frmMDI::instance();
+    if (!window)
+        return;
+    for (const char *tool : {"btnInviteAll", "btnUnInviteAll"}) {
+        if (enabled)
+            window->EnableTool(QString::fromLatin1(tool));
+        else
+            window->DisableTool(QString::fromLatin1(tool));
+    }
+}
+
+void frmInvite::RefreshMergeNames(qint32 party)
+{
+    if (party == 0)
+        return;
+    const bool changed = std::any_of(m_model->rows.cbegin(), m_model->rows.cend(), [](const Household &h) { return h.changed; });
+    if (!changed)
+        return;
+    try {
+        CZefFunctions names;
+        names.GetMergeNames(party, 1, 16, 2);
+        names.GetMergeNames(party, 2, 16, 2);
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+}
+
+bool frmInvite::SaveFamilyRow(int row, bool skipQuestion)
+{
+    const Household &household = m_model->rows[row];
+    return InvitationStore::SaveFamilyRow(m_db->DBConnection(), m_party, household.groupId, household.lastName,
+                                          household.members, skipQuestion);
+}
+
+bool frmInvite::toggleMember(int row, int column)
+{
+    const MemberCell *cell = m_model->member(row, column);
+    if (!cell || m_party == 0)
+        return false;
+    BusyCursor busy;
+    const int invitationsBefore = m_invitations;
+    const int inviteesBefore = m_invitees;
+    const bool wasInvited = cell->invited;
+    m_model->setInvited(row, column, !wasInvited);
+    int stillInvited = 0;
+    for (const MemberCell &member : m_model->rows[row].members)
+        stillInvited += member.invited && !member.text.trimmed().isEmpty() ? 1 : 0;
+    if (wasInvited) {
+        --m_invitees;
+        if (stillInvited == 0)
+            --m_invitations;
+    } else {
+        ++m_invitees;
+        if (stillInvited == 1)
+            ++m_invitations;
+    }
+    showCounts();
+    try {
+        if (SaveFamilyRow(row, false)) {
+            m_model->setInvited(row, column, wasInvited);
+            m_invitations = invitationsBefore;
+            m_invitees = inviteesBefore;
+            showCounts();
+        }
+    } catch (const std::exception &error) {
+        reportFailure(error);
+        refillAfterFailure();
+    }
+    return true;
+}
+
+void frmInvite::InviteAll()
+{
+    if (m_party == 0 || m_model->rows.isEmpty())
+        return;
+    BusyCursor busy;
+    int members = 0;
+    try {
+        Connection &c = m_db->DBConnection();
+        Transaction transaction(c);
+        for (int row = 0; row < m_model->rows.size(); ++row) {
+            for (int column = 2; column - 2 < m_model->rows[row].members.size(); ++column) {
+                const MemberCell *cell = m_model->member(row, column);
+                if (!cell)
+                    continue;
+                ++members;
+                if (!cell->invited)
+                    m_model->setInvited(row, column, true);
+            }
+            if (m_model->rows[row].changed)
+                SaveFamilyRow(row, false);
+        }
+        transaction.commit();
+    } catch (const std::exception &error) {
+        reportFailure(error);
+        refillAfterFailure();
+        return;
+    }
+    m_invitations = int(m_model->rows.size());
+    m_invitees = members;
+    showCounts();
+}
+
+void frmInvite::UnInviteAll()
+{
+    if (m_party == 0 || m_model->rows.isEmpty())
+        return;
+    if (!Prompts::current().askYesNo(QStringLiteral("If you un-invite all of your guests, you will lose any RSVP and gift information "
+                                                    "for each family or couple.  Do you want to continue?")))
+        return;
+    BusyCursor busy;
+    try {
+        Connection &c = m_db->DBConnection();
+        Transaction transaction(c);
+        for (int row = 0; row < m_model->rows.size(); ++row) {
+            for (int column = 2; column - 2 < m_model->rows[row].members.size(); ++column) {
+                const MemberCell *cell = m_model->member(row, column);
+                if (cell && cell->invited)
+                    m_model->setInvited(row, column, false);
+            }
+            if (m_model->rows[row].changed)
+                SaveFamilyRow(row, true);
+        }
+        transaction.commit();
+    } catch (const std::exception &error) {
+        reportFailure(error);
+        refillAfterFailure();
+        return;
+    }
+    m_invitations = 0;
+    m_invitees = 0;
+    showCounts();
+}
+
+void frmInvite::reportFailure(const std::exception &error)
+{
+    const auto *db = dynamic_cast<const DbError *>(&error);
+    const QString text = db ? EventErrors::numbered(*db)
+                            : QStringLiteral("Error: ") + QString::fromStdString(error.what()) + QStringLiteral(" - 0");
+    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical);
+}
+
+// The grid shows what is stored again; the names of rows changed before are rebuilt first.
+void frmInvite::refillAfterFailure()
+{
+    if (m_party != 0 && cboShow->currentIndex() >= 0)
+        ChangeView(m_party, cboShow->currentText());
+}
+
+bool frmInvite::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == vsfInvite->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            const QModelIndex index = vsfInvite->indexAt(mouse->position().toPoint());
+            if (index.isValid() && m_model->member(index.row(), index.column())) {
+                toggleMember(index.row(), index.column());
+                return true;
+            }
+        }
+    } else if (watched == vsfInvite && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QModelIndex current = vsfInvite->currentIndex();
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && current.isValid()
+            && m_model->member(current.row(), current.column())) {
+            toggleMember(current.row(), current.column());
+            vsfInvite->setFocus();
+            return true;
+        }
+    }
+    return ChildScreen::eventFilter(watched, event);
+}
+
+void frmInvite::closeEvent(QCloseEvent *event)
+{
+    if (m_loaded) {
+        BusyCursor busy;
+        RefreshMergeNames(m_party);
+    }
+    m_db.reset();
+    m_loaded = false;
+    event->accept();
+}

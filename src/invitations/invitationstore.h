@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class Connection;
+
+// Who of the family and friends is invited to an event: the view the invitation screen shows and
+// the save of one household, callable without a window.
+namespace InvitationStore {
+
+// The category entry that shows every household.
+QString allCategories();
+
+// One member cell of a household row: the member's name (empty where the household has no member
+// in that column), its GuestID and whether it is invited.
+struct MemberCell
+{
+    QString text;
+    qint32 guestId = 0;
+    bool invited = false;
+};
+
+// One household row: its GroupID, the head's last name and its member cells in column order (head,
+// significant other, then children; a household without a significant other has an empty second cell).
+struct Household
+{
+    qint32 groupId = 0;
+    QString lastName;
+    QList<MemberCell> members;
+    bool changed = false;
+};
+
+// The pick-list categories of event type 0 and every category a household uses, sorted, without
+// empty values, then the entry for all households.
+QStringList categories(Connection &c);
+
+// The households of the category (all with allCategories()) with their members and invited state
+// for the party, sorted by last name, ties by the member names from left to right.
+QList<Household> households(Connection &c, qint32 partyId, const QString &category);
+
+// Saves the household's invited state for the party in one transaction: adds and removes its
+// Invitees rows, gives Primary to the first invited member, makes the PartyDetails row when somebody
+// is invited and deletes it when nobody is. Before the last invited member of a household that has
+// answered or sent gifts is removed it asks (unless skipQuestion); on No that member's row and the
+// household row stay and the result is true (refused). Database failures throw DbError and leave
+// the household as stored.
+bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString &lastName,
+                   const QList<MemberCell> &members, bool skipQuestion);
+
+// The removal question for a household that answered and/or sent gifts.
+QString removalQuestion(const QString &lastName, bool answered, bool gifts);
+
+} // namespace InvitationStore
