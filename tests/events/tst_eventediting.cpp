@@ -233,6 +233,35 @@ private slots:
         }
     }
 
+    // Without a scripted answer the screen runs the real generation: a date on an event whose type
+    // ships check lists makes its list, a new date asks before recalculating, and a date already
+    // gone by is refused and put back.
+    void generatedTaskList()
+    {
+        EditingDb f;
+        QVERIFY(f.enter(QStringLiteral("dtmEventDate"), QStringLiteral("6/1/2028")));
+        const int generated = f.tasks().size();
+        QVERIFY(generated > 10);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM TaskList WHERE PartyID = ? AND Task IS NULL"), {f.picnic}), 2);
+        QVERIFY(f.prompts.texts().isEmpty());
+        QCOMPARE(f.column(QStringLiteral("[Date]")), QStringLiteral("2028-06-01 00:00:00"));
+
+        f.prompts.answers << Prompts::Answer::Cancel;
+        QVERIFY(!f.enter(QStringLiteral("dtmEventDate"), QStringLiteral("7/1/2028")));
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY(f.prompts.texts().first().startsWith(QLatin1String("You have changed the date of your event.  Kelvora can")));
+        QCOMPARE(f.column(QStringLiteral("[Date]")), QStringLiteral("2028-06-01 00:00:00"));
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("dtmEventDate"))->text(), QStringLiteral("06/01/2028"));
+
+        f.prompts.shown.clear();
+        QVERIFY(!f.enter(QStringLiteral("dtmEventDate"), QStringLiteral("1/1/2026")));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("Kelvora cannot create your checklists because the date you have "
+                                                               "indicated as your event date has already passed!")});
+        QCOMPARE(f.column(QStringLiteral("[Date]")), QStringLiteral("2028-06-01 00:00:00"));
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("dtmEventDate"))->text(), QStringLiteral("06/01/2028"));
+        QCOMPARE(f.tasks().size(), generated);
+    }
+
     // The attend task follows date and start time while the event is on the task list; clearing
     // the box removes every task row of the event.
     void attendTask()
