@@ -5,12 +5,14 @@
 #include <vector>
 
 QObject *createTaskGenerationTest();
+QObject *createAddTaskTest();
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createTaskGenerationTest());
+    tests.emplace_back(createAddTaskTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

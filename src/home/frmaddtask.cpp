@@ -1,0 +1,221 @@
+#include "home/frmaddtask.h"
+
+#include "app/currentcontext.h"
+#include "app/dateeditors.h"
+#include "app/module1_lists.h"
+#include "home/taskstore.h"
+#include "platform/cdbconnection.h"
+#include "platform/clock.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int addTaskTextLimit = 255;
+
+frmAddTask::Function &installedAddTaskFunction()
+{
+    static frmAddTask::Function function;
+    return function;
+}
+
+// Type-ahead on key-up in the dialog's combo boxes.
+class AddTaskKeys final : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease) {
+            if (auto *box = qobject_cast<QComboBox *>(watched)) {
+                auto *key = static_cast<QKeyEvent *>(event);
+                Module1::AutoCompleteCombo(box, key->key(), key->modifiers());
+            }
+        }
+        return false;
+    }
+};
+
+QComboBox *addTaskCombo(QWidget *parent, const QString &name)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->lineEdit()->setMaxLength(addTaskTextLimit);
+    return box;
+}
+
+QLabel *addTaskLabel(const QString &text, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+frmAddTask::frmAddTask(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAddTask"));
+    setWindowTitle(QStringLiteral("Add a Task"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto *keys = new AddTaskKeys(this);
+    cboSubject = addTaskCombo(this, QStringLiteral("cboSubject"));
+    cboSubject->installEventFilter(keys);
+    txtTask = new QPlainTextEdit(this);
+    txtTask->setObjectName(QStringLiteral("txtTask"));
+    txtTask->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtTask->setTabChangesFocus(true);
+    txtTask->setFixedHeight(txtTask->fontMetrics().lineSpacing() * 4 + 12);
+    dtmDate = new DateField(this);
+    dtmDate->setObjectName(QStringLiteral("dtmDate"));
+    dtmDate->setRefusesInvalidText(true);
+    dtmTime = new TimeField(this);
+    dtmTime->setObjectName(QStringLiteral("dtmTime"));
+    dtmTime->setRefusesInvalidText(true);
+    cboAssignedTo = addTaskCombo(this, QStringLiteral("cboAssignedTo"));
+    cboAssignedTo->installEventFilter(keys);
+
+    auto *root = new QVBoxLayout(this);
+    root->setSizeConstraint(QLayout::SetFixedSize);
+    auto *grid = new QGridLayout;
+    grid->addWidget(addTaskLabel(QStringLiteral("Subject:"), cboSubject, this), 0, 0);
+    grid->addWidget(cboSubject, 0, 1, 1, 3);
+    grid->addWidget(addTaskLabel(QStringLiteral("Task:"), txtTask, this), 1, 0, Qt::AlignTop);
+    grid->addWidget(txtTask, 1, 1, 1, 3);
+    grid->addWidget(addTaskLabel(QStringLiteral("Date:"), dtmDate, this), 2, 0);
+    grid->addWidget(dtmDate, 2, 1);
+    grid->addWidget(addTaskLabel(QStringLiteral("Time:"), dtmTime, this), 2, 2);
+    grid->addWidget(dtmTime, 2, 3);
+    grid->addWidget(addTaskLabel(QStringLiteral("Assigned to:"), cboAssignedTo, this), 3, 0);
+    grid->addWidget(cboAssignedTo, 3, 1, 1, 3);
+    grid->setColumnMinimumWidth(1, 110);
+    grid->setColumnMinimumWidth(3, 110);
+    root->addLayout(grid);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const QString captions[2] = {QStringLiteral("&OK"), QStringLiteral("&Cancel")};
+    for (int i = 0; i < 2; ++i) {
+        cmdButton[i] = new QPushButton(captions[i], this);
+        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
+        buttons->addWidget(cmdButton[i]);
+    }
+    root->addLayout(buttons);
+    cmdButton[0]->setDefault(true);
+    cmdButton[0]->setEnabled(false);
+    cboSubject->setMinimumWidth(300);
+
+    connect(txtTask, &QPlainTextEdit::textChanged, this, &frmAddTask::taskChanged);
+    connect(cmdButton[0], &QPushButton::clicked, this, &frmAddTask::okClicked);
+    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
+}
+
+frmAddTask::~frmAddTask() = default;
+
+qint32 frmAddTask::Add()
+{
+    if (installedAddTaskFunction())
+        return installedAddTaskFunction()();
+    frmAddTask dialog(Prompts::dialogParent());
+    dialog.load();
+    dialog.exec();
+    return dialog.result();
+}
+
+void frmAddTask::setFunction(Function function)
+{
+    installedAddTaskFunction() = std::move(function);
+}
+
+void frmAddTask::load()
+{
+    m_result = 0;
+    if (const CurrentContext *context = CurrentContext::instance()) {
+        dtmDate->setDisplayFormat(context->DateFormat());
+        dtmTime->setDisplayFormat(context->TimeFormat());
+    }
+    m_db = std::make_unique<CDBConnection>();
+    try {
+        Connection &c = m_db->DBConnection();
+        cboAssignedTo->addItems(TaskStore::assignees(c));
+        for (const TaskStore::Subject &subject : TaskStore::subjects(c, Clock::current().today()))
+            cboSubject->addItem(subject.text, subject.partyId);
+    } catch (const DbError &error) {
+        Prompts::current().message(QStringLiteral("The following error was encountered: ") + error.description(),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Critical);
+    }
+    cboSubject->setCurrentIndex(-1);
+    cboSubject->setEditText(QString());
+    cboAssignedTo->setCurrentIndex(-1);
+    cboAssignedTo->setEditText(QString());
+}
+
+void frmAddTask::taskChanged()
+{
+    if (txtTask->toPlainText().size() > addTaskTextLimit) {
+        QString text = txtTask->toPlainText();
+        text.truncate(addTaskTextLimit);
+        txtTask->setPlainText(text);
+        txtTask->moveCursor(QTextCursor::End);
+        return;
+    }
+    cmdButton[0]->setEnabled(!txtTask->toPlainText().trimmed().isEmpty());
+}
+
+// The entry chosen, or completed to by the type-ahead, while its text stands in the box; a typed
+// subject belongs to no event.
+qint32 frmAddTask::selectedPartyId() const
+{
+    const int index = cboSubject->currentIndex();
+    if (index < 0 || cboSubject->itemText(index) != cboSubject->currentText())
+        return 0;
+    return cboSubject->itemData(index).toInt();
+}
+
+void frmAddTask::okClicked()
+{
+    if (!dtmDate->hasValidText()) {
+        Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        dtmDate->setFocus();
+        return;
+    }
+    if (!dtmTime->hasValidText()) {
+        Prompts::current().message(QStringLiteral("You did not enter a valid time.  Please re-enter a valid time."),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        dtmTime->setFocus();
+        return;
+    }
+    TaskStore::NewTask task;
+    task.partyId = selectedPartyId();
+    task.subject = cboSubject->currentText();
+    task.task = txtTask->toPlainText();
+    task.dueDate = dtmDate->date();
+    task.timeDue = dtmTime->time();
+    task.assignedTo = cboAssignedTo->currentText();
+    try {
+        m_result = TaskStore::add(m_db->DBConnection(), task);
+    } catch (const DbError &error) {
+        Prompts::current().message(QStringLiteral("The following error was encountered: ") + error.description(),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        return;
+    }
+    m_db.reset();
+    accept();
+}
