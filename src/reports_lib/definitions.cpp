@@ -11,6 +11,7 @@
 #include "reports_lib/rptpayment.h"
 #include "reports_lib/rptvendorsummary.h"
 #include "reports_lib/rptwpdetail.h"
+#include "reports_lib/rpttasks.h"
 
 #include <QHash>
 
@@ -147,6 +148,12 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptMusic>(it->ownProperties);
     if (RptEventList::isEventList(definitionName))
         return std::make_unique<RptEventList>(definitionName, it->ownProperties);
+    if (definitionName == QLatin1String("rptChecklist"))
+        return std::make_unique<RptChecklist>();
+    if (definitionName == QLatin1String("rptBDaysAnniv"))
+        return std::make_unique<RptBDaysAnniv>();
+    if (definitionName == QLatin1String("rptUpcomingHolidays"))
+        return std::make_unique<RptUpcomingHolidays>();
     return std::make_unique<OutlineReport>(definitionName, it.value());
 }
 
