@@ -1,4 +1,5 @@
 #include "budget/frmmemo.h"
+#include "names/namebuilder.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -6,22 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// Blanks at the two ends only; line breaks and tabs stay.
-QString memoWithoutEndBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
-} // namespace
 
 frmMemo::frmMemo(const QString &text, const QString &labelCaption) : m_text(text)
 {
@@ -54,7 +39,7 @@ frmMemo::frmMemo(const QString &text, const QString &labelCaption) : m_text(text
     layout->addLayout(buttons);
     cmdButton[0]->setDefault(true);
     connect(cmdButton[0], &QPushButton::clicked, this, [this] {
-        m_text = memoWithoutEndBlanks(txtMemo->toPlainText());
+        m_text = NameBuilder::trimBlanks(txtMemo->toPlainText());
         m_result = true;
         accept();
     });

@@ -1,4 +1,5 @@
 #include "reports_lib/rptlabels.h"
+#include "names/namebuilder.h"
 
 #include "platform/prompts.h"
 #include "reportdoc/textmetrics.h"
@@ -25,18 +26,6 @@ double rounded(double value)
 QColor colourOf(qint64 number)
 {
     return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
-}
-
-// The text without the blanks at its ends.
-QString withoutOuterBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
 }
 
 } // namespace
@@ -149,7 +138,7 @@ void RptLabels::reportStart()
     m_font = fontOf("", m_address->font);
     m_lineHeight = m_measure.lineHeight(m_font);
 
-    m_returnAddress = withoutOuterBlanks(text("ReturnAddress"));
+    m_returnAddress = NameBuilder::trimBlanks(text("ReturnAddress"));
     if (!m_returnAddress.isEmpty()) {
         m_return->font = fontOf("Return", m_return->font);
         m_return->foreColor = colourOf(whole("ReturnFontColor"));
