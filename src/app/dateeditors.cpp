@@ -18,6 +18,28 @@ QString dateEditorsQtFormat(const QString &pattern)
     return Module3::toQtFormat(pattern.isEmpty() ? dateEditorsDatePattern : pattern);
 }
 
+// The view closes a cell's editor once its commit returns; a refused text opens it again on the same
+// cell, with the typed text, as soon as the message has been read.
+void dateEditorsRefuseLater(QWidget *editor, const QModelIndex &index, const QString &typed, const QString &message)
+{
+    QWidget *viewport = editor->parentWidget();
+    QPointer<QAbstractItemView> view = viewport ? qobject_cast<QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+    if (!view)
+        return;
+    const QPersistentModelIndex cell(index);
+    QTimer::singleShot(0, view, [view, cell, typed, message] {
+        if (!view->isVisible())
+            return; // the window closed meanwhile
+        Prompts::current().message(message, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        if (!view || !cell.isValid())
+            return;
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        if (auto *reopened = qobject_cast<QLineEdit *>(view->indexWidget(cell)))
+            reopened->setText(typed);
+    });
+}
+
 } // namespace
 
 PatternValueField::PatternValueField(QWidget *parent) : QLineEdit(parent)
@@ -220,6 +242,7 @@ QWidget *DateCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     auto *field = new DateField(parent);
     field->setObjectName(QStringLiteral("dateCellEditor"));
     field->setDisplayFormat(m_pattern);
+    field->setRefusesInvalidText(m_refuses); // Enter keeps a text that is no date, for the refusal
     field->setFrame(false);
     return field;
 }
@@ -238,7 +261,12 @@ void DateCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
         model->setData(index, QVariant(), Qt::EditRole);
     else if (const QDate d = field->date(); d.isValid())
         model->setData(index, d, Qt::EditRole);
-    // A text that is no date leaves the cell as it was.
+    else if (m_refuses) {
+        emit textRefused(index);
+        dateEditorsRefuseLater(editor, index, field->text(),
+                               QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."));
+    }
+    // Otherwise a text that is no date leaves the cell as it was.
 }
 
 void DateCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const
@@ -292,25 +320,7 @@ void RefusingCellDelegate::refuse(QWidget *editor, const QModelIndex &index, con
     emit textRefused(index);
     if (!m_refuses)
         return; // the cell keeps its value
-    // The view closes the editor once this returns; it opens again on the same cell with the typed
-    // text as soon as the message has been read.
-    QWidget *viewport = editor->parentWidget();
-    QPointer<QAbstractItemView> view = viewport ? qobject_cast<QAbstractItemView *>(viewport->parentWidget()) : nullptr;
-    if (!view)
-        return;
-    const QPersistentModelIndex cell(index);
-    const QString message = m_message;
-    QTimer::singleShot(0, view, [view, cell, typed, message] {
-        if (!view->isVisible())
-            return; // the window closed meanwhile
-        Prompts::current().message(message, Prompts::Buttons::Ok, Prompts::Icon::Warning);
-        if (!view || !cell.isValid())
-            return;
-        view->setCurrentIndex(cell);
-        view->edit(cell);
-        if (auto *reopened = qobject_cast<QLineEdit *>(view->indexWidget(cell)))
-            reopened->setText(typed);
-    });
+    dateEditorsRefuseLater(editor, index, typed, m_message);
 }
 
 void RefusingCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const

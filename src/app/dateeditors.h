@@ -118,8 +118,10 @@ private:
 
 // Grid cell editor for date columns. The model's edit value is a QDate, or a null QVariant for no
 // date; the cell shows the date in the display pattern. Escape leaves the cell as it was, Enter
-// stores; an emptied cell stores no date (a null QVariant) and a text that is no date leaves the
-// cell unchanged.
+// stores; an emptied cell stores no date (a null QVariant). By default a text that is no date leaves
+// the cell unchanged without a word; in the refusing mode it is refused as RefusingCellDelegate
+// refuses: the message "You did not enter a valid date.  Please re-enter a valid date." shows and
+// the cell opens again with the typed text, its value unchanged.
 class DateCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -128,6 +130,8 @@ public:
 
     void setDisplayFormat(const QString &pattern) { m_pattern = pattern; }
     const QString &displayFormat() const { return m_pattern; }
+    void setRefusesInvalidText(bool refuses) { m_refuses = refuses; }
+    bool refusesInvalidText() const { return m_refuses; }
 
     QString displayText(const QVariant &value, const QLocale &locale) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -135,8 +139,13 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+signals:
+    // A text that is no date was refused (the message is about to show).
+    void textRefused(const QModelIndex &index) const;
+
 private:
     QString m_pattern;
+    bool m_refuses = false;
 };
 
 // Grid cell editor for a typed value that can be empty (a time, a date and time). An emptied cell

@@ -38,6 +38,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolBar>
@@ -157,6 +158,11 @@ frmMDI::~frmMDI()
     }
     if (theWindow == this)
         theWindow = nullptr;
+}
+
+QList<QIcon> frmMDI::imlTaskType() const
+{
+    return {style()->standardIcon(QStyle::SP_FileIcon), style()->standardIcon(QStyle::SP_DirHomeIcon)};
 }
 
 frmMDI *frmMDI::instance()

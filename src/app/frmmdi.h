@@ -15,6 +15,7 @@
 class QAction;
 class QActionGroup;
 class QDockWidget;
+class QIcon;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -101,6 +102,9 @@ public:
     // The one child screen, or null.
     ChildScreen *activeScreen() const;
     QString activeScreenName() const;
+
+    // The task-kind images (imlTaskType): 0 "Task", a task of no event; 1 "Party", a task of an event.
+    QList<QIcon> imlTaskType() const;
 
     // The maker's web page that the Tarnwick tool opens.
     static constexpr const char *makerWebAddress = "https://www.tarnwick.example/";

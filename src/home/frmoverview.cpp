@@ -8,6 +8,7 @@
 #include "events/eventsgrid.h"
 #include "events/eventslist.h"
 #include "events/frmevents.h"
+#include "home/frmchecklists.h"
 #include "home/frmhistory.h"
 #include "home/frmoverviewoptions.h"
 #include "home/frmviewoptions.h"
@@ -67,6 +68,7 @@ int overviewOutlineRows(const QAbstractItemModel &model, const QModelIndex &pare
 void registerHomeScreens()
 {
     ChildScreens::setFactory(QStringLiteral("frmOverview"), [] { return new frmOverview; });
+    ChildScreens::setFactory(QStringLiteral("frmCheckLists"), [] { return new frmCheckLists; });
 }
 
 // ---------------------------------------------------------------------------------------------

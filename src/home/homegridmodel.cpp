@@ -166,3 +166,13 @@ bool HomeGridModel::setData(const QModelIndex &index, const QVariant &value, int
     emit dataChanged(index, index);
     return true;
 }
+
+bool HomeGridModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rows.size())
+        return false;
+    beginRemoveRows(parent, row, row + count - 1);
+    m_rows.remove(row, count);
+    endRemoveRows();
+    return true;
+}

@@ -6,6 +6,7 @@
 
 QObject *createTaskGenerationTest();
 QObject *createAddTaskTest();
+QObject *createCheckListsTest();
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createTaskGenerationTest());
     tests.emplace_back(createAddTaskTest());
+    tests.emplace_back(createCheckListsTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

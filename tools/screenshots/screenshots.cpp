@@ -35,6 +35,7 @@
 #include <QTextCursor>
 #include <QTextTable>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -527,6 +528,39 @@ bool homePage(const QString &file)
     return db.window->grab().save(file);
 }
 
+// The Tasks screen with an event's generated tasks, the family's own tasks and one done.
+bool tasksScreen(const QString &file)
+{
+    OverviewDb db;
+    const QDate today = db.today();
+    const qint32 bar = db.party(QStringLiteral("David's Bar Mitzvah"));
+    const struct
+    {
+        const char *subject, *task, *assigned;
+        int days;
+        int hour;
+        bool done, ofEvent;
+    } tasks[] = {{"David's Bar Mitzvah", "Order the flowers", "Sarah", 3, 11, false, true},
+                 {"David's Bar Mitzvah", "Confirm the band", "David", 6, 15, false, true},
+                 {"David's Bar Mitzvah", "Send the invitations", "Sarah", -4, -1, true, true},
+                 {"David's Bar Mitzvah", "Final head count to the caterer", "Sarah", 20, -1, false, true},
+                 {"Personal", "Mail the RSVP cards", "Noa", -2, -1, false, false},
+                 {"Personal", "Pick up the suit", "David", 12, 17, false, false},
+                 {"", "Call Grandma", "", 0, -1, false, false}};
+    for (const auto &t : tasks) {
+        const qint32 id = db.task(QString::fromLatin1(t.subject), today.addDays(t.days), t.done,
+                                  t.hour < 0 ? QVariant() : QVariant(QTime(t.hour, 0)), QString::fromLatin1(t.task));
+        db.c.execute(QStringLiteral("UPDATE TaskList SET AssignedTo = ?, PartyID = ? WHERE TaskID = ?"),
+                     {QString::fromLatin1(t.assigned), t.ofEvent ? bar : 0, id});
+    }
+    db.load();
+    db.window->abrMDI_ToolClick(QStringLiteral("btnCheckLists"));
+    db.window->findChild<QAbstractButton *>(QStringLiteral("optTaskDisplay(2)"))->click();
+    db.window->resize(1280, 860);
+    settle();
+    return db.window->grab().save(file);
+}
+
 // A party's budget with vendor quotes, chosen vendors and their payment schedules, for the
 // finance report pages.
 void addFinanceParty(BudgetFixture &t)
@@ -698,6 +732,7 @@ const Scene scenes[] = {
     {"events-screen.png", eventsScreen},
     {"invitation-screen.png", invitationScreen},
     {"home-page.png", homePage},
+    {"tasks-screen.png", tasksScreen},
     {"candle-lighting-list.png", candleLightingList},
     {"assignments-dialog.png", assignmentsDialog},
     {"labels-screen.png", labelsScreen},

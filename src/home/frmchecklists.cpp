@@ -1,0 +1,414 @@
+#include "home/frmchecklists.h"
+
+#include "app/appsettings.h"
+#include "app/currentcontext.h"
+#include "app/dateeditors.h"
+#include "app/frmmdi.h"
+#include "home/frmaddtask.h"
+#include "home/homegridmodel.h"
+#include "home/reminders.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/clock.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+#include "platform/settings.h"
+#include "report_ui/frmpreview.h"
+#include "report_ui/reportmaker.h"
+#include "reportdoc/reportinterface.h"
+#include "version.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString checkListsAddTool = QStringLiteral("btnAdd");
+const QString checkListsDeleteTool = QStringLiteral("btnDelete");
+
+// The task list's columns with the task-kind image of each row in its icon column.
+class CheckListsGridModel final : public HomeGridModel
+{
+public:
+    explicit CheckListsGridModel(QObject *parent)
+        : HomeGridModel({{QStringLiteral("TaskID"), QStringLiteral("TaskID"), Kind::Number, true},
+                         {QStringLiteral("ImageIco"), QString(), Kind::Number, true},
+                         {QStringLiteral("Done"), QStringLiteral("Done"), Kind::Check, false},
+                         {QStringLiteral("TaskSubject"), QStringLiteral("Subject"), Kind::Text, false},
+                         {QStringLiteral("Task"), QStringLiteral("Task"), Kind::Text, false},
+                         {QStringLiteral("DueDate"), QStringLiteral("Due Date"), Kind::Date, false},
+                         {QStringLiteral("TimeDue"), QStringLiteral("Time"), Kind::Time, false},
+                         {QStringLiteral("AssignedTo"), QStringLiteral("Assigned To"), Kind::Text, false}},
+                        parent)
+    {
+    }
+    void setImages(QList<QIcon> images) { m_images = std::move(images); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (index.isValid() && column(index.column()).field == QLatin1String("ImageIco")) {
+            if (role == Qt::DisplayRole)
+                return QVariant();
+            if (role == Qt::DecorationRole) {
+                const int image = HomeGridModel::data(index, Qt::EditRole).toInt();
+                return image >= 0 && image < m_images.size() ? QVariant(m_images.at(image)) : QVariant();
+            }
+        }
+        return HomeGridModel::data(index, role);
+    }
+
+private:
+    QList<QIcon> m_images;
+};
+
+} // namespace
+
+frmCheckLists::frmCheckLists(QWidget *parent) : ChildScreen(QStringLiteral("frmCheckLists"), parent)
+{
+    if (CurrentContext *context = CurrentContext::instance()) {
+        m_dateFormat = context->DateFormat();
+        m_timeFormat = context->TimeFormat();
+        m_gridTimeFormat = context->GridTimeFormat();
+    }
+    buildUi();
+}
+
+frmCheckLists::~frmCheckLists() = default;
+
+void frmCheckLists::buildUi()
+{
+    auto *layout = new QVBoxLayout(this);
+    lblHeader = addHeader(layout, this, QStringLiteral("Tasks"));
+    auto *body = new QHBoxLayout;
+    layout->addLayout(body, 1);
+
+    m_model = new CheckListsGridModel(this);
+    vsfChecklist = new QTableView(this);
+    vsfChecklist->setObjectName(QStringLiteral("vsfChecklist"));
+    vsfChecklist->setModel(m_model);
+    vsfChecklist->setSelectionBehavior(QAbstractItemView::SelectRows);
+    vsfChecklist->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    vsfChecklist->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                                  | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    vsfChecklist->setColumnHidden(m_model->columnOf(QStringLiteral("TaskID")), true);
+    QHeaderView *headings = vsfChecklist->horizontalHeader();
+    headings->setSectionsClickable(true);
+    headings->setSortIndicatorShown(true);
+    headings->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(headings, &QHeaderView::sortIndicatorChanged, this, &frmCheckLists::sortRequested);
+    body->addWidget(vsfChecklist, 1);
+
+    dtmDate = new DateCellDelegate(vsfChecklist);
+    dtmDate->setObjectName(QStringLiteral("dtmDate"));
+    dtmDate->setRefusesInvalidText(true);
+    vsfChecklist->setItemDelegateForColumn(m_model->columnOf(QStringLiteral("DueDate")), dtmDate);
+    dtmTime = new TimeCellDelegate(vsfChecklist);
+    dtmTime->setObjectName(QStringLiteral("dtmTime"));
+    vsfChecklist->setItemDelegateForColumn(m_model->columnOf(QStringLiteral("TimeDue")), dtmTime);
+
+    m_model->setWriter([this](int row, const QString &field, const QVariant &value) {
+        return Reminders::saveTask(m_db->DBConnection(), m_model->value(row, QStringLiteral("TaskID")).toInt(), field, value);
+    });
+    m_model->setFailureReporter([this](const std::exception &error) { reportFailure(error); });
+
+    auto *side = new QVBoxLayout;
+    body->addLayout(side);
+    auto *displayBox = new QGroupBox(this);
+    displayBox->setObjectName(QStringLiteral("fraCheckList(2)"));
+    auto *displayLayout = new QVBoxLayout(displayBox);
+    const char *displayCaptions[3] = {"Not Completed", "Completed", "All"};
+    for (int i = 0; i < 3; ++i) {
+        optTaskDisplay[i] = new QRadioButton(QString::fromLatin1(displayCaptions[i]), displayBox);
+        optTaskDisplay[i]->setObjectName(QStringLiteral("optTaskDisplay(%1)").arg(i));
+        displayLayout->addWidget(optTaskDisplay[i]);
+        connect(optTaskDisplay[i], &QRadioButton::clicked, this, [this] { RefreshCheckList(-1, 1); });
+    }
+    optTaskDisplay[0]->setChecked(true);
+    side->addWidget(displayBox);
+
+    auto *dateBox = new QGroupBox(this);
+    dateBox->setObjectName(QStringLiteral("fraCheckList(1)"));
+    auto *dateLayout = new QVBoxLayout(dateBox);
+    const char *dateCaptions[2] = {"None", "Date Range:"};
+    for (int i = 0; i < 2; ++i) {
+        optTFrame[i] = new QRadioButton(QString::fromLatin1(dateCaptions[i]), dateBox);
+        optTFrame[i]->setObjectName(QStringLiteral("optTFrame(%1)").arg(i));
+        dateLayout->addWidget(optTFrame[i]);
+        connect(optTFrame[i], &QRadioButton::clicked, this, &frmCheckLists::dateOptionClicked);
+    }
+    optTFrame[0]->setChecked(true);
+    const char *rangeCaptions[2] = {"From:", "To:"};
+    for (int i = 0; i < 2; ++i) {
+        lblLTaskRange[i] = new QLabel(QString::fromLatin1(rangeCaptions[i]), dateBox);
+        lblLTaskRange[i]->setObjectName(QStringLiteral("lblLTaskRange(%1)").arg(i));
+        dtmTimeFrame[i] = new DateField(dateBox);
+        dtmTimeFrame[i]->setObjectName(QStringLiteral("dtmTimeFrame(%1)").arg(i));
+        dtmTimeFrame[i]->setEnabled(false);
+        lblLTaskRange[i]->setBuddy(dtmTimeFrame[i]);
+        dateLayout->addWidget(lblLTaskRange[i]);
+        dateLayout->addWidget(dtmTimeFrame[i]);
+        DateField *field = dtmTimeFrame[i];
+        connect(field, &DateField::dateStored, this, [this, field] { rangeFieldEntered(field); });
+        connect(field, &QLineEdit::editingFinished, this, [this, field] { rangeFieldEntered(field); });
+    }
+    side->addWidget(dateBox);
+    side->addStretch();
+}
+
+void frmCheckLists::Form_Load()
+{
+    try {
+        m_db = std::make_unique<CDBConnection>();
+        if (CurrentContext *context = CurrentContext::instance()) {
+            m_gridTimeFormat = context->GridTimeFormat();
+            m_timeFormat = context->TimeFormat();
+        }
+        dtmDate->setDisplayFormat(m_dateFormat);
+        dtmTime->setDisplayFormat(m_gridTimeFormat);
+        dtmTime->setEditFormat(m_timeFormat);
+        const QString today = DateField::format(Clock::current().today(), m_dateFormat);
+        const QString saved[2] = {AppSettings::tasksDateFrom(today), AppSettings::tasksDateTo()};
+        for (int i = 0; i < 2; ++i) {
+            dtmTimeFrame[i]->setDisplayFormat(m_dateFormat);
+            dtmTimeFrame[i]->setDate(DateField::parse(saved[i], m_dateFormat));
+        }
+        m_model->setDateFormat(m_dateFormat);
+        m_model->setTimeFormat(m_gridTimeFormat);
+        if (frmMDI *mdi = frmMDI::instance())
+            mdi->EnableTool(checkListsAddTool);
+    } catch (const std::exception &error) {
+        showUnexpected(error, QStringLiteral("Source: Form_Load"));
+        return;
+    }
+    RefreshCheckList(-1, 1);
+}
+
+void frmCheckLists::callMember(ScreenMember member)
+{
+    switch (member) {
+    case ScreenMember::Add: Add(); break;
+    case ScreenMember::Delete: Delete(); break;
+    case ScreenMember::PrintTasks: PrintTasks(false); break;
+    default: break;
+    }
+}
+
+TaskListQuery::Display frmCheckLists::display() const
+{
+    if (optTaskDisplay[1]->isChecked())
+        return TaskListQuery::Display::Completed;
+    if (optTaskDisplay[2]->isChecked())
+        return TaskListQuery::Display::All;
+    return TaskListQuery::Display::NotCompleted;
+}
+
+TaskListQuery::Range frmCheckLists::checkedRange()
+{
+    TaskListQuery::Range range;
+    range.on = optTFrame[1]->isChecked();
+    if (!range.on)
+        return range;
+    if (TaskListQuery::rangeRefused(dtmTimeFrame[0]->date(), dtmTimeFrame[1]->date())) {
+        Prompts::current().message(QStringLiteral("The \"From:\" date cannot be later than the \"To:\" date."),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
+        dtmTimeFrame[0]->setDate(DateField::parse(AppSettings::tasksDateFrom(QString()), m_dateFormat));
+        dtmTimeFrame[1]->setDate(DateField::parse(AppSettings::tasksDateTo(), m_dateFormat));
+    }
+    Settings::setText(Settings::Keys::tasksDateFrom, dtmTimeFrame[0]->text());
+    Settings::setText(Settings::Keys::tasksDateTo, dtmTimeFrame[1]->text());
+    range.from = dtmTimeFrame[0]->date();
+    range.to = dtmTimeFrame[1]->date();
+    return range;
+}
+
+void frmCheckLists::RefreshCheckList(int SortColumn, int SortDirection)
+{
+    const BusyCursor hourglass;
+    try {
+        commitOpenEditor();
+        m_db = std::make_unique<CDBConnection>();
+        const TaskListQuery::Range range = checkedRange();
+        for (int i = 0; i < 2; ++i)
+            m_usedRange[i] = dtmTimeFrame[i]->text();
+        const QString orderKey = SortColumn < 0 ? QString() : m_model->column(SortColumn).field;
+        m_sql = TaskListQuery::statement(display(), range, orderKey, SortDirection);
+        const Recordset rows = m_db->DBConnection().query(m_sql);
+        vsfChecklist->setUpdatesEnabled(false);
+        m_model->setRows(rows);
+        if (SortColumn < 0) {
+            const QSignalBlocker quiet(vsfChecklist->horizontalHeader());
+            vsfChecklist->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        }
+        layOutGrid();
+        vsfChecklist->setUpdatesEnabled(true);
+        updateDeleteTool();
+    } catch (const std::exception &error) {
+        vsfChecklist->setUpdatesEnabled(true);
+        showUnexpected(error, QStringLiteral("Source: RefreshCheckList:"));
+    }
+}
+
+void frmCheckLists::layOutGrid()
+{
+    auto *model = static_cast<CheckListsGridModel *>(m_model);
+    const int icons = m_model->columnOf(QStringLiteral("ImageIco"));
+    QList<QIcon> images;
+    if (frmMDI *mdi = frmMDI::instance())
+        images = mdi->imlTaskType();
+    const bool usable = images.size() == 2 && !images[0].isNull() && !images[1].isNull();
+    model->setImages(usable ? images : QList<QIcon>());
+    vsfChecklist->setColumnHidden(icons, !usable);
+    vsfChecklist->resizeColumnsToContents();
+}
+
+bool frmCheckLists::iconsShown() const
+{
+    return !vsfChecklist->isColumnHidden(m_model->columnOf(QStringLiteral("ImageIco")));
+}
+
+void frmCheckLists::updateDeleteTool()
+{
+    frmMDI *mdi = frmMDI::instance();
+    if (!mdi)
+        return;
+    if (m_model->rowCount() > 0)
+        mdi->EnableTool(checkListsDeleteTool);
+    else
+        mdi->DisableTool(checkListsDeleteTool);
+}
+
+void frmCheckLists::dateOptionClicked()
+{
+    const BusyCursor hourglass;
+    const bool range = optTFrame[1]->isChecked();
+    for (DateField *field : dtmTimeFrame)
+        field->setEnabled(range);
+    RefreshCheckList(-1, 1);
+}
+
+void frmCheckLists::rangeFieldEntered(DateField *field)
+{
+    const int i = field == dtmTimeFrame[0] ? 0 : 1;
+    if (!field->hasValidText() || field->text() == m_usedRange[i])
+        return;
+    RefreshCheckList(-1, 1);
+}
+
+void frmCheckLists::sortRequested(int column, Qt::SortOrder order)
+{
+    if (column < 0)
+        return;
+    RefreshCheckList(column, order == Qt::AscendingOrder ? 1 : 2);
+}
+
+void frmCheckLists::commitOpenEditor()
+{
+    const QModelIndex current = vsfChecklist->currentIndex();
+    if (QWidget *editor = vsfChecklist->indexWidget(current)) {
+        QMetaObject::invokeMethod(vsfChecklist, "commitData", Q_ARG(QWidget *, editor));
+        QMetaObject::invokeMethod(vsfChecklist, "closeEditor", Q_ARG(QWidget *, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+}
+
+QString frmCheckLists::Add()
+{
+    try {
+        const qint32 taskId = frmAddTask::Add();
+        if (taskId <= 0)
+            return QString();
+        RefreshCheckList(-1, 1);
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            if (m_model->value(row, QStringLiteral("TaskID")).toInt() == taskId) {
+                vsfChecklist->setCurrentIndex(m_model->index(row, m_model->columnOf(QStringLiteral("Task"))));
+                break;
+            }
+        }
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+    return QString();
+}
+
+qint32 frmCheckLists::Delete()
+{
+    if (!Prompts::current().askYesNo(QStringLiteral("Are you sure that you want to delete the selected tasks?")))
+        return 0;
+    commitOpenEditor();
+    QList<int> rows;
+    for (const QModelIndex &index : vsfChecklist->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    QList<qint32> taskIds;
+    for (const int row : rows)
+        taskIds << m_model->value(row, QStringLiteral("TaskID")).toInt();
+    try {
+        TaskListQuery::deleteTasks(m_db->DBConnection(), taskIds);
+    } catch (const std::exception &error) {
+        reportFailure(error);
+        return 0;
+    }
+    for (const int row : rows)
+        m_model->removeRow(row);
+    return 0;
+}
+
+void frmCheckLists::PrintTasks(bool IncludeHistory)
+{
+    Q_UNUSED(IncludeHistory);
+    commitOpenEditor();
+    try {
+        const bool range = optTFrame[1]->isChecked();
+        const QString criteria = TaskListQuery::criteriaText(display(), range, dtmTimeFrame[0]->text(), dtmTimeFrame[1]->text());
+        const QString reportName = QStringLiteral("Tasks - Tabular");
+        std::unique_ptr<IReportObject> report = ReportMaker::newReport(reportName);
+        const QList<QPair<QString, QVariant>> properties{
+            {QStringLiteral("Criteria"), criteria},
+            {QStringLiteral("TimeFormat"), m_timeFormat},
+            {QStringLiteral("DateFormat"), m_dateFormat},
+            {QStringLiteral("ConnectionString"), m_db->DBConnection().connectionString()},
+            {QStringLiteral("SQL"), m_sql},
+            {QStringLiteral("ReportName"), QStringLiteral("Tasks")}};
+        for (const auto &property : properties) {
+            if (!report->setProperty(property.first, property.second))
+                throw std::runtime_error(
+                    QStringLiteral("The report %1 has no property %2.").arg(reportName, property.first).toStdString());
+        }
+        frmPreview preview(window());
+        preview.RunReport(*report, 0);
+        preview.exec();
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+}
+
+void frmCheckLists::showUnexpected(const std::exception &error, const QString &source)
+{
+    const auto *db = dynamic_cast<const DbError *>(&error);
+    const QString description = db ? db->description() : QString::fromUtf8(error.what());
+    Prompts::current().message(QStringLiteral("An unexpected error has occurred:\n") + QString::number(db ? db->nativeCode() : 0)
+                                   + QStringLiteral(": ") + description + QLatin1Char('\n') + source,
+                               Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
+}
+
+void frmCheckLists::reportFailure(const std::exception &error)
+{
+    const auto *db = dynamic_cast<const DbError *>(&error);
+    Prompts::current().message(db ? db->description() : QString::fromUtf8(error.what()), Prompts::Buttons::Ok,
+                               Prompts::Icon::Critical, Version::productNameText());
+}
+
+void frmCheckLists::closeEvent(QCloseEvent *event)
+{
+    commitOpenEditor();
+    m_db.reset();
+    event->accept();
+}

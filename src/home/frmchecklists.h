@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/childscreen.h"
+#include "home/tasklistquery.h"
+
+#include <QString>
+
+#include <memory>
+
+class CDBConnection;
+class DateCellDelegate;
+class DateField;
+class HomeGridModel;
+class QLabel;
+class QRadioButton;
+class QTableView;
+class TimeCellDelegate;
+
+// The Tasks screen: every task of the task list in one grid, filtered by done or not and by an
+// optional due-date range, ordered by a click on a heading, edited in place (each edit written to
+// its task at once). The tool bar adds a task, deletes the selected ones and prints the list.
+class frmCheckLists : public ChildScreen
+{
+    Q_OBJECT
+    Q_PROPERTY(QString DateFormat READ dateFormat WRITE setDateFormat)
+    Q_PROPERTY(QString TimeFormat READ timeFormat WRITE setTimeFormat)
+    Q_PROPERTY(QString GridTimeFormat READ gridTimeFormat WRITE setGridTimeFormat)
+public:
+    explicit frmCheckLists(QWidget *parent = nullptr);
+    ~frmCheckLists() override;
+
+    const QString &dateFormat() const { return m_dateFormat; }
+    void setDateFormat(const QString &pattern) { m_dateFormat = pattern; }
+    const QString &timeFormat() const { return m_timeFormat; }
+    void setTimeFormat(const QString &pattern) { m_timeFormat = pattern; }
+    const QString &gridTimeFormat() const { return m_gridTimeFormat; }
+    void setGridTimeFormat(const QString &pattern) { m_gridTimeFormat = pattern; }
+
+    void Form_Load() override;
+    void callMember(ScreenMember member) override;
+
+    // The tools. Add returns an empty text and Delete 0, as their callers expect; a failure is told
+    // and the screen stays usable.
+    QString Add();
+    qint32 Delete();
+    void PrintTasks(bool IncludeHistory = false);
+
+    // Rebuilds the list ordered by a grid column (-1: the default order), 1 ascending, 2 descending.
+    void RefreshCheckList(int SortColumn, int SortDirection);
+    // The statement the list was last built with.
+    const QString &listStatement() const { return m_sql; }
+    // Whether the task-kind images are shown.
+    bool iconsShown() const;
+
+    // Stores the value of a cell editor that is open.
+    void commitOpenEditor();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildUi();
+    TaskListQuery::Display display() const;
+    TaskListQuery::Range checkedRange();
+    void dateOptionClicked();
+    void rangeFieldEntered(DateField *field);
+    void sortRequested(int column, Qt::SortOrder order);
+    void layOutGrid();
+    void updateDeleteTool();
+    void showUnexpected(const std::exception &error, const QString &source);
+    void reportFailure(const std::exception &error);
+
+    std::unique_ptr<CDBConnection> m_db;
+    QString m_dateFormat;
+    QString m_timeFormat;
+    QString m_gridTimeFormat;
+    QString m_sql;
+    QString m_usedRange[2]; // the range fields' texts the list was last built with
+
+    QLabel *lblHeader = nullptr;
+    QTableView *vsfChecklist = nullptr;
+    HomeGridModel *m_model = nullptr;
+    DateCellDelegate *dtmDate = nullptr;
+    TimeCellDelegate *dtmTime = nullptr;
+    QRadioButton *optTaskDisplay[3] = {};
+    QRadioButton *optTFrame[2] = {};
+    QLabel *lblLTaskRange[2] = {};
+    DateField *dtmTimeFrame[2] = {};
+};
