@@ -26,8 +26,8 @@ public:
 
     Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
     std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &, bool) override { return {}; }
+    QString openFile(const QString &, const QString &, const QString &, FileDialogState *) override { return {}; }
+    QString saveFile(const QString &, const QString &, const QString &, bool, FileDialogState *) override { return {}; }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
     std::optional<QFont> chooseFont(const QFont &, const QString &) override { return std::nullopt; }
     std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }

@@ -29,6 +29,31 @@ QString titleOr(const QString &title)
     return title.isEmpty() ? Prompts::defaultTitle() : title;
 }
 
+// One file dialog, opened on the state's filter and suffix; the state takes the filter left chosen.
+QString runFileDialog(QFileDialog::AcceptMode mode, const QString &title, const QString &initialPath, const QString &filter,
+                      bool confirmOverwrite, Prompts::FileDialogState *state)
+{
+    QFileDialog dialog(promptsDialogParent(), title, initialPath, filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = dialog.nameFilters();
+    if (state) {
+        if (state->filterIndex >= 1 && state->filterIndex <= filters.size())
+            dialog.selectNameFilter(filters.at(state->filterIndex - 1));
+        dialog.setDefaultSuffix(state->defaultSuffix);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    if (state) {
+        const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+        if (chosen >= 0)
+            state->filterIndex = int(chosen) + 1;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
 class DialogPrompts final : public Prompts
 {
 public:
@@ -69,15 +94,15 @@ public:
         return ok ? std::optional<QString>(text) : std::nullopt;
     }
 
-    QString openFile(const QString &title, const QString &initialPath, const QString &filter) override
+    QString openFile(const QString &title, const QString &initialPath, const QString &filter, FileDialogState *state) override
     {
-        return QFileDialog::getOpenFileName(promptsDialogParent(), title, initialPath, filter);
+        return runFileDialog(QFileDialog::AcceptOpen, title, initialPath, filter, true, state);
     }
 
-    QString saveFile(const QString &title, const QString &initialPath, const QString &filter, bool confirmOverwrite) override
+    QString saveFile(const QString &title, const QString &initialPath, const QString &filter, bool confirmOverwrite,
+                     FileDialogState *state) override
     {
-        return QFileDialog::getSaveFileName(promptsDialogParent(), title, initialPath, filter, nullptr,
-                                            confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
+        return runFileDialog(QFileDialog::AcceptSave, title, initialPath, filter, confirmOverwrite, state);
     }
 
     QString chooseFolder(const QString &title, const QString &initialFolder) override

@@ -26,10 +26,19 @@ public:
     // nullopt when cancelled.
     virtual std::optional<QString> input(const QString &prompt, const QString &title = QString(),
                                          const QString &initial = QString()) = 0;
+    // What a file dialog opens on and hands back besides the path: the filter shown (1 the first of
+    // the list; set to the one the user left the dialog with) and the suffix a name typed without
+    // one gets (empty: none).
+    struct FileDialogState
+    {
+        int filterIndex = 1;
+        QString defaultSuffix;
+    };
     // File dialogs: the chosen path, empty when cancelled. filter uses Qt's form ("Text (*.txt)").
-    virtual QString openFile(const QString &title, const QString &initialPath, const QString &filter) = 0;
+    virtual QString openFile(const QString &title, const QString &initialPath, const QString &filter,
+                             FileDialogState *state = nullptr) = 0;
     virtual QString saveFile(const QString &title, const QString &initialPath, const QString &filter,
-                             bool confirmOverwrite = true) = 0;
+                             bool confirmOverwrite = true, FileDialogState *state = nullptr) = 0;
     virtual QString chooseFolder(const QString &title, const QString &initialFolder) = 0;
     virtual std::optional<QFont> chooseFont(const QFont &initial, const QString &title = QString()) = 0;
     virtual std::optional<QColor> chooseColor(const QColor &initial, const QString &title = QString()) = 0;

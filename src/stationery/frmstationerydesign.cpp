@@ -648,6 +648,12 @@ void frmStationeryDesign::runCommand(const QString &name)
             editor.selectRow();
         } else if (is("btnSelectCell")) {
             editor.selectCell();
+        } else if (is("btnFind") || is("btnReplace")) {
+            editor.findDialog(is("btnFind") ? 1 : 2);
+        } else if (is("btnParagraph")) {
+            editor.paragraphDialog();
+        } else if (is("btnTableProperties")) {
+            editor.tableAttributesDialog();
         }
         // btnFindNext and the tools without a command do nothing.
     } catch (const std::exception &error) {
@@ -660,8 +666,9 @@ void frmStationeryDesign::runCommand(const QString &name)
 void frmStationeryDesign::ImportFile()
 {
     m_fileName.clear();
-    m_filterIndex = 1;
-    QString name = Prompts::current().openFile(QStringLiteral("Import file"), m_fileName, frmPreview::qtFilter(designDocumentFilter));
+    m_fileDialog.filterIndex = 1;
+    QString name = Prompts::current().openFile(QStringLiteral("Import file"), m_fileName, frmPreview::qtFilter(designDocumentFilter),
+                                               &m_fileDialog);
     if (name.isEmpty())
         return;
     m_modified = true;
@@ -708,10 +715,9 @@ void frmStationeryDesign::SetImagePath(const QString &name)
 QString frmStationeryDesign::GetSaveFileName()
 {
     m_fileName.clear();
-    QString name = Prompts::current().saveFile(QStringLiteral("Save As"), m_fileName, frmPreview::qtFilter(designDocumentFilter));
-    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".doc");
-    return name;
+    m_fileDialog.defaultSuffix = QStringLiteral("doc");
+    return Prompts::current().saveFile(QStringLiteral("Save As"), m_fileName, frmPreview::qtFilter(designDocumentFilter), true,
+                                       &m_fileDialog);
 }
 
 void frmStationeryDesign::ExportDocument()
@@ -766,7 +772,8 @@ void frmStationeryDesign::SaveDocumentFile(const QString &name)
 
 void frmStationeryDesign::InsertTextFile()
 {
-    const QString name = Prompts::current().openFile(QStringLiteral("Insert Text"), m_fileName, frmPreview::qtFilter(designTextFilter));
+    const QString name =
+        Prompts::current().openFile(QStringLiteral("Insert Text"), m_fileName, frmPreview::qtFilter(designTextFilter), &m_fileDialog);
     if (name.isEmpty())
         return;
     m_fileName = QFileInfo(name).fileName();
@@ -783,16 +790,16 @@ void frmStationeryDesign::InsertTextFile()
 void frmStationeryDesign::InsertImage(bool insertAsCharacter, double left, double top)
 {
     m_fileName.clear();
-    m_filterIndex = 1;
-    const QString name =
-        Prompts::current().openFile(QStringLiteral("Insert Image"), m_fileName, frmPreview::qtFilter(RichTextDocument::imageFilters()));
+    m_fileDialog.filterIndex = 1;
+    const QString name = Prompts::current().openFile(QStringLiteral("Insert Image"), m_fileName,
+                                                     frmPreview::qtFilter(RichTextDocument::imageFilters()), &m_fileDialog);
     if (name.isEmpty())
         return;
     const bool inserted = insertAsCharacter ? m_editor->insertImageAsCharacter(name)
                                             : m_editor->insertImageFixed(name, left, m_editor->scrollPosY() + top);
     if (!inserted)
         Prompts::current().message(QStringLiteral("Cannot Insert image: ") + name + QStringLiteral(". Error ")
-                                       + QStringLiteral("The file is not a picture that can be read") + QStringLiteral("."),
+                                       + m_editor->document().error() + QStringLiteral("."),
                                    Prompts::Buttons::Ok, Prompts::Icon::Critical);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "page_setup/cdocument.h"
+#include "platform/prompts.h"
 #include "stationery/stationerydesignstore.h"
 
 #include <QHash>
@@ -112,8 +113,8 @@ private:
     std::optional<StationeryPageRow> m_row;
     bool m_modified = false;
     bool m_loaded = false;
-    QString m_fileName;      // the dialogs' remembered file name
-    int m_filterIndex = 1;   // and filter index
+    QString m_fileName;                       // the file dialogs' remembered file name,
+    Prompts::FileDialogState m_fileDialog;    // filter index and default extension
 };
 
 // "Table Attributes": the rows and columns of a new table.

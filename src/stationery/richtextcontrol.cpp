@@ -1,5 +1,7 @@
 #include "stationery/richtextcontrol.h"
 
+#include "stationery/richtextdialogs.h"
+
 #include "reportdoc/renderer.h"
 #include "reportdoc/rtf.h"
 
@@ -605,13 +607,31 @@ void RichTextControl::activatePart(int part)
     reportCaret();
 }
 
+void RichTextControl::findDialog(int mode)
+{
+    RichTextFindDialog dialog(*this, mode, window());
+    showRichTextDialog(dialog);
+}
+
+void RichTextControl::paragraphDialog()
+{
+    RichTextParagraphDialog dialog(*this, window());
+    showRichTextDialog(dialog);
+}
+
+void RichTextControl::tableAttributesDialog()
+{
+    if (tableId() == 0)
+        return;
+    RichTextTableDialog dialog(*this, window());
+    showRichTextDialog(dialog);
+}
+
 bool RichTextControl::insertImageAsCharacter(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    const QByteArray bytes = m_document->readPictureFile(fileName);
     QTextCursor cursor = textCursor();
-    if (!m_document->insertPicture(cursor, file.readAll()))
+    if (!m_document->error().isEmpty() || !m_document->insertPicture(cursor, bytes))
         return false;
     setTextCursor(cursor);
     return true;
@@ -619,10 +639,8 @@ bool RichTextControl::insertImageAsCharacter(const QString &fileName)
 
 bool RichTextControl::insertImageFixed(const QString &fileName, double left, double top)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return m_document->insertFixedPicture(file.readAll(), QPointF(left, top));
+    const QByteArray bytes = m_document->readPictureFile(fileName);
+    return m_document->error().isEmpty() && m_document->insertFixedPicture(bytes, QPointF(left, top));
 }
 
 QStringList RichTextControl::pageLines(int page) const

@@ -88,7 +88,17 @@ public:
     void activatePart(int part);
     int activePart() const { return m_activePart; }
 
-    // Pictures from files: as a character at the caret, or fixed on the page.
+    // The editor's own dialogs: find (1) or replace (2), paragraph, and the table attributes of the
+    // table at the caret (nothing outside a table). The last search is kept for the next opening.
+    void findDialog(int mode);
+    void paragraphDialog();
+    void tableAttributesDialog();
+    RichTextDocument::Search &lastSearch() { return m_lastSearch; }
+    const RichTextDocument::Search &lastSearch() const { return m_lastSearch; }
+    QString &lastReplacement() { return m_lastReplacement; }
+
+    // Pictures from files: as a character at the caret, or fixed on the page; false with the
+    // reason in document().error().
     bool insertImageAsCharacter(const QString &fileName);
     bool insertImageFixed(const QString &fileName, double left, double top);
 
@@ -139,6 +149,8 @@ private:
     int m_activePart = MainText;
     int m_lastPosition = -1;
     int m_lastAnchor = -1;
+    RichTextDocument::Search m_lastSearch;
+    QString m_lastReplacement;
 };
 
 // The ruler: the text width of the page in inches (unit 2) or centimetres (unit 1).

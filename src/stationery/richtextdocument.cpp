@@ -4,6 +4,7 @@
 #include "reportdoc/textmetrics.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -724,13 +725,59 @@ void RichTextDocument::setHeaderFooter(int flags)
 
 // Pictures -------------------------------------------------------------------------------------
 
+// The bytes a document keeps for a picture: PNG and JPEG as they came, any other picture Qt reads
+// as PNG (the stored text holds PNG or JPEG only). Empty, with the reason in m_error, when the
+// bytes are no picture that can be read.
+QByteArray RichTextDocument::pictureBytesToKeep(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray kind = reader.format();
+    QImage image;
+    if (!reader.read(&image)) {
+        m_error = reader.errorString();
+        return QByteArray();
+    }
+    if (kind == "png" || kind == "jpeg" || kind == "jpg")
+        return bytes;
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    if (!image.save(&out, "PNG")) {
+        m_error = QStringLiteral("The picture cannot be converted to PNG.");
+        return QByteArray();
+    }
+    return png;
+}
+
+QByteArray RichTextDocument::readPictureFile(const QString &fileName)
+{
+    m_error.clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = file.errorString();
+        return QByteArray();
+    }
+    return file.readAll();
+}
+
 bool RichTextDocument::insertPicture(QTextCursor &caret, const QByteArray &bytes)
 {
-    if (breaksField(caret.selectionStart(), caret.selectionEnd()))
+    m_error.clear();
+    if (breaksField(caret.selectionStart(), caret.selectionEnd())) {
+        m_error = QStringLiteral("A picture cannot be placed inside a merge field");
         return false;
-    const QString name = ReportDoc::addPicture(*m_content.body, bytes);
-    if (name.isEmpty())
+    }
+    const QByteArray kept = pictureBytesToKeep(bytes);
+    if (kept.isEmpty())
         return false;
+    const QString name = ReportDoc::addPicture(*m_content.body, kept);
+    if (name.isEmpty()) {
+        m_error = QStringLiteral("The picture cannot be read");
+        return false;
+    }
     const QImage image = ReportDoc::pictureImage(*m_content.body, name);
     QTextImageFormat format;
     format.setName(name);
@@ -743,14 +790,170 @@ bool RichTextDocument::insertPicture(QTextCursor &caret, const QByteArray &bytes
 
 bool RichTextDocument::insertFixedPicture(const QByteArray &bytes, const QPointF &position)
 {
-    const QString name = ReportDoc::addPicture(*m_content.body, bytes);
-    if (name.isEmpty())
+    m_error.clear();
+    const QByteArray kept = pictureBytesToKeep(bytes);
+    if (kept.isEmpty())
         return false;
+    const QString name = ReportDoc::addPicture(*m_content.body, kept);
+    if (name.isEmpty()) {
+        m_error = QStringLiteral("The picture cannot be read");
+        return false;
+    }
     const QImage image = ReportDoc::pictureImage(*m_content.body, name);
     m_content.fixed.append(ReportDoc::FixedPicture{
         QRectF(position, QSizeF(image.width() * richTextFormatUnit, image.height() * richTextFormatUnit)), name});
     emit pageChanged();
     emit changed();
+    return true;
+}
+
+// Find, replace, paragraphs --------------------------------------------------------------------
+
+bool RichTextDocument::touchesField(const QTextCursor &selection) const
+{
+    if (selection.document() != m_content.body.get())
+        return false;
+    const int from = selection.selectionStart();
+    const int to = selection.selectionEnd();
+    for (int id = nextField(0); id != 0; id = nextField(id)) {
+        const auto [start, end] = fieldRange(id);
+        if (from < end && to > start)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+QTextDocument::FindFlags richTextFindFlags(const RichTextDocument::Search &search)
+{
+    QTextDocument::FindFlags flags;
+    if (search.matchCase)
+        flags |= QTextDocument::FindCaseSensitively;
+    if (search.wholeWords)
+        flags |= QTextDocument::FindWholeWords;
+    return flags;
+}
+} // namespace
+
+QTextCursor RichTextDocument::find(const QTextCursor &from, const Search &search) const
+{
+    QTextDocument *text = from.document();
+    if (!text || search.text.isEmpty())
+        return QTextCursor();
+    const QTextDocument::FindFlags flags = richTextFindFlags(search);
+    const int start = from.selectionEnd();
+    for (QTextCursor match = text->find(search.text, start, flags); !match.isNull();
+         match = text->find(search.text, match.selectionEnd(), flags)) {
+        if (!touchesField(match))
+            return match;
+    }
+    for (QTextCursor match = text->find(search.text, 0, flags); !match.isNull() && match.selectionStart() < start;
+         match = text->find(search.text, match.selectionEnd(), flags)) {
+        if (!touchesField(match))
+            return match;
+    }
+    return QTextCursor();
+}
+
+bool RichTextDocument::isMatch(const QTextCursor &selection, const Search &search) const
+{
+    if (!selection.hasSelection() || search.text.isEmpty())
+        return false;
+    QTextCursor from(selection.document());
+    from.setPosition(selection.selectionStart());
+    const QTextCursor match = selection.document()->find(search.text, from, richTextFindFlags(search));
+    return match.selectionStart() == selection.selectionStart() && match.selectionEnd() == selection.selectionEnd();
+}
+
+bool RichTextDocument::replaceMatch(QTextCursor &match, const QString &with)
+{
+    if (!match.hasSelection() || touchesField(match))
+        return false;
+    QTextCursor first(match.document());
+    first.setPosition(match.selectionStart());
+    first.movePosition(QTextCursor::NextCharacter);
+    QTextCharFormat format = first.charFormat();
+    format.clearProperty(ReportDoc::RichProperty::FieldId);
+    format.clearProperty(ReportDoc::RichProperty::FieldData);
+    setNextKind(Input);
+    match.insertText(with, format);
+    return true;
+}
+
+int RichTextDocument::replaceAll(QTextDocument *text, const Search &search, const QString &with)
+{
+    if (!text || search.text.isEmpty())
+        return 0;
+    const QTextDocument::FindFlags flags = richTextFindFlags(search);
+    QTextCursor step(text);
+    int count = 0;
+    int position = 0;
+    for (QTextCursor match = text->find(search.text, position, flags); !match.isNull();
+         match = text->find(search.text, position, flags)) {
+        position = match.selectionEnd();
+        if (touchesField(match))
+            continue;
+        if (count == 0) {
+            setNextKind(Input);
+            step.beginEditBlock();
+        }
+        replaceMatch(match, with);
+        position = match.position();
+        ++count;
+    }
+    if (count > 0)
+        step.endEditBlock();
+    return count;
+}
+
+void RichTextDocument::setParagraphFormat(QTextCursor &selection, const QTextBlockFormat &changes)
+{
+    setNextKind(Formatting);
+    selection.mergeBlockFormat(changes);
+}
+
+std::optional<RichTextDocument::TableAttributes> RichTextDocument::tableAttributes(const QTextCursor &caret) const
+{
+    QTextTable *table = tableAt(caret);
+    if (!table)
+        return std::nullopt;
+    const QTextTableFormat format = table->format();
+    const int column = table->cellAt(caret).column();
+    const QList<QTextLength> widths = format.columnWidthConstraints();
+    TableAttributes attributes;
+    attributes.borders = format.border() > 0;
+    if (column >= 0 && column < widths.size() && widths.at(column).type() == QTextLength::FixedLength)
+        attributes.columnWidth = widths.at(column).rawValue() * richTextFormatUnit;
+    else
+        attributes.columnWidth = std::max(1.0, m_page.width - m_page.left - m_page.right) / std::max(1, table->columns());
+    return attributes;
+}
+
+bool RichTextDocument::setTableAttributes(const QTextCursor &caret, const TableAttributes &attributes)
+{
+    QTextTable *table = tableAt(caret);
+    if (!table)
+        return false;
+    QTextTableFormat format = table->format();
+    format.setBorder(attributes.borders ? 1 : 0);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    if (attributes.columnWidth > 0) {
+        const int column = table->cellAt(caret).column();
+        const double even = std::max(1.0, m_page.width - m_page.left - m_page.right) / std::max(1, table->columns());
+        QList<QTextLength> widths = format.columnWidthConstraints();
+        while (widths.size() > table->columns())
+            widths.removeLast();
+        for (int c = 0; c < table->columns(); ++c) {
+            if (c >= widths.size())
+                widths.append(QTextLength(QTextLength::FixedLength, even / richTextFormatUnit));
+            else if (widths.at(c).type() != QTextLength::FixedLength)
+                widths[c] = QTextLength(QTextLength::FixedLength, even / richTextFormatUnit);
+        }
+        widths[column] = QTextLength(QTextLength::FixedLength, attributes.columnWidth / richTextFormatUnit);
+        format.setColumnWidthConstraints(widths);
+    }
+    setNextKind(Formatting);
+    table->setFormat(format);
     return true;
 }
 

@@ -8,8 +8,10 @@
 #include <QTextCursor>
 
 #include <array>
+#include <optional>
 #include <memory>
 
+class QTextBlockFormat;
 class QTextDocument;
 class QTextTable;
 
@@ -76,6 +78,8 @@ public:
     int findField(const QString &name) const;
     // True when an edit of [from, to) (an insertion when equal) would cut into a field.
     bool breaksField(int from, int to) const;
+    // True when any character of the selection belongs to a field of the main text.
+    bool touchesField(const QTextCursor &selection) const;
 
     // Undo steps and their kinds. Edits say their kind before they happen.
     void setNextKind(int kind) { m_nextKind = kind; }
@@ -89,8 +93,12 @@ public:
     void setHeaderFooter(int flags);
 
     // Pictures: as a character at the caret, or fixed on the page at a place in document twips.
+    // Any picture Qt reads goes in (kept as PNG unless it is PNG or JPEG); false, with the reason
+    // in error(), for bytes that are no such picture or a place inside a merge field.
     bool insertPicture(QTextCursor &caret, const QByteArray &bytes);
     bool insertFixedPicture(const QByteArray &bytes, const QPointF &position);
+    // A picture file's bytes; empty, with the reason in error(), when it cannot be read.
+    QByteArray readPictureFile(const QString &fileName);
 
     // Tables: id is the table's number in document order from 1, 0 when the caret is in none.
     static QTextTable *tableAt(const QTextCursor &caret);
@@ -105,6 +113,37 @@ public:
     static void selectTable(QTextCursor &caret);
     static void selectRow(QTextCursor &caret);
     static void selectCell(QTextCursor &caret);
+
+    // Find and replace in one of the document's texts (main text, header or footer). A match that
+    // reaches into a merge field is passed over: a field is replaced or cut only as a whole.
+    struct Search
+    {
+        QString text;
+        bool matchCase = false;
+        bool wholeWords = false;
+    };
+    // The next match after the selection of from, going on from the start of the text when the end
+    // is reached; a null cursor when there is none.
+    QTextCursor find(const QTextCursor &from, const Search &search) const;
+    // True when the selection of the cursor is a match of the search.
+    bool isMatch(const QTextCursor &selection, const Search &search) const;
+    // Replaces the selected match, in the format of its first character; false when it touches a field.
+    bool replaceMatch(QTextCursor &match, const QString &with);
+    // Replaces every match in the text in one undo step; returns how many were replaced.
+    int replaceAll(QTextDocument *text, const Search &search, const QString &with);
+
+    // Merges the given paragraph attributes into every paragraph the selection touches (one step).
+    void setParagraphFormat(QTextCursor &selection, const QTextBlockFormat &changes);
+    // The table at the caret: its borders and the width of the caret's column (twips).
+    struct TableAttributes
+    {
+        bool borders = false;
+        double columnWidth = 0;
+    };
+    std::optional<TableAttributes> tableAttributes(const QTextCursor &caret) const;
+    // Sets the borders; a width greater than 0 fixes the caret's column to it (every other column
+    // keeps the width it is shown with).
+    bool setTableAttributes(const QTextCursor &caret, const TableAttributes &attributes);
 
     // Control characters shown (tabs, spaces, paragraph marks).
     bool controlCharacters() const { return m_controlCharacters; }
@@ -127,6 +166,7 @@ private:
     ReportDoc::RichContent copyContent() const;
     bool readHtml(const QByteArray &bytes, ReportDoc::RichContent &content);
     QByteArray writeHtml(const QString &pictureFolder, const QString &pictureLink) const;
+    QByteArray pictureBytesToKeep(const QByteArray &bytes);
 
     ReportDoc::RichContent m_content;
     ReportDoc::PageGeometry m_page;

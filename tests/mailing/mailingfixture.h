@@ -48,8 +48,8 @@ public:
     QStringList texts() const;
     Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
     std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString openFile(const QString &, const QString &initial, const QString &) override { return nextFile(initial); }
-    QString saveFile(const QString &, const QString &initial, const QString &, bool) override { return nextFile(initial); }
+    QString openFile(const QString &, const QString &initial, const QString &, FileDialogState *) override { return nextFile(initial); }
+    QString saveFile(const QString &, const QString &initial, const QString &, bool, FileDialogState *) override { return nextFile(initial); }
     QString chooseFolder(const QString &, const QString &initial) override { return nextFile(initial); }
     std::optional<QFont> chooseFont(const QFont &initial, const QString &) override;
     std::optional<QColor> chooseColor(const QColor &, const QString &) override;

@@ -86,11 +86,11 @@ public:
         return Answer::Ok;
     }
     std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString openFile(const QString &title, const QString &initial, const QString &filter) override
+    QString openFile(const QString &title, const QString &initial, const QString &filter, FileDialogState *) override
     {
         return next({title, initial, filter, false});
     }
-    QString saveFile(const QString &title, const QString &initial, const QString &filter, bool confirm) override
+    QString saveFile(const QString &title, const QString &initial, const QString &filter, bool confirm, FileDialogState *) override
     {
         return next({title, initial, filter, confirm});
     }

@@ -5,12 +5,15 @@
 #include "report_ui/printdialogs.h"
 #include "stationery/frmstationerydesign.h"
 #include "stationery/richtextcontrol.h"
+#include "stationery/richtextdialogs.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QImageReader>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
@@ -570,6 +573,93 @@ private slots:
         QCOMPARE(designer.editor()->document().viewImagePath(), dir.path() + QLatin1Char('/'));
         designer.SetImagePath(QStringLiteral("Invite.rtf"));
         QCOMPARE(designer.editor()->document().viewImagePath(), QString());
+    }
+
+    void fileDialogsKeepTheFilterAndAddTheExtension()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument(QStringLiteral("Document"), {designerRtf(QStringLiteral("Kept text"))});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        QTemporaryDir dir;
+        QFile extra(dir.filePath(QStringLiteral("extra.rtf")));
+        QVERIFY(extra.open(QIODevice::WriteOnly));
+        extra.write("{\\rtf1 More }");
+        extra.close();
+        // Insert Text left on its second filter: Export opens on that index, with "doc" to add.
+        f.prompts.files << extra.fileName();
+        f.prompts.chosenFilters << 2;
+        designer.runCommand(QStringLiteral("btnText"));
+        f.prompts.files << dir.filePath(QStringLiteral("letter"));
+        designer.runCommand(QStringLiteral("btnExport"));
+        QCOMPARE(f.prompts.filterIndexes.last(), 2);
+        QCOMPARE(f.prompts.defaultSuffixes.last(), QStringLiteral("doc"));
+        QCOMPARE(f.prompts.filters.last(), QStringLiteral("Microsoft Word (*.doc);;Rich Text Format (*.rtf);;"
+                                                          "Hypertext Markup Language (*.htm);;Text Documents (*.txt)"));
+        QFile doc(dir.filePath(QStringLiteral("letter.doc")));
+        QVERIFY(doc.open(QIODevice::ReadOnly));
+        QVERIFY(doc.readAll().startsWith("{\\rtf1"));
+        // Import and Picture open on the first filter again.
+        designer.runCommand(QStringLiteral("btnImport"));
+        QCOMPARE(f.prompts.filterIndexes.last(), 1);
+        f.prompts.chosenFilters << 3;
+        f.prompts.files << dir.filePath(QStringLiteral("nothing.htm"));
+        designer.runCommand(QStringLiteral("btnImport"));
+        designer.runCommand(QStringLiteral("btnAsFixedObject"));
+        QCOMPARE(f.prompts.filterIndexes.last(), 1);
+    }
+
+    void pictureErrorsNameTheReason()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument(QStringLiteral("Document"), {designerRtf(QStringLiteral("Text"))});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        QTemporaryDir dir;
+        QFile junk(dir.filePath(QStringLiteral("junk.png")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a picture");
+        junk.close();
+        QImageReader reader(junk.fileName());
+        QVERIFY(reader.read().isNull());
+        f.prompts.files << junk.fileName();
+        designer.runCommand(QStringLiteral("btnAsFixedObject"));
+        QCOMPARE(f.prompts.texts().last(),
+                 QStringLiteral("Cannot Insert image: ") + junk.fileName() + QStringLiteral(". Error ") + reader.errorString() + QStringLiteral("."));
+        QCOMPARE(f.prompts.shown.last().icon, Prompts::Icon::Critical);
+        const QString missing = dir.filePath(QStringLiteral("gone.png"));
+        f.prompts.files << missing;
+        designer.runCommand(QStringLiteral("btnAtCaretPosition"));
+        QVERIFY(f.prompts.texts().last().startsWith(QStringLiteral("Cannot Insert image: ") + missing + QStringLiteral(". Error ")));
+        QVERIFY(f.prompts.texts().last().size() > (QStringLiteral("Cannot Insert image: ") + missing + QStringLiteral(". Error .")).size());
+        QCOMPARE(designer.editor()->document().body()->toPlainText(), QStringLiteral("Text"));
+    }
+
+    void editorDialogsOpenFromTheirCommands_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("find") << "btnFind" << "dlgFind";
+        QTest::newRow("replace") << "btnReplace" << "dlgReplace";
+        QTest::newRow("paragraph") << "btnParagraph" << "dlgParagraph";
+        QTest::newRow("table properties") << "btnTableProperties" << "dlgTableAttributes";
+        QTest::newRow("find next") << "btnFindNext" << "";
+    }
+
+    void editorDialogsOpenFromTheirCommands()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, dialog);
+        DesignerFixture f;
+        const qint32 id = f.addDocument(QStringLiteral("Document"), {designerRtf(QStringLiteral("Text"))});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        designer.editor()->insertTable(2, 2);
+        QStringList opened;
+        setRichTextDialogShow([&](QDialog &shown) { opened << shown.objectName(); });
+        designer.runCommand(tool);
+        setRichTextDialogShow(nullptr);
+        QCOMPARE(opened, dialog.isEmpty() ? QStringList() : QStringList{dialog});
     }
 
     void colorCancelChangesNothing()

@@ -1,10 +1,18 @@
 #include "reportdoc/renderer.h"
 #include "reportdoc/rtf.h"
 #include "stationery/richtextcontrol.h"
+#include "stationery/richtextdialogs.h"
+#include "support/scriptedprompts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
@@ -59,6 +67,15 @@ QStringList richTestPageEnds(const QTextDocument &document, double pageHeight, i
         }
     }
     return lines.isEmpty() ? QStringList() : QStringList{lines.first(), lines.last()};
+}
+
+// "Table one <Table#> table two subtable", the second word group a merge field.
+void richTestSearchText(RichTextDocument &document)
+{
+    QTextCursor cursor(document.body());
+    cursor.insertText(QStringLiteral("Table one "));
+    QVERIFY(document.insertField(cursor, QStringLiteral("<Table#>")));
+    cursor.insertText(QStringLiteral(" table two subtable"));
 }
 
 // A letter of three pages with a table and a picture.
@@ -439,6 +456,218 @@ private slots:
         QVERIFY(control.statusBar()->text().contains(QStringLiteral("75%")));
         control.setRulerUnit(1);
         QCOMPARE(control.ruler()->unit(), 1);
+    }
+
+    void find_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("wholeWords");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("found");
+        QTest::newRow("any case from the start") << "table" << false << false << 0 << 0;
+        QTest::newRow("passes over the field") << "table" << false << false << 1 << 19;
+        QTest::newRow("match case") << "table" << true << false << 0 << 19;
+        QTest::newRow("inside a word") << "table" << false << false << 25 << 32;
+        QTest::newRow("whole words wrap to the top") << "table" << false << true << 20 << 0;
+        QTest::newRow("only inside the field") << "Table#" << false << false << 0 << -1;
+        QTest::newRow("absent") << "chair" << false << false << 0 << -1;
+    }
+
+    void find()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, wholeWords);
+        QFETCH(int, from);
+        QFETCH(int, found);
+        RichTextDocument document;
+        richTestSearchText(document);
+        QTextCursor caret(document.body());
+        caret.setPosition(from);
+        const QTextCursor match = document.find(caret, {text, matchCase, wholeWords});
+        QCOMPARE(match.isNull() ? -1 : match.selectionStart(), found);
+        if (found >= 0)
+            QCOMPARE(match.selectedText().toLower(), text.toLower());
+    }
+
+    void replaceAll_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<QString>("with");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("every match but the field") << "table" << false << "desk" << 3 << "desk one <Table#> desk two subdesk";
+        QTest::newRow("match case") << "table" << true << "desk" << 2 << "Table one <Table#> desk two subdesk";
+        QTest::newRow("replacement holds the text") << "table" << false << "tables" << 3
+                                                    << "tables one <Table#> tables two subtables";
+        QTest::newRow("nothing found") << "chair" << false << "desk" << 0 << "Table one <Table#> table two subtable";
+    }
+
+    void replaceAll()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, matchCase);
+        QFETCH(QString, with);
+        QFETCH(int, count);
+        QFETCH(QString, result);
+        RichTextDocument document;
+        richTestSearchText(document);
+        const QString before = document.body()->toPlainText();
+        QCOMPARE(document.replaceAll(document.body(), {text, matchCase, false}, with), count);
+        QCOMPARE(document.body()->toPlainText(), result);
+        QCOMPARE(document.fieldText(document.nextField(0)), QStringLiteral("<Table#>"));
+        if (count > 0) {
+            QCOMPARE(document.undoKind(), int(RichTextDocument::Input));
+            document.undo();
+            QCOMPARE(document.body()->toPlainText(), before);
+        }
+    }
+
+    void replacementNextToAFieldStaysOutsideIt()
+    {
+        RichTextDocument document;
+        QTextCursor cursor(document.body());
+        QVERIFY(document.insertField(cursor, QStringLiteral("<Seat#>")));
+        cursor.insertText(QStringLiteral("seat"));
+        QCOMPARE(document.replaceAll(document.body(), {QStringLiteral("seat"), false, false}, QStringLiteral("chair")), 1);
+        QCOMPARE(document.body()->toPlainText(), QStringLiteral("<Seat#>chair"));
+        QCOMPARE(document.fieldRange(document.nextField(0)), std::make_pair(0, 7));
+    }
+
+    void findAndReplaceDialogs()
+    {
+        ScriptedPrompts prompts;
+        RichTextControl control;
+        richTestSearchText(control.document());
+        control.setSelection(0, 0);
+        QList<int> selections;
+        setRichTextDialogShow([&](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("txtFind"))->setText(QStringLiteral("table"));
+            for (int i = 0; i < 4; ++i) {
+                dialog.findChild<QPushButton *>(QStringLiteral("btnFindNext"))->click();
+                selections << control.selectionStart();
+            }
+        });
+        control.findDialog(1);
+        QCOMPARE(selections, (QList<int>{0, 19, 32, 0}));
+        QVERIFY(prompts.shown.isEmpty());
+
+        // Replace: the selected match is replaced and the next one selected; Replace All the rest.
+        setRichTextDialogShow([&](QDialog &dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Replace"));
+            QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("txtFind"))->text(), QStringLiteral("Table"));
+            dialog.findChild<QLineEdit *>(QStringLiteral("txtReplace"))->setText(QStringLiteral("Desk"));
+            dialog.findChild<QPushButton *>(QStringLiteral("btnReplace"))->click();
+            QCOMPARE(control.selectionStart(), 18);
+            dialog.findChild<QPushButton *>(QStringLiteral("btnReplaceAll"))->click();
+        });
+        control.findDialog(2);
+        QCOMPARE(control.document().body()->toPlainText(), QStringLiteral("Desk one <Table#> Desk two subDesk"));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("2 replacements were made.")});
+
+        setRichTextDialogShow([&](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("txtFind"))->setText(QStringLiteral("chair"));
+            dialog.findChild<QPushButton *>(QStringLiteral("btnFindNext"))->click();
+        });
+        control.findDialog(1);
+        QCOMPARE(prompts.texts().last(), QStringLiteral("The search text was not found."));
+        setRichTextDialogShow(nullptr);
+    }
+
+    void paragraphDialogChangesOnlyWhatWasChanged()
+    {
+        RichTextControl control;
+        QTextCursor cursor = control.textCursor();
+        QTextBlockFormat indented;
+        indented.setLeftMargin(720 / ReportDoc::twipsPerFormatUnit);
+        cursor.setBlockFormat(indented);
+        cursor.insertText(QStringLiteral("First"));
+        cursor.insertBlock(QTextBlockFormat());
+        cursor.insertText(QStringLiteral("Second"));
+        control.setSelection(0, -1);
+        {
+            RichTextParagraphDialog dialog(control);
+            QCOMPARE(dialog.findChild<QDoubleSpinBox *>(QStringLiteral("spnLeft"))->value(), 0.5);
+            dialog.findChild<QComboBox *>(QStringLiteral("cboAlignment"))->setCurrentIndex(1);
+            dialog.apply();
+        }
+        QTextBlock first = control.document().body()->begin();
+        QCOMPARE(first.blockFormat().alignment(), Qt::AlignHCenter);
+        QCOMPARE(first.next().blockFormat().alignment(), Qt::AlignHCenter);
+        QCOMPARE(first.blockFormat().leftMargin() * ReportDoc::twipsPerFormatUnit, 720.0);
+        QCOMPARE(first.next().blockFormat().leftMargin(), 0.0);
+        QCOMPARE(control.document().undoKind(), int(RichTextDocument::Formatting));
+        {
+            control.setRulerUnit(1);
+            RichTextParagraphDialog dialog(control);
+            dialog.findChild<QDoubleSpinBox *>(QStringLiteral("spnLeft"))->setValue(2.54);
+            dialog.findChild<QDoubleSpinBox *>(QStringLiteral("spnBefore"))->setValue(12);
+            dialog.findChild<QComboBox *>(QStringLiteral("cboLineSpacing"))->setCurrentIndex(2);
+            dialog.apply();
+        }
+        const QString rtf = control.document().rtf();
+        QCOMPARE(rtf.count(QStringLiteral("\\qc\\li1440\\sb240\\sl480\\slmult1")), 2);
+        // Cancel changes nothing.
+        const QString kept = control.document().rtf();
+        setRichTextDialogShow([](QDialog &dialog) {
+            dialog.findChild<QComboBox *>(QStringLiteral("cboAlignment"))->setCurrentIndex(2);
+            dialog.findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+        });
+        control.paragraphDialog();
+        setRichTextDialogShow(nullptr);
+        QCOMPARE(control.document().rtf(), kept);
+    }
+
+    void tableDialogKeepsBordersAndWidthInTheStoredText()
+    {
+        RichTextControl control;
+        QVERIFY(control.insertTable(2, 3));
+        setRichTextDialogShow([](QDialog &dialog) {
+            QCOMPARE(dialog.findChild<QCheckBox *>(QStringLiteral("chkBorders"))->isChecked(), false);
+            dialog.findChild<QCheckBox *>(QStringLiteral("chkBorders"))->setChecked(true);
+            dialog.findChild<QDoubleSpinBox *>(QStringLiteral("spnColumnWidth"))->setValue(2);
+            dialog.findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+        });
+        control.tableAttributesDialog();
+        setRichTextDialogShow(nullptr);
+        const QString rtf = control.document().rtf();
+        QVERIFY(rtf.contains(QStringLiteral("\\trbrdrt")));
+        QVERIFY(rtf.contains(QStringLiteral("\\cellx2880\\cellx6000\\cellx9120")));
+        RichTextDocument read;
+        QVERIFY(read.setRtf(rtf));
+        const QTextCursor inFirst = read.body()->rootFrame()->childFrames().first()->firstCursorPosition();
+        const auto attributes = read.tableAttributes(inFirst);
+        QVERIFY(attributes);
+        QVERIFY(attributes->borders);
+        QCOMPARE(attributes->columnWidth, 2880.0);
+        // Outside a table the dialog does not open.
+        control.setSelection(-1, 0);
+        bool opened = false;
+        setRichTextDialogShow([&](QDialog &) { opened = true; });
+        control.tableAttributesDialog();
+        setRichTextDialogShow(nullptr);
+        QVERIFY(!opened);
+    }
+
+    void pictureKinds()
+    {
+        RichTextDocument document;
+        QTextCursor cursor(document.body());
+        // A picture Qt reads in another kind is kept as PNG.
+        QVERIFY(document.insertPicture(cursor, richTestPicture(Qt::blue, "BMP")));
+        QVERIFY(document.rtf().contains(QStringLiteral("\\pngblip")));
+        // Bytes that are no picture give Qt's reason.
+        QByteArray junk("not a picture at all");
+        QBuffer buffer(&junk);
+        QImageReader reader(&buffer);
+        QVERIFY(reader.read().isNull());
+        QVERIFY(!document.insertPicture(cursor, junk));
+        QCOMPARE(document.error(), reader.errorString());
+        RichTextControl control;
+        QVERIFY(!control.insertImageFixed(QStringLiteral("/nonexistent/folder/picture.png"), 0, 0));
+        QVERIFY(!control.document().error().isEmpty());
     }
 
     void readOnlyFace()

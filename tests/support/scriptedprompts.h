@@ -27,6 +27,10 @@ public:
     QStringList files;           // next file or folder dialog results ("" cancels)
     QStringList dialogTitles;    // titles of the dialogs opened
     QStringList proposedPaths;   // the file or folder each file or folder dialog proposed, in order
+    QStringList filters;         // the filter each file dialog offered
+    QList<int> filterIndexes;    // the filter index each file dialog opened on (0: none given)
+    QStringList defaultSuffixes; // the default suffix each file dialog was given
+    QList<int> chosenFilters;    // next filter the user leaves a file dialog with (unscripted: the one it opened on)
 
     QStringList texts() const
     {
@@ -60,13 +64,14 @@ public:
         }
         return inputs.takeFirst();
     }
-    QString openFile(const QString &title, const QString &proposed, const QString &) override
+    QString openFile(const QString &title, const QString &proposed, const QString &filter, FileDialogState *state) override
     {
-        return nextFile(title, proposed);
+        return nextFileDialog(title, proposed, filter, state, false);
     }
-    QString saveFile(const QString &title, const QString &proposed, const QString &, bool) override
+    QString saveFile(const QString &title, const QString &proposed, const QString &filter, bool,
+                     FileDialogState *state) override
     {
-        return nextFile(title, proposed);
+        return nextFileDialog(title, proposed, filter, state, true);
     }
     QString chooseFolder(const QString &title, const QString &proposed) override { return nextFile(title, proposed); }
     std::optional<QFont> chooseFont(const QFont &, const QString &title) override
@@ -81,6 +86,22 @@ public:
     }
 
 private:
+    // As the real save dialog does, a name chosen without a suffix gets the default suffix.
+    QString nextFileDialog(const QString &title, const QString &proposed, const QString &filter, FileDialogState *state,
+                           bool saving)
+    {
+        filters << filter;
+        filterIndexes << (state ? state->filterIndex : 0);
+        defaultSuffixes << (state ? state->defaultSuffix : QString());
+        QString chosen = nextFile(title, proposed);
+        if (chosen.isEmpty())
+            return chosen;
+        if (state && !chosenFilters.isEmpty())
+            state->filterIndex = chosenFilters.takeFirst();
+        if (saving && state && !state->defaultSuffix.isEmpty() && !chosen.section(QLatin1Char('/'), -1).contains(QLatin1Char('.')))
+            chosen += QLatin1Char('.') + state->defaultSuffix;
+        return chosen;
+    }
     QString nextFile(const QString &title, const QString &proposed)
     {
         dialogTitles << title;
