@@ -9,6 +9,7 @@
 #include "events/eventslist.h"
 #include "events/frmevents.h"
 #include "home/frmchecklists.h"
+#include "home/frmmonthlycalendar.h"
 #include "home/frmhistory.h"
 #include "home/frmoverviewoptions.h"
 #include "home/frmviewoptions.h"
@@ -69,6 +70,7 @@ void registerHomeScreens()
 {
     ChildScreens::setFactory(QStringLiteral("frmOverview"), [] { return new frmOverview; });
     ChildScreens::setFactory(QStringLiteral("frmCheckLists"), [] { return new frmCheckLists; });
+    ChildScreens::setFactory(QStringLiteral("frmMonthlyCalendar"), [] { return new frmMonthlyCalendar; });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -139,7 +139,8 @@ QString formatDate(const QDateTime &value, const QString &pattern)
     const QDate date = value.date();
     const QTime time = value.time();
     const bool twelveHour = pattern.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive)
-                            || pattern.contains(QLatin1String("A/P"), Qt::CaseInsensitive);
+                            || pattern.contains(QLatin1String("A/P"), Qt::CaseInsensitive)
+                            || pattern.contains(QLatin1String("AMPM"), Qt::CaseInsensitive);
     QString out;
     bool afterHour = false;
     for (int i = 0; i < pattern.size();) {
@@ -150,6 +151,12 @@ QString formatDate(const QDateTime &value, const QString &pattern)
             const QString marker = time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
             out += upper ? marker : marker.toLower();
             i += 5;
+            continue;
+        }
+        if (pattern.mid(i, 4).compare(QLatin1String("AMPM"), Qt::CaseInsensitive) == 0) {
+            // The designator of the program's time patterns (the grid time format).
+            out += time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+            i += 4;
             continue;
         }
         if (pattern.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {

@@ -7,6 +7,7 @@
 QObject *createTaskGenerationTest();
 QObject *createAddTaskTest();
 QObject *createCheckListsTest();
+QObject *createCalendarTest();
 
 int main(int argc, char **argv)
 {
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createTaskGenerationTest());
     tests.emplace_back(createAddTaskTest());
     tests.emplace_back(createCheckListsTest());
+    tests.emplace_back(createCalendarTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -91,6 +91,7 @@ private slots:
         QTest::newRow("decimals") << QVariant(2.5) << "0.00" << "2.50";
         QTest::newRow("grouping") << QVariant(1234567) << "#,##0" << "1,234,567";
         QTest::newRow("time") << QVariant(QStringLiteral("1899-12-30 18:05:00")) << "h:nn AM/PM" << "6:05 PM";
+        QTest::newRow("grid time, designator") << QVariant(QStringLiteral("1899-12-30 00:05:00")) << "h:mm AMPM" << "12:05 AM";
         QTest::newRow("month name") << QVariant(QStringLiteral("2027-03-04 00:00:00")) << "mmmm d, yyyy" << "March 4, 2027";
         QTest::newRow("currency from ten-thousandths") << QVariant(qlonglong(12345678)) << "Currency" << "$1,234.57";
         QTest::newRow("null stays null") << QVariant() << "00" << QString();

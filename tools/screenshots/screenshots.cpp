@@ -561,6 +561,43 @@ bool tasksScreen(const QString &file)
     return db.window->grab().save(file);
 }
 
+// The monthly calendar on a month with tasks, birthdays, an anniversary, a holiday-card occasion and
+// events.
+bool monthlyCalendar(const QString &file)
+{
+    OverviewDb db;
+    const QDate today = db.today();
+    const QDate month(today.year(), today.month(), 1);
+    const qint32 family = db.household({}, QStringLiteral("Family"), true);
+    const struct
+    {
+        const char *first, *last;
+        int day, born;
+    } people[] = {{"Miriam", "Katz", 9, 1961}, {"Adam", "Stone", 16, 1988}, {"Noa", "Cohen", 30, 2014}};
+    for (const auto &p : people) {
+        const qint32 guest = db.person(family, 2, QString(), QString::fromLatin1(p.first), QString::fromLatin1(p.last), QString(),
+                                       QString(), false, QDate(p.born, month.month(), p.day));
+        db.birthdayRow(guest, QDate(month.year(), month.month(), p.day));
+    }
+    const qint32 couple = db.marriedOn(QDate(1995, month.month(), 19), QStringLiteral("Cohen, David and Sarah"));
+    db.c.execute(QStringLiteral("UPDATE GroupIDs SET Label = 'David and Sarah Cohen' || char(13) || char(10) || '14 Cedar Road' "
+                                "WHERE GroupID = ?"),
+                 {couple});
+    db.anniversaryRow(couple, QDate(month.year(), month.month(), 19));
+    db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (13, 'Spring Picnic Planning', ?)"),
+                 {month.addDays(21)});
+    db.occasion(QStringLiteral("Hanukkah"), month.addDays(13));
+    db.task(QStringLiteral("David's Bar Mitzvah"), month.addDays(2), false, QTime(11, 0), QStringLiteral("Order the flowers"));
+    db.task(QStringLiteral("David's Bar Mitzvah"), month.addDays(7), true, QVariant(), QStringLiteral("Send the invitations"));
+    db.task(QStringLiteral("David's Bar Mitzvah"), month.addDays(17), false, QTime(15, 30), QStringLiteral("Confirm the band"));
+    db.task(QStringLiteral("Personal"), month.addDays(24), false, QVariant(), QStringLiteral("Mail the RSVP cards"));
+    db.load();
+    db.window->abrMDI_ToolClick(QStringLiteral("btnCalendar"));
+    db.window->resize(1280, 860);
+    settle();
+    return db.window->grab().save(file);
+}
+
 // A party's budget with vendor quotes, chosen vendors and their payment schedules, for the
 // finance report pages.
 void addFinanceParty(BudgetFixture &t)
@@ -733,6 +770,7 @@ const Scene scenes[] = {
     {"invitation-screen.png", invitationScreen},
     {"home-page.png", homePage},
     {"tasks-screen.png", tasksScreen},
+    {"monthly-calendar.png", monthlyCalendar},
     {"candle-lighting-list.png", candleLightingList},
     {"assignments-dialog.png", assignmentsDialog},
     {"labels-screen.png", labelsScreen},

@@ -1,0 +1,260 @@
+#include "home/frmmonthlycalendar.h"
+
+#include "app/currentcontext.h"
+#include "app/module3.h"
+#include "home/frmincludeoptions.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/clock.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/printer.h"
+#include "platform/prompts.h"
+#include "report_ui/printdialogs.h"
+#include "version.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+frmMonthlyCalendar::IncludeFunction &calendarIncludeFunction()
+{
+    static frmMonthlyCalendar::IncludeFunction function;
+    return function;
+}
+
+qint32 calendarHolidayCardTypeId(Connection &connection)
+{
+    if (CurrentContext *context = CurrentContext::instance())
+        return context->HolidayCardEventTypeID();
+    return connection.scalar(QStringLiteral("SELECT EventTypeID FROM EventTypes WHERE IsHolidayCard = -1")).toInt();
+}
+
+} // namespace
+
+CalendarGridView::CalendarGridView(QWidget *parent) : QTableView(parent)
+{
+}
+
+bool CalendarGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (index.isValid() && (editTriggers() & trigger))
+        emit editRequested(index);
+    Q_UNUSED(event);
+    return false;
+}
+
+void CalendarGridView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    emit resized();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+frmMonthlyCalendar::frmMonthlyCalendar(QWidget *parent) : ChildScreen(QStringLiteral("frmMonthlyCalendar"), parent)
+{
+    m_gridTimeFormat = QStringLiteral("h:nn AMPM");
+    if (CurrentContext *context = CurrentContext::instance(); context && !context->GridTimeFormat().isEmpty())
+        m_gridTimeFormat = context->GridTimeFormat();
+    buildUi();
+}
+
+frmMonthlyCalendar::~frmMonthlyCalendar() = default;
+
+void frmMonthlyCalendar::setIncludeFunction(IncludeFunction function)
+{
+    calendarIncludeFunction() = std::move(function);
+}
+
+void frmMonthlyCalendar::buildUi()
+{
+    auto *layout = new QVBoxLayout(this);
+    lblHeader = addHeader(layout, this, QStringLiteral("Monthly Calendar "));
+    auto *bar = new QHBoxLayout;
+    layout->addLayout(bar);
+
+    dtmMonth = new QComboBox(this);
+    dtmMonth->setObjectName(QStringLiteral("dtmMonth"));
+    dtmMonth->addItems(LocalePatterns::current().monthNames());
+    auto *monthLabel = new QLabel(QStringLiteral("Month:"), this);
+    monthLabel->setBuddy(dtmMonth);
+    lngYear = new QLineEdit(this);
+    lngYear->setObjectName(QStringLiteral("lngYear"));
+    lngYear->setValidator(new QIntValidator(0, 9999, lngYear));
+    lngYear->setMaxLength(4);
+    lngYear->setMaximumWidth(lngYear->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    auto *yearLabel = new QLabel(QStringLiteral("Year:"), this);
+    yearLabel->setBuddy(lngYear);
+    cboShow = new QComboBox(this);
+    cboShow->setObjectName(QStringLiteral("cboShow"));
+    cboShow->addItem(QStringLiteral("All items"), 0);
+    cboShow->addItem(QStringLiteral("Items to do"), 1);
+    cboShow->addItem(QStringLiteral("Items completed"), 2);
+    cboShow->setCurrentIndex(-1);
+    auto *showLabel = new QLabel(QStringLiteral("Show:"), this);
+    showLabel->setBuddy(cboShow);
+    cmdInclude = new QPushButton(QStringLiteral("Include..."), this);
+    cmdInclude->setObjectName(QStringLiteral("cmdInclude"));
+    for (QWidget *w : std::initializer_list<QWidget *>{monthLabel, dtmMonth, yearLabel, lngYear, showLabel, cboShow, cmdInclude})
+        bar->addWidget(w);
+    bar->addStretch();
+
+    m_model = new CalendarMonthModel(this);
+    vsfCalendar = new CalendarGridView(this);
+    vsfCalendar->setObjectName(QStringLiteral("vsfCalendar"));
+    vsfCalendar->setModel(m_model);
+    vsfCalendar->verticalHeader()->setVisible(false);
+    vsfCalendar->setWordWrap(true);
+    vsfCalendar->setSelectionMode(QAbstractItemView::SingleSelection);
+    vsfCalendar->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                 | QAbstractItemView::AnyKeyPressed);
+    vsfCalendar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(vsfCalendar, 1);
+
+    txtTasks = new QPlainTextEdit(vsfCalendar->viewport());
+    txtTasks->setObjectName(QStringLiteral("txtTasks"));
+    txtTasks->setReadOnly(true);
+    txtTasks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtTasks->hide();
+    txtTasks->installEventFilter(this);
+
+    connect(dtmMonth, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_loading && index >= 0)
+            refill(index + 1);
+    });
+    connect(lngYear, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_loading && text.size() == 4)
+            refill();
+    });
+    connect(cboShow, &QComboBox::currentIndexChanged, this, [this] { refill(); });
+    connect(cmdInclude, &QPushButton::clicked, this, &frmMonthlyCalendar::includeClicked);
+    connect(vsfCalendar, &CalendarGridView::editRequested, this, &frmMonthlyCalendar::showDay);
+    connect(vsfCalendar, &CalendarGridView::resized, this, [this] { sizeCells(m_model->weekRows() + 1); });
+}
+
+void frmMonthlyCalendar::Form_Load()
+{
+    const QDate today = Clock::current().today();
+    m_loading = true;
+    dtmMonth->setCurrentIndex(today.month() - 1);
+    lngYear->setText(QString::number(today.year()));
+    m_loading = false;
+    FillCalendar(QDate(today.year(), today.month(), 1), -1);
+    cboShow->setCurrentIndex(0);
+}
+
+void frmMonthlyCalendar::callMember(ScreenMember member)
+{
+    if (member == ScreenMember::PrintCalendar)
+        PrintCalendar();
+}
+
+void frmMonthlyCalendar::refill(int monthNumber)
+{
+    if (lngYear->text().size() != 4)
+        return;
+    const BusyCursor hourglass;
+    const int month = monthNumber > 0 ? monthNumber : dtmMonth->currentIndex() + 1;
+    const QDate first(lngYear->text().toInt(), month, 1);
+    if (!first.isValid())
+        return;
+    FillCalendar(first, cboShow->currentIndex());
+}
+
+void frmMonthlyCalendar::FillCalendar(const QDate &month, int filter)
+{
+    txtTasks->hide();
+    const LocalePatterns &locale = LocalePatterns::current();
+    m_model->layOut(month, locale.firstDayOfWeek(), locale.weekdayNames());
+    sizeCells(m_model->weekRows() == 5 ? 5 : 6);
+    if (filter < 0)
+        return;
+    const BusyCursor hourglass;
+    try {
+        CDBConnection db;
+        Connection &connection = db.DBConnection();
+        m_model->addEntries(CalendarMonth::readEntries(connection, month, CalendarMonth::Show(filter), m_gridTimeFormat,
+                                                       calendarHolidayCardTypeId(connection)));
+    } catch (const DbError &error) {
+        Prompts::current().message(error.description(), Prompts::Buttons::Ok, Prompts::Icon::Critical,
+                                   Version::productNameText());
+    }
+}
+
+void frmMonthlyCalendar::sizeCells(int weeks)
+{
+    const int h = vsfCalendar->horizontalHeader()->height();
+    const int width = vsfCalendar->width();
+    const int height = vsfCalendar->height();
+    for (int c = 0; c < 7; ++c)
+        vsfCalendar->setColumnWidth(c, std::max(1, width / 7 - h / 7));
+    if (weeks <= 0)
+        return;
+    for (int r = 0; r < m_model->weekRows(); ++r)
+        vsfCalendar->setRowHeight(r, std::max(1, height / weeks - 2 * (h / weeks)));
+}
+
+void frmMonthlyCalendar::showDay(const QModelIndex &index)
+{
+    const QString text = m_model->cellText(index.row(), index.column());
+    if (text.size() < 4) {
+        txtTasks->hide();
+        return;
+    }
+    txtTasks->setGeometry(vsfCalendar->visualRect(index));
+    txtTasks->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    txtTasks->show();
+    txtTasks->setFocus();
+}
+
+bool frmMonthlyCalendar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtTasks && event->type() == QEvent::FocusOut)
+        txtTasks->hide();
+    return ChildScreen::eventFilter(watched, event);
+}
+
+void frmMonthlyCalendar::includeClicked()
+{
+    if (calendarIncludeFunction()) {
+        calendarIncludeFunction()();
+    } else {
+        frmIncludeOptions dialog(this);
+        dialog.load();
+        dialog.exec();
+    }
+    refill();
+}
+
+QString frmMonthlyCalendar::printTitle() const
+{
+    return QStringLiteral(" Calendar of Events: ") + dtmMonth->currentText() + QLatin1Char(' ') + lngYear->text();
+}
+
+ReportDoc::Document frmMonthlyCalendar::printDocument() const
+{
+    ReportPrinter printer;
+    printer.setOrientation(2);
+    return CalendarMonth::printedMonth(*m_model, printTitle(), QSizeF(printer.paperWidth(), printer.paperHeight()));
+}
+
+void frmMonthlyCalendar::PrintCalendar()
+{
+    try {
+        ReportPrinter printer;
+        printer.setOrientation(2);
+        printPages(printDocument(), printer, true, this);
+    } catch (const std::exception &error) {
+        reportPrintFailure(error);
+    }
+}

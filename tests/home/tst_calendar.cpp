@@ -1,0 +1,402 @@
+// The monthly calendar: the month's grid from the user's first day of the week, the entries of
+// each source, the show filter, the include options and the printed month.
+
+#include "overviewfixture.h"
+
+#include "home/calendarmonth.h"
+#include "home/frmincludeoptions.h"
+#include "home/frmmonthlycalendar.h"
+#include "report_ui/printdialogs.h"
+#include "reportdoc/renderer.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using CalendarCell = std::pair<int, int>;
+Q_DECLARE_METATYPE(CalendarCell)
+
+namespace {
+
+// A print dialog that cancels or prints to a PDF file.
+class CalendarPrintDialogs final : public PrintDialogs
+{
+public:
+    CalendarPrintDialogs() { PrintDialogs::install(this); }
+    ~CalendarPrintDialogs() override { PrintDialogs::install(nullptr); }
+    bool exec(QPrinter &printer, const ReportPrinter &, int pageCount, QWidget *) override
+    {
+        offered = pageCount;
+        if (cancel)
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    }
+    bool cancel = false;
+    QString path;
+    int offered = 0;
+};
+
+QString calendarRun(const char *program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QString::fromLatin1(program), arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// June 2026 (the clock is in December 2026) with an entry of every source: on the 5th a birthday,
+// on the 10th an anniversary, on the 12th a task with a time and an event, on the 15th a done task
+// without a time, on the 20th a holiday-card occasion and an event that has a task.
+struct CalendarDb : OverviewDb
+{
+    CalendarDb()
+    {
+        const qint32 ann = bornOn(QDate(1990, 6, 5));
+        c.execute(QStringLiteral("UPDATE GuestNames SET GSuffix = '' WHERE GuestID = ?"), {ann});
+        birthdayRow(ann, QDate(2026, 6, 5));
+        const qint32 couple = marriedOn(QDate(2000, 6, 10));
+        c.execute(QStringLiteral("UPDATE GroupIDs SET Label = ? WHERE GroupID = ?"),
+                  {QStringLiteral("Ann and Bob Adler\r\n12 Main Street"), couple});
+        anniversaryRow(couple, QDate(2026, 6, 10));
+        task(QStringLiteral("Garden"), QDate(2026, 6, 12), false, QTime(9, 0), QStringLiteral("Water"));
+        task(QStringLiteral("Garden"), QDate(2026, 6, 15), true, QVariant(), QStringLiteral("Weed"));
+        event(QStringLiteral("Summer Party"), QDate(2026, 6, 12));
+        occasion(QStringLiteral("Summer Cards"), QDate(2026, 6, 20));
+        const qint32 busy = event(QStringLiteral("Busy Party"), QDate(2026, 6, 20));
+        c.execute(QStringLiteral("INSERT INTO TaskList (PartyID, TaskSubject, Task, DueDate) VALUES (?, 'Busy Party', 'Attend', ?)"),
+                  {busy, QDate(2026, 6, 20)});
+        event(QStringLiteral("July Party"), QDate(2026, 7, 1));
+    }
+    ~CalendarDb()
+    {
+        window.reset();
+        ChildScreens::setFactory(QStringLiteral("frmMonthlyCalendar"), {});
+        frmMonthlyCalendar::setIncludeFunction({});
+    }
+    qint32 event(const QString &name, const QDate &date, qint32 type = 13)
+    {
+        c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (?, ?, ?)"), {type, name, date});
+        return qint32(c.lastInsertId());
+    }
+    frmMonthlyCalendar &open()
+    {
+        load();
+        window->abrMDI_ToolClick(QStringLiteral("btnCalendar"));
+        auto *calendar = qobject_cast<frmMonthlyCalendar *>(window->activeScreen());
+        if (!calendar)
+            qFatal("The calendar is not open");
+        return *calendar;
+    }
+    frmMonthlyCalendar &screen() { return *qobject_cast<frmMonthlyCalendar *>(window->activeScreen()); }
+    void showMonth(int month, int year = 2026)
+    {
+        homeControl<QLineEdit>(screen(), QStringLiteral("lngYear"))->setText(QString::number(year));
+        homeControl<QComboBox>(screen(), QStringLiteral("dtmMonth"))->setCurrentIndex(month - 1);
+    }
+    QString day(int d)
+    {
+        const CalendarMonthModel &m = screen().month();
+        const QModelIndex at = m.indexOf(QDate(m.month().year(), m.month().month(), d));
+        return m.cellText(at.row(), at.column());
+    }
+    // Every entry of the month shown, as "day:entry".
+    QStringList entries()
+    {
+        const CalendarMonthModel &m = screen().month();
+        QStringList out;
+        for (int d = 1; d <= m.month().daysInMonth(); ++d) {
+            const QStringList parts = day(d).split(QStringLiteral("\r\n"));
+            for (int i = 1; i < parts.size(); i += 2)
+                out << QStringLiteral("%1:%2").arg(d).arg(parts[i]);
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+class CalendarTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Week rows and the cells of the first and last day, for either first day of the week.
+    void weekLayout_data()
+    {
+        QTest::addColumn<int>("firstDay");
+        QTest::addColumn<QDate>("month");
+        QTest::addColumn<int>("weeks");
+        QTest::addColumn<CalendarCell>("first"); // (week row 1-6, column 0-6)
+        QTest::addColumn<CalendarCell>("last");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("August from Sunday") << int(Qt::Sunday) << QDate(2026, 8, 1) << 6 << CalendarCell{1, 6} << CalendarCell{6, 1} << "Sunday";
+        QTest::newRow("June from Sunday") << int(Qt::Sunday) << QDate(2026, 6, 1) << 5 << CalendarCell{1, 1} << CalendarCell{5, 2} << "Sunday";
+        QTest::newRow("February from Sunday") << int(Qt::Sunday) << QDate(2026, 2, 1) << 4 << CalendarCell{1, 0} << CalendarCell{4, 6} << "Sunday";
+        QTest::newRow("August from Monday") << int(Qt::Monday) << QDate(2026, 8, 1) << 6 << CalendarCell{1, 5} << CalendarCell{6, 0} << "Monday";
+        QTest::newRow("June from Monday") << int(Qt::Monday) << QDate(2026, 6, 1) << 5 << CalendarCell{1, 0} << CalendarCell{5, 1} << "Monday";
+        QTest::newRow("February from Monday") << int(Qt::Monday) << QDate(2026, 2, 1) << 5 << CalendarCell{1, 6} << CalendarCell{5, 5} << "Monday";
+    }
+    void weekLayout()
+    {
+        QFETCH(int, firstDay);
+        QFETCH(QDate, month);
+        QFETCH(int, weeks);
+        QFETCH(CalendarCell, first);
+        QFETCH(CalendarCell, last);
+        QFETCH(QString, heading);
+        CalendarMonthModel model;
+        model.layOut(month, Qt::DayOfWeek(firstDay), FixedLocalePatterns::englishWeekdayNames());
+        QCOMPARE(model.weekRows(), weeks);
+        QCOMPARE(model.heading(0), heading);
+        const QDate lastDay(month.year(), month.month(), month.daysInMonth());
+        QCOMPARE(CalendarMonth::fWeekNum(month, Qt::DayOfWeek(firstDay)), first.first);
+        QCOMPARE(CalendarMonth::fWeekNum(lastDay, Qt::DayOfWeek(firstDay)), last.first);
+        QCOMPARE(model.cellText(first.first - 1, first.second), QStringLiteral(" 1"));
+        QCOMPARE(model.cellText(last.first - 1, last.second), QLatin1Char(' ') + QString::number(month.daysInMonth()));
+        // Every day once, in its own cell; the others empty.
+        int days = 0;
+        for (int r = 0; r < weeks; ++r)
+            for (int c = 0; c < 7; ++c)
+                days += model.cellText(r, c).isEmpty() ? 0 : 1;
+        QCOMPARE(days, month.daysInMonth());
+    }
+
+    // The screen opens on this month with "All items"; a Monday-first locale heads the grid with
+    // Monday and places the entries by it.
+    void opening_data()
+    {
+        QTest::addColumn<int>("firstDay");
+        QTest::newRow("Sunday") << int(Qt::Sunday);
+        QTest::newRow("Monday") << int(Qt::Monday);
+    }
+    void opening()
+    {
+        QFETCH(int, firstDay);
+        CalendarDb db;
+        FixedLocalePatterns patterns({QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}, Qt::DayOfWeek(firstDay));
+        LocalePatterns::install(&patterns);
+        frmMonthlyCalendar &calendar = db.open();
+        QCOMPARE(homeControl<QComboBox>(calendar, QStringLiteral("cboShow"))->currentText(), QStringLiteral("All items"));
+        QCOMPARE(homeControl<QComboBox>(calendar, QStringLiteral("dtmMonth"))->currentText(), QStringLiteral("December"));
+        QCOMPARE(calendar.month().month(), QDate(2026, 12, 1));
+        db.showMonth(6);
+        const CalendarMonthModel &m = calendar.month();
+        QCOMPARE(m.headerData(0, Qt::Horizontal).toString(), firstDay == Qt::Sunday ? QStringLiteral("Sunday") : QStringLiteral("Monday"));
+        const QModelIndex twelfth = m.indexOf(QDate(2026, 6, 12)); // a Friday
+        QCOMPARE(twelfth.column(), firstDay == Qt::Sunday ? 5 : 4);
+        QVERIFY(m.cellText(twelfth.row(), twelfth.column()).contains(QStringLiteral("Summer Party")));
+        LocalePatterns::install(&db.patterns);
+    }
+
+    // A day's cell: the day, then each entry between line breaks, in the order of their texts.
+    void dayCellText()
+    {
+        CalendarDb db;
+        db.open();
+        db.showMonth(6);
+        QCOMPARE(db.day(12), QStringLiteral(" 12\r\nGarden:Water(9:00 AM)\r\n\r\nSummer Party\r\n"));
+        QCOMPARE(db.day(1), QStringLiteral(" 1"));
+    }
+
+    // The entry of each source, and what the show filter keeps: tasks only are filtered; an event
+    // with a task shows through its task; the holiday-card occasion shows with its suffix.
+    void entriesByShowFilter_data()
+    {
+        QTest::addColumn<int>("show");
+        QTest::addColumn<QStringList>("entries");
+        const QStringList others{"5:Ann Adler Birthday (36)", "10:Ann and Bob Adler Anniversary(26)", "12:Summer Party",
+                                 "20:Summer Cards Holiday Card"};
+        const auto with = [&](const QStringList &tasks) {
+            QStringList all = others + tasks;
+            all.sort();
+            std::stable_sort(all.begin(), all.end(), [](const QString &a, const QString &b) {
+                return a.section(QLatin1Char(':'), 0, 0).toInt() < b.section(QLatin1Char(':'), 0, 0).toInt();
+            });
+            return all;
+        };
+        QTest::newRow("all items") << 0 << with({"12:Garden:Water(9:00 AM)", "15:Garden:Weed", "20:Busy Party:Attend"});
+        QTest::newRow("items to do") << 1 << with({"12:Garden:Water(9:00 AM)", "20:Busy Party:Attend"});
+        QTest::newRow("items completed") << 2 << with({"15:Garden:Weed"});
+    }
+    void entriesByShowFilter()
+    {
+        QFETCH(int, show);
+        QFETCH(QStringList, entries);
+        CalendarDb db;
+        db.open();
+        db.showMonth(6);
+        homeControl<QComboBox>(db.screen(), QStringLiteral("cboShow"))->setCurrentIndex(show);
+        QCOMPARE(db.entries(), entries);
+        QVERIFY(db.prompts.texts().isEmpty());
+    }
+
+    // Which types are included decides which sources add entries; only the exact source names count.
+    void includedTypes_data()
+    {
+        QTest::addColumn<QString>("update");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("none included") << "UPDATE EventTypes SET IncludeOnCalendar = 0"
+                                       << QStringList{"12:Garden:Water(9:00 AM)", "15:Garden:Weed", "20:Busy Party:Attend"};
+        QTest::newRow("other source tables add nothing")
+            << "UPDATE EventTypes SET IncludeOnCalendar = 0; UPDATE EventTypes SET IncludeOnCalendar = -1, SourceTable = 'Gifts' "
+               "WHERE EventTypeID = 12; UPDATE EventTypes SET IncludeOnCalendar = -1, SourceTable = 'parties' WHERE EventTypeID = 13"
+            << QStringList{"12:Garden:Water(9:00 AM)", "15:Garden:Weed", "20:Busy Party:Attend"};
+        QTest::newRow("an event type alone shows every event")
+            << "UPDATE EventTypes SET IncludeOnCalendar = 0; UPDATE EventTypes SET IncludeOnCalendar = -1 WHERE EventTypeID = 9"
+            << QStringList{"12:Garden:Water(9:00 AM)", "12:Summer Party", "15:Garden:Weed", "20:Busy Party:Attend"};
+        QTest::newRow("holiday cards alone")
+            << "UPDATE EventTypes SET IncludeOnCalendar = 0; UPDATE EventTypes SET IncludeOnCalendar = -1 WHERE IsHolidayCard = -1"
+            << QStringList{"12:Garden:Water(9:00 AM)", "15:Garden:Weed", "20:Busy Party:Attend", "20:Summer Cards Holiday Card"};
+    }
+    void includedTypes()
+    {
+        QFETCH(QString, update);
+        QFETCH(QStringList, entries);
+        CalendarDb db;
+        for (const QString &statement : update.split(QStringLiteral("; ")))
+            db.c.execute(statement);
+        db.open();
+        db.showMonth(6);
+        QCOMPARE(db.entries(), entries);
+    }
+
+    // A Null part (here the subject) makes an empty entry: two line breaks.
+    void nullPartGivesAnEmptyEntry()
+    {
+        CalendarDb db;
+        db.c.execute(QStringLiteral("UPDATE TaskList SET TaskSubject = NULL WHERE Task = 'Weed'"));
+        db.open();
+        db.showMonth(6);
+        QCOMPARE(db.day(15), QStringLiteral(" 15\r\n\r\n"));
+    }
+
+    // The year refills only with four characters; the month and the year pick the month shown.
+    void yearAndMonthFields()
+    {
+        CalendarDb db;
+        frmMonthlyCalendar &calendar = db.open();
+        db.showMonth(6);
+        auto *year = homeControl<QLineEdit>(calendar, QStringLiteral("lngYear"));
+        year->clear();
+        QTest::keyClicks(year, QStringLiteral("202"));
+        QCOMPARE(calendar.month().month(), QDate(2026, 6, 1));
+        QTest::keyClicks(year, QStringLiteral("7"));
+        QCOMPARE(calendar.month().month(), QDate(2027, 6, 1));
+        db.showMonth(7);
+        QCOMPARE(db.entries(), QStringList{"1:July Party"});
+    }
+
+    // The day pop-up: a day with entries shows its whole text; a day without hides it; nothing changes.
+    void dayPopUp()
+    {
+        CalendarDb db;
+        frmMonthlyCalendar &calendar = db.open();
+        db.showMonth(6);
+        auto *view = homeControl<QTableView>(calendar, QStringLiteral("vsfCalendar"));
+        auto *popUp = homeControl<QPlainTextEdit>(calendar, QStringLiteral("txtTasks"));
+        const QModelIndex twelfth = calendar.month().indexOf(QDate(2026, 6, 12));
+        view->setCurrentIndex(twelfth);
+        QTest::keyClick(view, Qt::Key_F2);
+        QVERIFY(popUp->isVisible());
+        QCOMPARE(popUp->toPlainText(), QStringLiteral(" 12\nGarden:Water(9:00 AM)\n\nSummer Party\n"));
+        QVERIFY(popUp->isReadOnly());
+        const QModelIndex first = calendar.month().indexOf(QDate(2026, 6, 1));
+        view->setCurrentIndex(first);
+        QTest::keyClick(view, Qt::Key_F2);
+        QVERIFY(!popUp->isVisible());
+        QCOMPARE(db.day(12), QStringLiteral(" 12\r\nGarden:Water(9:00 AM)\r\n\r\nSummer Party\r\n"));
+    }
+
+    // The include dialog: the types but family-and-friends and greeting cards, by name; a tick is
+    // written at once and the close box keeps it; the calendar refills when it closes.
+    void includeDialog()
+    {
+        CalendarDb db;
+        frmMonthlyCalendar &calendar = db.open();
+        db.showMonth(6);
+        QStringList names;
+        whenModalShows([&](QWidget &dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Calendar Include Event Type Options"));
+            QAbstractItemModel *model = homeControl<QTableView>(dialog, QStringLiteral("grdInclude"))->model();
+            for (int r = 0; r < model->rowCount(); ++r)
+                names << model->index(r, 1).data().toString();
+            QVERIFY(!(model->flags(model->index(0, 1)) & Qt::ItemIsEditable));
+            // Clear every tick; each is written at once.
+            for (int r = 0; r < model->rowCount(); ++r)
+                model->setData(model->index(r, 0), Qt::Unchecked, Qt::CheckStateRole);
+            QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM EventTypes WHERE IncludeOnCalendar <> 0")), 0);
+            dialog.close();
+        });
+        homeControl<QPushButton>(calendar, QStringLiteral("cmdInclude"))->click();
+        QVERIFY(names.contains(QStringLiteral("Holiday Cards")));
+        QVERIFY(!names.contains(QStringLiteral("Family and Friends")));
+        QVERIFY(!names.contains(QStringLiteral("Greeting Cards")));
+        QStringList sorted = names;
+        sorted.sort(Qt::CaseInsensitive);
+        QCOMPARE(names, sorted);
+        QCOMPARE(db.entries(), (QStringList{"12:Garden:Water(9:00 AM)", "15:Garden:Weed", "20:Busy Party:Attend"}));
+    }
+
+    // The printed month: one landscape page titled with a leading blank, the title on the page and
+    // the month's entries.
+    void printedToPdf()
+    {
+        CalendarDb db;
+        frmMonthlyCalendar &calendar = db.open();
+        db.showMonth(6);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("june.pdf"));
+        const ReportDoc::Document document = calendar.printDocument();
+        QCOMPARE(document.title, QStringLiteral(" Calendar of Events: June 2026"));
+        QCOMPARE(document.pageCount(), 1);
+        QVERIFY(document.pages.first().size.width() > document.pages.first().size.height());
+        QVERIFY(ReportDoc::writePdf(document, pdf).isEmpty());
+        const QString info = calendarRun("pdfinfo", {pdf});
+        QVERIFY2(info.contains(QStringLiteral("Title:           Calendar of Events: June 2026"))
+                     || info.contains(QRegularExpression(QStringLiteral("Title:\\s+ Calendar of Events: June 2026"))),
+                 qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+        QVERIFY(info.contains(QStringLiteral("landscape")) || info.contains(QStringLiteral("792 x 612")));
+        const QString text = calendarRun("pdftotext", {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        for (const char *expected : {"Calendar of Events: June 2026", "Sunday", "Saturday", "Garden:Water(9:00 AM)",
+                                     "Summer Party", "Busy Party:Attend"})
+            QVERIFY2(text.contains(QString::fromLatin1(expected)), expected);
+    }
+
+    // Print: a cancelled dialog prints nothing; a printer that fails is told.
+    void printCalendar()
+    {
+        CalendarDb db;
+        db.open();
+        db.showMonth(6);
+        QTemporaryDir dir;
+        CalendarPrintDialogs dialogs;
+        dialogs.cancel = true;
+        dialogs.path = dir.filePath(QStringLiteral("none.pdf"));
+        db.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
+        QCOMPARE(dialogs.offered, 1);
+        QVERIFY(!QFile::exists(dialogs.path));
+        QVERIFY(db.prompts.texts().isEmpty());
+        dialogs.cancel = false;
+        dialogs.path = dir.filePath(QStringLiteral("printed.pdf"));
+        db.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
+        QVERIFY(calendarRun("pdftotext", {dialogs.path, QStringLiteral("-")}).contains(QStringLiteral("Summer Party")));
+        dialogs.path = dir.filePath(QStringLiteral("missing/folder/printed.pdf"));
+        db.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
+        QCOMPARE(db.prompts.texts(),
+                 QStringList{QStringLiteral("An error has occurred while printing.  Make sure that the printer is on-line.")});
+    }
+};
+
+QObject *createCalendarTest()
+{
+    return new CalendarTest;
+}
+
+#include "tst_calendar.moc"
