@@ -8,6 +8,7 @@
 #include "home/frmviewoptions.h"
 #include "invitations/frminvite.h"
 #include "mailing/mailingscreens.h"
+#include "report_ui/frmreports.h"
 
 void registerProgramScreens()
 {
@@ -18,5 +19,6 @@ void registerProgramScreens()
     registerBudgetScreens();
     registerHomeScreens();
     registerInvitationScreens();
+    registerReportScreens();
     MailingScreens::setViewOptionsDialog([](qint32 kind) { return frmViewOptions::SetOptions(kind); });
 }

@@ -1,9 +1,13 @@
 #include "report_ui/reportsstore.h"
 
+#include "names/czeffunctions.h"
+#include "names/nameconfig.h"
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/sqltext.h"
+#include "platform/transaction.h"
+#include "version.h"
 
 #include <algorithm>
 
@@ -197,6 +201,60 @@ QString buildOrderBy(const QList<ReportSortChoice> &choices, const QStringList &
             if (!listText.isEmpty() && choice.name == listText)
                 fields << choice.field;
     return fields.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + fields.join(QStringLiteral(", "));
+}
+
+WorksheetCounts readWorksheetCounts(Connection &connection)
+{
+    WorksheetCounts counts;
+    counts.withVendor = connection
+                            .scalar(QStringLiteral("SELECT Count(1) AS NumRecs FROM Parties INNER JOIN ExpenseCategories "
+                                                   "ON Parties.PartyID = ExpenseCategories.PartyID WHERE VendorRequired = -1"))
+                            .toLongLong();
+    counts.withoutVendor =
+        connection.scalar(QStringLiteral("SELECT Count(1) AS NumRecs FROM ExpenseCategories WHERE VendorRequired = 0")).toLongLong();
+    return counts;
+}
+
+QList<ReportRun> plannedRuns(const QString &catalogueName, qint32 partyKey, const QString &where, const WorksheetCounts &counts)
+{
+    if (catalogueName == QLatin1String("Party Finances - Budget Summary"))
+        return {ReportRun{catalogueName, partyKey, std::nullopt, std::nullopt, where}};
+    if (catalogueName == QLatin1String("Master Budget Summary"))
+        return {ReportRun{catalogueName, std::nullopt, std::nullopt, partyKey, where}};
+    if (catalogueName != QLatin1String(actualWorksheetsName))
+        return {ReportRun{catalogueName, std::nullopt, std::nullopt, std::nullopt, where}};
+
+    const QString worksheets = QStringLiteral("Party Finances - Budget Worksheets");
+    const QString estimates = QStringLiteral("Party Vendors - Estimates");
+    // The estimates show only the vendor chosen for each category.
+    const QString chosenVendors =
+        where.isEmpty() ? QStringLiteral(" Where Selected = -1 ") : where + QStringLiteral(" and Selected = -1");
+    const bool vendors = counts.withVendor > 0;
+    const bool others = counts.withoutVendor > 0;
+    if (vendors && others)
+        return {ReportRun{worksheets, partyKey, 1, std::nullopt, where}, ReportRun{estimates, partyKey, std::nullopt, std::nullopt, chosenVendors}};
+    if (vendors)
+        return {ReportRun{estimates, partyKey, std::nullopt, std::nullopt, chosenVendors}};
+    if (others)
+        return {ReportRun{worksheets, std::nullopt, 1, std::nullopt, where}};
+    return {ReportRun{estimates, 0, std::nullopt, std::nullopt, where}};
+}
+
+QString twoReportsMessage()
+{
+    return QStringLiteral("Since you have some expense categories that require wedding professionals and others that do not, ")
+           + Version::productNameText() + QStringLiteral(" has to generate two different reports.  they will be run one after the other.");
+}
+
+void rebuildAllHouseholdLabels(Connection &connection, const NameConfiguration &configuration)
+{
+    Transaction transaction(connection);
+    QList<qint32> households;
+    const Recordset rows = connection.query(QStringLiteral("SELECT GroupID FROM GroupIDs ORDER BY GroupID"));
+    for (const QVariantList &row : rows.rows())
+        households << row.value(0).toInt();
+    CZefFunctions().CreateLabelsForGroups(households, configuration, connection);
+    transaction.commit();
 }
 
 } // namespace ReportsStore

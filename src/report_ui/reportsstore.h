@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 class Connection;
+struct NameConfiguration;
 
 // The logic of the Reports screen that runs without a window: the catalogue grid's row rule, the
 // queries of the criteria lists, and the filter, sort and criteria texts handed to a report.
@@ -146,5 +147,43 @@ public:
 void buildConditions(const QList<CriterionRow> &rows, ReportTexts &texts);
 // The sort text: for each of the sort lists' texts in turn, every choice of that name.
 QString buildOrderBy(const QList<ReportSortChoice> &choices, const QStringList &sortListTexts);
+
+// ---- Running a report -----------------------------------------------------------------------------
+
+// One report the Print command runs, with the properties it sets before the common ones.
+struct ReportRun
+{
+    QString reportName; // the name the report is asked for by
+    std::optional<qint32> partyId;
+    std::optional<qint32> worksheetType;
+    std::optional<qint32> eventId;
+    QString where;      // the condition text it gets
+};
+
+// The catalogue entry that has no report of its own: it runs the budget worksheets, the vendors'
+// estimates, or both, by the expense categories of the whole database.
+inline constexpr const char *actualWorksheetsName = "Party Finances - Actual Worksheets";
+
+// The expense categories of every party with and without a vendor.
+struct WorksheetCounts
+{
+    qint64 withVendor = 0;
+    qint64 withoutVendor = 0;
+};
+WorksheetCounts readWorksheetCounts(Connection &connection);
+
+// The reports the catalogue entry runs, in order. partyKey is the selected entry of the first
+// criteria list (0 when it has none); counts matter only for the actual worksheets.
+QList<ReportRun> plannedRuns(const QString &catalogueName, qint32 partyKey, const QString &where,
+                             const WorksheetCounts &counts);
+
+// The message shown before the actual worksheets run as two reports.
+QString twoReportsMessage();
+
+// ---- Name configuration --------------------------------------------------------------------------
+
+// Rebuilds the label and look-up name of every household under the configuration, in one
+// transaction on the connection: a failure throws DbError and leaves every old label.
+void rebuildAllHouseholdLabels(Connection &connection, const NameConfiguration &configuration);
 
 } // namespace ReportsStore

@@ -6,6 +6,7 @@
 
 QObject *createExportsTest();
 QObject *createPreviewTest();
+QObject *createFrmReportsTest();
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createExportsTest());
     tests.emplace_back(createPreviewTest());
+    tests.emplace_back(createFrmReportsTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -24,6 +24,7 @@
 #include "mailing/mailingscreen.h"
 #include "page_setup/frmpagesetup.h"
 #include "report_ui/frmpreview.h"
+#include "report_ui/frmreports.h"
 #include "reportdoc/renderer.h"
 #include "reports_lib/report.h"
 #include "stationery/frmstationerydesign.h"
@@ -46,6 +47,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -758,6 +760,39 @@ bool stationeryDesigner(const QString &file)
     return saved;
 }
 
+// The Reports screen over the shipped catalogue with the guest list chosen for an event.
+bool reportsScreen(const QString &file)
+{
+    BudgetFixture t;
+    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
+    LocalePatterns::install(&patterns);
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
+    t.c.execute(QStringLiteral("UPDATE Parties SET Date = '2027-05-15 00:00:00' WHERE PartyID = ?"), {t.partyId});
+    t.party(QStringLiteral("Maya's Bat Mitzvah"));
+    registerReportScreens();
+    bool saved = false;
+    {
+        frmMDI window;
+        window.MDIForm_Load();
+        window.ClickSlider(QStringLiteral("btnReports"));
+        auto *screen = qobject_cast<frmReports *>(window.activeScreen());
+        if (screen) {
+            const QAbstractItemModel *grid = screen->vsfReports->model();
+            for (int row = 0; row < grid->rowCount(); ++row)
+                if (grid->index(row, 0).data().toString() == QLatin1String("Guest List - with notes"))
+                    screen->selectRow(row);
+            screen->cboParam[0]->setCurrentIndex(screen->cboParam[0]->findText(QStringLiteral("Ari's Bar Mitzvah - 5/15/2027")));
+        }
+        window.resize(1180, 700);
+        window.show();
+        settle();
+        saved = screen && window.grab().save(file);
+    }
+    ChildScreens::setFactory(QStringLiteral("frmReports"), {});
+    LocalePatterns::install(nullptr);
+    return saved;
+}
+
 struct Scene
 {
     const char *file;
@@ -785,6 +820,7 @@ const Scene scenes[] = {
     {"payment-schedule-report.png", paymentScheduleReport},
     {"quote-comparison-report.png", quoteComparisonReport},
     {"stationery-designer.png", stationeryDesigner},
+    {"reports-screen.png", reportsScreen},
 };
 
 } // namespace
