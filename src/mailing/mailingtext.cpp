@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QFont>
 
+#include <cmath>
+
 namespace MailingText {
 
 namespace {
@@ -164,6 +166,40 @@ QString sheetProblem(const QVariant &labelHeight, const QVariant &vPitch, const 
                               "greater than 0, and it must have at least one label across.  Please choose another "
                               "label or correct this one with Details.");
     return QString();
+}
+
+SheetMeasures sheetMeasures(const Recordset &sheet)
+{
+    SheetMeasures measures;
+    measures.labelHeight = sheet.value(QStringLiteral("LabelHeight"));
+    measures.labelWidth = sheet.value(QStringLiteral("LabelWidth"));
+    measures.vPitch = sheet.value(QStringLiteral("VPitch"));
+    measures.numberAcross = sheet.value(QStringLiteral("NumberAcross"));
+    measures.paperWidth = sheet.value(QStringLiteral("Width"));
+    measures.paperHeight = sheet.value(QStringLiteral("Height"));
+    measures.topMargin = sheet.value(QStringLiteral("TopMargin"));
+    measures.leftMargin = sheet.value(QStringLiteral("LeftMargin"));
+    return measures;
+}
+
+QString sheetProblem(const SheetMeasures &sheet, SheetUse use)
+{
+    // Lengths count in whole twips, as the reports lay them out.
+    const auto length = [](const QVariant &value) { return std::nearbyint(value.toDouble()); };
+    bool placeable = true;
+    for (const QVariant *value : {&sheet.labelHeight, &sheet.labelWidth, &sheet.vPitch, &sheet.numberAcross})
+        placeable = placeable && !value->isNull();
+    placeable = placeable && length(sheet.labelHeight) > 0 && length(sheet.labelWidth) > 0 && length(sheet.vPitch) > 0
+                && sheet.numberAcross.toLongLong() >= 1
+                && length(sheet.topMargin) + length(sheet.labelHeight) <= length(sheet.paperHeight)
+                && length(sheet.leftMargin) + length(sheet.labelWidth) <= length(sheet.paperWidth);
+    if (placeable)
+        return QString();
+    if (use == SheetUse::Labels)
+        return sheetProblem(QVariant(), QVariant(), QVariant());
+    return QStringLiteral("This card sheet cannot be printed: its card height, card width and vertical pitch must be "
+                          "greater than 0, it must have at least one card across, and one card at least must fit on its "
+                          "paper.  Please correct the sheet in the designer's Page Setup.");
 }
 
 Properties envelopeProperties(const Recordset &row, qint32 envelopeId, const QString &connectionString,

@@ -67,6 +67,27 @@ QByteArray exportFile(const QList<QVariant> &labels);
 // an empty text when it can.
 QString sheetProblem(const QVariant &labelHeight, const QVariant &vPitch, const QVariant &numberAcross);
 
+// A sheet of copies (a card sheet of stationery printed several per page) as its label definition
+// gives it, lengths in twips.
+struct SheetMeasures
+{
+    QVariant labelHeight;
+    QVariant labelWidth;
+    QVariant vPitch;
+    QVariant numberAcross;
+    QVariant paperWidth;
+    QVariant paperHeight;
+    QVariant topMargin;
+    QVariant leftMargin;
+};
+// The measures of a LabelDefinitions row (its Width and Height are the paper's).
+SheetMeasures sheetMeasures(const Recordset &sheet);
+enum class SheetUse { Labels, Cards };
+// Why no copy can be placed on the sheet (no height, width or vertical pitch, no copy across, or
+// not one copy that fits on the paper at the sheet's margins), in the words of the screen that
+// prints on it; an empty text when it can be printed.
+QString sheetProblem(const SheetMeasures &sheet, SheetUse use);
+
 using Properties = QList<QPair<QString, QVariant>>;
 
 // What the envelope print sets on the label report, in order, from its set-up row (the columns of

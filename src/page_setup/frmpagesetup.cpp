@@ -179,7 +179,10 @@ QWidget *frmPageSetup::buildPaperPage()
     cboEnvelopeSizes->setObjectName(QStringLiteral("cboEnvelopeSizes"));
     dims->addWidget(setupCaption(QStringLiteral("Paper Size:"), dimensions), 0, 0);
     dims->addWidget(cboEnvelopeSizes, 0, 1, 1, 2);
-    connect(cboEnvelopeSizes, &QComboBox::activated, this, [this] { paperSizeClick(); });
+    connect(cboEnvelopeSizes, &QComboBox::activated, this, [this] {
+        m_paperSizeChosen = true;
+        paperSizeClick();
+    });
     onLeave(cboEnvelopeSizes, [this] {
         if (cboEnvelopeSizes->currentIndex() >= 0)
             m_doc->setPaperSize(itemId(cboEnvelopeSizes, cboEnvelopeSizes->currentIndex()));
@@ -190,6 +193,7 @@ QWidget *frmPageSetup::buildPaperPage()
     dims->addWidget(sngHeight, 1, 1);
     dims->addWidget(unitLabel(0), 1, 2);
     onLeave(sngHeight, [this] {
+        m_paperSizeTyped = m_paperSizeTyped || !(sngHeight->wholeLength(unit()) == m_doc->Height());
         m_doc->setHeight(sngHeight->wholeLength(unit()));
         return true;
     });
@@ -198,6 +202,7 @@ QWidget *frmPageSetup::buildPaperPage()
     dims->addWidget(sngWidth, 2, 1);
     dims->addWidget(unitLabel(1), 2, 2);
     onLeave(sngWidth, [this] {
+        m_paperSizeTyped = m_paperSizeTyped || !(sngWidth->wholeLength(unit()) == m_doc->Width());
         m_doc->setWidth(sngWidth->wholeLength(unit()));
         return true;
     });
@@ -214,7 +219,10 @@ QWidget *frmPageSetup::buildPaperPage()
         orientationGroup->addButton(optOrientation[i], i);
         orientationLayout->addWidget(optOrientation[i]);
         // Taken on a mouse click and on a keyboard choice alike.
-        connect(optOrientation[i], &QRadioButton::clicked, this, [this, i] { orientationChoice(i); });
+        connect(optOrientation[i], &QRadioButton::clicked, this, [this, i] {
+            m_orientationChosen = true;
+            orientationChoice(i);
+        });
     }
     orientationLayout->addStretch();
     layout->addWidget(orientation, 2, 2);
@@ -554,6 +562,9 @@ void frmPageSetup::formLoad()
     Connection &c = m_connection->DBConnection();
     m_labelSheet.clear();
     m_labelSheetId = 0;
+    m_paperSizeChosen = false;
+    m_paperSizeTyped = false;
+    m_orientationChosen = false;
 
     // First pass: the pages of the paper type.
     switch (m_paperType) {
@@ -1348,6 +1359,8 @@ void frmPageSetup::writeCardSheet()
     const bool adding = m_doc->LabelID() == -1;
     if (!adding && m_cardSheet < 0)
         throw DbError(DbError::Kind::General, QStringLiteral("No card sheet has been chosen."));
+    if (!adding)
+        keepCardSheetPaper(m_cardSheets->at(m_cardSheet));
     PageSetupStore::SetupRow row;
     row.insert(QStringLiteral("TentCard"), -1);
     row.insert(QStringLiteral("PaperSize"), m_doc->PaperSize());
@@ -1368,6 +1381,22 @@ void frmPageSetup::writeCardSheet()
         (*m_cardSheets)[m_cardSheet] = row;
     }
     m_doc->setLabelID(labelId);
+}
+
+// A printer whose size list lacks a shared card sheet's paper puts its own first size in the dialog;
+// unless the user chose a size or typed one, the sheet keeps its stored paper (an orientation chosen
+// alone turns it), and the document takes that paper too.
+void frmPageSetup::keepCardSheetPaper(const QVariantMap &stored)
+{
+    if (m_paperSizeChosen || m_paperSizeTyped)
+        return;
+    Twips height = setupTwipsOf(stored.value(QStringLiteral("Height")));
+    Twips width = setupTwipsOf(stored.value(QStringLiteral("Width")));
+    if (m_orientationChosen && m_doc->Orientation() != intOf(stored.value(QStringLiteral("Orientation"))))
+        std::swap(height, width);
+    m_doc->setPaperSize(intOf(stored.value(QStringLiteral("PaperSize"))));
+    m_doc->setHeight(height);
+    m_doc->setWidth(width);
 }
 
 QString frmPageSetup::envelopeSummary() const

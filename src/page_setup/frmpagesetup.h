@@ -136,6 +136,7 @@ private:
     void writeEnvelope();
     void writeLabelSheet();
     void writeCardSheet();
+    void keepCardSheetPaper(const QVariantMap &stored);
     // The counts, unit and lengths of a label or card sheet, into its LabelDefinitions row.
     void writeSheetGeometry(QVariantMap &row) const;
     QString envelopeSummary() const;
@@ -187,6 +188,11 @@ private:
     QList<Maker> m_makers;                           // LabelManufacturers, in the table's order
     std::optional<QList<QVariantMap>> m_cardSheets;  // the chosen maker's card sheets, once listed
     int m_cardSheet = -1;                            // the chosen one among them; -1 for none
+    // What the user chose of the paper in this opening: a size of the list, a typed height or
+    // width, an orientation. A card sheet keeps its stored paper unless the user chose one.
+    bool m_paperSizeChosen = false;
+    bool m_paperSizeTyped = false;
+    bool m_orientationChosen = false;
     qint32 m_selectedManufacturerId = 0;
     qint32 m_listedManufacturerId = 0; // the maker whose card sheets the part-number list holds
     QString m_partNumberBeforeKey;

@@ -45,6 +45,10 @@ public:
                   const QList<FixedPicture> &fixed, const PageGeometry *pageAttributes = nullptr);
 };
 
+// A text as the writer writes it in RTF: "\", "{" and "}" escaped, Windows-1252 characters as
+// \'hh and the rest as \uN? (control characters dropped).
+QString rtfEscapedText(const QString &text);
+
 // Rich content from any text: RTF read by the reader (a text that is not RTF as plain text), Qt
 // rich text when it starts with "<", else plain text.
 RichContent richContentOf(const QString &content, PictureStore *store = nullptr);

@@ -395,4 +395,9 @@ QString RtfWriter::write(const QTextDocument &body, const QTextDocument *header,
     return RtfOutWriter(body).write(header, footer, fixed, pageAttributes);
 }
 
+QString rtfEscapedText(const QString &text)
+{
+    return rtfOutEscaped(text);
+}
+
 } // namespace ReportDoc

@@ -9,6 +9,7 @@
 #include "reports_lib/rptmasterbudget.h"
 #include "reports_lib/rptmusic.h"
 #include "reports_lib/rptpayment.h"
+#include "reports_lib/rptstationery.h"
 #include "reports_lib/rptvendorsummary.h"
 #include "reports_lib/rptwpdetail.h"
 #include "reports_lib/rpttasks.h"
@@ -130,6 +131,8 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return nullptr;
     if (definitionName == QLatin1String("rptLabels"))
         return std::make_unique<RptLabels>();
+    if (definitionName == QLatin1String("rptStationery"))
+        return std::make_unique<RptStationery>();
     if (definitionName == QLatin1String("rptBudgetSummary"))
         return std::make_unique<RptBudgetSummary>();
     if (definitionName == QLatin1String("rptMasterBudget"))

@@ -653,7 +653,9 @@ LayoutRun::Measured LayoutRun::measure(Section &section)
                 growth = std::max(0.0, heightOfLines(field->font, int(lines.size())) - field->height);
             }
         } else if (auto *rich = dynamic_cast<RichTextBox *>(control)) {
-            if (!rich->content.isEmpty()) {
+            if (rich->document) {
+                g.rich = rich->document;
+            } else if (!rich->content.isEmpty()) {
                 g.rich = RichDocument::forBox(rich->content, rich->width);
                 if (rich->canGrow)
                     growth = std::max(0.0, g.rich->height() - rich->height);
@@ -766,7 +768,9 @@ void LayoutRun::output(Section &section, const Measured &measured, double x, dou
         }
         case ControlKind::RichText: {
             const auto *rich = static_cast<RichTextBox *>(control);
-            if (!rich->content.isEmpty())
+            if (rich->document)
+                out.append(RichTextItem{rect, rich->document, rich->document->paged() ? 1 : 0});
+            else if (!rich->content.isEmpty())
                 out.append(RichTextItem{rect, g.rich ? g.rich : RichDocument::forBox(rich->content, rich->width), 0});
             break;
         }

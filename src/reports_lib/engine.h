@@ -155,6 +155,9 @@ public:
     // RTF or Qt rich text.
     QString content;
     bool canGrow = true;
+    // A document the report built itself, laid out as one page (a copy of a stationery card):
+    // drawn as its first page in place of content.
+    std::shared_ptr<const ReportDoc::RichDocument> document;
 };
 
 class SubReport final : public Control

@@ -701,6 +701,56 @@ private slots:
         QCOMPARE(labelColumn(t, 16, QStringLiteral("Height")).toDouble(), 16838.0);
     }
 
+    // A printer that lists Letter only does not move a shared A4 card sheet to Letter unless the
+    // user chooses a size; an orientation chosen alone turns the sheet's own paper.
+    void cardSheetKeepsItsPaperOnAPrinterWithoutIt_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("paperSize");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<double>("width");
+        QTest::newRow("OK without a change") << "none" << 9 << 16838.0 << 11906.0;
+        QTest::newRow("Letter chosen") << "letter" << 1 << 15840.0 << 12240.0;
+        QTest::newRow("orientation chosen alone") << "turn" << 9 << 11906.0 << 16838.0;
+    }
+
+    void cardSheetKeepsItsPaperOnAPrinterWithoutIt()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, paperSize);
+        QFETCH(double, height);
+        QFETCH(double, width);
+        PageSetupDb t(false);
+        t.printers.addPrinter({QStringLiteral("Letter Only"), {letterSize()}, {}, 1}, true);
+        const qint32 sheet = 16; // the shipped "Place Cards 4 A4"
+        QCOMPARE(labelColumn(t, sheet, QStringLiteral("PaperSize")).toInt(), 9);
+        const int shippedOrientation = labelColumn(t, sheet, QStringLiteral("Orientation")).toInt();
+        for (int opening = 0; opening < (action == QLatin1String("none") ? 2 : 1); ++opening) {
+            CDocument doc = stationeryDocument(true);
+            doc.setPrinterName(QStringLiteral("Letter Only"));
+            doc.setManufacturerID(t.value(QStringLiteral("SELECT ManufacturerID FROM LabelDefinitions WHERE LabelID = ?"), {sheet}).toInt());
+            doc.setLabelID(sheet);
+            doc.setOrientation(shippedOrientation);
+            Dialog d(doc.DocID(), frmPageSetup::Stationery, &doc);
+            QCOMPARE(d.get<QComboBox>(QStringLiteral("cboPartNumbers"))->currentText(), QStringLiteral("Place Cards 4 A4"));
+            if (action == QLatin1String("letter"))
+                d.choose(QStringLiteral("cboEnvelopeSizes"), QStringLiteral("Letter"));
+            if (action == QLatin1String("turn"))
+                d.reveal(d.get<QRadioButton>(QStringLiteral("optOrientation(%1)").arg(shippedOrientation == 1 ? 2 : 1)))->click();
+            d.ok();
+            QVERIFY(d.finish());
+            QCOMPARE(labelColumn(t, sheet, QStringLiteral("PaperSize")).toInt(), paperSize);
+            QCOMPARE(labelColumn(t, sheet, QStringLiteral("Height")).toDouble(), height);
+            QCOMPARE(labelColumn(t, sheet, QStringLiteral("Width")).toDouble(), width);
+            QCOMPARE(labelColumn(t, sheet, QStringLiteral("Orientation")).toInt(),
+                     action == QLatin1String("turn") ? 3 - shippedOrientation : shippedOrientation);
+            // The document handed back carries the same paper.
+            QCOMPARE(doc.PaperSize(), paperSize);
+            QCOMPARE(doc.Height(), Twips(height));
+            QCOMPARE(doc.Width(), Twips(width));
+        }
+    }
+
     // Type-ahead picks a listed sheet, letter case aside.
     void typeAheadPicksASheet()
     {

@@ -6,12 +6,18 @@
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
 #include "reports_lib/rptlabels.h"
+#include "stationery/richtextdocument.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
+#include <QBuffer>
 #include <QProcess>
+#include <QSet>
+#include <QTextBlock>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -286,6 +292,144 @@ bool havePoppler()
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
+// ---- stationery on card sheets -------------------------------------------------------------------
+
+// A stored stationery document: the text with each known placeholder a merge field.
+QString stationeryText(const QString &pattern, const QByteArray &picture = QByteArray())
+{
+    RichTextDocument document;
+    QTextCursor cursor(document.body());
+    static const QRegularExpression placeholder(QStringLiteral("<Guest's Name Here>|<Menu Selection>|<Table#>|<Seat#>"));
+    qsizetype at = 0;
+    for (const QRegularExpressionMatch &match : placeholder.globalMatch(pattern)) {
+        cursor.insertText(pattern.mid(at, match.capturedStart() - at));
+        document.insertField(cursor, match.captured());
+        at = match.capturedEnd();
+    }
+    cursor.insertText(pattern.mid(at));
+    if (!picture.isEmpty())
+        document.insertPicture(cursor, picture);
+    return document.rtf();
+}
+
+// A card sheet as its label definition gives it (twips): two cards across, four fit down.
+struct CardSheet
+{
+    double paperWidth = 12240;
+    double paperHeight = 15840;
+    double topMargin = 720;
+    double leftMargin = 720;
+    int across = 2;
+    double labelWidth = 5040;
+    double labelHeight = 2880;
+    double hPitch = 5760;
+    double vPitch = 3600;
+
+    QRectF card(int column, int row) const
+    {
+        return QRectF(leftMargin + column * hPitch, topMargin + row * vPitch, labelWidth, labelHeight);
+    }
+};
+
+// A stationery document of the fixture's party with its recipients and their seating and menus.
+struct StationeryDb : MailingDb
+{
+    qint32 document(const QString &text)
+    {
+        c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName, Document, MultiplePerPage) "
+                                 "VALUES (?, 1, ?, ?, -1)"),
+                  {partyId, QStringLiteral("Cards %1").arg(++m_documents), text});
+        return qint32(c.lastInsertId());
+    }
+    // A guest of the party from "table/seat/menu" (empty parts: none).
+    qint64 guest(const QString &spec)
+    {
+        const QStringList parts = spec.split(QLatin1Char('/'));
+        c.execute(QStringLiteral("INSERT INTO GuestNames (GFName) VALUES ('Guest')"));
+        const qint64 id = c.lastInsertId();
+        QVariant table = 0;
+        if (!parts.value(0).isEmpty()) {
+            table = c.scalar(QStringLiteral("SELECT TableID FROM Tables WHERE PartyID = ? AND TableName = ?"), {partyId, parts.at(0)});
+            if (!table.isValid()) {
+                table = c.scalar(QStringLiteral("SELECT coalesce(max(TableID), 0) + 1 FROM Tables"));
+                c.execute(QStringLiteral("INSERT INTO Tables (PartyID, TableID, TableName) VALUES (?, ?, ?)"), {partyId, table, parts.at(0)});
+            }
+        }
+        QVariant menu;
+        if (!parts.value(2).isEmpty()) {
+            c.execute(QStringLiteral("INSERT INTO Menu (PartyID, MenuItem) VALUES (?, ?)"), {partyId, parts.at(2)});
+            menu = c.lastInsertId();
+        }
+        c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, TableID, Seat, MenuID) VALUES (?, ?, ?, ?, ?)"),
+                  {partyId, id, table, parts.value(1).toInt(), menu});
+        return id;
+    }
+    void recipient(qint32 document, const QString &lookUp, const QString &label, const QStringList &guests = {}, bool print = true)
+    {
+        QStringList ids;
+        for (const QString &spec : guests)
+            ids << QString::number(guest(spec));
+        c.execute(QStringLiteral("INSERT INTO StationeryText (StationeryID, PartyGroupID, GuestID, LookUp, Label, [Print]) "
+                                 "VALUES (?, ?, ?, ?, ?, ?)"),
+                  {document, partyGroupId, ids.join(QLatin1Char(';')), lookUp, label, print ? -1 : 0});
+    }
+
+private:
+    int m_documents = 0;
+};
+
+// The stationery screen's print command, property by property in its order.
+Props stationeryProperties(const QString &database, qint32 document, const QString &text, const CardSheet &sheet)
+{
+    return {{QStringLiteral("StationeryID"), document},
+            {QStringLiteral("ConnectionString"), database},
+            {QStringLiteral("Text"), text},
+            {QStringLiteral("MultiplePerPage"), true},
+            {QStringLiteral("PaperWidth"), sheet.paperWidth},
+            {QStringLiteral("PaperHeight"), sheet.paperHeight},
+            {QStringLiteral("TopMargin"), sheet.topMargin},
+            {QStringLiteral("LeftMargin"), sheet.leftMargin},
+            {QStringLiteral("NumberAcross"), sheet.across},
+            {QStringLiteral("NumberDown"), 4},
+            {QStringLiteral("LabelWidth"), sheet.labelWidth},
+            {QStringLiteral("LabelHeight"), sheet.labelHeight},
+            {QStringLiteral("HPitch"), sheet.hPitch},
+            {QStringLiteral("VPitch"), sheet.vPitch}};
+}
+
+std::unique_ptr<IReportObject> stationeryReport(const Props &props)
+{
+    Report factory;
+    std::unique_ptr<IReportObject> report = factory.GetNewReport(QStringLiteral("Stationery"));
+    if (!report)
+        return nullptr;
+    for (const auto &[name, value] : props) {
+        if (!report->setProperty(name, value))
+            return nullptr;
+    }
+    return report;
+}
+
+// The copies of a run: each one's page (0-based), place and text.
+struct Copy
+{
+    int page;
+    QRectF rect;
+    QString text;
+    std::shared_ptr<const ReportDoc::RichDocument> document;
+};
+QList<Copy> copiesOf(const ReportDoc::Document &doc)
+{
+    QList<Copy> out;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        for (const ReportDoc::Item &item : doc.pages.at(p).items) {
+            if (const auto *rich = std::get_if<ReportDoc::RichTextItem>(&item))
+                out.append({p, rich->rect, rich->document->body().toPlainText(), rich->document});
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class LabelsTest : public QObject
@@ -293,6 +437,166 @@ class LabelsTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // ---- stationery on card sheets --------------------------------------------------------------
+
+    void stationeryCopyIsFilled_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("guests");
+        QTest::addColumn<QString>("expected");
+        const QString all = QStringLiteral("<Guest's Name Here> T:<Table#> S:<Seat#> M:<Menu Selection>");
+        QTest::newRow("household") << all << "The Cohen Family" << QStringList{"5/1/Chicken", "5/2/Chicken", "5/3/Fish"}
+                                   << "The Cohen Family T:5 S:1, 2, 3 M:Chicken, Chicken, Fish";
+        QTest::newRow("tables apart") << all << "Levi" << QStringList{"5/1/", "6/2/", "5/3/"} << "Levi T:5, 6, 5 S:1, 2, 3 M:";
+        QTest::newRow("a table without a seat") << all << "Ann" << QStringList{"5/0/Fish"} << "Ann T:5 S: M:Fish";
+        QTest::newRow("not seated") << all << "Ann" << QStringList{"//"} << "Ann T: S: M:";
+        // The paragraph mark goes in as " \par ": the first line keeps the blank before it.
+        QTest::newRow("two-line name") << "<Guest's Name Here>!" << "Ann Levi\r\nBen Levi" << QStringList{} << "Ann Levi \nBen Levi!";
+        QTest::newRow("lower-case placeholder typed") << "<Guest's Name Here> <table#>" << "Ann" << QStringList{"5/1/"}
+                                                      << "Ann <table#>";
+        QTest::newRow("braces, backslash and Hebrew") << "<Guest's Name Here>" << "Levi {Jr.} \\ \u05E9\u05DC\u05D5\u05DD"
+                                                      << QStringList{} << "Levi {Jr.} \\ \u05E9\u05DC\u05D5\u05DD";
+    }
+
+    void stationeryCopyIsFilled()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, label);
+        QFETCH(QStringList, guests);
+        QFETCH(QString, expected);
+        StationeryDb m;
+        const QString text = stationeryText(pattern);
+        const qint32 id = m.document(text);
+        m.recipient(id, QStringLiteral("A"), label, guests);
+        const auto report = stationeryReport(stationeryProperties(m.path(), id, text, CardSheet()));
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QList<Copy> copies = copiesOf(report->document());
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(copies.first().text, expected);
+    }
+
+    void stationeryWithoutRecipientsPrintsOneEmptiedCopy()
+    {
+        StationeryDb m;
+        const QString text = stationeryText(QStringLiteral("Dear <Guest's Name Here>, table <Table#>"));
+        const qint32 id = m.document(text);
+        m.recipient(id, QStringLiteral("A"), QStringLiteral("Ann"), {QStringLiteral("5/1/")}, false);
+        const auto report = stationeryReport(stationeryProperties(m.path(), id, text, CardSheet()));
+        QVERIFY(report);
+        QVERIFY(report->run());
+        const QList<Copy> copies = copiesOf(report->document());
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(copies.first().text, QStringLiteral("Dear , table "));
+        QVERIFY(m.prompts.shown.isEmpty());
+    }
+
+    // Copies stand at the sheet's pitches, down each column first, also when neighbours share a
+    // name; a new sheet follows after every position of the sheet is used.
+    void stationeryCopiesStandAtTheirPitch()
+    {
+        StationeryDb m;
+        const QString text = stationeryText(QStringLiteral("<Guest's Name Here>"));
+        const qint32 id = m.document(text);
+        const QStringList names = {"N1", "N2", "N2", "N4", "N5", "N6", "N7", "N8", "N9"};
+        for (int i = 0; i < names.size(); ++i)
+            m.recipient(id, QStringLiteral("L%1").arg(i), names.at(i));
+        const CardSheet sheet;
+        const auto report = stationeryReport(stationeryProperties(m.path(), id, text, sheet));
+        QVERIFY(report);
+        QVERIFY(report->run());
+        const QList<Copy> copies = copiesOf(report->document());
+        QCOMPARE(copies.size(), 9);
+        for (int k = 0; k < 9; ++k) {
+            const int onSheet = k % 8;
+            QCOMPARE(copies.at(k).page, k / 8);
+            QCOMPARE(copies.at(k).rect, sheet.card(onSheet / 4, onSheet % 4));
+            QCOMPARE(copies.at(k).text, names.at(k));
+        }
+    }
+
+    void stationeryNamesLieInsideTheirCardsInPdf()
+    {
+        if (!havePoppler())
+            QSKIP("poppler-utils (pdftotext) is not installed");
+        StationeryDb m;
+        const QString text = stationeryText(QStringLiteral("Card <Guest's Name Here>"));
+        const qint32 id = m.document(text);
+        for (int i = 0; i < 6; ++i)
+            m.recipient(id, QStringLiteral("L%1").arg(i), QStringLiteral("Name%1").arg(i));
+        const CardSheet sheet;
+        const auto report = stationeryReport(stationeryProperties(m.path(), id, text, sheet));
+        QVERIFY(report);
+        QVERIFY(report->run());
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("cards.pdf"));
+        QCOMPARE(ReportDoc::writePdf(report->document(), pdf), QString());
+        int found = 0;
+        for (const Word &word : pdfWords(pdf)) {
+            if (!word.text.startsWith(QLatin1String("Name")))
+                continue;
+            const int k = word.text.mid(4).toInt();
+            QVERIFY2(sheet.card(k / 4, k % 4).contains(word.box), qPrintable(word.text));
+            ++found;
+        }
+        QCOMPARE(found, 6);
+    }
+
+    void stationeryCopiesShareOneDecodedPicture()
+    {
+        StationeryDb m;
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        const QString text = stationeryText(QStringLiteral("<Guest's Name Here> "), png);
+        const qint32 id = m.document(text);
+        for (int i = 0; i < 3; ++i)
+            m.recipient(id, QStringLiteral("L%1").arg(i), QStringLiteral("Name%1").arg(i));
+        const auto report = stationeryReport(stationeryProperties(m.path(), id, text, CardSheet()));
+        QVERIFY(report);
+        QVERIFY(report->run());
+        QSet<qint64> keys;
+        for (const Copy &copy : copiesOf(report->document())) {
+            const QTextDocument &body = copy.document->body();
+            for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    if (it.fragment().charFormat().isImageFormat())
+                        keys << ReportDoc::pictureImage(body, it.fragment().charFormat().toImageFormat().name()).cacheKey();
+                }
+            }
+        }
+        QCOMPARE(keys.size(), 1);
+    }
+
+    void stationerySheetThatPlacesNoCopyEndsTheRun_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<double>("value");
+        QTest::newRow("no card across") << "NumberAcross" << 0.0;
+        QTest::newRow("no card width") << "LabelWidth" << 0.0;
+        QTest::newRow("negative vertical pitch") << "VPitch" << -100.0;
+        QTest::newRow("no card fits down") << "TopMargin" << 13000.0;
+        QTest::newRow("no card fits across") << "LeftMargin" << 7300.0;
+    }
+
+    void stationerySheetThatPlacesNoCopyEndsTheRun()
+    {
+        QFETCH(QString, property);
+        QFETCH(double, value);
+        StationeryDb m;
+        const QString text = stationeryText(QStringLiteral("<Guest's Name Here>"));
+        const qint32 id = m.document(text);
+        m.recipient(id, QStringLiteral("A"), QStringLiteral("Ann"));
+        const auto report = stationeryReport(with(stationeryProperties(m.path(), id, text, CardSheet()), property, value));
+        QVERIFY(report);
+        QVERIFY(!report->run());
+        QCOMPARE(report->document().pageCount(), 0);
+    }
 
     // ---- label sheets --------------------------------------------------------------------------
 

@@ -6,6 +6,11 @@
 #include "stationery/frmstationerydesign.h"
 #include "stationery/richtextcontrol.h"
 #include "stationery/richtextdialogs.h"
+#include "stationery/stationeryprinting.h"
+#include "report_ui/frmpreview.h"
+#include "report_ui/reportmaker.h"
+#include "platform/printer.h"
+#include "support/recordingreport.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
@@ -660,6 +665,90 @@ private slots:
         designer.runCommand(tool);
         setRichTextDialogShow(nullptr);
         QCOMPARE(opened, dialog.isEmpty() ? QStringList() : QStringList{dialog});
+    }
+
+    // ---- printing several to a sheet ---------------------------------------------------------------
+
+    void cardSheetPrintsThroughTheStationeryReport_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("message");
+        const QString refused = QStringLiteral("This card sheet cannot be printed: its card height, card width and vertical "
+                                               "pitch must be greater than 0, it must have at least one card across, and one "
+                                               "card at least must fit on its paper.  Please correct the sheet in the "
+                                               "designer's Page Setup.");
+        QTest::newRow("printed") << QString() << QVariant() << QString();
+        QTest::newRow("no card across") << "NumberAcross" << QVariant(0) << refused;
+        QTest::newRow("no card width") << "LabelWidth" << QVariant(0) << refused;
+        QTest::newRow("no card fits") << "TopMargin" << QVariant(13500) << refused;
+        QTest::newRow("no sheet") << "LabelID" << QVariant(9999)
+                                  << "The card sheet of this document cannot be found.  Please choose one in the designer's "
+                                     "Page Setup.";
+    }
+
+    void cardSheetPrintsThroughTheStationeryReport()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, message);
+        DesignerFixture f;
+        FakePrinterBackend printers;
+        printers.addPrinter({QStringLiteral("Office"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1}, true);
+        PrinterBackend::install(&printers);
+        Connection &c = f.db.DBConnection();
+        c.execute(QStringLiteral("INSERT INTO LabelDefinitions (PartNumber, TentCard, LabelHeight, LabelWidth, NumberAcross, "
+                                 "NumberDown, TopMargin, LeftMargin, HPitch, VPitch, Width, Height, Orientation) "
+                                 "VALUES ('Cards', -1, 2880, 5040, 2, 4, 720, 540, 5760, 3600, 12240, 15840, 2)"));
+        const qint64 sheet = c.lastInsertId();
+        const QString text = designerRtf(QStringLiteral("Card"));
+        const qint32 id = f.addDocument(QStringLiteral("Document, MultiplePerPage, LabelID"), {text, -1, sheet});
+        if (column == QLatin1String("LabelID"))
+            c.execute(QStringLiteral("UPDATE StationerySetup SET LabelID = ? WHERE StationeryID = ?"), {value, id});
+        else if (!column.isEmpty())
+            c.execute(QStringLiteral("UPDATE LabelDefinitions SET %1 = ? WHERE LabelID = ?").arg(column), {value, sheet});
+        QList<QPair<QString, QVariant>> log;
+        QStringList made;
+        RecordingReport *report = nullptr;
+        ReportMaker::install([&](const QString &name) -> std::unique_ptr<IReportObject> {
+            made << name;
+            auto recording = std::make_unique<RecordingReport>(&log, QStringLiteral("rptStationery"));
+            report = recording.get();
+            return recording;
+        });
+        int shown = 0;
+        int orientation = 0;
+        StationeryPrinting::setPreviewShow([&](frmPreview &) {
+            ++shown;
+            orientation = report->printer().orientation();
+        });
+        StationeryPrinting::printOnCardSheet(c, id);
+        StationeryPrinting::setPreviewShow(nullptr);
+        ReportMaker::install({});
+        PrinterBackend::install(nullptr);
+        if (!message.isEmpty()) {
+            QCOMPARE(f.prompts.texts(), QStringList{message});
+            QVERIFY(made.isEmpty());
+            QCOMPARE(shown, 0);
+            return;
+        }
+        QVERIFY(f.prompts.shown.isEmpty());
+        QCOMPARE(made, QStringList{QStringLiteral("Stationery")});
+        const QList<QPair<QString, QVariant>> expected = {
+            {"StationeryID", id},   {"ConnectionString", c.connectionString()},
+            {"Text", text},         {"MultiplePerPage", true},
+            {"PaperWidth", 12240.0}, {"PaperHeight", 15840.0},
+            {"TopMargin", 720.0},   {"LeftMargin", 540.0},
+            {"NumberAcross", 2},    {"NumberDown", 4},
+            {"LabelWidth", 5040.0}, {"LabelHeight", 2880.0},
+            {"HPitch", 5760.0},     {"VPitch", 3600.0}};
+        QCOMPARE(log.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QCOMPARE(log.at(i).first, expected.at(i).first);
+            QVERIFY2(log.at(i).second.toString() == expected.at(i).second.toString(), qPrintable(expected.at(i).first));
+        }
+        QCOMPARE(orientation, 2);
+        QCOMPARE(shown, 1);
     }
 
     void colorCancelChangesNothing()

@@ -1,0 +1,236 @@
+#include "reports_lib/rptstationery.h"
+
+#include "mailing/mailingtext.h"
+#include "platform/connection.h"
+#include "reportdoc/rtf.h"
+#include "reports_lib/definitions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using Engine::RichTextBox;
+using Engine::Section;
+
+namespace {
+
+const QString stationeryNamePlaceholder = QStringLiteral("<Guest's Name Here>");
+const QString stationeryMenuPlaceholder = QStringLiteral("<Menu Selection>");
+const QString stationeryTablePlaceholder = QStringLiteral("<Table#>");
+const QString stationerySeatPlaceholder = QStringLiteral("<Seat#>");
+
+// A text as it goes into the RTF: escaped as the RTF writer writes text, each CR LF a paragraph
+// mark with a blank on each side.
+QString stationeryRtfValue(const QString &text)
+{
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (QString &line : lines)
+        line = ReportDoc::rtfEscapedText(line);
+    return lines.join(QStringLiteral(" \\par "));
+}
+
+} // namespace
+
+RptStationery::RptStationery()
+    : ContractReport(QStringLiteral("rptStationery"), ReportDefinitions::properties(QStringLiteral("rptStationery")), false)
+{
+    Engine::PageSettings &page = pageSettings();
+    page.topMargin = 0;
+    page.bottomMargin = 0;
+    page.leftMargin = 0;
+    page.rightMargin = 0;
+    for (Section *unused : {&reportHeader(), &pageHeader(), &pageFooter(), &reportFooter()}) {
+        unused->height = 0;
+        unused->visible = false;
+    }
+    // The spacer under every copy (not only where the name changes), so each copy stands at its
+    // pitch also when neighbouring recipients share a name.
+    const Group space = addGroup(QStringLiteral("ghSpace"), QStringLiteral("gfSpace"));
+    space.header->height = 0;
+    space.footer->height = 0;
+    space.footer->followsEveryDetail = true;
+    m_spacer = space.footer;
+
+    Section &band = detail();
+    band.height = 2700;
+    m_document = band.add<RichTextBox>(QStringLiteral("rtfDocument"));
+    m_document->left = 0;
+    m_document->top = 0;
+    m_document->width = 5850;
+    m_document->height = 2700;
+    m_document->canGrow = false;
+    band.onFormat = [this] { formatDetail(); };
+}
+
+bool RptStationery::run()
+{
+    if (!hasRun())
+        m_busy.emplace();
+    const bool result = ContractReport::run();
+    m_busy.reset();
+    return result;
+}
+
+double RptStationery::rounded(const char *name) const
+{
+    bool ok = false;
+    const double value = property(QLatin1String(name)).toDouble(&ok);
+    return ok && std::isfinite(value) ? std::nearbyint(value) : 0.0;
+}
+
+void RptStationery::appendJoined(QString &text, const QString &value)
+{
+    if (text.trimmed().isEmpty())
+        text += value;
+    else
+        text += QStringLiteral(", ") + value;
+}
+
+QString RptStationery::filled(const QString &rtf, const Filling &filling)
+{
+    QString copy = rtf;
+    copy.replace(stationeryNamePlaceholder, stationeryRtfValue(filling.name));
+    copy.replace(stationeryMenuPlaceholder, stationeryRtfValue(filling.menu));
+    copy.replace(stationeryTablePlaceholder, stationeryRtfValue(filling.tables));
+    copy.replace(stationerySeatPlaceholder, stationeryRtfValue(filling.seats));
+    return copy;
+}
+
+// ---- report start --------------------------------------------------------------------------------
+
+void RptStationery::reportStart()
+{
+    Engine::PageSettings &page = pageSettings();
+    const double paperWidth = rounded("PaperWidth");
+    const double paperHeight = rounded("PaperHeight");
+    page.setPaperWidth(paperWidth);
+    page.setPaperHeight(paperHeight);
+
+    m_text = property(QStringLiteral("Text")).toString();
+    m_hasMenu = m_text.contains(stationeryMenuPlaceholder);
+    m_hasTable = m_text.contains(stationeryTablePlaceholder);
+    m_hasSeat = m_text.contains(stationerySeatPlaceholder);
+
+    const double labelHeight = rounded("LabelHeight");
+    const double labelWidth = rounded("LabelWidth");
+    const double vPitch = rounded("VPitch");
+    const double hPitch = rounded("HPitch");
+    const double topMargin = rounded("TopMargin");
+    const double leftMargin = rounded("LeftMargin");
+    // A sheet that cannot place a copy ends the run without pages (the print command says why).
+    MailingText::SheetMeasures sheet;
+    sheet.labelHeight = labelHeight;
+    sheet.labelWidth = labelWidth;
+    sheet.vPitch = vPitch;
+    sheet.numberAcross = property(QStringLiteral("NumberAcross"));
+    sheet.paperWidth = paperWidth;
+    sheet.paperHeight = paperHeight;
+    sheet.topMargin = topMargin;
+    sheet.leftMargin = leftMargin;
+    if (!MailingText::sheetProblem(sheet, MailingText::SheetUse::Cards).isEmpty()) {
+        cancel();
+        return;
+    }
+    page.topMargin = topMargin;
+    page.leftMargin = leftMargin;
+    page.bottomMargin = rounded("BottomMargin");
+    page.rightMargin = rounded("RightMargin");
+    printWidth = paperWidth - leftMargin;
+
+    // Each copy one column of the sheet's grid: copies HPitch apart across and VPitch apart down
+    // (a pitch smaller than the copy lets neighbouring copies overlap, as the sheet says).
+    Section &band = detail();
+    const qint64 across = std::clamp<qint64>(property(QStringLiteral("NumberAcross")).toLongLong(), 1,
+                                             std::numeric_limits<int>::max());
+    band.columnCount = int(across);
+    band.columnWidth = std::min(labelWidth, hPitch);
+    band.columnSpacing = std::max(0.0, hPitch - labelWidth);
+    band.height = std::min(labelHeight, vPitch);
+    m_spacer->height = std::max(0.0, vPitch - labelHeight);
+    m_document->width = labelWidth;
+    m_document->height = labelHeight;
+    m_copyPage = ReportDoc::PageGeometry{labelWidth, labelHeight, 0, 0, 0, 0};
+
+    Connection connection(dataControl().connectionString);
+    const qint64 stationeryId = property(QStringLiteral("StationeryID")).toLongLong();
+    Recordset recipients = connection.query(QStringLiteral("SELECT PartyGroupID, GuestID, Label FROM StationeryText "
+                                                           "WHERE StationeryID = ? AND [Print] <> 0 ORDER BY LookUp"),
+                                            {stationeryId});
+    if (recipients.isEmpty()) {
+        // No one ticked: one copy with every placeholder emptied.
+        recipients = connection.query(QStringLiteral("SELECT Count(1) FROM StationerySetup WHERE StationeryID = ?"), {stationeryId});
+    }
+    if (m_hasMenu || m_hasTable || m_hasSeat)
+        readLookUps(connection);
+    dataControl().setRecordset(recipients);
+}
+
+// The seating and menu choices of the set-up's party, read once for every guest of the run.
+void RptStationery::readLookUps(Connection &connection)
+{
+    m_seating.clear();
+    m_menus.clear();
+    const qint64 stationeryId = property(QStringLiteral("StationeryID")).toLongLong();
+    const QVariant partyId =
+        connection.scalar(QStringLiteral("SELECT PartyID FROM StationerySetup WHERE StationeryID = ?"), {stationeryId});
+    if (m_hasTable || m_hasSeat) {
+        const Recordset seats = connection.query(QStringLiteral("SELECT Invitees.GuestID, Tables.TableName, Invitees.Seat "
+                                                                "FROM Invitees INNER JOIN Tables ON Invitees.PartyID = Tables.PartyID "
+                                                                "AND Invitees.TableID = Tables.TableID WHERE Invitees.PartyID = ?"),
+                                                 {partyId});
+        for (const QVariantList &row : seats.rows()) {
+            const qint64 guest = row.value(0).toLongLong();
+            if (!m_seating.contains(guest))
+                m_seating.insert(guest, Seating{row.value(1).toString(), row.value(2).toLongLong()});
+        }
+    }
+    if (m_hasMenu) {
+        const Recordset menus = connection.query(QStringLiteral("SELECT Invitees.GuestID, Menu.MenuItem FROM Invitees "
+                                                                "INNER JOIN Menu ON Invitees.MenuID = Menu.MenuID "
+                                                                "WHERE Invitees.PartyID = ?"),
+                                                 {partyId});
+        for (const QVariantList &row : menus.rows()) {
+            const qint64 guest = row.value(0).toLongLong();
+            if (!m_menus.contains(guest))
+                m_menus.insert(guest, row.value(1).toString());
+        }
+    }
+}
+
+// ---- rows ----------------------------------------------------------------------------------------
+
+void RptStationery::formatDetail()
+{
+    Filling filling;
+    filling.name = fieldValue(QStringLiteral("Label")).toString();
+    const QStringList guests = fieldValue(QStringLiteral("GuestID")).toString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &text : guests) {
+        bool ok = false;
+        const qint64 guest = text.trimmed().toLongLong(&ok);
+        if (!ok)
+            continue;
+        if (m_hasTable || m_hasSeat) {
+            const auto seating = m_seating.constFind(guest);
+            if (seating != m_seating.constEnd()) {
+                if (filling.tables.trimmed().isEmpty())
+                    filling.tables += seating->table;
+                else if (seating->table != filling.tables)
+                    filling.tables += QStringLiteral(", ") + seating->table;
+                // A guest at a table without a seat (seat 0) adds no seat.
+                if (seating->seat != 0)
+                    appendJoined(filling.seats, QString::number(seating->seat));
+            }
+        }
+        if (m_hasMenu) {
+            const auto menu = m_menus.constFind(guest);
+            if (menu != m_menus.constEnd())
+                appendJoined(filling.menu, *menu);
+        }
+    }
+    m_document->document = ReportDoc::RichDocument::forPages(filled(m_text, filling), m_copyPage, &m_pictures);
+}
+
+void RptStationery::reportEnd()
+{
+    m_busy.reset();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/busycursor.h"
+#include "reportdoc/richdocument.h"
+#include "reports_lib/contract.h"
+
+#include <QHash>
+
+#include <optional>
+
+class Connection;
+
+// rptStationery: one stationery document printed once for every ticked recipient of its set-up,
+// several copies to a sheet at the sheet's pitches, each copy's merge placeholders filled with the
+// recipient's name, menu choices, tables and seats. The caller sets the sheet by property name.
+class RptStationery final : public ContractReport
+{
+public:
+    RptStationery();
+
+    bool run() override;
+
+    // What one recipient's people bring to a copy: their menu items, tables and seats as the
+    // copy shows them.
+    struct Filling
+    {
+        QString name;
+        QString menu;
+        QString tables;
+        QString seats;
+    };
+    // The document with every placeholder replaced by its text, escaped for RTF, each CR LF of
+    // a text a paragraph mark; a placeholder whose text is empty is removed.
+    static QString filled(const QString &rtf, const Filling &filling);
+    // Appends to a joined text as the look-ups do: without a separator when it is blank so far,
+    // else after ", ".
+    static void appendJoined(QString &text, const QString &value);
+
+protected:
+    void reportStart() override;
+    void reportEnd() override;
+
+private:
+    void readLookUps(Connection &connection);
+    void formatDetail();
+    double rounded(const char *name) const;
+
+    Engine::RichTextBox *m_document = nullptr; // rtfDocument
+    Engine::Section *m_spacer = nullptr;       // gfSpace
+    ReportDoc::PictureStore m_pictures;        // one decoded picture per run
+    std::optional<BusyCursor> m_busy;
+
+    // Run state, set at report start.
+    QString m_text;
+    bool m_hasMenu = false;
+    bool m_hasTable = false;
+    bool m_hasSeat = false;
+    ReportDoc::PageGeometry m_copyPage;
+    struct Seating
+    {
+        QString table;
+        qint64 seat = 0;
+    };
+    QHash<qint64, Seating> m_seating; // by guest, at the set-up's party
+    QHash<qint64, QString> m_menus;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "mailing/mailingtext.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class Connection;
+class QWidget;
+class Recordset;
+class frmPreview;
+
+// Printing a stationery document several to a sheet: the "Stationery" report on the document's
+// card sheet, shown in the report preview window.
+namespace StationeryPrinting {
+
+// The document's row as printing reads it.
+struct PrintedDocument
+{
+    qint32 stationeryId = 0;
+    QVariant multiplePerPage;
+    QString text;
+    QVariant labelId;
+};
+PrintedDocument printedDocument(Connection &connection, qint32 stationeryId);
+
+// The card sheet (label definition) of the document; throws std::runtime_error when the document
+// names none that exists.
+Recordset cardSheet(Connection &connection, const QVariant &labelId);
+
+// What the report way sets on the report by name, in order (the sheet's orientation goes on the
+// report's printer).
+MailingText::Properties reportProperties(const PrintedDocument &document, const QString &connectionString,
+                                         const Recordset &sheet);
+
+// How the report preview window is shown: modally unless a test replaces it.
+using PreviewShow = std::function<void(frmPreview &)>;
+void setPreviewShow(PreviewShow show);
+
+// The report way of the print command: the sheet read and checked, the report made through the
+// report maker with its properties, run and shown in a new preview window. A sheet that cannot
+// place a copy is refused with a message; any other failure shows its description alone.
+void printOnCardSheet(Connection &connection, qint32 stationeryId, QWidget *parent = nullptr);
+
+} // namespace StationeryPrinting
