@@ -5,6 +5,7 @@
 #include "reports_lib/rptbudgetsummary.h"
 #include "reports_lib/rptbusinesses.h"
 #include "reports_lib/rpteventlists.h"
+#include "reports_lib/rptgiftsparty.h"
 #include "reports_lib/rptlabels.h"
 #include "reports_lib/rptmasterbudget.h"
 #include "reports_lib/rptmusic.h"
@@ -149,6 +150,8 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptWPDetail>();
     if (definitionName == QLatin1String("rptMusic"))
         return std::make_unique<RptMusic>(it->ownProperties);
+    if (definitionName == QLatin1String("rptGiftsParty"))
+        return std::make_unique<RptGiftsParty>(it->ownProperties);
     if (RptEventList::isEventList(definitionName))
         return std::make_unique<RptEventList>(definitionName, it->ownProperties);
     if (definitionName == QLatin1String("rptChecklist"))

@@ -12,6 +12,7 @@ QObject *createPdfTest();
 QObject *createPaginationTest();
 QObject *createValuesTest();
 QObject *createEventListsTest();
+QObject *createGiftsPartyTest();
 
 int main(int argc, char **argv)
 {
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createPaginationTest());
     tests.emplace_back(createValuesTest());
     tests.emplace_back(createEventListsTest());
+    tests.emplace_back(createGiftsPartyTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -1,0 +1,227 @@
+// The gifts by party report, run by its catalogue name over rows written directly, read from the
+// page model and, end to end, from a PDF.
+
+#include "fixtures.h"
+
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/printer.h"
+#include "reportdoc/renderer.h"
+#include "reports_lib/report.h"
+#include "support/testsupport.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr double giftsMargin = 720; // the page's left margin: texts are placed on the page
+
+// Two parties (named alike or not) with their households:
+//   first:  Adler  no amount, other gifts "2 Vase- crystal" and a Null quantity "Candle"
+//           Cohen  0.10, "Towels"
+//           Levy   25.00, "Book" and "1 Mug", received 5/3/2027, thanked without a date
+//           Feld   invited without a primary invitee: not listed
+//   second: Baker 0.10, Dayan 0.10, Eban Null
+struct GiftsDb
+{
+    TestDatabase fixture;
+    CDBConnection db;
+    Connection &c = db.DBConnection();
+    FakePrinterBackend printers;
+    qint32 first = 0;
+    qint32 second = 0;
+
+    explicit GiftsDb(bool sameName)
+    {
+        printers.addPrinter({QStringLiteral("Letter printer"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
+        first = party(13, QStringLiteral("Avi's Bar Mitzvah"), QStringLiteral("The Levys"), QStringLiteral("2027-05-01 00:00:00"));
+        // An event's name is unique among events, so its namesake is a holiday-card occasion.
+        second = sameName ? party(6, QStringLiteral("Avi's Bar Mitzvah"), QStringLiteral("The Cohens"), QStringLiteral("2027-05-02 00:00:00"))
+                          : party(13, QStringLiteral("Sunday Brunch"), QStringLiteral("The Cohens"), QStringLiteral("2027-05-02 00:00:00"));
+        const qint64 adler = household(first, QStringLiteral("Adler"), QVariant(), QVariant::fromValue(qint64(0)));
+        otherGift(adler, 2, QStringLiteral("Vase"), QStringLiteral("crystal"));
+        otherGift(adler, QVariant(), QStringLiteral("Candle"), QVariant());
+        household(first, QStringLiteral("Cohen"), QStringLiteral("Towels"), QVariant::fromValue(qint64(1000)));
+        const qint64 levy = household(first, QStringLiteral("Levy"), QStringLiteral("Book"), QVariant::fromValue(qint64(250000)));
+        otherGift(levy, 1, QStringLiteral("Mug"), QVariant());
+        c.execute(QStringLiteral("UPDATE PartyDetails SET GReceived = -1, GDateReceived = '2027-05-03 00:00:00', GThankYou = -1 "
+                                 "WHERE PartyGroupID = ?"),
+                  {levy});
+        household(first, QStringLiteral("Feld"), QStringLiteral("Clock"), QVariant::fromValue(qint64(990000)), false);
+        household(second, QStringLiteral("Eban"), QStringLiteral("Card"), QVariant());
+        household(second, QStringLiteral("Dayan"), QStringLiteral("Wine"), QVariant::fromValue(qint64(1000)));
+        household(second, QStringLiteral("Baker"), QStringLiteral("Flowers"), QVariant::fromValue(qint64(1000)));
+    }
+
+    qint32 party(int eventTypeId, const QString &name, const QString &givenBy, const QString &date)
+    {
+        c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, GivenBy, [Date], [Time], Theme, Address, City, State, "
+                                 "PostalCode) VALUES (?, ?, ?, ?, '1899-12-30 18:30:00', 'Stars', "
+                                 "'12 Elm Street', ' Newton ', 'MA', '02458')"),
+                  {eventTypeId, name, givenBy, date});
+        return qint32(c.lastInsertId());
+    }
+    qint64 household(qint32 partyId, const QString &lastName, const QVariant &description, const QVariant &amount, bool primary = true)
+    {
+        c.execute(QStringLiteral("INSERT INTO GroupIDs (Category) VALUES ('Family')"));
+        const qint64 groupId = c.lastInsertId();
+        c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GFName, GLName) VALUES (?, 0, 'Sam', ?)"), {groupId, lastName});
+        const qint64 guestId = c.lastInsertId();
+        c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) VALUES (?, ?, ?)"), {partyId, guestId, primary ? -1 : 0});
+        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, FormalLabel, CasualLabel, GDescription, MonetaryGift) "
+                                 "VALUES (?, ?, ?, ?, ?, ?)"),
+                  {partyId, groupId, QStringLiteral("The %1 Family").arg(lastName), QStringLiteral("Sam %1").arg(lastName), description,
+                   amount});
+        return c.lastInsertId();
+    }
+    void otherGift(qint64 partyGroupId, const QVariant &qty, const QString &item, const QVariant &description)
+    {
+        c.execute(QStringLiteral("INSERT INTO OtherGifts (PartyGroupID, Qty, Item, Description) VALUES (?, ?, ?, ?)"),
+                  {partyGroupId, qty, item, description});
+    }
+
+    // The report as the report catalogue configures it.
+    std::unique_ptr<IReportObject> report(const QString &sqlWhere = QString())
+    {
+        ::Report factory;
+        std::unique_ptr<IReportObject> object = factory.GetNewReport(QStringLiteral("Gifts by Party"));
+        if (!object)
+            qFatal("No gifts report");
+        const QList<QPair<QString, QVariant>> properties{{QStringLiteral("TimeFormat"), QStringLiteral("h:nn AP")},
+                                                        {QStringLiteral("DateFormat"), QStringLiteral("MM/dd/yyyy")},
+                                                        {QStringLiteral("ConnectionString"), fixture.databasePath()},
+                                                        {QStringLiteral("SQLWhere"), sqlWhere},
+                                                        {QStringLiteral("SQLOrderBy"), QString()},
+                                                        {QStringLiteral("Criteria"), QStringLiteral("All parties")},
+                                                        {QStringLiteral("ReportName"), QStringLiteral("Gifts by Party")}};
+        for (const auto &property : properties) {
+            if (!object->setProperty(property.first, property.second))
+                qFatal("No property %s", qPrintable(property.first));
+        }
+        object->setPrinter(ReportPrinter(printers));
+        return object;
+    }
+};
+
+QStringList giftsOnly(const QStringList &texts, const QStringList &keep)
+{
+    QStringList out;
+    for (const QString &text : texts) {
+        if (keep.contains(text))
+            out << text;
+    }
+    return out;
+}
+
+QString giftsPdfText(const ReportDoc::Document &document)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("gifts.pdf"));
+    if (!ReportDoc::writePdf(document, pdf).isEmpty())
+        return QString();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class GiftsPartyTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void partiesPrintTheirHouseholdsAndRunningTotals_data()
+    {
+        QTest::addColumn<bool>("sameName");
+        QTest::newRow("two parties") << false;
+        QTest::newRow("two parties of one name") << true;
+    }
+    void partiesPrintTheirHouseholdsAndRunningTotals()
+    {
+        QFETCH(bool, sameName);
+        GiftsDb f(sameName);
+        auto report = f.report();
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const ReportDoc::Document &document = report->document();
+        const QStringList texts = Fixture::texts(document);
+
+        // Households by their primary invitee, each party under its own header; amounts only when
+        // not 0; the footers' total runs over the whole report.
+        QCOMPARE(giftsOnly(Fixture::textsAt(document, giftsMargin + 0),
+                           {"The Adler Family", "The Cohen Family", "The Levy Family", "The Feld Family", "The Baker Family",
+                            "The Dayan Family", "The Eban Family"}),
+                 (QStringList{"The Adler Family", "The Cohen Family", "The Levy Family", "The Baker Family", "The Dayan Family",
+                              "The Eban Family"}));
+        QCOMPARE(Fixture::textsAt(document, giftsMargin + 6660),
+                 (QStringList{"$0.10", "$25.00", "$25.10", "$0.10", "$0.10", "$25.30"}));
+        QCOMPARE(texts.count(QStringLiteral("Given By:")), 2);
+        QCOMPARE(texts.count(QStringLiteral("Total Monetary Gifts:")), 2);
+
+        // Other gifts one per line under the description, a Null quantity as empty text.
+        QCOMPARE(giftsOnly(Fixture::textsAt(document, giftsMargin + 5040),
+                           {"2 Vase- crystal\r\n Candle", "Towels", "Book\r\n1 Mug", "Monetary Gift:", "Flowers", "Wine", "Card"}),
+                 (QStringList{"2 Vase- crystal\r\n Candle", "Towels", "Monetary Gift:", "Book\r\n1 Mug", "Monetary Gift:",
+                              "Flowers", "Monetary Gift:", "Wine", "Monetary Gift:", "Card"}));
+
+        // The party block: the theme, the location's two lines, the date and time in the patterns.
+        QVERIFY2(texts.contains(QStringLiteral("12 Elm Street\r\nNewton, MA 02458")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(texts.contains(QStringLiteral("Theme:")));
+        QVERIFY(texts.contains(QStringLiteral("Stars")));
+        QVERIFY(texts.contains(QStringLiteral("05/01/2027")));
+        QVERIFY(texts.contains(QStringLiteral("6:30 PM")));
+        // A received date in the default date form beside its box.
+        QVERIFY(texts.contains(QStringLiteral("5/3/2027")));
+    }
+
+    void checkBoxesShowTheStoredMarks()
+    {
+        GiftsDb f(false);
+        auto report = f.report(QStringLiteral(" Where Parties.PartyID = %1 ").arg(f.first));
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        QList<bool> marks;
+        for (const ReportDoc::Page &page : report->document().pages) {
+            for (const ReportDoc::Item &item : page.items) {
+                if (const auto *box = std::get_if<ReportDoc::CheckBoxItem>(&item))
+                    marks << box->checked;
+            }
+        }
+        // Adler, Cohen, Levy: received and thank-you boxes in turn.
+        QCOMPARE(marks, (QList<bool>{false, false, false, false, true, true}));
+        QCOMPARE(Fixture::textsAt(report->document(), giftsMargin + 6660), (QStringList{"$0.10", "$25.00", "$25.10"}));
+    }
+
+    void giftsPrintToPdf()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils (pdftotext) are not installed");
+        GiftsDb f(false);
+        auto report = f.report();
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QString text = giftsPdfText(report->document());
+        for (const char *pattern :
+             {"Given By:\\s+The Levys\\s+Date:\\s+05/01/2027\\s+Theme:\\s+Stars",
+              "Guest's Address\\s+Given By\\s+Gift Description\\s+Rcvd.\\s+Thankyou",
+              "The Adler Family\\s+Sam Adler\\s+2 Vase- crystal[^\\n]*\\n\\s+Candle",
+              "Book[^\\n]*\\n\\s+1 Mug",
+              "Total Monetary Gifts:\\s+\\$25\\.10[\\s\\S]*Given By:\\s+The Cohens[\\s\\S]*Total Monetary Gifts:\\s+\\$25\\.30"}) {
+            const QRegularExpression expression(QString::fromLatin1(pattern));
+            QVERIFY2(expression.match(text).hasMatch(), qPrintable(QString::fromLatin1(pattern) + QStringLiteral("\n") + text));
+        }
+        // No line for the household without an amount.
+        QCOMPARE(text.count(QRegularExpression(QStringLiteral("Monetary Gift:"))), 4);
+    }
+};
+
+QObject *createGiftsPartyTest()
+{
+    return new GiftsPartyTest;
+}
+
+#include "tst_giftsparty.moc"
