@@ -807,6 +807,76 @@ bool RichTextDocument::insertFixedPicture(const QByteArray &bytes, const QPointF
     return true;
 }
 
+// Merging ------------------------------------------------------------------------------------
+
+namespace {
+
+// Puts text into the last field of a text document whose data is fieldData, in the field's format.
+void richTextFillField(QTextDocument &document, const QString &fieldData, const QString &text)
+{
+    int start = -1;
+    int end = -1;
+    int lastId = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            const int id = format.property(ReportDoc::RichProperty::FieldId).toInt();
+            if (id <= 0 || format.property(ReportDoc::RichProperty::FieldData).toString() != fieldData)
+                continue;
+            if (id != lastId) {
+                start = fragment.position();
+                lastId = id;
+            }
+            end = fragment.position() + fragment.length();
+        }
+    }
+    if (start < 0)
+        return;
+    QTextCursor cursor(&document);
+    cursor.setPosition(start + 1);
+    const QTextCharFormat format = cursor.charFormat();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    cursor.insertText(shown, format);
+}
+
+} // namespace
+
+std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldData, const QStringList &texts) const
+{
+    auto out = std::make_unique<RichTextDocument>();
+    out->load(save(CompleteCopy), CompleteCopy);
+    out->setPage(m_page);
+    if (texts.isEmpty())
+        return out;
+    QTextDocument &body = *out->m_content.body;
+    out->m_loading = true;
+    body.setUndoRedoEnabled(false);
+    const std::unique_ptr<QTextDocument> unfilled(body.clone());
+    richTextFillField(body, fieldData, texts.first());
+    QTextBlockFormat pageBreak;
+    pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    for (qsizetype k = 1; k < texts.size(); ++k) {
+        const std::unique_ptr<QTextDocument> copy(unfilled->clone());
+        richTextFillField(*copy, fieldData, texts.at(k));
+        QTextCursor end(&body);
+        end.movePosition(QTextCursor::End);
+        end.insertBlock();
+        const int start = end.position();
+        end.insertFragment(QTextDocumentFragment(copy.get()));
+        QTextCursor first(&body);
+        first.setPosition(start);
+        first.mergeBlockFormat(pageBreak);
+    }
+    out->renumberFields();
+    body.setUndoRedoEnabled(true);
+    out->m_loading = false;
+    return out;
+}
+
 // Find, replace, paragraphs --------------------------------------------------------------------
 
 bool RichTextDocument::touchesField(const QTextCursor &selection) const

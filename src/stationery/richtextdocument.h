@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTextCursor>
 
 #include <array>
@@ -76,6 +77,11 @@ public:
     bool deleteField(int id);
     // The last field whose data equals name exactly, or 0.
     int findField(const QString &name) const;
+    // The merged document: one copy of the main text per text, each copy but the first after a page
+    // break, in each copy the last field whose data is fieldData showing that copy's text (CR LF
+    // as line breaks); page, header, footer and fixed pictures as this document's. Pictures are held
+    // once, whatever the number of copies. No texts: one unfilled copy.
+    std::unique_ptr<RichTextDocument> merged(const QString &fieldData, const QStringList &texts) const;
     // True when an edit of [from, to) (an insertion when equal) would cut into a field.
     bool breaksField(int from, int to) const;
     // True when any character of the selection belongs to a field of the main text.

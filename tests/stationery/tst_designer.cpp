@@ -1,12 +1,14 @@
 #include "page_setup/frmpagesetup.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "reportdoc/renderer.h"
 #include "reportdoc/rtf.h"
 #include "report_ui/printdialogs.h"
 #include "stationery/frmstationerydesign.h"
 #include "stationery/richtextcontrol.h"
 #include "stationery/richtextdialogs.h"
 #include "stationery/stationeryprinting.h"
+#include "stationery/frmprintpreview.h"
 #include "report_ui/frmpreview.h"
 #include "report_ui/reportmaker.h"
 #include "platform/printer.h"
@@ -19,6 +21,8 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QLabel>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
@@ -40,9 +44,10 @@ class DesignerPrintDialogs final : public PrintDialogs
 public:
     DesignerPrintDialogs() { PrintDialogs::install(this); }
     ~DesignerPrintDialogs() override { PrintDialogs::install(nullptr); }
-    bool exec(QPrinter &printer, const ReportPrinter &, int pageCount, QWidget *) override
+    bool exec(QPrinter &printer, const ReportPrinter &settings, int pageCount, QWidget *) override
     {
         offeredPages = pageCount;
+        orientation = settings.orientation();
         if (cancel)
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -60,6 +65,7 @@ public:
     int from = 0;
     int to = 0;
     int offeredPages = 0;
+    int orientation = 0;
 };
 
 struct DesignerFixture
@@ -121,6 +127,39 @@ QString designerPdfText(const QString &path)
     process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A letter of the given pages: "Dear <name field>, table <table field>" on the first, "Page n"
+// on the others.
+void previewLetter(RichTextDocument &document, bool nameField, int pages = 1)
+{
+    QTextCursor cursor(document.body());
+    cursor.insertText(QStringLiteral("Dear "));
+    if (nameField) {
+        document.insertField(cursor, QStringLiteral("<Guest's Name Here>"));
+        document.setFieldData(document.nextField(0), QStringLiteral("<Guest's Name Here>"));
+    }
+    cursor.insertText(QStringLiteral(", table "));
+    document.insertField(cursor, QStringLiteral("<Table#>"));
+    for (int page = 2; page <= pages; ++page) {
+        QTextBlockFormat format;
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        cursor.insertBlock(format);
+        cursor.insertText(QStringLiteral("Page %1").arg(page));
+    }
+}
+
+// Recipients of a document: (LookUp, Label, ticked).
+void previewRecipients(DesignerFixture &f, qint32 document, const QList<std::tuple<QString, QString, bool>> &rows)
+{
+    Connection &c = f.db.DBConnection();
+    for (const auto &[lookUp, label, print] : rows) {
+        c.execute(QStringLiteral("INSERT INTO GroupIDs (LookUp) VALUES (?)"), {lookUp});
+        const qint64 group = c.lastInsertId();
+        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) VALUES (?, ?)"), {f.partyId, group});
+        c.execute(QStringLiteral("INSERT INTO StationeryText (StationeryID, PartyGroupID, LookUp, Label, [Print]) VALUES (?, ?, ?, ?, ?)"),
+                  {document, c.lastInsertId(), lookUp, label, print ? -1 : 0});
+    }
 }
 
 } // namespace
@@ -749,6 +788,219 @@ private slots:
         }
         QCOMPARE(orientation, 2);
         QCOMPARE(shown, 1);
+    }
+
+    // ---- the print preview ----------------------------------------------------------------------
+
+    void previewMergesTheTickedNames_data()
+    {
+        QTest::addColumn<bool>("nameField");
+        QTest::addColumn<int>("ticked");
+        QTest::addColumn<QString>("text");
+        // Look-up order: Cohen, Katz, Levi; the two-line name is one paragraph with a line break.
+        QTest::newRow("three names in look-up order") << true << 3
+                                                      << "Dear The Cohen\nFamily, table <Table#>\nDear Ben Katz, table <Table#>\n"
+                                                         "Dear Ann Levi, table <Table#>";
+        QTest::newRow("one name, no empty page") << true << 1 << "Dear Ann Levi, table <Table#>";
+        QTest::newRow("name field deleted") << false << 2 << "Dear , table <Table#>\nDear , table <Table#>";
+    }
+
+    void previewMergesTheTickedNames()
+    {
+        QFETCH(bool, nameField);
+        QFETCH(int, ticked);
+        QFETCH(QString, text);
+        DesignerFixture f;
+        const qint32 id = f.addDocument();
+        QList<std::tuple<QString, QString, bool>> rows = {{QStringLiteral("Levi"), QStringLiteral("Ann Levi"), true},
+                                                          {QStringLiteral("Katz"), QStringLiteral("Ben Katz"), ticked > 1},
+                                                          {QStringLiteral("Cohen"), QStringLiteral("The Cohen\r\nFamily"), ticked > 2},
+                                                          {QStringLiteral("Adler"), QStringLiteral("Not ticked"), false}};
+        previewRecipients(f, id, rows);
+        RichTextDocument document;
+        previewLetter(document, nameField);
+        frmPrintPreview preview;
+        QVERIFY(preview.open(document, id, true));
+        QCOMPARE(preview.pageCount(), ticked);
+        QCOMPARE(preview.findChild<QLabel *>(QStringLiteral("lblPage"))->text(), QStringLiteral("Page 1 of %1").arg(ticked));
+        QCOMPARE(preview.hiddenDocument().body()->toPlainText(), text);
+        QVERIFY(f.prompts.shown.isEmpty());
+        // The source document is left as it was.
+        QCOMPARE(document.body()->toPlainText(), nameField ? QStringLiteral("Dear <Guest's Name Here>, table <Table#>")
+                                                           : QStringLiteral("Dear , table <Table#>"));
+    }
+
+    void previewWithoutTickedNamesAsks_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+
+    void previewWithoutTickedNamesAsks()
+    {
+        QFETCH(bool, yes);
+        DesignerFixture f;
+        const qint32 id = f.addDocument();
+        previewRecipients(f, id, {{QStringLiteral("Levi"), QStringLiteral("Ann Levi"), false}});
+        RichTextDocument document;
+        previewLetter(document, true);
+        f.prompts.answers << (yes ? Prompts::Answer::Yes : Prompts::Answer::No);
+        frmPrintPreview preview;
+        QCOMPARE(preview.open(document, id, true), yes);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You are printing a document that contains merge fields, but you have "
+                                                               "not selected any names from the Merge Fields.  Would you like to continue?")});
+        QCOMPARE(f.prompts.shown.first().icon, Prompts::Icon::Question);
+        if (yes) {
+            QCOMPARE(preview.pageCount(), 1);
+            QCOMPARE(preview.hiddenDocument().body()->toPlainText(), QStringLiteral("Dear <Guest's Name Here>, table <Table#>"));
+        }
+    }
+
+    void previewPageControls()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument();
+        RichTextDocument document;
+        previewLetter(document, true, 5);
+        frmPrintPreview preview;
+        QVERIFY(preview.open(document, id, false));
+        preview.show();
+        preview.resize(1000, 700);
+        const auto button = [&preview](const char *name) { return preview.findChild<QPushButton *>(QLatin1String(name)); };
+        QCOMPARE(preview.pageCount(), 5);
+        QVERIFY(button("cmdNext")->isEnabled() && !button("cmdPrevious")->isEnabled());
+        QVERIFY(button("cmdTwoPages")->isEnabled() && button("cmdZoomIn")->isEnabled() && !button("cmdZoomOut")->isEnabled());
+        button("cmdNext")->click();
+        QCOMPARE(preview.findChild<QLabel *>(QStringLiteral("lblPage"))->text(), QStringLiteral("Page 2 of 5"));
+        QVERIFY(button("cmdPrevious")->isEnabled());
+        button("cmdTwoPages")->click();
+        QCOMPARE(button("cmdTwoPages")->text(), QStringLiteral("One Page"));
+        auto *second = preview.findChild<QWidget *>(QStringLiteral("picPage2"));
+        QVERIFY(!second->isHidden());
+        for (int i = 0; i < 3; ++i)
+            button("cmdNext")->click();
+        QCOMPARE(preview.currentPage(), 5);
+        QVERIFY(!button("cmdNext")->isEnabled());
+        // The second picture stays blank on the last page, and a click on it does nothing.
+        preview.pageClicked(2, QPoint(10, 10), Qt::NoModifier);
+        QCOMPARE(preview.currentPage(), 5);
+        QCOMPARE(preview.zoomLevel(), 0);
+        const QImage blank = second->grab().toImage();
+        QCOMPARE(blank.pixelColor(blank.width() / 2, blank.height() / 3), second->palette().color(QPalette::Base));
+        // Zoomed in, the two-page button is disabled.
+        button("cmdZoomIn")->click();
+        QVERIFY(!button("cmdTwoPages")->isEnabled() && button("cmdZoomOut")->isEnabled());
+        QVERIFY(second->isHidden());
+    }
+
+    void previewClickAndScroll()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument();
+        RichTextDocument document;
+        previewLetter(document, true, 2);
+        frmPrintPreview preview;
+        QVERIFY(preview.open(document, id, false));
+        preview.show();
+        preview.resize(600, 500);
+        auto *page = preview.findChild<QWidget *>(QStringLiteral("picPage1"));
+        auto *vertical = preview.findChild<QScrollBar *>(QStringLiteral("scrollV"));
+        auto *horizontal = preview.findChild<QScrollBar *>(QStringLiteral("scrollH"));
+        // A click in the middle at the whole page opens 75 % scrolled to the middle of the ranges.
+        preview.pageClicked(1, QPoint(page->width() / 2, page->height() / 2), Qt::NoModifier);
+        QCOMPARE(preview.zoomLevel(), 1);
+        QVERIFY(vertical->maximum() > 0 && horizontal->maximum() > 0);
+        QVERIFY(qAbs(vertical->value() - vertical->maximum() / 2) <= vertical->maximum() / 50 + 1);
+        QVERIFY(qAbs(horizontal->value() - horizontal->maximum() / 2) <= horizontal->maximum() / 50 + 1);
+        // At 100 % the page scrolls; once the window leaves room around it, it is centred.
+        preview.SetZoom(2);
+        QVERIFY(vertical->isEnabled());
+        vertical->setValue(vertical->maximum());
+        QVERIFY(page->y() < 0);
+        preview.resize(2400, 2000);
+        QVERIFY(!vertical->isEnabled() && !horizontal->isEnabled());
+        QVERIFY(page->y() > 0 && page->x() > 0);
+        // A click with Shift zooms out again.
+        preview.pageClicked(1, QPoint(5, 5), Qt::ShiftModifier);
+        QCOMPARE(preview.zoomLevel(), 1);
+    }
+
+    void previewPaintsThePageModelsPage()
+    {
+        DesignerFixture f;
+        const qint32 id = f.addDocument();
+        RichTextDocument document;
+        previewLetter(document, true);
+        frmPrintPreview preview;
+        QVERIFY(preview.open(document, id, false));
+        preview.show();
+        preview.resize(800, 900);
+        auto *page = preview.findChild<QWidget *>(QStringLiteral("picPage1"));
+        const int zoom = preview.printZoom(page);
+        QVERIFY(zoom >= 10);
+        const QImage shown = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage rendered =
+            ReportDoc::renderPage(preview.pages().pages.first(), zoom / 100.0 * page->logicalDpiX()).convertToFormat(QImage::Format_RGB32);
+        const int w = std::min(shown.width(), rendered.width());
+        const int h = std::min(shown.height(), rendered.height());
+        int differing = 0;
+        int inked = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const bool a = qGray(shown.pixel(x, y)) < 128;
+                const bool b = qGray(rendered.pixel(x, y)) < 128;
+                inked += a ? 1 : 0;
+                differing += a != b ? 1 : 0;
+            }
+        }
+        QVERIFY(inked > 20);
+        QVERIFY2(differing <= inked / 10, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(inked)));
+    }
+
+    void previewPrints_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pages 2 to 3, two copies") << QString() << QStringList{"Page 2", "Page 3", "Page 2", "Page 3"} << QString();
+        QTest::newRow("printer cannot be opened") << "missing/folder/" << QStringList{}
+                                                  << "An error has occurred while printing.  Make sure that the printer is on-line.";
+    }
+
+    void previewPrints()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        QFETCH(QString, folder);
+        QFETCH(QStringList, printed);
+        QFETCH(QString, message);
+        DesignerFixture f;
+        const qint32 id = f.addDocument(QStringLiteral("Orientation"), {2});
+        RichTextDocument document;
+        previewLetter(document, true, 5);
+        frmPrintPreview preview;
+        QVERIFY(preview.open(document, id, false));
+        QTemporaryDir dir;
+        DesignerPrintDialogs dialogs;
+        dialogs.path = dir.filePath(folder + QStringLiteral("print.pdf"));
+        dialogs.copies = 2;
+        dialogs.from = 2;
+        dialogs.to = 3;
+        preview.findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+        QCOMPARE(dialogs.offeredPages, 5);
+        QCOMPARE(dialogs.orientation, 2);
+        if (!message.isEmpty()) {
+            QCOMPARE(f.prompts.texts(), QStringList{message});
+            return;
+        }
+        QStringList pages;
+        for (const QString &text : designerPdfText(dialogs.path).split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
+            if (!text.trimmed().isEmpty())
+                pages << text.trimmed();
+        }
+        QCOMPARE(pages, printed);
+        QVERIFY(f.prompts.shown.isEmpty());
     }
 
     void colorCancelChangesNothing()
