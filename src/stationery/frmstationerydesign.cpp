@@ -12,6 +12,9 @@
 #include "stationery/richtextcontrol.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -58,7 +61,7 @@ int designImportFormat(const QString &name)
 } // namespace
 
 frmStationeryDesign::frmStationeryDesign(QWidget *parent)
-    : QMainWindow(parent), m_editor(new RichTextControl), m_header(new QLabel), m_templatePlace(new QWidget)
+    : QMainWindow(parent), m_editor(new RichTextControl), m_header(new QLabel), m_grid(new QTableWidget(0, 2))
 {
     setObjectName(QStringLiteral("frmStationeryDesign"));
     setWindowTitle(QStringLiteral("Stationery Designer"));
@@ -68,8 +71,19 @@ frmStationeryDesign::frmStationeryDesign(QWidget *parent)
     panel->setObjectName(QStringLiteral("vseDocument"));
     auto *layout = new QHBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_templatePlace->setObjectName(QStringLiteral("vsfTemplatesPlace"));
-    layout->addWidget(m_templatePlace);
+    m_grid->setObjectName(QStringLiteral("vsfTemplates"));
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("Select"), QStringLiteral("Template Name")});
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setMaximumWidth(260);
+    layout->addWidget(m_grid);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (!m_filling)
+            templateRowChanged(row);
+    });
+    connect(m_grid, &QTableWidget::cellClicked, this, &frmStationeryDesign::templateClicked);
     auto *column = new QVBoxLayout;
     m_header->setObjectName(QStringLiteral("lblHeader"));
     QFont big = m_header->font();
@@ -335,6 +349,7 @@ bool frmStationeryDesign::open(qint32 StationeryID, qint32 StationeryTypeID, qin
     m_record.setDocID(StationeryID);
     m_record.setDocTypeID(StationeryTypeID);
     m_mode = EditMode;
+    m_deleteTemplateLocked = false;
     m_party = Party;
     m_partyId = PartyID;
     try {
@@ -346,16 +361,17 @@ bool frmStationeryDesign::open(qint32 StationeryID, qint32 StationeryTypeID, qin
             m_storedTemplateId = m_store->storedTemplateId(StationeryID);
             m_chosenTemplateId = m_storedTemplateId;
             m_templates = m_store->templates(StationeryTypeID);
+            fillTemplateGrid();
             int shown = 0;
             for (int i = 0; i < m_templates.size(); ++i) {
                 if (m_templates.at(i).id == m_storedTemplateId)
                     shown = i;
             }
             if (!m_templates.isEmpty())
-                showTemplate(shown);
-            EnableDocumentTools(!m_templates.isEmpty());
+                makeTemplateCurrent(shown);
+            setTemplateTools(!m_templates.isEmpty());
         } else {
-            m_templatePlace->hide();
+            m_grid->hide();
             m_row = m_store->documentRow(StationeryID);
             if (m_row)
                 m_editor->setRulerUnit(m_store->loadRow(*m_row, m_editor->document(), m_record));
@@ -377,9 +393,166 @@ void frmStationeryDesign::showTemplate(int row)
 {
     if (row < 0 || row >= m_templates.size())
         return;
+    // The row as stored now (Save and the row-change question write into it).
+    const std::optional<StationeryPageRow> stored = m_store->templateRow(m_templates.at(row).id);
+    if (!stored)
+        return; // deleted meanwhile: the editor keeps its content
+    m_templates[row] = *stored;
     m_shownTemplate = row;
-    m_editor->setRulerUnit(m_store->loadRow(m_templates.at(row), m_editor->document(), m_record));
+    m_editor->setRulerUnit(m_store->loadRow(*stored, m_editor->document(), m_record));
     m_modified = false;
+}
+
+// Template grid ------------------------------------------------------------------------------
+
+void frmStationeryDesign::fillTemplateGrid()
+{
+    const QSignalBlocker quiet(m_grid);
+    m_filling = true;
+    m_grid->setRowCount(int(m_templates.size()));
+    for (int row = 0; row < m_templates.size(); ++row) {
+        auto *tick = new QTableWidgetItem;
+        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        tick->setCheckState(m_templates.at(row).id == m_chosenTemplateId ? Qt::Checked : Qt::Unchecked);
+        m_grid->setItem(row, 0, tick);
+        auto *name = new QTableWidgetItem(m_templates.at(row).style);
+        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        name->setData(Qt::UserRole, m_templates.at(row).id);
+        m_grid->setItem(row, 1, name);
+    }
+    m_filling = false;
+}
+
+void frmStationeryDesign::makeTemplateCurrent(int row)
+{
+    if (row < 0 || row >= m_grid->rowCount())
+        return;
+    if (m_grid->currentRow() == row) {
+        templateRowChanged(row);
+        return;
+    }
+    m_grid->setCurrentCell(row, 1); // runs the row-change steps
+}
+
+void frmStationeryDesign::setTemplateTools(bool any)
+{
+    m_editor->setVisible(any);
+    EnableDocumentTools(any);
+    if (!any)
+        m_deleteTemplateLocked = true;
+    tool(QStringLiteral("btnDeleteTemplate"))->setEnabled(any && !m_deleteTemplateLocked);
+}
+
+void frmStationeryDesign::templateRowChanged(int row)
+{
+    if (m_mode == 0 || row < 0 || row >= m_templates.size())
+        return;
+    // 1. Unsaved changes go into the template shown until now, when the user says so. A failed
+    // write keeps that template shown with its content and the flag.
+    if (m_modified && m_editor->document().holdsContent() && m_shownTemplate >= 0) {
+        const Prompts::Answer answer = Prompts::current().message(
+            QStringLiteral("You have made some changes to the document.  Would you like to save the changes?"), Prompts::Buttons::YesNo,
+            Prompts::Icon::Question);
+        if (answer == Prompts::Answer::Yes) {
+            try {
+                ReportDoc::PageGeometry page = m_editor->document().page();
+                if (m_record.MultiplePerPage()) // the template keeps its own page, not the label's
+                    page = ReportDoc::PageGeometry{m_record.Width().value(),      m_record.Height().value(),
+                                                   m_record.LeftMargin().value(), m_record.TopMargin().value(),
+                                                   m_record.RightMargin().value(), m_record.BottomMargin().value()};
+                m_store->writeDocument(true, m_templates.at(m_shownTemplate).id, m_editor->document().rtf(), page);
+            } catch (const std::exception &error) {
+                showUnexpected(error);
+                const QSignalBlocker quiet(m_grid);
+                m_grid->setCurrentCell(m_shownTemplate, 1);
+                return;
+            }
+        }
+    }
+    m_modified = false;
+    try {
+        showTemplate(row);
+    } catch (const std::exception &error) {
+        showUnexpected(error);
+    }
+    tool(QStringLiteral("btnUndo"))->setEnabled(false);
+    tool(QStringLiteral("btnRedo"))->setEnabled(false);
+    tool(QStringLiteral("btnPaste"))->setEnabled(m_editor->canPaste());
+}
+
+void frmStationeryDesign::templateClicked(int row, int column)
+{
+    if (m_mode == 0 || column != 0 || row < 0 || row >= m_templates.size())
+        return;
+    for (int other = 0; other < m_grid->rowCount(); ++other) {
+        if (m_templates.at(other).id == m_chosenTemplateId)
+            m_grid->item(other, 0)->setCheckState(Qt::Unchecked);
+    }
+    m_chosenTemplateId = m_templates.at(row).id;
+    m_grid->item(row, 0)->setCheckState(Qt::Checked);
+}
+
+void frmStationeryDesign::NewTemplate()
+{
+    if (m_mode == 0)
+        return;
+    const QString name = frmAddTemplate::Add(this);
+    if (name.isEmpty())
+        return;
+    try {
+        m_store->addTemplate(m_typeId, name);
+        // The grid again from the rows; the template shown keeps its place for the save question.
+        const qint32 shownId = m_shownTemplate >= 0 ? m_templates.at(m_shownTemplate).id : 0;
+        m_templates = m_store->templates(m_typeId);
+        m_shownTemplate = -1;
+        for (int i = 0; i < m_templates.size(); ++i) {
+            if (m_templates.at(i).id == shownId)
+                m_shownTemplate = i;
+        }
+        fillTemplateGrid();
+        setTemplateTools(!m_templates.isEmpty());
+        {
+            const QSignalBlocker quiet(m_grid);
+            m_grid->setCurrentCell(std::max(0, m_shownTemplate), 1);
+        }
+        for (int i = 0; i < m_templates.size(); ++i) {
+            if (m_templates.at(i).style == name) {
+                makeTemplateCurrent(i);
+                break;
+            }
+        }
+    } catch (const std::exception &error) {
+        showUnexpected(error);
+    }
+}
+
+void frmStationeryDesign::DeleteTemplate()
+{
+    const int row = m_grid->currentRow();
+    if (m_mode == 0 || m_deleteTemplateLocked || row < 0 || row >= m_templates.size())
+        return;
+    if (!Prompts::current().askYesNo(QStringLiteral("Are you sure that you want to delete the template named ")
+                                     + m_templates.at(row).style + QStringLiteral("?")))
+        return;
+    try {
+        m_modified = false;
+        if (m_templates.at(row).id == m_chosenTemplateId)
+            m_chosenTemplateId = 0;
+        m_store->deleteTemplate(m_templates.at(row).id);
+        m_templates.removeAt(row);
+        m_shownTemplate = -1;
+        {
+            const QSignalBlocker quiet(m_grid);
+            m_grid->removeRow(row);
+        }
+        if (row < m_templates.size())
+            makeTemplateCurrent(row);
+        else if (!m_templates.isEmpty())
+            makeTemplateCurrent(int(m_templates.size()) - 1);
+        setTemplateTools(!m_templates.isEmpty());
+    } catch (const std::exception &error) {
+        showUnexpected(error);
+    }
 }
 
 qint32 frmStationeryDesign::EditStationery(qint32 StationeryID, qint32 StationeryTypeID, qint32 EditMode, const QString &Party,
@@ -560,6 +733,10 @@ void frmStationeryDesign::runCommand(const QString &name)
             Print();
         else if (is("btnExit"))
             close();
+        else if (is("btnNew"))
+            NewTemplate();
+        else if (is("btnDeleteTemplate"))
+            DeleteTemplate();
         else if (is("btnImport"))
             ImportFile();
         else if (is("btnExport"))
@@ -887,6 +1064,56 @@ std::optional<int> tableDialogCount(const QString &text)
     if (rounded < 1 || rounded > 32767)
         return std::nullopt;
     return int(rounded);
+}
+
+namespace {
+frmAddTemplate::Show &designAddTemplateShow()
+{
+    static frmAddTemplate::Show show = [](frmAddTemplate &dialog) { dialog.exec(); };
+    return show;
+}
+} // namespace
+
+frmAddTemplate::frmAddTemplate(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAddTemplate"));
+    setWindowTitle(QStringLiteral("Add a Template"));
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto *layout = new QFormLayout(this);
+    auto *name = new QLineEdit;
+    name->setObjectName(QStringLiteral("txtTemplateName"));
+    name->setMaxLength(100);
+    layout->addRow(QStringLiteral("Template Name:"), name);
+    auto *buttons = new QDialogButtonBox;
+    QPushButton *ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    ok->setEnabled(false);
+    QPushButton *cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    layout->addRow(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(name, &QLineEdit::textChanged, this, [ok](const QString &text) { ok->setEnabled(!text.trimmed().isEmpty()); });
+    connect(ok, &QPushButton::clicked, this, [this, name]() {
+        m_result = name->text().trimmed();
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this]() {
+        m_result.clear();
+        reject();
+    });
+}
+
+QString frmAddTemplate::Add(QWidget *parent)
+{
+    frmAddTemplate dialog(parent);
+    designAddTemplateShow()(dialog);
+    return dialog.result();
+}
+
+void frmAddTemplate::setShow(Show show)
+{
+    designAddTemplateShow() = show ? std::move(show) : [](frmAddTemplate &dialog) { dialog.exec(); };
 }
 
 frmTableDlg::frmTableDlg(QWidget *parent) : QDialog(parent)

@@ -17,6 +17,7 @@ class CDBConnection;
 class QAction;
 class QLabel;
 class QMenu;
+class QTableWidget;
 class QToolBar;
 class QWidget;
 class RichTextControl;
@@ -66,9 +67,17 @@ public:
     QString headerText() const;
     qint32 chosenTemplateId() const { return m_chosenTemplateId; }
     void setChosenTemplateId(qint32 id) { m_chosenTemplateId = id; }
-    // Template mode: shows the template of that row (its text and page settings).
+    // Template mode: shows the template of that row (its text and page settings, read again
+    // from its row).
     void showTemplate(int row);
     int shownTemplate() const { return m_shownTemplate; }
+    // The template grid: a change of its current cell runs the row-change steps (the save
+    // question, then the row's template shown); a click in the tick column chooses the template.
+    QTableWidget *templateGrid() const { return m_grid; }
+    void templateRowChanged(int row);
+    void templateClicked(int row, int column);
+    void NewTemplate();
+    void DeleteTemplate();
 
     // How page setup is shown: the real one runs the dialog's modal loop; tests drive it.
     using PageSetupShow = std::function<void(frmPageSetup &)>;
@@ -86,6 +95,9 @@ private:
     bool closeSequence();
     void showUnexpected(const std::exception &error);
     void applyCaretRule();
+    void fillTemplateGrid();
+    void makeTemplateCurrent(int row);
+    void setTemplateTools(bool any);
     void tableMenuRule();
     qint32 currentRowId() const;
     int currentOrientation() const;
@@ -94,7 +106,9 @@ private:
     std::unique_ptr<StationeryDesignStore> m_store;
     RichTextControl *m_editor;
     QLabel *m_header;
-    QWidget *m_templatePlace;
+    QTableWidget *m_grid; // vsfTemplates
+    bool m_filling = false;
+    bool m_deleteTemplateLocked = false;
     QToolBar *m_standard = nullptr;
     QToolBar *m_format = nullptr;
     QToolBar *m_status = nullptr;
@@ -132,6 +146,23 @@ public:
 
 private:
     RichTextControl *m_editor = nullptr;
+};
+
+// "Add a Template": the name of a new template.
+class frmAddTemplate : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmAddTemplate(QWidget *parent = nullptr);
+    // Shows the dialog modally; the trimmed name on OK, else an empty text.
+    static QString Add(QWidget *parent = nullptr);
+    // How the dialog is shown: the modal loop unless a test drives it (nullptr restores it).
+    using Show = std::function<void(frmAddTemplate &)>;
+    static void setShow(Show show);
+    QString result() const { return m_result; }
+
+private:
+    QString m_result;
 };
 
 // The number at the start of a text, rounded half to even; nullopt when it is not a whole number

@@ -807,6 +807,12 @@ bool RichTextDocument::insertFixedPicture(const QByteArray &bytes, const QPointF
     return true;
 }
 
+bool RichTextDocument::holdsContent() const
+{
+    const auto holds = [](const QTextDocument *text) { return text && !text->isEmpty(); };
+    return holds(m_content.body.get()) || holds(header()) || holds(footer()) || !m_content.fixed.isEmpty();
+}
+
 // Merging ------------------------------------------------------------------------------------
 
 namespace {

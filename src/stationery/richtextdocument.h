@@ -155,6 +155,10 @@ public:
     bool controlCharacters() const { return m_controlCharacters; }
     void setControlCharacters(bool shown);
 
+    // True when the document holds anything: text, a picture, a table, a field, a fixed picture,
+    // a header or a footer.
+    bool holdsContent() const;
+
     QString error() const { return m_error; }
 
 signals:

@@ -77,7 +77,7 @@ std::optional<StationeryPageRow> StationeryDesignStore::documentRow(qint32 stati
 QList<StationeryPageRow> StationeryDesignStore::templates(qint32 stationeryTypeId)
 {
     const Recordset result = m_connection.query(
-        QStringLiteral("SELECT TemplateID, Style, %1 FROM StationeryTemplates WHERE StationeryTypeID = ? ORDER BY Style")
+        QStringLiteral("SELECT TemplateID, Style, %1 FROM StationeryTemplates WHERE StationeryTypeID = ? ORDER BY Style, TemplateID")
             .arg(stationeryPageColumns),
         {stationeryTypeId});
     QList<StationeryPageRow> rows;
@@ -88,6 +88,18 @@ QList<StationeryPageRow> StationeryDesignStore::templates(qint32 stationeryTypeI
         rows.append(row);
     }
     return rows;
+}
+
+qint32 StationeryDesignStore::addTemplate(qint32 stationeryTypeId, const QString &style)
+{
+    m_connection.execute(QStringLiteral("INSERT INTO StationeryTemplates (StationeryTypeID, Style) VALUES (?, ?)"),
+                         {stationeryTypeId, style});
+    return qint32(m_connection.lastInsertId());
+}
+
+void StationeryDesignStore::deleteTemplate(qint32 templateId)
+{
+    m_connection.execute(QStringLiteral("DELETE FROM StationeryTemplates WHERE TemplateID = ?"), {templateId});
 }
 
 std::optional<StationeryPageRow> StationeryDesignStore::templateRow(qint32 templateId)

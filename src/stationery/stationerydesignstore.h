@@ -46,6 +46,10 @@ public:
     // The templates of a stationery type in Style order.
     QList<StationeryPageRow> templates(qint32 stationeryTypeId);
     std::optional<StationeryPageRow> templateRow(qint32 templateId);
+    // New Template: a template of the type with its name (every other column the schema's
+    // default); its id. Delete Template removes one.
+    qint32 addTemplate(qint32 stationeryTypeId, const QString &style);
+    void deleteTemplate(qint32 templateId);
 
     // Loads a row into the editor and the page-setup record: its text, its page (one label
     // without margins for a document printed several per page) and the record's settings, units

@@ -17,10 +17,12 @@
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QLabel>
 #include <QScrollBar>
 #include <QKeyEvent>
@@ -160,6 +162,38 @@ void previewRecipients(DesignerFixture &f, qint32 document, const QList<std::tup
         c.execute(QStringLiteral("INSERT INTO StationeryText (StationeryID, PartyGroupID, LookUp, Label, [Print]) VALUES (?, ?, ?, ?, ?)"),
                   {document, c.lastInsertId(), lookUp, label, print ? -1 : 0});
     }
+}
+
+// A stationery type of its own with templates named as given (in that order of ids), each text
+// "<name> text".
+QList<qint32> templatesOfNewType(DesignerFixture &f, qint32 type, const QStringList &names)
+{
+    Connection &c = f.db.DBConnection();
+    c.execute(QStringLiteral("INSERT INTO StationeryTypes (StationeryTypeID, Description, EventTypeID) VALUES (?, 'Test', 0)"), {type});
+    QList<qint32> ids;
+    for (const QString &name : names) {
+        c.execute(QStringLiteral("INSERT INTO StationeryTemplates (StationeryTypeID, Style, Document) VALUES (?, ?, ?)"),
+                  {type, name, designerRtf(name + QStringLiteral(" text"))});
+        ids << qint32(c.lastInsertId());
+    }
+    return ids;
+}
+
+QStringList gridNames(frmStationeryDesign &designer)
+{
+    QStringList names;
+    for (int row = 0; row < designer.templateGrid()->rowCount(); ++row)
+        names << designer.templateGrid()->item(row, 1)->text();
+    return names;
+}
+
+int tickedRow(frmStationeryDesign &designer)
+{
+    for (int row = 0; row < designer.templateGrid()->rowCount(); ++row) {
+        if (designer.templateGrid()->item(row, 0)->checkState() == Qt::Checked)
+            return row;
+    }
+    return -1;
 }
 
 } // namespace
@@ -1001,6 +1035,225 @@ private slots:
         }
         QCOMPARE(pages, printed);
         QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    // ---- template mode ------------------------------------------------------------------------------
+
+    void templateModeOpens_data()
+    {
+        QTest::addColumn<QString>("stored"); // none, other type, second, no templates
+        QTest::addColumn<int>("ticked");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no template stored") << "none" << -1 << "Alpha text";
+        QTest::newRow("a template of another type") << "other" << -1 << "Alpha text";
+        QTest::newRow("its template") << "second" << 1 << "Beta text";
+        QTest::newRow("a type without templates") << "empty" << -1 << "";
+    }
+
+    void templateModeOpens()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, ticked);
+        QFETCH(QString, shown);
+        DesignerFixture f;
+        const QList<qint32> ids =
+            templatesOfNewType(f, 900, stored == QLatin1String("empty") ? QStringList() : QStringList{"Beta", "Alpha"});
+        const qint32 other = templatesOfNewType(f, 901, {QStringLiteral("Other")}).first();
+        const qint32 templateId = stored == QLatin1String("other") ? other : stored == QLatin1String("second") ? ids.value(0) : 0;
+        const qint32 id = f.addDocument(QStringLiteral("TemplateID"), {templateId});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 900, 1, QString(), f.partyId));
+        QCOMPARE(tickedRow(designer), ticked);
+        QCOMPARE(designer.editor()->document().body()->toPlainText(), shown);
+        const bool any = stored != QLatin1String("empty");
+        QCOMPARE(gridNames(designer), any ? QStringList({"Alpha", "Beta"}) : QStringList());
+        QCOMPARE(designer.editor()->isHidden(), !any);
+        for (const char *tool : {"btnEdit", "btnSave", "btnPrint", "toolFormat", "btnDeleteTemplate"})
+            QCOMPARE(designer.tool(QLatin1String(tool))->isEnabled(), any);
+        QVERIFY(designer.tool(QStringLiteral("btnNew"))->isEnabled());
+        QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    void templateTickAndShow()
+    {
+        DesignerFixture f;
+        const QList<qint32> ids = templatesOfNewType(f, 900, {"Alpha", "Beta"});
+        const qint32 id = f.addDocument(QStringLiteral("TemplateID"), {ids.at(0)});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 900, 1, QString(), f.partyId));
+        QTableWidget *grid = designer.templateGrid();
+        // A click in "Template Name" shows that template and leaves the tick.
+        grid->setCurrentCell(1, 1);
+        designer.templateClicked(1, 1);
+        QCOMPARE(designer.editor()->document().body()->toPlainText(), QStringLiteral("Beta text"));
+        QCOMPARE(designer.chosenTemplateId(), ids.at(0));
+        QCOMPARE(tickedRow(designer), 0);
+        // A click in "Select" moves the tick and the chosen template.
+        grid->setCurrentCell(1, 0);
+        designer.templateClicked(1, 0);
+        QCOMPARE(designer.chosenTemplateId(), ids.at(1));
+        QCOMPARE(tickedRow(designer), 1);
+        QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    void templateRowChangeOffersTheChanges_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("typed, Yes") << "type" << int(Prompts::Answer::Yes) << true << "Alpha textXY";
+        QTest::newRow("typed, No") << "type" << int(Prompts::Answer::No) << true << "Alpha text";
+        QTest::newRow("emptied") << "empty" << int(Prompts::Answer::Yes) << false << "Alpha text";
+        QTest::newRow("a picture alone") << "picture" << int(Prompts::Answer::Yes) << true << "\uFFFC";
+    }
+
+    void templateRowChangeOffersTheChanges()
+    {
+        QFETCH(QString, edit);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(QString, stored);
+        DesignerFixture f;
+        const QList<qint32> ids = templatesOfNewType(f, 900, {"Alpha", "Beta"});
+        const qint32 id = f.addDocument(QStringLiteral("TemplateID"), {ids.at(0)});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 900, 1, QString(), f.partyId));
+        RichTextControl &editor = *designer.editor();
+        editor.setSelection(0, -1);
+        if (edit != QLatin1String("type"))
+            editor.clipboard(RichTextControl::Delete);
+        else
+            editor.setSelection(-1, 0);
+        if (edit == QLatin1String("type"))
+            designerType(editor, QStringLiteral("XY"));
+        if (edit == QLatin1String("picture")) {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            QTextCursor caret = editor.textCursor();
+            QVERIFY(editor.document().insertPicture(caret, png));
+        }
+        QVERIFY(designer.isModified());
+        f.prompts.answers << Prompts::Answer(answer);
+        designer.templateGrid()->setCurrentCell(1, 1);
+        QCOMPARE(f.prompts.shown.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(f.prompts.shown.first().text,
+                     QStringLiteral("You have made some changes to the document.  Would you like to save the changes?"));
+        QCOMPARE(editor.document().body()->toPlainText(), QStringLiteral("Beta text"));
+        QVERIFY(!designer.isModified());
+        RichTextDocument read;
+        QVERIFY(read.setRtf(f.db.DBConnection()
+                                .scalar(QStringLiteral("SELECT Document FROM StationeryTemplates WHERE TemplateID = ?"), {ids.at(0)})
+                                .toString()));
+        QCOMPARE(read.body()->toPlainText(), stored);
+        // Back on the first template, what was saved is shown.
+        designer.templateGrid()->setCurrentCell(0, 1);
+        QCOMPARE(editor.document().body()->toPlainText(), stored);
+    }
+
+    // A template printed several per page is edited on one label without margins; the save at a
+    // row change keeps the template's own page.
+    void templateRowChangeKeepsASheetTemplatesPage()
+    {
+        DesignerFixture f;
+        const QList<qint32> ids = templatesOfNewType(f, 900, {"Alpha", "Beta"});
+        f.db.DBConnection().execute(QStringLiteral("UPDATE StationeryTemplates SET MultiplePerPage = -1, LabelID = 16, Height = 16838, "
+                                                   "Width = 11906, LeftMargin = 500, TopMargin = 500 WHERE TemplateID = ?"),
+                                    {ids.at(0)});
+        const qint32 id = f.addDocument(QStringLiteral("TemplateID"), {ids.at(0)});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 900, 1, QString(), f.partyId));
+        QCOMPARE(designer.editor()->document().page().left, 0.0);
+        designer.editor()->setSelection(-1, 0);
+        designerType(*designer.editor(), QStringLiteral("XY"));
+        f.prompts.answers << Prompts::Answer::Yes;
+        designer.templateGrid()->setCurrentCell(1, 1);
+        const Recordset row = f.db.DBConnection().query(
+            QStringLiteral("SELECT Height, Width, LeftMargin, TopMargin FROM StationeryTemplates WHERE TemplateID = ?"), {ids.at(0)});
+        QCOMPARE(row.at(0, 0).toDouble(), 16838.0);
+        QCOMPARE(row.at(0, 1).toDouble(), 11906.0);
+        QCOMPARE(row.at(0, 2).toDouble(), 500.0);
+        QCOMPARE(row.at(0, 3).toDouble(), 500.0);
+    }
+
+    void templateSaveThatFailsKeepsTheTemplateShown()
+    {
+        DesignerFixture f;
+        const QList<qint32> ids = templatesOfNewType(f, 900, {"Alpha", "Beta"});
+        const qint32 id = f.addDocument(QStringLiteral("TemplateID"), {ids.at(0)});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 900, 1, QString(), f.partyId));
+        f.db.DBConnection().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON StationeryTemplates "
+                                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        designer.editor()->setSelection(-1, 0);
+        designerType(*designer.editor(), QStringLiteral("XY"));
+        f.prompts.answers << Prompts::Answer::Yes;
+        designer.templateGrid()->setCurrentCell(1, 1);
+        QCOMPARE(f.prompts.shown.size(), 2);
+        QVERIFY(f.prompts.shown.last().text.startsWith(QStringLiteral("An unexpected error has occurred: ")));
+        QCOMPARE(designer.templateGrid()->currentRow(), 0);
+        QCOMPARE(designer.editor()->document().body()->toPlainText(), QStringLiteral("Alpha textXY"));
+        QVERIFY(designer.isModified());
+    }
+
+    void newAndDeleteTemplates()
+    {
+        DesignerFixture f;
+        const QList<qint32> ids = templatesOfNewType(f, 900, {"Alpha"});
+        const qint32 id = f.addDocument(QStringLiteral("TemplateID"), {ids.at(0)});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 900, 1, QString(), f.partyId));
+        bool okForBlanks = true;
+        frmAddTemplate::setShow([&](frmAddTemplate &dialog) {
+            auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("txtTemplateName"));
+            auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"));
+            QVERIFY(!ok->isEnabled());
+            name->setText(QStringLiteral("   "));
+            okForBlanks = ok->isEnabled();
+            name->setText(QStringLiteral("  Dad's \"Best\"  "));
+            ok->click();
+        });
+        designer.runCommand(QStringLiteral("btnNew"));
+        QVERIFY(!okForBlanks);
+        QCOMPARE(gridNames(designer), (QStringList{"Alpha", "Dad's \"Best\""}));
+        QCOMPARE(designer.templateGrid()->currentRow(), 1);
+        QCOMPARE(f.db.DBConnection().scalar(QStringLiteral("SELECT count(*) FROM StationeryTemplates WHERE Style = ?"),
+                                            {QStringLiteral("Dad's \"Best\"")}).toInt(), 1);
+        // Deleting the ticked template (shown first) leaves no template chosen.
+        designer.templateGrid()->setCurrentCell(0, 1);
+        f.prompts.answers << Prompts::Answer::Yes;
+        designer.runCommand(QStringLiteral("btnDeleteTemplate"));
+        QCOMPARE(f.prompts.texts().last(), QStringLiteral("Are you sure that you want to delete the template named Alpha?"));
+        QCOMPARE(designer.chosenTemplateId(), 0);
+        QCOMPARE(gridNames(designer), QStringList{"Dad's \"Best\""});
+        // Deleting the only template hides the editor and disables the document tools for good.
+        f.prompts.answers << Prompts::Answer::Yes;
+        designer.runCommand(QStringLiteral("btnDeleteTemplate"));
+        QVERIFY(gridNames(designer).isEmpty());
+        QVERIFY(designer.editor()->isHidden());
+        QVERIFY(!designer.tool(QStringLiteral("btnDeleteTemplate"))->isEnabled());
+        QVERIFY(!designer.tool(QStringLiteral("btnSave"))->isEnabled());
+        frmAddTemplate::setShow([](frmAddTemplate &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("txtTemplateName"))->setText(QStringLiteral("Gamma"));
+            dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+        designer.runCommand(QStringLiteral("btnNew"));
+        frmAddTemplate::setShow(nullptr);
+        QVERIFY(!designer.editor()->isHidden());
+        QVERIFY(designer.tool(QStringLiteral("btnSave"))->isEnabled());
+        QVERIFY(!designer.tool(QStringLiteral("btnDeleteTemplate"))->isEnabled());
+        // Closing with Yes writes no template (the ticked one is gone) and the text shown.
+        designerType(*designer.editor(), QStringLiteral("Gamma words"));
+        f.prompts.answers << Prompts::Answer::No << Prompts::Answer::Yes;
+        QVERIFY(designer.close());
+        const QVariantList row = f.row(id, QStringLiteral("TemplateID, Document"));
+        QCOMPARE(row.at(0).toInt(), 0);
+        QVERIFY(row.at(1).toString().contains(QStringLiteral("Gamma words")));
     }
 
     void colorCancelChangesNothing()
