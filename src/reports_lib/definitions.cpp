@@ -10,6 +10,7 @@
 #include "reports_lib/rptmasterbudget.h"
 #include "reports_lib/rptmusic.h"
 #include "reports_lib/rptpayment.h"
+#include "reports_lib/rptrsvp.h"
 #include "reports_lib/rptstationery.h"
 #include "reports_lib/rptvendorsummary.h"
 #include "reports_lib/rptwpdetail.h"
@@ -148,6 +149,10 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptVendorSummary>();
     if (definitionName == QLatin1String("rptWPDetail"))
         return std::make_unique<RptWPDetail>();
+    if (definitionName == QLatin1String("rptRSVP"))
+        return std::make_unique<RptRSVP>();
+    if (definitionName == QLatin1String("rptRSVPDetail"))
+        return std::make_unique<RptRSVPDetail>();
     if (definitionName == QLatin1String("rptMusic"))
         return std::make_unique<RptMusic>(it->ownProperties);
     if (definitionName == QLatin1String("rptGiftsParty"))

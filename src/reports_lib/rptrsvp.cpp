@@ -1,0 +1,295 @@
+#include "reports_lib/rptrsvp.h"
+
+#include "platform/connection.h"
+#include "reports_lib/definitions.h"
+#include "reports_lib/financecommon.h"
+#include "reports_lib/partyblock.h"
+
+using Engine::CheckBox;
+using Engine::Field;
+using Engine::Section;
+
+namespace {
+
+// From the party to its invited households and their invited guests of that party.
+const QString rsvpFrom = QStringLiteral(
+    "FROM Parties INNER JOIN PartyDetails ON Parties.PartyID = PartyDetails.PartyID "
+    "INNER JOIN GroupIDs ON GroupIDs.GroupID = PartyDetails.GroupID "
+    "INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
+    "INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID AND Invitees.PartyID = Parties.PartyID ");
+
+const QString rsvpFullName = QStringLiteral(
+    "GuestNames.GTitle || ' ' || GuestNames.GFName || ' ' || GuestNames.GLName || ' ' || GuestNames.GSuffix AS FullName");
+
+CheckBox *rsvpCheckBox(Section &section, const QString &name, const QString &dataField, double left, double top, double width,
+                       double height = 270)
+{
+    auto *box = section.add<CheckBox>(name);
+    box->dataField = dataField;
+    box->left = left;
+    box->top = top;
+    box->width = width;
+    box->height = height;
+    return box;
+}
+
+std::unique_ptr<Connection> rsvpSideConnection(const QString &connectionString)
+{
+    auto connection = std::make_unique<Connection>(connectionString);
+    FinanceReports::requireOpen(*connection);
+    return connection;
+}
+
+// The party block of both reports: the Part's places, the notes under the location's two lines.
+void rsvpPartyBlock(Section &header, double dateLeft, double countsLabelLeft, double countsFieldLeft)
+{
+    PartyBlock::Layout layout;
+    layout.givenByLabel = {180, 195, 990};
+    layout.locationLabel = {165, 540, 990};
+    layout.notesLabel = {180, 1125, 990};
+    layout.dateLabel = {dateLeft - 630, 195, 645};
+    layout.timeLabel = {dateLeft - 615, 540, 630};
+    layout.givenBy = {1260, 195, 3540};
+    layout.address = {1260, 540, 3525};
+    layout.notes = {1260, 1125, 5310};
+    layout.notesHeight = 450;
+    layout.date = {dateLeft, 195, 1005};
+    layout.time = {dateLeft + 15, 540, 990};
+    PartyBlock::add(header, layout);
+    GuestReports::addAnswerCounts(header, countsLabelLeft, countsFieldLeft, {195, 540, 855, 1170});
+}
+
+} // namespace
+
+// ---- the one-line report
+
+RptRSVP::RptRSVP() : ContractReport(QStringLiteral("rptRSVP"), ReportDefinitions::properties(QStringLiteral("rptRSVP")), false)
+{
+    using FinanceReports::addHeading;
+    documentNameText = QStringLiteral("Gift Report");
+    addTitles(pageHeader());
+    addStandardFooter();
+
+    const Group party = addGroup(QStringLiteral("ghPartyName"), QStringLiteral("gfPartyName"), QStringLiteral("PartyID"));
+    party.header->height = 1635;
+    rsvpPartyBlock(*party.header, 5565, 6870, 8790);
+
+    const Group headings = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));
+    headings.header->height = 720;
+    addHeading(*headings.header, QStringLiteral("lblGuest"), QStringLiteral("Guest"), 105, 375, 3150);
+    addHeading(*headings.header, QStringLiteral("lblRSVPd"), QStringLiteral("RSVPd"), 3405, 375, 900);
+    addHeading(*headings.header, QStringLiteral("lblNumber"), QStringLiteral("# Attending"), 4590, 90, 1080)->height = 555;
+    addHeading(*headings.header, QStringLiteral("lblRSVPNote"), QStringLiteral("RSVP Note"), 5730, 375, 2700);
+    addHeading(*headings.header, QStringLiteral("lblCategory"), QStringLiteral("Category"), 8535, 375, 2145);
+
+    detail().height = 390;
+    FinanceReports::addText(detail(), QStringLiteral("txtNames"), QString(), 0, 90, 3240);
+    rsvpCheckBox(detail(), QStringLiteral("chkRSVP"), QStringLiteral("RSVPd"), 3675, 90, 375);
+    FinanceReports::addText(detail(), QStringLiteral("txtNumber"), QString(), 4680, 90, 810);
+    FinanceReports::addText(detail(), QStringLiteral("txtRSVPNote"), QStringLiteral("RSVPNote"), 5685, 90, 2700);
+    FinanceReports::addText(detail(), QStringLiteral("txtCategory"), QStringLiteral("Category"), 8550, 90, 2145);
+    Field *group = FinanceReports::addText(detail(), QStringLiteral("txtGroupID"), QStringLiteral("GroupID"), 0, 90, 0);
+    group->visible = false;
+    detail().onFormat = [this] { formatHousehold(); };
+}
+
+QString RptRSVP::statement(const QString &sqlWhere)
+{
+    return composeQuery(QStringLiteral("SELECT PartyDetails.PartyID, Parties.PartyName, Parties.GivenBy, Parties.Date, Parties.Time, "
+                                       "Parties.Address, Parties.City, Parties.State, Parties.PostalCode, Parties.Notes, "
+                                       "PartyDetails.GroupID, PartyDetails.RSVPd, PartyDetails.RSVPNote, GroupIDs.Category ")
+                            + rsvpFrom,
+                        sqlWhere, QStringLiteral("Invitees.[Primary] = -1"),
+                        QStringLiteral("ORDER BY ") + GuestReports::partyOrder()
+                            + QStringLiteral(", trim(GuestNames.GLName) COLLATE NOCASE, trim(GuestNames.GSuffix) COLLATE NOCASE, "
+                                           "trim(GuestNames.GFName) COLLATE NOCASE"));
+}
+
+void RptRSVP::reportStart()
+{
+    standardStart();
+    Section &party = *section(QStringLiteral("ghPartyName"));
+    PartyBlock::fillOnFormat(*this, party, dateFormat(), timeFormat());
+    GuestReports::appendFormat(party, [this] { formatParty(); });
+    m_side = rsvpSideConnection(dataControl().connectionString);
+    m_category = GuestReports::categoryCondition(sqlWhere());
+    dataControl().source = statement(sqlWhere());
+}
+
+void RptRSVP::reportEnd()
+{
+    m_side.reset();
+}
+
+// The party's counts, and its invited guests by household, read once for the party.
+void RptRSVP::formatParty()
+{
+    if (!hasRows())
+        return;
+    const qint64 partyId = fieldValue(QStringLiteral("PartyID")).toLongLong();
+    GuestReports::showAnswerCounts(*section(QStringLiteral("ghPartyName")),
+                                   GuestReports::answerCounts(*m_side, partyId, m_category));
+    const Recordset guests = m_side->query(
+        QStringLiteral("SELECT GuestNames.GroupID, GuestNames.GLName, GuestNames.GFName, Invitees.Attending "
+                       "FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
+                       "WHERE Invitees.PartyID = ? "
+                       "ORDER BY GuestNames.GroupID, GuestNames.GLName, GuestNames.Type, GuestNames.Age, GuestNames.GuestID"),
+        {partyId});
+    m_members.clear();
+    for (const QVariantList &guest : guests.rows()) {
+        auto &household = m_members[guest.at(0).toLongLong()];
+        household.first.append({guest.at(1).toString(), guest.at(2).toString()});
+        if (guest.at(3).toLongLong() != 0)
+            ++household.second;
+    }
+}
+
+void RptRSVP::formatHousehold()
+{
+    if (!hasRows())
+        return;
+    const auto household = m_members.value(fieldValue(QStringLiteral("GroupID")).toLongLong());
+    control<Field>(QStringLiteral("txtNames"))->setText(GuestReports::namesText(household.first));
+    control<Field>(QStringLiteral("txtNumber"))->setText(QString::number(household.second));
+}
+
+// ---- the detailed report
+
+RptRSVPDetail::RptRSVPDetail()
+    : ContractReport(QStringLiteral("rptRSVPDetail"), ReportDefinitions::properties(QStringLiteral("rptRSVPDetail")), false)
+{
+    using FinanceReports::addHeading;
+    documentNameText = QStringLiteral("Gift Report");
+    addTitles(pageHeader());
+    addStandardFooter();
+
+    const Group party = addGroup(QStringLiteral("ghPartyName"), QStringLiteral("gfPartyName"), QStringLiteral("PartyID"));
+    party.header->height = 1590;
+    rsvpPartyBlock(*party.header, 5565, 6705, 8610);
+
+    const Group headings = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"));
+    headings.header->height = 450;
+    headings.footer->height = 360;
+    addHeading(*headings.header, QStringLiteral("lblLastName"), QStringLiteral("Last Name"), 90, 90, 2115);
+    addHeading(*headings.header, QStringLiteral("lblRSVPd"), QStringLiteral("RSVPd"), 2250, 90, 900);
+    addHeading(*headings.header, QStringLiteral("lblNote"), QStringLiteral("RSVP Note / Attendance"), 3420, 90, 4680);
+    addHeading(*headings.header, QStringLiteral("lblCategory"), QStringLiteral("Category"), 8190, 90, 2430);
+
+    // One line per household within its party: the invitation's own key names the pair.
+    const Group household = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"), QStringLiteral("PartyGroupID"));
+    household.header->height = 285;
+    FinanceReports::addText(*household.header, QStringLiteral("txtLName"), QStringLiteral("Name"), 90, 0, 2115);
+    rsvpCheckBox(*household.header, QStringLiteral("chkRSVP"), QStringLiteral("RSVPd"), 2745, 0, 375);
+    FinanceReports::addText(*household.header, QStringLiteral("txtGNote"), QStringLiteral("RSVPNote"), 3420, 0, 4680);
+    FinanceReports::addText(*household.header, QStringLiteral("txtCategory"), QStringLiteral("Category"), 8190, 0, 2430);
+
+    detail().height = 588;
+    rsvpCheckBox(detail(), QStringLiteral("chkAttendeesName"), QStringLiteral("Attending"), 3420, 0, 4680);
+    auto *members = detail().add<Engine::SubReport>(QStringLiteral("srptMembers"));
+    members->left = 3360;
+    members->top = 252;
+    members->width = 4704;
+    members->height = 252;
+    auto sub = std::make_unique<SrptRSVPDetail>();
+    m_members = sub.get();
+    members->setReport(std::move(sub));
+    detail().onFormat = [this] { formatHousehold(); };
+}
+
+QString RptRSVPDetail::statement(const QString &sqlWhere, const QString &sqlOrderBy)
+{
+    const QString callerSort = GuestReports::sortColumns(sqlOrderBy);
+    return composeQuery(QStringLiteral("SELECT PartyDetails.PartyID, PartyDetails.PartyGroupID, Parties.PartyName, Parties.GivenBy, "
+                                       "Parties.Date, Parties.Time, Parties.Address, Parties.City, Parties.State, Parties.PostalCode, "
+                                       "Parties.Notes, GroupIDs.GroupID, GroupIDs.Category, "
+                                       "GuestNames.GLName || ' ' || GuestNames.GSuffix AS Name, PartyDetails.RSVPd, "
+                                       "PartyDetails.RSVPNote, ")
+                            + rsvpFullName + QStringLiteral(", Invitees.Attending ") + rsvpFrom,
+                        sqlWhere, QStringLiteral("Invitees.[Primary] = -1"),
+                        QStringLiteral("ORDER BY ") + GuestReports::partyOrder()
+                            + (callerSort.isEmpty() ? QString() : QStringLiteral(", ") + callerSort));
+}
+
+void RptRSVPDetail::reportStart()
+{
+    standardStart();
+    Section &party = *section(QStringLiteral("ghPartyName"));
+    PartyBlock::fillOnFormat(*this, party, dateFormat(), timeFormat());
+    GuestReports::appendFormat(party, [this] { formatParty(); });
+    m_side = rsvpSideConnection(dataControl().connectionString);
+    m_category = GuestReports::categoryCondition(sqlWhere());
+    [[maybe_unused]] bool declared = m_members->setProperty(QStringLiteral("ConnectionString"), dataControl().connectionString);
+    declared = m_members->setProperty(QStringLiteral("SQLWhere"), sqlWhere());
+    // Every listed household's other guests in one read, handed to the sub-report household by household.
+    m_others = m_side->query(SrptRSVPDetail::statement(sqlWhere(), QStringLiteral("Invitees.[Primary] = 0")));
+    m_othersOf.clear();
+    for (const QVariantList &guest : m_others.rows())
+        m_othersOf[{guest.at(0).toLongLong(), guest.at(1).toLongLong()}] << guest;
+    dataControl().source = statement(sqlWhere(), sqlOrderBy());
+}
+
+void RptRSVPDetail::reportEnd()
+{
+    m_side.reset();
+}
+
+void RptRSVPDetail::formatParty()
+{
+    if (!hasRows())
+        return;
+    GuestReports::showAnswerCounts(*section(QStringLiteral("ghPartyName")),
+                                   GuestReports::answerCounts(*m_side, fieldValue(QStringLiteral("PartyID")).toLongLong(), m_category));
+}
+
+void RptRSVPDetail::formatHousehold()
+{
+    if (!hasRows())
+        return;
+    control<CheckBox>(QStringLiteral("chkAttendeesName"))->caption = fieldValue(QStringLiteral("FullName")).toString();
+    const qint64 partyId = fieldValue(QStringLiteral("PartyID")).toLongLong();
+    const qint64 groupId = fieldValue(QStringLiteral("GroupID")).toLongLong();
+    [[maybe_unused]] bool declared = m_members->setProperty(QStringLiteral("GroupID"), groupId);
+    declared = m_members->setProperty(QStringLiteral("PartyID"), partyId);
+    m_members->useRows(Recordset(m_others.fields(), m_othersOf.value({partyId, groupId})));
+}
+
+// ---- the other guests of a household
+
+SrptRSVPDetail::SrptRSVPDetail()
+    : ContractReport(QStringLiteral("srptRSVPDetail"),
+                     {QStringLiteral("ConnectionString"), QStringLiteral("SQLWhere"), QStringLiteral("SQLOrderBy"),
+                      QStringLiteral("PartyID"), QStringLiteral("GroupID")},
+                     false)
+{
+    detail().height = 330;
+    rsvpCheckBox(detail(), QStringLiteral("chkAttending"), QStringLiteral("Attending"), 63, 45, 3864, 252);
+    detail().onFormat = [this] {
+        if (hasRows())
+            control<CheckBox>(QStringLiteral("chkAttending"))->caption = fieldValue(QStringLiteral("FullName")).toString();
+    };
+}
+
+QString SrptRSVPDetail::statement(const QString &sqlWhere, const QString &condition)
+{
+    return composeQuery(QStringLiteral("SELECT Invitees.PartyID AS PartyID, GuestNames.GroupID AS GroupID, PartyDetails.RSVPd, ")
+                            + rsvpFullName + QStringLiteral(", Invitees.Attending ") + rsvpFrom,
+                        sqlWhere, condition,
+                        QStringLiteral("ORDER BY Invitees.PartyID, GuestNames.GroupID, GuestNames.Type, GuestNames.GuestID"));
+}
+
+void SrptRSVPDetail::useRows(const Recordset &rows)
+{
+    dataControl().setRecordset(rows);
+    m_given = true;
+}
+
+void SrptRSVPDetail::reportStart()
+{
+    if (m_given)
+        return;
+    Connection connection(dataControl().connectionString);
+    FinanceReports::requireOpen(connection);
+    dataControl().setRecordset(connection.query(
+        statement(sqlWhere(), QStringLiteral("GuestNames.GroupID = ? and Invitees.PartyID = ? and Invitees.[Primary] = 0")),
+        {property(QStringLiteral("GroupID")).toLongLong(), property(QStringLiteral("PartyID")).toLongLong()}));
+}

@@ -1,0 +1,403 @@
+// The guest reports (answers, menus, party figures) run by the factory's names with the report
+// catalogue's properties over a small fixture of households invited to two parties, read from the
+// page model, from their exports and, end to end, from a PDF.
+
+#include "fixtures.h"
+
+#include "app/module3.h"
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/printer.h"
+#include "report_ui/reportexport.h"
+#include "reportdoc/renderer.h"
+#include "reports_lib/guestreports.h"
+#include "reports_lib/report.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using GuestNamePairs = QList<QPair<QString, QString>>;
+
+// Households over two parties (and a third without invitations):
+//   Smith   "Mom's side"  John (head, primary), Jane (declined at the bat mitzvah), Mary Jones (child);
+//                         at the bat mitzvah answered, at the kiddush not
+//   Smith   "Family"      Sam (head), sara smith (significant other, the primary); bat mitzvah, both come
+//   O'Brien ""            Dan (head), his Guest Of placeholder; bat mitzvah unanswered, kiddush both come
+//   Cohen   "Friends"     David, written in Hebrew; kiddush, comes
+//   Adler   Null          Zoe (child); kiddush, unanswered
+// Menus: the bat mitzvah offers Chicken twice and Fish, the kiddush Pasta.
+struct GuestReportsDb
+{
+    TestDatabase fixture;
+    CDBConnection db;
+    Connection &c = db.DBConnection();
+    FakePrinterBackend printers;
+    qint64 batMitzvah = 0;
+    qint64 kiddush = 0;
+    qint64 emptyParty = 0;
+
+    GuestReportsDb()
+    {
+        printers.addPrinter({QStringLiteral("Letter printer"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
+        batMitzvah = party(QStringLiteral("Noa's Bat Mitzvah"), QStringLiteral("2027-05-01 00:00:00"), QStringLiteral("1899-12-30 18:30:00"));
+        kiddush = party(QStringLiteral("Kiddush"), QStringLiteral("2027-05-02 00:00:00"), QStringLiteral("1899-12-30 10:00:00"));
+        emptyParty = party(QStringLiteral("Brunch"), QStringLiteral("2027-05-03 00:00:00"), QVariant());
+        const qint64 chicken = menu(batMitzvah, QStringLiteral("Chicken"));
+        const qint64 fish = menu(batMitzvah, QStringLiteral("Fish"));
+        const qint64 chickenAgain = menu(batMitzvah, QStringLiteral("Chicken"));
+        const qint64 pasta = menu(kiddush, QStringLiteral("Pasta"));
+
+        const qint64 smiths = household(QStringLiteral("Mom's side"));
+        const qint64 john = guest(smiths, 0, QStringLiteral("John"), QStringLiteral("Smith"), 45);
+        const qint64 jane = guest(smiths, 1, QStringLiteral("Jane"), QStringLiteral("Smith"), 43);
+        const qint64 mary = guest(smiths, 2, QStringLiteral("Mary"), QStringLiteral("Jones"), 10);
+        invitation(batMitzvah, smiths, true, QStringLiteral("Can't wait"));
+        invite(batMitzvah, john, true, true, chicken);
+        invite(batMitzvah, jane, false, false, fish);
+        invite(batMitzvah, mary, false, true, chickenAgain);
+        invitation(kiddush, smiths, false);
+        for (qint64 g : {john, jane, mary})
+            invite(kiddush, g, g == john, false);
+
+        const qint64 family = household(QStringLiteral("Family"));
+        const qint64 sam = guest(family, 0, QStringLiteral("Sam"), QStringLiteral("Smith"), 30);
+        const qint64 sara = guest(family, 1, QStringLiteral("sara"), QStringLiteral("smith"), 29);
+        invitation(batMitzvah, family, true);
+        invite(batMitzvah, sam, false, true, fish);
+        invite(batMitzvah, sara, true, true);
+
+        const qint64 obriens = household(QStringLiteral(""));
+        const qint64 dan = guest(obriens, 0, QStringLiteral("Dan"), QStringLiteral("O'Brien"), 50);
+        const qint64 guestOf = guest(obriens, 1, QStringLiteral("Guest"), QStringLiteral("O'Brien"), QVariant(), true);
+        invitation(batMitzvah, obriens, false);
+        invite(batMitzvah, dan, true, false);
+        invite(batMitzvah, guestOf, false, false);
+        invitation(kiddush, obriens, true);
+        invite(kiddush, dan, true, true, chicken); // a choice from the other party's menu
+        invite(kiddush, guestOf, false, true, pasta);
+
+        const qint64 cohens = household(QStringLiteral("Friends"));
+        const qint64 david = guest(cohens, 0, QStringLiteral("דוד"), QStringLiteral("כהן"), 60);
+        invitation(kiddush, cohens, true);
+        invite(kiddush, david, true, true, pasta);
+
+        const qint64 adlers = household(QVariant());
+        const qint64 zoe = guest(adlers, 2, QStringLiteral("Zoe"), QStringLiteral("Adler"), 8);
+        invitation(kiddush, adlers, false);
+        invite(kiddush, zoe, true, false);
+    }
+
+    qint64 party(const QString &name, const QVariant &date, const QVariant &time)
+    {
+        c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, GivenBy, [Date], [Time], Address, City, State, PostalCode, "
+                                 "Notes, Style, FoodService, MenuSelectionRequired) VALUES (13, ?, 'The Levys', ?, ?, '12 Elm Street', "
+                                 "' Newton ', 'MA', NULL, 'Kosher', 'Formal', 'Buffet', -1)"),
+                  {name, date, time});
+        return c.lastInsertId();
+    }
+    qint64 menu(qint64 partyId, const QString &item)
+    {
+        c.execute(QStringLiteral("INSERT INTO Menu (PartyID, MenuItem) VALUES (?, ?)"), {partyId, item});
+        return c.lastInsertId();
+    }
+    qint64 household(const QVariant &category)
+    {
+        c.execute(QStringLiteral("INSERT INTO GroupIDs (Category) VALUES (?)"), {category});
+        return c.lastInsertId();
+    }
+    qint64 guest(qint64 group, int type, const QString &first, const QString &last, const QVariant &age, bool guestOf = false)
+    {
+        c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GuestOf, GFName, GLName, Age) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {group, type, guestOf ? -1 : 0, first, last, age});
+        return c.lastInsertId();
+    }
+    void invitation(qint64 partyId, qint64 group, bool answered, const QString &note = QString())
+    {
+        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, RSVPd, RSVPNote) VALUES (?, ?, ?, ?)"),
+                  {partyId, group, answered ? -1 : 0, note});
+    }
+    void invite(qint64 partyId, qint64 guestId, bool primary, bool attending, const QVariant &menuId = QVariant())
+    {
+        c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary], Attending, MenuID) VALUES (?, ?, ?, ?, ?)"),
+                  {partyId, guestId, primary ? -1 : 0, attending ? -1 : 0, menuId});
+    }
+
+    // The report of a catalogue entry, configured in the catalogue's order.
+    std::unique_ptr<IReportObject> report(const QString &name, const QString &sqlWhere, const QString &sqlOrderBy = QString())
+    {
+        ::Report factory;
+        std::unique_ptr<IReportObject> object = factory.GetNewReport(name);
+        if (!object)
+            qFatal("No report %s", qPrintable(name));
+        const QList<QPair<QString, QVariant>> properties = {{QStringLiteral("TimeFormat"), QStringLiteral("h:nn AP")},
+                                                            {QStringLiteral("DateFormat"), QStringLiteral("mm/dd/yyyy")},
+                                                            {QStringLiteral("ConnectionString"), fixture.databasePath()},
+                                                            {QStringLiteral("SQLWhere"), sqlWhere},
+                                                            {QStringLiteral("SQLOrderBy"), sqlOrderBy},
+                                                            {QStringLiteral("Criteria"), QStringLiteral("Fixture criteria")},
+                                                            {QStringLiteral("ReportName"), name}};
+        for (const auto &property : properties) {
+            if (!object->setProperty(property.first, property.second))
+                qFatal("No property %s", qPrintable(property.first));
+        }
+        object->setPrinter(ReportPrinter(printers));
+        return object;
+    }
+};
+
+// The document as pdftotext -layout reads it back.
+QString guestReportsPdfText(const ReportDoc::Document &document)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("report.pdf"));
+    if (!ReportDoc::writePdf(document, pdf).isEmpty())
+        return QString();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The numbers that follow a caption in the text, in order (one per party block).
+QList<int> guestReportsFigures(const QString &text, const QString &caption)
+{
+    QList<int> figures;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QRegularExpression::escape(caption) + QStringLiteral("\\s+(\\d+)")).globalMatch(text);
+    while (it.hasNext())
+        figures << it.next().captured(1).toInt();
+    return figures;
+}
+
+// Whether a line of the text holds the parts in this order, separated by blanks.
+bool guestReportsHasLine(const QString &text, const QStringList &parts)
+{
+    QStringList escaped;
+    for (const QString &part : parts)
+        escaped << QRegularExpression::escape(part);
+    return QRegularExpression(QStringLiteral("^.*") + escaped.join(QStringLiteral("\\s+(?:.*\\s)?")), QRegularExpression::MultilineOption)
+        .match(text)
+        .hasMatch();
+}
+
+} // namespace
+
+class GuestReportsTest : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<FixedLocalePatterns> m_patterns;
+    std::unique_ptr<GuestReportsDb> m_db;
+
+    // The report's PDF text; fails the test when the run fails.
+    QString pdfOf(IReportObject &report)
+    {
+        if (!report.run())
+            return QStringLiteral("run failed: ") + report.errorText();
+        return guestReportsPdfText(report.document());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils (pdftotext) is not installed");
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_patterns = std::make_unique<FixedLocalePatterns>(QStringList{QStringLiteral("dd/MM/yyyy")},
+                                                           QStringList{QStringLiteral("HH:mm:ss")});
+        LocalePatterns::install(m_patterns.get());
+        m_db = std::make_unique<GuestReportsDb>();
+    }
+    void cleanupTestCase()
+    {
+        m_db.reset();
+        LocalePatterns::install(nullptr);
+    }
+
+    // ---- shared pieces
+
+    void namesText_data()
+    {
+        QTest::addColumn<GuestNamePairs>("guests");
+        QTest::addColumn<QString>("expected");
+        using Names = GuestNamePairs;
+        QTest::newRow("by last name") << Names{{"Jones", "Mary"}, {"Smith", "John"}, {"Smith", "Jane"}}
+                                      << "Jones: Mary\r\nSmith: John, Jane";
+        QTest::newRow("letter case makes a new line") << Names{{"Smith", "Sam"}, {"smith", "sara"}} << "Smith: Sam\r\nsmith: sara";
+        QTest::newRow("one guest") << Names{{"O'Brien", "Dan"}} << "O'Brien: Dan";
+        QTest::newRow("empty names") << Names{{"", ""}, {"", "Al"}} << ": , Al";
+        QTest::newRow("nobody") << Names{} << "";
+    }
+    void namesText()
+    {
+        QFETCH(GuestNamePairs, guests);
+        QFETCH(QString, expected);
+        QCOMPARE(GuestReports::namesText(guests), expected);
+    }
+
+    void categoryCondition_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("empty filter") << "" << false << "";
+        QTest::newRow("no category") << " Where Parties.PartyID = 3 " << false << "";
+        QTest::newRow("last") << " Where Parties.PartyID = 3 and Category = 'Family' " << true << "Family";
+        QTest::newRow("followed by another condition")
+            << " Where Category = 'Mom''s side' and PartyDetails.RSVPd = -1 " << true << "Mom's side";
+        QTest::newRow("after another quoted value")
+            << " Where Parties.PartyName = 'Category = ''x''' and GroupIDs.Category = 'Friends' " << true << "Friends";
+        QTest::newRow("any letter case") << " where category='Work' " << true << "Work";
+        QTest::newRow("another table's category") << " Where GuestPartyAttendance.Category = 'Family' " << false << "";
+        QTest::newRow("another comparison") << " Where Category <> 'Family' " << false << "";
+        QTest::newRow("an empty category") << " Where Category = '' " << true << "";
+    }
+    void categoryCondition()
+    {
+        QFETCH(QString, filter);
+        QFETCH(bool, found);
+        QFETCH(QString, category);
+        const std::optional<QString> condition = GuestReports::categoryCondition(filter);
+        QCOMPARE(condition.has_value(), found);
+        if (found)
+            QCOMPARE(*condition, category);
+    }
+
+    void displayName_data()
+    {
+        QTest::addColumn<QVariantList>("parts");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("all") << QVariantList{"Dr.", "Ann", "Lee", "Jr."} << "Dr. Ann Lee Jr.";
+        QTest::newRow("empty and null left out") << QVariantList{"", "Ann", QVariant(), "III"} << "Ann III";
+        QTest::newRow("nothing") << QVariantList{"", "", "", QVariant()} << "";
+    }
+    void displayName()
+    {
+        QFETCH(QVariantList, parts);
+        QFETCH(QString, expected);
+        QCOMPARE(GuestReports::displayName(parts.at(0), parts.at(1), parts.at(2), parts.at(3)), expected);
+    }
+
+    // ---- the one-line RSVP report
+
+    // An empty filter covers both invited parties, one header each, in date order; the names of a
+    // household by last name, letter case telling names apart; the counts of the whole party.
+    void rsvpEmptyFilter()
+    {
+        auto report = m_db->report(QStringLiteral("RSVPs - One-line"), QString());
+        const QString text = pdfOf(*report);
+        QCOMPARE(text.count(QLatin1String("Given By:")), 2);
+        QVERIFY2(text.indexOf(QLatin1String("05/01/2027")) < text.indexOf(QLatin1String("05/02/2027")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("05/03/2027")), qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"6:30 PM"}), qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"Jones: Mary", "2", "Can't wait", "Mom's side"}), qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"Smith: John, Jane"}), qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"Smith: Sam", "2", "Family"}), qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"smith: sara"}), qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"O'Brien: Dan, Guest", "0"}), qPrintable(text));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Invitations:")), (QList<int>{3, 4}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# RSVPs:")), (QList<int>{2, 2}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Invitees:")), (QList<int>{7, 7}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Attendees:")), (QList<int>{4, 3}));
+        // the household written in Hebrew, on the page model
+        QVERIFY(Fixture::find(report->document(), QStringLiteral("כהן: דוד")));
+    }
+
+    // The counts cover the filter's category wherever it stands in the filter.
+    void rsvpCountsOfCategory_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QList<int>>("counts"); // invitations, RSVPs, invitees, attendees of the first party
+        QTest::addColumn<int>("parties");
+        QTest::newRow("no category") << QStringLiteral(" Where Parties.PartyID = %1 ") << QList<int>{3, 2, 7, 4} << 1;
+        QTest::newRow("category followed by another condition")
+            << QStringLiteral(" Where Category = 'Mom''s side' and Parties.PartyID = %1 ") << QList<int>{1, 1, 3, 2} << 1;
+        QTest::newRow("category last") << QStringLiteral(" Where Parties.PartyID = %1 and GroupIDs.Category = 'Family' ")
+                                       << QList<int>{1, 1, 2, 2} << 1;
+    }
+    void rsvpCountsOfCategory()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QList<int>, counts);
+        QFETCH(int, parties);
+        auto report = m_db->report(QStringLiteral("RSVPs - One-line"), filter.arg(m_db->batMitzvah));
+        const QString text = pdfOf(*report);
+        QCOMPARE(text.count(QLatin1String("Given By:")), parties);
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Invitations:")).value(0), counts[0]);
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# RSVPs:")).value(0), counts[1]);
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Invitees:")).value(0), counts[2]);
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Attendees:")).value(0), counts[3]);
+    }
+
+    // ---- the detailed RSVP report
+
+    // A household invited to both parties, filtered by its category only, lists its other guests
+    // once per party, after its primary invitee.
+    void rsvpDetailByCategory()
+    {
+        auto report = m_db->report(QStringLiteral("RSVPs - Detailed"), QStringLiteral(" Where Category = 'Mom''s side' "),
+                                   QStringLiteral("ORDER BY Name"));
+        const QString text = pdfOf(*report);
+        QCOMPARE(text.count(QLatin1String("Given By:")), 2);
+        for (const char *name : {"John Smith", "Jane Smith", "Mary Jones"})
+            QCOMPARE(text.count(QLatin1String(name)), 2);
+        const qsizetype john = text.indexOf(QLatin1String("John Smith"));
+        const qsizetype jane = text.indexOf(QLatin1String("Jane Smith"));
+        const qsizetype mary = text.indexOf(QLatin1String("Mary Jones"));
+        QVERIFY2(john < jane && jane < mary, qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"Smith", "Can't wait", "Mom's side"}), qPrintable(text));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Invitations:")), (QList<int>{1, 1}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Attendees:")), (QList<int>{2, 0}));
+    }
+
+    // Every party's households; the primary invitee's box first whatever its type; boxes keep
+    // their ticks in the text and spreadsheet exports.
+    void rsvpDetailEmptyFilter()
+    {
+        auto report = m_db->report(QStringLiteral("RSVPs - Detailed"), QString());
+        const QString text = pdfOf(*report);
+        QCOMPARE(text.count(QLatin1String("Given By:")), 2);
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Attendees:")), (QList<int>{4, 3}));
+        const qsizetype sara = text.indexOf(QLatin1String("sara smith"));
+        const qsizetype sam = text.indexOf(QLatin1String("Sam Smith"));
+        QVERIFY2(sara >= 0 && sara < sam, qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("Guest O'Brien")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("Zoe Adler")), qPrintable(text));
+
+        const QString exported = ReportExport::textOf(report->document(), {});
+        for (const char *attending : {"John Smith", "Mary Jones", "sara smith", "Sam Smith", "Guest O'Brien"})
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\s*X\\s+") + QLatin1String(attending), QRegularExpression::MultilineOption)
+                         .match(exported)
+                         .hasMatch(),
+                     qPrintable(exported));
+        for (const char *absent : {"Jane Smith", "Zoe Adler"})
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\s*") + QLatin1String(absent), QRegularExpression::MultilineOption)
+                         .match(exported)
+                         .hasMatch(),
+                     qPrintable(exported));
+
+        QTemporaryDir out;
+        const QString xlsx = out.filePath(QStringLiteral("rsvp.xlsx"));
+        QCOMPARE(ReportExport::writeXlsx(report->document(), xlsx), QString());
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+        unzip.waitForFinished(60000);
+        // ticked: four answered households, and four attending guests at one party and three at the other
+        QCOMPARE(QString::fromUtf8(unzip.readAllStandardOutput()).count(QStringLiteral("t=\"b\"><v>1</v>")), 4 + 4 + 3);
+    }
+};
+
+QTEST_MAIN(GuestReportsTest)
+
+#include "tst_guestreports.moc"
