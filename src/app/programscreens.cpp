@@ -4,6 +4,7 @@
 #include "contacts/contactsscreens.h"
 #include "contacts/importscreen.h"
 #include "events/frmevents.h"
+#include "gifts_cards/frmgifts.h"
 #include "home/frmoverview.h"
 #include "home/frmviewoptions.h"
 #include "invitations/frminvite.h"
@@ -19,6 +20,7 @@ void registerProgramScreens()
     registerBudgetScreens();
     registerHomeScreens();
     registerInvitationScreens();
+    registerGiftsCardsScreens();
     registerReportScreens();
     MailingScreens::setViewOptionsDialog([](qint32 kind) { return frmViewOptions::SetOptions(kind); });
 }

@@ -6,6 +6,7 @@
 #include "budget/budgetfixture.h"
 #include "contacts/guestsfixture.h"
 #include "events/screenfixture.h"
+#include "gifts_cards/giftsfixture.h"
 #include "home/overviewfixture.h"
 #include "invitations/invitationsfixture.h"
 #include "mailing/mailingfixture.h"
@@ -793,6 +794,64 @@ bool reportsScreen(const QString &file)
     return saved;
 }
 
+// The gifts received for a Bar Mitzvah: a household with its check, received and thanked for,
+// and its gift items.
+bool giftsReceived(const QString &file)
+{
+    GiftsDb f;
+    const qint32 bar = f.giftsEvent(QStringLiteral("Ari's Bar Mitzvah"));
+    const char *const families[][3] = {{"Miriam", "Katz", "Jonah"}, {"Adam", "Stone", "Eve"}, {"Ben", "Levi", ""}};
+    qint32 first = 0;
+    for (const auto &names : families) {
+        const qint32 g = f.household({}, QStringLiteral("Friends"));
+        const qint32 head = f.person(g, 0, QStringLiteral("Mr."), QString::fromLatin1(names[0]), QString::fromLatin1(names[1]));
+        f.invite(bar, head, true);
+        if (*names[2])
+            f.invite(bar, f.person(g, 1, QStringLiteral("Mrs."), QString::fromLatin1(names[2]), QString::fromLatin1(names[1])));
+        if (!first)
+            first = f.partyGroup(bar, g);
+    }
+    f.c.execute(QStringLiteral("UPDATE PartyDetails SET GReceived = -1, GDateReceived = '2026-11-02 00:00:00', GThankYou = -1, "
+                               "GDateThankYou = '2026-11-20 00:00:00', MonetaryGift = 1800000, GNote = 'A lovely card from Jonah.' "
+                               "WHERE PartyGroupID = ?"),
+                {first});
+    f.c.execute(QStringLiteral("INSERT INTO OtherGifts (PartyGroupID, Item, Manufacturer, Description, Qty, ReturnQty, Store) "
+                               "VALUES (?, 'Kiddush cup', 'Hazorfim', 'sterling silver', 1, 0, 'Judaica House'), "
+                               "(?, 'Tallit bag', NULL, 'embroidered', 1, 0, NULL)"),
+                {first, first});
+    CurrentContext::instance()->setEventID(bar);
+    f.open<frmGifts>("btnGiftsReceived");
+    f.window->resize(1280, 860);
+    settle();
+    return f.window->grab().save(file);
+}
+
+// The thank-you gifts of a Bar Mitzvah's honoured guests.
+bool thankYouGifts(const QString &file)
+{
+    GiftsDb f;
+    const qint32 bar = f.giftsEvent(QStringLiteral("Ari's Bar Mitzvah"));
+    const char *const guests[][2] = {{"Miriam", "Katz"}, {"Adam", "Stone"}, {"Ben", "Levi"}};
+    qint32 first = 0;
+    for (const auto &names : guests) {
+        const qint32 g = f.household({}, QStringLiteral("Family"));
+        const qint32 guest = f.person(g, 0, QString(), QString::fromLatin1(names[0]), QString::fromLatin1(names[1]));
+        f.partyGroup(bar, g);
+        f.c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, RoleID) VALUES (?, ?, 1)"), {bar, guest});
+        if (!first)
+            first = guest;
+    }
+    f.c.execute(QStringLiteral("INSERT INTO ThankyouGifts (PartyID, GuestID, Item, Description, Manufacturer, Qty, UnitPrice) "
+                               "VALUES (?, ?, 'Candlesticks', 'brass, pair', 'Hazorfim', 1, 450000), "
+                               "(?, ?, 'Flowers', 'table arrangement', NULL, 2, 350000)"),
+                {bar, first, bar, first});
+    CurrentContext::instance()->setEventID(bar);
+    f.open<frmGiftsGiven>("btnGiftsGiven");
+    f.window->resize(1280, 860);
+    settle();
+    return f.window->grab().save(file);
+}
+
 struct Scene
 {
     const char *file;
@@ -803,6 +862,8 @@ const Scene scenes[] = {
     {"family-and-friends.png", familyAndFriends},
     {"events-screen.png", eventsScreen},
     {"invitation-screen.png", invitationScreen},
+    {"gifts-received.png", giftsReceived},
+    {"thank-you-gifts.png", thankYouGifts},
     {"home-page.png", homePage},
     {"tasks-screen.png", tasksScreen},
     {"monthly-calendar.png", monthlyCalendar},

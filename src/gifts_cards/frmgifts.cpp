@@ -1,0 +1,473 @@
+#include "gifts_cards/frmgifts.h"
+
+#include "app/currentcontext.h"
+#include "app/dateeditors.h"
+#include "app/module1_lists.h"
+#include "app/saveonleaving.h"
+#include "gifts_cards/frmgiftsgiven.h"
+#include "gifts_cards/giftsgrids.h"
+#include "gifts_cards/giftsstore.h"
+#include "home/frmviewoptions.h"
+#include "names/module1_names.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString giftsDateMessage = QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.");
+
+QString giftsMoneyText(const std::optional<Money> &amount)
+{
+    return amount ? amount->toCurrencyString(QLocale()) : QString();
+}
+
+} // namespace
+
+void registerGiftsCardsScreens()
+{
+    ChildScreens::setFactory(QStringLiteral("frmGifts"), [] { return new frmGifts; });
+    ChildScreens::setFactory(QStringLiteral("frmGiftsGiven"), [] { return new frmGiftsGiven; });
+}
+
+frmGifts::frmGifts(QWidget *parent) : ChildScreen(QStringLiteral("frmGifts"), parent)
+{
+    setWindowTitle(QStringLiteral("Gifts Received"));
+    if (CurrentContext *context = CurrentContext::instance()) {
+        m_dateFormat = context->DateFormat();
+        m_timeFormat = context->TimeFormat();
+        m_gridTimeFormat = context->GridTimeFormat();
+    }
+    buildUi();
+    watchFields();
+}
+
+frmGifts::~frmGifts() = default;
+
+void frmGifts::setDateFormat(const QString &value)
+{
+    m_dateFormat = value;
+    for (DateField *field : dtmGifts)
+        field->setDisplayFormat(value);
+}
+
+void frmGifts::buildUi()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *header = new QHBoxLayout;
+    addHeader(layout, this, QStringLiteral("Gifts Received for the:"));
+    cboParties = new QComboBox(this);
+    cboParties->setObjectName(QStringLiteral("cboParties"));
+    cboParties->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboParties->setMinimumContentsLength(28);
+    header->addWidget(cboParties, 1);
+    lblViewOptions = new QLabel(QStringLiteral("<a href=\"#\"><b>Options</b></a>"), this);
+    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
+    lblViewOptions->setCursor(Qt::PointingHandCursor);
+    lblViewOptions->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    header->addWidget(lblViewOptions);
+    layout->addLayout(header);
+
+    auto *body = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    auto *inviteesCaption = new QLabel(QStringLiteral("Invited Guests:"), this);
+    lstInvitees = new QListWidget(this);
+    lstInvitees->setObjectName(QStringLiteral("lstInvitees"));
+    lstInvitees->setSortingEnabled(true);
+    inviteesCaption->setBuddy(lstInvitees);
+    left->addWidget(inviteesCaption);
+    left->addWidget(lstInvitees, 1);
+    body->addLayout(left, 1);
+
+    auto *right = new QVBoxLayout;
+    auto *givenBy = new QHBoxLayout;
+    givenBy->addWidget(new QLabel(QStringLiteral("Gift Given by..."), this));
+    lblInvitees = new QLabel(this);
+    lblInvitees->setObjectName(QStringLiteral("lblInvitees"));
+    lblInvitees->setFrameShape(QFrame::Box);
+    lblInvitees->setWordWrap(true);
+    givenBy->addWidget(lblInvitees, 1);
+    right->addLayout(givenBy);
+
+    auto *marks = new QHBoxLayout;
+    const char *boxes[2] = {"Gift Received?", "Thankyou Sent?"};
+    const char *dates[2] = {"Date Received:", "Date Thankyou Sent:"};
+    for (int i = 0; i < 2; ++i) {
+        chkGifts[i] = new QCheckBox(QString::fromLatin1(boxes[i]), this);
+        chkGifts[i]->setObjectName(QStringLiteral("chkGifts(%1)").arg(i));
+        dtmGifts[i] = new DateField(this);
+        dtmGifts[i]->setObjectName(QStringLiteral("dtmGifts(%1)").arg(i));
+        dtmGifts[i]->setDisplayFormat(m_dateFormat);
+        // A text that is no date stays for the save step, which refuses it with its message.
+        dtmGifts[i]->setRefusesInvalidText(true);
+        auto *caption = new QLabel(QString::fromLatin1(dates[i]), this);
+        caption->setBuddy(dtmGifts[i]);
+        marks->addWidget(chkGifts[i]);
+        marks->addWidget(caption);
+        marks->addWidget(dtmGifts[i]);
+    }
+    right->addLayout(marks);
+
+    szrGifts = new QWidget(this);
+    szrGifts->setObjectName(QStringLiteral("szrGifts"));
+    auto *gifts = new QVBoxLayout(szrGifts);
+    gifts->setContentsMargins(0, 0, 0, 0);
+    auto *money = new QHBoxLayout;
+    auto *moneyCaption = new QLabel(QStringLiteral("Monetary Gift:"), szrGifts);
+    cncMonetaryGift = new QLineEdit(szrGifts);
+    cncMonetaryGift->setObjectName(QStringLiteral("cncMonetaryGift"));
+    cncMonetaryGift->setMaxLength(20);
+    moneyCaption->setBuddy(cncMonetaryGift);
+    money->addWidget(moneyCaption);
+    money->addWidget(cncMonetaryGift);
+    money->addStretch(1);
+    const char *buttons[2] = {"&Add", "&Delete"};
+    for (int i = 0; i < 2; ++i) {
+        cmdButton[i] = new QPushButton(QString::fromLatin1(buttons[i]), szrGifts);
+        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
+        money->addWidget(cmdButton[i]);
+    }
+    gifts->addLayout(money);
+    vsfOtherGifts = new QTableView(szrGifts);
+    vsfOtherGifts->setObjectName(QStringLiteral("vsfOtherGifts"));
+    m_items = new OtherGiftsModel(vsfOtherGifts);
+    m_items->onFailure = [this](const std::exception &error) { reportFailure(error); };
+    vsfOtherGifts->setModel(m_items);
+    m_itemsDelegate = new GiftsTextDelegate(vsfOtherGifts);
+    vsfOtherGifts->setItemDelegate(m_itemsDelegate);
+    vsfOtherGifts->setColumnHidden(OtherGiftsModel::OtherGiftID, true);
+    vsfOtherGifts->setSelectionBehavior(QAbstractItemView::SelectItems);
+    vsfOtherGifts->setSelectionMode(QAbstractItemView::SingleSelection);
+    vsfOtherGifts->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    // The row headers are the narrow selector column.
+    vsfOtherGifts->verticalHeader()->setDefaultSectionSize(vsfOtherGifts->verticalHeader()->defaultSectionSize());
+    gifts->addWidget(vsfOtherGifts, 1);
+    right->addWidget(szrGifts, 2);
+
+    auto *noteCaption = new QLabel(QStringLiteral("Notes:"), this);
+    txtNote = new QPlainTextEdit(this);
+    txtNote->setObjectName(QStringLiteral("txtGift(1)"));
+    txtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtNote->setTabChangesFocus(true);
+    noteCaption->setBuddy(txtNote);
+    right->addWidget(noteCaption);
+    right->addWidget(txtNote, 1);
+    body->addLayout(right, 3);
+    layout->addLayout(body, 1);
+
+    connect(cboParties, &QComboBox::activated, this, [this] { cboParties_Click(); });
+    // Clicks and keyboard moves choose a household alike.
+    connect(lstInvitees, &QListWidget::currentRowChanged, this, [this] { lstInvitees_Click(); });
+    connect(lblViewOptions, &QLabel::linkActivated, this, [this] { lblViewOptions_Click(); });
+    for (int i = 0; i < 2; ++i)
+        connect(chkGifts[i], &QCheckBox::clicked, this, [this, i] { saveBox(i); });
+    connect(cmdButton[0], &QPushButton::clicked, this, [this] { addItem(); });
+    connect(cmdButton[1], &QPushButton::clicked, this, [this] { deleteItem(); });
+}
+
+void frmGifts::watchFields()
+{
+    m_save = new SaveOnLeaving(this);
+    for (int i = 0; i < 2; ++i)
+        m_save->watch(dtmGifts[i], [this, i] { return saveDate(i); });
+    m_save->watch(cncMonetaryGift, [this] { return saveMoney(); });
+    m_save->watch(txtNote, [this] { return saveNote(); });
+}
+
+void frmGifts::Form_Load()
+{
+    BusyCursor busy;
+    m_db = std::make_unique<CDBConnection>();
+    try {
+        Connection &c = m_db->DBConnection();
+        m_itemsDelegate->setChoices(OtherGiftsModel::Manufacturer, GiftsStore::manufacturers(c));
+        m_itemsDelegate->setChoices(OtherGiftsModel::Store, GiftsStore::stores(c));
+        Module1::FillEventCombo(cboParties, 2, 8);
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+    if (cboParties->count() == 0) {
+        LoadInvitees(0);
+        disableAllButPicker();
+    }
+    m_loaded = true;
+}
+
+// No event tracks gifts: only the picker, the header and the Options link stay usable.
+void frmGifts::disableAllButPicker()
+{
+    EnableGiftControls(false);
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child != cboParties && child != lblViewOptions && child->objectName() != QStringLiteral("lblHeader"))
+            child->setEnabled(false);
+    }
+}
+
+void frmGifts::cboParties_Click()
+{
+    if (m_save->isSaving() || !m_save->flush())
+        return;
+    qint32 partyId = 0;
+    if (cboParties->currentIndex() >= 0) {
+        partyId = cboParties->currentData().toInt();
+        if (CurrentContext *context = CurrentContext::instance()) {
+            context->setEventID(partyId);
+            context->setCurrentParty(cboParties->currentText());
+        }
+    }
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->setEnabled(true);
+    LoadInvitees(partyId);
+}
+
+void frmGifts::LoadInvitees(qint32 partyId)
+{
+    BusyCursor busy;
+    m_partyId = partyId;
+    if (CurrentContext *context = CurrentContext::instance())
+        context->setEventID(partyId);
+    QList<GiftsStore::Entry> households;
+    try {
+        if (m_db && partyId != 0)
+            households = GiftsStore::invitedHouseholds(m_db->DBConnection(), partyId);
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+    const QSignalBlocker blocker(lstInvitees);
+    lstInvitees->clear();
+    for (const GiftsStore::Entry &household : households) {
+        auto *item = new QListWidgetItem(household.text);
+        item->setData(Qt::UserRole, household.id);
+        lstInvitees->addItem(item);
+    }
+    if (lstInvitees->count() > 0) {
+        EnableGiftControls(true);
+        lstInvitees->setCurrentRow(0);
+        lstInvitees_Click();
+    } else {
+        EnableGiftControls(false);
+        m_partyGroupId = 0;
+        m_items->clear();
+        lblInvitees->clear();
+    }
+}
+
+void frmGifts::EnableGiftControls(bool enable)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{dtmGifts[0], dtmGifts[1], txtNote, lstInvitees, lblInvitees,
+                                                            cncMonetaryGift, vsfOtherGifts, szrGifts, chkGifts[0], chkGifts[1],
+                                                            cmdButton[0], cmdButton[1]})
+        control->setEnabled(enable);
+    if (!enable) {
+        for (int i = 0; i < 2; ++i) {
+            chkGifts[i]->setChecked(false);
+            dtmGifts[i]->setDate(QDate());
+        }
+        txtNote->setPlainText(QString());
+        lblInvitees->clear();
+        cncMonetaryGift->setText(QStringLiteral("0"));
+        m_storedMoney = cncMonetaryGift->text();
+    }
+}
+
+void frmGifts::lstInvitees_Click()
+{
+    if (m_save->isSaving())
+        return;
+    if (m_save->refusedEditor()) {
+        // The field being left refused its text: the household it belongs to stays chosen.
+        const QSignalBlocker blocker(lstInvitees);
+        for (int row = 0; row < lstInvitees->count(); ++row) {
+            if (lstInvitees->item(row)->data(Qt::UserRole).toLongLong() == m_partyGroupId)
+                lstInvitees->setCurrentRow(row);
+        }
+        m_save->refocus();
+        return;
+    }
+    BusyCursor busy;
+    const QListWidgetItem *item = lstInvitees->currentItem();
+    m_partyGroupId = item ? item->data(Qt::UserRole).toLongLong() : 0;
+    try {
+        if (m_partyGroupId == 0)
+            lblInvitees->clear();
+        else
+            lblInvitees->setText(Module1::GetInvitedGroupNames(qint32(m_partyGroupId), m_db->DBConnection()));
+        showHousehold();
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+}
+
+void frmGifts::showHousehold()
+{
+    Connection &c = m_db->DBConnection();
+    if (const std::optional<GiftsStore::HouseholdGift> gift = GiftsStore::householdGift(c, m_partyGroupId)) {
+        chkGifts[0]->setChecked(gift->received);
+        chkGifts[1]->setChecked(gift->thankYou);
+        dtmGifts[0]->setDate(gift->dateReceived);
+        dtmGifts[1]->setDate(gift->dateThankYou);
+        cncMonetaryGift->setText(giftsMoneyText(gift->monetaryGift));
+        m_storedMoney = cncMonetaryGift->text();
+        txtNote->setPlainText(gift->note);
+    }
+    vsfOtherGifts->setUpdatesEnabled(false);
+    m_items->load(m_partyGroupId == 0 ? nullptr : &c, m_partyGroupId);
+    vsfOtherGifts->resizeColumnsToContents();
+    int common = 0;
+    for (int column = OtherGiftsModel::PartyGroupID; column < OtherGiftsModel::OtherGiftID; ++column)
+        common = std::max(common, vsfOtherGifts->columnWidth(column));
+    for (int column = OtherGiftsModel::PartyGroupID; column < OtherGiftsModel::OtherGiftID; ++column)
+        vsfOtherGifts->setColumnWidth(column, common + 1);
+    vsfOtherGifts->verticalHeader()->setFixedWidth(vsfOtherGifts->horizontalHeader()->height());
+    cmdButton[1]->setEnabled(m_items->rowCount() > 0);
+    if (m_items->rowCount() > 0)
+        vsfOtherGifts->setCurrentIndex(m_items->index(0, OtherGiftsModel::Item));
+    vsfOtherGifts->setUpdatesEnabled(true);
+}
+
+bool frmGifts::saveStep(const std::function<void()> &write)
+{
+    if (!m_db || m_partyGroupId == 0)
+        return true;
+    try {
+        write();
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+    return true;
+}
+
+bool frmGifts::saveBox(int index)
+{
+    return saveStep([&] {
+        if (index == 0)
+            GiftsStore::setReceived(m_db->DBConnection(), m_partyGroupId, chkGifts[0]->isChecked());
+        else
+            GiftsStore::setThankYou(m_db->DBConnection(), m_partyGroupId, chkGifts[1]->isChecked());
+    });
+}
+
+bool frmGifts::saveDate(int index)
+{
+    if (!m_db || m_partyGroupId == 0)
+        return true;
+    if (!dtmGifts[index]->hasValidText()) {
+        Prompts::current().message(giftsDateMessage, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return false;
+    }
+    return saveStep([&] {
+        GiftsStore::setDate(m_db->DBConnection(), m_partyGroupId,
+                            index == 0 ? GiftsStore::GiftDate::Received : GiftsStore::GiftDate::ThankYou, dtmGifts[index]->date());
+    });
+}
+
+bool frmGifts::saveMoney()
+{
+    if (!m_db || m_partyGroupId == 0)
+        return true;
+    const QString text = cncMonetaryGift->text().trimmed();
+    const std::optional<Money> amount = text.isEmpty() ? Money() : Money::parse(text, QLocale());
+    if (!amount) {
+        // Not an amount: the stored one shows again.
+        cncMonetaryGift->setText(m_storedMoney);
+        return true;
+    }
+    return saveStep([&] {
+        if (GiftsStore::setMonetaryGift(m_db->DBConnection(), m_partyGroupId, *amount))
+            chkGifts[0]->setChecked(true);
+        cncMonetaryGift->setText(amount->toCurrencyString(QLocale()));
+        m_storedMoney = cncMonetaryGift->text();
+    });
+}
+
+bool frmGifts::saveNote()
+{
+    return saveStep([&] { GiftsStore::setNote(m_db->DBConnection(), m_partyGroupId, txtNote->toPlainText()); });
+}
+
+void frmGifts::addItem()
+{
+    if (!m_db || m_partyGroupId == 0)
+        return;
+    try {
+        const int row = m_items->addItem();
+        if (row < 0)
+            return;
+        vsfOtherGifts->setCurrentIndex(m_items->index(row, OtherGiftsModel::Item));
+        cmdButton[1]->setEnabled(true);
+        chkGifts[0]->setChecked(true);
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+}
+
+void frmGifts::deleteItem()
+{
+    const QModelIndex current = vsfOtherGifts->currentIndex();
+    if (!current.isValid())
+        return;
+    try {
+        m_items->removeItem(current.row());
+    } catch (const std::exception &error) {
+        reportFailure(error);
+        return;
+    }
+    if (m_items->rowCount() == 0)
+        cmdButton[1]->setEnabled(false);
+    else
+        vsfOtherGifts->setCurrentIndex(m_items->index(m_items->rowCount() - 1, OtherGiftsModel::Item));
+}
+
+void frmGifts::lblViewOptions_Click()
+{
+    cboParties->setFocus();
+    if (!m_save->flush())
+        return;
+    if (!frmViewOptions::SetOptions(2))
+        return;
+    try {
+        Module1::FillEventCombo(cboParties, 2, 8);
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+    if (cboParties->count() == 0) {
+        LoadInvitees(0);
+        disableAllButPicker();
+    }
+}
+
+void frmGifts::reportFailure(const std::exception &error)
+{
+    const auto *db = dynamic_cast<const DbError *>(&error);
+    Prompts::current().message(db ? db->description() : QString::fromStdString(error.what()), Prompts::Buttons::Ok,
+                               Prompts::Icon::Critical);
+}
+
+void frmGifts::closeEvent(QCloseEvent *event)
+{
+    if (m_loaded && !m_save->flush()) {
+        event->ignore();
+        return;
+    }
+    m_items->clear();
+    m_db.reset();
+    m_loaded = false;
+    event->accept();
+}

@@ -1,0 +1,305 @@
+#include "gifts_cards/giftsgrids.h"
+
+#include "platform/connection.h"
+#include "platform/dberror.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+
+namespace {
+
+constexpr int giftsTextLength = 255;
+
+QVariant giftsCellText(const QVariant &value)
+{
+    return value.isNull() ? QVariant(QString()) : value;
+}
+
+} // namespace
+
+// Items of one household.
+
+OtherGiftsModel::OtherGiftsModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void OtherGiftsModel::load(Connection *connection, qint64 partyGroupId)
+{
+    beginResetModel();
+    m_connection = connection;
+    m_partyGroupId = partyGroupId;
+    m_rows.clear();
+    try {
+        if (connection && partyGroupId != 0)
+            m_rows = GiftsStore::otherGifts(*connection, partyGroupId);
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void OtherGiftsModel::clear()
+{
+    beginResetModel();
+    m_connection = nullptr;
+    m_partyGroupId = 0;
+    m_rows.clear();
+    endResetModel();
+}
+
+int OtherGiftsModel::addItem()
+{
+    if (!m_connection || m_partyGroupId == 0)
+        return -1;
+    const GiftsStore::OtherGift gift = GiftsStore::addOtherGift(*m_connection, m_partyGroupId);
+    const int row = int(m_rows.size());
+    beginInsertRows({}, row, row);
+    m_rows.append(gift);
+    endInsertRows();
+    return row;
+}
+
+void OtherGiftsModel::removeItem(int row)
+{
+    if (!m_connection || row < 0 || row >= m_rows.size())
+        return;
+    GiftsStore::deleteOtherGift(*m_connection, m_rows[row].otherGiftId);
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+}
+
+int OtherGiftsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int OtherGiftsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant OtherGiftsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const GiftsStore::OtherGift &gift = m_rows[index.row()];
+    switch (index.column()) {
+    case PartyGroupID: return gift.partyGroupId;
+    case Item: return giftsCellText(gift.item);
+    case Manufacturer: return giftsCellText(gift.manufacturer);
+    case Description: return giftsCellText(gift.description);
+    // Quantities edit as text, so an emptied cell can be told apart.
+    case Qty: return role == Qt::EditRole ? QVariant(QString::number(gift.qty)) : QVariant(gift.qty);
+    case ReturnQty: return role == Qt::EditRole ? QVariant(QString::number(gift.returnQty)) : QVariant(gift.returnQty);
+    case Store: return giftsCellText(gift.store);
+    case OtherGiftID: return gift.otherGiftId;
+    default: return {};
+    }
+}
+
+QVariant OtherGiftsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const char *const names[] = {"PartyGroupID", "Item", "Manufacturer", "Description", "Qty", "ReturnQty", "Store", "OtherGiftID"};
+    return section >= 0 && section < ColumnCount ? QString::fromLatin1(names[section]) : QString();
+}
+
+Qt::ItemFlags OtherGiftsModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // An edited PartyGroupID would move the item to another household.
+    return index.column() == PartyGroupID || index.column() == OtherGiftID ? base : base | Qt::ItemIsEditable;
+}
+
+bool OtherGiftsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !m_connection || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const auto column = GiftsStore::ItemColumn(index.column() - Item);
+    const std::optional<QVariant> stored = GiftsStore::otherGiftValue(column, value.isNull() ? QString() : value.toString());
+    if (!stored)
+        return false;
+    GiftsStore::OtherGift &gift = m_rows[index.row()];
+    try {
+        GiftsStore::setOtherGiftValue(*m_connection, gift.otherGiftId, column, *stored);
+    } catch (const std::exception &error) {
+        if (onFailure)
+            onFailure(error);
+        return false;
+    }
+    switch (column) {
+    case GiftsStore::ItemColumn::Item: gift.item = *stored; break;
+    case GiftsStore::ItemColumn::Manufacturer: gift.manufacturer = *stored; break;
+    case GiftsStore::ItemColumn::Description: gift.description = *stored; break;
+    case GiftsStore::ItemColumn::Qty: gift.qty = stored->toLongLong(); break;
+    case GiftsStore::ItemColumn::ReturnQty: gift.returnQty = stored->toLongLong(); break;
+    case GiftsStore::ItemColumn::Store: gift.store = *stored; break;
+    }
+    Q_EMIT dataChanged(index, index);
+    return true;
+}
+
+// Thank-you gifts of one guest.
+
+ThankYouGiftsModel::ThankYouGiftsModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void ThankYouGiftsModel::load(Connection *connection, qint64 guestId, qint32 partyId)
+{
+    beginResetModel();
+    m_connection = connection;
+    m_guestId = guestId;
+    m_partyId = partyId;
+    m_rows.clear();
+    try {
+        if (connection)
+            m_rows = GiftsStore::thankYouGifts(*connection, guestId, partyId);
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void ThankYouGiftsModel::clear()
+{
+    beginResetModel();
+    m_connection = nullptr;
+    m_guestId = 0;
+    m_partyId = 0;
+    m_rows.clear();
+    endResetModel();
+}
+
+void ThankYouGiftsModel::removeGift(int row)
+{
+    if (!m_connection || row < 0 || row >= m_rows.size())
+        return;
+    GiftsStore::deleteThankYouGift(*m_connection, m_rows[row].giftId);
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+}
+
+int ThankYouGiftsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ThankYouGiftsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ThankYouGiftsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const GiftsStore::ThankYouGift &gift = m_rows[index.row()];
+    switch (index.column()) {
+    case GiftID: return gift.giftId;
+    case GuestID: return gift.guestId;
+    case PartyID: return gift.partyId;
+    case Item: return giftsCellText(gift.item);
+    case Description: return giftsCellText(gift.description);
+    case Manufacturer: return giftsCellText(gift.manufacturer);
+    case Qty: return gift.qty.isNull() ? QVariant(QString()) : QVariant(gift.qty.toString());
+    case UnitPrice:
+        return role == Qt::EditRole ? gift.unitPrice.toPlainString() : gift.unitPrice.toCurrencyString(QLocale());
+    default: return {};
+    }
+}
+
+QVariant ThankYouGiftsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const char *const names[] = {"GiftID", "GuestID", "PartyID", "Item", "Description", "Manufacturer", "Qty", "UnitPrice"};
+    return section >= 0 && section < ColumnCount ? QString::fromLatin1(names[section]) : QString();
+}
+
+Qt::ItemFlags ThankYouGiftsModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Edited keys would move the gift to another guest or event.
+    return index.column() <= PartyID ? base : base | Qt::ItemIsEditable;
+}
+
+bool ThankYouGiftsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !m_connection || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    GiftsStore::ThankYouGift &gift = m_rows[index.row()];
+    const auto column = GiftsStore::ThankYouColumn(index.column() - Item);
+    try {
+        if (!GiftsStore::setThankYouValue(*m_connection, gift.giftId, column, value))
+            return false;
+        // The stored values are read back so the row shows what the database holds.
+        for (const GiftsStore::ThankYouGift &stored : GiftsStore::thankYouGifts(*m_connection, m_guestId, m_partyId)) {
+            if (stored.giftId == gift.giftId)
+                gift = stored;
+        }
+    } catch (const std::exception &error) {
+        if (onFailure)
+            onFailure(error);
+        return false;
+    }
+    Q_EMIT dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(ColumnCount - 1));
+    return true;
+}
+
+// Text cells.
+
+GiftsTextDelegate::GiftsTextDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+void GiftsTextDelegate::setChoices(int column, const QStringList &choices)
+{
+    m_choices.insert(column, choices);
+}
+
+QWidget *GiftsTextDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QStringList choices = m_choices.value(index.column());
+    if (!choices.isEmpty()) {
+        auto *combo = new QComboBox(parent);
+        combo->setObjectName(QStringLiteral("giftsChoiceEditor"));
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems(choices);
+        combo->lineEdit()->setMaxLength(giftsTextLength);
+        return combo;
+    }
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->setMaxLength(giftsTextLength);
+    return editor;
+}
+
+void GiftsTextDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        const QString text = index.data(Qt::EditRole).toString();
+        combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+        combo->setEditText(text);
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GiftsTextDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        model->setData(index, combo->currentText(), Qt::EditRole);
+        return;
+    }
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        model->setData(index, line->text(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "gifts_cards/giftsstore.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+class Connection;
+
+// The items of one household for the gifts received grid, read eagerly: PartyGroupID (read-only),
+// Item, Manufacturer, Description, Qty, ReturnQty, Store, then the row's own key OtherGiftID,
+// which the grid keeps hidden. Rows are found by that key, never by their values. A finished edit
+// is written to its row at once; a quantity that is no whole number leaves the cell as it was.
+class OtherGiftsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { PartyGroupID, Item, Manufacturer, Description, Qty, ReturnQty, Store, OtherGiftID, ColumnCount };
+
+    explicit OtherGiftsModel(QObject *parent = nullptr);
+
+    // Loads the household's items on the connection (0: no household, no rows).
+    void load(Connection *connection, qint64 partyGroupId);
+    void clear();
+    qint64 partyGroupId() const { return m_partyGroupId; }
+    const QList<GiftsStore::OtherGift> &items() const { return m_rows; }
+    // Adds an item (and marks the gift received); returns its row.
+    int addItem();
+    // Deletes the item of the row.
+    void removeItem(int row);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // Told of a write that failed (the cell keeps its stored value).
+    std::function<void(const std::exception &error)> onFailure;
+
+private:
+    Connection *m_connection = nullptr;
+    qint64 m_partyGroupId = 0;
+    QList<GiftsStore::OtherGift> m_rows;
+};
+
+// The thank-you gifts of one guest at one event, in Item order: GiftID, GuestID and PartyID
+// (read-only), Item, Description, Manufacturer, Qty and UnitPrice (an amount). Rows are found by
+// GiftID; a finished edit is written at once.
+class ThankYouGiftsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { GiftID, GuestID, PartyID, Item, Description, Manufacturer, Qty, UnitPrice, ColumnCount };
+
+    explicit ThankYouGiftsModel(QObject *parent = nullptr);
+
+    void load(Connection *connection, qint64 guestId, qint32 partyId);
+    void clear();
+    bool isBound() const { return m_connection != nullptr; }
+    const QList<GiftsStore::ThankYouGift> &gifts() const { return m_rows; }
+    void removeGift(int row);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    std::function<void(const std::exception &error)> onFailure;
+
+private:
+    Connection *m_connection = nullptr;
+    qint64 m_guestId = 0;
+    qint32 m_partyId = 0;
+    QList<GiftsStore::ThankYouGift> m_rows;
+};
+
+// Text cells of the gift grids: at most the 255 characters their columns hold. Columns given a
+// choice list get an editable drop-down that offers the list and takes typed text as well.
+class GiftsTextDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit GiftsTextDelegate(QObject *parent = nullptr);
+
+    // The list the column's cells offer (an empty list: a plain text box).
+    void setChoices(int column, const QStringList &choices);
+    QStringList choices(int column) const { return m_choices.value(column); }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+private:
+    QHash<int, QStringList> m_choices;
+};

@@ -1,0 +1,26 @@
+#include "app/module3.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+QObject *createGiftsScreenTest();
+QObject *createThankYouGiftsTest();
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    // The user's patterns: short dates as 12/4/2026, display dates as 12/04/2026.
+    FixedLocalePatterns patterns({QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")});
+    LocalePatterns::install(&patterns);
+    std::vector<std::unique_ptr<QObject>> tests;
+    tests.emplace_back(createGiftsScreenTest());
+    tests.emplace_back(createThankYouGiftsTest());
+    int failures = 0;
+    for (const auto &test : tests)
+        failures += QTest::qExec(test.get(), argc, argv);
+    LocalePatterns::install(nullptr);
+    return failures == 0 ? 0 : 1;
+}
