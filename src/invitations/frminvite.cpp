@@ -1,4 +1,5 @@
 #include "invitations/frminvite.h"
+#include "invitations/frmrsvps.h"
 
 #include "app/currentcontext.h"
 #include "app/frmmdi.h"
@@ -127,6 +128,7 @@ private:
 void registerInvitationScreens()
 {
     ChildScreens::setFactory(QStringLiteral("frmInvite"), [] { return new frmInvite; });
+    ChildScreens::setFactory(QStringLiteral("frmRSVPs"), [] { return new frmRSVPs; });
 }
 
 frmInvite::frmInvite(QWidget *parent) : ChildScreen(QStringLiteral("frmInvite"), parent)

@@ -51,6 +51,7 @@ struct InviteDb : EventsDb
     {
         window.reset();
         ChildScreens::setFactory(QStringLiteral("frmInvite"), {});
+        ChildScreens::setFactory(QStringLiteral("frmRSVPs"), {});
         frmViewOptions::setFunction({});
     }
 

@@ -6,6 +6,7 @@
 
 QObject *createInvitationRecordsTest();
 QObject *createInviteScreenTest();
+QObject *createRsvpScreenTest();
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createInvitationRecordsTest());
     tests.emplace_back(createInviteScreenTest());
+    tests.emplace_back(createRsvpScreenTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "app/childscreen.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CDBConnection;
+class DateField;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class RsvpGuestModel;
+class RsvpRoomsModel;
+class SaveOnLeaving;
+class TimeField;
+
+// The RSVP screen: for the event and category picked, the invited households; for the one chosen,
+// whether it answered, who of its members attend and what they chose from the menu, its travel,
+// hotel and note details and its rooms; the event's attendance totals for the category.
+class frmRSVPs : public ChildScreen
+{
+    Q_OBJECT
+    Q_PROPERTY(QString DateFormat READ dateFormat WRITE setDateFormat)
+    Q_PROPERTY(QString TimeFormat READ timeFormat WRITE setTimeFormat)
+public:
+    explicit frmRSVPs(QWidget *parent = nullptr);
+    ~frmRSVPs() override;
+
+    const QString &dateFormat() const { return m_dateFormat; }
+    void setDateFormat(const QString &pattern);
+    const QString &timeFormat() const { return m_timeFormat; }
+    void setTimeFormat(const QString &pattern);
+
+    void Form_Load() override;
+    void callMember(ScreenMember member) override;
+
+    // Tool bar members: the event's menu editor (then the menu column follows its flag and items,
+    // the rows stay) and its time line editor.
+    void MenuSelections();
+    void TimeLine();
+
+    // Lists the party's households of the chosen category and selects the first.
+    void LoadInviteeList(qint32 party);
+    void ShowAttendanceTotals(const QList<qint32> &counts);
+    // Removes the grid's current room and makes the row the removal rule chooses current.
+    void DeleteGridRow(QTableView *grid);
+
+    // Attendance of the guest row toggled as a click on its box does; false when not written.
+    bool toggleAttending(int row);
+    // The menu item chosen for the guest row (null clears it); false when not written.
+    bool chooseMenu(int row, const QVariant &menuId);
+
+    qint32 shownParty() const { return m_party; }
+    qint32 householdKey() const { return m_householdKey; }
+    RsvpGuestModel &guestModel() const { return *m_guests; }
+    RsvpRoomsModel &roomsModel() const { return *m_rooms; }
+    SaveOnLeaving &saving() const { return *m_save; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildUi();
+    QWidget *buildTravelPage();
+    QWidget *buildHotelPage();
+    void watchEditors();
+    void cboParties_Click();
+    void cboShowCtgry_Click();
+    void lstInvitees_Click();
+    void chkRSVP_Click(bool answered);
+    void lblViewOptions_Click();
+    void cmdRooms_Click(int index);
+    bool moveHousehold(int step);
+    void showNoEvent();
+    void setControlsEnabled(bool enabled);
+    void showDetails();
+    void loadMenuColumn();
+    void recomputeTotals();
+    QString chosenCategory() const;
+    qint32 pickedParty() const;
+    void reportFailure(const std::exception &error);
+    bool writeAttending(int row, bool attending);
+    bool writeMenu(int row, const QVariant &menuId);
+    bool saveField(const std::function<void(qint32 partyGroupId)> &save);
+    bool saveTravelCombo(int index);
+    bool saveDateField(DateField *field, int column);
+    bool saveTimeField(TimeField *field, int column);
+
+    std::unique_ptr<CDBConnection> m_db;
+    SaveOnLeaving *m_save = nullptr;
+    RsvpGuestModel *m_guests = nullptr;
+    RsvpRoomsModel *m_rooms = nullptr;
+    QString m_dateFormat;
+    QString m_timeFormat;
+    qint32 m_party = 0;
+    qint32 m_householdKey = 0;
+    int m_shownRow = -1;
+    int m_partyIndex = -1;    // the picker entries last loaded, put back when a field refuses to be left
+    int m_categoryIndex = -1;
+    bool m_fillingList = false;
+    bool m_loaded = false;
+
+    QLabel *lblHeader = nullptr;
+    QComboBox *cboParties = nullptr;
+    QLabel *lblViewOptions = nullptr;
+    QComboBox *cboShowCtgry = nullptr;
+    QListWidget *lstInvitees = nullptr;
+    QLabel *lblInvitees = nullptr;
+    QCheckBox *chkRSVP = nullptr;
+    QTableView *vsfRSVPDetail = nullptr;
+    QWidget *fraRSVPTotals = nullptr;
+    QWidget *szrInviteeSummary = nullptr;
+    QLabel *lblSummary[2] = {};
+    QLabel *lblValue[7] = {};
+    QTabWidget *tabRSVPInfo = nullptr;
+    DateField *dtmADate = nullptr;
+    TimeField *dtmATime = nullptr;
+    DateField *dtmDDate = nullptr;
+    TimeField *dtmDTime = nullptr;
+    DateField *dtmCheckInOut[2] = {};
+    QCheckBox *chkTravel[2] = {};
+    QComboBox *cboTravel[5] = {};
+    QLineEdit *txtCarrierNo[2] = {};
+    QPlainTextEdit *txtRSVPInfo[2] = {};
+    QTableView *vsfRooms = nullptr;
+    QPushButton *cmdRooms[2] = {};
+};

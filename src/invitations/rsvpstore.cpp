@@ -1,0 +1,286 @@
+#include "invitations/rsvpstore.h"
+
+#include "platform/connection.h"
+#include "platform/dbvalue.h"
+#include "platform/recordset.h"
+#include "platform/transaction.h"
+
+#include <algorithm>
+
+namespace {
+
+bool rsvpTextBefore(const QString &a, const QString &b)
+{
+    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
+QLatin1String rsvpTextColumnName(RsvpStore::TextColumn column)
+{
+    using T = RsvpStore::TextColumn;
+    switch (column) {
+    case T::ALocation: return QLatin1String("ALocation");
+    case T::ACarrier: return QLatin1String("ACarrier");
+    case T::DLocation: return QLatin1String("DLocation");
+    case T::DCarrier: return QLatin1String("DCarrier");
+    case T::Hotel: return QLatin1String("Hotel");
+    case T::ACarrierNo: return QLatin1String("ACarrierNo");
+    case T::DCarrierNo: return QLatin1String("DCarrierNo");
+    case T::AccNote: return QLatin1String("AccNote");
+    case T::RSVPNote: break;
+    }
+    return QLatin1String("RSVPNote");
+}
+
+QLatin1String rsvpDateColumnName(RsvpStore::DateColumn column)
+{
+    using D = RsvpStore::DateColumn;
+    switch (column) {
+    case D::ADate: return QLatin1String("ADate");
+    case D::DDate: return QLatin1String("DDate");
+    case D::CheckInDate: return QLatin1String("CheckInDate");
+    case D::CheckOutDate: break;
+    }
+    return QLatin1String("CheckOutDate");
+}
+
+QStringList rsvpDistinctTexts(Connection &c, const QString &sql)
+{
+    const Recordset rows = c.query(sql);
+    QStringList out;
+    for (const QVariantList &row : rows.rows()) {
+        if (!row.at(0).isNull())
+            out << row.at(0).toString();
+    }
+    return out;
+}
+
+} // namespace
+
+namespace RsvpStore {
+
+QString allCategories()
+{
+    return QStringLiteral("All");
+}
+
+QStringList categories(Connection &c)
+{
+    const Recordset rows = c.query(QStringLiteral("SELECT Value FROM Picklists WHERE ListType = 'Category' "
+                                                  "UNION SELECT DISTINCT Category FROM GroupIDs"));
+    QStringList out;
+    for (const QVariantList &row : rows.rows()) {
+        const QString text = DbValue::toText(row.at(0));
+        if (!out.contains(text))
+            out << text;
+    }
+    out << allCategories();
+    std::sort(out.begin(), out.end(), rsvpTextBefore);
+    return out;
+}
+
+QString householdText(const QVariant &lastName, const QVariant &suffix, const QVariant &firstName)
+{
+    QString text = DbValue::toText(lastName).trimmed();
+    const QString trimmedSuffix = DbValue::toText(suffix).trimmed();
+    if (!trimmedSuffix.isEmpty())
+        text += QLatin1Char(' ') + trimmedSuffix;
+    return text + QStringLiteral(", ") + DbValue::toText(firstName).trimmed();
+}
+
+QList<HouseholdEntry> households(Connection &c, qint32 partyId, const QString &category)
+{
+    QString sql = QStringLiteral("SELECT PartyDetails.PartyGroupID, GuestNames.GFName, GuestNames.GLName, GuestNames.GSuffix "
+                                 "FROM GroupIDs INNER JOIN PartyDetails ON GroupIDs.GroupID = PartyDetails.GroupID "
+                                 "INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
+                                 "INNER JOIN Invitees ON PartyDetails.PartyID = Invitees.PartyID "
+                                 "AND GuestNames.GuestID = Invitees.GuestID "
+                                 "WHERE PartyDetails.PartyID = ? AND Invitees.[Primary] = -1");
+    QVariantList params{partyId};
+    if (!category.isEmpty()) {
+        sql += QStringLiteral(" AND GroupIDs.Category = ?");
+        params << category;
+    }
+    const Recordset rows = c.query(sql, params);
+    QList<HouseholdEntry> out;
+    out.reserve(rows.recordCount());
+    for (const QVariantList &row : rows.rows())
+        out.append({householdText(row.at(2), row.at(3), row.at(1)), row.at(0).toInt()});
+    std::stable_sort(out.begin(), out.end(),
+                     [](const HouseholdEntry &a, const HouseholdEntry &b) { return rsvpTextBefore(a.text, b.text); });
+    return out;
+}
+
+QList<Guest> guests(Connection &c, qint32 partyId, qint32 partyGroupId)
+{
+    const Recordset rows = c.query(
+        QStringLiteral("SELECT Invitees.GuestID, IFNULL(GuestNames.GTitle, '') || ' ' || IFNULL(GuestNames.GFName, '') || ' ' "
+                       "|| IFNULL(GuestNames.GLName, '') || ' ' || IFNULL(GuestNames.GSuffix, '') AS Name, "
+                       "Invitees.Attending, Invitees.MenuID "
+                       "FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
+                       "WHERE GuestNames.GroupID IN (SELECT PartyDetails.GroupID FROM PartyDetails WHERE PartyDetails.PartyGroupID = ?) "
+                       "AND Invitees.PartyID = ? "
+                       "ORDER BY GuestNames.Type, GuestNames.GFName, GuestNames.GLName"),
+        {partyGroupId, partyId});
+    QList<Guest> out;
+    for (const QVariantList &row : rows.rows())
+        out.append({row.at(0).toInt(), row.at(1).toString(), DbValue::toBool(row.at(2)), row.at(3)});
+    return out;
+}
+
+bool menuRequired(Connection &c, qint32 partyId)
+{
+    return DbValue::toBool(c.scalar(QStringLiteral("SELECT MenuSelectionRequired FROM Parties WHERE PartyID = ?"), {partyId}));
+}
+
+QList<MenuItem> menuItems(Connection &c, qint32 partyId)
+{
+    const Recordset rows = c.query(QStringLiteral("SELECT MenuID, MenuItem FROM Menu WHERE PartyID = ? ORDER BY MenuItem"), {partyId});
+    QList<MenuItem> out;
+    for (const QVariantList &row : rows.rows())
+        out.append({row.at(0).toInt(), DbValue::toText(row.at(1))});
+    return out;
+}
+
+void setAttending(Connection &c, qint32 partyId, qint32 guestId, bool attending)
+{
+    c.execute(QStringLiteral("UPDATE Invitees SET Attending = ? WHERE PartyID = ? AND GuestID = ?"), {attending, partyId, guestId});
+}
+
+void setMenu(Connection &c, qint32 partyId, qint32 guestId, const QVariant &menuId)
+{
+    c.execute(QStringLiteral("UPDATE Invitees SET MenuID = ? WHERE PartyID = ? AND GuestID = ?"),
+              {menuId.isNull() ? QVariant() : QVariant(menuId.toInt()), partyId, guestId});
+}
+
+void setAnswered(Connection &c, qint32 partyId, qint32 partyGroupId, bool answered)
+{
+    Transaction transaction(c);
+    if (!answered) {
+        c.execute(QStringLiteral("UPDATE Invitees SET Attending = 0 WHERE PartyID = ? AND GuestID IN "
+                                 "(SELECT GuestNames.GuestID FROM GuestNames INNER JOIN PartyDetails "
+                                 "ON PartyDetails.GroupID = GuestNames.GroupID WHERE PartyDetails.PartyGroupID = ?)"),
+                  {partyId, partyGroupId});
+    }
+    c.execute(QStringLiteral("UPDATE PartyDetails SET RSVPd = ? WHERE PartyGroupID = ?"), {answered, partyGroupId});
+    transaction.commit();
+}
+
+Details details(Connection &c, qint32 partyGroupId)
+{
+    const Recordset rows = c.query(QStringLiteral("SELECT RSVPd, Hotel, CheckInDate, CheckOutDate, AccNote, ADate, ATime, "
+                                                  "ALocation, ACarrier, ACarrierNo, Pickup, DDate, DTime, DLocation, DCarrier, "
+                                                  "DCarrierNo, DropOff, RSVPNote FROM PartyDetails WHERE PartyGroupID = ?"),
+                                   {partyGroupId});
+    Details d;
+    if (rows.isEmpty())
+        return d;
+    const QVariantList &row = rows.rows().first();
+    using DbValue::toText;
+    d.found = true;
+    d.answered = DbValue::toBool(row.at(0));
+    d.hotel = toText(row.at(1));
+    d.checkIn = DbValue::toDate(row.at(2));
+    d.checkOut = DbValue::toDate(row.at(3));
+    d.hotelNotes = toText(row.at(4));
+    d.arrivalDate = DbValue::toDate(row.at(5));
+    d.arrivalTime = DbValue::toTime(row.at(6));
+    d.arrivalLocation = toText(row.at(7));
+    d.arrivalCarrier = toText(row.at(8));
+    d.arrivalCarrierNo = toText(row.at(9));
+    d.pickup = DbValue::toBool(row.at(10));
+    d.departureDate = DbValue::toDate(row.at(11));
+    d.departureTime = DbValue::toTime(row.at(12));
+    d.departureLocation = toText(row.at(13));
+    d.departureCarrier = toText(row.at(14));
+    d.departureCarrierNo = toText(row.at(15));
+    d.dropOff = DbValue::toBool(row.at(16));
+    d.rsvpNote = toText(row.at(17));
+    return d;
+}
+
+void saveText(Connection &c, qint32 partyGroupId, TextColumn column, const QString &text)
+{
+    c.execute(QStringLiteral("UPDATE PartyDetails SET %1 = ? WHERE PartyGroupID = ?").arg(rsvpTextColumnName(column)),
+              {text.isNull() ? QStringLiteral("") : text, partyGroupId});
+}
+
+void saveDate(Connection &c, qint32 partyGroupId, DateColumn column, const QDate &date)
+{
+    c.execute(QStringLiteral("UPDATE PartyDetails SET %1 = ? WHERE PartyGroupID = ?").arg(rsvpDateColumnName(column)),
+              {date.isValid() ? QVariant(date) : QVariant(), partyGroupId});
+}
+
+void saveTime(Connection &c, qint32 partyGroupId, TimeColumn column, const QTime &time)
+{
+    c.execute(QStringLiteral("UPDATE PartyDetails SET %1 = ? WHERE PartyGroupID = ?")
+                  .arg(column == TimeColumn::ATime ? QLatin1String("ATime") : QLatin1String("DTime")),
+              {time.isValid() ? QVariant(time) : QVariant(), partyGroupId});
+}
+
+void saveFlag(Connection &c, qint32 partyGroupId, FlagColumn column, bool on)
+{
+    c.execute(QStringLiteral("UPDATE PartyDetails SET %1 = ? WHERE PartyGroupID = ?")
+                  .arg(column == FlagColumn::Pickup ? QLatin1String("Pickup") : QLatin1String("DropOff")),
+              {on, partyGroupId});
+}
+
+TravelLists travelLists(Connection &c)
+{
+    TravelLists lists;
+    lists.locations = rsvpDistinctTexts(c, QStringLiteral("SELECT DISTINCT ALocation FROM PartyDetails "
+                                                          "UNION SELECT DISTINCT DLocation FROM PartyDetails"));
+    lists.carriers = rsvpDistinctTexts(c, QStringLiteral("SELECT DISTINCT ACarrier FROM PartyDetails "
+                                                         "UNION SELECT DISTINCT DCarrier FROM PartyDetails"));
+    lists.hotels = rsvpDistinctTexts(c, QStringLiteral("SELECT DISTINCT Hotel FROM PartyDetails"));
+    return lists;
+}
+
+QStringList roomTypes()
+{
+    return {QStringLiteral("Double"), QStringLiteral("Queen"), QStringLiteral("King"), QStringLiteral("Jr. Suite"),
+            QStringLiteral("Suite"), QStringLiteral("Executive Suite"), QStringLiteral("Presidential Suite")};
+}
+
+QList<Room> rooms(Connection &c, qint32 partyGroupId)
+{
+    const Recordset rows = c.query(QStringLiteral("SELECT HotelRoomID, RoomType, NumNights, NonSmoking FROM HotelRooms "
+                                                  "WHERE PartyGroupID = ? ORDER BY HotelRoomID"),
+                                   {partyGroupId});
+    QList<Room> out;
+    for (const QVariantList &row : rows.rows())
+        out.append({row.at(0).toInt(), DbValue::toText(row.at(1)), row.at(2), DbValue::toBool(row.at(3))});
+    return out;
+}
+
+Room addRoom(Connection &c, qint32 partyGroupId)
+{
+    Room room{0, QStringLiteral("King"), 1, true};
+    c.execute(QStringLiteral("INSERT INTO HotelRooms (PartyGroupID, RoomType, NumNights, NonSmoking) VALUES (?, ?, ?, ?)"),
+              {partyGroupId, room.roomType, room.nights, room.nonSmoking});
+    room.hotelRoomId = qint32(c.lastInsertId());
+    return room;
+}
+
+void deleteRoom(Connection &c, qint32 hotelRoomId)
+{
+    c.execute(QStringLiteral("DELETE FROM HotelRooms WHERE HotelRoomID = ?"), {hotelRoomId});
+}
+
+void updateRoom(Connection &c, qint32 hotelRoomId, RoomColumn column, const QVariant &value)
+{
+    switch (column) {
+    case RoomColumn::RoomType:
+        c.execute(QStringLiteral("UPDATE HotelRooms SET RoomType = ? WHERE HotelRoomID = ?"), {value.toString(), hotelRoomId});
+        break;
+    case RoomColumn::NumNights:
+        c.execute(QStringLiteral("UPDATE HotelRooms SET NumNights = ? WHERE HotelRoomID = ?"),
+                  {value.isNull() ? QVariant() : QVariant(value.toInt()), hotelRoomId});
+        break;
+    case RoomColumn::NonSmoking:
+        c.execute(QStringLiteral("UPDATE HotelRooms SET NonSmoking = ? WHERE HotelRoomID = ?"), {value.toBool(), hotelRoomId});
+        break;
+    }
+}
+
+} // namespace RsvpStore
