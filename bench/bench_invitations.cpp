@@ -1,11 +1,13 @@
 // bench_invitations [--scale N] [benchmark database]: on a copy of the benchmark database, for the
 // event with the most invitations: the invitation screen's view of every household, Un-invite all
-// and then Invite all over that view, each in milliseconds; the last line is the Invite all time as
+// and then Invite all over that view, and the RSVP screen's household list of all categories with
+// its first household loaded, each in milliseconds; the last line is the Invite all time as
 // a ratio to inserting the same PartyDetails and Invitees rows with two INSERT ... SELECT
 // statements in one transaction. Without a database one is made with make_bench_db.
 #include "benchsupport.h"
 #include "app/currentcontext.h"
 #include "invitations/frminvite.h"
+#include "invitations/frmrsvps.h"
 #include "invitations/invitationstore.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
@@ -15,6 +17,7 @@
 #include "platform/transaction.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -120,6 +123,13 @@ int main(int argc, char **argv)
                     return Bench::elapsedMs([&] { benchInviteBulk(c, partyId); });
                 });
 
+            frmRSVPs rsvps;
+            rsvps.Form_Load();
+            std::vector<double> rsvpLists;
+            for (int round = 0; round < rounds; ++round)
+                rsvpLists.push_back(Bench::elapsedMs([&] { rsvps.LoadInviteeList(partyId); }));
+            const int listed = rsvps.findChild<QListWidget *>(QStringLiteral("lstInvitees"))->count();
+
             out << "event " << partyId << ": " << invitedBefore << " invited at the start, " << households
                 << " households shown, " << invitees << " invited by Invite all\n";
             out << QStringLiteral("invitation screen view of all family and friends: %1 ms; goal under 200 ms\n")
@@ -128,8 +138,11 @@ int main(int argc, char **argv)
             out << QStringLiteral("Invite all: %1 ms (bulk INSERT ... SELECT: %2 ms); goal within 5x\n")
                        .arg(inviting.productMs, 0, 'f', 1)
                        .arg(inviting.baselineMs, 0, 'f', 1);
+            out << QStringLiteral("RSVP household list of all with its first household: %1 ms (%2 households); goal under 200 ms\n")
+                       .arg(Bench::median(rsvpLists), 0, 'f', 1)
+                       .arg(listed);
             out << "medians of " << rounds << " rounds\n";
-            if (prompts.failures > 0 || households == 0) {
+            if (prompts.failures > 0 || households == 0 || listed == 0) {
                 err << "bench_invitations: the screen reported " << prompts.failures << " messages\n";
                 status = 1;
             } else {

@@ -205,6 +205,43 @@ bool invitationScreen(const QString &file)
     return f.window->grab().save(file);
 }
 
+// The RSVP screen: a household that answered chosen, its members' attendance and menu choices
+// shown, the travel page filled in.
+bool rsvpScreen(const QString &file)
+{
+    InviteDb f;
+    f.c.execute(QStringLiteral("UPDATE Parties SET MenuSelectionRequired = -1 WHERE PartyID = ?"), {f.tracked});
+    qint32 menu[3] = {};
+    const char *const items[3] = {"Chicken Marsala", "Grilled Salmon", "Vegetable Risotto"};
+    for (int i = 0; i < 3; ++i) {
+        f.c.execute(QStringLiteral("INSERT INTO Menu (PartyID, MenuItem) VALUES (?, ?)"), {f.tracked, QString::fromLatin1(items[i])});
+        menu[i] = qint32(f.c.lastInsertId());
+    }
+    const char *const friends[][3] = {{"Miriam", "Katz", "Jonah"}, {"Adam", "Stone", "Eve"}, {"Ben", "Levi", ""}};
+    for (const auto &names : friends) {
+        const qint32 g = f.household({}, QStringLiteral("Friends"));
+        f.invite(f.tracked, f.person(g, 0, QStringLiteral("Mr."), QString::fromLatin1(names[0]), QString::fromLatin1(names[1])), true);
+        if (*names[2])
+            f.invite(f.tracked, f.person(g, 1, QStringLiteral("Mrs."), QString::fromLatin1(names[2]), QString::fromLatin1(names[1])));
+    }
+    f.invite(f.tracked, f.david, true);
+    f.invite(f.tracked, f.ruth);
+    f.invite(f.tracked, f.sam);
+    const qint32 adlers = f.partyGroup(f.tracked, f.adler);
+    f.c.execute(QStringLiteral("UPDATE PartyDetails SET RSVPd = -1, ADate = '2027-05-14 00:00:00', ATime = '1899-12-30 15:40:00', "
+                               "ALocation = 'Newark Airport', ACarrier = 'United', ACarrierNo = 'UA 1187', Pickup = -1, "
+                               "DDate = '2027-05-16 00:00:00', DTime = '1899-12-30 11:15:00', DLocation = 'Newark Airport', "
+                               "DCarrier = 'United', DCarrierNo = 'UA 1190' WHERE PartyGroupID = ?"),
+                {adlers});
+    f.c.execute(QStringLiteral("UPDATE Invitees SET Attending = -1, MenuID = ? WHERE PartyID = ? AND GuestID = ?"), {menu[1], f.tracked, f.david});
+    f.c.execute(QStringLiteral("UPDATE Invitees SET Attending = -1, MenuID = ? WHERE PartyID = ? AND GuestID = ?"), {menu[2], f.tracked, f.ruth});
+    f.c.execute(QStringLiteral("UPDATE Invitees SET Attending = -1, MenuID = ? WHERE PartyID = ? AND GuestID = ?"), {menu[0], f.tracked, f.sam});
+    f.window->ClickSlider(QStringLiteral("btnRSVPs"));
+    f.window->resize(1280, 860);
+    settle();
+    return f.window->grab().save(file);
+}
+
 // The candle lighting assignments of the same Bar Mitzvah, its first candle chosen.
 bool assignmentsDialog(const QString &file)
 {
@@ -864,6 +901,7 @@ const Scene scenes[] = {
     {"invitation-screen.png", invitationScreen},
     {"gifts-received.png", giftsReceived},
     {"thank-you-gifts.png", thankYouGifts},
+    {"rsvp-screen.png", rsvpScreen},
     {"home-page.png", homePage},
     {"tasks-screen.png", tasksScreen},
     {"monthly-calendar.png", monthlyCalendar},
