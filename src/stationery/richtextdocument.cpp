@@ -863,8 +863,11 @@ std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldD
     body.setUndoRedoEnabled(false);
     const std::unique_ptr<QTextDocument> unfilled(body.clone());
     richTextFillField(body, fieldData, texts.first());
-    QTextBlockFormat pageBreak;
-    pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    // Each copy's first paragraph keeps its own format (the block it goes into was made in the
+    // format of the copy before's last one) and starts a new page.
+    QTextBlockFormat firstFormat = unfilled->begin().blockFormat();
+    firstFormat.setPageBreakPolicy(firstFormat.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    const QTextCharFormat firstCharFormat = unfilled->begin().charFormat();
     for (qsizetype k = 1; k < texts.size(); ++k) {
         const std::unique_ptr<QTextDocument> copy(unfilled->clone());
         richTextFillField(*copy, fieldData, texts.at(k));
@@ -875,7 +878,8 @@ std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldD
         end.insertFragment(QTextDocumentFragment(copy.get()));
         QTextCursor first(&body);
         first.setPosition(start);
-        first.mergeBlockFormat(pageBreak);
+        first.setBlockFormat(firstFormat);
+        first.setBlockCharFormat(firstCharFormat);
     }
     out->renumberFields();
     body.setUndoRedoEnabled(true);

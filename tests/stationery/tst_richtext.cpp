@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -668,6 +669,45 @@ private slots:
         RichTextControl control;
         QVERIFY(!control.insertImageFixed(QStringLiteral("/nonexistent/folder/picture.png"), 0, 0));
         QVERIFY(!control.document().error().isEmpty());
+    }
+
+    // Every copy of a merge looks like the document: its first paragraph keeps its own format
+    // after the page break, and the picture is held once for all copies.
+    void mergedCopiesKeepTheirFormatsAndShareThePicture()
+    {
+        RichTextDocument document;
+        QTextCursor cursor(document.body());
+        QTextBlockFormat left;
+        left.setAlignment(Qt::AlignLeft);
+        cursor.setBlockFormat(left);
+        cursor.insertText(QStringLiteral("Dear "));
+        QVERIFY(document.insertField(cursor, QStringLiteral("<Guest's Name Here>")));
+        document.setFieldData(document.nextField(0), QStringLiteral("<Guest's Name Here>"));
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        cursor.insertBlock(centred);
+        QVERIFY(document.insertPicture(cursor, richTestPicture(Qt::blue)));
+        const auto merged = document.merged(QStringLiteral("<Guest's Name Here>"), {QStringLiteral("Ann"), QStringLiteral("Ben")});
+        QCOMPARE(merged->body()->toPlainText(), QStringLiteral("Dear Ann\n\uFFFC\nDear Ben\n\uFFFC"));
+        QCOMPARE(merged->pageCount(), 2);
+        QList<QTextBlock> blocks;
+        for (QTextBlock block = merged->body()->begin(); block.isValid(); block = block.next())
+            blocks << block;
+        QCOMPARE(blocks.size(), 4);
+        QCOMPARE(blocks.at(2).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        QVERIFY(blocks.at(2).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        QCOMPARE(blocks.at(3).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QSet<qint64> pictures;
+        for (const QTextBlock &block : blocks) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().isImageFormat())
+                    pictures << ReportDoc::pictureImage(*merged->body(), it.fragment().charFormat().toImageFormat().name()).cacheKey();
+            }
+        }
+        QCOMPARE(pictures.size(), 1);
+        // Each copy's name is a field of its own.
+        QCOMPARE(merged->fieldText(merged->nextField(0)), QStringLiteral("Ann"));
+        QCOMPARE(merged->fieldText(merged->nextField(merged->nextField(0))), QStringLiteral("Ben"));
     }
 
     void readOnlyFace()
