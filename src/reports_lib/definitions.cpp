@@ -4,6 +4,7 @@
 #include "reports_lib/rptbudgetdetail.h"
 #include "reports_lib/rptbudgetsummary.h"
 #include "reports_lib/rptbusinesses.h"
+#include "reports_lib/rptfamily.h"
 #include "reports_lib/rpteventlists.h"
 #include "reports_lib/rptgiftsparty.h"
 #include "reports_lib/rptlabels.h"
@@ -145,6 +146,8 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptPayment>();
     if (definitionName == QLatin1String("rptBusinesses"))
         return std::make_unique<RptBusinesses>();
+    if (definitionName == QLatin1String("rptFamilyAndFriends"))
+        return std::make_unique<RptFamilyAndFriends>();
     if (definitionName == QLatin1String("rptVendorSummary"))
         return std::make_unique<RptVendorSummary>();
     if (definitionName == QLatin1String("rptWPDetail"))

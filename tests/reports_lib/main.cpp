@@ -13,6 +13,7 @@ QObject *createPaginationTest();
 QObject *createValuesTest();
 QObject *createEventListsTest();
 QObject *createGiftsPartyTest();
+QObject *createDirectoryReportsTest();
 
 int main(int argc, char **argv)
 {
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createValuesTest());
     tests.emplace_back(createEventListsTest());
     tests.emplace_back(createGiftsPartyTest());
+    tests.emplace_back(createDirectoryReportsTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

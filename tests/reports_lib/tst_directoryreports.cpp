@@ -1,0 +1,193 @@
+// The family and friends directory and the guest list, run by the factory's names with the
+// properties the Reports screen sets, read back from their PDF with pdftotext.
+
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/printer.h"
+#include "reportdoc/renderer.h"
+#include "reports_lib/report.h"
+#include "reports_lib/rptfamily.h"
+#include "support/testsupport.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A database with a Letter printer.
+struct DirectoryReportsDb
+{
+    TestDatabase fixture;
+    CDBConnection db;
+    Connection &c = db.DBConnection();
+    FakePrinterBackend printers;
+
+    DirectoryReportsDb()
+    {
+        printers.addPrinter({QStringLiteral("Letter printer"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
+    }
+
+    qint32 household(const QString &label, const QString &category = QStringLiteral("Friends"), const QString &phone = QString())
+    {
+        c.execute(QStringLiteral("INSERT INTO GroupIDs (Label, Category, HPhone) VALUES (?, ?, ?)"), {label, category, phone});
+        return qint32(c.lastInsertId());
+    }
+    qint32 person(qint32 group, int type, const QVariant &first, const QString &last, const QVariantMap &contacts = {},
+                  const QVariant &suffix = QString())
+    {
+        c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GFName, GLName, GSuffix) VALUES (?, ?, ?, ?, ?)"),
+                  {group, type, first, last, suffix});
+        const qint32 id = qint32(c.lastInsertId());
+        for (auto it = contacts.cbegin(); it != contacts.cend(); ++it)
+            c.execute(QStringLiteral("UPDATE GuestNames SET %1 = ? WHERE GuestID = ?").arg(it.key()), {it.value(), id});
+        return id;
+    }
+
+    std::unique_ptr<IReportObject> report(const QString &name, const QString &sqlWhere, const QString &orderBy = QString(),
+                                          const QList<QPair<QString, QVariant>> &first = {})
+    {
+        ::Report factory;
+        std::unique_ptr<IReportObject> object = factory.GetNewReport(name);
+        if (!object)
+            qFatal("No report %s", qPrintable(name));
+        QList<QPair<QString, QVariant>> properties = first;
+        properties << QPair<QString, QVariant>{QStringLiteral("TimeFormat"), QStringLiteral("h:nn AP")}
+                   << QPair<QString, QVariant>{QStringLiteral("DateFormat"), QStringLiteral("MM/dd/yyyy")}
+                   << QPair<QString, QVariant>{QStringLiteral("ConnectionString"), fixture.databasePath()}
+                   << QPair<QString, QVariant>{QStringLiteral("SQLWhere"), sqlWhere}
+                   << QPair<QString, QVariant>{QStringLiteral("SQLOrderBy"), orderBy}
+                   << QPair<QString, QVariant>{QStringLiteral("Criteria"), QString()}
+                   << QPair<QString, QVariant>{QStringLiteral("ReportName"), name};
+        for (const auto &property : properties)
+            if (!object->setProperty(property.first, property.second))
+                qFatal("No property %s", qPrintable(property.first));
+        object->setPrinter(ReportPrinter(printers));
+        return object;
+    }
+};
+
+// The pages of the report's PDF as pdftotext reads them (empty when it is not installed).
+QStringList directoryReportsPdfPages(const ReportDoc::Document &document)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("report.pdf"));
+    if (!ReportDoc::writePdf(document, pdf).isEmpty())
+        return {};
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The lines of the text, blanks on either side taken off and runs of blanks made one.
+QStringList directoryReportsLines(const QString &text)
+{
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        lines << line.simplified();
+    return lines;
+}
+
+bool directoryReportsHavePdfTools()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+} // namespace
+
+class DirectoryReportsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void familyHeadsFilter_data()
+    {
+        QTest::addColumn<QString>("sqlWhere");
+        QTest::addColumn<QString>("query");
+        const QString select = RptFamilyAndFriends::householdsQuery(QString()).section(QStringLiteral("FROM"), 0, 0);
+        QTest::newRow("empty") << "" << "Where GuestNames.Type = 0 ORDER BY";
+        QTest::newRow("a category") << " Where Category = 'O''Neil \"Bob\"' "
+                                    << "Where Category = 'O''Neil \"Bob\"'  and GuestNames.Type = 0 ORDER BY";
+    }
+    void familyHeadsFilter()
+    {
+        QFETCH(QString, sqlWhere);
+        QFETCH(QString, query);
+        QVERIFY2(RptFamilyAndFriends::householdsQuery(sqlWhere).contains(query), qPrintable(RptFamilyAndFriends::householdsQuery(sqlWhere)));
+    }
+
+    void familyDirectory()
+    {
+        if (!directoryReportsHavePdfTools())
+            QSKIP("poppler-utils (pdftotext) is not installed");
+        DirectoryReportsDb t;
+        // Three family names under one "D", whatever their first letter's case.
+        const qint32 davis = t.household(QStringLiteral("The Davis Family"), QStringLiteral("Friends"), QStringLiteral("555-0100"));
+        t.person(davis, 0, QStringLiteral("Bob"), QStringLiteral("Davis"),
+                 {{QStringLiteral("WPhone"), QStringLiteral("555-0101")},
+                  {QStringLiteral("PMPhone"), QStringLiteral("555-0102")},
+                  {QStringLiteral("PersonalEMail"), QStringLiteral("bob@home.example")},
+                  {QStringLiteral("BusinessEMail"), QStringLiteral("bob@work.example")}});
+        t.person(davis, 1, QStringLiteral("Carol"), QStringLiteral("Zimmer"), {{QStringLiteral("FPhone"), QStringLiteral("555-0103")}});
+        t.person(davis, 2, QStringLiteral("Quiet"), QStringLiteral("Davis"));
+        t.person(davis, 2, QVariant(), QStringLiteral("Davis"), {{QStringLiteral("BMPhone"), QStringLiteral("555-0104")}});
+        t.person(t.household(QStringLiteral("The de Vries Family")), 0, QStringLiteral("Anna"), QStringLiteral("de Vries"));
+        t.person(t.household(QStringLiteral("The Dole Family")), 0, QStringLiteral("Ed"), QStringLiteral("Dole"));
+        // No head: not listed.
+        t.person(t.household(QStringLiteral("The Headless Family")), 1, QStringLiteral("Nat"), QStringLiteral("Headless"));
+        for (int i = 1; i <= 30; ++i)
+            t.person(t.household(QStringLiteral("The Levi %1 Family").arg(i, 2, 10, QLatin1Char('0'))), 0, QStringLiteral("Sam"),
+                     QStringLiteral("Levi %1").arg(i, 2, 10, QLatin1Char('0')));
+
+        const auto report = t.report(QStringLiteral("Family And Friends"), QString());
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QStringList pages = directoryReportsPdfPages(report->document());
+        QVERIFY(pages.size() >= 3);
+        const QStringList lines = directoryReportsLines(pages.join(QLatin1Char('\n')));
+
+        QCOMPARE(lines.count(QStringLiteral("D")), 1);
+        QCOMPARE(lines.count(QStringLiteral("L")), 1);
+        QVERIFY(!lines.contains(QStringLiteral("d")));
+        QVERIFY(!lines.contains(QStringLiteral("Z")));
+        QVERIFY(!lines.contains(QStringLiteral("H")));
+        QVERIFY(!pages.join(QString()).contains(QLatin1String("Headless")));
+        const int davisAt = lines.indexOf(QStringLiteral("The Davis Family"));
+        QVERIFY(davisAt > lines.indexOf(QStringLiteral("D")));
+        QVERIFY(davisAt < lines.indexOf(QStringLiteral("The de Vries Family")));
+        QVERIFY(lines.indexOf(QStringLiteral("The de Vries Family")) < lines.indexOf(QStringLiteral("The Dole Family")));
+        QVERIFY2(lines.contains(QStringLiteral("Home Phone: 555-0100")), qPrintable(lines.mid(davisAt, 12).join(QLatin1Char('/'))));
+        // The head first, each person's first contact beside the name and one line per further one;
+        // a person without contacts is left out, a Null first name gives a blank name.
+        const QStringList davisContacts = lines.mid(davisAt + 2, 7);
+        QCOMPARE(davisContacts, QStringList({"Bob (W) 555-0101", "(PM) 555-0102", "(H) bob@home.example", "(W) bob@work.example",
+                                             "Carol (F) 555-0103", "(WM) 555-0104", "Category: Friends"}));
+        QVERIFY(!pages.join(QString()).contains(QLatin1String("Quiet")));
+
+        // Each page's header names its first and last family name.
+        const QRegularExpression family(QStringLiteral("^The (.+) Family$"));
+        for (int p = 0; p < pages.size(); ++p) {
+            QStringList names;
+            for (const QString &line : directoryReportsLines(pages.at(p))) {
+                const QRegularExpressionMatch match = family.match(line);
+                if (match.hasMatch())
+                    names << match.captured(1);
+            }
+            QVERIFY(!names.isEmpty());
+            const QStringList pageLines = directoryReportsLines(pages.at(p));
+            const QString header = names.first() + QLatin1Char(' ') + names.last();
+            QVERIFY2(pageLines.contains(header), qPrintable(QStringLiteral("page %1: %2 in %3").arg(p + 1).arg(header, pageLines.mid(0, 6).join(QLatin1Char('/')))));
+        }
+    }
+};
+
+QObject *createDirectoryReportsTest()
+{
+    return new DirectoryReportsTest;
+}
+
+#include "tst_directoryreports.moc"
