@@ -98,6 +98,12 @@ public:
         default: return QStringLiteral("Child");
         }
     }
+    // The markers of every row changed in place.
+    void showAll()
+    {
+        if (!rows.isEmpty())
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DecorationRole});
+    }
     void setInvited(int row, int column, bool invited)
     {
         rows[row].members[column - 2].invited = invited;
@@ -389,27 +395,22 @@ void frmInvite::InviteAll()
     if (m_party == 0 || m_model->rows.isEmpty())
         return;
     BusyCursor busy;
-    int members = 0;
     try {
         Connection &c = m_db->DBConnection();
         Transaction transaction(c);
-        for (int row = 0; row < m_model->rows.size(); ++row) {
-            for (int column = 2; column - 2 < m_model->rows[row].members.size(); ++column) {
-                const MemberCell *cell = m_model->member(row, column);
-                if (!cell)
-                    continue;
-                ++members;
-                if (!cell->invited)
-                    m_model->setInvited(row, column, true);
-            }
-            if (m_model->rows[row].changed)
-                SaveFamilyRow(row, false);
-        }
+        InvitationStore::InviteAll(c, m_party, m_model->rows);
         transaction.commit();
     } catch (const std::exception &error) {
+        m_model->showAll();
         reportFailure(error);
         refillAfterFailure();
         return;
+    }
+    m_model->showAll();
+    int members = 0;
+    for (int row = 0; row < m_model->rows.size(); ++row) {
+        for (int column = 2; column - 2 < m_model->rows[row].members.size(); ++column)
+            members += m_model->member(row, column) ? 1 : 0;
     }
     m_invitations = int(m_model->rows.size());
     m_invitees = members;

@@ -57,6 +57,15 @@ void giveRegistryGiftsBack(Connection &c, qint32 partyId, qint32 groupId)
               {partyId, groupId, partyId, groupId, partyId, groupId});
 }
 
+QString inviteIdsJson(const QList<qint32> &ids)
+{
+    QStringList parts;
+    parts.reserve(ids.size());
+    for (const qint32 id : ids)
+        parts << QString::number(id);
+    return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
 } // namespace
 
 namespace InvitationStore {
@@ -122,6 +131,69 @@ QList<Household> households(Connection &c, qint32 partyId, const QString &catego
     }
     std::stable_sort(out.begin(), out.end(), inviteHouseholdBefore);
     return out;
+}
+
+void InviteAll(Connection &c, qint32 partyId, QList<Household> &households)
+{
+    QList<qint32> newGroups;   // households whose PartyDetails row may be missing
+    QList<qint32> newPrimary;  // members to insert as Primary
+    QList<qint32> newOthers;   // members to insert as not Primary
+    QList<qint32> keptPrimary; // stored members that become Primary
+    QList<qint32> keptOthers;  // stored members that stop being Primary
+    for (Household &household : households) {
+        QList<bool> stored;
+        for (MemberCell &member : household.members) {
+            stored << member.invited;
+            if (!member.invited && !member.text.trimmed().isEmpty()) {
+                member.invited = true;
+                household.changed = true;
+            }
+        }
+        if (!household.changed)
+            continue;
+        // The rows SaveFamilyRow writes for a household whose members are all invited.
+        int primaryColumn = -1;
+        for (int i = 0; i < household.members.size() && primaryColumn < 0; ++i) {
+            if (!household.members[i].text.isEmpty() && household.members[i].invited)
+                primaryColumn = i;
+        }
+        if (primaryColumn < 0)
+            continue;
+        newGroups << household.groupId;
+        for (int i = 0; i < household.members.size(); ++i) {
+            const MemberCell &member = household.members[i];
+            if (member.text.isEmpty()) {
+                if (i < 2)
+                    continue;
+                break;
+            }
+            if (!member.invited)
+                continue;
+            const bool primary = i == primaryColumn;
+            if (stored[i])
+                (primary ? keptPrimary : keptOthers) << member.guestId;
+            else
+                (primary ? newPrimary : newOthers) << member.guestId;
+        }
+    }
+
+    Transaction transaction(c);
+    if (!newGroups.isEmpty())
+        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) SELECT ?, j.value FROM json_each(?) AS j "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM PartyDetails WHERE PartyID = ? AND GroupID = j.value)"),
+                  {partyId, inviteIdsJson(newGroups), partyId});
+    for (const bool primary : {true, false}) {
+        const QList<qint32> &added = primary ? newPrimary : newOthers;
+        if (!added.isEmpty())
+            c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) SELECT ?, value, ? FROM json_each(?)"),
+                      {partyId, primary ? -1 : 0, inviteIdsJson(added)});
+        const QList<qint32> &kept = primary ? keptPrimary : keptOthers;
+        if (!kept.isEmpty())
+            c.execute(QStringLiteral("UPDATE Invitees SET [Primary] = ? WHERE PartyID = ? AND [Primary] <> ? "
+                                     "AND GuestID IN (SELECT value FROM json_each(?))"),
+                      {primary ? -1 : 0, partyId, primary ? -1 : 0, inviteIdsJson(kept)});
+    }
+    transaction.commit();
 }
 
 QString removalQuestion(const QString &lastName, bool answered, bool gifts)

@@ -48,6 +48,12 @@ QList<Household> households(Connection &c, qint32 partyId, const QString &catego
 bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString &lastName,
                    const QList<MemberCell> &members, bool skipQuestion);
 
+// Invites every member of the households shown (each member cell that names somebody) and saves
+// every household row that this or an earlier change marked, with the same rows as a SaveFamilyRow
+// of each, but in a few set-based statements in one transaction. Marks the rows and their cells in
+// place; database failures throw DbError and leave everything as stored.
+void InviteAll(Connection &c, qint32 partyId, QList<Household> &households);
+
 // The removal question for a household that answered and/or sent gifts.
 QString removalQuestion(const QString &lastName, bool answered, bool gifts);
 

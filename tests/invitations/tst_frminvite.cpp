@@ -216,6 +216,39 @@ private slots:
         QCOMPARE(InviteDb::label(screen, "lblStatValue1"), QStringLiteral("0"));
     }
 
+    // Invite all over every household: each named member invited once, Primary on the first member of
+    // its row (a child invited alone gives it up), one household row each, whatever was stored or
+    // toggled before; another party's invitations stay.
+    void inviteAllOverEveryHousehold()
+    {
+        InviteDb db;
+        db.invite(db.tracked, db.tom, true);
+        db.invite(db.tracked, db.david, true);
+        db.invite(db.tracked, db.ruth);
+        db.invite(db.untracked, db.dana, true);
+        frmInvite &screen = db.open();
+        clickCell(screen, cellOf(screen, db.david)); // Ruth becomes Primary; the row is marked
+        QCOMPARE(invitedOf(db, db.tracked, db.adler), QStringLiteral("Ruth*"));
+
+        screen.InviteAll();
+        QCOMPARE(invitedOf(db, db.tracked, db.adler), QStringLiteral("David*,Ruth,Sam"));
+        QCOMPARE(invitedOf(db, db.tracked, db.baker), QStringLiteral("Sara*,Tom"));
+        QCOMPARE(invitedOf(db, db.tracked, db.cohen), QStringLiteral("Mark*,Guest"));
+        QCOMPARE(invitedOf(db, db.tracked, db.dayan), QStringLiteral("Dana*"));
+        QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM PartyDetails WHERE PartyID = ?"), {db.tracked}), 4);
+        QCOMPARE(db.count(QStringLiteral("SELECT COUNT(DISTINCT GroupID) FROM PartyDetails WHERE PartyID = ?"), {db.tracked}), 4);
+        QCOMPARE(invitedOf(db, db.untracked, db.dayan), QStringLiteral("Dana*"));
+        QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM Invitees WHERE PartyID = ?"), {db.untracked}), 1);
+        for (const InvitationStore::Household &household : screen.households()) {
+            for (const InvitationStore::MemberCell &member : household.members)
+                QCOMPARE(member.invited, !member.text.isEmpty());
+        }
+        QCOMPARE(screen.invitations(), 4);
+        QCOMPARE(screen.invitees(), 8);
+        QCOMPARE(InviteDb::label(screen, "lblStatValue1"), QStringLiteral("8"));
+        QVERIFY(db.prompts.shown.isEmpty());
+    }
+
     // A household save that fails part way leaves the household as stored and the grid showing it.
     void failedSaveLeavesHouseholdAsStored_data()
     {
