@@ -1,5 +1,6 @@
 #include "invitations/frminvite.h"
 #include "invitations/frmrsvps.h"
+#include "invitations/frmtablesassign.h"
 
 #include "app/currentcontext.h"
 #include "app/frmmdi.h"
@@ -135,6 +136,7 @@ void registerInvitationScreens()
 {
     ChildScreens::setFactory(QStringLiteral("frmInvite"), [] { return new frmInvite; });
     ChildScreens::setFactory(QStringLiteral("frmRSVPs"), [] { return new frmRSVPs; });
+    registerTablesAssignScreen();
 }
 
 frmInvite::frmInvite(QWidget *parent) : ChildScreen(QStringLiteral("frmInvite"), parent)

@@ -6,6 +6,7 @@
 
 QObject *createSeatingModelTest();
 QObject *createSeatingControllerTest();
+QObject *createTablesAssignScreenTest();
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createSeatingModelTest());
     tests.emplace_back(createSeatingControllerTest());
+    tests.emplace_back(createTablesAssignScreenTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -9,6 +9,7 @@
 #include "gifts_cards/giftsfixture.h"
 #include "home/overviewfixture.h"
 #include "invitations/invitationsfixture.h"
+#include "seating/tablesassignfixture.h"
 #include "mailing/mailingfixture.h"
 #include "page_setup/pagesetupfixture.h"
 #include "report_ui/uifixtures.h"
@@ -889,6 +890,42 @@ bool thankYouGifts(const QString &file)
     return f.window->grab().save(file);
 }
 
+// The table assignment screen of a spring party: four tables, guests seated and unseated, the
+// friends highlighted.
+bool tableAssignmentScreen(const QString &file)
+{
+    TablesAssignDb f;
+    f.table(f.spring, 4, QStringLiteral("Grandparents"), 6);
+    const struct
+    {
+        const char *last;
+        const char *category;
+        const char *first[3];
+        int table;
+        int seat;
+    } households[] = {
+        {"Katz", "Family", {"Miriam", "Jonah", "Talia"}, 4, 1},
+        {"Stone", "Friends", {"Adam", "Eve", ""}, 2, 2},
+        {"Levi", "Friends", {"Ben", "Noa", ""}, 0, 0},
+        {"Shapiro", "Family", {"Hannah", "", ""}, 4, 5},
+        {"Gold", "Neighbours", {"Avi", "Rina", "Tom"}, 0, 0},
+    };
+    for (const auto &h : households) {
+        const qint32 group = f.household({}, QString::fromLatin1(h.category));
+        for (int i = 0; i < 3 && *h.first[i]; ++i)
+            f.guest(f.spring, group, i, 50 - i * 10, QString::fromLatin1(h.first[i]), QString::fromLatin1(h.last), true,
+                    h.table, h.seat == 0 ? 0 : h.seat + i);
+    }
+    frmTablesAssign &screen = f.open();
+    auto *highlight = screen.findChild<QComboBox *>(QStringLiteral("cboHighlight"));
+    const int friendsIndex = highlight->findText(QStringLiteral("Friends"));
+    highlight->setCurrentIndex(friendsIndex);
+    Q_EMIT highlight->activated(friendsIndex);
+    f.window->resize(1280, 860);
+    settle();
+    return f.window->grab().save(file);
+}
+
 struct Scene
 {
     const char *file;
@@ -920,6 +957,7 @@ const Scene scenes[] = {
     {"quote-comparison-report.png", quoteComparisonReport},
     {"stationery-designer.png", stationeryDesigner},
     {"reports-screen.png", reportsScreen},
+    {"table-assignment-screen.png", tableAssignmentScreen},
 };
 
 } // namespace

@@ -1,0 +1,890 @@
+#include "invitations/frmtablesassign.h"
+
+#include "app/currentcontext.h"
+#include "app/frmmdi.h"
+#include "app/module1_lists.h"
+#include "events/eventerrors.h"
+#include "home/frmviewoptions.h"
+#include "invitations/seatingcontroller.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDrag>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+const QString tablesAssignMime = QStringLiteral("application/x-kelvora-seating-node");
+
+// The four node pictures: 1 household, 2 table, 3 seat, 4 guest.
+QIcon tablesAssignIcon(int image)
+{
+    static QIcon icons[5];
+    if (image < 1 || image > 4)
+        return {};
+    if (!icons[image].isNull())
+        return icons[image];
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    switch (image) {
+    case SeatingTree::HouseholdImage: {
+        QPainterPath roof;
+        roof.moveTo(1.5, 8);
+        roof.lineTo(8, 1.5);
+        roof.lineTo(14.5, 8);
+        roof.closeSubpath();
+        p.setBrush(QColor(190, 60, 50));
+        p.drawPath(roof);
+        p.setBrush(QColor(235, 215, 160));
+        p.drawRect(QRectF(3.5, 8, 9, 6.5));
+        p.setBrush(QColor(120, 80, 40));
+        p.drawRect(QRectF(7, 10.5, 2.5, 4));
+        break;
+    }
+    case SeatingTree::TableImage:
+        p.setBrush(QColor(160, 110, 60));
+        p.drawEllipse(QRectF(1.5, 3.5, 13, 7));
+        p.drawLine(QPointF(8, 10.5), QPointF(8, 15));
+        break;
+    case SeatingTree::SeatImage:
+        p.setBrush(QColor(70, 120, 190));
+        p.drawRect(QRectF(4.5, 1.5, 2, 8));
+        p.drawRect(QRectF(4.5, 8.5, 8, 2.5));
+        p.drawLine(QPointF(5.5, 11), QPointF(5.5, 15));
+        p.drawLine(QPointF(11.5, 11), QPointF(11.5, 15));
+        break;
+    case SeatingTree::GuestImage:
+        p.setBrush(QColor(80, 150, 90));
+        p.drawEllipse(QRectF(5, 1.5, 6, 6));
+        p.drawRoundedRect(QRectF(2.5, 8.5, 11, 6.5), 3, 3);
+        break;
+    default:
+        break;
+    }
+    p.end();
+    icons[image] = QIcon(pixmap);
+    return icons[image];
+}
+
+SeatingController::Column tablesAssignColumn(int column)
+{
+    return column >= SeatingController::NameColumn && column <= SeatingController::TableIdColumn
+               ? SeatingController::Column(column)
+               : SeatingController::NoColumn;
+}
+
+} // namespace
+
+// The tables grid: one row per table of the controller's grid (its row r is the grid's row r + 1),
+// columns by position as the controller numbers them; column 0 the row selector, 4 hidden.
+class TablesGridModel final : public QAbstractTableModel
+{
+public:
+    explicit TablesGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+    void setController(SeatingController *controller) { m_controller = controller; }
+
+    // Shown again from the controller; the rows are reset only when its tables changed.
+    void refresh()
+    {
+        QStringList ids;
+        const int rows = m_controller ? m_controller->gridRowCount() : 0;
+        for (int row = 1; row <= rows; ++row)
+            ids << m_controller->gridText(row, SeatingController::TableIdColumn);
+        if (ids != m_ids) {
+            beginResetModel();
+            m_ids = ids;
+            endResetModel();
+        } else if (!m_ids.isEmpty()) {
+            Q_EMIT dataChanged(index(0, 0), index(int(m_ids.size()) - 1, columnCount() - 1));
+        }
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_ids.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 5; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || !m_controller)
+            return {};
+        const auto column = tablesAssignColumn(index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return column == SeatingController::NoColumn ? QString() : m_controller->gridText(index.row() + 1, column);
+        case Qt::TextAlignmentRole:
+            if (column == SeatingController::NumSeatsColumn || column == SeatingController::SeatsAvailableColumn)
+                return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+            return {};
+        case Qt::BackgroundRole:
+            if (column == SeatingController::SeatsAvailableColumn)
+                return QApplication::palette().button();
+            return {};
+        case Qt::ForegroundRole:
+            if (column == SeatingController::SeatsAvailableColumn)
+                return QApplication::palette().buttonText();
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+        const auto column = tablesAssignColumn(index.column());
+        if (column == SeatingController::NameColumn || column == SeatingController::NumSeatsColumn)
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        switch (section) {
+        case 1: return QStringLiteral("Table Name");
+        case 2: return QStringLiteral("# Seats");
+        case 3: return QStringLiteral("# Seats Available");
+        case 4: return QStringLiteral("TableID");
+        default: return QString();
+        }
+    }
+
+private:
+    SeatingController *m_controller = nullptr;
+    QStringList m_ids;
+};
+
+// The grid's cell editors: the length limits and the seat count's key filter of the controller; an
+// edit is applied (or refused, the editor opening again with the text) through the screen.
+class TablesGridDelegate final : public QStyledItemDelegate
+{
+public:
+    explicit TablesGridDelegate(frmTablesAssign *screen) : QStyledItemDelegate(screen), m_screen(screen) {}
+
+    QPointer<QLineEdit> editor;
+    QPersistentModelIndex editorIndex;
+    // The refused text the next editor starts with.
+    QString pendingText;
+    bool hasPending = false;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        const auto column = tablesAssignColumn(index.column());
+        const int limit = m_screen->m_controller ? m_screen->m_controller->beginEdit(index.row() + 1, column) : -1;
+        if (limit < 0 || column == SeatingController::NoColumn)
+            return nullptr;
+        auto *line = new QLineEdit(parent);
+        line->setObjectName(QStringLiteral("vsfTablesEditor"));
+        if (limit > 0)
+            line->setMaxLength(limit);
+        auto *self = const_cast<TablesGridDelegate *>(this);
+        self->editor = line;
+        self->editorIndex = index;
+        return line;
+    }
+
+    void setEditorData(QWidget *widget, const QModelIndex &index) const override
+    {
+        auto *line = qobject_cast<QLineEdit *>(widget);
+        if (!line)
+            return;
+        auto *self = const_cast<TablesGridDelegate *>(this);
+        if (hasPending) {
+            line->setText(pendingText);
+            self->hasPending = false;
+        } else {
+            line->setText(index.data(Qt::EditRole).toString());
+        }
+    }
+
+    void setModelData(QWidget *widget, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(widget))
+            m_screen->applyCellEdit(index.row() + 1, index.column(), line->text());
+    }
+
+    void destroyEditor(QWidget *widget, const QModelIndex &index) const override
+    {
+        auto *self = const_cast<TablesGridDelegate *>(this);
+        if (widget == editor) {
+            self->editor = nullptr;
+            self->editorIndex = QPersistentModelIndex();
+        }
+        QStyledItemDelegate::destroyEditor(widget, index);
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && object == editor && m_screen->m_controller) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool character = !key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab
+                                   && key->key() != Qt::Key_Delete;
+            if (character && !m_screen->m_controller->acceptKey(tablesAssignColumn(editorIndex.column()), key->text().at(0)))
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    frmTablesAssign *m_screen;
+};
+
+// One of the two trees: presses, moves with a button held, drags over and drops become the
+// controller's calls; the drag's picture is the pressed item's.
+class SeatingTreeWidget final : public QTreeWidget
+{
+public:
+    SeatingTreeWidget(frmTablesAssign *screen, int index) : QTreeWidget(screen), m_screen(screen), m_index(index)
+    {
+        setHeaderHidden(true);
+        setColumnCount(1);
+        setAcceptDrops(true);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setDragDropMode(QAbstractItemView::NoDragDrop);
+        viewport()->setAcceptDrops(true);
+    }
+
+    QString keyAt(const QPoint &position) const
+    {
+        const QTreeWidgetItem *item = itemAt(position);
+        return item ? item->data(0, Qt::UserRole).toString() : QString();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_pressPosition = event->position().toPoint();
+        m_moveTried = false;
+        if (SeatingController *controller = m_screen->m_controller.get())
+            controller->press(m_index, keyAt(m_pressPosition));
+        QTreeWidget::mousePressEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        SeatingController *controller = m_screen->m_controller.get();
+        if (event->buttons() == Qt::NoButton || !controller) {
+            QTreeWidget::mouseMoveEvent(event);
+            return;
+        }
+        if (m_moveTried
+            || (event->position().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_moveTried = true;
+        if (!controller->move(m_index, event->buttons()))
+            return;
+        startSeatingDrag();
+    }
+
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (event->mimeData()->hasFormat(tablesAssignMime))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        if (!event->mimeData()->hasFormat(tablesAssignMime) || !m_screen->m_controller) {
+            event->ignore();
+            return;
+        }
+        m_screen->m_controller->dragOver(m_index, keyAt(event->position().toPoint()));
+        m_screen->showDropHighlight(m_index);
+        event->acceptProposedAction();
+    }
+
+    void dragLeaveEvent(QDragLeaveEvent *event) override
+    {
+        if (m_screen->m_controller) {
+            m_screen->m_controller->dragOver(m_index, QString());
+            m_screen->showDropHighlight(m_index);
+        }
+        event->accept();
+    }
+
+    void dropEvent(QDropEvent *event) override
+    {
+        if (!event->mimeData()->hasFormat(tablesAssignMime) || !m_screen->m_controller) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        m_screen->m_controller->drop(m_index, keyAt(event->position().toPoint()));
+        m_screen->m_controller->dragOver(m_index, QString());
+        m_screen->refresh();
+    }
+
+private:
+    void startSeatingDrag()
+    {
+        QTreeWidgetItem *item = currentItem();
+        auto *mime = new QMimeData;
+        mime->setData(tablesAssignMime, item ? item->data(0, Qt::UserRole).toString().toUtf8() : QByteArray());
+        auto *drag = new QDrag(this);
+        drag->setMimeData(mime);
+        if (item) {
+            const QRect rect = visualItemRect(item);
+            drag->setPixmap(viewport()->grab(rect));
+            drag->setHotSpot(m_pressPosition - rect.topLeft());
+        }
+        drag->exec(Qt::MoveAction);
+        // A drag let go outside both trees ends without a drop.
+        if (SeatingController *controller = m_screen->m_controller.get(); controller && controller->dragging()) {
+            controller->drop(m_index, QString());
+            controller->dragOver(SeatingController::UnseatedTree, QString());
+            controller->dragOver(SeatingController::SeatedTree, QString());
+        }
+        m_screen->refresh();
+    }
+
+    frmTablesAssign *m_screen;
+    int m_index;
+    QPoint m_pressPosition;
+    bool m_moveTried = false;
+};
+
+void registerTablesAssignScreen()
+{
+    ChildScreens::setFactory(QStringLiteral("frmTablesAssign"), [] { return new frmTablesAssign; });
+}
+
+frmTablesAssign::frmTablesAssign(QWidget *parent) : ChildScreen(QStringLiteral("frmTablesAssign"), parent)
+{
+    setWindowTitle(QStringLiteral("Table Assignments"));
+    buildUi();
+}
+
+frmTablesAssign::~frmTablesAssign()
+{
+    disconnect(qApp, nullptr, this, nullptr);
+    m_gridModel->setController(nullptr);
+    m_controller.reset();
+}
+
+QTreeWidget *frmTablesAssign::tree(int index) const
+{
+    return tvwGuests[index == SeatingController::SeatedTree ? 1 : 0];
+}
+
+QTreeWidgetItem *frmTablesAssign::treeItem(int index, const QString &key) const
+{
+    return m_items[index == SeatingController::SeatedTree ? 1 : 0].value(key, nullptr);
+}
+
+namespace {
+
+QLineEdit *tablesAssignTotalBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(QStringLiteral("0"), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignRight);
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
+    return box;
+}
+
+} // namespace
+
+void frmTablesAssign::buildUi()
+{
+    auto *layout = new QVBoxLayout(this);
+    addHeader(layout, this, QStringLiteral("Table Assignments for:"));
+
+    auto *top = new QHBoxLayout;
+    cboParties = new QComboBox(this);
+    cboParties->setObjectName(QStringLiteral("cboParties"));
+    cboParties->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboParties->setMinimumContentsLength(28);
+    top->addWidget(cboParties, 2);
+    top->addStretch(1);
+    auto *lblHighlight = new QLabel(QStringLiteral("Highlight:"), this);
+    lblHighlight->setObjectName(QStringLiteral("lblHighlight"));
+    cboHighlight = new QComboBox(this);
+    cboHighlight->setObjectName(QStringLiteral("cboHighlight"));
+    cboHighlight->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboHighlight->setMinimumContentsLength(16);
+    lblHighlight->setBuddy(cboHighlight);
+    top->addWidget(lblHighlight);
+    top->addWidget(cboHighlight, 1);
+    lblViewOptions = new QLabel(QStringLiteral("<a href=\"#\"><b>Options</b></a>"), this);
+    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
+    lblViewOptions->setCursor(Qt::PointingHandCursor);
+    top->addWidget(lblViewOptions);
+    layout->addLayout(top);
+
+    auto *guests = new QHBoxLayout;
+    auto *lblNumGuests = new QLabel(QStringLiteral("Total Number of Guests:"), this);
+    lblNumGuests->setObjectName(QStringLiteral("lblNumGuests"));
+    txtNumGuests = tablesAssignTotalBox(this, "txtNumGuests");
+    guests->addWidget(lblNumGuests);
+    guests->addWidget(txtNumGuests);
+    guests->addStretch(1);
+    layout->addLayout(guests);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("szrBackground"));
+    auto *summary = new QGroupBox(QStringLiteral("Table Summary"), splitter);
+    summary->setObjectName(QStringLiteral("vseTableSummary"));
+    auto *summaryLayout = new QVBoxLayout(summary);
+    auto *totals = new QGridLayout;
+    const char *captions[3] = {"# of Tables:", "# of Seats:", "# Available Seats:"};
+    txtNumTables = tablesAssignTotalBox(summary, "txtNumTables");
+    txtNumSeats = tablesAssignTotalBox(summary, "txtNumSeats");
+    txtNumAvailableSeats = tablesAssignTotalBox(summary, "txtNumAvailableSeats");
+    QLineEdit *boxes[3] = {txtNumTables, txtNumSeats, txtNumAvailableSeats};
+    for (int i = 0; i < 3; ++i) {
+        auto *caption = new QLabel(QString::fromLatin1(captions[i]), summary);
+        caption->setObjectName(QStringLiteral("lblTableSummary%1").arg(i));
+        totals->addWidget(caption, 0, i);
+        totals->addWidget(boxes[i], 1, i);
+    }
+    summaryLayout->addLayout(totals);
+
+    vsfTables = new QTableView(summary);
+    vsfTables->setObjectName(QStringLiteral("vsfTables"));
+    m_gridModel = new TablesGridModel(vsfTables);
+    vsfTables->setModel(m_gridModel);
+    m_delegate = new TablesGridDelegate(this);
+    vsfTables->setItemDelegate(m_delegate);
+    vsfTables->setSelectionMode(QAbstractItemView::SingleSelection);
+    vsfTables->setSelectionBehavior(QAbstractItemView::SelectItems);
+    vsfTables->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                               | QAbstractItemView::AnyKeyPressed);
+    vsfTables->verticalHeader()->hide();
+    vsfTables->setColumnHidden(SeatingController::TableIdColumn, true);
+    vsfTables->setColumnWidth(SeatingController::NameColumn, 150);
+    vsfTables->horizontalHeader()->setStretchLastSection(false);
+    summaryLayout->addWidget(vsfTables, 1);
+
+    for (int index = 0; index < 2; ++index) {
+        tvwGuests[index] = new SeatingTreeWidget(this, index);
+        tvwGuests[index]->setObjectName(QStringLiteral("tvwGuests%1").arg(index));
+        splitter->addWidget(tvwGuests[index]);
+        connect(tvwGuests[index], &QTreeWidget::itemClicked, this,
+                [this, index](QTreeWidgetItem *item) { onNodeClicked(index, item); });
+    }
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(2, 2);
+    layout->addWidget(splitter, 1);
+
+    connect(cboParties, &QComboBox::activated, this, [this] { cboParties_Click(); });
+    connect(cboHighlight, &QComboBox::activated, this, [this] { cboHighlight_Click(); });
+    connect(lblViewOptions, &QLabel::linkActivated, this, [this] { lblViewOptions_Click(); });
+    connect(vsfTables->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { onGridRowChanged(current.row()); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (m_controller)
+            m_controller->setGridFocus(now && (now == vsfTables || vsfTables->isAncestorOf(now)));
+    });
+}
+
+void frmTablesAssign::Form_Load()
+{
+    BusyCursor busy;
+    m_db = std::make_unique<CDBConnection>();
+    m_controller = std::make_unique<SeatingController>(m_db->DBConnection());
+    m_gridModel->setController(m_controller.get());
+    showNoParty();
+    try {
+        Module1::FillEventCombo(cboParties, 2, 2);
+    } catch (const DbError &error) {
+        Prompts::current().message(EventErrors::numbered(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+    }
+    // Delete starts disabled whatever the first load set; a table added or a later load enables it.
+    setTool("btnAdd", cboParties->count() > 0);
+    setTool("btnDelete", false);
+    vsfTables->setColumnWidth(0, vsfTables->horizontalHeader()->height());
+    vsfTables->resizeColumnToContents(SeatingController::NumSeatsColumn);
+    vsfTables->resizeColumnToContents(SeatingController::SeatsAvailableColumn);
+    m_loaded = true;
+}
+
+void frmTablesAssign::callMember(ScreenMember member)
+{
+    switch (member) {
+    case ScreenMember::AddTable: AddTable(); break;
+    case ScreenMember::DeleteTable: DeleteTable(); break;
+    default: break;
+    }
+}
+
+void frmTablesAssign::setTool(const char *tool, bool enabled)
+{
+    frmMDI *window = frmMDI::instance();
+    if (!window)
+        return;
+    if (enabled)
+        window->EnableTool(QString::fromLatin1(tool));
+    else
+        window->DisableTool(QString::fromLatin1(tool));
+}
+
+void frmTablesAssign::cboParties_Click()
+{
+    if (!m_controller)
+        return;
+    if (cboParties->currentIndex() < 0) {
+        m_currentParty = 0;
+        showNoParty();
+        return;
+    }
+    const qint32 party = cboParties->currentData().toInt();
+    if (CurrentContext *context = CurrentContext::instance()) {
+        context->setEventID(party);
+        context->setCurrentParty(cboParties->currentText());
+    }
+    if (party != 0)
+        LoadParty(party);
+}
+
+void frmTablesAssign::selectPickerParty(qint32 partyId)
+{
+    const int index = cboParties->findData(partyId);
+    if (index >= 0)
+        cboParties->setCurrentIndex(index);
+    if (CurrentContext *context = CurrentContext::instance(); context && index >= 0) {
+        context->setEventID(partyId);
+        context->setCurrentParty(cboParties->itemText(index));
+    }
+}
+
+void frmTablesAssign::LoadParty(qint32 partyId)
+{
+    if (!commitOpenEditor()) {
+        selectPickerParty(m_controller->loadedParty());
+        return;
+    }
+    BusyCursor busy;
+    const qint32 before = m_controller->loadedParty();
+    m_currentParty = partyId;
+    const bool loaded = m_controller->loadParty(partyId);
+    if (!loaded && m_controller->loadedParty() != 0) {
+        // The party left could not be saved: it stays shown, with its model, to be tried again.
+        m_currentParty = before;
+        selectPickerParty(before);
+        return;
+    }
+    for (int index = 0; index < 2; ++index) {
+        tvwGuests[index]->clear();
+        m_items[index].clear();
+    }
+    refresh();
+    syncHighlightList();
+    setTool("btnDelete", m_controller->deleteEnabled());
+    if (!loaded)
+        setTool("btnAdd", false);
+}
+
+void frmTablesAssign::showNoParty()
+{
+    m_controller->showNothing();
+    for (int index = 0; index < 2; ++index) {
+        tvwGuests[index]->clear();
+        m_items[index].clear();
+    }
+    refresh();
+    syncHighlightList();
+}
+
+void frmTablesAssign::lblViewOptions_Click()
+{
+    if (!m_controller || !commitOpenEditor())
+        return;
+    if (!frmViewOptions::SetOptions(2))
+        return;
+    try {
+        Module1::FillEventCombo(cboParties, 2, 1);
+    } catch (const DbError &error) {
+        Prompts::current().message(EventErrors::numbered(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+    }
+    if (cboParties->count() > 0) {
+        setTool("btnAdd", true);
+        return;
+    }
+    setTool("btnAdd", false);
+    setTool("btnDelete", false);
+    showNoParty();
+}
+
+void frmTablesAssign::cboHighlight_Click()
+{
+    if (!m_controller || cboHighlight->currentIndex() < 0)
+        return;
+    m_controller->chooseHighlight(cboHighlight->currentIndex());
+    refresh();
+}
+
+void frmTablesAssign::AddTable()
+{
+    if (!m_controller || !commitOpenEditor())
+        return;
+    const int before = m_controller->gridRowCount();
+    m_controller->addTable();
+    refresh();
+    if (m_controller->gridRowCount() == before)
+        return;
+    setTool("btnDelete", m_controller->deleteEnabled());
+    const QString tableKey = SeatingKeys::table(m_controller->gridText(m_controller->currentRow(),
+                                                                       SeatingController::TableIdColumn).toInt());
+    const QStringList seats = m_controller->tree(SeatingController::SeatedTree).children(tableKey);
+    if (QTreeWidgetItem *last = treeItem(SeatingController::SeatedTree, seats.isEmpty() ? tableKey : seats.last()))
+        tvwGuests[1]->scrollToItem(last);
+}
+
+void frmTablesAssign::DeleteTable()
+{
+    if (!m_controller || !commitOpenEditor())
+        return;
+    m_controller->deleteTable();
+    refresh();
+    setTool("btnDelete", m_controller->deleteEnabled());
+}
+
+void frmTablesAssign::refresh()
+{
+    if (!m_controller)
+        return;
+    const bool wasSyncing = m_syncing;
+    m_syncing = true;
+    syncTree(SeatingController::UnseatedTree);
+    syncTree(SeatingController::SeatedTree);
+    syncGrid();
+    syncTotals();
+    m_syncing = wasSyncing;
+}
+
+void frmTablesAssign::syncTree(int index)
+{
+    const SeatingTree &nodes = m_controller->tree(index);
+    QTreeWidget *view = tvwGuests[index];
+    QHash<QString, QTreeWidgetItem *> &items = m_items[index];
+
+    // Items whose node went, or now hangs elsewhere, go with their children.
+    QStringList stale;
+    for (auto it = items.cbegin(); it != items.cend(); ++it) {
+        const SeatingTree::Node *node = nodes.node(it.key());
+        const QTreeWidgetItem *parent = it.value()->parent();
+        const QString parentKey = parent ? parent->data(0, Qt::UserRole).toString() : QString();
+        if (!node || node->parent != parentKey)
+            stale << it.key();
+    }
+    for (const QString &key : stale) {
+        QTreeWidgetItem *item = items.value(key, nullptr);
+        if (!item)
+            continue;
+        QList<QTreeWidgetItem *> gone{item};
+        for (qsizetype i = 0; i < gone.size(); ++i) {
+            items.remove(gone[i]->data(0, Qt::UserRole).toString());
+            for (int child = 0; child < gone[i]->childCount(); ++child)
+                gone.append(gone[i]->child(child));
+        }
+        delete item;
+    }
+
+    QFont normal = view->font();
+    QFont bold = normal;
+    bold.setBold(true);
+    const QString highlighted = m_controller->dropHighlightKey(index);
+
+    // Places the node at its position under its parent item (none: the top level) with its children.
+    std::function<void(const QString &, QTreeWidgetItem *, int)> place = [&](const QString &key, QTreeWidgetItem *parent,
+                                                                               int position) {
+        const SeatingTree::Node *node = nodes.node(key);
+        QTreeWidgetItem *item = items.value(key, nullptr);
+        const bool created = !item;
+        if (created) {
+            item = new QTreeWidgetItem;
+            item->setData(0, Qt::UserRole, key);
+            item->setIcon(0, tablesAssignIcon(node->image));
+            items.insert(key, item);
+        }
+        if (parent) {
+            if (item->parent() != parent || parent->indexOfChild(item) != position) {
+                const bool expanded = !created && item->isExpanded();
+                if (item->parent())
+                    item->parent()->removeChild(item);
+                parent->insertChild(position, item);
+                if (expanded)
+                    item->setExpanded(true);
+            }
+        } else if (view->indexOfTopLevelItem(item) != 0) {
+            view->insertTopLevelItem(0, item);
+        }
+        if (item->text(0) != node->text)
+            item->setText(0, node->text);
+        if (item->font(0).bold() != node->bold)
+            item->setFont(0, node->bold ? bold : normal);
+        const bool dropTarget = !highlighted.isEmpty() && key == highlighted;
+        item->setBackground(0, dropTarget ? view->palette().highlight() : QBrush());
+        item->setForeground(0, dropTarget ? view->palette().highlightedText() : QBrush());
+        const QStringList children = nodes.children(key);
+        for (int i = 0; i < children.size(); ++i)
+            place(children[i], item, i);
+        if (created && (!children.isEmpty() || !parent))
+            item->setExpanded(true);
+    };
+    place(SeatingTree::rootKey, nullptr, 0);
+
+    const QString selected = m_controller->selectedKey(index);
+    if (QTreeWidgetItem *item = selected.isEmpty() ? nullptr : items.value(selected, nullptr);
+        item && view->currentItem() != item)
+        view->setCurrentItem(item);
+}
+
+void frmTablesAssign::showDropHighlight(int index)
+{
+    const QString key = m_controller->dropHighlightKey(index);
+    const QPalette palette = tvwGuests[index]->palette();
+    for (QTreeWidgetItem *item : std::as_const(m_items[index])) {
+        const bool target = !key.isEmpty() && item->data(0, Qt::UserRole).toString() == key;
+        if (target || item->background(0).style() != Qt::NoBrush) {
+            item->setBackground(0, target ? palette.highlight() : QBrush());
+            item->setForeground(0, target ? palette.highlightedText() : QBrush());
+        }
+    }
+}
+
+void frmTablesAssign::syncGrid()
+{
+    m_gridModel->refresh();
+    const int row = m_controller->currentRow();
+    if (row >= 1 && row <= m_gridModel->rowCount()) {
+        const QModelIndex current = vsfTables->currentIndex();
+        if (current.row() != row - 1) {
+            const int column = current.isValid() && current.column() > 0 ? current.column()
+                                                                           : int(SeatingController::NameColumn);
+            vsfTables->setCurrentIndex(m_gridModel->index(row - 1, column));
+        }
+    }
+}
+
+void frmTablesAssign::syncTotals()
+{
+    txtNumGuests->setText(m_controller->numGuestsText());
+    txtNumTables->setText(m_controller->numTablesText());
+    txtNumSeats->setText(m_controller->numSeatsText());
+    txtNumAvailableSeats->setText(m_controller->numAvailableSeatsText());
+}
+
+void frmTablesAssign::syncHighlightList()
+{
+    cboHighlight->clear();
+    const QStringList entries = m_controller->highlightEntries();
+    for (int i = 0; i < entries.size(); ++i)
+        cboHighlight->addItem(entries[i], i == entries.size() - 1 ? 1 : 0);
+    cboHighlight->setCurrentIndex(m_controller->highlightChoice());
+}
+
+void frmTablesAssign::onGridRowChanged(int row)
+{
+    if (m_syncing || !m_controller || row < 0)
+        return;
+    m_controller->rowChange(row + 1);
+    refresh();
+}
+
+void frmTablesAssign::onNodeClicked(int index, QTreeWidgetItem *item)
+{
+    if (!m_controller || !item)
+        return;
+    m_controller->nodeClick(index, item->data(0, Qt::UserRole).toString());
+    refresh();
+}
+
+void frmTablesAssign::applyCellEdit(int row, int column, const QString &text)
+{
+    if (!m_controller)
+        return;
+    if (!m_controller->validateEdit(row, tablesAssignColumn(column), text)) {
+        // Refused: the editor opens again on the cell with what was typed.
+        m_delegate->pendingText = text;
+        m_delegate->hasPending = true;
+        QMetaObject::invokeMethod(this, [this, row, column] {
+            const QModelIndex cell = m_gridModel->index(row - 1, column);
+            if (!cell.isValid()) {
+                m_delegate->hasPending = false;
+                return;
+            }
+            vsfTables->setCurrentIndex(cell);
+            vsfTables->edit(cell);
+            if (m_delegate->editor)
+                m_delegate->editor->setFocus();
+        }, Qt::QueuedConnection);
+        return;
+    }
+    m_controller->afterEdit();
+    refresh();
+}
+
+bool frmTablesAssign::commitOpenEditor()
+{
+    QLineEdit *editor = m_delegate->editor;
+    if (!editor || !m_controller)
+        return true;
+    const int row = m_delegate->editorIndex.row() + 1;
+    const int column = m_delegate->editorIndex.column();
+    if (!m_controller->validateEdit(row, tablesAssignColumn(column), editor->text())) {
+        editor->setFocus();
+        return false;
+    }
+    Q_EMIT m_delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_controller->afterEdit();
+    refresh();
+    return true;
+}
+
+void frmTablesAssign::closeEvent(QCloseEvent *event)
+{
+    if (!m_loaded || !m_controller) {
+        event->accept();
+        return;
+    }
+    if (!commitOpenEditor()) {
+        event->ignore();
+        return;
+    }
+    BusyCursor busy;
+    // A failed save is reported and keeps the screen with its seating, so nothing is lost.
+    if (!m_controller->close()) {
+        event->ignore();
+        return;
+    }
+    m_gridModel->setController(nullptr);
+    m_controller.reset();
+    m_db.reset();
+    m_loaded = false;
+    event->accept();
+}
