@@ -10,6 +10,8 @@
 #include "reports_lib/rptlabels.h"
 #include "reports_lib/rptmasterbudget.h"
 #include "reports_lib/rptmusic.h"
+#include "reports_lib/rptmenuselections.h"
+#include "reports_lib/rptpartystats.h"
 #include "reports_lib/rptpayment.h"
 #include "reports_lib/rptrsvp.h"
 #include "reports_lib/rptstationery.h"
@@ -156,6 +158,10 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptRSVP>();
     if (definitionName == QLatin1String("rptRSVPDetail"))
         return std::make_unique<RptRSVPDetail>();
+    if (definitionName == QLatin1String("rptMenuSelections"))
+        return std::make_unique<RptMenuSelections>();
+    if (definitionName == QLatin1String("rptPartyStats"))
+        return std::make_unique<RptPartyStats>();
     if (definitionName == QLatin1String("rptMusic"))
         return std::make_unique<RptMusic>(it->ownProperties);
     if (definitionName == QLatin1String("rptGiftsParty"))

@@ -96,12 +96,13 @@ struct GuestReportsDb
         invite(kiddush, zoe, true, false);
     }
 
-    qint64 party(const QString &name, const QVariant &date, const QVariant &time)
+    // A party of the "Other Event" kind (6: a holiday-card occasion).
+    qint64 party(const QString &name, const QVariant &date, const QVariant &time, int eventType = 13)
     {
         c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, GivenBy, [Date], [Time], Address, City, State, PostalCode, "
-                                 "Notes, Style, FoodService, MenuSelectionRequired) VALUES (13, ?, 'The Levys', ?, ?, '12 Elm Street', "
+                                 "Notes, Style, FoodService, MenuSelectionRequired) VALUES (?, ?, 'The Levys', ?, ?, '12 Elm Street', "
                                  "' Newton ', 'MA', NULL, 'Kosher', 'Formal', 'Buffet', -1)"),
-                  {name, date, time});
+                  {eventType, name, date, time});
         return c.lastInsertId();
     }
     qint64 menu(qint64 partyId, const QString &item)
@@ -395,6 +396,97 @@ private slots:
         unzip.waitForFinished(60000);
         // ticked: four answered households, and four attending guests at one party and three at the other
         QCOMPARE(QString::fromUtf8(unzip.readAllStandardOutput()).count(QStringLiteral("t=\"b\"><v>1</v>")), 4 + 4 + 3);
+    }
+
+    // ---- the menu selections report
+
+    // Every party with a listed guest under its own header; guests without a choice or with another
+    // party's item are not listed but counted; two items of equal text make one summary line.
+    void menuSelections()
+    {
+        auto report = m_db->report(QStringLiteral("Guest Menu Selections"), QString());
+        const QString text = pdfOf(*report);
+        QCOMPARE(text.count(QLatin1String("Given By:")), 2);
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Adults:")), (QList<int>{3, 3}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Children:")), (QList<int>{1, 0}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Invitees:")), (QList<int>{4, 3}));
+        QVERIFY2(guestReportsHasLine(text, {"Food Service Style:", "Buffet"}), qPrintable(text));
+        const QList<qsizetype> at = {text.indexOf(QLatin1String("Mary Jones")), text.indexOf(QLatin1String("John Smith")),
+                                     text.indexOf(QLatin1String("Sam Smith")), text.indexOf(QLatin1String("Guest O'Brien"))};
+        QVERIFY2(at[0] >= 0 && at[0] < at[1] && at[1] < at[2] && at[2] < at[3], qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"Mary Jones", "Chicken"}), qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"Sam Smith", "Fish"}), qPrintable(text));
+        for (const char *absent : {"Jane Smith", "sara smith", "Dan O'Brien", "Zoe Adler"})
+            QVERIFY2(!text.contains(QLatin1String(absent)), absent);
+        // the summaries: one Chicken line with both items' choosers, Pasta for the two who chose it
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("Chicken")), (QList<int>{2}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("Fish")), (QList<int>{1}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("Pasta")), (QList<int>{2}));
+        QVERIFY(Fixture::find(report->document(), QStringLiteral("דוד כהן")));
+    }
+
+    void menuSelectionsOfOneParty()
+    {
+        auto report = m_db->report(QStringLiteral("Guest Menu Selections"),
+                                   QStringLiteral(" Where Parties.PartyID = %1 and Menu.MenuItem = 'Chicken' ").arg(m_db->batMitzvah));
+        const QString text = pdfOf(*report);
+        QCOMPARE(text.count(QLatin1String("Given By:")), 1);
+        QVERIFY2(text.contains(QLatin1String("John Smith")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("Sam Smith")), qPrintable(text));
+        // the summary and the counts cover the whole party
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("Fish")), (QList<int>{1}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Invitees:")), (QList<int>{4}));
+    }
+
+    // ---- the party statistics report
+
+    // Every party, the one without invitations with zeros and no summary lines; the category lines
+    // add up to the invited and attending totals, households without a category on one line.
+    void partyStatistics()
+    {
+        // an empty filter: the fixture's parties and the two card parties every database holds
+        QCOMPARE(pdfOf(*m_db->report(QStringLiteral("Party Statistics"), QString())).count(QLatin1String("Given By:")), 5);
+        auto report = m_db->report(QStringLiteral("Party Statistics"), QStringLiteral(" Where Parties.EventTypeID = 13 "));
+        const QString text = pdfOf(*report);
+        QCOMPARE(text.count(QLatin1String("Given By:")), 3);
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Invitations Sent:")), (QList<int>{3, 4, 0}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# RSVPs Received:")), (QList<int>{2, 2, 0}));
+        // invited then attending on each line; the meal total beside the first
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Adults:")), (QList<int>{6, 3, 5, 3, 0, 0}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Children:")), (QList<int>{1, 1, 2, 0, 0, 0}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("Total:")), (QList<int>{3, 7, 4, 3, 7, 3, 0, 0, 0}));
+        QVERIFY2(guestReportsHasLine(text, {"Style:", "Formal"}), qPrintable(text));
+
+        // the summaries' columns on the page model, party after party
+        const ReportDoc::Document &document = report->document();
+        const double margin = report->document().pages.first().findText(QStringLiteral("Date Printed: 12/12/2026"))->rect.left() - 180;
+        QCOMPARE(Fixture::textsAt(document, margin + 165 + 60),
+                 (QStringList{"(Not Categorized)", "Family", "Mom's side", "(Not Categorized)", "Friends", "Mom's side"}));
+        QCOMPARE(Fixture::textsAt(document, margin + 165 + 2460), (QStringList{"2", "2", "3", "3", "1", "3"}));
+        QCOMPARE(Fixture::textsAt(document, margin + 3780 + 60), (QStringList{"Family", "Mom's side", "(Not Categorized)", "Friends"}));
+        QCOMPARE(Fixture::textsAt(document, margin + 3780 + 2460), (QStringList{"2", "2", "2", "1"}));
+        QCOMPARE(Fixture::textsAt(document, margin + 7665 + 180), (QStringList{"Chicken", "Fish", "Pasta"}));
+    }
+
+    // Occasions of one name each get their header, and a block that would cross a page foot
+    // starts on the next page.
+    void partyStatisticsPages()
+    {
+        for (int i = 0; i < 5; ++i)
+            m_db->party(QStringLiteral("New Year Cards"), QStringLiteral("2027-09-%1 00:00:00").arg(10 + i), QVariant(), 6);
+        // the taller block of the bat mitzvah first, so the second occasion's block reaches the page foot
+        auto report = m_db->report(QStringLiteral("Party Statistics"),
+                                   QStringLiteral(" Where Parties.PartyName = 'New Year Cards' or Parties.PartyID = %1 ").arg(m_db->batMitzvah));
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        int headers = 0;
+        for (const ReportDoc::Page &page : report->document().pages) {
+            const QStringList texts = page.texts();
+            const int onPage = int(texts.count(QStringLiteral("Given By:")));
+            headers += onPage;
+            QCOMPARE(int(texts.count(QStringLiteral("Total:"))), 3 * onPage);
+        }
+        QCOMPARE(headers, 1 + 5);
+        QVERIFY(report->document().pageCount() > 1);
     }
 };
 

@@ -1,0 +1,261 @@
+#include "reports_lib/rptpartystats.h"
+
+#include "platform/connection.h"
+#include "reports_lib/definitions.h"
+#include "reports_lib/financecommon.h"
+#include "reports_lib/guestreports.h"
+#include "reports_lib/partyblock.h"
+#include "reports_lib/rptmenuselections.h"
+
+using Engine::Field;
+using Engine::Section;
+
+namespace {
+
+template <class T>
+T *partyStatsSubReport(Section &section, const QString &name, double left, double top, double width)
+{
+    auto *control = section.add<Engine::SubReport>(name);
+    control->left = left;
+    control->top = top;
+    control->width = width;
+    control->height = 270;
+    auto report = std::make_unique<T>();
+    T *raw = report.get();
+    control->setReport(std::move(report));
+    return raw;
+}
+
+Field *partyStatsFigure(Section &section, const QString &labelName, const QString &caption, double labelLeft, double top,
+                        double labelWidth, const QString &fieldName, double fieldLeft)
+{
+    FinanceReports::addHeading(section, labelName, caption, labelLeft, top, labelWidth);
+    return FinanceReports::addText(section, fieldName, QString(), fieldLeft, top, 1200);
+}
+
+} // namespace
+
+RptPartyStats::RptPartyStats()
+    : ContractReport(QStringLiteral("rptPartyStats"), ReportDefinitions::properties(QStringLiteral("rptPartyStats")), false)
+{
+    using FinanceReports::addHeading;
+    using FinanceReports::addText;
+    addTitles(pageHeader());
+    addStandardFooter();
+
+    const Group party = addGroup(QStringLiteral("ghPartyName"), QStringLiteral("gfPartyName"), QStringLiteral("PartyID"));
+    Section &header = *party.header;
+    header.height = 1515;
+    header.keepTogether = Engine::KeepTogether::WholeGroup;
+    PartyBlock::Layout layout;
+    layout.givenByLabel = {180, 195, 990};
+    layout.locationLabel = {165, 540, 990};
+    layout.notesLabel = {180, 1125, 990};
+    layout.dateLabel = {5295, 195, 645};
+    layout.timeLabel = {5310, 540, 630};
+    layout.givenBy = {1260, 195, 3870};
+    layout.address = {1260, 540, 3870};
+    layout.notes = {1245, 1125, 4425};
+    layout.notesHeight = 270;
+    layout.date = {5925, 195, 1005};
+    layout.time = {5940, 540, 990};
+    PartyBlock::add(header, layout);
+    const struct
+    {
+        const char *label;
+        const char *caption;
+        const char *field;
+        const char *column;
+        double top;
+    } particulars[] = {{"lblStyle", "Style:", "txtStyle", "Style", 195},
+                       {"lblTheme", "Theme:", "txtTheme", "Theme", 540},
+                       {"lblColors", "Colors:", "txtColors", "Colors", 825}};
+    for (const auto &p : particulars) {
+        addHeading(header, QString::fromLatin1(p.label), QString::fromLatin1(p.caption), 7005, p.top, 810);
+        addText(header, QString::fromLatin1(p.field), QString::fromLatin1(p.column), 7860, p.top, 2745);
+    }
+    addHeading(header, QStringLiteral("lblFoodService"), QStringLiteral("Food Service Style:"), 5850, 1125, 1980);
+    addText(header, QStringLiteral("txtFoodService"), QStringLiteral("FoodService"), 7860, 1125, 2745);
+
+    const Group figures = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));
+    Section &top = *figures.header;
+    top.height = 1176;
+    addHeading(top, QStringLiteral("lblInvitations"), QStringLiteral("Invitations"), 180, 0, 3420);
+    addHeading(top, QStringLiteral("lblRSVPs"), QStringLiteral("RSVPs"), 3780, 0, 3600);
+    addHeading(top, QStringLiteral("lblMeals"), QStringLiteral("Meals"), 7560, 0, 3150);
+    partyStatsFigure(top, QStringLiteral("lblNumInvitations"), QStringLiteral("# Invitations Sent:"), 135, 420, 1800,
+                     QStringLiteral("txtNumInvitations"), 2100);
+    partyStatsFigure(top, QStringLiteral("lblNumRSVPs"), QStringLiteral("# RSVPs Received:"), 3765, 420, 1890,
+                     QStringLiteral("txtNumRSVPs"), 5715);
+    auto *required = top.add<Engine::CheckBox>(QStringLiteral("chkMenuSelectionRqd"));
+    required->dataField = QStringLiteral("MenuSelectionRequired");
+    required->caption = QStringLiteral("Menu Selection Required");
+    required->left = 7656;
+    required->top = 420;
+    required->width = 2988;
+    required->height = 270;
+    addHeading(top, QStringLiteral("lblInvitedSummary"), QStringLiteral("Invited Guests' Category Summary"), 210, 720, 3375);
+    addHeading(top, QStringLiteral("lblAttendingSummary"), QStringLiteral("Attending Guests' Category Summary"), 3780, 720, 3612);
+    addHeading(top, QStringLiteral("lblMealSummary"), QStringLiteral("Meal Selection Summary"), 7560, 720, 3150);
+    top.onFormat = [this] { formatSummaries(); };
+
+    detail().height = 330;
+    m_invited = partyStatsSubReport<SrptGuestCtgrySummary>(detail(), QStringLiteral("srptInvitedSummary"), 165, 30, 3450);
+    m_attending = partyStatsSubReport<SrptGuestCtgrySummary>(detail(), QStringLiteral("srptAttendingSummary"), 3780, 36, 3588);
+    m_meals = partyStatsSubReport<SrptMenuSelectionsSummary>(detail(), QStringLiteral("srptMealSummary"), 7665, 15, 2970);
+
+    Section &bottom = *figures.footer;
+    bottom.height = 1170;
+    partyStatsFigure(bottom, QStringLiteral("lblIAdults"), QStringLiteral("# Adults:"), 240, 165, 1515, QStringLiteral("txtIAdults"), 1755);
+    partyStatsFigure(bottom, QStringLiteral("lblIChildren"), QStringLiteral("# Children:"), 195, 435, 1560, QStringLiteral("txtIChildren"), 1755);
+    partyStatsFigure(bottom, QStringLiteral("lblITtl"), QStringLiteral("Total:"), 315, 750, 1440, QStringLiteral("txtITtl"), 1755);
+    partyStatsFigure(bottom, QStringLiteral("lblAAdults"), QStringLiteral("# Adults:"), 3975, 180, 1440, QStringLiteral("txtAAdults"), 5415);
+    partyStatsFigure(bottom, QStringLiteral("lblAChildren"), QStringLiteral("# Children:"), 3975, 450, 1440, QStringLiteral("txtAChildren"), 5415);
+    partyStatsFigure(bottom, QStringLiteral("lblATtl"), QStringLiteral("Total:"), 3975, 765, 1440, QStringLiteral("txtATtl"), 5415);
+    partyStatsFigure(bottom, QStringLiteral("lblMTtl"), QStringLiteral("Total:"), 7815, 195, 1440, QStringLiteral("txtMTtl"), 9300);
+    bottom.onFormat = [this] { formatFigures(); };
+}
+
+QString RptPartyStats::statement(const QString &sqlWhere)
+{
+    return composeQuery(QStringLiteral("SELECT Parties.PartyID, Parties.PartyName, Parties.GivenBy, Parties.Date, Parties.Time, "
+                                       "Parties.Address, Parties.City, Parties.State, Parties.PostalCode, Parties.Style, "
+                                       "Parties.Theme, Parties.Colors, Parties.FoodService, Parties.MenuSelectionRequired, "
+                                       "Parties.Notes FROM Parties "),
+                        sqlWhere, QString(), QStringLiteral("ORDER BY ") + GuestReports::partyOrder());
+}
+
+void RptPartyStats::reportStart()
+{
+    standardStart();
+    Section &party = *section(QStringLiteral("ghPartyName"));
+    PartyBlock::fillOnFormat(*this, party, dateFormat(), timeFormat());
+    GuestReports::appendFormat(party, [this] { formatParty(); });
+    m_side = std::make_unique<Connection>(dataControl().connectionString);
+    FinanceReports::requireOpen(*m_side);
+    // The three summaries of every party in three reads, handed to the sub-reports party by party.
+    const Recordset invited = SrptGuestCtgrySummary::summaryRows(*m_side, false, QString(), {});
+    const Recordset attending = SrptGuestCtgrySummary::summaryRows(*m_side, true, QString(), {});
+    const Recordset meals = SrptMenuSelectionsSummary::summaryRows(*m_side, QString(), {});
+    m_categoryFields = invited.fields();
+    m_mealFields = meals.fields();
+    m_invitedOf = SrptMenuSelectionsSummary::byParty(invited);
+    m_attendingOf = SrptMenuSelectionsSummary::byParty(attending);
+    m_mealsOf = SrptMenuSelectionsSummary::byParty(meals);
+    for (ContractReport *sub : std::initializer_list<ContractReport *>{m_invited, m_attending, m_meals}) {
+        [[maybe_unused]] const bool declared = sub->setProperty(QStringLiteral("ConnectionString"), dataControl().connectionString);
+    }
+    dataControl().source = statement(sqlWhere());
+}
+
+void RptPartyStats::reportEnd()
+{
+    m_side.reset();
+}
+
+void RptPartyStats::formatParty()
+{
+    if (hasRows())
+        m_partyId = fieldValue(QStringLiteral("PartyID")).toLongLong();
+}
+
+// The households invited and answered, and the party's three summaries.
+void RptPartyStats::formatSummaries()
+{
+    if (!hasRows())
+        return;
+    const Recordset counts = m_side->query(QStringLiteral("SELECT Count(*), Coalesce(Sum(RSVPd = -1), 0) FROM PartyDetails WHERE PartyID = ?"),
+                                           {m_partyId});
+    control<Field>(QStringLiteral("txtNumInvitations"))->setText(QString::number(counts.at(0, 0).toLongLong()));
+    control<Field>(QStringLiteral("txtNumRSVPs"))->setText(QString::number(counts.at(0, 1).toLongLong()));
+    [[maybe_unused]] bool declared = m_invited->setProperty(QStringLiteral("PartyID"), m_partyId);
+    declared = m_invited->setProperty(QStringLiteral("Attending"), false);
+    declared = m_attending->setProperty(QStringLiteral("Attending"), true);
+    declared = m_attending->setProperty(QStringLiteral("PartyID"), m_partyId);
+    declared = m_meals->setProperty(QStringLiteral("PartyID"), m_partyId);
+    m_invited->useRows(m_invitedOf.value(m_partyId, Recordset(m_categoryFields, {})));
+    m_attending->useRows(m_attendingOf.value(m_partyId, Recordset(m_categoryFields, {})));
+    m_meals->useRows(m_mealsOf.value(m_partyId, Recordset(m_mealFields, {})));
+}
+
+// Invited and attending adults and children, their totals, and the attending guests with a meal.
+void RptPartyStats::formatFigures()
+{
+    if (!hasRows())
+        return;
+    const Recordset figures = m_side->query(
+        QStringLiteral("SELECT Coalesce(Sum(GuestNames.Type < 2), 0), Coalesce(Sum(GuestNames.Type = 2), 0), "
+                       "Coalesce(Sum(Invitees.Attending = -1 AND GuestNames.Type < 2), 0), "
+                       "Coalesce(Sum(Invitees.Attending = -1 AND GuestNames.Type = 2), 0), "
+                       "Coalesce(Sum(Invitees.Attending = -1 AND Invitees.MenuID IS NOT NULL), 0) "
+                       "FROM Invitees INNER JOIN GuestNames ON GuestNames.GuestID = Invitees.GuestID WHERE Invitees.PartyID = ?"),
+        {m_partyId});
+    const qint64 invitedAdults = figures.at(0, 0).toLongLong();
+    const qint64 invitedChildren = figures.at(0, 1).toLongLong();
+    const qint64 attendingAdults = figures.at(0, 2).toLongLong();
+    const qint64 attendingChildren = figures.at(0, 3).toLongLong();
+    const std::pair<const char *, qint64> values[] = {{"txtIAdults", invitedAdults},
+                                                      {"txtIChildren", invitedChildren},
+                                                      {"txtITtl", invitedAdults + invitedChildren},
+                                                      {"txtAAdults", attendingAdults},
+                                                      {"txtAChildren", attendingChildren},
+                                                      {"txtATtl", attendingAdults + attendingChildren},
+                                                      {"txtMTtl", figures.at(0, 4).toLongLong()}};
+    for (const auto &[name, value] : values)
+        control<Field>(QString::fromLatin1(name))->setText(QString::number(value));
+}
+
+// ---- the category summary
+
+SrptGuestCtgrySummary::SrptGuestCtgrySummary()
+    : ContractReport(QStringLiteral("srptGuestCtgrySummary"),
+                     {QStringLiteral("ConnectionString"), QStringLiteral("SQLWhere"), QStringLiteral("SQLOrderBy"),
+                      QStringLiteral("PartyID"), QStringLiteral("Attending")},
+                     false)
+{
+    detail().height = 300;
+    FinanceReports::addText(detail(), QStringLiteral("txtGCategory"), QStringLiteral("Category"), 60, 15, 2280);
+    Field *count = FinanceReports::addText(detail(), QStringLiteral("txtGCount"), QStringLiteral("CountOfCategory"), 2460, 15, 900);
+    count->alignment = 1;
+    detail().onFormat = [this] {
+        auto *category = control<Field>(QStringLiteral("txtGCategory"));
+        if (hasRows() && category->text().isEmpty())
+            category->setText(QStringLiteral("(Not Categorized)"));
+    };
+}
+
+Recordset SrptGuestCtgrySummary::summaryRows(Connection &connection, bool attending, const QString &partyCondition,
+                                             const QVariantList &params)
+{
+    QStringList conditions;
+    if (attending)
+        conditions << QStringLiteral("Invitees.Attending = -1");
+    if (!partyCondition.isEmpty())
+        conditions << partyCondition;
+    return connection.query(
+        QStringLiteral("SELECT Invitees.PartyID AS PartyID, Min(Coalesce(GroupIDs.Category, '')) AS Category, "
+                       "Count(*) AS CountOfCategory "
+                       "FROM (GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID) "
+                       "INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID %1"
+                       "GROUP BY Invitees.PartyID, Coalesce(GroupIDs.Category, '') COLLATE NOCASE "
+                       "ORDER BY Invitees.PartyID, Coalesce(GroupIDs.Category, '') COLLATE NOCASE")
+            .arg(conditions.isEmpty() ? QString() : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")) + QLatin1Char(' ')),
+        params);
+}
+
+void SrptGuestCtgrySummary::useRows(const Recordset &rows)
+{
+    dataControl().setRecordset(rows);
+    m_given = true;
+}
+
+void SrptGuestCtgrySummary::reportStart()
+{
+    if (m_given)
+        return;
+    Connection connection(dataControl().connectionString);
+    FinanceReports::requireOpen(connection);
+    dataControl().setRecordset(summaryRows(connection, property(QStringLiteral("Attending")).toBool(),
+                                           QStringLiteral("Invitees.PartyID = ?"),
+                                           {property(QStringLiteral("PartyID")).toLongLong()}));
+}
