@@ -5,6 +5,7 @@
 #include "reports_lib/rptbudgetsummary.h"
 #include "reports_lib/rptbusinesses.h"
 #include "reports_lib/rptfamily.h"
+#include "reports_lib/rptguestlist.h"
 #include "reports_lib/rpteventlists.h"
 #include "reports_lib/rptgiftsparty.h"
 #include "reports_lib/rptlabels.h"
@@ -150,6 +151,8 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptBusinesses>();
     if (definitionName == QLatin1String("rptFamilyAndFriends"))
         return std::make_unique<RptFamilyAndFriends>();
+    if (definitionName == QLatin1String("rptGuestList"))
+        return std::make_unique<RptGuestList>();
     if (definitionName == QLatin1String("rptVendorSummary"))
         return std::make_unique<RptVendorSummary>();
     if (definitionName == QLatin1String("rptWPDetail"))

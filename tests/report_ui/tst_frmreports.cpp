@@ -16,9 +16,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -811,6 +814,56 @@ private slots:
             }
         }
         QVERIFY(ran > 0);
+    }
+
+    // On the Reports screen: the guest list of one party, printed, written to PDF from the preview.
+    void guestListEndToEnd()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils (pdftotext) is not installed");
+        ReportsScreenDb t;
+        const qint32 party = t.eventOn(QStringLiteral("Noa's Bat Mitzvah"), QDate(2027, 5, 1));
+        const qint32 other = t.eventOn(QStringLiteral("Eli's Bar Mitzvah"), QDate(2027, 6, 1));
+        const auto invite = [&](qint32 event, const QString &last) {
+            const qint32 household = t.home(QStringLiteral("Friends"), QStringLiteral("Newton"), QStringLiteral("MA"));
+            t.invite(event, t.person(household, 0, QStringLiteral("Mr."), QStringLiteral("Sam"), last), true);
+            t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = ? WHERE GroupID = ?"),
+                        {QStringLiteral("The %1 Family").arg(last), household});
+        };
+        invite(party, QStringLiteral("Abrams"));
+        invite(party, QStringLiteral("O'Neil"));
+        invite(other, QStringLiteral("Zeller"));
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("guests.pdf"));
+        bool finished = false;
+        t.closer.ready = [&] {
+            if (!finished)
+                return false;
+            auto *preview = qobject_cast<frmPreview *>(QApplication::activeModalWidget());
+            t.prompts.files = QStringList{pdf};
+            preview->miFPDFExport->trigger();
+            return true;
+        };
+        ReportMaker::install([&](const QString &name) -> std::unique_ptr<IReportObject> {
+            finished = false;
+            return std::make_unique<ReportsWatchedReport>(Report().GetNewReport(name), &t.events, &finished);
+        });
+        frmReports &screen = t.open();
+        const QStringList rows = reportsGridTexts(screen);
+        screen.selectRow(int(rows.indexOf(QStringLiteral("Guest List - without notes"))));
+        QCOMPARE(screen.currentReportName(), QStringLiteral("Guest List - without notes"));
+        reportsPick(screen.cboParam[0], QStringLiteral("Noa's Bat Mitzvah - 5/1/2027"));
+        t.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
+        QCOMPARE(t.events, QStringList{"preview closed"});
+        QVERIFY(t.prompts.shown.isEmpty());
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        process.waitForFinished(60000);
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(text.contains(QLatin1String("Abrams")) && text.contains(QLatin1String("O'Neil")), qPrintable(text));
+        QVERIFY(!text.contains(QLatin1String("Zeller")));
+        QVERIFY(text.contains(QLatin1String("Guest List - without notes")));
+        QVERIFY(text.contains(QLatin1String("Noa's Bat Mitzvah")));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "reportdoc/renderer.h"
 #include "reports_lib/report.h"
 #include "reports_lib/rptfamily.h"
+#include "reports_lib/rptguestlist.h"
 #include "support/testsupport.h"
 
 #include <QProcess>
@@ -44,6 +45,29 @@ struct DirectoryReportsDb
         for (auto it = contacts.cbegin(); it != contacts.cend(); ++it)
             c.execute(QStringLiteral("UPDATE GuestNames SET %1 = ? WHERE GuestID = ?").arg(it.key()), {it.value(), id});
         return id;
+    }
+
+    qint32 party(const QString &name, const QString &givenBy, const QDate &date, const QString &notes = QString())
+    {
+        c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, GivenBy, [Date], Notes) VALUES (13, ?, ?, ?, ?)"),
+                  {name, givenBy, date, notes});
+        return qint32(c.lastInsertId());
+    }
+    // A household invited to the party: its guests' types, the first one the primary invitee.
+    qint32 invited(qint32 partyId, const QString &last, const QList<int> &types, const QString &category = QStringLiteral("Friends"))
+    {
+        const qint32 group = household(QStringLiteral("The %1 Family").arg(last), category);
+        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, FormalLabel, CasualLabel) VALUES (?, ?, ?, ?)"),
+                  {partyId, group, QStringLiteral("The %1 Family").arg(last), QStringLiteral("%1s").arg(last)});
+        bool primary = true;
+        int n = 0;
+        for (const int type : types) {
+            const qint32 guest = person(group, type, QStringLiteral("P%1").arg(++n), last);
+            c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary], Attending) VALUES (?, ?, ?, ?)"),
+                      {partyId, guest, primary ? -1 : 0, n % 2 ? -1 : 0});
+            primary = false;
+        }
+        return group;
     }
 
     std::unique_ptr<IReportObject> report(const QString &name, const QString &sqlWhere, const QString &orderBy = QString(),
@@ -182,6 +206,148 @@ private slots:
             const QString header = names.first() + QLatin1Char(' ') + names.last();
             QVERIFY2(pageLines.contains(header), qPrintable(QStringLiteral("page %1: %2 in %3").arg(p + 1).arg(header, pageLines.mid(0, 6).join(QLatin1Char('/')))));
         }
+    }
+
+    void countFilter_data()
+    {
+        QTest::addColumn<QString>("sqlWhere");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("party") << " Where Parties.PartyID = 3 " << " Where PartyID = 3 ";
+        QTest::newRow("inside a literal") << " Where Parties.PartyID = 3 and Category = 'Parties.X O''Neil' "
+                                          << " Where PartyID = 3 and Category = 'Parties.X O''Neil' ";
+    }
+    void countFilter()
+    {
+        QFETCH(QString, sqlWhere);
+        QFETCH(QString, filter);
+        QCOMPARE(RptGuestList::countFilter(sqlWhere), filter);
+    }
+
+    void guestListContacts_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QStringList>("addresses"); // personal|business per guest
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing") << "" << QStringList{"|"} << "";
+        QTest::newRow("phone only") << "555-0100" << QStringList{"|"} << "555-0100 (H)\r\n";
+        QTest::newRow("two guests with both") << "555-0100" << QStringList{"a@p|a@b", "b@p|b@b"}
+                                              << "555-0100 (H)\r\na@p (PE)\r\na@b (BE)\r\nb@p (PE)\r\nb@b (BE)\r\n";
+    }
+    void guestListContacts()
+    {
+        QFETCH(QString, phone);
+        QFETCH(QStringList, addresses);
+        QFETCH(QString, text);
+        QList<QPair<QString, QString>> pairs;
+        for (const QString &pair : addresses)
+            pairs.append({pair.section(QLatin1Char('|'), 0, 0), pair.section(QLatin1Char('|'), 1)});
+        QCOMPARE(RptGuestList::contactText(phone, pairs), text);
+    }
+
+    void guestListParties_data()
+    {
+        QTest::addColumn<QString>("sqlWhere");
+        QTest::addColumn<QString>("orderBy");
+        QTest::newRow("two parties, unsorted") << " Where Category = 'Friends' " << "";
+        QTest::newRow("two parties, by last name") << " Where Category = 'Friends' " << "ORDER BY GuestNames.GLName";
+        QTest::newRow("no filter") << "" << "ORDER BY GuestNames.GLName";
+    }
+    void guestListParties()
+    {
+        if (!directoryReportsHavePdfTools())
+            QSKIP("poppler-utils (pdftotext) is not installed");
+        QFETCH(QString, sqlWhere);
+        QFETCH(QString, orderBy);
+        DirectoryReportsDb t;
+        const qint32 big = t.party(QStringLiteral("Big Party"), QStringLiteral("The Adlers"), QDate(2027, 5, 1), QStringLiteral("Party note"));
+        const qint32 small = t.party(QStringLiteral("Small Party"), QStringLiteral("The Bakers"), QDate(2027, 6, 1));
+        t.invited(big, QStringLiteral("Adams"), {0, 1, 2});
+        t.invited(big, QStringLiteral("Young"), {0, 2, 2});
+        t.invited(small, QStringLiteral("Baker"), {0, 1});
+        const auto report = t.report(QStringLiteral("Guest List - without notes"), sqlWhere, orderBy);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QString text = directoryReportsPdfPages(report->document()).join(QLatin1Char('\n'));
+        // Each party once, with its own counts: declined and unanswered guests count as well.
+        QCOMPARE(text.count(QStringLiteral("Given By:")), 2);
+        const int bigAt = text.indexOf(QLatin1String("The Adlers"));
+        const int smallAt = text.indexOf(QLatin1String("The Bakers"));
+        QVERIFY(bigAt >= 0 && smallAt > bigAt);
+        const QString bigPart = text.mid(bigAt, smallAt - bigAt);
+        const QString smallPart = text.mid(smallAt);
+        const auto figure = [](const QString &part, const char *caption) {
+            const QRegularExpressionMatch m = QRegularExpression(QRegularExpression::escape(QLatin1String(caption)) + QStringLiteral("\\s+(\\d+)")).match(part);
+            return m.hasMatch() ? m.captured(1).toInt() : -1;
+        };
+        QCOMPARE(figure(bigPart, "Total # Invitees:"), 6);
+        QCOMPARE(figure(bigPart, "# Adults:"), 3);
+        QCOMPARE(figure(bigPart, "# Children:"), 3);
+        QCOMPARE(figure(smallPart, "Total # Invitees:"), 2);
+        QCOMPARE(figure(smallPart, "# Adults:"), 2);
+        QCOMPARE(figure(smallPart, "# Children:"), 0);
+        QVERIFY(bigPart.contains(QLatin1String("The Adams Family")) && bigPart.contains(QLatin1String("The Young Family")));
+        QVERIFY(smallPart.contains(QLatin1String("The Baker Family")) && !smallPart.contains(QLatin1String("Young")));
+        QVERIFY(bigPart.indexOf(QLatin1String("The Adams Family")) < bigPart.indexOf(QLatin1String("The Young Family")));
+        // The party's notes in the header, and the household count of each row.
+        QVERIFY(bigPart.contains(QRegularExpression(QStringLiteral("Notes:\\s+Party note"))));
+        QVERIFY2(bigPart.contains(QRegularExpression(QStringLiteral("The Young Family\\s+3\\s+Youngs"))), qPrintable(bigPart));
+    }
+
+    void guestListNotes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("with notes") << "Guest List - with notes" << true;
+        QTest::newRow("without notes") << "Guest List - without notes" << false;
+    }
+    void guestListNotes()
+    {
+        if (!directoryReportsHavePdfTools())
+            QSKIP("poppler-utils (pdftotext) is not installed");
+        QFETCH(QString, name);
+        QFETCH(bool, shown);
+        DirectoryReportsDb t;
+        const qint32 party = t.party(QStringLiteral("Noa's Bat Mitzvah"), QStringLiteral("The Levys"), QDate(2027, 5, 1),
+                                     QStringLiteral("Kosher meals"));
+        const qint32 group = t.invited(party, QStringLiteral("Cohen"), {0, 1});
+        t.c.execute(QStringLiteral("UPDATE GroupIDs SET Notes = 'Needs a ride', HPhone = '555-0100' WHERE GroupID = ?"), {group});
+        t.c.execute(QStringLiteral("UPDATE GuestNames SET PersonalEMail = GFName || '@home.example', BusinessEMail = GFName || "
+                                   "'@work.example' WHERE GroupID = ?"),
+                    {group});
+        const auto report = t.report(name, QStringLiteral(" Where Parties.PartyID = %1 ").arg(party));
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QString text = directoryReportsPdfPages(report->document()).join(QLatin1Char('\n'));
+        QCOMPARE(text.count(QStringLiteral("Kosher meals")), 1);
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Notes:\\s+Kosher meals"))));
+        QCOMPARE(text.count(QStringLiteral("Needs a ride")), shown ? 1 : 0);
+        // Five contact lines, in their order.
+        int at = 0;
+        for (const char *line : {"555-0100 (H)", "P1@home.example (PE)", "P1@work.example (BE)", "P2@home.example (PE)",
+                                 "P2@work.example (BE)"}) {
+            const int found = text.indexOf(QLatin1String(line), at);
+            QVERIFY2(found >= 0, qPrintable(QString::fromLatin1(line) + QLatin1Char('\n') + text));
+            at = found;
+        }
+    }
+
+    void guestListLongParty()
+    {
+        if (!directoryReportsHavePdfTools())
+            QSKIP("poppler-utils (pdftotext) is not installed");
+        DirectoryReportsDb t;
+        const qint32 party = t.party(QStringLiteral("Big Party"), QStringLiteral("The Adlers"), QDate(2027, 5, 1));
+        for (int i = 1; i <= 40; ++i)
+            t.invited(party, QStringLiteral("Guest%1").arg(i, 2, 10, QLatin1Char('0')), {0});
+        const auto report = t.report(QStringLiteral("Guest List - without notes"), QString(), QStringLiteral("ORDER BY GuestNames.GLName"));
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QStringList pages = directoryReportsPdfPages(report->document());
+        QVERIFY(pages.size() >= 2);
+        for (const QString &page : pages) {
+            QCOMPARE(page.count(QStringLiteral("Given By:")), 1);
+            QCOMPARE(page.count(QStringLiteral("Casual Names")), 1);
+            QVERIFY(page.contains(QLatin1String("Total # Invitees:")));
+        }
+        QVERIFY(pages.last().contains(QLatin1String("The Guest40 Family")));
     }
 };
 

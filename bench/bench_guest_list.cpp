@@ -1,0 +1,143 @@
+// bench_guest_list [--scale N] [database]: "Guest List - with notes" over every event of the
+// benchmark database, laid out by the report engine and written to PDF. Baseline, in the same run
+// and in turn with it: the bare SQL reads of the same rows, each party's counts and the guests'
+// e-mail addresses, and the same texts drawn into a PDF by a bare QPainter loop. Prints rows, pages,
+// the times and pages per second, and last "ratio <median of the pairwise ratios>".
+#include "benchsupport.h"
+
+#include "platform/connection.h"
+#include "reportdoc/renderer.h"
+#include "reportdoc/textmetrics.h"
+#include "reports_lib/engine.h"
+#include "reports_lib/report.h"
+#include "reports_lib/rptguestlist.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int guestListRounds = 5;
+
+double guestListNowMs(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The texts of the pages drawn where the report put them.
+void guestListDrawPages(const ReportDoc::Document &document, const QString &pdf)
+{
+    QPdfWriter writer(pdf);
+    writer.setResolution(1440);
+    QPainter painter;
+    bool first = true;
+    for (const ReportDoc::Page &page : document.pages) {
+        writer.setPageLayout(QPageLayout(QPageSize(page.size / 20.0, QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        if (first) {
+            painter.begin(&writer);
+            first = false;
+        } else {
+            writer.newPage();
+        }
+        for (const ReportDoc::Item &item : page.items) {
+            if (const auto *text = std::get_if<ReportDoc::TextItem>(&item)) {
+                painter.setFont(ReportDoc::twipsFont(text->font));
+                painter.drawText(QPointF(text->rect.left(), text->rect.top() + ReportDoc::twipsMetrics(text->font).ascent()), text->text);
+            }
+        }
+    }
+    if (painter.isActive())
+        painter.end();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const Bench::Arguments args = Bench::arguments(QCoreApplication::arguments());
+    if (!args.valid)
+        return Bench::usage(QStringLiteral("bench_guest_list"));
+    QTemporaryDir work;
+    const QString database = work.filePath(QStringLiteral("KelvoraDB.mdb"));
+    if (!Bench::prepareDatabase(args.database, database, QStringLiteral("bench_guest_list"), args.scale))
+        return 1;
+    Bench::QuietPrompts prompts(false);
+    Prompts::install(&prompts);
+    FakePrinterBackend printers;
+    printers.addPrinter({QStringLiteral("Letter printer"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
+    Connection c(database);
+    const QString productPdf = work.filePath(QStringLiteral("product.pdf"));
+    const QString barePdf = work.filePath(QStringLiteral("bare.pdf"));
+
+    QVariantList parties;
+    {
+        const Recordset listed = c.query(QStringLiteral("SELECT DISTINCT PartyID FROM Invitees"));
+        for (const QVariantList &row : listed.rows())
+            parties << row.at(0);
+    }
+    ReportDoc::Document pages;
+    int households = 0;
+    std::vector<double> modelMs;
+    const auto product = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        Report factory;
+        const auto report = factory.GetNewReport(QStringLiteral("Guest List - with notes"));
+        const QList<QPair<QString, QVariant>> properties{
+            {QStringLiteral("TimeFormat"), QStringLiteral("h:nn AP")}, {QStringLiteral("DateFormat"), QStringLiteral("MM/dd/yyyy")},
+            {QStringLiteral("ConnectionString"), database},          {QStringLiteral("SQLWhere"), QString()},
+            {QStringLiteral("SQLOrderBy"), QString()},               {QStringLiteral("Criteria"), QString()},
+            {QStringLiteral("ReportName"), QStringLiteral("Guest List - with notes")}};
+        for (const auto &property : properties)
+            static_cast<void>(report->setProperty(property.first, property.second));
+        report->setPrinter(ReportPrinter(printers));
+        if (!report->run())
+            qFatal("the report failed: %s", qPrintable(report->errorText()));
+        modelMs.push_back(guestListNowMs(timer));
+        const QString problem = ReportDoc::writePdf(report->document(), productPdf);
+        if (!problem.isEmpty())
+            qFatal("%s", qPrintable(problem));
+        households = dynamic_cast<Engine::Report *>(report.get())->dataControl().recordset().recordCount();
+        pages = report->document();
+        return guestListNowMs(timer);
+    };
+    const auto baseline = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        const Recordset rows = c.query(RptGuestList::householdsQuery(QString(), QString()));
+        qint64 values = rows.recordCount();
+        for (const QVariant &party : parties)
+            values += c.query(RptGuestList::countsQuery(QString()), {party}).recordCount();
+        values += c.query(QStringLiteral("SELECT Invitees.PartyID, GuestNames.GroupID, GuestNames.PersonalEMail, "
+                                         "GuestNames.BusinessEMail FROM GuestNames INNER JOIN Invitees ON "
+                                         "GuestNames.GuestID = Invitees.GuestID ORDER BY Invitees.PartyID, GuestNames.GroupID"))
+                      .recordCount();
+        if (values < 0)
+            qFatal("no rows");
+        guestListDrawPages(pages, barePdf);
+        return guestListNowMs(timer);
+    };
+    product(); // the first run loads the fonts for both sides
+    modelMs.clear();
+    const Bench::Paired result = Bench::alternate(guestListRounds, product, baseline);
+    std::printf("medians of %d rounds, report and baseline in turn\n", result.rounds);
+    std::printf("%d rows (households of every event), %d pages: page model %.1f ms, with PDF %.1f ms (%.0f pages/s)\n", households, pages.pageCount(),
+                Bench::median(modelMs), result.productMs, pages.pageCount() * 1000.0 / result.productMs);
+    std::printf("baseline (set-based reads and QPainter loop) %.1f ms\n", result.baselineMs);
+    std::printf("messages shown: %d\n", prompts.failures);
+    std::printf("ratio %.2f\n", result.ratio);
+    Prompts::install(nullptr);
+    return 0;
+}

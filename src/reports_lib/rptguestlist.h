@@ -1,0 +1,50 @@
+#pragma once
+
+#include "reports_lib/contract.h"
+
+#include <QHash>
+#include <QPair>
+
+class Connection;
+
+// The guest list of events: for each party a header with its details and the head counts of its
+// invited guests, the column headings, then one row per invited household (its primary invitee's
+// row) with its formal name, the number of its guests invited, its casual name, home phone and
+// e-mail addresses, category and, with DisplayNotes, its notes. Party header and headings repeat
+// on every page a party goes on to.
+class RptGuestList final : public ContractReport
+{
+public:
+    RptGuestList();
+
+    void reportStart() override;
+    void reportEnd() override;
+
+    // The households' query: the caller's filter and the primary-invitee condition, ordered by the
+    // party (date, name, key) and then by the caller's sort columns.
+    static QString householdsQuery(const QString &sqlWhere, const QString &sqlOrderBy);
+    // The caller's filter with "Parties." taken out of its text outside the literals, for the
+    // counts, which read no Parties table.
+    static QString countFilter(const QString &sqlWhere);
+    // The counts' query of one party (bound: the party's key): NumGuests, NumAdults, NumChildren.
+    static QString countsQuery(const QString &countFilter);
+    // The contact text of a household: the home phone marked " (H)", then each invited guest's
+    // personal (" (PE)") and business (" (BE)") e-mail addresses, head first, each with a line end.
+    static QString contactText(const QString &homePhone, const QList<QPair<QString, QString>> &addresses);
+
+private:
+    struct Household
+    {
+        int guests = 0;
+        QList<QPair<QString, QString>> addresses; // personal, business; by type
+    };
+
+    void formatPartyHeader();
+    void formatDetail();
+    void readHouseholds(Connection &connection, const Recordset &rows);
+
+    std::unique_ptr<Connection> m_counts;
+    QString m_countFilter;
+    qint64 m_partyId = 0;
+    QHash<QPair<qint64, qint64>, Household> m_households; // by (party, household)
+};
