@@ -195,6 +195,8 @@ void frmRSVPs::buildUi()
     txtRSVPInfo[1] = new QPlainTextEdit(tabRSVPInfo);
     txtRSVPInfo[1]->setObjectName(QStringLiteral("txtRSVPInfo(1)"));
     tabRSVPInfo->addTab(txtRSVPInfo[1], QStringLiteral("RS&VP Note"));
+    // The tab strip takes the focus on a click, so the field being left is saved (or refuses) once.
+    tabRSVPInfo->tabBar()->setFocusPolicy(Qt::StrongFocus);
     tabRSVPInfo->tabBar()->installEventFilter(this);
     right->addWidget(tabRSVPInfo, 2);
     columns->addLayout(right, 3);

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -547,6 +548,41 @@ private slots:
             QCOMPARE(list(s)->currentItem()->text(), QStringLiteral("Adler, David"));
             QCOMPARE(QApplication::focusWidget(), editor);
         }
+    }
+
+    // A date that is none keeps the focus and cancels the tab switch, the move or the close it set off.
+    void refusedDateCancelsWhatItInterrupted_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("tab strip") << "tab";
+        QTest::newRow("Alt+Down") << "alt";
+        QTest::newRow("close") << "close";
+    }
+    void refusedDateCancelsWhatItInterrupted()
+    {
+        QFETCH(QString, action);
+        RsvpDb f;
+        frmRSVPs &s = f.openRsvps();
+        auto *tabs = eventsControl<QTabWidget>(s, QStringLiteral("tabRSVPInfo"));
+        auto *date = eventsControl<QLineEdit>(s, QStringLiteral("dtmADate"));
+        QTest::mouseClick(date, Qt::LeftButton); // the screen's window active, the field focused
+        rsvpSettle();
+        QTest::keyClicks(date, QStringLiteral("Friday"));
+        if (action == QLatin1String("tab")) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+        } else if (action == QLatin1String("alt")) {
+            QTest::keyClick(date, Qt::Key_Down, Qt::AltModifier);
+        } else {
+            f.window->ClickSlider(QStringLiteral("btnInvite"));
+        }
+        rsvpSettle();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(list(s)->currentRow(), 0);
+        QCOMPARE(f.window->activeScreen(), &s);
+        QCOMPARE(QApplication::focusWidget(), date);
+        QCOMPARE(date->text(), QStringLiteral("Friday"));
+        QCOMPARE(f.detail("ADate", f.adlerRow), QStringLiteral("<null>"));
     }
 
     // "Requires Pickup?" ticked and then another household chosen is stored for the first.
