@@ -399,6 +399,25 @@ private slots:
         QVERIFY(db.prompts.texts().isEmpty());
     }
 
+    // A list that cannot be read is told with its source; the screen stays and rebuilds later.
+    void rebuildFailureIsTold()
+    {
+        CheckListsDb db;
+        db.open();
+        db.c.execute(QStringLiteral("ALTER TABLE TaskList RENAME TO TaskListAway"));
+        db.option("optTaskDisplay(2)")->click();
+        QCOMPARE(db.prompts.shown.size(), 1);
+        const QString text = db.prompts.shown.first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("An unexpected error has occurred:\n")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("\nSource: RefreshCheckList:")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("SELECT"), Qt::CaseInsensitive));
+        QCOMPARE(db.prompts.shown.first().icon, Prompts::Icon::Warning);
+        QCOMPARE(db.window->activeScreenName(), QStringLiteral("frmCheckLists"));
+        db.c.execute(QStringLiteral("ALTER TABLE TaskListAway RENAME TO TaskList"));
+        db.option("optTaskDisplay(0)")->click();
+        QCOMPARE(db.shown(), QStringLiteral("A B D E"));
+    }
+
     // A report that cannot be had is told and the screen stays.
     void printFailureIsTold()
     {
