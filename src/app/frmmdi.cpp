@@ -770,7 +770,9 @@ void frmMDI::guarded(const std::function<void()> &work)
 void frmMDI::closeEvent(QCloseEvent *event)
 {
     // Closing the window closes its screen first; a screen that refuses keeps the window open.
+    m_closing = true;
     if (!closeActiveChild()) {
+        m_closing = false;
         event->ignore();
         return;
     }

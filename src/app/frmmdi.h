@@ -101,6 +101,8 @@ public:
 
     // The one child screen, or null.
     ChildScreen *activeScreen() const;
+    // Whether the window itself is closing (its screen closes as part of that).
+    bool isClosing() const { return m_closing; }
     QString activeScreenName() const;
 
     // The task-kind images (imlTaskType): 0 "Task", a task of no event; 1 "Party", a task of an event.
@@ -154,6 +156,7 @@ private:
     QList<QLabel *> m_statusTools;
     QList<QMenu *> m_bands;
     QHash<QString, QString> m_dropDowns; // band by tool
+    bool m_closing = false;
 };
 
 // The main window as start-up drives it.

@@ -4,6 +4,7 @@
 #include "app/dateeditors.h"
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
+#include "gifts_cards/frmcards.h"
 #include "gifts_cards/frmgiftsgiven.h"
 #include "gifts_cards/giftsgrids.h"
 #include "gifts_cards/giftsstore.h"
@@ -44,6 +45,7 @@ void registerGiftsCardsScreens()
 {
     ChildScreens::setFactory(QStringLiteral("frmGifts"), [] { return new frmGifts; });
     ChildScreens::setFactory(QStringLiteral("frmGiftsGiven"), [] { return new frmGiftsGiven; });
+    ChildScreens::setFactory(QStringLiteral("frmCards"), [] { return new frmCards; });
 }
 
 frmGifts::frmGifts(QWidget *parent) : ChildScreen(QStringLiteral("frmGifts"), parent)

@@ -35,6 +35,7 @@ struct GiftsDb : EventsDb
         window.reset();
         ChildScreens::setFactory(QStringLiteral("frmGifts"), {});
         ChildScreens::setFactory(QStringLiteral("frmGiftsGiven"), {});
+        ChildScreens::setFactory(QStringLiteral("frmCards"), {});
         frmViewOptions::setFunction({});
     }
 

@@ -8,6 +8,7 @@
 
 QObject *createGiftsScreenTest();
 QObject *createThankYouGiftsTest();
+QObject *createCardsScreenTest();
 
 int main(int argc, char **argv)
 {
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createGiftsScreenTest());
     tests.emplace_back(createThankYouGiftsTest());
+    tests.emplace_back(createCardsScreenTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -15,6 +15,7 @@
 #include "report_ui/uifixtures.h"
 
 #include "app/frmmdi.h"
+#include "gifts_cards/frmcards.h"
 #include "app/module3.h"
 #include "budget/frmmasterbudget.h"
 #include "budget/frmquote.h"
@@ -926,6 +927,45 @@ bool tableAssignmentScreen(const QString &file)
     return f.window->grab().save(file);
 }
 
+// The holiday card occasions with Hanukkah's card, its picture and its history over three years.
+bool cardsScreen(const QString &file)
+{
+    GiftsDb f;
+    const auto occasion = [&](const QString &name, const char *date) {
+        f.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (6, ?, ?)"), {name, QString::fromLatin1(date)});
+        return qint32(f.c.lastInsertId());
+    };
+    occasion(QStringLiteral("Hanukkah"), "2024-12-25 00:00:00");
+    occasion(QStringLiteral("Rosh Hashanah"), "2026-09-11 00:00:00");
+    const qint32 shown = occasion(QStringLiteral("Hanukkah"), "2026-12-04 00:00:00");
+    QImage card(360, 240, QImage::Format_RGB32);
+    card.fill(QColor(24, 64, 140));
+    {
+        QPainter painter(&card);
+        painter.setPen(QColor(250, 210, 80));
+        painter.setFont(QFont(QStringLiteral("DejaVu Serif"), 28, QFont::Bold));
+        painter.drawText(card.rect(), Qt::AlignCenter, QStringLiteral("Happy\nHanukkah"));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    card.save(&buffer, "JPG");
+    f.c.execute(QStringLiteral("UPDATE Parties SET CardDescription = 'Blue foil, gold menorah', Store = 'Paper Source', Qty = 60, "
+                               "Cost = 899500, WEBSite = 'https://cards.example/hanukkah', Notes = 'Order by Thanksgiving.', "
+                               "CardImage = ? WHERE PartyID = ?"),
+                {bytes, shown});
+    for (int i = 0; i < 6; ++i) {
+        const qint32 g = f.household({}, QStringLiteral("Friends"));
+        f.c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, SendCard, DateMailed, ReceivedCard) VALUES (?, ?, -1, ?, ?)"),
+                    {shown, g, i < 4 ? QVariant(QStringLiteral("2026-11-28 00:00:00")) : QVariant(), i % 2 == 0 ? -1 : 0});
+    }
+    CurrentContext::instance()->setCurrentHolidayCardID(shown);
+    f.window->ClickSlider(QStringLiteral("btnOccasions"));
+    f.window->resize(1280, 860);
+    settle();
+    return f.window->grab().save(file);
+}
+
 struct Scene
 {
     const char *file;
@@ -938,6 +978,7 @@ const Scene scenes[] = {
     {"invitation-screen.png", invitationScreen},
     {"gifts-received.png", giftsReceived},
     {"thank-you-gifts.png", thankYouGifts},
+    {"holiday-card-occasions.png", cardsScreen},
     {"rsvp-screen.png", rsvpScreen},
     {"home-page.png", homePage},
     {"tasks-screen.png", tasksScreen},

@@ -1,0 +1,179 @@
+#include "gifts_cards/cardsstore.h"
+
+#include "app/module3.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/dbvalue.h"
+
+namespace {
+
+QString cardsText(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+// The user's short-date pattern, or the program's own when the locale reports none.
+QString cardsShortDatePattern()
+{
+    try {
+        return Module3::GetShortDateFormat();
+    } catch (const std::exception &) {
+        return QStringLiteral("M/d/yyyy");
+    }
+}
+
+QList<qint64> cardsIds(Connection &c, const QString &sql)
+{
+    const Recordset rows = c.query(sql);
+    QList<qint64> ids;
+    for (const QVariantList &row : rows.rows())
+        ids << row.at(0).toLongLong();
+    return ids;
+}
+
+} // namespace
+
+namespace CardsStore {
+
+QString occasionText(const QString &name, const QDate &date)
+{
+    return name + QStringLiteral(" - ") + date.toString(Module3::toQtFormat(cardsShortDatePattern()));
+}
+
+QList<Occasion> occasions(Connection &c, qint32 holidayCardTypeId, bool hidePast, qint32 sort, const QDateTime &now)
+{
+    QString sql = QStringLiteral("SELECT PartyID, PartyName, [Date] FROM Parties WHERE EventTypeID = ? ");
+    QVariantList values{holidayCardTypeId};
+    if (hidePast) {
+        sql += QStringLiteral("AND [Date] >= ? ");
+        values << DbValue::dateTimeText(now);
+    }
+    sql += sort == 0 ? QStringLiteral("ORDER BY [Date] DESC, PartyName ASC") : QStringLiteral("ORDER BY PartyName ASC, [Date] DESC");
+    const Recordset rows = c.query(sql, values);
+    QList<Occasion> list;
+    for (const QVariantList &row : rows.rows()) {
+        Occasion occasion;
+        occasion.partyId = row.at(0).toInt();
+        occasion.name = cardsText(row.at(1));
+        occasion.date = DbValue::toDate(row.at(2));
+        occasion.text = occasionText(occasion.name, occasion.date);
+        list.append(occasion);
+    }
+    return list;
+}
+
+std::optional<Details> details(Connection &c, qint32 partyId)
+{
+    const Recordset rows = c.query(QStringLiteral("SELECT PartyName, [Date], CardDescription, Store, Qty, Cost, WEBSite, Notes "
+                                                  "FROM Parties WHERE PartyID = ?"),
+                                   {partyId});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantList &row = rows.rows().first();
+    Details d;
+    d.name = cardsText(row.at(0));
+    d.date = DbValue::toDate(row.at(1));
+    d.cardDescription = cardsText(row.at(2));
+    d.store = cardsText(row.at(3));
+    d.qty = row.at(4).toLongLong();
+    d.cost = DbValue::toMoney(row.at(5));
+    d.webSite = cardsText(row.at(6));
+    d.notes = cardsText(row.at(7));
+    return d;
+}
+
+QList<HistoryRow> history(Connection &c, const QString &name)
+{
+    const Recordset rows = c.query(
+        QStringLiteral("SELECT Parties.[Date], IFNULL(ABS(SUM(PartyDetails.SendCard)), 0), "
+                       "SUM(CASE WHEN PartyDetails.DateMailed IS NULL THEN 0 ELSE 1 END), "
+                       "IFNULL(ABS(SUM(PartyDetails.ReceivedCard)), 0) "
+                       "FROM Parties LEFT JOIN PartyDetails ON Parties.PartyID = PartyDetails.PartyID "
+                       "WHERE Parties.PartyName = ? GROUP BY Parties.PartyName, Parties.[Date] ORDER BY Parties.[Date] DESC"),
+        {name});
+    QList<HistoryRow> lines;
+    for (const QVariantList &row : rows.rows()) {
+        HistoryRow line;
+        line.date = DbValue::toDate(row.at(0));
+        line.toSend = row.at(1).toLongLong();
+        // A date without family rows counts its one joined Null row as not mailed.
+        line.sent = row.at(2).toLongLong();
+        line.received = row.at(3).toLongLong();
+        lines.append(line);
+    }
+    return lines;
+}
+
+void setName(Connection &c, qint32 partyId, const QString &name)
+{
+    c.execute(QStringLiteral("UPDATE Parties SET PartyName = ? WHERE PartyID = ?"), {name.trimmed(), partyId});
+}
+
+void setDate(Connection &c, qint32 partyId, const QDate &date)
+{
+    c.execute(QStringLiteral("UPDATE Parties SET [Date] = ? WHERE PartyID = ?"), {DbValue::dateText(date), partyId});
+}
+
+void setText(Connection &c, qint32 partyId, TextColumn column, const QString &text)
+{
+    static const char *const names[] = {"CardDescription", "Store", "WEBSite", "Notes"};
+    c.execute(QStringLiteral("UPDATE Parties SET %1 = ? WHERE PartyID = ?").arg(QLatin1String(names[int(column)])),
+              {text.trimmed(), partyId});
+}
+
+void setQty(Connection &c, qint32 partyId, qint64 qty)
+{
+    c.execute(QStringLiteral("UPDATE Parties SET Qty = ? WHERE PartyID = ?"), {qty, partyId});
+}
+
+void setCost(Connection &c, qint32 partyId, Money cost)
+{
+    c.execute(QStringLiteral("UPDATE Parties SET Cost = ? WHERE PartyID = ?"), {cost.tenThousandths(), partyId});
+}
+
+void deleteOccasion(Connection &c, qint32 partyId)
+{
+    c.execute(QStringLiteral("DELETE FROM Parties WHERE PartyID = ?"), {partyId});
+}
+
+QStringList occasionNames(Connection &c, qint32 holidayCardTypeId)
+{
+    const Recordset rows = c.query(QStringLiteral("SELECT DISTINCT PartyName FROM Parties WHERE EventTypeID = ?"), {holidayCardTypeId});
+    QStringList names;
+    for (const QVariantList &row : rows.rows())
+        names << cardsText(row.at(0));
+    return names;
+}
+
+qint32 addOccasion(Connection &c, qint32 holidayCardTypeId, const QString &name, const QDate &date)
+{
+    c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (?, ?, ?)"),
+              {holidayCardTypeId, name, DbValue::dateText(date)});
+    return qint32(c.lastInsertId());
+}
+
+void addDefaultSetups(Connection &c, qint32 partyId, const std::function<void(const DbError &)> &onFailure)
+{
+    const auto each = [&](const QString &typesSql, const QString &insertSql) {
+        QList<qint64> types;
+        try {
+            types = cardsIds(c, typesSql);
+        } catch (const DbError &error) {
+            onFailure(error);
+            return;
+        }
+        for (const qint64 type : types) {
+            try {
+                c.execute(insertSql, {partyId, type});
+            } catch (const DbError &error) {
+                onFailure(error);
+            }
+        }
+    };
+    each(QStringLiteral("SELECT EnvelopeTypeID FROM EnvelopeTypes WHERE DefaultCards = -1"),
+         QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID) VALUES (?, ?)"));
+    each(QStringLiteral("SELECT LabelTypeID FROM LabelTypes WHERE DefaultCards = -1"),
+         QStringLiteral("INSERT INTO LabelSetup (PartyID, LabelTypeID) VALUES (?, ?)"));
+}
+
+} // namespace CardsStore

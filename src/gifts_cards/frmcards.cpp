@@ -1,0 +1,744 @@
+#include "gifts_cards/frmcards.h"
+
+#include "app/appsettings.h"
+#include "app/currentcontext.h"
+#include "app/dateeditors.h"
+#include "app/frmmdi.h"
+#include "app/module1_lists.h"
+#include "app/module1_pictures.h"
+#include "app/module1_shell.h"
+#include "app/saveonleaving.h"
+#include "gifts_cards/cardsstore.h"
+#include "home/frmviewoptions.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/clock.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+#include "platform/recordset.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString cardsDateMessage = QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.");
+const QString cardsDuplicateMessage = QStringLiteral("You already have a Holiday Card occasion with the same name and date.  ");
+
+std::function<void()> &cardsStoreHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void cardsShowFailure(const std::exception &error)
+{
+    const auto *db = dynamic_cast<const DbError *>(&error);
+    Prompts::current().message(db ? db->description() : QString::fromStdString(error.what()), Prompts::Buttons::Ok,
+                               Prompts::Icon::Critical);
+}
+
+qint32 cardsTypeId()
+{
+    CurrentContext *context = CurrentContext::instance();
+    return context ? context->HolidayCardEventTypeID() : 0;
+}
+
+QLabel *cardsLink(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *link = new QLabel(QStringLiteral("<a href=\"#\"><b>%1</b></a>").arg(caption), parent);
+    link->setObjectName(name);
+    link->setCursor(Qt::PointingHandCursor);
+    return link;
+}
+
+} // namespace
+
+frmCards::frmCards(QWidget *parent) : ChildScreen(QStringLiteral("frmCards"), parent)
+{
+    setWindowTitle(QStringLiteral("Holiday Card Occasions"));
+    if (CurrentContext *context = CurrentContext::instance()) {
+        m_dateFormat = context->DateFormat();
+        m_timeFormat = context->TimeFormat();
+        m_gridTimeFormat = context->GridTimeFormat();
+    }
+    buildUi();
+    watchFields();
+}
+
+frmCards::~frmCards() = default;
+
+void frmCards::setStoreHook(std::function<void()> hook)
+{
+    cardsStoreHook() = std::move(hook);
+}
+
+void frmCards::setDateFormat(const QString &value)
+{
+    m_dateFormat = value;
+    dtmOccasionDate->setDisplayFormat(value);
+}
+
+void frmCards::buildUi()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    addHeader(layout, this, QStringLiteral("Holiday Card Occasions"));
+    top->addStretch(1);
+    lblViewOptions = cardsLink(this, QStringLiteral("lblViewOptions"), QStringLiteral("Options"));
+    top->addWidget(lblViewOptions);
+    layout->addLayout(top);
+
+    auto *body = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    auto *listCaption = new QLabel(QStringLiteral("Holiday Card Occasions:"), this);
+    lstOccasions = new QListWidget(this);
+    lstOccasions->setObjectName(QStringLiteral("lstOccasions"));
+    lstOccasions->setToolTip(QStringLiteral("Holiday Card Occasions (Alt + Up/Down)"));
+    listCaption->setBuddy(lstOccasions);
+    left->addWidget(listCaption);
+    left->addWidget(lstOccasions, 1);
+    body->addLayout(left, 1);
+
+    auto *right = new QGridLayout;
+    auto *fields = new QFormLayout;
+    txtOccasion = new QLineEdit(this);
+    txtOccasion->setObjectName(QStringLiteral("txtOccasion"));
+    txtOccasion->setMaxLength(50);
+    dtmOccasionDate = new DateField(this);
+    dtmOccasionDate->setObjectName(QStringLiteral("dtmOccasionDate"));
+    dtmOccasionDate->setDisplayFormat(m_dateFormat);
+    dtmOccasionDate->setRefusesInvalidText(true);
+    txtCardDescription = new QLineEdit(this);
+    txtCardDescription->setObjectName(QStringLiteral("txtCardDescription"));
+    txtCardDescription->setMaxLength(255);
+    cboStore = new QComboBox(this);
+    cboStore->setObjectName(QStringLiteral("cboStore"));
+    cboStore->setEditable(true);
+    cboStore->setInsertPolicy(QComboBox::NoInsert);
+    cboStore->lineEdit()->setMaxLength(255);
+    lngQty = new QLineEdit(this);
+    lngQty->setObjectName(QStringLiteral("lngQty"));
+    lngQty->setMaxLength(10);
+    cncCost = new QLineEdit(this);
+    cncCost->setObjectName(QStringLiteral("cncCost"));
+    cncCost->setMaxLength(20);
+    cboWEBSite = new QComboBox(this);
+    cboWEBSite->setObjectName(QStringLiteral("cboWEBSite"));
+    cboWEBSite->setEditable(true);
+    cboWEBSite->setInsertPolicy(QComboBox::NoInsert);
+    cboWEBSite->lineEdit()->setMaxLength(255);
+    fields->addRow(QStringLiteral("Occasion Name:"), txtOccasion);
+    fields->addRow(QStringLiteral("Date:"), dtmOccasionDate);
+    fields->addRow(QStringLiteral("Card Description:"), txtCardDescription);
+    fields->addRow(QStringLiteral("Store:"), cboStore);
+    fields->addRow(QStringLiteral("Qty. Purchased"), lngQty);
+    fields->addRow(QStringLiteral("Cost"), cncCost);
+    fields->addRow(QStringLiteral("WEB Site:"), cboWEBSite);
+    right->addLayout(fields, 0, 0);
+
+    auto *picture = new QGroupBox(QStringLiteral("Scanned Image of Card"), this);
+    picture->setObjectName(QStringLiteral("szrContactPicBackGround"));
+    picture->setToolTip(QStringLiteral("Add Contact Picture"));
+    auto *pictureLayout = new QVBoxLayout(picture);
+    szrCardPic = new QLabel(picture);
+    szrCardPic->setObjectName(QStringLiteral("szrCardPic"));
+    szrCardPic->setMinimumSize(160, 120);
+    szrCardPic->setAlignment(Qt::AlignCenter);
+    szrCardPic->setScaledContents(false);
+    pictureLayout->addWidget(szrCardPic, 1);
+    auto *links = new QHBoxLayout;
+    lblPicAdd = cardsLink(picture, QStringLiteral("lblPicAdd"), QStringLiteral("Add"));
+    lblPicClear = cardsLink(picture, QStringLiteral("lblPicClear"), QStringLiteral("Clear"));
+    links->addWidget(lblPicAdd);
+    links->addStretch(1);
+    links->addWidget(lblPicClear);
+    pictureLayout->addLayout(links);
+    right->addWidget(picture, 0, 1);
+
+    auto *summary = new QGroupBox(QStringLiteral("Holiday Card Summary for Occasion"), this);
+    summary->setObjectName(QStringLiteral("szrCardSummary"));
+    auto *summaryLayout = new QVBoxLayout(summary);
+    grdHistory = new QTableWidget(0, 4, summary);
+    grdHistory->setObjectName(QStringLiteral("grdHistory"));
+    grdHistory->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Total"), QStringLiteral("# Sent"),
+                                           QStringLiteral("# Rcvd.")});
+    grdHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdHistory->verticalHeader()->hide();
+    // Widths in twips, at 15 twips a pixel.
+    const int widths[4] = {900, 960, 840, 840};
+    for (int column = 0; column < 4; ++column)
+        grdHistory->setColumnWidth(column, widths[column] / 15);
+    summaryLayout->addWidget(grdHistory);
+    right->addWidget(summary, 1, 0);
+
+    auto *noteBox = new QVBoxLayout;
+    auto *noteCaption = new QLabel(QStringLiteral("Notes:"), this);
+    txtNote = new QPlainTextEdit(this);
+    txtNote->setObjectName(QStringLiteral("txtNote"));
+    txtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtNote->setTabChangesFocus(true);
+    noteCaption->setBuddy(txtNote);
+    noteBox->addWidget(noteCaption);
+    noteBox->addWidget(txtNote, 1);
+    right->addLayout(noteBox, 1, 1);
+    body->addLayout(right, 3);
+    layout->addLayout(body, 1);
+
+    connect(lstOccasions, &QListWidget::currentRowChanged, this, [this] { lstOccasions_Click(); });
+    connect(lblViewOptions, &QLabel::linkActivated, this, [this] { lblViewOptions_Click(); });
+    connect(lblPicAdd, &QLabel::linkActivated, this, [this] { addPicture(); });
+    connect(lblPicClear, &QLabel::linkActivated, this, [this] { clearPicture(); });
+    connect(cboWEBSite, &QComboBox::editTextChanged, this, [this] { updateInternetTool(); });
+}
+
+void frmCards::watchFields()
+{
+    m_save = new SaveOnLeaving(this);
+    m_save->watch(txtOccasion, [this] { return saveName(); });
+    m_save->watch(dtmOccasionDate, [this] { return saveDate(); });
+    m_save->watch(txtCardDescription, [this] {
+        return saveField([this](Connection &c) { CardsStore::setText(c, m_partyId, CardsStore::TextColumn::CardDescription, txtCardDescription->text()); });
+    });
+    m_save->watch(cboStore, [this] {
+        return saveField([this](Connection &c) { CardsStore::setText(c, m_partyId, CardsStore::TextColumn::Store, cboStore->currentText()); });
+    });
+    m_save->watch(cboWEBSite, [this] {
+        return saveField([this](Connection &c) {
+                CardsStore::setText(c, m_partyId, CardsStore::TextColumn::WebSite, cboWEBSite->currentText());
+                cboWEBSite->setEditText(cboWEBSite->currentText().trimmed());
+            });
+    });
+    m_save->watch(txtNote, [this] {
+        return saveField([this](Connection &c) { CardsStore::setText(c, m_partyId, CardsStore::TextColumn::Notes, txtNote->toPlainText()); });
+    });
+    m_save->watch(lngQty, [this] {
+        const QString text = lngQty->text().trimmed();
+        bool ok = text.isEmpty();
+        const qint64 qty = ok ? 0 : QLocale().toLongLong(text, &ok);
+        return saveField([this, ok, qty](Connection &c) {
+                if (!ok)
+                    throw DbError(DbError::Kind::General, QStringLiteral("The quantity must be a whole number."));
+                CardsStore::setQty(c, m_partyId, qty);
+            });
+    });
+    m_save->watch(cncCost, [this] {
+        const QString text = cncCost->text().trimmed();
+        const std::optional<Money> cost = text.isEmpty() ? Money() : Money::parse(text, QLocale());
+        return saveField([this, cost](Connection &c) {
+                if (!cost)
+                    throw DbError(DbError::Kind::General, QStringLiteral("The cost must be an amount of money."));
+                CardsStore::setCost(c, m_partyId, *cost);
+                cncCost->setText(cost->toCurrencyString(QLocale()));
+            });
+    });
+}
+
+void frmCards::Form_Load()
+{
+    BusyCursor busy;
+    m_db = std::make_unique<CDBConnection>();
+    LoadOccasions();
+    m_loaded = true;
+}
+
+void frmCards::callMember(ScreenMember member)
+{
+    switch (member) {
+    case ScreenMember::Add: Add(); break;
+    case ScreenMember::Delete: Delete(); break;
+    case ScreenMember::VisitWebSite: VisitWebSite(); break;
+    default: break;
+    }
+}
+
+void frmCards::setTool(const char *tool, bool enabled)
+{
+    frmMDI *window = frmMDI::instance();
+    if (!window)
+        return;
+    if (enabled)
+        window->EnableTool(QString::fromLatin1(tool));
+    else
+        window->DisableTool(QString::fromLatin1(tool));
+}
+
+void frmCards::setControlsEnabled(bool enabled, bool keepList)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{txtOccasion, dtmOccasionDate, txtCardDescription, cboStore, lngQty,
+                                                            cncCost, cboWEBSite, grdHistory, szrCardPic, lblPicAdd, lblPicClear,
+                                                            txtNote})
+        control->setEnabled(enabled);
+    lstOccasions->setEnabled(enabled || keepList);
+    lblViewOptions->setEnabled(true);
+}
+
+void frmCards::LoadOccasions()
+{
+    QList<CardsStore::Occasion> occasions;
+    try {
+        occasions = CardsStore::occasions(m_db->DBConnection(), cardsTypeId(), AppSettings::hidePastHolidays(),
+                                          AppSettings::sortHolidays(), Clock::current().now());
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+    CurrentContext *context = CurrentContext::instance();
+    const qint32 current = context ? context->CurrentHolidayCardID() : 0;
+    int noted = 0;
+    {
+        const QSignalBlocker blocker(lstOccasions);
+        lstOccasions->clear();
+        for (const CardsStore::Occasion &occasion : occasions) {
+            auto *item = new QListWidgetItem(occasion.text);
+            item->setData(Qt::UserRole, occasion.partyId);
+            lstOccasions->addItem(item);
+            if (occasion.partyId == current)
+                noted = lstOccasions->count() - 1;
+        }
+    }
+    if (occasions.isEmpty()) {
+        showEmpty();
+        setControlsEnabled(false, false);
+        setTool("btnDelete", false);
+    } else {
+        setControlsEnabled(true, true);
+        setTool("btnDelete", true);
+        const QSignalBlocker blocker(lstOccasions);
+        lstOccasions->setCurrentRow(noted);
+    }
+    setTool("btnAdd", true);
+    if (!occasions.isEmpty())
+        showOccasion();
+}
+
+void frmCards::showEmpty()
+{
+    m_partyId = 0;
+    grdHistory->setRowCount(0);
+    for (QLineEdit *field : {txtOccasion, txtCardDescription})
+        field->clear();
+    dtmOccasionDate->setDate(QDate());
+    cboStore->setEditText(QString());
+    cboWEBSite->setEditText(QString());
+    lngQty->setText(QStringLiteral("0"));
+    cncCost->setText(QStringLiteral("0"));
+    txtNote->clear();
+    szrCardPic->clear();
+    m_storedName.clear();
+    m_storedDate = QDate();
+    updateInternetTool();
+}
+
+void frmCards::lstOccasions_Click()
+{
+    if (m_save->isSaving())
+        return;
+    if (m_save->refusedEditor()) {
+        // The field being left refused its text: its occasion stays shown.
+        const QSignalBlocker blocker(lstOccasions);
+        for (int row = 0; row < lstOccasions->count(); ++row) {
+            if (lstOccasions->item(row)->data(Qt::UserRole).toInt() == m_partyId)
+                lstOccasions->setCurrentRow(row);
+        }
+        m_save->refocus();
+        return;
+    }
+    showOccasion();
+}
+
+void frmCards::showOccasion()
+{
+    const QListWidgetItem *item = lstOccasions->currentItem();
+    if (!item)
+        return;
+    BusyCursor busy;
+    m_partyId = item->data(Qt::UserRole).toInt();
+    if (CurrentContext *context = CurrentContext::instance())
+        context->setCurrentHolidayCardID(m_partyId);
+    try {
+        Connection &c = m_db->DBConnection();
+        const std::optional<CardsStore::Details> details = CardsStore::details(c, m_partyId);
+        if (!details)
+            return;
+        EditRecordset row = EditRecordset::open(c, QStringLiteral("Parties"), QStringLiteral("PartyID = ?"), {m_partyId});
+        Module1::ShowPictureFromField(szrCardPic, row, QStringLiteral("CardImage"));
+        dtmOccasionDate->setDate(details->date);
+        txtOccasion->setText(details->name);
+        txtCardDescription->setText(details->cardDescription);
+        cboStore->setEditText(details->store);
+        lngQty->setText(QString::number(details->qty));
+        cncCost->setText(details->cost.toCurrencyString(QLocale()));
+        cboWEBSite->setEditText(details->webSite);
+        txtNote->setPlainText(details->notes);
+        m_storedName = details->name;
+        m_storedDate = details->date;
+        LoadHistory();
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+    updateInternetTool();
+}
+
+void frmCards::LoadHistory()
+{
+    const QList<CardsStore::HistoryRow> lines = CardsStore::history(m_db->DBConnection(), txtOccasion->text());
+    grdHistory->setRowCount(int(lines.size()));
+    const auto cell = [](const QString &text, Qt::Alignment alignment) {
+        auto *item = new QTableWidgetItem(text);
+        item->setTextAlignment(alignment | Qt::AlignVCenter);
+        return item;
+    };
+    for (int row = 0; row < lines.size(); ++row) {
+        const CardsStore::HistoryRow &line = lines[row];
+        grdHistory->setItem(row, 0, cell(DateField::format(line.date, m_dateFormat), Qt::AlignHCenter));
+        grdHistory->setItem(row, 1, cell(QString::number(line.toSend), Qt::AlignLeft));
+        grdHistory->setItem(row, 2, cell(QString::number(line.sent), Qt::AlignHCenter));
+        grdHistory->setItem(row, 3, cell(QString::number(line.received), Qt::AlignHCenter));
+    }
+    // A long date pattern needs more than the column's designed width.
+    grdHistory->resizeColumnToContents(0);
+}
+
+void frmCards::updateInternetTool()
+{
+    setTool("btnInternet", m_partyId != 0 && !cboWEBSite->currentText().trimmed().isEmpty());
+}
+
+// Stores a field of the shown occasion; a failure is shown and the stored values come back.
+bool frmCards::saveField(const std::function<void(Connection &)> &store)
+{
+    if (!m_db || m_partyId == 0)
+        return true;
+    try {
+        if (cardsStoreHook())
+            cardsStoreHook()();
+        store(m_db->DBConnection());
+    } catch (const std::exception &error) {
+        reportFailure(error);
+        showOccasion();
+    }
+    return true;
+}
+
+bool frmCards::saveName()
+{
+    if (!m_db || m_partyId == 0)
+        return true;
+    const QString name = txtOccasion->text().trimmed();
+    if (name == m_storedName) {
+        txtOccasion->setText(name);
+        return true;
+    }
+    try {
+        if (cardsStoreHook())
+            cardsStoreHook()();
+        CardsStore::setName(m_db->DBConnection(), m_partyId, name);
+    } catch (const DbError &error) {
+        if (error.isDuplicateKey()) {
+            Prompts::current().message(cardsDuplicateMessage, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            txtOccasion->setText(m_storedName);
+            return false;
+        }
+        reportFailure(error);
+        txtOccasion->setText(m_storedName);
+        return true;
+    } catch (const std::exception &error) {
+        reportFailure(error);
+        txtOccasion->setText(m_storedName);
+        return true;
+    }
+    LoadOccasions();
+    return true;
+}
+
+bool frmCards::saveDate()
+{
+    if (!m_db || m_partyId == 0)
+        return true;
+    // Every occasion keeps a date: an emptied or unreadable one is refused.
+    if (!dtmOccasionDate->hasValidText() || dtmOccasionDate->isEmptyDate()) {
+        Prompts::current().message(cardsDateMessage, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        dtmOccasionDate->setDate(m_storedDate);
+        return false;
+    }
+    const QDate date = dtmOccasionDate->date();
+    if (date == m_storedDate)
+        return true;
+    try {
+        if (cardsStoreHook())
+            cardsStoreHook()();
+        CardsStore::setDate(m_db->DBConnection(), m_partyId, date);
+    } catch (const DbError &error) {
+        if (error.isDuplicateKey()) {
+            Prompts::current().message(cardsDuplicateMessage, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            dtmOccasionDate->setDate(m_storedDate);
+            return false;
+        }
+        reportFailure(error);
+        dtmOccasionDate->setDate(m_storedDate);
+        return true;
+    } catch (const std::exception &error) {
+        reportFailure(error);
+        dtmOccasionDate->setDate(m_storedDate);
+        return true;
+    }
+    LoadOccasions();
+    return true;
+}
+
+void frmCards::addPicture()
+{
+    if (!m_db || m_partyId == 0)
+        return;
+    try {
+        EditRecordset row = EditRecordset::open(m_db->DBConnection(), QStringLiteral("Parties"), QStringLiteral("PartyID = ?"), {m_partyId});
+        Module1::SelectPictureForField(szrCardPic, row, QStringLiteral("CardImage"));
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+}
+
+void frmCards::clearPicture()
+{
+    if (!m_db || m_partyId == 0)
+        return;
+    try {
+        Module1::LoadPictureFile(szrCardPic, QString());
+        EditRecordset row = EditRecordset::open(m_db->DBConnection(), QStringLiteral("Parties"), QStringLiteral("PartyID = ?"), {m_partyId});
+        row.setValue(QStringLiteral("CardImage"), QByteArray());
+        row.update();
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+}
+
+void frmCards::lblViewOptions_Click()
+{
+    if (!m_save->flush())
+        return;
+    if (frmViewOptions::SetOptions(1))
+        LoadOccasions();
+}
+
+void frmCards::Add()
+{
+    if (!m_save->flush())
+        return;
+    frmAddCard::Add(lstOccasions);
+    if (lstOccasions->count() == 1) {
+        setControlsEnabled(true, true);
+        setTool("btnDelete", true);
+    }
+}
+
+void frmCards::Delete()
+{
+    const QListWidgetItem *item = lstOccasions->currentItem();
+    if (!item || !m_db)
+        return;
+    const QString name = txtOccasion->text();
+    if (!Prompts::current().askYesNo(QStringLiteral("Are you sure that you want to delete Holiday Card Occasion named ") + name
+                                     + QStringLiteral("?  Doing so will also permanently delete all information ") + QStringLiteral(" about the ")
+                                     + name + QStringLiteral(".")))
+        return;
+    const int position = lstOccasions->currentRow();
+    const qint32 partyId = item->data(Qt::UserRole).toInt();
+    try {
+        CardsStore::deleteOccasion(m_db->DBConnection(), partyId);
+    } catch (const std::exception &error) {
+        reportFailure(error);
+        return;
+    }
+    {
+        const QSignalBlocker blocker(lstOccasions);
+        delete lstOccasions->takeItem(position);
+    }
+    if (lstOccasions->count() == 0) {
+        showEmpty();
+        setControlsEnabled(false, true);
+        setTool("btnDelete", false);
+        setTool("btnInternet", false);
+        return;
+    }
+    {
+        const QSignalBlocker blocker(lstOccasions);
+        lstOccasions->setCurrentRow(position == 0 ? 0 : position - 1);
+    }
+    showOccasion();
+}
+
+void frmCards::VisitWebSite()
+{
+    Module1::OpenWebPage(this, cboWEBSite->currentText());
+}
+
+void frmCards::reportFailure(const std::exception &error)
+{
+    cardsShowFailure(error);
+}
+
+void frmCards::closeEvent(QCloseEvent *event)
+{
+    if (m_loaded && !m_save->flush()) {
+        event->ignore();
+        return;
+    }
+    szrCardPic->clear();
+    m_db.reset();
+    frmMDI *window = frmMDI::instance();
+    if (m_loaded && !(window && window->isClosing())) {
+        if (CurrentContext *context = CurrentContext::instance())
+            context->setEventTypeEnum(CurrentContext::HolidayCardLists);
+    }
+    m_loaded = false;
+    event->accept();
+}
+
+// The add dialog.
+
+frmAddCard::frmAddCard(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAddCard"));
+    setWindowTitle(QStringLiteral("Add a Holiday Card"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    auto *fields = new QGridLayout;
+    auto *nameCaption = new QLabel(QStringLiteral("Holiday Name:"), this);
+    cboOccasion = new QComboBox(this);
+    cboOccasion->setObjectName(QStringLiteral("cboOccasion"));
+    cboOccasion->setEditable(true);
+    cboOccasion->setInsertPolicy(QComboBox::NoInsert);
+    cboOccasion->lineEdit()->setMaxLength(50);
+    cboOccasion->setMinimumContentsLength(24);
+    nameCaption->setBuddy(cboOccasion);
+    auto *dateCaption = new QLabel(QStringLiteral("Date:"), this);
+    dtmDate = new DateField(this);
+    dtmDate->setObjectName(QStringLiteral("dtmDate"));
+    if (CurrentContext *context = CurrentContext::instance())
+        dtmDate->setDisplayFormat(context->DateFormat());
+    dateCaption->setBuddy(dtmDate);
+    fields->addWidget(nameCaption, 0, 0);
+    fields->addWidget(dateCaption, 0, 1);
+    fields->addWidget(cboOccasion, 1, 0);
+    fields->addWidget(dtmDate, 1, 1);
+    layout->addLayout(fields);
+    lblMsg = new QLabel(QStringLiteral("Note:  It is reccomended that you use just the name of the holiday and not include the year.  "
+                                       "This will allow Daybrim! to show yearly history about the holiday card."),
+                        this);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setWordWrap(true);
+    layout->addWidget(lblMsg);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const char *captions[2] = {"&OK", "&Cancel"};
+    for (int i = 0; i < 2; ++i) {
+        cmdButton[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
+        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
+        buttons->addWidget(cmdButton[i]);
+    }
+    cmdButton[0]->setDefault(true);
+    cmdButton[0]->setEnabled(false);
+    layout->addLayout(buttons);
+
+    cboOccasion->installEventFilter(this);
+    connect(cboOccasion, &QComboBox::editTextChanged, this, [this] { updateOk(); });
+    connect(dtmDate, &QLineEdit::textChanged, this, [this] { updateOk(); });
+    connect(cmdButton[0], &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
+}
+
+frmAddCard::~frmAddCard() = default;
+
+qint32 frmAddCard::Add(QListWidget *lstOccasions)
+{
+    frmAddCard dialog(QApplication::activeWindow());
+    dialog.load(lstOccasions);
+    dialog.exec();
+    return dialog.partyId();
+}
+
+void frmAddCard::load(QListWidget *lstOccasions)
+{
+    m_list = lstOccasions;
+    m_result = 0;
+    cboOccasion->clear();
+    try {
+        CDBConnection db;
+        cboOccasion->addItems(CardsStore::occasionNames(db.DBConnection(), cardsTypeId()));
+    } catch (const std::exception &error) {
+        cardsShowFailure(error);
+    }
+    cboOccasion->setCurrentIndex(-1);
+    cboOccasion->setEditText(QString());
+    updateOk();
+}
+
+bool frmAddCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cboOccasion && event->type() == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        Module1::AutoCompleteCombo(cboOccasion, key->key(), key->modifiers());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmAddCard::updateOk()
+{
+    cmdButton[0]->setEnabled(!cboOccasion->currentText().trimmed().isEmpty() && !dtmDate->text().trimmed().isEmpty());
+}
+
+void frmAddCard::okClicked()
+{
+    const QString name = cboOccasion->currentText().trimmed();
+    const QString dateText = dtmDate->text().trimmed();
+    if (name.isEmpty() || dateText.isEmpty())
+        return;
+    const QDate date = DateField::parse(dateText, dtmDate->displayFormat());
+    if (!date.isValid()) {
+        Prompts::current().message(cardsDateMessage, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        dtmDate->setFocus();
+        return;
+    }
+    try {
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        m_result = CardsStore::addOccasion(c, cardsTypeId(), name, date);
+        CardsStore::addDefaultSetups(c, m_result, [](const DbError &error) { cardsShowFailure(error); });
+    } catch (const DbError &error) {
+        if (error.isDuplicateKey())
+            Prompts::current().message(name + QStringLiteral(" - ") + dateText + QStringLiteral(" already exists."), Prompts::Buttons::Ok,
+                                       Prompts::Icon::Warning);
+        else
+            cardsShowFailure(error);
+        m_result = 0;
+        reject();
+        return;
+    } catch (const std::exception &error) {
+        cardsShowFailure(error);
+        m_result = 0;
+        reject();
+        return;
+    }
+    if (m_list) {
+        auto *item = new QListWidgetItem(name + QStringLiteral(" - ") + dateText);
+        item->setData(Qt::UserRole, m_result);
+        m_list->addItem(item);
+        m_list->setCurrentItem(item);
+    }
+    accept();
+}

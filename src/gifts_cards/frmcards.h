@@ -1,0 +1,135 @@
+#pragma once
+
+#include "app/childscreen.h"
+
+#include <QDate>
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class CDBConnection;
+class Connection;
+class DateField;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class SaveOnLeaving;
+
+// The holiday card occasions screen: the occasions on the left, as the view options order and
+// filter them; the shown one's name, date, card, store, quantity, cost, web site, picture, notes
+// and its yearly history. Every field is saved when it is left. The tool bar's Add, Delete and
+// Internet tools call Add, Delete and VisitWebSite.
+class frmCards : public ChildScreen
+{
+    Q_OBJECT
+    Q_PROPERTY(QString DateFormat READ DateFormat WRITE setDateFormat)
+    Q_PROPERTY(QString TimeFormat READ TimeFormat WRITE setTimeFormat)
+    Q_PROPERTY(QString GridTimeFormat READ GridTimeFormat WRITE setGridTimeFormat)
+public:
+    explicit frmCards(QWidget *parent = nullptr);
+    ~frmCards() override;
+
+    void Form_Load() override;
+    void callMember(ScreenMember member) override;
+
+    QString DateFormat() const { return m_dateFormat; }
+    void setDateFormat(const QString &value);
+    QString TimeFormat() const { return m_timeFormat; }
+    void setTimeFormat(const QString &value) { m_timeFormat = value; }
+    QString GridTimeFormat() const { return m_gridTimeFormat; }
+    void setGridTimeFormat(const QString &value) { m_gridTimeFormat = value; }
+
+    void Add();
+    void Delete();
+    void VisitWebSite();
+
+    qint32 shownOccasion() const { return m_partyId; }
+    // Tests force a failure of the field stores: the hook runs before each store and may throw.
+    static void setStoreHook(std::function<void()> hook);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildUi();
+    void watchFields();
+    void LoadOccasions();
+    void showEmpty();
+    void lstOccasions_Click();
+    void showOccasion();
+    void LoadHistory();
+    void setControlsEnabled(bool enabled, bool keepList);
+    void updateInternetTool();
+    void setTool(const char *tool, bool enabled);
+    bool saveName();
+    bool saveDate();
+    bool saveField(const std::function<void(Connection &)> &store);
+    void addPicture();
+    void clearPicture();
+    void lblViewOptions_Click();
+    void reportFailure(const std::exception &error);
+
+    QLabel *lblViewOptions = nullptr;
+    QListWidget *lstOccasions = nullptr;
+    QLineEdit *txtOccasion = nullptr;
+    DateField *dtmOccasionDate = nullptr;
+    QLineEdit *txtCardDescription = nullptr;
+    QComboBox *cboStore = nullptr;
+    QLineEdit *lngQty = nullptr;
+    QLineEdit *cncCost = nullptr;
+    QComboBox *cboWEBSite = nullptr;
+    QTableWidget *grdHistory = nullptr;
+    QLabel *szrCardPic = nullptr;
+    QLabel *lblPicAdd = nullptr;
+    QLabel *lblPicClear = nullptr;
+    QPlainTextEdit *txtNote = nullptr;
+    SaveOnLeaving *m_save = nullptr;
+    std::unique_ptr<CDBConnection> m_db;
+    qint32 m_partyId = 0;
+    QString m_storedName;
+    QDate m_storedDate;
+    QString m_dateFormat;
+    QString m_timeFormat;
+    QString m_gridTimeFormat;
+    bool m_loaded = false;
+};
+
+// "Add a Holiday Card": a new occasion from a holiday name (the names in use offered, completed
+// while typed) and a date, with its default envelope and label set-ups; its entry is appended to
+// the caller's list and selected.
+class frmAddCard : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmAddCard(QWidget *parent = nullptr);
+    ~frmAddCard() override;
+
+    // Shows the dialog modally; the new occasion's PartyID, 0 when none was created.
+    static qint32 Add(QListWidget *lstOccasions);
+
+    // Add's work before the modal loop: the names in use.
+    void load(QListWidget *lstOccasions);
+    qint32 partyId() const { return m_result; }
+    QComboBox *nameBox() const { return cboOccasion; }
+    DateField *dateField() const { return dtmDate; }
+    QPushButton *okButton() const { return cmdButton[0]; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateOk();
+    void okClicked();
+
+    QComboBox *cboOccasion = nullptr;
+    DateField *dtmDate = nullptr;
+    QLabel *lblMsg = nullptr;
+    QPushButton *cmdButton[2] = {nullptr, nullptr};
+    QListWidget *m_list = nullptr;
+    qint32 m_result = 0;
+};
