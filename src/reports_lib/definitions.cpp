@@ -8,6 +8,7 @@
 #include "reports_lib/rptguestlist.h"
 #include "reports_lib/rpteventlists.h"
 #include "reports_lib/rptgiftsparty.h"
+#include "reports_lib/rptguestadinfo.h"
 #include "reports_lib/rptlabels.h"
 #include "reports_lib/rptmasterbudget.h"
 #include "reports_lib/rptmusic.h"
@@ -165,6 +166,8 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptMenuSelections>();
     if (definitionName == QLatin1String("rptPartyStats"))
         return std::make_unique<RptPartyStats>();
+    if (definitionName == QLatin1String("rptGuestADInfo"))
+        return std::make_unique<RptGuestADInfo>();
     if (definitionName == QLatin1String("rptMusic"))
         return std::make_unique<RptMusic>(it->ownProperties);
     if (definitionName == QLatin1String("rptGiftsParty"))

@@ -468,6 +468,86 @@ private slots:
         QCOMPARE(Fixture::textsAt(document, margin + 7665 + 180), (QStringList{"Chicken", "Fish", "Pasta"}));
     }
 
+    // ---- the arrival and departure report
+
+    // Which households qualify, the ride column's heading by mode, and the running total after
+    // each party.
+    void arrivalsAndDepartures_data()
+    {
+        QTest::addColumn<QString>("reportName");
+        QTest::addColumn<QString>("ride");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<QList<int>>("totals");
+        // arrivals: the Smiths by date (bat mitzvah, 2 attending), the O'Briens by a time alone
+        // (kiddush, 2); the Cohens' ride flag alone and the Adlers' empty carrier texts do not count
+        QTest::newRow("arrival") << "Guest Arrival Information" << "Pickup?" << QStringList{"The Smiths", "The O'Briens"}
+                                 << QStringList{"The Cohens", "The Adlers", "Dropoff?"} << QList<int>{2, 4};
+        // departures: the Cohens by a carrier (kiddush, 1)
+        QTest::newRow("departure") << "Guest Departure Information" << "Dropoff?" << QStringList{"The Cohens", "El Al"}
+                                   << QStringList{"The Smiths", "The O'Briens", "Pickup?"} << QList<int>{1};
+    }
+    void arrivalsAndDepartures()
+    {
+        QFETCH(QString, reportName);
+        QFETCH(QString, ride);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, absent);
+        QFETCH(QList<int>, totals);
+        Connection &c = m_db->c;
+        c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = 'The ' || (SELECT CASE GLName WHEN 'Smith' THEN 'Smiths' "
+                                 "WHEN 'O''Brien' THEN 'O''Briens' WHEN 'כהן' THEN 'Cohens' ELSE 'Adlers' END FROM GuestNames "
+                                 "WHERE GuestNames.GroupID = PartyDetails.GroupID AND Type IN (0, 2) ORDER BY Type LIMIT 1)"));
+        c.execute(QStringLiteral("UPDATE PartyDetails SET ADate = '2027-04-30 00:00:00', ACarrier = 'Delta' WHERE PartyID = ? AND "
+                                 "GroupID = (SELECT GroupID FROM GuestNames WHERE GFName = 'John')"),
+                  {m_db->batMitzvah});
+        c.execute(QStringLiteral("UPDATE PartyDetails SET ATime = '1899-12-30 14:05:00' WHERE PartyID = ? AND "
+                                 "GroupID = (SELECT GroupID FROM GuestNames WHERE GFName = 'Dan')"),
+                  {m_db->kiddush});
+        c.execute(QStringLiteral("UPDATE PartyDetails SET Pickup = -1, DCarrier = 'El Al' WHERE PartyID = ? AND "
+                                 "GroupID = (SELECT GroupID FROM GuestNames WHERE GFName = 'דוד')"),
+                  {m_db->kiddush});
+        c.execute(QStringLiteral("UPDATE PartyDetails SET ACarrier = '', ACarrierNo = '', ALocation = '', DLocation = '' WHERE PartyID = ? "
+                                 "AND GroupID = (SELECT GroupID FROM GuestNames WHERE GFName = 'Zoe')"),
+                  {m_db->kiddush});
+        auto report = m_db->report(reportName, QString(), QStringLiteral("ORDER BY PartyDetails.FormalLabel"));
+        const QString text = pdfOf(*report);
+        QVERIFY2(text.contains(ride), qPrintable(text));
+        for (const QString &name : listed)
+            QVERIFY2(text.contains(name), qPrintable(name + QLatin1Char('\n') + text));
+        for (const QString &name : absent)
+            QVERIFY2(!text.contains(name), qPrintable(name + QLatin1Char('\n') + text));
+        QCOMPARE(text.count(QLatin1String("Given By:")), totals.size());
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("Total:")), totals);
+        if (reportName.contains(QLatin1String("Arrival"))) {
+            // the date alone in the user's pattern, the time as a medium time, no stored text
+            QVERIFY2(guestReportsHasLine(text, {"The Smiths", "2", "30/04/2027", "Delta"}), qPrintable(text));
+            QVERIFY2(guestReportsHasLine(text, {"The O'Briens", "2", "02:05 PM"}), qPrintable(text.mid(text.indexOf(QLatin1String("The O'B")) - 200)));
+            QVERIFY2(!text.contains(QLatin1String("1899")), qPrintable(text));
+        }
+    }
+
+    // A total beyond a 16-bit counter prints whole.
+    void arrivalTotalBeyondSixteenBits()
+    {
+        Connection &c = m_db->c;
+        const qint64 partyId = m_db->party(QStringLiteral("Convention"), QStringLiteral("2028-01-01 00:00:00"), QVariant());
+        const qint64 group = m_db->household(QStringLiteral("Crowd"));
+        c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 33000) "
+                                 "INSERT INTO GuestNames (GroupID, Type, GFName, GLName) SELECT ?, 1, 'Guest ' || i, 'Crowd' FROM n"),
+                  {group});
+        c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary], Attending) "
+                                 "SELECT ?, GuestID, CASE WHEN GFName = 'Guest 1' THEN -1 ELSE 0 END, -1 FROM GuestNames WHERE GroupID = ?"),
+                  {partyId, group});
+        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, RSVPd, FormalLabel, ADate) VALUES (?, ?, -1, 'The Crowd', "
+                                 "'2027-12-31 00:00:00')"),
+                  {partyId, group});
+        auto report = m_db->report(QStringLiteral("Guest Arrival Information"), QStringLiteral(" Where Parties.PartyID = %1 ").arg(partyId));
+        const QString text = pdfOf(*report);
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("Total:")), (QList<int>{33000}));
+        QVERIFY2(guestReportsHasLine(text, {"The Crowd", "33000"}), qPrintable(text));
+    }
+
     // Occasions of one name each get their header, and a block that would cross a page foot
     // starts on the next page.
     void partyStatisticsPages()
