@@ -162,12 +162,7 @@ void InviteAll(Connection &c, qint32 partyId, QList<Household> &households)
         newGroups << household.groupId;
         for (int i = 0; i < household.members.size(); ++i) {
             const MemberCell &member = household.members[i];
-            if (member.text.isEmpty()) {
-                if (i < 2)
-                    continue;
-                break;
-            }
-            if (!member.invited)
+            if (member.text.isEmpty() || !member.invited)
                 continue;
             const bool primary = i == primaryColumn;
             if (stored[i])
@@ -248,11 +243,9 @@ bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString 
     bool givenBack = false;
     for (int i = 0; i < members.size(); ++i) {
         const MemberCell &member = members[i];
-        if (member.text.isEmpty()) {
-            if (i < 2)
-                continue;
-            break;
-        }
+        // An empty cell is passed over: a member without any name may stand before named children.
+        if (member.text.isEmpty())
+            continue;
         const auto storedRow = storedPrimary.constFind(member.guestId);
         const bool stored = storedRow != storedPrimary.cend();
         if (member.invited) {

@@ -249,6 +249,32 @@ private slots:
         QVERIFY(db.prompts.shown.isEmpty());
     }
 
+    // A child stored without any name sorts before the named children: a toggle and Invite all still
+    // save the named child after it.
+    void namedChildAfterNamelessChildIsSaved_data()
+    {
+        QTest::addColumn<bool>("wholeList");
+        QTest::newRow("toggle") << false;
+        QTest::newRow("invite all") << true;
+    }
+    void namedChildAfterNamelessChildIsSaved()
+    {
+        QFETCH(bool, wholeList);
+        InviteDb db;
+        const qint32 nameless = db.person(db.adler, 2, QString(), QString(), QString());
+        db.invite(db.tracked, db.david, true);
+        frmInvite &screen = db.open();
+        if (wholeList)
+            screen.InviteAll();
+        else
+            clickCell(screen, cellOf(screen, db.sam));
+        QCOMPARE(invitedOf(db, db.tracked, db.adler), wholeList ? QStringLiteral("David*,Ruth,Sam") : QStringLiteral("David*,Sam"));
+        QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM Invitees WHERE PartyID = ? AND GuestID = ?"), {db.tracked, nameless}), 0);
+        const QModelIndex sam = cellOf(screen, db.sam);
+        QVERIFY(screen.households()[sam.row()].members[sam.column() - 2].invited);
+        QVERIFY(db.prompts.shown.isEmpty());
+    }
+
     // A household save that fails part way leaves the household as stored and the grid showing it.
     void failedSaveLeavesHouseholdAsStored_data()
     {
