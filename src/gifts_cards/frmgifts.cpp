@@ -4,6 +4,7 @@
 #include "app/dateeditors.h"
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
+#include "gifts_cards/frmcardmanager.h"
 #include "gifts_cards/frmcards.h"
 #include "gifts_cards/frmgiftsgiven.h"
 #include "gifts_cards/giftsgrids.h"
@@ -46,6 +47,7 @@ void registerGiftsCardsScreens()
     ChildScreens::setFactory(QStringLiteral("frmGifts"), [] { return new frmGifts; });
     ChildScreens::setFactory(QStringLiteral("frmGiftsGiven"), [] { return new frmGiftsGiven; });
     ChildScreens::setFactory(QStringLiteral("frmCards"), [] { return new frmCards; });
+    ChildScreens::setFactory(QStringLiteral("frmCardManager"), [] { return new frmCardManager; });
 }
 
 frmGifts::frmGifts(QWidget *parent) : ChildScreen(QStringLiteral("frmGifts"), parent)

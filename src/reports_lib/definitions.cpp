@@ -7,6 +7,7 @@
 #include "reports_lib/rptfamily.h"
 #include "reports_lib/rptguestlist.h"
 #include "reports_lib/rpteventlists.h"
+#include "reports_lib/rptcardreport.h"
 #include "reports_lib/rptgiftsparty.h"
 #include "reports_lib/rptguestadinfo.h"
 #include "reports_lib/rptlabels.h"
@@ -172,6 +173,8 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptMusic>(it->ownProperties);
     if (definitionName == QLatin1String("rptGiftsParty"))
         return std::make_unique<RptGiftsParty>(it->ownProperties);
+    if (definitionName == QLatin1String("rptCardReport"))
+        return std::make_unique<RptCardReport>(it->ownProperties);
     if (RptEventList::isEventList(definitionName))
         return std::make_unique<RptEventList>(definitionName, it->ownProperties);
     if (definitionName == QLatin1String("rptChecklist"))

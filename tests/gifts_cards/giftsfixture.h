@@ -36,6 +36,7 @@ struct GiftsDb : EventsDb
         ChildScreens::setFactory(QStringLiteral("frmGifts"), {});
         ChildScreens::setFactory(QStringLiteral("frmGiftsGiven"), {});
         ChildScreens::setFactory(QStringLiteral("frmCards"), {});
+        ChildScreens::setFactory(QStringLiteral("frmCardManager"), {});
         frmViewOptions::setFunction({});
     }
 

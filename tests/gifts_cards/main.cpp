@@ -9,6 +9,7 @@
 QObject *createGiftsScreenTest();
 QObject *createThankYouGiftsTest();
 QObject *createCardsScreenTest();
+QObject *createCardManagerTest();
 
 int main(int argc, char **argv)
 {
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createGiftsScreenTest());
     tests.emplace_back(createThankYouGiftsTest());
     tests.emplace_back(createCardsScreenTest());
+    tests.emplace_back(createCardManagerTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

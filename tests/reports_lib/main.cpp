@@ -13,6 +13,7 @@ QObject *createPaginationTest();
 QObject *createValuesTest();
 QObject *createEventListsTest();
 QObject *createGiftsPartyTest();
+QObject *createCardReportTest();
 QObject *createDirectoryReportsTest();
 
 int main(int argc, char **argv)
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createValuesTest());
     tests.emplace_back(createEventListsTest());
     tests.emplace_back(createGiftsPartyTest());
+    tests.emplace_back(createCardReportTest());
     tests.emplace_back(createDirectoryReportsTest());
     int failures = 0;
     for (const auto &test : tests)

@@ -966,6 +966,37 @@ bool cardsScreen(const QString &file)
     return f.window->grab().save(file);
 }
 
+// The holiday card manager on Hanukkah with last year's marks, a few cards mailed and received.
+bool cardManagerScreen(const QString &file)
+{
+    GiftsDb f;
+    const auto occasion = [&](const char *date) {
+        f.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (6, 'Hanukkah', ?)"), {QString::fromLatin1(date)});
+        return qint32(f.c.lastInsertId());
+    };
+    const qint32 earlier = occasion("2025-12-14 00:00:00");
+    const qint32 shown = occasion("2026-12-04 00:00:00");
+    const char *const families[][2] = {{"Abrams", "Friends"}, {"Cohen", "Family"}, {"Katz", "Family"}, {"Levi", "Friends"},
+                                       {"Rosen", "Family"}, {"Stone", "Friends"}};
+    int i = 0;
+    for (const auto &family : families) {
+        f.c.execute(QStringLiteral("INSERT INTO GroupIDs (LookUp, Category) VALUES (?, ?)"),
+                    {QString::fromLatin1(family[0]), QString::fromLatin1(family[1])});
+        const qint64 g = f.c.lastInsertId();
+        f.c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, SendCard, ReceivedCard) VALUES (?, ?, ?, ?)"),
+                    {earlier, g, i % 3 != 2 ? -1 : 0, i % 2 == 0 ? -1 : 0});
+        f.c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, SendCard, DateMailed, ReceivedCard) VALUES (?, ?, ?, ?, ?)"),
+                    {shown, g, i % 3 != 2 ? -1 : 0, i < 3 ? QVariant(QStringLiteral("2026-11-28 00:00:00")) : QVariant(), i == 1 ? -1 : 0});
+        ++i;
+    }
+    f.c.execute(QStringLiteral("UPDATE Parties SET SendToSame = -1 WHERE PartyID = ?"), {shown});
+    CurrentContext::instance()->setCurrentHolidayCardID(shown);
+    f.window->ClickSlider(QStringLiteral("btnCardManagement"));
+    f.window->resize(1280, 860);
+    settle();
+    return f.window->grab().save(file);
+}
+
 struct Scene
 {
     const char *file;
@@ -979,6 +1010,7 @@ const Scene scenes[] = {
     {"gifts-received.png", giftsReceived},
     {"thank-you-gifts.png", thankYouGifts},
     {"holiday-card-occasions.png", cardsScreen},
+    {"card-manager.png", cardManagerScreen},
     {"rsvp-screen.png", rsvpScreen},
     {"home-page.png", homePage},
     {"tasks-screen.png", tasksScreen},

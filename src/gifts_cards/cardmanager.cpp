@@ -1,0 +1,207 @@
+#include "gifts_cards/cardmanager.h"
+
+#include "platform/connection.h"
+#include "platform/dbvalue.h"
+#include "platform/recordset.h"
+#include "platform/sqltext.h"
+#include "platform/transaction.h"
+
+namespace {
+
+// The families of the category, as a condition on GroupIDs g and its bound value.
+QString managerCategoryCondition(const std::optional<QString> &category)
+{
+    return category ? QStringLiteral("g.Category = ?") : QStringLiteral("1 = 1");
+}
+
+QVariantList managerCategoryValue(const std::optional<QString> &category)
+{
+    return category ? QVariantList{*category} : QVariantList{};
+}
+
+void managerEnsureRow(Connection &c, qint32 partyId, qint32 groupId)
+{
+    c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) SELECT ?, ? "
+                             "WHERE NOT EXISTS (SELECT 1 FROM PartyDetails WHERE PartyID = ? AND GroupID = ?)"),
+              {partyId, groupId, partyId, groupId});
+}
+
+void managerSetColumn(Connection &c, qint32 partyId, qint32 groupId, const QString &column, const QVariant &value)
+{
+    Transaction transaction(c);
+    managerEnsureRow(c, partyId, groupId);
+    c.execute(QStringLiteral("UPDATE PartyDetails SET %1 = ? WHERE PartyID = ? AND GroupID = ?").arg(column), {value, partyId, groupId});
+    transaction.commit();
+}
+
+} // namespace
+
+namespace CardManager {
+
+QStringList categories(Connection &c)
+{
+    const Recordset rows = c.query(QStringLiteral("SELECT DISTINCT Category FROM GroupIDs"));
+    QStringList out;
+    for (const QVariantList &row : rows.rows())
+        out << (row.at(0).isNull() ? QString() : row.at(0).toString());
+    return out;
+}
+
+qint32 comparisonOccasion(Connection &c, qint32 partyId)
+{
+    return c.scalar(QStringLiteral("SELECT p.PartyID FROM Parties p INNER JOIN Parties o ON p.PartyName = o.PartyName "
+                                   "WHERE o.PartyID = ? AND p.[Date] < o.[Date] ORDER BY p.[Date], p.PartyID LIMIT 1"),
+                    {partyId})
+        .toInt();
+}
+
+QList<Family> loadTracker(Connection &c, qint32 partyId, const std::optional<QString> &category)
+{
+    const QString condition = managerCategoryCondition(category);
+    const QVariantList categoryValue = managerCategoryValue(category);
+    {
+        Transaction transaction(c);
+        const qint32 earlier = comparisonOccasion(c, partyId);
+        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) SELECT ?, g.GroupID FROM GroupIDs g WHERE %1 "
+                                 "AND NOT EXISTS (SELECT 1 FROM PartyDetails d WHERE d.PartyID = ? AND d.GroupID = g.GroupID)")
+                      .arg(condition),
+                  QVariantList{partyId} + categoryValue + QVariantList{partyId});
+        c.execute(QStringLiteral("UPDATE PartyDetails SET "
+                                 "SentCardLastYear = IFNULL((SELECT e.SendCard FROM PartyDetails e "
+                                 "WHERE e.PartyID = ? AND e.GroupID = PartyDetails.GroupID), 0), "
+                                 "ReceivedCardLastYear = IFNULL((SELECT e.ReceivedCard FROM PartyDetails e "
+                                 "WHERE e.PartyID = ? AND e.GroupID = PartyDetails.GroupID), 0) "
+                                 "WHERE PartyID = ? AND GroupID IN (SELECT g.GroupID FROM GroupIDs g WHERE %1)")
+                      .arg(condition),
+                  QVariantList{earlier, earlier, partyId} + categoryValue);
+        transaction.commit();
+    }
+    const Recordset rows = c.query(QStringLiteral("SELECT g.GroupID, g.LookUp, d.SendCard, d.DateMailed, d.ReceivedCard, "
+                                                  "d.SentCardLastYear, d.ReceivedCardLastYear FROM GroupIDs g "
+                                                  "LEFT JOIN PartyDetails d ON d.GroupID = g.GroupID AND d.PartyID = ? "
+                                                  "WHERE %1 ORDER BY g.LookUp, g.GroupID")
+                                       .arg(condition),
+                                   QVariantList{partyId} + categoryValue);
+    QList<Family> families;
+    families.reserve(rows.recordCount());
+    for (const QVariantList &row : rows.rows()) {
+        Family family;
+        family.groupId = row.at(0).toInt();
+        family.lookUp = row.at(1).isNull() ? QString() : row.at(1).toString();
+        family.sendCard = DbValue::toBool(row.at(2));
+        family.dateMailed = DbValue::toDate(row.at(3));
+        family.receivedCard = DbValue::toBool(row.at(4));
+        family.sentLastYear = DbValue::toBool(row.at(5));
+        family.receivedLastYear = DbValue::toBool(row.at(6));
+        families.append(family);
+    }
+    return families;
+}
+
+bool sendCardBy(bool toAll, bool toSame, bool toReceived, bool sentLastYear, bool receivedLastYear)
+{
+    if (toAll)
+        return true;
+    if (toSame && toReceived)
+        return sentLastYear || receivedLastYear;
+    if (toSame)
+        return sentLastYear;
+    if (toReceived)
+        return receivedLastYear;
+    return false;
+}
+
+SendTo sendTo(Connection &c, qint32 partyId)
+{
+    const Recordset rows = c.query(QStringLiteral("SELECT SendToAll, SendToSame, SendToReceived FROM Parties WHERE PartyID = ?"), {partyId});
+    if (rows.isEmpty())
+        return {};
+    const QVariantList &row = rows.rows().first();
+    return {DbValue::toBool(row.at(0)), DbValue::toBool(row.at(1)), DbValue::toBool(row.at(2))};
+}
+
+SendTo setSendTo(Connection &c, qint32 partyId, SendTo boxes)
+{
+    if (boxes.all) {
+        boxes.same = false;
+        boxes.received = false;
+    }
+    c.execute(QStringLiteral("UPDATE Parties SET SendToAll = ?, SendToSame = ?, SendToReceived = ? WHERE PartyID = ?"),
+              {boxes.all, boxes.same, boxes.received, partyId});
+    return boxes;
+}
+
+void applySendTo(Connection &c, qint32 partyId, QList<Family> &families, SendTo boxes)
+{
+    Transaction transaction(c);
+    for (Family &family : families) {
+        family.sendCard = sendCardBy(boxes.all, boxes.same, boxes.received, family.sentLastYear, family.receivedLastYear);
+        managerEnsureRow(c, partyId, family.groupId);
+        c.execute(QStringLiteral("UPDATE PartyDetails SET SendCard = ? WHERE PartyID = ? AND GroupID = ?"),
+                  {family.sendCard, partyId, family.groupId});
+    }
+    transaction.commit();
+}
+
+void setSendCard(Connection &c, qint32 partyId, qint32 groupId, bool send)
+{
+    managerSetColumn(c, partyId, groupId, QStringLiteral("SendCard"), send);
+}
+
+void setReceivedCard(Connection &c, qint32 partyId, qint32 groupId, bool received)
+{
+    managerSetColumn(c, partyId, groupId, QStringLiteral("ReceivedCard"), received);
+}
+
+void setDateMailed(Connection &c, qint32 partyId, qint32 groupId, const QDate &date)
+{
+    managerSetColumn(c, partyId, groupId, QStringLiteral("DateMailed"), date.isValid() ? QVariant(DbValue::dateText(date)) : QVariant());
+}
+
+QList<qint32> stampDateMailed(Connection &c, qint32 partyId, QList<Family> &families, const QList<int> &rows, const QDate &date)
+{
+    QList<qint32> stamped;
+    Transaction transaction(c);
+    for (const int row : rows) {
+        if (row < 0 || row >= families.size() || !families[row].sendCard)
+            continue;
+        managerEnsureRow(c, partyId, families[row].groupId);
+        c.execute(QStringLiteral("UPDATE PartyDetails SET DateMailed = ? WHERE PartyID = ? AND GroupID = ?"),
+                  {date.isValid() ? QVariant(DbValue::dateText(date)) : QVariant(), partyId, families[row].groupId});
+        stamped << families[row].groupId;
+    }
+    transaction.commit();
+    for (const int row : rows) {
+        if (row >= 0 && row < families.size() && families[row].sendCard)
+            families[row].dateMailed = date;
+    }
+    return stamped;
+}
+
+Totals totals(Connection &c, qint32 partyId, qint64 listedFamilies)
+{
+    const Recordset rows = c.query(QStringLiteral("SELECT IFNULL(ABS(SUM(SendCard)), 0), "
+                                                  "IFNULL(SUM(CASE WHEN DateMailed IS NULL THEN 0 ELSE 1 END), 0), "
+                                                  "IFNULL(ABS(SUM(ReceivedCard)), 0) FROM PartyDetails WHERE PartyID = ?"),
+                                   {partyId});
+    Totals t;
+    t.families = listedFamilies;
+    if (!rows.isEmpty()) {
+        const QVariantList &row = rows.rows().first();
+        t.totalCards = row.at(0).toLongLong();
+        t.sent = row.at(1).toLongLong();
+        t.received = row.at(2).toLongLong();
+    }
+    t.toSend = t.totalCards - t.sent;
+    return t;
+}
+
+QString reportFilter(qint32 partyId, const std::optional<QString> &category)
+{
+    QString filter = QStringLiteral("Where PartyID = %1").arg(partyId);
+    if (category)
+        filter += QStringLiteral(" And Category = ") + SqlText::text(*category);
+    return filter;
+}
+
+} // namespace CardManager

@@ -1,0 +1,516 @@
+#include "gifts_cards/frmcardmanager.h"
+
+#include "app/appsettings.h"
+#include "app/currentcontext.h"
+#include "app/dateeditors.h"
+#include "app/frmmdi.h"
+#include "gifts_cards/cardsstore.h"
+#include "home/frmviewoptions.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/clock.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+#include "report_ui/frmpreview.h"
+#include "report_ui/reportmaker.h"
+#include "reportdoc/reportinterface.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListWidget>
+#include <QPalette>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+void managerShowFailure(const std::exception &error)
+{
+    const auto *db = dynamic_cast<const DbError *>(&error);
+    Prompts::current().message(db ? db->description() : QString::fromStdString(error.what()), Prompts::Buttons::Ok,
+                               Prompts::Icon::Critical);
+}
+
+bool managerReadOnly(int column)
+{
+    return column == CardTrackerModel::FamilyName || column == CardTrackerModel::SentCardLastYear
+           || column == CardTrackerModel::RcvdCardLastYear;
+}
+
+} // namespace
+
+// The tracker grid's model.
+
+CardTrackerModel::CardTrackerModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void CardTrackerModel::load(Connection *connection, qint32 partyId, const QList<CardManager::Family> &families)
+{
+    beginResetModel();
+    m_connection = connection;
+    m_partyId = partyId;
+    m_families = families;
+    endResetModel();
+}
+
+void CardTrackerModel::clear()
+{
+    load(nullptr, 0, {});
+}
+
+void CardTrackerModel::refresh()
+{
+    if (!m_families.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+int CardTrackerModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_families.size());
+}
+
+int CardTrackerModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant CardTrackerModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const CardManager::Family &family = m_families[index.row()];
+    const auto mark = [role](bool ticked) -> QVariant {
+        return role == Qt::CheckStateRole ? QVariant(ticked ? Qt::Checked : Qt::Unchecked) : QVariant();
+    };
+    if (role == Qt::BackgroundRole)
+        return managerReadOnly(index.column()) ? QVariant(QApplication::palette().button()) : QVariant();
+    switch (index.column()) {
+    case GroupID: return role == Qt::DisplayRole ? QVariant(family.groupId) : QVariant();
+    case FamilyName: return role == Qt::DisplayRole ? QVariant(family.lookUp) : QVariant();
+    case SendACard: return mark(family.sendCard);
+    case DateMailed:
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return family.dateMailed.isValid() ? QVariant(family.dateMailed) : QVariant();
+        return {};
+    case RcvdCard: return mark(family.receivedCard);
+    case SentCardLastYear: return mark(family.sentLastYear);
+    case RcvdCardLastYear: return mark(family.receivedLastYear);
+    default: return {};
+    }
+}
+
+QVariant CardTrackerModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const char *const headings[] = {"GroupID", "Family Name", "Send A Card", "Date Mailed", "Rcvd. Card", "Sent Card Last Year",
+                                           "Rcvd. Card Last Year"};
+    return section >= 0 && section < ColumnCount ? QString::fromLatin1(headings[section]) : QString();
+}
+
+Qt::ItemFlags CardTrackerModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    switch (index.column()) {
+    case SendACard:
+    case RcvdCard: return base | Qt::ItemIsUserCheckable;
+    case DateMailed: return base | Qt::ItemIsEditable;
+    default: return base;
+    }
+}
+
+bool CardTrackerModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || !m_connection)
+        return false;
+    CardManager::Family &family = m_families[index.row()];
+    try {
+        if (role == Qt::CheckStateRole && (index.column() == SendACard || index.column() == RcvdCard)) {
+            const bool ticked = value.toInt() == Qt::Checked;
+            if (index.column() == SendACard) {
+                CardManager::setSendCard(*m_connection, m_partyId, family.groupId, ticked);
+                family.sendCard = ticked;
+            } else {
+                CardManager::setReceivedCard(*m_connection, m_partyId, family.groupId, ticked);
+                family.receivedCard = ticked;
+            }
+        } else if (role == Qt::EditRole && index.column() == DateMailed) {
+            const QDate date = value.isNull() ? QDate() : value.toDate();
+            CardManager::setDateMailed(*m_connection, m_partyId, family.groupId, date);
+            family.dateMailed = date;
+        } else {
+            return false;
+        }
+    } catch (const std::exception &error) {
+        if (onFailure)
+            onFailure(error);
+        return false;
+    }
+    Q_EMIT dataChanged(index, index);
+    if (onStored)
+        onStored();
+    return true;
+}
+
+// The screen.
+
+frmCardManager::frmCardManager(QWidget *parent) : ChildScreen(QStringLiteral("frmCardManager"), parent)
+{
+    setWindowTitle(QStringLiteral("Holiday Card Management"));
+    if (CurrentContext *context = CurrentContext::instance()) {
+        m_dateFormat = context->DateFormat();
+        m_timeFormat = context->TimeFormat();
+        m_gridTimeFormat = context->GridTimeFormat();
+    }
+    buildUi();
+}
+
+frmCardManager::~frmCardManager() = default;
+
+void frmCardManager::setDateFormat(const QString &value)
+{
+    m_dateFormat = value;
+    dtmDateMailed->setDisplayFormat(value);
+    if (auto *dates = qobject_cast<DateCellDelegate *>(grdCardTracker->itemDelegateForColumn(CardTrackerModel::DateMailed)))
+        dates->setDisplayFormat(value);
+}
+
+void frmCardManager::buildUi()
+{
+    auto *layout = new QVBoxLayout(this);
+    addHeader(layout, this, QStringLiteral("Holiday Card Manager"));
+    auto *top = new QHBoxLayout;
+    top->addStretch(1);
+    lblViewOptions = new QLabel(QStringLiteral("<a href=\"#\"><b>Options</b></a>"), this);
+    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
+    lblViewOptions->setCursor(Qt::PointingHandCursor);
+    top->addWidget(lblViewOptions);
+    layout->addLayout(top);
+
+    auto *body = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    auto *listCaption = new QLabel(QStringLiteral("Holiday Card Occasions:"), this);
+    lstOccasions = new QListWidget(this);
+    lstOccasions->setObjectName(QStringLiteral("lstOccasions"));
+    listCaption->setBuddy(lstOccasions);
+    left->addWidget(listCaption);
+    left->addWidget(lstOccasions, 1);
+    body->addLayout(left, 1);
+
+    auto *right = new QVBoxLayout;
+    auto *controls = new QGridLayout;
+    auto *categoryCaption = new QLabel(QStringLiteral("Show Category:"), this);
+    cboCategory = new QComboBox(this);
+    cboCategory->setObjectName(QStringLiteral("cboCategory"));
+    cboCategory->setMinimumContentsLength(20);
+    categoryCaption->setBuddy(cboCategory);
+    controls->addWidget(categoryCaption, 0, 0);
+    controls->addWidget(cboCategory, 0, 1);
+    const char *captions[3] = {"Send a card to everyone", "Send a card to those I sent cards to last year",
+                               "Send a card to those who sent me a card last year"};
+    for (int i = 0; i < 3; ++i) {
+        chkSend[i] = new QCheckBox(QString::fromLatin1(captions[i]), this);
+        chkSend[i]->setObjectName(QStringLiteral("chkSend(%1)").arg(i));
+        controls->addWidget(chkSend[i], i, 2, 1, 3);
+        connect(chkSend[i], &QCheckBox::clicked, this, [this, i] { chkSend_Click(i); });
+    }
+    auto *dateCaption = new QLabel(QStringLiteral("Set Date Mailed to:"), this);
+    dateCaption->setObjectName(QStringLiteral("lblDateMailed"));
+    dtmDateMailed = new DateField(this);
+    dtmDateMailed->setObjectName(QStringLiteral("dtmDateMailed"));
+    dtmDateMailed->setDisplayFormat(m_dateFormat);
+    dateCaption->setBuddy(dtmDateMailed);
+    cmdButton = new QPushButton(QStringLiteral("Go!"), this);
+    cmdButton->setObjectName(QStringLiteral("cmdButton"));
+    controls->addWidget(dateCaption, 3, 2);
+    controls->addWidget(dtmDateMailed, 3, 3);
+    controls->addWidget(cmdButton, 3, 4);
+    right->addLayout(controls);
+
+    grdCardTracker = new QTableView(this);
+    grdCardTracker->setObjectName(QStringLiteral("grdCardTracker"));
+    m_tracker = new CardTrackerModel(grdCardTracker);
+    m_tracker->onStored = [this] { ShowTotals(); };
+    m_tracker->onFailure = [](const std::exception &error) { managerShowFailure(error); };
+    grdCardTracker->setModel(m_tracker);
+    auto *dates = new DateCellDelegate(grdCardTracker);
+    dates->setDisplayFormat(m_dateFormat);
+    grdCardTracker->setItemDelegateForColumn(CardTrackerModel::DateMailed, dates);
+    grdCardTracker->setColumnHidden(CardTrackerModel::GroupID, true);
+    grdCardTracker->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdCardTracker->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grdCardTracker->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked
+                                    | QAbstractItemView::EditKeyPressed);
+    grdCardTracker->verticalHeader()->hide();
+    // Widths in twips, at 15 twips a pixel.
+    const int widths[CardTrackerModel::ColumnCount] = {960, 1905, 1095, 960, 975, 1590, 1080};
+    for (int column = 0; column < CardTrackerModel::ColumnCount; ++column)
+        grdCardTracker->setColumnWidth(column, widths[column] / 15 + 24);
+    right->addWidget(grdCardTracker, 1);
+
+    auto *totals = new QWidget(this);
+    totals->setObjectName(QStringLiteral("szrTotals(0)"));
+    auto *strip = new QGridLayout(totals);
+    const char *names[5] = {"# Families", "Total Cards", "Cards Sent", "Cards To Send", "Cards Received"};
+    for (int i = 0; i < 5; ++i) {
+        auto *name = new QLabel(QStringLiteral("<u>%1</u>").arg(QString::fromLatin1(names[i])), totals);
+        name->setObjectName(QStringLiteral("lblTotalName(%1)").arg(i));
+        name->setAlignment(Qt::AlignHCenter);
+        lblValue[i] = new QLabel(QStringLiteral("0"), totals);
+        lblValue[i]->setObjectName(QStringLiteral("lblValue(%1)").arg(i));
+        lblValue[i]->setAlignment(Qt::AlignHCenter);
+        strip->addWidget(name, 0, i);
+        strip->addWidget(lblValue[i], 1, i);
+    }
+    right->addWidget(totals);
+    body->addLayout(right, 3);
+    layout->addLayout(body, 1);
+
+    connect(lstOccasions, &QListWidget::currentRowChanged, this, [this] { lstOccasions_Click(); });
+    connect(cboCategory, &QComboBox::activated, this, [this] { LoadCardTracker(); });
+    connect(cmdButton, &QPushButton::clicked, this, [this] { stampDateMailed(); });
+    connect(lblViewOptions, &QLabel::linkActivated, this, [this] { lblViewOptions_Click(); });
+}
+
+void frmCardManager::Form_Load()
+{
+    BusyCursor busy;
+    m_db = std::make_unique<CDBConnection>();
+    m_opening = true;
+    LoadOccasions();
+    m_opening = false;
+    QStringList categories;
+    try {
+        categories = CardManager::categories(m_db->DBConnection());
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+    cboCategory->clear();
+    for (const QString &category : categories)
+        cboCategory->addItem(category, 0);
+    cboCategory->addItem(QStringLiteral("All"), 1);
+    cboCategory->setCurrentIndex(cboCategory->count() - 1);
+    LoadCardTracker();
+}
+
+void frmCardManager::callMember(ScreenMember member)
+{
+    if (member == ScreenMember::PrintData)
+        PrintData();
+}
+
+void frmCardManager::setControlsEnabled(bool enabled)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{lstOccasions, cboCategory, chkSend[0], chkSend[1], chkSend[2],
+                                                            dtmDateMailed, cmdButton, grdCardTracker})
+        control->setEnabled(enabled);
+    lblViewOptions->setEnabled(true);
+}
+
+void frmCardManager::LoadOccasions()
+{
+    QList<CardsStore::Occasion> occasions;
+    CurrentContext *context = CurrentContext::instance();
+    try {
+        occasions = CardsStore::occasions(m_db->DBConnection(), context ? context->HolidayCardEventTypeID() : 0,
+                                          AppSettings::hidePastHolidays(), AppSettings::sortHolidays(), Clock::current().now());
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+    const qint32 current = context ? context->CurrentHolidayCardID() : 0;
+    int noted = 0;
+    {
+        const QSignalBlocker blocker(lstOccasions);
+        lstOccasions->clear();
+        for (const CardsStore::Occasion &occasion : occasions) {
+            auto *item = new QListWidgetItem(occasion.text);
+            item->setData(Qt::UserRole, occasion.partyId);
+            lstOccasions->addItem(item);
+            if (occasion.partyId == current)
+                noted = lstOccasions->count() - 1;
+        }
+    }
+    if (occasions.isEmpty()) {
+        m_partyId = 0;
+        m_tracker->clear();
+        setControlsEnabled(false);
+        return;
+    }
+    {
+        const QSignalBlocker blocker(lstOccasions);
+        lstOccasions->setCurrentRow(noted);
+    }
+    lstOccasions_Click();
+    setControlsEnabled(true);
+}
+
+void frmCardManager::lstOccasions_Click()
+{
+    const QListWidgetItem *item = lstOccasions->currentItem();
+    if (!item)
+        return;
+    m_partyId = item->data(Qt::UserRole).toInt();
+    if (CurrentContext *context = CurrentContext::instance())
+        context->setCurrentHolidayCardID(m_partyId);
+    if (!m_opening)
+        LoadCardTracker();
+}
+
+std::optional<QString> frmCardManager::chosenCategory() const
+{
+    // "All" is told by its item data, so a category of that name is still a category.
+    if (cboCategory->currentIndex() < 0 || cboCategory->currentData().toInt() == 1)
+        return std::nullopt;
+    return cboCategory->currentText();
+}
+
+void frmCardManager::LoadCardTracker()
+{
+    if (m_partyId == 0 || !m_db || cboCategory->currentIndex() < 0)
+        return;
+    BusyCursor busy;
+    m_loading = true;
+    try {
+        Connection &c = m_db->DBConnection();
+        m_tracker->load(&c, m_partyId, CardManager::loadTracker(c, m_partyId, chosenCategory()));
+        // Its heading is wider than the column's designed width.
+        grdCardTracker->resizeColumnToContents(CardTrackerModel::RcvdCardLastYear);
+        const CardManager::SendTo boxes = CardManager::sendTo(c, m_partyId);
+        chkSend[0]->setChecked(boxes.all);
+        chkSend[1]->setChecked(boxes.same);
+        chkSend[2]->setChecked(boxes.received);
+        ShowTotals();
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+    m_loading = false;
+}
+
+void frmCardManager::ShowTotals()
+{
+    if (!m_db || m_partyId == 0)
+        return;
+    try {
+        m_totals = CardManager::totals(m_db->DBConnection(), m_partyId, m_tracker->rowCount());
+    } catch (const std::exception &error) {
+        reportFailure(error);
+        return;
+    }
+    const qint64 values[5] = {m_totals.families, m_totals.totalCards, m_totals.sent, m_totals.toSend, m_totals.received};
+    for (int i = 0; i < 5; ++i)
+        lblValue[i]->setText(QString::number(values[i]));
+}
+
+void frmCardManager::chkSend_Click(int index)
+{
+    if (m_loading || !m_db || m_partyId == 0)
+        return;
+    BusyCursor busy;
+    try {
+        CardManager::SendTo boxes{chkSend[0]->isChecked(), chkSend[1]->isChecked(), chkSend[2]->isChecked()};
+        boxes = CardManager::setSendTo(m_db->DBConnection(), m_partyId, boxes);
+        if (index == 0) {
+            chkSend[1]->setChecked(boxes.same);
+            chkSend[2]->setChecked(boxes.received);
+            chkSend[1]->setEnabled(!boxes.all);
+            chkSend[2]->setEnabled(!boxes.all);
+        }
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+    ProcessSendTo();
+    ShowTotals();
+}
+
+void frmCardManager::ProcessSendTo()
+{
+    if (!m_db || m_partyId == 0)
+        return;
+    try {
+        CardManager::applySendTo(m_db->DBConnection(), m_partyId, m_tracker->families(),
+                                 {chkSend[0]->isChecked(), chkSend[1]->isChecked(), chkSend[2]->isChecked()});
+    } catch (const std::exception &error) {
+        reportFailure(error);
+        LoadCardTracker();
+        return;
+    }
+    m_tracker->refresh();
+}
+
+void frmCardManager::stampDateMailed()
+{
+    if (!m_db || m_partyId == 0 || m_tracker->rowCount() == 0)
+        return;
+    QList<int> rows;
+    for (const QModelIndex &row : grdCardTracker->selectionModel()->selectedRows())
+        rows << row.row();
+    if (rows.isEmpty())
+        return;
+    try {
+        CardManager::stampDateMailed(m_db->DBConnection(), m_partyId, m_tracker->families(), rows, dtmDateMailed->date());
+    } catch (const std::exception &error) {
+        reportFailure(error);
+        LoadCardTracker();
+        return;
+    }
+    m_tracker->refresh();
+    ShowTotals();
+}
+
+void frmCardManager::lblViewOptions_Click()
+{
+    if (frmViewOptions::SetOptions(1))
+        LoadOccasions();
+}
+
+void frmCardManager::PrintData()
+{
+    if (!m_db || m_partyId == 0)
+        return;
+    try {
+        const QString reportName = QStringLiteral("Card Manager");
+        std::unique_ptr<IReportObject> report = ReportMaker::newReport(reportName);
+        const QList<QPair<QString, QVariant>> properties{
+            {QStringLiteral("PartyID"), m_partyId},
+            {QStringLiteral("TimeFormat"), m_timeFormat},
+            {QStringLiteral("DateFormat"), m_dateFormat},
+            {QStringLiteral("ConnectionString"), m_db->DBConnection().connectionString()},
+            {QStringLiteral("SQLWhere"), CardManager::reportFilter(m_partyId, chosenCategory())},
+            {QStringLiteral("Criteria"), lstOccasions->currentItem() ? lstOccasions->currentItem()->text() : QString()},
+            {QStringLiteral("ReportName"), QStringLiteral("Card Manager Report")}};
+        for (const auto &property : properties) {
+            if (!report->setProperty(property.first, property.second))
+                throw std::runtime_error(
+                    QStringLiteral("The report %1 has no property %2.").arg(reportName, property.first).toStdString());
+        }
+        frmPreview preview(window());
+        preview.RunReport(*report, 0);
+        preview.exec();
+    } catch (const std::exception &error) {
+        reportFailure(error);
+    }
+}
+
+void frmCardManager::reportFailure(const std::exception &error)
+{
+    managerShowFailure(error);
+}
+
+void frmCardManager::closeEvent(QCloseEvent *event)
+{
+    m_tracker->clear();
+    m_db.reset();
+    if (CurrentContext *context = CurrentContext::instance())
+        context->setEventTypeEnum(CurrentContext::HolidayCardLists);
+    event->accept();
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "app/childscreen.h"
+#include "gifts_cards/cardmanager.h"
+
+#include <QAbstractTableModel>
+
+#include <functional>
+#include <memory>
+
+class CDBConnection;
+class Connection;
+class DateField;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableView;
+
+// The families of one occasion for the card manager's grid: GroupID (hidden), the family's name,
+// its "Send A Card", "Date Mailed" and "Rcvd. Card" (stored at each change) and the comparison
+// occasion's two marks. The name and last-year columns refuse edits and show on the button face.
+class CardTrackerModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { GroupID, FamilyName, SendACard, DateMailed, RcvdCard, SentCardLastYear, RcvdCardLastYear, ColumnCount };
+
+    explicit CardTrackerModel(QObject *parent = nullptr);
+
+    void load(Connection *connection, qint32 partyId, const QList<CardManager::Family> &families);
+    void clear();
+    QList<CardManager::Family> &families() { return m_families; }
+    // Shows the families' marks again after the screen stored them.
+    void refresh();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // Told after a mark or date was stored.
+    std::function<void()> onStored;
+    // Told of a store that failed (the cell keeps its value).
+    std::function<void(const std::exception &error)> onFailure;
+
+private:
+    Connection *m_connection = nullptr;
+    qint32 m_partyId = 0;
+    QList<CardManager::Family> m_families;
+};
+
+// The holiday card manager: for the chosen occasion and category, each family's card marks with
+// the comparison occasion's, the three send-to rules, "Go!" to stamp the mailing date on the
+// selected families, the totals, and the printed card list.
+class frmCardManager : public ChildScreen
+{
+    Q_OBJECT
+    Q_PROPERTY(QString DateFormat READ DateFormat WRITE setDateFormat)
+    Q_PROPERTY(QString TimeFormat READ TimeFormat WRITE setTimeFormat)
+    Q_PROPERTY(QString GridTimeFormat READ GridTimeFormat WRITE setGridTimeFormat)
+public:
+    explicit frmCardManager(QWidget *parent = nullptr);
+    ~frmCardManager() override;
+
+    void Form_Load() override;
+    void callMember(ScreenMember member) override;
+
+    QString DateFormat() const { return m_dateFormat; }
+    void setDateFormat(const QString &value);
+    QString TimeFormat() const { return m_timeFormat; }
+    void setTimeFormat(const QString &value) { m_timeFormat = value; }
+    QString GridTimeFormat() const { return m_gridTimeFormat; }
+    void setGridTimeFormat(const QString &value) { m_gridTimeFormat = value; }
+
+    void PrintData();
+    void ProcessSendTo();
+    // The "Go!" button.
+    void stampDateMailed();
+
+    qint32 shownOccasion() const { return m_partyId; }
+    CardTrackerModel *tracker() const { return m_tracker; }
+    QTableView *grid() const { return grdCardTracker; }
+    CardManager::Totals shownTotals() const { return m_totals; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildUi();
+    void LoadOccasions();
+    void lstOccasions_Click();
+    void LoadCardTracker();
+    void ShowTotals();
+    void chkSend_Click(int index);
+    void lblViewOptions_Click();
+    void setControlsEnabled(bool enabled);
+    std::optional<QString> chosenCategory() const;
+    void reportFailure(const std::exception &error);
+
+    QLabel *lblViewOptions = nullptr;
+    QListWidget *lstOccasions = nullptr;
+    QComboBox *cboCategory = nullptr;
+    QCheckBox *chkSend[3] = {nullptr, nullptr, nullptr};
+    DateField *dtmDateMailed = nullptr;
+    QPushButton *cmdButton = nullptr;
+    QTableView *grdCardTracker = nullptr;
+    QLabel *lblValue[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    CardTrackerModel *m_tracker = nullptr;
+    std::unique_ptr<CDBConnection> m_db;
+    qint32 m_partyId = 0;
+    bool m_loading = false;
+    bool m_opening = false;
+    CardManager::Totals m_totals;
+    QString m_dateFormat;
+    QString m_timeFormat;
+    QString m_gridTimeFormat;
+};

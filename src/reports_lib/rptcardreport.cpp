@@ -1,0 +1,122 @@
+#include "reports_lib/rptcardreport.h"
+
+#include "platform/connection.h"
+#include "reports_lib/financecommon.h"
+
+using Engine::CheckBox;
+using Engine::Field;
+using Engine::Label;
+using Engine::Section;
+
+namespace {
+
+// The four columns of marks with their heading, box and total positions.
+struct CardMarkColumn
+{
+    const char *column;
+    const char *heading;
+    double headingLeft;
+    double headingWidth;
+    double boxLeft;
+    const char *totalName;
+    double totalLeft;
+};
+
+const CardMarkColumn cardMarkColumns[] = {
+    {"SendCard", "Send Card", 4050, 810, 4320, "SendCardTotal", 3960},
+    {"ReceivedCard", "Received Card", 6480, 990, 6840, "RcvdCardTotal", 6480},
+    {"SentCardLastYear", "Sent Card Last Year", 7650, 1080, 8010, "SentCardLastYearTotal", 7740},
+    {"ReceivedCardLastYear", "Received Card Last Year", 8820, 1620, 9360, "RcvdCardLastYearTotal", 9090},
+};
+
+Label *cardLabel(Section &section, const QString &name, const QString &caption, double left, double top, double width)
+{
+    auto *label = section.add<Label>(name);
+    label->caption = caption;
+    label->left = left;
+    label->top = top;
+    label->width = width;
+    label->height = 405;
+    label->font.bold = true;
+    return label;
+}
+
+Field *cardField(Section &section, const QString &name, const QString &column, double left, double width)
+{
+    auto *field = section.add<Field>(name);
+    field->dataField = column;
+    field->left = left;
+    field->top = 45;
+    field->width = width;
+    field->height = 270;
+    return field;
+}
+
+} // namespace
+
+RptCardReport::RptCardReport(const QStringList &declared) : ContractReport(QStringLiteral("rptCardReport"), declared)
+{
+    pageHeader().height = 1710;
+    addTitles(pageHeader(), 10620);
+    cardLabel(pageHeader(), QStringLiteral("lblName"), QStringLiteral("Name"), 180, 1260, 3780);
+    cardLabel(pageHeader(), QStringLiteral("lblDateMailed"), QStringLiteral("Date Mailed"), 4950, 1260, 1530);
+    for (const CardMarkColumn &mark : cardMarkColumns) {
+        cardLabel(pageHeader(), QStringLiteral("lbl%1").arg(QLatin1String(mark.column)), QString::fromLatin1(mark.heading),
+                  mark.headingLeft, 1080, mark.headingWidth)
+            ->alignment = 2;
+    }
+    addStandardFooter();
+
+    // One group over the whole report: its footer prints once, after the last line.
+    const Group all = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"));
+    all.header->height = 30;
+    all.footer->height = 450;
+
+    detail().height = 360;
+    cardField(detail(), QStringLiteral("txtLookUp"), QStringLiteral("LookUp"), 180, 3780);
+    cardField(detail(), QStringLiteral("txtDateMailed"), QStringLiteral("DateMailed"), 4950, 1530);
+    for (const CardMarkColumn &mark : cardMarkColumns) {
+        auto *box = detail().add<CheckBox>(QStringLiteral("chk%1").arg(QLatin1String(mark.column)));
+        box->dataField = QString::fromLatin1(mark.column);
+        box->left = mark.boxLeft;
+        box->top = 45;
+        box->width = 360;
+        box->height = 270;
+    }
+
+    auto *totals = cardLabel(*all.footer, QStringLiteral("lblTotals"), QStringLiteral("Totals:"), 2520, 90, 1260);
+    totals->height = 270;
+    for (const CardMarkColumn &mark : cardMarkColumns) {
+        Field *total = cardField(*all.footer, QString::fromLatin1(mark.totalName), QString::fromLatin1(mark.column), mark.totalLeft, 900);
+        total->top = 90;
+        total->summaryType = Engine::SummaryType::GrandTotal;
+        total->summaryRunning = Engine::SummaryRunning::None;
+        total->alignment = 2;
+    }
+    all.footer->onFormat = [this] { countTicks(); };
+}
+
+QString RptCardReport::statement(const QString &sqlWhere)
+{
+    return QStringLiteral("SELECT GroupIDs.LookUp, PartyDetails.SendCard, PartyDetails.DateMailed, PartyDetails.ReceivedCard, "
+                          "PartyDetails.SentCardLastYear, PartyDetails.ReceivedCardLastYear "
+                          "FROM GroupIDs INNER JOIN PartyDetails ON GroupIDs.GroupID = PartyDetails.GroupID ")
+           + sqlWhere + QStringLiteral(" ORDER BY GroupIDs.LookUp");
+}
+
+void RptCardReport::reportStart()
+{
+    standardStart();
+    Connection connection(dataControl().connectionString);
+    FinanceReports::requireOpen(connection);
+    dataControl().setRecordset(connection.query(statement(sqlWhere())));
+}
+
+// A yes is stored as -1: the sums turn into counts of ticked boxes.
+void RptCardReport::countTicks()
+{
+    for (const CardMarkColumn &mark : cardMarkColumns) {
+        Field *total = control<Field>(QString::fromLatin1(mark.totalName));
+        total->setValue(-total->value().toLongLong());
+    }
+}

@@ -1,0 +1,361 @@
+// The holiday card manager: the comparison occasion, the tracker load and its stored marks, the
+// send-to rules, "Go!", the totals, the grid's read-only columns and date cells, and the printed
+// card list through the report maker.
+
+#include "giftsfixture.h"
+
+#include "app/dateeditors.h"
+#include "gifts_cards/cardmanager.h"
+#include "gifts_cards/frmcardmanager.h"
+#include "platform/dbvalue.h"
+#include "report_ui/reportmaker.h"
+#include "support/recordingreport.h"
+
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr qint32 managerHolidayType = 6;
+
+// Hanukkah in 2024, 2025 and 2026 (the one shown); families Adler (Friends), Baker (Friends),
+// Cohen (Family) and Dayan (the category O'Neil "Bob"). In 2024 Adler was sent a card and Cohen
+// sent one; in 2025 Baker was sent one.
+struct ManagerDb : GiftsDb
+{
+    qint32 first = 0, middle = 0, shown = 0;
+    qint32 adler = 0, baker = 0, cohen = 0, dayan = 0;
+
+    ManagerDb()
+    {
+        ChildScreens::setFactory(QStringLiteral("frmCardManager"), [] { return new frmCardManager; });
+        first = occasion(QStringLiteral("Hanukkah"), QDate(2024, 12, 25));
+        middle = occasion(QStringLiteral("Hanukkah"), QDate(2025, 12, 14));
+        shown = occasion(QStringLiteral("Hanukkah"), QDate(2026, 12, 4));
+        adler = family(QStringLiteral("Adler"), QStringLiteral("Friends"));
+        baker = family(QStringLiteral("Baker"), QStringLiteral("Friends"));
+        cohen = family(QStringLiteral("Cohen"), QStringLiteral("Family"));
+        dayan = family(QStringLiteral("Dayan"), QStringLiteral("O'Neil \"Bob\""));
+        marks(first, adler, true, false);
+        marks(first, cohen, false, true);
+        marks(middle, baker, true, true);
+        CurrentContext::instance()->setCurrentHolidayCardID(shown);
+    }
+    ~ManagerDb() { ChildScreens::setFactory(QStringLiteral("frmCardManager"), {}); }
+
+    qint32 occasion(const QString &name, const QDate &date, qint32 type = managerHolidayType)
+    {
+        c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (?, ?, ?)"), {type, name, DbValue::dateText(date)});
+        return qint32(c.lastInsertId());
+    }
+    qint32 family(const QString &lookUp, const QString &category)
+    {
+        c.execute(QStringLiteral("INSERT INTO GroupIDs (LookUp, Category) VALUES (?, ?)"), {lookUp, category});
+        return qint32(c.lastInsertId());
+    }
+    void marks(qint32 partyId, qint32 groupId, bool send, bool received)
+    {
+        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, SendCard, ReceivedCard) VALUES (?, ?, ?, ?)"),
+                  {partyId, groupId, send, received});
+    }
+    // "send,received,sentLast,receivedLast" of the family's row for the occasion, "-" without one.
+    QString stored(qint32 partyId, qint32 groupId)
+    {
+        const Recordset rows = c.query(QStringLiteral("SELECT SendCard, ReceivedCard, SentCardLastYear, ReceivedCardLastYear "
+                                                      "FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"),
+                                       {partyId, groupId});
+        if (rows.isEmpty())
+            return QStringLiteral("-");
+        QStringList out;
+        for (const QVariant &value : rows.rows().first())
+            out << QString::number(DbValue::toBool(value) ? 1 : 0);
+        return out.join(QLatin1Char(','));
+    }
+
+    frmCardManager &openManager() { return open<frmCardManager>("btnCardManagement"); }
+
+    static void chooseCategory(frmCardManager &screen, const QString &text)
+    {
+        auto *combo = eventsControl<QComboBox>(screen, QStringLiteral("cboCategory"));
+        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index < 0)
+            qFatal("No category %s", qPrintable(text));
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+    static QStringList listed(frmCardManager &screen)
+    {
+        QStringList out;
+        for (const CardManager::Family &f : screen.tracker()->families())
+            out << f.lookUp;
+        return out;
+    }
+    static QCheckBox *box(frmCardManager &screen, int i) { return eventsControl<QCheckBox>(screen, QStringLiteral("chkSend(%1)").arg(i)); }
+};
+
+} // namespace
+
+class CardManagerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The earliest earlier occasion of the name, of any event type.
+    void comparisonIsTheEarliestEarlierOccasion()
+    {
+        ManagerDb f;
+        QCOMPARE(CardManager::comparisonOccasion(f.c, f.shown), f.first);
+        QCOMPARE(CardManager::comparisonOccasion(f.c, f.middle), f.first);
+        QCOMPARE(CardManager::comparisonOccasion(f.c, f.first), 0);
+        const qint32 event = f.occasion(QStringLiteral("Hanukkah"), QDate(2023, 12, 8), 13);
+        QCOMPARE(CardManager::comparisonOccasion(f.c, f.shown), event);
+    }
+
+    void openingOnAllShowsAndStoresTheComparisonMarks()
+    {
+        ManagerDb f;
+        auto &screen = f.openManager();
+        QCOMPARE(screen.shownOccasion(), f.shown);
+        QCOMPARE(eventsControl<QComboBox>(screen, QStringLiteral("cboCategory"))->currentText(), QStringLiteral("All"));
+        QCOMPARE(ManagerDb::listed(screen), (QStringList{"Adler", "Baker", "Cohen", "Dayan"}));
+        // Every household got its unticked row with the 2024 marks; Baker's 2025 marks do not count.
+        QCOMPARE(f.stored(f.shown, f.adler), QStringLiteral("0,0,1,0"));
+        QCOMPARE(f.stored(f.shown, f.baker), QStringLiteral("0,0,0,0"));
+        QCOMPARE(f.stored(f.shown, f.cohen), QStringLiteral("0,0,0,1"));
+        QCOMPARE(f.stored(f.shown, f.dayan), QStringLiteral("0,0,0,0"));
+        QVERIFY(screen.tracker()->families()[0].sentLastYear);
+        QVERIFY(screen.tracker()->families()[2].receivedLastYear);
+        QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    void sendToRuleOverEveryCombination_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<bool>("same");
+        QTest::addColumn<bool>("received");
+        QTest::addColumn<bool>("sentLast");
+        QTest::addColumn<bool>("receivedLast");
+        QTest::addColumn<bool>("send");
+        for (int bits = 0; bits < 32; ++bits) {
+            const bool all = bits & 16, same = bits & 8, received = bits & 4, sentLast = bits & 2, receivedLast = bits & 1;
+            const bool send = all || (same && sentLast) || (received && receivedLast);
+            QTest::addRow("boxes %d%d%d, marks %d%d", int(all), int(same), int(received), int(sentLast), int(receivedLast))
+                << all << same << received << sentLast << receivedLast << send;
+        }
+    }
+    void sendToRuleOverEveryCombination()
+    {
+        QFETCH(bool, all);
+        QFETCH(bool, same);
+        QFETCH(bool, received);
+        QFETCH(bool, sentLast);
+        QFETCH(bool, receivedLast);
+        QFETCH(bool, send);
+        QCOMPARE(CardManager::sendCardBy(all, same, received, sentLast, receivedLast), send);
+    }
+
+    void sendToEveryoneClearsAndDisablesTheOtherBoxes()
+    {
+        ManagerDb f;
+        auto &screen = f.openManager();
+        ManagerDb::box(screen, 1)->click();
+        QCOMPARE(f.stored(f.shown, f.adler), QStringLiteral("1,0,1,0"));
+        QCOMPARE(f.stored(f.shown, f.baker), QStringLiteral("0,0,0,0"));
+        ManagerDb::box(screen, 0)->click();
+        QVERIFY(!ManagerDb::box(screen, 1)->isChecked());
+        QVERIFY(!ManagerDb::box(screen, 1)->isEnabled());
+        QVERIFY(!ManagerDb::box(screen, 2)->isEnabled());
+        QCOMPARE(f.text(QStringLiteral("SELECT SendToAll || ',' || SendToSame || ',' || SendToReceived FROM Parties WHERE PartyID = ?"),
+                        {f.shown}),
+                 QStringLiteral("-1,0,0"));
+        for (const qint32 family : {f.adler, f.baker, f.cohen, f.dayan})
+            QVERIFY(f.stored(f.shown, family).startsWith(QStringLiteral("1,")));
+        QCOMPARE(screen.shownTotals().totalCards, qint64(4));
+        ManagerDb::box(screen, 0)->click();
+        QVERIFY(ManagerDb::box(screen, 1)->isEnabled());
+        QCOMPARE(screen.shownTotals().totalCards, qint64(0));
+    }
+
+    void anotherCategoryShowsItsStoredMarksUnchanged()
+    {
+        ManagerDb f;
+        f.marks(f.shown, f.cohen, true, false);
+        auto &screen = f.openManager();
+        ManagerDb::chooseCategory(screen, QStringLiteral("Friends"));
+        ManagerDb::box(screen, 0)->click();
+        QCOMPARE(ManagerDb::listed(screen), (QStringList{"Adler", "Baker"}));
+        ManagerDb::chooseCategory(screen, QStringLiteral("Family"));
+        QCOMPARE(ManagerDb::listed(screen), QStringList{"Cohen"});
+        QVERIFY(screen.tracker()->families()[0].sendCard);
+        QVERIFY(ManagerDb::box(screen, 0)->isChecked()); // the occasion's boxes
+        QCOMPARE(f.stored(f.shown, f.dayan), QStringLiteral("0,0,0,0"));
+        // "# Families" counts the listed ones, the cards the whole occasion.
+        QCOMPARE(screen.shownTotals().families, qint64(1));
+        QCOMPARE(screen.shownTotals().totalCards, qint64(3));
+    }
+
+    void aCategoryWithBothQuotesFilters()
+    {
+        ManagerDb f;
+        auto &screen = f.openManager();
+        ManagerDb::chooseCategory(screen, QStringLiteral("O'Neil \"Bob\""));
+        QCOMPARE(ManagerDb::listed(screen), QStringList{"Dayan"});
+    }
+
+    // "Go!" stamps the date on the selected rows that are to get a card.
+    void goStampsTheSelectedTickedRows_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QStringList>("mailed"); // Adler, Baker, Cohen, Dayan
+        QTest::newRow("nothing selected") << QList<int>{} << "12/01/2026" << QStringList{"-", "-", "2026-11-30", "-"};
+        QTest::newRow("only unticked rows") << QList<int>{1, 3} << "12/01/2026" << QStringList{"-", "-", "2026-11-30", "-"};
+        QTest::newRow("ticked and unticked") << QList<int>{0, 1, 2} << "12/01/2026"
+                                             << QStringList{"2026-12-01", "-", "2026-12-01", "-"};
+        QTest::newRow("empty date clears") << QList<int>{2} << "" << QStringList{"-", "-", "-", "-"};
+    }
+    void goStampsTheSelectedTickedRows()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(QString, date);
+        QFETCH(QStringList, mailed);
+        ManagerDb f;
+        f.marks(f.shown, f.adler, true, false);
+        f.marks(f.shown, f.cohen, true, false);
+        f.c.execute(QStringLiteral("UPDATE PartyDetails SET DateMailed = '2026-11-30 00:00:00' WHERE PartyID = ? AND GroupID = ?"),
+                    {f.shown, f.cohen});
+        auto &screen = f.openManager();
+        auto *field = eventsControl<DateField>(screen, QStringLiteral("dtmDateMailed"));
+        field->setText(date);
+        QItemSelectionModel *selection = screen.grid()->selectionModel();
+        selection->clear();
+        for (int row : selected)
+            selection->select(screen.tracker()->index(row, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::mouseClick(eventsControl<QPushButton>(screen, QStringLiteral("cmdButton")), Qt::LeftButton);
+        QStringList stored;
+        for (const qint32 family : {f.adler, f.baker, f.cohen, f.dayan}) {
+            const QVariant value = f.c.scalar(QStringLiteral("SELECT DateMailed FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"),
+                                              {f.shown, family});
+            stored << (value.isNull() ? QStringLiteral("-") : value.toString().left(10));
+        }
+        QCOMPARE(stored, mailed);
+    }
+
+    void cardsToSendCanBeNegative()
+    {
+        ManagerDb f;
+        f.c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, SendCard, DateMailed, ReceivedCard) VALUES "
+                                   "(?, ?, 0, '2026-12-01 00:00:00', -1), (?, ?, -1, '2026-12-01 00:00:00', 0)"),
+                    {f.shown, f.adler, f.shown, f.baker});
+        const CardManager::Totals totals = CardManager::totals(f.c, f.shown, 2);
+        QCOMPARE(totals.families, qint64(2));
+        QCOMPARE(totals.totalCards, qint64(1));
+        QCOMPARE(totals.sent, qint64(2));
+        QCOMPARE(totals.toSend, qint64(-1));
+        QCOMPARE(totals.received, qint64(1));
+    }
+
+    void gridCellsStoreOrRefuse()
+    {
+        ManagerDb f;
+        auto &screen = f.openManager();
+        CardTrackerModel *model = screen.tracker();
+        for (int column : {CardTrackerModel::FamilyName, CardTrackerModel::SentCardLastYear, CardTrackerModel::RcvdCardLastYear}) {
+            const QModelIndex cell = model->index(0, column);
+            QVERIFY(!(model->flags(cell) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)));
+            QVERIFY(!model->setData(cell, Qt::Checked, Qt::CheckStateRole));
+            QVERIFY(!model->setData(cell, QStringLiteral("x")));
+        }
+        QVERIFY(model->setData(model->index(1, CardTrackerModel::RcvdCard), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(f.stored(f.shown, f.baker), QStringLiteral("0,1,0,0"));
+        QCOMPARE(eventsControl<QLabel>(screen, QStringLiteral("lblValue(4)"))->text(), QStringLiteral("1"));
+        // A text that is no date keeps the cell's date.
+        const QModelIndex date = model->index(1, CardTrackerModel::DateMailed);
+        QVERIFY(model->setData(date, QDate(2026, 12, 2)));
+        auto *delegate = qobject_cast<DateCellDelegate *>(screen.grid()->itemDelegateForColumn(CardTrackerModel::DateMailed));
+        QVERIFY(delegate);
+        QLineEdit editor;
+        editor.setText(QStringLiteral("31/31/31"));
+        delegate->setModelData(&editor, model, date);
+        QCOMPARE(f.text(QStringLiteral("SELECT DateMailed FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {f.shown, f.baker}),
+                 QStringLiteral("2026-12-02 00:00:00"));
+    }
+
+    // The report gets its properties in order; "All" is told by its item data, so a category named
+    // "All" filters and prints only its families.
+    void printHandsTheReportItsProperties_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<int>("entry"); // 0: the category entry of that text, 1: the final "All"
+        QTest::addColumn<QString>("filterTail");
+        QTest::newRow("All") << "All" << 1 << "";
+        QTest::newRow("a category named All") << "All" << 0 << " And Category = 'All'";
+        QTest::newRow("both kinds of quotes") << "O'Neil \"Bob\"" << 0 << " And Category = 'O''Neil \"Bob\"'";
+    }
+    void printHandsTheReportItsProperties()
+    {
+        QFETCH(QString, category);
+        QFETCH(int, entry);
+        QFETCH(QString, filterTail);
+        ManagerDb f;
+        f.family(QStringLiteral("Ezra"), QStringLiteral("All"));
+        auto &screen = f.openManager();
+        auto *combo = eventsControl<QComboBox>(screen, QStringLiteral("cboCategory"));
+        int index = -1;
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemText(i) == category && combo->itemData(i).toInt() == entry)
+                index = i;
+        QVERIFY(index >= 0);
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+        if (entry == 0 && category == QStringLiteral("All"))
+            QCOMPARE(ManagerDb::listed(screen), QStringList{"Ezra"});
+        QList<QPair<QString, QVariant>> log;
+        QStringList asked;
+        ReportMaker::install([&](const QString &name) -> std::unique_ptr<IReportObject> {
+            asked << name;
+            return std::make_unique<RecordingReport>(&log, name);
+        });
+        QTimer::singleShot(0, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        f.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
+        ReportMaker::install({});
+        QCOMPARE(asked, QStringList{QStringLiteral("Card Manager")});
+        QStringList names;
+        QHash<QString, QVariant> values;
+        for (const auto &p : log) {
+            names << p.first;
+            values.insert(p.first, p.second);
+        }
+        QCOMPARE(names, (QStringList{"PartyID", "TimeFormat", "DateFormat", "ConnectionString", "SQLWhere", "Criteria", "ReportName"}));
+        QCOMPARE(values.value(QStringLiteral("SQLWhere")).toString(), QStringLiteral("Where PartyID = %1").arg(f.shown) + filterTail);
+        QCOMPARE(values.value(QStringLiteral("Criteria")).toString(), QStringLiteral("Hanukkah - 12/4/2026"));
+        QCOMPARE(values.value(QStringLiteral("ReportName")).toString(), QStringLiteral("Card Manager Report"));
+    }
+
+    void closingMakesHolidayCardListsCurrent()
+    {
+        ManagerDb f;
+        CurrentContext::instance()->setEventTypeEnum(CurrentContext::Events);
+        f.openManager();
+        f.window->ClickSlider(QStringLiteral("btnGiftsReceived"));
+        QCOMPARE(CurrentContext::instance()->EventTypeEnum(), qint32(CurrentContext::HolidayCardLists));
+    }
+};
+
+QObject *createCardManagerTest()
+{
+    return new CardManagerTest;
+}
+
+#include "tst_cardmanager.moc"
