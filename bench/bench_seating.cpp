@@ -3,7 +3,8 @@
 // (at most 99 tables, the screen's limit, of at most 99 seats). Then the table assignment screen's
 // load of the event (model, trees and grid) and the save of its seating, each in milliseconds; the
 // last line is the save as a ratio to the same delete, inserts and updates run as bare SQLite
-// statements in one transaction. Without a database one is made with make_bench_db.
+// statements in one transaction; before it, each seating report of the event written to PDF, in
+// milliseconds. Without a database one is made with make_bench_db.
 #include "benchsupport.h"
 #include "app/currentcontext.h"
 #include "invitations/frmtablesassign.h"
@@ -12,6 +13,9 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/printer.h"
+#include "reportdoc/renderer.h"
+#include "reports_lib/report.h"
 #include "platform/settings.h"
 
 #include <QApplication>
@@ -119,6 +123,29 @@ void benchSeatingBare(sqlite3 *db, qint32 partyId, const BenchSeatingRows &rows)
     benchSeatingCheck(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
 }
 
+// One run of the report for the party as the catalogue sets it up, written to PDF: milliseconds,
+// pages in *pages.
+double benchSeatingReport(const QString &name, const QString &database, qint32 partyId, const QString &pdf,
+                          FakePrinterBackend &printers, int *pages)
+{
+    return Bench::elapsedMs([&] {
+        Report factory;
+        const auto report = factory.GetNewReport(name);
+        for (const auto &[property, value] :
+             {std::pair<const char *, QVariant>{"TimeFormat", QStringLiteral("h:nn AP")}, {"DateFormat", QStringLiteral("MM/dd/yyyy")},
+              {"ConnectionString", database}, {"SQLWhere", QStringLiteral(" Where Parties.PartyID = %1").arg(partyId)},
+              {"SQLOrderBy", QString()}, {"Criteria", QStringLiteral("Party Name")}, {"ReportName", name}})
+            static_cast<void>(report->setProperty(QString::fromLatin1(property), value));
+        report->setPrinter(ReportPrinter(printers));
+        if (!report->run())
+            throw DbError(DbError::Kind::General, name + QStringLiteral(": ") + report->errorText());
+        const QString problem = ReportDoc::writePdf(report->document(), pdf);
+        if (!problem.isEmpty())
+            throw DbError(DbError::Kind::General, problem);
+        *pages = report->document().pageCount();
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -183,6 +210,16 @@ int main(int argc, char **argv)
             out << QStringLiteral("save: %1 ms (bare statements: %2 ms); goal within 3x\n")
                        .arg(saving.productMs, 0, 'f', 1)
                        .arg(saving.baselineMs, 0, 'f', 1);
+            FakePrinterBackend printers;
+            printers.addPrinter({QStringLiteral("Letter printer"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
+            for (const char *report : {"Table Assignments By Table", "Table Assignments By Guest"}) {
+                std::vector<double> times;
+                int pages = 0;
+                for (int round = 0; round < rounds; ++round)
+                    times.push_back(benchSeatingReport(QString::fromLatin1(report), database, partyId,
+                                                       work.filePath(QStringLiteral("seating.pdf")), printers, &pages));
+                out << QStringLiteral("%1 to PDF: %2 ms, %3 pages\n").arg(QString::fromLatin1(report)).arg(Bench::median(times), 0, 'f', 1).arg(pages);
+            }
             out << "medians of " << rounds << " rounds\n";
             if (prompts.failures > 0 || rows.guests.empty()) {
                 err << "bench_seating: the screen reported " << prompts.failures << " messages\n";

@@ -17,6 +17,7 @@
 #include "reports_lib/rptpartystats.h"
 #include "reports_lib/rptpayment.h"
 #include "reports_lib/rptrsvp.h"
+#include "reports_lib/rptseating.h"
 #include "reports_lib/rptstationery.h"
 #include "reports_lib/rptvendorsummary.h"
 #include "reports_lib/rptwpdetail.h"
@@ -169,6 +170,10 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptPartyStats>();
     if (definitionName == QLatin1String("rptGuestADInfo"))
         return std::make_unique<RptGuestADInfo>();
+    if (definitionName == QLatin1String("rptTableAssign"))
+        return std::make_unique<RptTableAssign>(it->ownProperties);
+    if (definitionName == QLatin1String("rptGuestTables"))
+        return std::make_unique<RptGuestTables>(it->ownProperties);
     if (definitionName == QLatin1String("rptMusic"))
         return std::make_unique<RptMusic>(it->ownProperties);
     if (definitionName == QLatin1String("rptGiftsParty"))

@@ -103,9 +103,7 @@ INSERT INTO ReportSort (FormID, SortName, SortField, DefaultOrder) VALUES
 -- Seating and menus need a party.
 INSERT INTO ReportParams (FormID, SortOrder, LabelName, ReportFieldName, DataType, ValueSQL, UsePrevValue, AddWildCard) VALUES
     (8, 1, 'Party Name:', 'Parties.PartyID =', 3, 'SELECT Parties.PartyID, Parties.PartyName FROM Parties INNER JOIN EventTypes ON EventTypes.EventTypeID = Parties.EventTypeID WHERE EventTypes.IsHolidayCard = 0 AND EventTypes.IsGreetingCard = 0 AND EventTypes.IsFamilyAndFriends = 0', 0, 0),
-    (8, 2, 'Table:', 'Tables.TableName =', 10, 'SELECT DISTINCT Tables.TableName FROM Parties INNER JOIN Tables ON Tables.PartyID = Parties.PartyID', 1, -1),
     (9, 1, 'Party Name:', 'Parties.PartyID =', 3, 'SELECT Parties.PartyID, Parties.PartyName FROM Parties INNER JOIN EventTypes ON EventTypes.EventTypeID = Parties.EventTypeID WHERE EventTypes.IsHolidayCard = 0 AND EventTypes.IsGreetingCard = 0 AND EventTypes.IsFamilyAndFriends = 0', 0, 0),
-    (9, 2, 'Table:', 'Tables.TableName =', 10, 'SELECT DISTINCT Tables.TableName FROM Parties INNER JOIN Tables ON Tables.PartyID = Parties.PartyID', 1, -1),
     (10, 1, 'Party Name:', 'Parties.PartyID =', 3, 'SELECT Parties.PartyID, Parties.PartyName FROM Parties INNER JOIN EventTypes ON EventTypes.EventTypeID = Parties.EventTypeID WHERE EventTypes.IsHolidayCard = 0 AND EventTypes.IsGreetingCard = 0 AND EventTypes.IsFamilyAndFriends = 0', 0, 0),
     (10, 2, 'Menu Item:', 'Menu.MenuItem =', 10, 'SELECT DISTINCT Menu.MenuItem FROM Parties INNER JOIN Menu ON Menu.PartyID = Parties.PartyID', 1, -1);
 

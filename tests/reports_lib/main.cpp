@@ -15,6 +15,7 @@ QObject *createEventListsTest();
 QObject *createGiftsPartyTest();
 QObject *createCardReportTest();
 QObject *createDirectoryReportsTest();
+QObject *createSeatingReportsTest();
 
 int main(int argc, char **argv)
 {
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createGiftsPartyTest());
     tests.emplace_back(createCardReportTest());
     tests.emplace_back(createDirectoryReportsTest());
+    tests.emplace_back(createSeatingReportsTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -997,6 +997,72 @@ bool cardManagerScreen(const QString &file)
     return f.window->grab().save(file);
 }
 
+// Page 1 of a seating report of the spring party: most guests seated, one with a table but no seat.
+bool seatingReportPage(const QString &file, const char *reportName)
+{
+    SeatingDb f;
+    f.c.execute(QStringLiteral("UPDATE Parties SET GivenBy = 'Ruth and Sam Adler', [Date] = '2027-04-18 00:00:00', "
+                               "[Time] = '1899-12-30 18:30:00', Address = '4 Main Street', City = 'Riverside', State = 'CA', "
+                               "PostalCode = '92501' WHERE PartyID = ?"),
+                {f.spring});
+    f.c.execute(QStringLiteral("INSERT INTO Menu (PartyID, MenuItem) VALUES (?, 'Chicken'), (?, 'Salmon'), (?, 'Pasta')"),
+                {f.spring, f.spring, f.spring});
+    const qint32 menu = qint32(f.c.lastInsertId());
+    const struct
+    {
+        qint32 guest;
+        qint32 table;
+        qint32 seat;
+        qint32 menu;
+    } seating[] = {{f.ruth, 1, 3, menu - 2}, {f.sam, 1, 4, menu - 1}, {f.noam, 2, 2, menu - 2},
+                   {f.dana, 2, 3, menu - 1}, {f.lia, 3, 1, menu}, {f.eli, 2, 1, menu - 2}};
+    for (const auto &s : seating)
+        f.c.execute(QStringLiteral("UPDATE Invitees SET TableID = ?, Seat = ?, MenuID = ? WHERE PartyID = ? AND GuestID = ?"),
+                    {s.table, s.seat, s.menu, f.spring, s.guest});
+    f.c.execute(QStringLiteral("UPDATE Invitees SET TableID = 3, Seat = 0 WHERE PartyID = ? AND GuestID = ?"), {f.spring, f.dana});
+    f.table(f.spring, 4, QStringLiteral("Grandparents"), 6);
+    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
+    LocalePatterns::install(&patterns);
+    FakePrinterBackend printers;
+    printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
+    Report factory;
+    const auto report = factory.GetNewReport(QString::fromLatin1(reportName));
+    if (!report)
+        return false;
+    bool declared = true;
+    for (const auto &[name, value] :
+         {std::pair<const char *, QVariant>{"TimeFormat", QStringLiteral("h:nn AP")}, {"DateFormat", QStringLiteral("MM/dd/yyyy")},
+          {"ConnectionString", f.fixture.databasePath()}, {"SQLWhere", QStringLiteral(" Where Parties.PartyID = %1").arg(f.spring)},
+          {"SQLOrderBy", QString()}, {"Criteria", QStringLiteral("Party Name: Spring")},
+          {"ReportName", QString::fromLatin1(reportName)}})
+        declared = report->setProperty(QString::fromLatin1(name), value) && declared;
+    report->setPrinter(ReportPrinter(printers));
+    const bool ran = declared && report->run();
+    LocalePatterns::install(nullptr);
+    if (!ran)
+        return false;
+    QTemporaryDir work;
+    const QString pdf = work.filePath(QStringLiteral("report.pdf"));
+    if (!ReportDoc::writePdf(report->document(), pdf).isEmpty())
+        return false;
+    QString prefix = file;
+    prefix.chop(4); // ".png"
+    return QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                          QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, prefix})
+           == 0;
+}
+
+bool tableAssignmentsByTable(const QString &file)
+{
+    return seatingReportPage(file, "Table Assignments By Table");
+}
+
+bool tableAssignmentsByGuest(const QString &file)
+{
+    return seatingReportPage(file, "Table Assignments By Guest");
+}
+
 struct Scene
 {
     const char *file;
@@ -1031,6 +1097,8 @@ const Scene scenes[] = {
     {"stationery-designer.png", stationeryDesigner},
     {"reports-screen.png", reportsScreen},
     {"table-assignment-screen.png", tableAssignmentScreen},
+    {"table-assignments-by-table-report.png", tableAssignmentsByTable},
+    {"table-assignments-by-guest-report.png", tableAssignmentsByGuest},
 };
 
 } // namespace
