@@ -40,7 +40,7 @@ std::unique_ptr<Connection> rsvpSideConnection(const QString &connectionString)
     return connection;
 }
 
-// The party block of both reports: the Part's places, the notes under the location's two lines.
+// The party block of both reports at its usual places, with the notes below the location's two lines.
 void rsvpPartyBlock(Section &header, double dateLeft, double countsLabelLeft, double countsFieldLeft)
 {
     PartyBlock::Layout layout;
