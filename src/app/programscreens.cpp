@@ -10,6 +10,7 @@
 #include "invitations/frminvite.h"
 #include "mailing/mailingscreens.h"
 #include "report_ui/frmreports.h"
+#include "stationery/frmstationery.h"
 
 void registerProgramScreens()
 {
@@ -22,5 +23,6 @@ void registerProgramScreens()
     registerInvitationScreens();
     registerGiftsCardsScreens();
     registerReportScreens();
+    registerStationeryScreens();
     MailingScreens::setViewOptionsDialog([](qint32 kind) { return frmViewOptions::SetOptions(kind); });
 }

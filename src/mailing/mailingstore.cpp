@@ -3,6 +3,7 @@
 #include "mailing/mailingtext.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/transaction.h"
 
 namespace MailingStore {
 
@@ -182,17 +183,52 @@ namespace {
 
 QString mergeTextTable(Paper paper)
 {
-    return paper == Paper::Envelope ? QStringLiteral("EnvelopeText") : QStringLiteral("LabelText");
+    switch (paper) {
+    case Paper::Envelope: return QStringLiteral("EnvelopeText");
+    case Paper::Label: return QStringLiteral("LabelText");
+    case Paper::Stationery: break;
+    }
+    return QStringLiteral("StationeryText");
 }
 
 QString mergeTextKey(Paper paper)
 {
-    return paper == Paper::Envelope ? QStringLiteral("EnvelopeTextID") : QStringLiteral("LabelTextID");
+    switch (paper) {
+    case Paper::Envelope: return QStringLiteral("EnvelopeTextID");
+    case Paper::Label: return QStringLiteral("LabelTextID");
+    case Paper::Stationery: break;
+    }
+    return QStringLiteral("StationeryTextID");
 }
 
 QString mergeTextSetup(Paper paper)
 {
-    return paper == Paper::Envelope ? QStringLiteral("EnvelopeID") : QStringLiteral("LabelSetupID");
+    switch (paper) {
+    case Paper::Envelope: return QStringLiteral("EnvelopeID");
+    case Paper::Label: return QStringLiteral("LabelSetupID");
+    case Paper::Stationery: break;
+    }
+    return QStringLiteral("StationeryID");
+}
+
+// The households of the merge party with an invitation (one that attends, when asked), as the
+// condition on StationeryText.PartyGroupID; binds the party once or twice.
+QString stationeryNamesCondition(const StationeryNames &names, QVariantList &values)
+{
+    QString sql = QStringLiteral("StationeryText.StationeryID = ? AND StationeryText.PartyGroupID IN ("
+                                 "SELECT PartyDetails.PartyGroupID FROM PartyDetails "
+                                 "JOIN GroupIDs ON GroupIDs.GroupID = PartyDetails.GroupID "
+                                 "JOIN GuestNames ON GuestNames.GroupID = GroupIDs.GroupID "
+                                 "JOIN Invitees ON Invitees.GuestID = GuestNames.GuestID "
+                                 "WHERE PartyDetails.PartyID = ?");
+    values << names.stationeryId << names.mergeParty;
+    if (names.attendingOnly)
+        sql += QStringLiteral(" AND Invitees.Attending <> 0");
+    if (names.attendingOnly && names.partyOnly) {
+        sql += QStringLiteral(" AND Invitees.PartyID = ?");
+        values << names.mergeParty;
+    }
+    return sql + QLatin1Char(')');
 }
 
 } // namespace
@@ -218,6 +254,25 @@ void writeMergeTextColumn(Connection &c, Paper paper, qint64 rowKey, const QStri
         throw DbError(DbError::Kind::General, QStringLiteral("The merged names have no column named ") + column + QLatin1Char('.'));
     c.execute(QStringLiteral("UPDATE %1 SET [%2] = ? WHERE %3 = ?").arg(mergeTextTable(paper), column, mergeTextKey(paper)),
               {value, rowKey});
+}
+
+Recordset stationeryNames(Connection &c, const StationeryNames &names)
+{
+    QVariantList values;
+    const QString condition = stationeryNamesCondition(names, values);
+    return c.query(QStringLiteral("SELECT StationeryTextID AS RowKey, StationeryID, PartyGroupID, [Print], LookUp, Freeze, Label "
+                                  "FROM StationeryText WHERE ")
+                       + condition + QStringLiteral(" ORDER BY LookUp, StationeryTextID"),
+                   values);
+}
+
+void setStationeryNamesPrinted(Connection &c, const StationeryNames &names, bool print)
+{
+    QVariantList values{print ? -1 : 0};
+    const QString condition = stationeryNamesCondition(names, values);
+    Transaction transaction(c);
+    c.execute(QStringLiteral("UPDATE StationeryText SET [Print] = ? WHERE ") + condition, values);
+    transaction.commit();
 }
 
 } // namespace MailingStore

@@ -16,7 +16,8 @@ class Connection;
 // DbError.
 namespace MailingStore {
 
-enum class Paper { Envelope, Label };
+// Stationery: the merge text rows of a stationery document (StationeryText).
+enum class Paper { Envelope, Label, Stationery };
 
 // Which parties a screen lists: the kind (MailingText's FamilyAndFriends, HolidayCardLists or
 // Parties), the event types that mark the kinds, and for envelopes the holiday options.
@@ -71,5 +72,20 @@ QVariantList mergedLabels(Connection &c, qint32 labelSetupId);
 Recordset mergeTextRows(Connection &c, Paper paper, qint32 setupId);
 void setAllMergeTextPrinted(Connection &c, Paper paper, qint32 setupId, bool print);
 void writeMergeTextColumn(Connection &c, Paper paper, qint64 rowKey, const QString &column, const QVariant &value);
+
+// The names of a stationery document that the names grid shows: its rows whose household belongs
+// to the merge party and has a member with an invitation, with attendingOnly one who attends. For
+// a party (partyOnly) only the invitations to that party count.
+struct StationeryNames
+{
+    qint32 stationeryId = 0;
+    qint32 mergeParty = 0;
+    bool attendingOnly = false;
+    bool partyOnly = false;
+};
+// (RowKey, StationeryID, PartyGroupID, Print, LookUp, Freeze, Label) by look-up text then key.
+Recordset stationeryNames(Connection &c, const StationeryNames &names);
+// Ticks or unticks the Print of exactly those rows, in one statement and one transaction.
+void setStationeryNamesPrinted(Connection &c, const StationeryNames &names, bool print);
 
 } // namespace MailingStore

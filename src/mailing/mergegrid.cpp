@@ -26,6 +26,24 @@ void reportFailure(const std::exception &error)
                                Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 
+// Select All or De-select All of the stationery names failed: nothing was written.
+void reportNamesTickFailure(const std::exception &error)
+{
+    const auto *dbError = dynamic_cast<const DbError *>(&error);
+    const int number = dbError ? dbError->nativeCode() : 0;
+    Prompts::current().message(QStringLiteral("An unexpected error has occurred:\n%1: %2\nRow = 0")
+                                   .arg(number)
+                                   .arg(QString::fromStdString(error.what())),
+                               Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}
+
+const QStringList &stationeryNameKeys()
+{
+    static const QStringList list{QStringLiteral("StationeryID"), QStringLiteral("PartyGroupID"), QStringLiteral("Print"),
+                                  QStringLiteral("LookUp"),       QStringLiteral("Freeze"),       QStringLiteral("Name")};
+    return list;
+}
+
 } // namespace
 
 const QStringList &MergeTextModel::keys()
@@ -40,11 +58,33 @@ int MergeTextModel::column(const QString &key)
     return int(keys().indexOf(key));
 }
 
+const QStringList &MergeTextModel::columnKeys() const
+{
+    return m_owner == Owner::Stationery ? stationeryNameKeys() : keys();
+}
+
+int MergeTextModel::columnOf(const QString &key) const
+{
+    return int(columnKeys().indexOf(key));
+}
+
+MergeTextModel::Field MergeTextModel::field(int column) const
+{
+    static const QList<Field> mailing{Field::SetupId, Field::Print, Field::LookUp, Field::Freeze, Field::Text};
+    static const QList<Field> stationery{Field::SetupId, Field::PartyGroup, Field::Print, Field::LookUp, Field::Freeze, Field::Text};
+    return (m_owner == Owner::Stationery ? stationery : mailing).value(column, Field::SetupId);
+}
+
 MergeTextModel::MergeTextModel(Owner owner, QObject *parent) : QAbstractTableModel(parent), m_owner(owner) {}
 
 MailingStore::Paper MergeTextModel::paper() const
 {
-    return m_owner == Owner::Envelope ? MailingStore::Paper::Envelope : MailingStore::Paper::Label;
+    switch (m_owner) {
+    case Owner::Envelope: return MailingStore::Paper::Envelope;
+    case Owner::Label: return MailingStore::Paper::Label;
+    case Owner::Stationery: break;
+    }
+    return MailingStore::Paper::Stationery;
 }
 
 void MergeTextModel::load(Connection &connection, qint32 setupId)
@@ -53,10 +93,26 @@ void MergeTextModel::load(Connection &connection, qint32 setupId)
     QList<Row> rows;
     rows.reserve(rs.recordCount());
     for (const QVariantList &r : rs.rows())
-        rows.append({r.at(0).toLongLong(), r.at(1).toInt(), r.at(2).toInt() != 0, r.at(3).toString(), r.at(4).toInt() != 0, r.at(5)});
+        rows.append({r.at(0).toLongLong(), r.at(1).toInt(), 0, r.at(2).toInt() != 0, r.at(3).toString(), r.at(4).toInt() != 0, r.at(5)});
     beginResetModel();
     m_connection = &connection;
     m_setupId = setupId;
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void MergeTextModel::loadStationery(Connection &connection, const MailingStore::StationeryNames &names)
+{
+    const Recordset rs = MailingStore::stationeryNames(connection, names);
+    QList<Row> rows;
+    rows.reserve(rs.recordCount());
+    for (const QVariantList &r : rs.rows())
+        rows.append({r.at(0).toLongLong(), r.at(1).toInt(), r.at(2).toInt(), r.at(3).toInt() != 0, r.at(4).toString(),
+                     r.at(5).toInt() != 0, r.at(6)});
+    beginResetModel();
+    m_connection = &connection;
+    m_setupId = names.stationeryId;
+    m_names = names;
     m_rows = std::move(rows);
     endResetModel();
 }
@@ -83,14 +139,21 @@ bool MergeTextModel::setAllPrinted(bool print)
     if (!m_connection || m_rows.isEmpty())
         return true;
     try {
-        MailingStore::setAllMergeTextPrinted(*m_connection, paper(), m_setupId, print);
+        if (m_owner == Owner::Stationery)
+            MailingStore::setStationeryNamesPrinted(*m_connection, m_names, print);
+        else
+            MailingStore::setAllMergeTextPrinted(*m_connection, paper(), m_setupId, print);
     } catch (const std::exception &error) {
-        reportFailure(error);
+        if (m_owner == Owner::Stationery)
+            reportNamesTickFailure(error);
+        else
+            reportFailure(error);
         return false;
     }
     for (Row &row : m_rows)
         row.print = print;
-    emit dataChanged(index(0, column(QStringLiteral("Print"))), index(int(m_rows.size()) - 1, column(QStringLiteral("Print"))));
+    const int printColumn = columnOf(QStringLiteral("Print"));
+    emit dataChanged(index(0, printColumn), index(int(m_rows.size()) - 1, printColumn));
     return true;
 }
 
@@ -115,7 +178,7 @@ void MergeTextModel::setFirstLineOnly(bool firstLine)
         return;
     m_firstLineOnly = firstLine;
     if (!m_rows.isEmpty())
-        emit dataChanged(index(0, column(QStringLiteral("Text"))), index(int(m_rows.size()) - 1, column(QStringLiteral("Text"))));
+        emit dataChanged(index(0, columnCount() - 1), index(int(m_rows.size()) - 1, columnCount() - 1));
 }
 
 int MergeTextModel::rowCount(const QModelIndex &parent) const
@@ -125,7 +188,7 @@ int MergeTextModel::rowCount(const QModelIndex &parent) const
 
 int MergeTextModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(keys().size());
+    return parent.isValid() ? 0 : int(columnKeys().size());
 }
 
 QVariant MergeTextModel::data(const QModelIndex &index, int role) const
@@ -133,10 +196,10 @@ QVariant MergeTextModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const Row &row = m_rows.at(index.row());
-    const QString &key = keys().at(index.column());
-    const bool text = key == QLatin1String("Text");
-    if (key == QLatin1String("Print") || key == QLatin1String("Freeze")) {
-        const bool ticked = key == QLatin1String("Print") ? row.print : row.freeze;
+    const Field key = field(index.column());
+    const bool text = key == Field::Text;
+    if (key == Field::Print || key == Field::Freeze) {
+        const bool ticked = key == Field::Print ? row.print : row.freeze;
         if (role == Qt::CheckStateRole)
             return ticked ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::EditRole)
@@ -145,17 +208,21 @@ QVariant MergeTextModel::data(const QModelIndex &index, int role) const
     }
     switch (role) {
     case Qt::DisplayRole:
-        if (key == QLatin1String("EnvelopeID"))
+        if (key == Field::SetupId)
             return row.setupId;
-        if (key == QLatin1String("Search"))
+        if (key == Field::PartyGroup)
+            return row.partyGroupId;
+        if (key == Field::LookUp)
             return row.lookUp;
         if (m_firstLineOnly)
             return row.label.toString().section(mergeCrlf, 0, 0);
         return shownText(row.label.toString());
     case Qt::EditRole:
-        if (key == QLatin1String("EnvelopeID"))
+        if (key == Field::SetupId)
             return row.setupId;
-        return key == QLatin1String("Search") ? QVariant(row.lookUp) : row.label;
+        if (key == Field::PartyGroup)
+            return row.partyGroupId;
+        return key == Field::LookUp ? QVariant(row.lookUp) : row.label;
     case Qt::FontRole:
         if (text && m_format)
             return m_format->font;
@@ -178,7 +245,9 @@ QVariant MergeTextModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     if (orientation == Qt::Vertical)
         return QString();
-    const QString &key = keys().value(section);
+    const QString &key = columnKeys().value(section);
+    if (m_owner == Owner::Stationery)
+        return key == QLatin1String("LookUp") ? QStringLiteral("Look Up") : key;
     return key == QLatin1String("EnvelopeID") ? QString() : key;
 }
 
@@ -186,11 +255,11 @@ Qt::ItemFlags MergeTextModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    const QString &key = keys().at(index.column());
+    const Field key = field(index.column());
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (key == QLatin1String("Print") || key == QLatin1String("Freeze"))
+    if (key == Field::Print || key == Field::Freeze)
         flags |= Qt::ItemIsUserCheckable;
-    else if (key == QLatin1String("Text"))
+    else if (key == Field::Text)
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -199,9 +268,9 @@ bool MergeTextModel::setData(const QModelIndex &index, const QVariant &value, in
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return false;
-    const QString &key = keys().at(index.column());
+    const Field key = field(index.column());
     Row &row = m_rows[index.row()];
-    if (key == QLatin1String("Print") || key == QLatin1String("Freeze")) {
+    if (key == Field::Print || key == Field::Freeze) {
         bool ticked = false;
         if (role == Qt::CheckStateRole)
             ticked = value.toInt() == Qt::Checked;
@@ -209,18 +278,18 @@ bool MergeTextModel::setData(const QModelIndex &index, const QVariant &value, in
             ticked = value.toBool();
         else
             return false;
-        bool &field = key == QLatin1String("Print") ? row.print : row.freeze;
-        if (ticked == field)
+        bool &stored = key == Field::Print ? row.print : row.freeze;
+        if (ticked == stored)
             return true;
-        if (!write(index.row(), key == QLatin1String("Print") ? QStringLiteral("Print") : QStringLiteral("Freeze"), ticked ? -1 : 0))
+        if (!write(index.row(), key == Field::Print ? QStringLiteral("Print") : QStringLiteral("Freeze"), ticked ? -1 : 0))
             return false;
-        field = ticked;
+        stored = ticked;
         emit dataChanged(index, index);
-        if (key == QLatin1String("Print"))
+        if (key == Field::Print)
             emit printEdited(ticked);
         return true;
     }
-    if (key == QLatin1String("Text") && role == Qt::EditRole) {
+    if (key == Field::Text && role == Qt::EditRole) {
         const QString label = value.toString();
         if (!write(index.row(), QStringLiteral("Label"), label))
             return false;
@@ -246,7 +315,8 @@ bool MergeTextModel::write(int row, const QString &column, const QVariant &value
 
 QWidget *MergeTextDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    if (MergeTextModel::keys().value(index.column()) != QLatin1String("Text"))
+    const Qt::ItemFlags flags = index.flags();
+    if (!(flags & Qt::ItemIsEditable) || (flags & Qt::ItemIsUserCheckable))
         return QStyledItemDelegate::createEditor(parent, option, index);
     auto *editor = new QPlainTextEdit(parent);
     editor->setObjectName(QStringLiteral("txtGridText"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mailing/mailingstore.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
@@ -10,37 +12,42 @@
 
 #include <optional>
 
-namespace MailingStore {
-enum class Paper;
-}
 
 class Connection;
 class QTableView;
 
 // The merge text rows of one envelope or label set-up, as the grid vsfContents shows them: a
 // hidden set-up id, the Print tick, the sort name (Search, not editable), the Freeze tick and the
-// merged text (Text, several lines). Every edit is written to its row at once.
+// merged text (Text, several lines). Every edit is written to its row at once, by the row's key.
+// For a stationery document (vsfNames) the columns are StationeryID and PartyGroupID (hidden),
+// Print, LookUp, Freeze and Name, and the rows are those of its merge party (or its attending ones).
 class MergeTextModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum class Owner { Envelope, Label };
+    enum class Owner { Envelope, Label, Stationery };
 
-    // The column keys, in order.
+    // The column keys of the envelope and label grids, in order.
     static const QStringList &keys();
     static int column(const QString &key);
+    // The column keys of this model's grid, in order, and the column of a key (-1: none).
+    const QStringList &columnKeys() const;
+    int columnOf(const QString &key) const;
 
     MergeTextModel(Owner owner, QObject *parent = nullptr);
 
     // Reads the rows of the set-up on the connection (kept for the writes), ordered by LookUp.
     void load(Connection &connection, qint32 setupId);
+    // Reads the rows of a stationery document that the names grid shows (Owner::Stationery).
+    void loadStationery(Connection &connection, const MailingStore::StationeryNames &names);
     // Unbinds: no rows.
     void unbind();
     bool isBound() const { return m_connection != nullptr; }
 
     // The number of rows whose Print is ticked.
     int tickedCount() const;
-    // Ticks or unticks every row (one statement); false, after a message, when it failed.
+    // Ticks or unticks every row (one statement); false, after a message, when it failed (nothing
+    // is changed then).
     bool setAllPrinted(bool print);
 
     // The content font, colour and alignment the Text column shows; nullopt shows the grid's own.
@@ -74,10 +81,13 @@ signals:
     void printEdited(bool ticked);
 
 private:
+    enum class Field { SetupId, PartyGroup, Print, LookUp, Freeze, Text };
+    Field field(int column) const;
     struct Row
     {
         qint64 key = 0;
         qint32 setupId = 0;
+        qint32 partyGroupId = 0;
         bool print = false;
         QString lookUp;
         bool freeze = false;
@@ -89,6 +99,7 @@ private:
     Owner m_owner;
     Connection *m_connection = nullptr;
     qint32 m_setupId = 0;
+    MailingStore::StationeryNames m_names;
     QList<Row> m_rows;
     std::optional<TextFormat> m_format;
     bool m_firstLineOnly = false;

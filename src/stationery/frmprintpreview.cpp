@@ -136,7 +136,12 @@ int frmPrintPreview::pixels(double twips) const
 
 void frmPrintPreview::ShowPreview(RichTextControl &tx, qint32 StationeryID, bool MailMerge)
 {
-    if (!open(tx.document(), StationeryID, MailMerge))
+    ShowPreview(tx.document(), StationeryID, MailMerge);
+}
+
+void frmPrintPreview::ShowPreview(const RichTextDocument &document, qint32 StationeryID, bool MailMerge)
+{
+    if (!open(document, StationeryID, MailMerge))
         return;
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();

@@ -27,6 +27,7 @@ public:
     // Previews the document of tx (its page and margins), merged when MailMerge is true, and
     // returns when the window has closed, or at once when the user declines a merge without names.
     void ShowPreview(RichTextControl &tx, qint32 StationeryID, bool MailMerge);
+    void ShowPreview(const RichTextDocument &document, qint32 StationeryID, bool MailMerge);
     // ShowPreview without the modal wait: false when the merge was declined.
     bool open(const RichTextDocument &document, qint32 StationeryID, bool MailMerge);
     // The last field of the hidden document whose data is name, or 0.

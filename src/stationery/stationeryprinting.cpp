@@ -7,6 +7,8 @@
 #include "report_ui/frmpreview.h"
 #include "report_ui/reportmaker.h"
 #include "reportdoc/reportinterface.h"
+#include "stationery/frmprintpreview.h"
+#include "stationery/richtextdocument.h"
 
 #include <stdexcept>
 
@@ -102,6 +104,24 @@ void printOnCardSheet(Connection &connection, qint32 stationeryId, QWidget *pare
     } catch (const std::exception &error) {
         Prompts::current().message(QString::fromStdString(error.what()), Prompts::Buttons::Ok, Prompts::Icon::None);
     }
+}
+
+void printStationery(Connection &connection, const RichTextDocument &shown, qint32 stationeryId, bool mailMerge, QWidget *parent)
+{
+    bool severalPerPage = false;
+    try {
+        const PrintedDocument document = printedDocument(connection, stationeryId);
+        severalPerPage = !document.multiplePerPage.isNull() && document.multiplePerPage.toInt() != 0;
+        if (!severalPerPage) {
+            frmPrintPreview preview(parent);
+            preview.ShowPreview(shown, stationeryId, mailMerge);
+        }
+    } catch (const std::exception &error) {
+        Prompts::current().message(QString::fromStdString(error.what()), Prompts::Buttons::Ok, Prompts::Icon::None);
+        return;
+    }
+    if (severalPerPage)
+        printOnCardSheet(connection, stationeryId, parent);
 }
 
 } // namespace StationeryPrinting

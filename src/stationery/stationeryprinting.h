@@ -10,10 +10,12 @@
 class Connection;
 class QWidget;
 class Recordset;
+class RichTextDocument;
 class frmPreview;
 
-// Printing a stationery document several to a sheet: the "Stationery" report on the document's
-// card sheet, shown in the report preview window.
+// Printing a stationery document: several to a sheet through the "Stationery" report on the
+// document's card sheet, shown in the report preview window; any other document in the stationery
+// print preview, merged with its ticked names when it holds merge fields.
 namespace StationeryPrinting {
 
 // The document's row as printing reads it.
@@ -43,5 +45,11 @@ void setPreviewShow(PreviewShow show);
 // report maker with its properties, run and shown in a new preview window. A sheet that cannot
 // place a copy is refused with a message; any other failure shows its description alone.
 void printOnCardSheet(Connection &connection, qint32 stationeryId, QWidget *parent = nullptr);
+
+// The print command: the report way for a document printed several per page, else the print
+// preview of the document as shown (its page and margins), merged when mailMerge is true. Any
+// failure shows its description alone and nothing is shown.
+void printStationery(Connection &connection, const RichTextDocument &shown, qint32 stationeryId, bool mailMerge,
+                     QWidget *parent = nullptr);
 
 } // namespace StationeryPrinting

@@ -7,6 +7,7 @@
 QObject *createMailingTextTest();
 QObject *createScreensTest();
 QObject *createMailingStoreTest();
+QObject *createStationeryScreenTest();
 
 int main(int argc, char **argv)
 {
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createMailingTextTest());
     tests.emplace_back(createScreensTest());
     tests.emplace_back(createMailingStoreTest());
+    tests.emplace_back(createStationeryScreenTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -18,6 +18,10 @@
 #include "report_ui/frmpreview.h"
 #include "report_ui/printdialogs.h"
 #include "report_ui/reportmaker.h"
+#include "stationery/frmprintpreview.h"
+#include "stationery/frmstationery.h"
+#include "stationery/frmstationerydesign.h"
+#include "stationery/richtextcontrol.h"
 #include "reportdoc/reportslibrary.h"
 
 #include <QAbstractButton>
@@ -34,7 +38,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QLabel>
+#include <QTabWidget>
 #include <QTest>
+#include <QKeyEvent>
 
 #include <functional>
 
@@ -247,6 +254,99 @@ class TestMailingEndToEnd : public QObject
     Q_OBJECT
 
 private slots:
+    // A letter to the family and friends: a new stationery document, a line and the guest-name
+    // field written in the designer, every name ticked, one page per household in the print
+    // preview, printed to PDF.
+    void stationeryLetterToPdf()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        MailingFixture f(MailingFixture::MainWindow::NotLoaded);
+        startProgram(f);
+        if (QTest::currentTestFailed())
+            return;
+        addThreeHouseholds(f);
+        if (QTest::currentTestFailed())
+            return;
+
+        f.window->ClickSlider(QStringLiteral("btnStationery"));
+        auto *screen = qobject_cast<frmStationery *>(f.window->activeScreen());
+        QVERIFY(screen);
+        QCOMPARE(screen->findChild<QComboBox *>(QStringLiteral("cboEventTypes"))->currentText(), QStringLiteral("Forms and Letters"));
+        {
+            ModalHandler naming([](QDialog &dialog) {
+                if (dialog.objectName() != QLatin1String("frmAddPaperName"))
+                    return;
+                dialog.findChild<QLineEdit *>(QStringLiteral("txtPaperName"))->setText(QStringLiteral("Family Letter"));
+                dialog.findChild<QAbstractButton *>(QStringLiteral("cmdButton(0)"))->click();
+            });
+            f.window->abrMDI_ToolClick(QStringLiteral("btnAdd"));
+            QCOMPARE(naming.shown, QStringList{QStringLiteral("frmAddPaperName")});
+        }
+        QVERIFY(screen->chosenDocumentId() != 0);
+
+        // The designer: a line typed, the name field inserted, Save, Exit.
+        bool designed = false;
+        QTimer designing;
+        QObject::connect(&designing, &QTimer::timeout, [&designed] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *designer = qobject_cast<frmStationeryDesign *>(top);
+                if (!designer || !designer->isVisible() || designed)
+                    continue;
+                designed = true;
+                for (const QChar c : QStringLiteral("Dear ")) {
+                    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                    designer->editor()->handleKey(&key);
+                }
+                designer->runCommand(QStringLiteral("btnName"));
+                designer->runCommand(QStringLiteral("btnSave"));
+                designer->runCommand(QStringLiteral("btnExit"));
+            }
+        });
+        designing.start(10);
+        screen->findChild<QAbstractButton *>(QStringLiteral("cmdSetup(0)"))->click();
+        designing.stop();
+        QVERIFY(designed);
+        QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QVERIFY(screen->HasMergeFields());
+
+        auto *tabs = screen->findChild<QTabWidget *>(QStringLiteral("tabPreview"));
+        QVERIFY(tabs->isTabEnabled(1));
+        tabs->setCurrentIndex(1);
+        screen->findChild<QAbstractButton *>(QStringLiteral("cmdSelect(0)"))->click();
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("lblCount"))->text(), QStringLiteral("3"));
+
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("letters.pdf"));
+        PdfPrintDialogs printing(pdf);
+        QString pageLabel;
+        ModalHandler preview([&pageLabel](QDialog &dialog) {
+            auto *window = qobject_cast<frmPrintPreview *>(&dialog);
+            if (!window)
+                return;
+            pageLabel = dialog.findChild<QLabel *>(QStringLiteral("lblPage"))->text();
+            window->printDocument();
+        });
+        f.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
+        QCOMPARE(preview.shown, QStringList{QStringLiteral("frmPrintPreview")});
+        QCOMPARE(pageLabel, QStringLiteral("Page 1 of 3"));
+        QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const Household &h = households[i];
+            const QString page = pages.at(i).simplified();
+            QVERIFY2(page.startsWith(QStringLiteral("Dear ")), qPrintable(page));
+            QVERIFY2(page.contains(QString::fromLatin1(h.first) + QLatin1Char(' ') + QString::fromLatin1(h.last)), qPrintable(page));
+            for (int other = 0; other < 3; ++other)
+                QVERIFY2(other == i || !page.contains(QString::fromLatin1(households[other].last)), qPrintable(page));
+        }
+    }
+
     void envelopesToPdf()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())

@@ -1,0 +1,140 @@
+#include "stationery/stationeryscreenstore.h"
+
+#include "platform/connection.h"
+#include "platform/recordset.h"
+
+#include <QDateTime>
+
+namespace StationeryScreenStore {
+
+namespace {
+
+QString stationeryEntryText(const QVariant &name, const QVariant &date, const QString &qtDateFormat)
+{
+    if (date.isNull() || date.toString().isEmpty())
+        return name.toString();
+    QDateTime at = QDateTime::fromString(date.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!at.isValid())
+        at = QDateTime(QDate::fromString(date.toString().left(10), Qt::ISODate), QTime());
+    const QString shown = at.isValid() ? at.toString(qtDateFormat) : date.toString();
+    return name.toString() + QLatin1Char('(') + shown + QLatin1Char(')');
+}
+
+double stationeryLength(const QVariant &value, double fallback)
+{
+    return value.isNull() ? fallback : value.toDouble();
+}
+
+} // namespace
+
+qint32 kindCode(const QString &caption)
+{
+    if (caption == QLatin1String("Forms and Letters"))
+        return FormsAndLetters;
+    if (caption == QLatin1String("Greeting Cards"))
+        return GreetingCards;
+    if (caption == QLatin1String("Holiday Cards"))
+        return HolidayCards;
+    return Parties;
+}
+
+QList<Entry> secondList(Connection &c, qint32 kind, const SpecialIds &ids, const QString &qtDateFormat)
+{
+    QList<Entry> entries;
+    if (kind == FormsAndLetters || kind == GreetingCards) {
+        const Recordset rows = c.query(QStringLiteral("SELECT StationeryTypeID, Description FROM StationeryTypes WHERE EventTypeID = ? "
+                                                      "ORDER BY Description"),
+                                       {kind == FormsAndLetters ? ids.familyType : ids.greetingType});
+        for (const QVariantList &row : rows.rows())
+            entries.append({row.at(0).toInt(), row.at(1).toString()});
+        return entries;
+    }
+    const Recordset rows =
+        kind == HolidayCards
+            ? c.query(QStringLiteral("SELECT PartyID, PartyName, [Date] FROM Parties WHERE EventTypeID = ? ORDER BY PartyName, [Date]"),
+                      {ids.holidayType})
+            : c.query(QStringLiteral("SELECT PartyID, PartyName, [Date] FROM Parties WHERE EventTypeID <> ? AND EventTypeID <> ? "
+                                     "AND EventTypeID <> ? ORDER BY PartyName, [Date]"),
+                      {ids.holidayType, ids.familyType, ids.greetingType});
+    for (const QVariantList &row : rows.rows())
+        entries.append({row.at(0).toInt(), stationeryEntryText(row.at(1), row.at(2), qtDateFormat)});
+    return entries;
+}
+
+int preselectedEntry(const QList<Entry> &entries, qint32 kind, qint32 currentEvent)
+{
+    if (kind == HolidayCards || kind == Parties) {
+        for (int i = 0; i < entries.size(); ++i) {
+            if (entries.at(i).id == currentEvent)
+                return i;
+        }
+    }
+    return entries.isEmpty() ? -1 : 0;
+}
+
+qint32 mergeParty(qint32 kind, qint32 selectionId, const SpecialIds &ids)
+{
+    switch (kind) {
+    case FormsAndLetters: return ids.familyParty;
+    case GreetingCards: return ids.greetingParty;
+    default: return selectionId;
+    }
+}
+
+QList<Document> documents(Connection &c, qint32 kind, qint32 selectionId)
+{
+    const QString owner = kind == FormsAndLetters || kind == GreetingCards ? QStringLiteral("StationeryTypeID")
+                                                                           : QStringLiteral("PartyID");
+    const Recordset rows = c.query(QStringLiteral("SELECT StationeryID, StationeryTypeID, DocumentName, Document, Height, Width, TopMargin, "
+                                                  "BottomMargin, LeftMargin, RightMargin, LabelID, MultiplePerPage "
+                                                  "FROM StationerySetup WHERE %1 = ? AND StationeryTypeID IN (SELECT StationeryTypeID FROM StationeryTypes) "
+                                                  "ORDER BY DocumentName, StationeryID")
+                                       .arg(owner),
+                                   {selectionId});
+    QList<Document> list;
+    for (const QVariantList &row : rows.rows()) {
+        Document d;
+        d.id = row.at(0).toInt();
+        d.typeId = row.at(1).toInt();
+        d.name = row.at(2).toString();
+        d.text = row.at(3).toString();
+        const ReportDoc::PageGeometry letter;
+        d.page.height = stationeryLength(row.at(4), letter.height);
+        d.page.width = stationeryLength(row.at(5), letter.width);
+        d.page.top = stationeryLength(row.at(6), 0);
+        d.page.bottom = stationeryLength(row.at(7), 0);
+        d.page.left = stationeryLength(row.at(8), 0);
+        d.page.right = stationeryLength(row.at(9), 0);
+        d.labelId = row.at(10);
+        d.multiplePerPage = !row.at(11).isNull() && row.at(11).toInt() != 0;
+        list.append(d);
+    }
+    return list;
+}
+
+ReportDoc::PageGeometry previewPage(Connection &c, const Document &document)
+{
+    if (!document.multiplePerPage || document.labelId.isNull())
+        return document.page;
+    const Recordset sheet =
+        c.query(QStringLiteral("SELECT LabelHeight, LabelWidth FROM LabelDefinitions WHERE LabelID = ?"), {document.labelId});
+    if (sheet.rows().isEmpty())
+        return document.page;
+    const QVariantList &row = sheet.rows().first();
+    ReportDoc::PageGeometry card{row.at(1).toDouble(), row.at(0).toDouble(), 0, 0, 0, 0};
+    if (card.width <= 0 || card.height <= 0)
+        return document.page;
+    return card;
+}
+
+int templateCount(Connection &c, qint32 typeId)
+{
+    return c.scalar(QStringLiteral("SELECT count(*) FROM StationeryTemplates WHERE StationeryTypeID = ?"), {typeId}).toInt();
+}
+
+void deleteDocument(Connection &c, qint32 stationeryId)
+{
+    c.execute(QStringLiteral("DELETE FROM StationerySetup WHERE StationeryID = ?"), {stationeryId});
+}
+
+} // namespace StationeryScreenStore
