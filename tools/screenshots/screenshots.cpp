@@ -30,6 +30,8 @@
 #include "report_ui/frmreports.h"
 #include "reportdoc/renderer.h"
 #include "reports_lib/report.h"
+#include "stationery/frmprintpreview.h"
+#include "stationery/frmstationery.h"
 #include "stationery/frmstationerydesign.h"
 #include "stationery/richtextcontrol.h"
 #include "platform/cdbconnection.h"
@@ -43,6 +45,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QListWidget>
 #include <QLocale>
 #include <QPixmap>
 #include <QProcess>
@@ -1063,6 +1066,90 @@ bool tableAssignmentsByGuest(const QString &file)
     return seatingReportPage(file, "Table Assignments By Guest");
 }
 
+// A thank-you letter with the guest-name field, as the stationery designer stores it.
+QString screenshotLetterRtf()
+{
+    RichTextDocument document;
+    QTextCursor cursor(document.body());
+    QTextCharFormat format;
+    format.setFont(QFont(QStringLiteral("Times New Roman"), 14));
+    cursor.setCharFormat(format);
+    cursor.insertText(QStringLiteral("Dear "));
+    document.insertField(cursor, QStringLiteral("<Guest's Name Here>"));
+    document.setFieldData(document.nextField(0), QStringLiteral("<Guest's Name Here>"));
+    cursor.insertText(QStringLiteral(",\n\nThank you for sharing Dana's Bat Mitzvah with us. Your warm wishes and your "
+                                     "beautiful gift made the day even more special.\n\nWith love,\nThe Cohen Family"));
+    return document.rtf();
+}
+
+// The stationery screen on a Bat Mitzvah with its letter; the print preview opened on it when asked.
+struct StationeryScene
+{
+    MailingFixture f;
+    frmStationery *screen = nullptr;
+    qint32 letterId = 0;
+
+    StationeryScene()
+    {
+        registerStationeryScreens();
+        const qint32 partyId = f.party(QStringLiteral("Bat Mitzvah of Dana"), QDate(2027, 5, 15), 2);
+        f.household(partyId, QStringLiteral("Aaron"), QStringLiteral("Abrams"), QStringLiteral("12 Willow Lane"), QStringLiteral("Albany"));
+        f.household(partyId, QStringLiteral("Bella"), QStringLiteral("Brandt"), QStringLiteral("7 Harbor Road"), QStringLiteral("Buffalo"));
+        f.household(partyId, QStringLiteral("Chaim"), QStringLiteral("Cohen"), QStringLiteral("300 Linden Avenue"), QStringLiteral("Ithaca"));
+        f.c().execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName, Document) VALUES (?, 6, ?, ?)"),
+                      {partyId, QStringLiteral("Thank You Letter"), screenshotLetterRtf()});
+        letterId = qint32(f.c().lastInsertId());
+        f.c().execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName, MultiplePerPage, LabelID) "
+                                     "VALUES (?, 7, 'Place Cards', -1, 15)"),
+                      {partyId});
+        f.window->setEventID(partyId);
+        f.window->ClickSlider(QStringLiteral("btnStationery"));
+        screen = qobject_cast<frmStationery *>(f.window->activeScreen());
+        if (!screen)
+            return;
+        auto *kinds = screen->findChild<QComboBox *>(QStringLiteral("cboEventTypes"));
+        const int parties = kinds->findText(QStringLiteral("Parties"));
+        kinds->setCurrentIndex(parties);
+        emit kinds->activated(parties);
+        auto *documents = screen->findChild<QListWidget *>(QStringLiteral("lstStationery"));
+        const QList<QListWidgetItem *> letters = documents->findItems(QStringLiteral("Thank You Letter"), Qt::MatchExactly);
+        if (letters.isEmpty())
+            return;
+        documents->setCurrentItem(letters.first());
+        emit documents->itemClicked(letters.first());
+    }
+    ~StationeryScene() { ChildScreens::setFactory(QStringLiteral("frmStationery"), {}); }
+};
+
+bool stationeryScreen(const QString &file)
+{
+    StationeryScene scene;
+    if (!scene.screen || scene.screen->chosenDocumentId() != scene.letterId)
+        return false;
+    scene.f.window->resize(1280, 860);
+    scene.f.window->show();
+    settle();
+    return scene.f.window->grab().save(file);
+}
+
+// The print preview of the letter merged with the three households, two pages side by side.
+bool stationeryPrintPreview(const QString &file)
+{
+    StationeryScene scene;
+    if (!scene.screen || scene.screen->chosenDocumentId() != scene.letterId)
+        return false;
+    scene.screen->FillNamesGrid();
+    scene.screen->namesModel()->setAllPrinted(true);
+    frmPrintPreview preview;
+    if (!preview.open(scene.screen->previewDocument(), scene.letterId, true))
+        return false;
+    preview.resize(1100, 820);
+    showActive(preview);
+    preview.toggleTwoPages();
+    settle();
+    return preview.grab().save(file);
+}
+
 struct Scene
 {
     const char *file;
@@ -1095,6 +1182,8 @@ const Scene scenes[] = {
     {"payment-schedule-report.png", paymentScheduleReport},
     {"quote-comparison-report.png", quoteComparisonReport},
     {"stationery-designer.png", stationeryDesigner},
+    {"stationery-screen.png", stationeryScreen},
+    {"stationery-print-preview.png", stationeryPrintPreview},
     {"reports-screen.png", reportsScreen},
     {"table-assignment-screen.png", tableAssignmentScreen},
     {"table-assignments-by-table-report.png", tableAssignmentsByTable},
