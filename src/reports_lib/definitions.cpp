@@ -21,6 +21,7 @@
 #include "reports_lib/rptstationery.h"
 #include "reports_lib/rptvendorsummary.h"
 #include "reports_lib/rptwpdetail.h"
+#include "reports_lib/rptweddingparty.h"
 #include "reports_lib/rpttasks.h"
 
 #include <QHash>
@@ -170,6 +171,8 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptPartyStats>();
     if (definitionName == QLatin1String("rptGuestADInfo"))
         return std::make_unique<RptGuestADInfo>();
+    if (definitionName == QLatin1String("rptWeddingParty"))
+        return std::make_unique<RptWeddingParty>();
     if (definitionName == QLatin1String("rptTableAssign"))
         return std::make_unique<RptTableAssign>(it->ownProperties);
     if (definitionName == QLatin1String("rptGuestTables"))

@@ -39,6 +39,25 @@ QString displayName(const QVariant &title, const QVariant &first, const QVariant
     return parts.join(QLatin1Char(' '));
 }
 
+QString addressBlock(const QVariant &address, const QVariant &city, const QVariant &state, const QVariant &postalCode,
+                     const QVariant &country)
+{
+    const auto part = [](const QVariant &value) { return value.isNull() ? QString() : value.toString().trimmed(); };
+    const QString crLf = QStringLiteral("\r\n");
+    const QString street = part(address);
+    const QString town = part(city);
+    QString place;
+    if (!town.isEmpty() || !part(state).isEmpty() || !part(postalCode).isEmpty())
+        place = ((town.isEmpty() ? QString() : town + QStringLiteral(", ")) + part(state) + QStringLiteral("  ") + part(postalCode))
+                    .trimmed();
+    const QString land = part(country);
+    if (!land.isEmpty())
+        place = place.isEmpty() ? land : place + crLf + land;
+    if (street.isEmpty())
+        return place;
+    return place.isEmpty() ? street : street + crLf + place;
+}
+
 std::optional<QString> categoryCondition(const QString &sqlWhere)
 {
     // The column with "=" right before a literal; a column of another table does not count.

@@ -29,6 +29,13 @@ QString namesText(const QList<QPair<QString, QString>> &lastFirst);
 // counts as empty).
 QString displayName(const QVariant &title, const QVariant &first, const QVariant &last, const QVariant &suffix);
 
+// A household's address as lines joined by CR LF, each part trimmed and Null counting as empty:
+// the address; the place, that is the city followed by ", " (nothing without a city), the state,
+// two blanks and the postal code, trimmed, when any of the three is there; the country. Empty
+// lines are left out.
+QString addressBlock(const QVariant &address, const QVariant &city, const QVariant &state, const QVariant &postalCode,
+                     const QVariant &country);
+
 // The value of the filter's condition on the household category ("Category = " or
 // "GroupIDs.Category = " with a literal, anywhere in the filter); none when it has no such condition.
 std::optional<QString> categoryCondition(const QString &sqlWhere);

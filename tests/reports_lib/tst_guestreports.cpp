@@ -5,6 +5,7 @@
 #include "fixtures.h"
 
 #include "app/module3.h"
+#include "events/eventprinting.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/printer.h"
@@ -12,16 +13,20 @@
 #include "reportdoc/renderer.h"
 #include "reports_lib/guestreports.h"
 #include "reports_lib/report.h"
+#include "reports_lib/rptweddingparty.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -34,6 +39,9 @@ using GuestNamePairs = QList<QPair<QString, QString>>;
 //   O'Brien ""            Dan (head), his Guest Of placeholder; bat mitzvah unanswered, kiddush both come
 //   Cohen   "Friends"     David, written in Hebrew; kiddush, comes
 //   Adler   Null          Zoe (child); kiddush, unanswered
+// Roles: John usher and Jane candle lighter at the bat mitzvah (the Smiths at 12 Oak Road, Newton,
+// with a home phone; John with phones and e-mails), Dan candle lighter (no address) and David
+// usher (a city and a country) at the kiddush.
 // Menus: the bat mitzvah offers Chicken twice and Fish, the kiddush Pasta.
 struct GuestReportsDb
 {
@@ -94,6 +102,32 @@ struct GuestReportsDb
         const qint64 zoe = guest(adlers, 2, QStringLiteral("Zoe"), QStringLiteral("Adler"), 8);
         invitation(kiddush, adlers, false);
         invite(kiddush, zoe, true, false);
+
+        // Roles: an usher and a candle lighter at each party, one of them declined; Mary's role
+        // names no role, Sam has none.
+        const qint64 usher = role(QStringLiteral("Usher"));
+        const qint64 candles = role(QStringLiteral("Candle Lighter"));
+        const std::tuple<qint64, qint64, QVariant> roles[] = {{batMitzvah, john, usher}, {batMitzvah, jane, candles},
+                                                              {batMitzvah, mary, 999},   {kiddush, dan, candles},
+                                                              {kiddush, david, usher}};
+        for (const auto &[partyId, guestId, roleId] : roles)
+            c.execute(QStringLiteral("UPDATE Invitees SET RoleID = ? WHERE PartyID = ? AND GuestID = ?"), {roleId, partyId, guestId});
+        c.execute(QStringLiteral("UPDATE GroupIDs SET Address = ' 12 Oak Road ', City = 'Newton', State = 'MA', PostalCode = '02458', "
+                                 "HPhone = '617-555-0100' WHERE GroupID = ?"),
+                  {smiths});
+        c.execute(QStringLiteral("UPDATE GroupIDs SET City = 'חיפה', Country = 'Israel' WHERE GroupID = ?"), {cohens});
+        // John's work phone and business e-mail make one line; Jane's empty and Null columns none
+        c.execute(QStringLiteral("UPDATE GuestNames SET WPhone = '555-0101', PMPhone = '555-0102', BusinessEMail = '555-0101', "
+                                 "PersonalEMail = 'john@example.com' WHERE GuestID = ?"),
+                  {john});
+        c.execute(QStringLiteral("UPDATE GuestNames SET WPhone = '', FPhone = NULL, BMPhone = '555-0199' WHERE GuestID = ?"), {jane});
+    }
+
+    // A role of the parties' event kind.
+    qint64 role(const QString &name)
+    {
+        c.execute(QStringLiteral("INSERT INTO EventTypeRoles (EventTypeID, RoleName) VALUES (13, ?)"), {name});
+        return c.lastInsertId();
     }
 
     // A party of the "Other Event" kind (6: a holiday-card occasion).
@@ -466,6 +500,178 @@ private slots:
         QCOMPARE(Fixture::textsAt(document, margin + 3780 + 60), (QStringList{"Family", "Mom's side", "(Not Categorized)", "Friends"}));
         QCOMPARE(Fixture::textsAt(document, margin + 3780 + 2460), (QStringList{"2", "2", "2", "1"}));
         QCOMPARE(Fixture::textsAt(document, margin + 7665 + 180), (QStringList{"Chicken", "Fish", "Pasta"}));
+    }
+
+    // ---- the guests with roles report
+
+    void addressBlock_data()
+    {
+        QTest::addColumn<QVariantList>("parts"); // address, city, state, postal code, country
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("every part, trimmed") << QVariantList{" 12 Oak Road ", "Newton ", " MA", "02458", "USA"}
+                                             << "12 Oak Road\r\nNewton, MA  02458\r\nUSA";
+        QTest::newRow("a city alone, followed by a comma") << QVariantList{QVariant(), " Newton ", "", QVariant(), ""} << "Newton,";
+        QTest::newRow("state and postal code without a city")
+            << QVariantList{"", QVariant(), "MA", "02458", QVariant()} << "MA  02458";
+        QTest::newRow("the country on the next line") << QVariantList{"", "Haifa", "", "", "Israel"} << "Haifa,\r\nIsrael";
+        QTest::newRow("a country alone") << QVariantList{"", "", "", "", " Israel "} << "Israel";
+        QTest::newRow("the address alone") << QVariantList{"12 Oak Road", "", "", "", ""} << "12 Oak Road";
+        QTest::newRow("the address and a country") << QVariantList{"12 Oak Road", "", "", "", "Israel"} << "12 Oak Road\r\nIsrael";
+        QTest::newRow("nothing") << QVariantList{QVariant(), QVariant(), "  ", QVariant(), ""} << "";
+    }
+    void addressBlock()
+    {
+        QFETCH(QVariantList, parts);
+        QFETCH(QString, expected);
+        QCOMPARE(GuestReports::addressBlock(parts.at(0), parts.at(1), parts.at(2), parts.at(3), parts.at(4)), expected);
+    }
+
+    void contactLines_data()
+    {
+        QTest::addColumn<QVariantList>("columns"); // work phone, personal mobile, business mobile, fax, e-mails
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("every column tagged")
+            << QVariantList{"1", "2", "3", "4", "a@home", "a@work"}
+            << QStringList{"(W) 1", "(PM) 2", "(WM) 3", "(F) 4", "(H) a@home", "(W) a@work"};
+        QTest::newRow("equal lines once") << QVariantList{"555", "", "", "", "", "555"} << QStringList{"(W) 555"};
+        QTest::newRow("empty and Null left out") << QVariantList{QVariant(), "", "7", QVariant(), "", QVariant()}
+                                                 << QStringList{"(WM) 7"};
+        QTest::newRow("none") << QVariantList{QVariant(), QVariant(), "", "", QVariant(), ""} << QStringList{};
+    }
+    void contactLines()
+    {
+        QFETCH(QVariantList, columns);
+        QFETCH(QStringList, expected);
+        QCOMPARE(SrptIndividualContact::contactLines(columns.at(0), columns.at(1), columns.at(2), columns.at(3), columns.at(4),
+                                                     columns.at(5)),
+                 expected);
+    }
+
+    // Every party's role holders, attending or not, by role under a grey band across the page;
+    // each with name and address, the home phone and the own contact lines.
+    void rolesEmptyFilter()
+    {
+        auto report = m_db->report(QStringLiteral("Guests with Roles"), QString(), QStringLiteral("ORDER BY GuestNames.GFName"));
+        const QString text = pdfOf(*report);
+        QVERIFY2(text.contains(QLatin1String("Guests with Roles")), qPrintable(text));
+        const ReportDoc::Document &document = report->document();
+        const QStringList all = Fixture::texts(document);
+        QCOMPARE(all.filter(QRegularExpression(QStringLiteral("^(Candle Lighter|Usher)$"))),
+                 (QStringList{"Candle Lighter", "Usher"}));
+        const QString smithsAddress = QStringLiteral("\r\n12 Oak Road\r\nNewton, MA  02458");
+        const QStringList entries = {QStringLiteral("Dan O'Brien"), QStringLiteral("Jane Smith") + smithsAddress,
+                                     QStringLiteral("John Smith") + smithsAddress, QStringLiteral("דוד כהן\r\nחיפה,\r\nIsrael")};
+        QList<qsizetype> at;
+        for (const QString &entry : entries) {
+            at << all.indexOf(entry);
+            QVERIFY2(at.last() >= 0, qPrintable(entry + QLatin1Char('\n') + all.join(QLatin1Char('|'))));
+        }
+        QVERIFY2(std::is_sorted(at.begin(), at.end()), qPrintable(all.join(QLatin1Char('|'))));
+        QVERIFY(all.indexOf(QStringLiteral("Usher")) < at[2]);
+        for (const char *absent : {"Mary", "Sam", "Zoe"})
+            QVERIFY2(!text.contains(QLatin1String(absent)), absent);
+        QCOMPARE(all.count(QStringLiteral("Home Phone:")), 4);
+        QCOMPARE(all.count(QStringLiteral("617-555-0100")), 2);
+        // John's lines, his work phone and business e-mail as one; Jane's business mobile alone
+        QCOMPARE(all.filter(QRegularExpression(QStringLiteral("^\\("))),
+                 (QStringList{"(WM) 555-0199", "(W) 555-0101", "(PM) 555-0102", "(H) john@example.com"}));
+        QVERIFY2(guestReportsHasLine(text, {"Home Phone:", "617-555-0100"}), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("(H) john@example.com")), qPrintable(text));
+    }
+
+    // The events screen's roles command lists its own party's role holders; the catalogue's
+    // conditions narrow the list.
+    void rolesFiltered_data()
+    {
+        QTest::addColumn<bool>("eventsScreen");
+        QTest::addColumn<QString>("filter"); // %1: the kiddush
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("events screen") << true << QString() << QStringList{"Roles / Honors", "Dan O'Brien", "דוד כהן"}
+                                       << QStringList{"John Smith", "Jane Smith"};
+        QTest::newRow("catalogue, attending") << false << " Where Invitees.Attending = -1 "
+                                              << QStringList{"Dan O'Brien", "דוד כהן", "John Smith"} << QStringList{"Jane Smith"};
+        QTest::newRow("catalogue, a role of the other party") << false << " Where Invitees.PartyID <> %1 and "
+                                                                           "EventTypeRoles.RoleName = 'Candle Lighter' "
+                                                              << QStringList{"Jane Smith"}
+                                                              << QStringList{"Dan O'Brien", "John Smith", "Usher"};
+    }
+    void rolesFiltered()
+    {
+        QFETCH(bool, eventsScreen);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, absent);
+        std::unique_ptr<IReportObject> report;
+        if (eventsScreen) {
+            const EventPrinting::Command command = EventPrinting::command(EventPrinting::List::Roles, qint32(m_db->kiddush));
+            report = ::Report().GetNewReport(command.reportName);
+            QVERIFY(report);
+            const auto properties = EventPrinting::properties(command, {QStringLiteral("h:nn AP"), QStringLiteral("mm/dd/yyyy")},
+                                                              m_db->fixture.databasePath(), QStringLiteral("Kiddush"));
+            for (const auto &[name, value] : properties)
+                QVERIFY2(report->setProperty(name, value), qPrintable(name));
+            report->setPrinter(ReportPrinter(m_db->printers));
+        } else {
+            report = m_db->report(QStringLiteral("Guests with Roles"), QString(filter).replace(QLatin1String("%1"), QString::number(m_db->kiddush)));
+        }
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QStringList all = Fixture::texts(report->document());
+        const QString joined = all.join(QLatin1Char('|'));
+        for (const QString &name : listed)
+            QVERIFY2(joined.contains(name), qPrintable(name + QLatin1Char('\n') + joined));
+        for (const QString &name : absent)
+            QVERIFY2(!joined.contains(name), qPrintable(name + QLatin1Char('\n') + joined));
+    }
+
+    // Many role holders: the titles on the first page alone, the entries in both columns, each
+    // role's band across both.
+    void rolesOverPages()
+    {
+        Connection &c = m_db->c;
+        const qint64 gala = m_db->party(QStringLiteral("Gala"), QStringLiteral("2027-06-01 00:00:00"), QVariant());
+        const qint64 group = m_db->household(QStringLiteral("Crew"));
+        const auto cleanUp = qScopeGuard([&] {
+            c.execute(QStringLiteral("DELETE FROM Invitees WHERE PartyID = ?"), {gala});
+            c.execute(QStringLiteral("DELETE FROM Parties WHERE PartyID = ?"), {gala});
+            c.execute(QStringLiteral("DELETE FROM GuestNames WHERE GroupID = ?"), {group});
+            c.execute(QStringLiteral("DELETE FROM GroupIDs WHERE GroupID = ?"), {group});
+        });
+        const qint64 greeter = m_db->role(QStringLiteral("Greeter"));
+        for (int i = 0; i < 40; ++i) {
+            const qint64 guestId = m_db->guest(group, 0, QStringLiteral("Helper%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Crew"), 20);
+            m_db->invite(gala, guestId, i == 0, true);
+            c.execute(QStringLiteral("UPDATE Invitees SET RoleID = ? WHERE PartyID = ? AND GuestID = ?"), {greeter, gala, guestId});
+        }
+        auto report = m_db->report(QStringLiteral("Guests with Roles"), QStringLiteral(" Where Invitees.PartyID = %1 ").arg(gala));
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const ReportDoc::Document &document = report->document();
+        QVERIFY(document.pageCount() >= 2);
+        for (int page = 0; page < document.pageCount(); ++page) {
+            const QStringList texts = document.pages.at(page).texts();
+            QCOMPARE(texts.contains(QStringLiteral("Guests with Roles")), page == 0);
+            QCOMPARE(texts.contains(QStringLiteral("Fixture criteria")), page == 0);
+        }
+        // the band: grey, across the print width (both columns)
+        const ReportDoc::Page &first = document.pages.first();
+        const ReportDoc::BoxItem *band = nullptr;
+        for (const ReportDoc::Item &item : first.items) {
+            if (const auto *box = std::get_if<ReportDoc::BoxItem>(&item); box && box->fill == QColor(128, 128, 128))
+                band = box;
+        }
+        QVERIFY(band);
+        const double printWidth = 12240 - 720 - 10;
+        QCOMPARE(band->rect.width(), printWidth);
+        const ReportDoc::TextItem *heading = first.findText(QStringLiteral("Greeter"));
+        QVERIFY(heading && band->rect.contains(heading->rect.center()));
+        // entries in the left and in the right column of the first page, below the band
+        const double left = band->rect.left();
+        const QStringList leftColumn = Fixture::textsAt(document, left + 90).filter(QStringLiteral("Helper"));
+        const QStringList rightColumn = Fixture::textsAt(document, left + printWidth / 2 + 90).filter(QStringLiteral("Helper"));
+        QVERIFY2(!leftColumn.isEmpty() && !rightColumn.isEmpty(), qPrintable(rightColumn.join(QLatin1Char('|'))));
+        QCOMPARE(leftColumn.size() + rightColumn.size(), 40);
+        const ReportDoc::TextItem *right = Fixture::find(document, rightColumn.first());
+        QVERIFY(right->rect.right() <= band->rect.right());
     }
 
     // ---- the arrival and departure report
