@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -282,7 +281,7 @@ private slots:
         QVERIFY(model->setData(date, QDate(2026, 12, 2)));
         auto *delegate = qobject_cast<DateCellDelegate *>(screen.grid()->itemDelegateForColumn(CardTrackerModel::DateMailed));
         QVERIFY(delegate);
-        QLineEdit editor;
+        DateField editor;
         editor.setText(QStringLiteral("31/31/31"));
         delegate->setModelData(&editor, model, date);
         QCOMPARE(f.text(QStringLiteral("SELECT DateMailed FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {f.shown, f.baker}),
