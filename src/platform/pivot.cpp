@@ -34,6 +34,13 @@ QString keyText(const QVariantList &values)
     return key;
 }
 
+// The sort key of a column heading: Null (the column "<>") before every text, texts without regard
+// to case.
+QString pivotHeadingKey(const QVariant &heading)
+{
+    return heading.isNull() ? QString() : QLatin1Char('\x01') + heading.toString().toCaseFolded();
+}
+
 } // namespace
 
 Recordset pivot(const Recordset &source, const PivotSpec &spec)
@@ -49,8 +56,8 @@ Recordset pivot(const Recordset &source, const PivotSpec &spec)
     QMap<QString, QString> headings;
     for (const QVariantList &row : source.rows()) {
         const QVariant heading = row.value(columnKey);
-        const QString text = heading.isNull() ? QStringLiteral("<>") : heading.toString();
-        headings.insert(text.toCaseFolded(), headings.value(text.toCaseFolded(), text));
+        const QString key = pivotHeadingKey(heading);
+        headings.insert(key, headings.value(key, heading.isNull() ? QStringLiteral("<>") : heading.toString()));
     }
     const QStringList columnKeys = headings.keys();
     QHash<QString, int> columnOf;
@@ -72,9 +79,7 @@ Recordset pivot(const Recordset &source, const PivotSpec &spec)
             rows << out;
             found = rowOf.insert(key, int(rows.size() - 1));
         }
-        const QVariant heading = row.value(columnKey);
-        const QString text = (heading.isNull() ? QStringLiteral("<>") : heading.toString()).toCaseFolded();
-        QVariant &cell = rows[found.value()][keyCount + columnOf.value(text)];
+        QVariant &cell = rows[found.value()][keyCount + columnOf.value(pivotHeadingKey(row.value(columnKey)))];
         cell = combine(cell, row.value(valueColumn));
     }
 

@@ -6,8 +6,8 @@
 
 // Turns rows of (row keys..., column key, value) into one row per distinct row key with one
 // column per distinct column key, as a crosstab query does: row keys keep the order in which they
-// first appear, column keys are sorted ascending (text without regard to case), and a cell with no
-// source row is Null. Several source rows for one cell are combined by `combine` (default: sum).
+// first appear, column keys are sorted ascending (text without regard to case; a Null key makes the
+// column "<>", which comes first), and a cell with no source row is Null. Several source rows for one cell are combined by `combine` (default: sum).
 struct PivotSpec
 {
     QStringList rowKeyFields;

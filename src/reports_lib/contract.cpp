@@ -178,3 +178,13 @@ void ContractReport::setDatePrinted()
         label->caption = QStringLiteral("Date Printed: ")
                          + QLocale().toString(Clock::current().today(), ReportFormat::shortDatePattern());
 }
+
+void ContractReport::placeLogoInLandscape()
+{
+    auto *logo = control<Image>(QStringLiteral("imgLogo"));
+    if (!logo || printer().orientation() != 2)
+        return;
+    const double printable = pageSettings().pageSize(printer().orientation()).width() - pageSettings().leftMargin
+                             - pageSettings().rightMargin;
+    logo->left = printable - logo->width - 50;
+}

@@ -47,4 +47,6 @@ protected:
     void standardStart(int logoSizing = 1);
     // "Date Printed: " and today's date, in the system's short form.
     void setDatePrinted();
+    // With the printer in landscape, the logo imgLogo ends 50 twips inside the printable width.
+    void placeLogoInLandscape();
 };

@@ -14,6 +14,7 @@
 #include "reports_lib/rptmasterbudget.h"
 #include "reports_lib/rptmusic.h"
 #include "reports_lib/rptmenuselections.h"
+#include "reports_lib/rptpartyattendance.h"
 #include "reports_lib/rptpartystats.h"
 #include "reports_lib/rptpayment.h"
 #include "reports_lib/rptrsvp.h"
@@ -173,6 +174,8 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptGuestADInfo>();
     if (definitionName == QLatin1String("rptWeddingParty"))
         return std::make_unique<RptWeddingParty>();
+    if (definitionName == QLatin1String("rptPartyAttendance"))
+        return std::make_unique<RptPartyAttendance>();
     if (definitionName == QLatin1String("rptTableAssign"))
         return std::make_unique<RptTableAssign>(it->ownProperties);
     if (definitionName == QLatin1String("rptGuestTables"))

@@ -95,7 +95,7 @@ RptVendorSummary::RptVendorSummary()
 
     addStandardFooter(10710, 7380, 3330);
     pageFooter().control<Engine::Image>(QStringLiteral("Image1"))->name = QStringLiteral("imgLogo");
-    pageFooter().onBeforePrint = [this] { placeLogo(); };
+    pageFooter().onBeforePrint = [this] { placeLogoInLandscape(); };
 }
 
 void RptVendorSummary::reportStart()
@@ -182,14 +182,4 @@ void RptVendorSummary::printTotals()
 {
     for (int i = 1; i <= m_columns; ++i)
         control<Field>(QStringLiteral("txtTotal%1").arg(i))->setValue(FinanceReports::fieldAmount(m_totals[size_t(i - 1)]));
-}
-
-void RptVendorSummary::placeLogo()
-{
-    if (printer().orientation() != 2)
-        return;
-    auto *logo = control<Engine::Image>(QStringLiteral("imgLogo"));
-    const double printable = pageSettings().pageSize(printer().orientation()).width() - pageSettings().leftMargin
-                             - pageSettings().rightMargin;
-    logo->left = printable - logo->width - 50;
 }

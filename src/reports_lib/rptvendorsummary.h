@@ -35,7 +35,6 @@ private:
     void addColumns(const QStringList &columnNames);
     void addRowToTotals();
     void printTotals();
-    void placeLogo();
 
     std::vector<Money> m_totals;
     int m_columns = 0;

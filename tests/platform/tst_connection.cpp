@@ -311,6 +311,25 @@ private slots:
         QCOMPARE(table.at(1, 1).toInt(), 45);
         QVERIFY(table.at(1, 2).isNull());
     }
+
+    // A Null key makes the column "<>", first of all, also before a name that sorts before "<"
+    // and before an empty text; letter case does not part names.
+    void pivotPutsTheNullColumnFirst()
+    {
+        const Recordset source({QStringLiteral("Guest"), QStringLiteral("Party"), QStringLiteral("Here")},
+                               {{QStringLiteral("Ann"), QStringLiteral("kiddush"), 1},
+                                {QStringLiteral("Ann"), QStringLiteral("1st Birthday"), 1},
+                                {QStringLiteral("Ben"), QVariant(), 1},
+                                {QStringLiteral("Ben"), QStringLiteral("Kiddush"), 1},
+                                {QStringLiteral("Ben"), QStringLiteral(""), 1}});
+        const Recordset table = pivot(source, {{QStringLiteral("Guest")}, QStringLiteral("Party"), QStringLiteral("Here"), {}});
+        QCOMPARE(table.fields(), (QStringList{QStringLiteral("Guest"), QStringLiteral("<>"), QStringLiteral(""),
+                                              QStringLiteral("1st Birthday"), QStringLiteral("kiddush")}));
+        QCOMPARE(table.at(1, 1).toInt(), 1);
+        QVERIFY(table.at(0, 1).isNull());
+        QCOMPARE(table.at(0, 4).toInt(), 1);
+        QCOMPARE(table.at(1, 4).toInt(), 1);
+    }
 };
 
 QObject *createConnectionTest() { return new ConnectionTest; }

@@ -14,9 +14,11 @@
 #include "reports_lib/guestreports.h"
 #include "reports_lib/report.h"
 #include "reports_lib/rptweddingparty.h"
+#include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -187,6 +189,47 @@ struct GuestReportsDb
         object->setPrinter(ReportPrinter(printers));
         return object;
     }
+};
+
+// Parties of the given names (a null name: a party without one), each attended by the one guest
+// of a household of its own, which answered; all removed again when it goes.
+struct AttendanceParties
+{
+    GuestReportsDb &db;
+    QList<qint64> parties;
+    qint64 group = 0;
+
+    AttendanceParties(GuestReportsDb &database, const QStringList &names, const QString &category = QStringLiteral("Neighbours"),
+                      const QString &last = QStringLiteral("Levi"), const QString &first = QStringLiteral("Rina"))
+        : db(database)
+    {
+        group = db.household(category);
+        const qint64 guestId = db.guest(group, 0, first, last, 40);
+        for (int i = 0; i < names.size(); ++i) {
+            db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (13, ?, ?)"),
+                         {names.at(i).isNull() ? QVariant() : QVariant(names.at(i)), QStringLiteral("2029-01-%1 00:00:00").arg(i + 1, 2, 10, QLatin1Char('0'))});
+            parties << db.c.lastInsertId();
+            db.invitation(parties.last(), group, true);
+            db.invite(parties.last(), guestId, true, true);
+        }
+    }
+    // Also invited to an existing party, answered and attending.
+    void attend(qint64 partyId)
+    {
+        const qint64 guestId = db.c.query(QStringLiteral("SELECT GuestID FROM GuestNames WHERE GroupID = ?"), {group}).at(0, 0).toLongLong();
+        db.invitation(partyId, group, true);
+        db.invite(partyId, guestId, true, true);
+    }
+    ~AttendanceParties()
+    {
+        db.c.execute(QStringLiteral("DELETE FROM Invitees WHERE GuestID IN (SELECT GuestID FROM GuestNames WHERE GroupID = ?)"), {group});
+        db.c.execute(QStringLiteral("DELETE FROM PartyDetails WHERE GroupID = ?"), {group});
+        for (qint64 partyId : parties)
+            db.c.execute(QStringLiteral("DELETE FROM Parties WHERE PartyID = ?"), {partyId});
+        db.c.execute(QStringLiteral("DELETE FROM GuestNames WHERE GroupID = ?"), {group});
+        db.c.execute(QStringLiteral("DELETE FROM GroupIDs WHERE GroupID = ?"), {group});
+    }
+    QString filter() const { return QStringLiteral(" Where GuestPartyAttendance.GroupID = %1 ").arg(group); }
 };
 
 // The document as pdftotext -layout reads it back.
@@ -672,6 +715,174 @@ private slots:
         QCOMPARE(leftColumn.size() + rightColumn.size(), 40);
         const ReportDoc::TextItem *right = Fixture::find(document, rightColumn.first());
         QVERIFY(right->rect.right() <= band->rect.right());
+    }
+
+    // ---- the party attendance report
+
+    // Every attended party a column, by name; every guest a line by category and name, ticked
+    // under the parties attended; the rotated party names stay rotated in RTF, the ticks in text.
+    void attendanceEmptyFilter()
+    {
+        auto object = m_db->report(QStringLiteral("Guest Party Attendance"), QString());
+        const QString pdf = pdfOf(*object);
+        QVERIFY2(pdf.contains(QLatin1String("Attending")) && pdf.contains(QLatin1String("Kiddush")), qPrintable(pdf));
+        auto &report = dynamic_cast<Engine::Report &>(*object);
+        QCOMPARE(report.printer().orientation(), 1);
+        QCOMPARE(report.control<Engine::Label>(QStringLiteral("lblPartyName0"))->caption, QStringLiteral("Kiddush"));
+        QCOMPARE(report.control<Engine::Label>(QStringLiteral("lblPartyName1"))->caption, QStringLiteral("Noa's Bat Mitzvah"));
+        QVERIFY(!report.control(QStringLiteral("lblPartyName2")));
+
+        const ReportDoc::Document &document = report.document();
+        QCOMPARE(document.pageCount(), 1);
+        const ReportDoc::Page &page = document.pages.first();
+        const ReportDoc::TextItem *john = page.findText(QStringLiteral("Smith, John"));
+        QVERIFY(john);
+        const double margin = john->rect.left() - 90;
+        const QStringList names = {"O'Brien, Dan", "O'Brien, Guest", "Smith, Sam", "smith, sara", "כהן, דוד", "Jones, Mary", "Smith, John"};
+        QCOMPARE(Fixture::textsAt(document, margin + 90),
+                 QStringList({"Guest Party Attendance", "Fixture criteria", "Note: Parties with no attendees are not included."}) + names);
+        QCOMPARE(Fixture::textsAt(document, margin + 2430), QStringList(names.size(), QStringLiteral("1")));
+        // the boxes of each line, left to right: visible, and ticked under the party attended
+        const QList<QList<bool>> ticked = {{true, false}, {true, false}, {false, true}, {false, true},
+                                           {true, false}, {false, true}, {false, true}};
+        for (int row = 0; row < names.size(); ++row) {
+            const ReportDoc::TextItem *name = page.findText(names.at(row));
+            QList<const ReportDoc::CheckBoxItem *> boxes;
+            for (const ReportDoc::Item &item : page.items) {
+                const auto *box = std::get_if<ReportDoc::CheckBoxItem>(&item);
+                if (box && qAbs(box->rect.top() - (name->rect.top() - 90)) < 1)
+                    boxes << box;
+            }
+            QCOMPARE(boxes.size(), 2);
+            std::sort(boxes.begin(), boxes.end(), [](auto *a, auto *b) { return a->rect.left() < b->rect.left(); });
+            QCOMPARE(boxes.at(0)->rect.left(), margin + 2970 + 150);
+            QCOMPARE(boxes.at(1)->rect.left(), margin + 2970 + 790 + 150);
+            for (int column = 0; column < 2; ++column) {
+                QVERIFY(boxes.at(column)->rect.width() > 0 && boxes.at(column)->rect.height() > 0);
+                QCOMPARE(boxes.at(column)->checked, ticked.at(row).at(column));
+            }
+        }
+        // the footer keeps its caption without a date
+        QVERIFY(page.findText(QStringLiteral("Date Printed:")));
+
+        const QString text = ReportExport::textOf(document, {});
+        const auto tickAt = [&text](const QString &name) {
+            const QRegularExpressionMatch line =
+                QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(name) + QStringLiteral("\\s+1\\s+X\\s*$"),
+                                   QRegularExpression::MultilineOption)
+                    .match(text.split(QLatin1Char('\n')).filter(name).value(0).trimmed());
+            return line.hasMatch() ? line.captured(0).length() : -1;
+        };
+        QVERIFY2(tickAt(QStringLiteral("O'Brien, Dan")) > 0, qPrintable(text));
+        QVERIFY2(tickAt(QStringLiteral("Smith, John")) > tickAt(QStringLiteral("O'Brien, Dan")) + 2, qPrintable(text));
+
+        QTemporaryDir out;
+        const QString rtfPath = out.filePath(QStringLiteral("attendance.rtf"));
+        QCOMPARE(ReportExport::writeRtf(document, rtfPath), QString());
+        QFile rtfFile(rtfPath);
+        QVERIFY(rtfFile.open(QIODevice::ReadOnly));
+        int turned = 0;
+        for (const QByteArray &shape : rtfFile.readAll().split('\n')) {
+            const bool rotated = shape.contains("{\\sn rotation}{\\sv 17694720}");
+            if (shape.contains("Kiddush") || shape.contains("Noa's Bat")) {
+                QVERIFY2(rotated, shape.constData());
+                ++turned;
+            } else if (shape.contains("Smith, John")) {
+                QVERIFY(!rotated);
+            }
+        }
+        QCOMPARE(turned, 2);
+    }
+
+    // The party columns laid out by their number: the orientation, the titles' width, the message
+    // beyond 14 and a column of guests without a party name left out.
+    void attendanceColumns_data()
+    {
+        QTest::addColumn<QStringList>("parties");
+        QTest::addColumn<int>("startOrientation");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("message");
+        QTest::addColumn<QStringList>("laidOut"); // lblPartyName0, 1, ... (empty: none of that number)
+        const auto named = [](int count) {
+            QStringList names;
+            for (int i = 1; i <= count; ++i)
+                names << QStringLiteral("Party %1").arg(i, 2, 10, QLatin1Char('0'));
+            return names;
+        };
+        QTest::newRow("none") << QStringList{} << 2 << 2 << false << QStringList{};
+        QTest::newRow("9 columns") << named(9) << 2 << 1 << false << named(9);
+        QTest::newRow("10 columns") << named(10) << 1 << 2 << false << named(10);
+        QTest::newRow("14 columns") << named(14) << 1 << 2 << false << named(14);
+        QTest::newRow("15 columns") << named(15) << 1 << 2 << true << named(14);
+        QTest::newRow("<> beside 1st Birthday") << QStringList{"Party 01", "1st Birthday", QString()} << 2 << 1 << false
+                                                << QStringList{QString(), "1st Birthday", "Party 01"};
+        QTest::newRow("<> counted for landscape") << QStringList{QString()} + named(9) << 1 << 2 << false
+                                                  << QStringList{QString()} + named(9);
+    }
+    void attendanceColumns()
+    {
+        QFETCH(QStringList, parties);
+        QFETCH(int, startOrientation);
+        QFETCH(int, orientation);
+        QFETCH(bool, message);
+        QFETCH(QStringList, laidOut);
+        AttendanceParties rows(*m_db, parties);
+        ScriptedPrompts prompts;
+        auto object = m_db->report(QStringLiteral("Guest Party Attendance"), rows.filter());
+        ReportPrinter printer(m_db->printers);
+        printer.setOrientation(startOrientation);
+        object->setPrinter(printer);
+        QVERIFY2(object->run(), qPrintable(object->errorText()));
+        auto &report = dynamic_cast<Engine::Report &>(*object);
+        QCOMPARE(report.printer().orientation(), orientation);
+        const double titleWidth = orientation == 2 && !parties.isEmpty() ? 14400 : 10620;
+        QCOMPARE(report.control<Engine::Label>(QStringLiteral("lblReportName"))->width, titleWidth);
+        QCOMPARE(report.control<Engine::Label>(QStringLiteral("lblCriteria"))->width, titleWidth);
+        QCOMPARE(prompts.shown.size(), message ? 1 : 0);
+        if (message) {
+            QCOMPARE(prompts.shown.first().text,
+                     QStringLiteral("You have more parties than can be displyed on the report.  Some parties will not be shown."));
+            QCOMPARE(prompts.shown.first().title, QStringLiteral("Kelvora Reports"));
+        }
+        double left = 2970;
+        for (int i = 0; i < 16; ++i) {
+            const auto *label = report.control<Engine::Label>(QStringLiteral("lblPartyName%1").arg(i));
+            const auto *box = report.control<Engine::CheckBox>(QStringLiteral("chkAttendance%1").arg(i));
+            const QString caption = laidOut.value(i);
+            QCOMPARE(bool(label), !caption.isNull());
+            QCOMPARE(bool(box), !caption.isNull());
+            if (!label)
+                continue;
+            QCOMPARE(label->caption, caption);
+            QCOMPARE(label->left, left);
+            QCOMPARE(label->angle, 900);
+            QCOMPARE(box->left, left + 150);
+            QCOMPARE(box->dataField, caption);
+            QVERIFY(box->width > 0 && box->width <= 540 && box->height > 0 && box->top + box->height <= 360);
+            left += 790;
+        }
+        // in landscape the logo ends 50 twips inside the printable width
+        const auto *logo = report.control<Engine::Image>(QStringLiteral("imgLogo"));
+        if (orientation == 2)
+            QCOMPARE(logo->left + logo->width, 15840 - 720 - 10 - 50.0);
+        else
+            QCOMPARE(logo->left, 7380.0);
+    }
+
+    // Two guests of one name and category keep a line each, each with the parties they attend.
+    void attendanceGuestsOfOneName()
+    {
+        AttendanceParties other(*m_db, {}, QStringLiteral("Mom's side"), QStringLiteral("Smith"), QStringLiteral("John"));
+        other.attend(m_db->batMitzvah);
+        other.attend(m_db->kiddush);
+        auto object = m_db->report(QStringLiteral("Guest Party Attendance"), QStringLiteral(" Where GuestPartyAttendance.Category = 'Mom''s side' "));
+        QVERIFY2(object->run(), qPrintable(object->errorText()));
+        const ReportDoc::Document &document = object->document();
+        const double margin = document.pages.first().findText(QStringLiteral("Jones, Mary"))->rect.left() - 90;
+        QCOMPARE(Fixture::textsAt(document, margin + 90).mid(3), (QStringList{"Jones, Mary", "Smith, John", "Smith, John"}));
+        QStringList totals = Fixture::textsAt(document, margin + 2430);
+        std::sort(totals.begin(), totals.end());
+        QCOMPARE(totals, (QStringList{"1", "1", "2"}));
     }
 
     // ---- the arrival and departure report

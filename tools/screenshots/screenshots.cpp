@@ -686,6 +686,21 @@ void addFinanceParty(BudgetFixture &t)
     schedule(w, "1200", "2027-03-01 00:00:00", true, "2400", "2027-05-15 00:00:00");
 }
 
+// Page 1 of a report's document, written to PDF and drawn by pdftoppm.
+bool reportFirstPage(const ReportDoc::Document &document, const QString &file)
+{
+    QTemporaryDir work;
+    const QString pdf = work.filePath(QStringLiteral("report.pdf"));
+    if (!ReportDoc::writePdf(document, pdf).isEmpty())
+        return false;
+    QString prefix = file;
+    prefix.chop(4); // ".png"
+    return QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                          QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, prefix})
+           == 0;
+}
+
 // Page 1 of a finance report over that party, written to PDF and drawn by pdftoppm.
 bool financeReportPage(const QString &file, const char *reportName, const QString &filter)
 {
@@ -712,16 +727,7 @@ bool financeReportPage(const QString &file, const char *reportName, const QStrin
     LocalePatterns::install(nullptr);
     if (!ran)
         return false;
-    QTemporaryDir work;
-    const QString pdf = work.filePath(QStringLiteral("report.pdf"));
-    if (!ReportDoc::writePdf(report->document(), pdf).isEmpty())
-        return false;
-    QString prefix = file;
-    prefix.chop(4); // ".png"
-    return QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                          QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, prefix})
-           == 0;
+    return reportFirstPage(report->document(), file);
 }
 
 bool budgetSummaryReport(const QString &file)
@@ -1044,16 +1050,59 @@ bool seatingReportPage(const QString &file, const char *reportName)
     LocalePatterns::install(nullptr);
     if (!ran)
         return false;
-    QTemporaryDir work;
-    const QString pdf = work.filePath(QStringLiteral("report.pdf"));
-    if (!ReportDoc::writePdf(report->document(), pdf).isEmpty())
+    return reportFirstPage(report->document(), file);
+}
+
+// Page 1 of the party attendance report: guests of four categories ticked under the five parties
+// of a Bat Mitzvah weekend they attend.
+bool partyAttendanceReport(const QString &file)
+{
+    EventsDb f;
+    const QStringList parties = {QStringLiteral("Friday Night Dinner"), QStringLiteral("Bat Mitzvah Service"),
+                                 QStringLiteral("Kiddush Luncheon"), QStringLiteral("Evening Reception"), QStringLiteral("Sunday Brunch")};
+    QList<qint32> partyIds;
+    for (const QString &name : parties)
+        partyIds << f.party(name);
+    const struct
+    {
+        const char *category;
+        const char *last;
+        QList<const char *> first;
+        const char *attends; // per party: 1 attends
+    } households[] = {{"Family", "Abrams", {"Ruth", "Sam"}, "11111"},   {"Family", "Berger", {"Dana", "Eli"}, "11110"},
+                      {"Family", "Cohen", {"Lia"}, "01110"},            {"Friends", "Dayan", {"Noam", "Tamar"}, "01010"},
+                      {"Friends", "Feld", {"Gil"}, "00110"},            {"Neighbours", "Katz", {"Miri"}, "01100"},
+                      {"Neighbours", "Levin", {"Ari", "Yael"}, "00011"}, {"Work", "Mizrahi", {"Oren"}, "00010"},
+                      {"Work", "Peretz", {"Hila"}, "01010"}};
+    for (const auto &h : households) {
+        const qint32 groupId = f.household({}, QString::fromLatin1(h.category));
+        QList<qint32> people;
+        for (const char *first : h.first)
+            people << f.person(groupId, 0, QString(), QString::fromLatin1(first), QString::fromLatin1(h.last));
+        for (int p = 0; p < partyIds.size(); ++p) {
+            const bool attends = h.attends[p] == '1';
+            for (qint32 guestId : people) {
+                f.invite(partyIds.at(p), guestId);
+                f.c.execute(QStringLiteral("UPDATE Invitees SET Attending = ? WHERE PartyID = ? AND GuestID = ?"),
+                            {attends ? -1 : 0, partyIds.at(p), guestId});
+            }
+            f.c.execute(QStringLiteral("UPDATE PartyDetails SET RSVPd = -1 WHERE PartyID = ? AND GroupID = ?"), {partyIds.at(p), groupId});
+        }
+    }
+    FakePrinterBackend printers;
+    printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
+    Report factory;
+    const auto report = factory.GetNewReport(QStringLiteral("Guest Party Attendance"));
+    if (!report)
         return false;
-    QString prefix = file;
-    prefix.chop(4); // ".png"
-    return QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                          QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, prefix})
-           == 0;
+    bool declared = true;
+    for (const auto &[name, value] :
+         {std::pair<const char *, QVariant>{"TimeFormat", QStringLiteral("h:nn AP")}, {"DateFormat", QStringLiteral("MM/dd/yyyy")},
+          {"ConnectionString", f.fixture.databasePath()}, {"SQLWhere", QString()}, {"SQLOrderBy", QString()},
+          {"Criteria", QString()}, {"ReportName", QStringLiteral("Guest Party Attendance")}})
+        declared = report->setProperty(QString::fromLatin1(name), value) && declared;
+    report->setPrinter(ReportPrinter(printers));
+    return declared && report->run() && reportFirstPage(report->document(), file);
 }
 
 bool tableAssignmentsByTable(const QString &file)
@@ -1187,6 +1236,7 @@ const Scene scenes[] = {
     {"reports-screen.png", reportsScreen},
     {"table-assignment-screen.png", tableAssignmentScreen},
     {"table-assignments-by-table-report.png", tableAssignmentsByTable},
+    {"party-attendance-report.png", partyAttendanceReport},
     {"table-assignments-by-guest-report.png", tableAssignmentsByGuest},
 };
 
