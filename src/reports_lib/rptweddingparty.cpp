@@ -15,6 +15,8 @@ RptWeddingParty::RptWeddingParty()
     using FinanceReports::addText;
     addTitles(reportHeader(), 9450);
     addStandardFooter(9540);
+    // The detail has a rule of the footer rule's usual name.
+    pageFooter().control<Engine::Line>(QStringLiteral("Line2"))->name = QStringLiteral("Line3");
 
     const Group role = addGroup(QStringLiteral("ghNameChar"), QStringLiteral("gfNameChar"), QStringLiteral("RoleName"));
     Section &heading = *role.header;
