@@ -10,6 +10,7 @@
 #include "reports_lib/rptcardreport.h"
 #include "reports_lib/rptgiftsparty.h"
 #include "reports_lib/rptguestadinfo.h"
+#include "reports_lib/rptguesthotel.h"
 #include "reports_lib/rptlabels.h"
 #include "reports_lib/rptmasterbudget.h"
 #include "reports_lib/rptmusic.h"
@@ -176,6 +177,8 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptWeddingParty>();
     if (definitionName == QLatin1String("rptPartyAttendance"))
         return std::make_unique<RptPartyAttendance>();
+    if (definitionName == QLatin1String("rptGuestHotel"))
+        return std::make_unique<RptGuestHotel>();
     if (definitionName == QLatin1String("rptTableAssign"))
         return std::make_unique<RptTableAssign>(it->ownProperties);
     if (definitionName == QLatin1String("rptGuestTables"))

@@ -112,6 +112,17 @@ AnswerCounts answerCounts(Connection &connection, qint64 partyId, const std::opt
     return counts;
 }
 
+HouseholdCounts attendingByHousehold(Connection &connection)
+{
+    HouseholdCounts counts;
+    const Recordset rows = connection.query(
+        QStringLiteral("SELECT Invitees.PartyID, GuestNames.GroupID, Count(*) FROM GuestNames INNER JOIN Invitees ON "
+                       "GuestNames.GuestID = Invitees.GuestID WHERE Invitees.Attending = -1 GROUP BY Invitees.PartyID, GuestNames.GroupID"));
+    for (const QVariantList &row : rows.rows())
+        counts.insert({row.at(0).toLongLong(), row.at(1).toLongLong()}, row.at(2).toLongLong());
+    return counts;
+}
+
 void addAnswerCounts(Engine::Section &section, double labelLeft, double fieldLeft, const QList<double> &tops)
 {
     const struct
@@ -140,6 +151,18 @@ void showAnswerCounts(Engine::Section &section, const AnswerCounts &counts)
         if (auto *field = section.control<Engine::Field>(QString::fromLatin1(name)))
             field->setText(QString::number(value));
     }
+}
+
+Engine::CheckBox *addCheckBox(Engine::Section &section, const QString &name, const QString &dataField, double left, double top,
+                              double width)
+{
+    auto *box = section.add<Engine::CheckBox>(name);
+    box->dataField = dataField;
+    box->left = left;
+    box->top = top;
+    box->width = width;
+    box->height = 270;
+    return box;
 }
 
 void appendFormat(Engine::Section &section, std::function<void()> extra)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -11,6 +12,7 @@
 class Connection;
 
 namespace Engine {
+class CheckBox;
 class Report;
 class Section;
 } // namespace Engine
@@ -56,11 +58,20 @@ struct AnswerCounts
 };
 AnswerCounts answerCounts(Connection &connection, qint64 partyId, const std::optional<QString> &category);
 
+// How many invited guests of each household attend each party, by (party, household), read in one
+// query; a household with nobody attending is absent (counts as 0).
+using HouseholdCounts = QHash<QPair<qint64, qint64>, qint64>;
+HouseholdCounts attendingByHousehold(Connection &connection);
+
 // Adds the four count labels and fields ("# Invitations:", "# RSVPs:", "# Invitees:",
 // "# Attendees:") at the left, top and steps given.
 void addAnswerCounts(Engine::Section &section, double labelLeft, double fieldLeft, const QList<double> &tops);
 // Shows the counts in the fields addAnswerCounts added.
 void showAnswerCounts(Engine::Section &section, const AnswerCounts &counts);
+
+// A check box bound to dataField (empty: set by a handler), one line high.
+Engine::CheckBox *addCheckBox(Engine::Section &section, const QString &name, const QString &dataField, double left, double top,
+                              double width);
 
 // Runs extra after the section's current format handler.
 void appendFormat(Engine::Section &section, std::function<void()> extra);

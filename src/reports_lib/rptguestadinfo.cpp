@@ -110,12 +110,7 @@ void RptGuestADInfo::reportStart()
     Connection side(dataControl().connectionString);
     FinanceReports::requireOpen(side);
     // Every household's attending members per party in one read.
-    m_attending.clear();
-    const Recordset attending = side.query(
-        QStringLiteral("SELECT Invitees.PartyID, GuestNames.GroupID, Count(*) FROM GuestNames INNER JOIN Invitees ON "
-                       "GuestNames.GuestID = Invitees.GuestID WHERE Invitees.Attending = -1 GROUP BY Invitees.PartyID, GuestNames.GroupID"));
-    for (const QVariantList &row : attending.rows())
-        m_attending.insert({row.at(0).toLongLong(), row.at(1).toLongLong()}, row.at(2).toLongLong());
+    m_attending = GuestReports::attendingByHousehold(side);
     m_total = 0;
     dataControl().source = statement(property(QStringLiteral("Mode")).toInt() == 0, sqlWhere(), sqlOrderBy());
 }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "reports_lib/contract.h"
-
-#include <QHash>
-#include <QPair>
+#include "reports_lib/guestreports.h"
 
 // rptGuestADInfo, "Guest Arrival Information" (Mode 0) and "Guest Departure Information" (any
 // other Mode): per party its block, then one line per invited household whose travel in that
@@ -24,6 +22,6 @@ protected:
 private:
     void formatHousehold();
 
-    QHash<QPair<qint64, qint64>, qint64> m_attending; // by (party, household), read once
+    GuestReports::HouseholdCounts m_attending; // read once
     qint64 m_total = 0;
 };

@@ -45,6 +45,14 @@ using GuestNamePairs = QList<QPair<QString, QString>>;
 // with a home phone; John with phones and e-mails), Dan candle lighter (no address) and David
 // usher (a city and a country) at the kiddush.
 // Menus: the bat mitzvah offers Chicken twice and Fish, the kiddush Pasta.
+// Formal names "The Smiths" (both Smith households), "The O'Briens", "The Cohens", "The Adlers".
+// Travel and hotels:
+//   bat mitzvah  Smiths (Mom's side)  arrive 30/04 by Delta; Marriott 30/04 to 04/05, three rooms
+//                Smiths (Family)      Hilton 29/04 to 04/05, one room
+//                O'Briens             an empty hotel name with a room
+//   kiddush      O'Briens             arrive at 14:05; Marriott 30/04 to 04/05, no rooms
+//                Adlers               Hilton 30/04, one room (nobody attends)
+//                Cohens               Hilton without dates; leave 04/05 at 09:15 by El Al, asking a ride
 struct GuestReportsDb
 {
     TestDatabase fixture;
@@ -123,6 +131,30 @@ struct GuestReportsDb
                                  "PersonalEMail = 'john@example.com' WHERE GuestID = ?"),
                   {john});
         c.execute(QStringLiteral("UPDATE GuestNames SET WPhone = '', FPhone = NULL, BMPhone = '555-0199' WHERE GuestID = ?"), {jane});
+
+        const QList<QPair<qint64, const char *>> formalNames = {
+            {smiths, "The Smiths"}, {family, "The Smiths"}, {obriens, "The O'Briens"}, {cohens, "The Cohens"}, {adlers, "The Adlers"}};
+        for (const auto &[group, name] : formalNames)
+            c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = ? WHERE GroupID = ?"), {QString::fromUtf8(name), group});
+        travel(batMitzvah, smiths,
+               QStringLiteral("ADate = '2027-04-30 00:00:00', ACarrier = 'Delta', Hotel = 'Marriott', "
+                              "CheckInDate = '2027-04-30 00:00:00', CheckOutDate = '2027-05-04 00:00:00', AccNote = 'Sea view'"));
+        room(batMitzvah, smiths, QStringLiteral("King"), 3, true);
+        room(batMitzvah, smiths, QStringLiteral("Queen"), 2, false);
+        room(batMitzvah, smiths, QStringLiteral("Suite"), 1, true);
+        travel(batMitzvah, family,
+               QStringLiteral("Hotel = 'Hilton', CheckInDate = '2027-04-29 00:00:00', CheckOutDate = '2027-05-04 00:00:00'"));
+        room(batMitzvah, family, QStringLiteral("Double"), 5, false);
+        travel(batMitzvah, obriens, QStringLiteral("Hotel = ''"));
+        room(batMitzvah, obriens, QStringLiteral("Twin"), 1, false);
+        travel(kiddush, obriens,
+               QStringLiteral("ATime = '1899-12-30 14:05:00', Hotel = 'Marriott', CheckInDate = '2027-04-30 00:00:00', "
+                              "CheckOutDate = '2027-05-04 00:00:00'"));
+        travel(kiddush, adlers, QStringLiteral("Hotel = 'Hilton', CheckInDate = '2027-04-30 00:00:00'"));
+        room(kiddush, adlers, QStringLiteral("Single"), 2, true);
+        travel(kiddush, cohens,
+               QStringLiteral("Hotel = 'Hilton', DDate = '2027-05-04 00:00:00', DTime = '1899-12-30 09:15:00', "
+                              "DCarrier = 'El Al', Pickup = -1"));
     }
 
     // A role of the parties' event kind.
@@ -166,6 +198,19 @@ struct GuestReportsDb
     {
         c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary], Attending, MenuID) VALUES (?, ?, ?, ?, ?)"),
                   {partyId, guestId, primary ? -1 : 0, attending ? -1 : 0, menuId});
+    }
+
+    // Sets travel and hotel columns (assignments: "Column = value, ...") of an invitation.
+    void travel(qint64 partyId, qint64 group, const QString &assignments)
+    {
+        c.execute(QStringLiteral("UPDATE PartyDetails SET ") + assignments + QStringLiteral(" WHERE PartyID = ? AND GroupID = ?"),
+                  {partyId, group});
+    }
+    void room(qint64 partyId, qint64 group, const QString &type, int nights, bool nonSmoking)
+    {
+        c.execute(QStringLiteral("INSERT INTO HotelRooms (PartyGroupID, RoomType, NumNights, NonSmoking) "
+                                 "SELECT PartyGroupID, ?, ?, ? FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"),
+                  {type, nights, nonSmoking ? -1 : 0, partyId, group});
     }
 
     // The report of a catalogue entry, configured in the catalogue's order.
@@ -265,6 +310,45 @@ bool guestReportsHasLine(const QString &text, const QStringList &parts)
     return QRegularExpression(QStringLiteral("^.*") + escaped.join(QStringLiteral("\\s+(?:.*\\s)?")), QRegularExpression::MultilineOption)
         .match(text)
         .hasMatch();
+}
+
+// The left of the print area on the page model: the footer's "Date Printed:" stands 180 twips in.
+double guestReportsMargin(const ReportDoc::Document &document)
+{
+    for (const ReportDoc::Item &item : document.pages.first().items) {
+        const auto *text = std::get_if<ReportDoc::TextItem>(&item);
+        if (text && text->text.startsWith(QLatin1String("Date Printed:")))
+            return text->rect.left() - 180;
+    }
+    return -1;
+}
+
+// The ticks of the check boxes whose square starts within width of left, page after page, top to bottom.
+QList<bool> guestReportsTicksAt(const ReportDoc::Document &document, double left, double width)
+{
+    QList<bool> ticks;
+    for (const ReportDoc::Page &page : document.pages) {
+        std::vector<const ReportDoc::CheckBoxItem *> found;
+        for (const ReportDoc::Item &item : page.items) {
+            const auto *box = std::get_if<ReportDoc::CheckBoxItem>(&item);
+            if (box && box->rect.left() >= left - 0.5 && box->rect.left() < left + width)
+                found.push_back(box);
+        }
+        std::stable_sort(found.begin(), found.end(), [](const auto *a, const auto *b) { return a->rect.top() < b->rect.top(); });
+        for (const auto *box : found)
+            ticks << box->checked;
+    }
+    return ticks;
+}
+
+// The words that follow a caption in the text, in order.
+QStringList guestReportsWordsAfter(const QString &text, const QString &caption)
+{
+    QStringList words;
+    QRegularExpressionMatchIterator it = QRegularExpression(QRegularExpression::escape(caption) + QStringLiteral("[ \\t]+(\\S+)")).globalMatch(text);
+    while (it.hasNext())
+        words << it.next().captured(1);
+    return words;
 }
 
 } // namespace
@@ -959,6 +1043,10 @@ private slots:
         c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, RSVPd, FormalLabel, ADate) VALUES (?, ?, -1, 'The Crowd', "
                                  "'2027-12-31 00:00:00')"),
                   {partyId, group});
+        const auto cleanup = qScopeGuard([&] {
+            c.execute(QStringLiteral("DELETE FROM Parties WHERE PartyID = ?"), {partyId});
+            c.execute(QStringLiteral("DELETE FROM GroupIDs WHERE GroupID = ?"), {group});
+        });
         auto report = m_db->report(QStringLiteral("Guest Arrival Information"), QStringLiteral(" Where Parties.PartyID = %1 ").arg(partyId));
         const QString text = pdfOf(*report);
         QCOMPARE(guestReportsFigures(text, QStringLiteral("Total:")), (QList<int>{33000}));
@@ -984,6 +1072,75 @@ private slots:
         }
         QCOMPARE(headers, 1 + 5);
         QVERIFY(report->document().pageCount() > 1);
+    }
+
+    // ---- the hotel report
+
+    // Every party with a household at a hotel under one header; per hotel its heading; per
+    // household its attending members, its dates in the user's date pattern, one line per room and
+    // its note on a second line only when it has one. An empty hotel name is not listed, rooms or not.
+    void hotelReport()
+    {
+        auto report = m_db->report(QStringLiteral("Guest Hotel Information"), QString(), QStringLiteral("ORDER BY PartyDetails.FormalLabel"));
+        const QString text = pdfOf(*report);
+        QCOMPARE(text.count(QLatin1String("Given By:")), 2);
+        QVERIFY2(text.indexOf(QLatin1String("05/01/2027")) < text.indexOf(QLatin1String("05/02/2027")), qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"6:30 PM"}), qPrintable(text));
+        QCOMPARE(guestReportsWordsAfter(text, QStringLiteral("Hotel:")), (QStringList{"Hilton", "Marriott", "Hilton", "Marriott"}));
+        QVERIFY2(guestReportsHasLine(text, {"The Smiths", "2", "30/04/2027", "King", "3", "04/05/2027"}), qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"The Smiths", "2", "29/04/2027", "Double", "5", "04/05/2027"}), qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"The Adlers", "0", "30/04/2027", "Single", "2"}), qPrintable(text));
+        for (const char *absent : {"Twin", "00:00", "1899", "2027-"})
+            QVERIFY2(!text.contains(QLatin1String(absent)), absent);
+
+        const ReportDoc::Document &document = report->document();
+        const double margin = guestReportsMargin(document);
+        // the rooms beside their households, with nights and non-smoking ticks
+        // (the footer's "of" and the party's notes share those columns)
+        QStringList types = Fixture::textsAt(document, margin + 5130 + 90);
+        types.removeAll(QStringLiteral("of"));
+        QCOMPARE(types, (QStringList{"Double", "King", "Queen", "Suite", "Single"}));
+        QStringList nights = Fixture::textsAt(document, margin + 5130 + 2250);
+        nights.removeAll(QStringLiteral("Kosher"));
+        QCOMPARE(nights, (QStringList{"5", "3", "2", "1", "2"}));
+        QCOMPARE(guestReportsTicksAt(document, margin + 5130 + 3330, 450), (QList<bool>{false, true, false, true, true}));
+        // attending members, and the one note under its household's line
+        QCOMPARE(Fixture::textsAt(document, margin + 3420),
+                 (QStringList{"# in Party", "2", "# in Party", "2", "Can't wait", "# in Party", "0", "1", "# in Party", "2"}));
+        const ReportDoc::TextItem *smiths = Fixture::find(document, QStringLiteral("30/04/2027"));
+        const ReportDoc::TextItem *note = Fixture::find(document, QStringLiteral("Can't wait"));
+        QVERIFY(smiths && note && note->rect.top() > smiths->rect.top());
+    }
+
+    // Each hotel of a party has one heading whatever the caller's sort, which orders the households
+    // within their hotel.
+    void hotelHeadings_data()
+    {
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<QStringList>("households"); // the kiddush's
+        QTest::newRow("none") << QString() << QStringList();
+        // Adler (Hilton), O'Brien (Marriott), then the Cohens' Hebrew name (Hilton)
+        QTest::newRow("last name") << "ORDER BY GuestNames.GLName" << QStringList{"The Adlers", "The Cohens", "The O'Briens"};
+        QTest::newRow("formal name descending")
+            << "ORDER BY PartyDetails.FormalLabel DESC" << QStringList{"The Cohens", "The Adlers", "The O'Briens"};
+        QTest::newRow("party name and hotel, as the catalogue offers")
+            << "ORDER BY Parties.PartyName, PartyDetails.Hotel, GuestNames.GLName" << QStringList{"The Adlers", "The Cohens", "The O'Briens"};
+    }
+    void hotelHeadings()
+    {
+        QFETCH(QString, sort);
+        QFETCH(QStringList, households);
+        auto report = m_db->report(QStringLiteral("Guest Hotel Information"), QString(), sort);
+        const QString text = pdfOf(*report);
+        QCOMPARE(text.count(QLatin1String("Given By:")), 2);
+        QCOMPARE(guestReportsWordsAfter(text, QStringLiteral("Hotel:")), (QStringList{"Hilton", "Marriott", "Hilton", "Marriott"}));
+        if (!households.isEmpty()) {
+            const QString kiddush = text.mid(text.indexOf(QLatin1String("05/02/2027")));
+            QList<qsizetype> at;
+            for (const QString &household : households)
+                at << kiddush.indexOf(household);
+            QVERIFY2(at[0] >= 0 && at[0] < at[1] && at[1] < at[2], qPrintable(kiddush));
+        }
     }
 };
 
