@@ -28,6 +28,9 @@ namespace BenchData {
 namespace {
 
 constexpr std::mt19937::result_type seed = 20250622u;
+// Roles and honours come last, drawn from a generator of their own: every row written before them
+// stays as it was without them.
+constexpr std::mt19937::result_type roleSeed = 20251109u;
 
 // Fixed ids of the shipped rows.
 constexpr int familyAndFriendsPartyId = 2;
@@ -570,6 +573,75 @@ const char *const personalTasks[] = {"Renew passports", "Order holiday cards", "
                                      "Schedule the family photo", "Pick up the dry cleaning", "Buy the Hanukkah candles",
                                      "Clean out the garage"};
 
+// Roles and honours of each kind of event, with how many guests of one event hold each and the
+// chance that an event gives it at all.
+enum class Holder { Adult, Young, Child };
+struct RoleDef
+{
+    const char *name;
+    int holders;
+    Holder who;
+    bool family; // mostly given to relatives
+    double chance = 1.0;
+};
+struct KindRoles
+{
+    std::vector<int> kinds;
+    std::vector<RoleDef> roles;
+};
+std::vector<KindRoles> rolesByKind()
+{
+    return {
+        {{BarMitzvah, BatMitzvah, BnaiMitzvah},
+         {{"Opening the Ark", 2, Holder::Adult, true},
+          {"Passing Down the Torah", 4, Holder::Adult, true},
+          {"Hagbah (Lifting the Torah)", 1, Holder::Adult, false},
+          {"Gelilah (Dressing the Torah)", 1, Holder::Young, false},
+          {"Tallit Presentation", 2, Holder::Adult, true},
+          {"Prayer for Our Country", 1, Holder::Adult, false},
+          {"Prayer for the State of Israel", 1, Holder::Adult, false},
+          {"Hamotzi", 1, Holder::Young, true},
+          {"Kiddush", 1, Holder::Adult, true},
+          {"Toast", 2, Holder::Adult, true},
+          {"Usher", 4, Holder::Young, false},
+          {"Guest Book", 2, Holder::Child, true}}},
+        {{Wedding},
+         {{"Maid of Honor", 1, Holder::Young, true},
+          {"Best Man", 1, Holder::Young, false},
+          {"Bridesmaid", 6, Holder::Young, false},
+          {"Groomsman", 6, Holder::Young, false},
+          {"Flower Girl", 1, Holder::Child, true},
+          {"Ring Bearer", 1, Holder::Child, true},
+          {"Chuppah Pole Holder", 4, Holder::Adult, true},
+          {"Ketubah Witness", 2, Holder::Adult, false},
+          {"Sheva Brachot", 7, Holder::Adult, true},
+          {"Reading", 2, Holder::Adult, false},
+          {"Usher", 4, Holder::Young, false},
+          {"Toast", 2, Holder::Adult, true},
+          {"Hamotzi", 1, Holder::Adult, true}}},
+        {{BabyNaming},
+         {{"Godmother (Kvatterin)", 1, Holder::Adult, true},
+          {"Godfather (Kvatter)", 1, Holder::Adult, true},
+          {"Blessing", 2, Holder::Adult, true},
+          {"Reading", 2, Holder::Adult, false},
+          {"Hamotzi", 1, Holder::Adult, true}}},
+        {{Engagement},
+         {{"Toast", 3, Holder::Adult, true},
+          {"Welcome", 1, Holder::Adult, true},
+          {"Hamotzi", 1, Holder::Adult, true}}},
+        {{Graduation},
+         {{"Toast", 3, Holder::Adult, true},
+          {"Slide Show", 1, Holder::Young, false},
+          {"Hamotzi", 1, Holder::Adult, true}}},
+        {{OtherEvent},
+         {{"Hamotzi", 1, Holder::Adult, true, 0.8},
+          {"Kiddush", 1, Holder::Adult, true, 0.5},
+          {"Shabbat Candles", 1, Holder::Adult, true, 0.3},
+          {"Toast", 2, Holder::Adult, true, 0.6},
+          {"Greeter", 2, Holder::Young, false, 0.4},
+          {"Four Questions", 1, Holder::Child, true, 0.1}}}};
+}
+
 // ---------------------------------------------------------------------------------------------
 
 // One INSERT text per table, written once and run for every row with the row's values bound.
@@ -660,6 +732,7 @@ public:
         writeBudgets();
         writeTasks();
         writeMailing();
+        writeRoles();
     }
 
 private:
@@ -1793,9 +1866,79 @@ private:
         }
     }
 
+    // --- roles and honours --------------------------------------------------------------------
+
+    // The roles of every kind of event, then the guests who hold them: at each event, each role's
+    // holders among its invited guests (at a past event among those who came), relatives for most
+    // family roles; an event more than a year ahead has given about half of them yet. One role per
+    // guest and event.
+    void writeRoles()
+    {
+        Insert role(m_c, "EventTypeRoles", {"EventTypeID", "RoleName"});
+        struct KindRole { int kind; RoleDef def; qint64 id; };
+        std::vector<KindRole> roles;
+        for (const KindRoles &group : rolesByKind())
+            for (int kind : group.kinds)
+                for (const RoleDef &def : group.roles)
+                    roles.push_back({kind, def, role({kind, u8(def.name)})});
+
+        const QString assign = QStringLiteral("UPDATE Invitees SET RoleID = ? WHERE PartyID = ? AND GuestID = ?");
+        for (const EventState &e : m_events) {
+            const EventDef &def = e.def;
+            const bool past = def.date < BenchData::referenceDate;
+            const double given = def.date <= BenchData::referenceDate.addDays(365) ? 1.0 : 0.5;
+            // The event's candidates by holder kind, all and relatives only: (invitation, member).
+            std::vector<std::pair<std::size_t, std::size_t>> pool[3][2];
+            for (std::size_t i = 0; i < e.invitations.size(); ++i) {
+                const Invitation &inv = e.invitations[i];
+                const Household &h = m_households[static_cast<std::size_t>(inv.household)];
+                const bool relative = h.myFamily || isFamilyCategory(h.category);
+                for (std::size_t k = 0; k < inv.members.size(); ++k) {
+                    const Person &p = h.people[static_cast<std::size_t>(inv.members[k])];
+                    if (p.guestOf || (past && !inv.attending[k]))
+                        continue;
+                    const int age = p.birthday.isValid() ? ageOn(p.birthday, def.date) : (p.type == 2 ? 10 : 45);
+                    const bool fits[3] = {p.type != 2 || age >= 21, age >= 16 && age <= 40, p.type == 2 && age >= 4 && age <= 12};
+                    for (int who = 0; who < 3; ++who) {
+                        if (!fits[who])
+                            continue;
+                        pool[who][0].push_back({i, k});
+                        if (relative)
+                            pool[who][1].push_back({i, k});
+                    }
+                }
+            }
+            QSet<qint64> holding; // guests of this event with a role, membership only
+            for (const KindRole &r : roles) {
+                if (r.kind != def.kind || !m_roleRng.chance(r.def.chance * given))
+                    continue;
+                const int who = static_cast<int>(r.def.who);
+                for (int n = 0; n < r.def.holders; ++n) {
+                    const bool relative = r.def.family && !pool[who][1].empty() && m_roleRng.chance(0.75);
+                    const auto &candidates = pool[who][relative ? 1 : 0];
+                    if (candidates.empty())
+                        break;
+                    for (int attempt = 0; attempt < 20; ++attempt) {
+                        const auto [i, k] = m_roleRng.pickFrom(candidates);
+                        const Invitation &inv = e.invitations[i];
+                        const qint64 guest = m_households[static_cast<std::size_t>(inv.household)]
+                                                 .people[static_cast<std::size_t>(inv.members[k])]
+                                                 .id;
+                        if (holding.contains(guest))
+                            continue;
+                        holding.insert(guest);
+                        m_c.execute(assign, {r.id, e.id, guest});
+                        break;
+                    }
+                }
+            }
+        }
+    }
+
     Connection &m_c;
     Rng m_rng;
     int m_scale;
+    Rng m_roleRng{roleSeed};
     std::vector<QString> m_categories;
     std::vector<int> m_categoryWeights;
     std::vector<Household> m_households;

@@ -77,7 +77,7 @@ int main(int argc, char **argv)
         "GroupIDs", "GuestNames", "Birthdays", "Anniversaries", "Parties", "PartyGuestHonorIDs", "Menu", "Tables",
         "PartyDetails", "Invitees", "HotelRooms", "Businesses", "BusinessContacts", "BusinessCategories",
         "CategoriesToBusinesses", "ExpenseCategories", "BusinessPartyAssignments", "ExpenseItems", "TaskList",
-        "EnvelopeSetup", "EnvelopeText", "LabelSetup", "LabelText"};
+        "EnvelopeSetup", "EnvelopeText", "LabelSetup", "LabelText", "EventTypeRoles"};
     CDBConnection db(path);
     Connection &c = db.DBConnection();
     out << "make_bench_db: " << path << " (scale " << args.scale << ")\n";
@@ -92,6 +92,8 @@ int main(int argc, char **argv)
     const qint64 invitations = c.scalar(QStringLiteral("SELECT count(*) FROM Invitees WHERE PartyID > ?"),
                                         {2}).toLongLong();
     out << "  invitations to the " << BenchData::eventCount * args.scale << " events: " << invitations << '\n';
+    const qint64 withRoles = c.scalar(QStringLiteral("SELECT count(*) FROM Invitees WHERE RoleID > 0")).toLongLong();
+    out << "  invitations with a role or honour: " << withRoles << '\n';
     out << QStringLiteral("  seconds: %1\n").arg(seconds, 0, 'f', 2);
     return 0;
 }
