@@ -1115,6 +1115,105 @@ bool tableAssignmentsByGuest(const QString &file)
     return seatingReportPage(file, "Table Assignments By Guest");
 }
 
+// Maya's Bat Mitzvah with seven invited households: answered and not, a declined household with a
+// note, categories (one in other letter case, one missing), children and the guests' meals.
+struct GuestReportScene : EventsDb
+{
+    qint32 party = 0;
+    QList<qint32> meals; // Chicken, Salmon, Pasta, the kids' meal
+
+    GuestReportScene()
+    {
+        party = EventsDb::party(QStringLiteral("Maya's Bat Mitzvah"), 500, 168, QStringLiteral("and"), 2);
+        c.execute(QStringLiteral("UPDATE Parties SET GivenBy = 'Sharon and David Goldstein', [Date] = '2027-03-13 00:00:00', "
+                                 "[Time] = '1899-12-30 19:00:00', Address = '305 West Northfield Road', City = 'Livingston', State = 'NJ', PostalCode = '07039', "
+                                 "Style = 'Black Tie Optional', Theme = 'Broadway Lights', Colors = 'Navy and Gold', FoodService = 'Plated dinner', MenuSelectionRequired = -1, "
+                                 "Notes = 'Confirm the final count with the caterer two weeks ahead.' WHERE PartyID = ?"),
+                  {party});
+        for (const char *item : {"Chicken Marsala", "Grilled Salmon", "Wild Mushroom Pasta", "Kids' Chicken Fingers"}) {
+            c.execute(QStringLiteral("INSERT INTO Menu (PartyID, MenuItem) VALUES (?, ?)"), {party, QString::fromLatin1(item)});
+            meals << qint32(c.lastInsertId());
+        }
+        struct Member
+        {
+            int type;
+            const char *title, *first, *last;
+            bool attending;
+            int meal; // index into meals, -1 none
+        };
+        const struct
+        {
+            const char *category; // nullptr: none
+            bool answered;
+            const char *note;
+            QList<Member> members;
+        } households[] = {
+            {"Friends", true, "Sam joins after the ceremony",
+             {{0, "Mr.", "Samuel", "Adler", true, 1}, {1, "Mrs.", "Ruth", "Adler", true, 0}}},
+            {"Mom's Side", false, nullptr,
+             {{0, "Mr.", "Noam", "Peretz", false, -1}, {1, "Mrs.", "Dana", "Peretz", false, -1}, {2, "", "Lia", "Peretz", false, -1}}},
+            {nullptr, true, nullptr, {{0, "Dr.", "Eli", "Cohen", true, 0}, {1, "Mrs.", "Mira", "Cohen", false, -1}}},
+            {"Neighbors", true, "Away that weekend", {{0, "Mr.", "Kevin", "O'Brien", false, -1}, {1, "Mrs.", "Maureen", "O'Brien", false, -1}}},
+            {"Family", true, nullptr,
+             {{0, "Rabbi", "David", "Goldberg", true, 2}, {1, "Mrs.", "Sharon", "Goldberg", true, 0}, {2, "", "Jacob", "Goldberg", true, 3},
+              {2, "", "Ella", "Goldberg", true, 3}}},
+            {"friends", true, "Vegetarian meals, please", {{0, "Ms.", "Tova", "Levi", true, 2}, {1, "Ms.", "Ilana", "Levi", true, 2}}},
+            {"Dad's Side", false, nullptr, {{0, "Mr.", "Howard", "Katz", false, -1}}},
+        };
+        for (const auto &h : households) {
+            const qint32 group = household({}, h.category ? QString::fromUtf8(h.category) : QString());
+            if (!h.category)
+                c.execute(QStringLiteral("UPDATE GroupIDs SET Category = NULL WHERE GroupID = ?"), {group});
+            partyGroup(party, group);
+            c.execute(QStringLiteral("UPDATE PartyDetails SET RSVPd = ?, RSVPNote = ? WHERE PartyID = ? AND GroupID = ?"),
+                      {h.answered ? -1 : 0, h.note ? QVariant(QString::fromUtf8(h.note)) : QVariant(), party, group});
+            bool primary = true;
+            for (const Member &m : h.members) {
+                const qint32 guest = person(group, m.type, QString::fromLatin1(m.title), QString::fromUtf8(m.first),
+                                            QString::fromUtf8(m.last));
+                c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary], Attending, MenuID) VALUES (?, ?, ?, ?, ?)"),
+                          {party, guest, primary ? -1 : 0, m.attending ? -1 : 0, m.meal >= 0 ? QVariant(meals.at(m.meal)) : QVariant()});
+                primary = false;
+            }
+        }
+    }
+};
+
+// Page 1 of a guest report over that party, as the report catalogue hands it over.
+bool guestReportPage(const QString &file, const char *reportName)
+{
+    GuestReportScene f;
+    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
+    LocalePatterns::install(&patterns);
+    FakePrinterBackend printers;
+    printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
+    Report factory;
+    const auto report = factory.GetNewReport(QString::fromLatin1(reportName));
+    if (!report)
+        return false;
+    bool declared = true;
+    for (const auto &[name, value] :
+         {std::pair<const char *, QVariant>{"TimeFormat", QStringLiteral("h:nn AP")}, {"DateFormat", QStringLiteral("mm/dd/yyyy")},
+          {"ConnectionString", f.fixture.databasePath()}, {"SQLWhere", QStringLiteral(" Where Parties.PartyID = %1 ").arg(f.party)},
+          {"SQLOrderBy", QString()}, {"Criteria", QStringLiteral("Party Name: Maya's Bat Mitzvah")},
+          {"ReportName", QString::fromLatin1(reportName)}})
+        declared = report->setProperty(QString::fromLatin1(name), value) && declared;
+    report->setPrinter(ReportPrinter(printers));
+    const bool ran = declared && report->run();
+    LocalePatterns::install(nullptr);
+    return ran && reportFirstPage(report->document(), file);
+}
+
+bool rsvpReport(const QString &file)
+{
+    return guestReportPage(file, "RSVPs - One-line");
+}
+
+bool partyStatisticsReport(const QString &file)
+{
+    return guestReportPage(file, "Party Statistics");
+}
+
 // A thank-you letter with the guest-name field, as the stationery designer stores it.
 QString screenshotLetterRtf()
 {
@@ -1238,6 +1337,8 @@ const Scene scenes[] = {
     {"table-assignments-by-table-report.png", tableAssignmentsByTable},
     {"party-attendance-report.png", partyAttendanceReport},
     {"table-assignments-by-guest-report.png", tableAssignmentsByGuest},
+    {"rsvp-report.png", rsvpReport},
+    {"party-statistics-report.png", partyStatisticsReport},
 };
 
 } // namespace
