@@ -25,6 +25,7 @@
 #include "reports_lib/rptwpdetail.h"
 #include "reports_lib/rptweddingparty.h"
 #include "reports_lib/rpttasks.h"
+#include "reports_lib/rpttravelsummary.h"
 
 #include <QHash>
 
@@ -179,6 +180,8 @@ std::unique_ptr<Engine::Report> create(const QString &definitionName)
         return std::make_unique<RptPartyAttendance>();
     if (definitionName == QLatin1String("rptGuestHotel"))
         return std::make_unique<RptGuestHotel>();
+    if (definitionName == QLatin1String("rptTravelSummary"))
+        return std::make_unique<RptTravelSummary>();
     if (definitionName == QLatin1String("rptTableAssign"))
         return std::make_unique<RptTableAssign>(it->ownProperties);
     if (definitionName == QLatin1String("rptGuestTables"))

@@ -4,6 +4,7 @@
 #include "platform/sqltext.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/financecommon.h"
+#include "reports_lib/partyblock.h"
 
 #include <QRegularExpression>
 
@@ -139,6 +140,24 @@ void addAnswerCounts(Engine::Section &section, double labelLeft, double fieldLef
                                    labelLeft, tops.at(i), 1890);
         FinanceReports::addText(section, QString::fromLatin1(counts[i].field), QString(), fieldLeft, tops.at(i), 1440);
     }
+}
+
+void addPartyBlockWithCounts(Engine::Section &header, double dateLeft, double countsLabelLeft, double countsFieldLeft)
+{
+    PartyBlock::Layout layout;
+    layout.givenByLabel = {180, 195, 990};
+    layout.locationLabel = {165, 540, 990};
+    layout.notesLabel = {180, 1125, 990};
+    layout.dateLabel = {dateLeft - 630, 195, 645};
+    layout.timeLabel = {dateLeft - 615, 540, 630};
+    layout.givenBy = {1260, 195, 3540};
+    layout.address = {1260, 540, 3525};
+    layout.notes = {1260, 1125, 5310};
+    layout.notesHeight = 450;
+    layout.date = {dateLeft, 195, 1005};
+    layout.time = {dateLeft + 15, 540, 990};
+    PartyBlock::add(header, layout);
+    addAnswerCounts(header, countsLabelLeft, countsFieldLeft, {195, 540, 855, 1170});
 }
 
 void showAnswerCounts(Engine::Section &section, const AnswerCounts &counts)

@@ -66,6 +66,9 @@ HouseholdCounts attendingByHousehold(Connection &connection);
 // Adds the four count labels and fields ("# Invitations:", "# RSVPs:", "# Invitees:",
 // "# Attendees:") at the left, top and steps given.
 void addAnswerCounts(Engine::Section &section, double labelLeft, double fieldLeft, const QList<double> &tops);
+// The party block (date field at dateLeft, the notes below the location's two lines) with the four
+// answer counts at its right.
+void addPartyBlockWithCounts(Engine::Section &header, double dateLeft, double countsLabelLeft, double countsFieldLeft);
 // Shows the counts in the fields addAnswerCounts added.
 void showAnswerCounts(Engine::Section &section, const AnswerCounts &counts);
 

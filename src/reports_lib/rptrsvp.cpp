@@ -40,25 +40,6 @@ std::unique_ptr<Connection> rsvpSideConnection(const QString &connectionString)
     return connection;
 }
 
-// The party block of both reports at its usual places, with the notes below the location's two lines.
-void rsvpPartyBlock(Section &header, double dateLeft, double countsLabelLeft, double countsFieldLeft)
-{
-    PartyBlock::Layout layout;
-    layout.givenByLabel = {180, 195, 990};
-    layout.locationLabel = {165, 540, 990};
-    layout.notesLabel = {180, 1125, 990};
-    layout.dateLabel = {dateLeft - 630, 195, 645};
-    layout.timeLabel = {dateLeft - 615, 540, 630};
-    layout.givenBy = {1260, 195, 3540};
-    layout.address = {1260, 540, 3525};
-    layout.notes = {1260, 1125, 5310};
-    layout.notesHeight = 450;
-    layout.date = {dateLeft, 195, 1005};
-    layout.time = {dateLeft + 15, 540, 990};
-    PartyBlock::add(header, layout);
-    GuestReports::addAnswerCounts(header, countsLabelLeft, countsFieldLeft, {195, 540, 855, 1170});
-}
-
 } // namespace
 
 // ---- the one-line report
@@ -72,7 +53,7 @@ RptRSVP::RptRSVP() : ContractReport(QStringLiteral("rptRSVP"), ReportDefinitions
 
     const Group party = addGroup(QStringLiteral("ghPartyName"), QStringLiteral("gfPartyName"), QStringLiteral("PartyID"));
     party.header->height = 1635;
-    rsvpPartyBlock(*party.header, 5565, 6870, 8790);
+    GuestReports::addPartyBlockWithCounts(*party.header, 5565, 6870, 8790);
 
     const Group headings = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));
     headings.header->height = 720;
@@ -165,7 +146,7 @@ RptRSVPDetail::RptRSVPDetail()
 
     const Group party = addGroup(QStringLiteral("ghPartyName"), QStringLiteral("gfPartyName"), QStringLiteral("PartyID"));
     party.header->height = 1590;
-    rsvpPartyBlock(*party.header, 5565, 6705, 8610);
+    GuestReports::addPartyBlockWithCounts(*party.header, 5565, 6705, 8610);
 
     const Group headings = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"));
     headings.header->height = 450;

@@ -1142,6 +1142,97 @@ private slots:
             QVERIFY2(at[0] >= 0 && at[0] < at[1] && at[1] < at[2], qPrintable(kiddush));
         }
     }
+
+    // ---- the travel summary
+
+    // Every party with an attending household that arrives on a date or checks in, under one
+    // header with the counts of the whole party; households that only leave, or of which nobody
+    // attends, are absent; two households of one formal name get a heading each with their own
+    // rooms; every date and time in the user's patterns, without seconds.
+    void travelSummary()
+    {
+        auto report = m_db->report(QStringLiteral("Guest Travel Summary"), QString(), QStringLiteral("ORDER BY PartyDetails.FormalLabel DESC"));
+        const QString text = pdfOf(*report);
+        QCOMPARE(text.count(QLatin1String("Given By:")), 2);
+        QCOMPARE(text.count(QLatin1String("01/05/2027")), 1);
+        QCOMPARE(text.count(QLatin1String("02/05/2027")), 1);
+        QVERIFY2(text.indexOf(QLatin1String("01/05/2027")) < text.indexOf(QLatin1String("02/05/2027")), qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"Date:", "01/05/2027"}), qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"Time:", "18:30"}), qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"Time:", "10:00"}), qPrintable(text));
+        for (const char *absent : {"1899", "2027-", ":00:00", "18:30:00", "PM", "The Cohens", "The Adlers", "El Al", "Twin"})
+            QVERIFY2(!text.contains(QLatin1String(absent)), absent);
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Invitations:")), (QList<int>{3, 4}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# RSVPs:")), (QList<int>{2, 2}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Invitees:")), (QList<int>{7, 7}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Attendees:")), (QList<int>{4, 3}));
+        QCOMPARE(text.count(QLatin1String("The Smiths")), 2);
+        QCOMPARE(text.count(QLatin1String("The O'Briens")), 1);
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# in Party:")), (QList<int>{2, 2, 2}));
+        QCOMPARE(text.count(QLatin1String("Can't wait")), 1);
+        QVERIFY2(guestReportsHasLine(text, {"Date:", "30/04/2027", "Hotel:", "Marriott"}), qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"Carrier:", "Delta"}), qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"Check-in:", "29/04/2027", "Check-out:", "04/05/2027"}), qPrintable(text));
+        QVERIFY2(guestReportsHasLine(text, {"Time:", "14:05", "Hotel:", "Marriott"}), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("Sea view")), qPrintable(text));
+        QCOMPARE(text.count(QLatin1String("Accomodations")), 3);
+        QCOMPARE(text.count(QLatin1String("Requires Dropp-off")), 3);
+
+        const ReportDoc::Document &document = report->document();
+        const double margin = guestReportsMargin(document);
+        // each household's own rooms under its heading: Mary Jones's household first (by its
+        // lowest last name), then Sam and sara's; its note below its rooms
+        QCOMPARE(Fixture::textsAt(document, margin + 3510 + 90), (QStringList{"King", "Queen", "Suite", "Double"}));
+        const ReportDoc::TextItem *first = Fixture::find(document, QStringLiteral("Sea view"));
+        const ReportDoc::TextItem *suite = Fixture::find(document, QStringLiteral("Suite"));
+        QVERIFY(first && suite && first->rect.top() > suite->rect.top());
+    }
+
+    // The party's counts cover the whole party whatever the filter admits; the filter's own
+    // households are listed with all their attending members.
+    void travelSummaryCounts_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("smiths");
+        QTest::newRow("category") << " Where Category = 'Family' " << 1;
+        QTest::newRow("a guest of the household") << " where GuestNames.GFName = 'Mary' " << 1;
+        QTest::newRow("the party") << " Where Parties.PartyID = %1 " << 2;
+    }
+    void travelSummaryCounts()
+    {
+        QFETCH(QString, filter);
+        QFETCH(int, smiths);
+        auto report = m_db->report(QStringLiteral("Guest Travel Summary"), filter.contains(QLatin1String("%1")) ? filter.arg(m_db->batMitzvah) : filter);
+        const QString text = pdfOf(*report);
+        QCOMPARE(text.count(QLatin1String("Given By:")), 1);
+        QCOMPARE(text.count(QLatin1String("The Smiths")), smiths);
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# in Party:")), QList<int>(smiths, 2));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Invitations:")), (QList<int>{3}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# RSVPs:")), (QList<int>{2}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Invitees:")), (QList<int>{7}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Attendees:")), (QList<int>{4}));
+    }
+
+    // A household of three attending guests is listed once, with its three.
+    void travelSummaryOneLinePerHousehold()
+    {
+        Connection &c = m_db->c;
+        const qint64 partyId = m_db->party(QStringLiteral("Shabbat Dinner"), QStringLiteral("2027-06-05 00:00:00"), QVariant());
+        const qint64 group = m_db->household(QStringLiteral("Friends"));
+        const auto cleanup = qScopeGuard([&] {
+            c.execute(QStringLiteral("DELETE FROM Parties WHERE PartyID = ?"), {partyId});
+            c.execute(QStringLiteral("DELETE FROM GroupIDs WHERE GroupID = ?"), {group});
+        });
+        m_db->invitation(partyId, group, true);
+        m_db->travel(partyId, group, QStringLiteral("FormalLabel = 'The Levis', ADate = '2027-06-04 00:00:00'"));
+        for (const char *first : {"Ari", "Bina", "Chen"})
+            m_db->invite(partyId, m_db->guest(group, first[0] == 'A' ? 0 : 1, QString::fromLatin1(first), QStringLiteral("Levi"), 40), first[0] == 'A', true);
+        auto report = m_db->report(QStringLiteral("Guest Travel Summary"), QStringLiteral(" Where Parties.PartyID = %1 ").arg(partyId));
+        const QString text = pdfOf(*report);
+        QCOMPARE(text.count(QLatin1String("The Levis")), 1);
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# in Party:")), (QList<int>{3}));
+        QCOMPARE(guestReportsFigures(text, QStringLiteral("# Attendees:")), (QList<int>{3}));
+    }
 };
 
 QTEST_MAIN(GuestReportsTest)

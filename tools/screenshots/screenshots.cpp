@@ -1053,6 +1053,84 @@ bool seatingReportPage(const QString &file, const char *reportName)
     return reportFirstPage(report->document(), file);
 }
 
+// Page 1 of the travel summary of a bat mitzvah: households arriving by plane and by train, one
+// driving in, with their hotels, rooms and departures.
+bool travelSummaryReport(const QString &file)
+{
+    TestDatabase db;
+    CDBConnection connection;
+    Connection &c = connection.DBConnection();
+    c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, GivenBy, [Date], [Time], Address, City, State, PostalCode, Notes) "
+                             "VALUES (13, 'Bat Mitzvah of Maya', 'Rachel and David Levin', '2027-06-12 00:00:00', '1899-12-30 18:00:00', "
+                             "'200 Temple Road', 'Newton', 'MA', '02459', 'Black tie optional')"));
+    const qint64 party = c.lastInsertId();
+    const struct
+    {
+        const char *label;
+        const char *category;
+        QList<const char *> members; // first name, last name; the first is the primary invitee
+        bool answered;
+        const char *note;
+        const char *travel; // PartyDetails assignments
+        QList<std::tuple<const char *, int, bool>> rooms;
+    } households[] = {
+        {"Mr. and Mrs. Daniel Abrams", "Friends", {"Daniel", "Abrams", "Leah", "Abrams"}, true, "So excited to celebrate with you!",
+         "ADate = '2027-06-11 00:00:00', ATime = '1899-12-30 15:40:00', ALocation = 'Logan Airport', ACarrier = 'JetBlue', "
+         "ACarrierNo = 'B6 418', Pickup = -1, Hotel = 'Newton Marriott', CheckInDate = '2027-06-11 00:00:00', "
+         "CheckOutDate = '2027-06-14 00:00:00', AccNote = 'A room near the elevator, please', DDate = '2027-06-14 00:00:00', "
+         "DTime = '1899-12-30 11:15:00', DLocation = 'Logan Airport', DCarrier = 'JetBlue', DCarrierNo = 'B6 419', DropOff = -1",
+         {{"King", 3, true}}},
+        {"The Cohen Family", "Family", {"Chaim", "Cohen", "Miriam", "Cohen", "Noa", "Cohen", "Eli", "Cohen"}, true, "",
+         "ADate = '2027-06-12 00:00:00', ATime = '1899-12-30 09:30:00', ALocation = 'Route 128 Station', ACarrier = 'Amtrak', "
+         "ACarrierNo = '2151', Hotel = 'Hotel Indigo', CheckInDate = '2027-06-12 00:00:00', CheckOutDate = '2027-06-13 00:00:00', "
+         "DDate = '2027-06-13 00:00:00', DTime = '1899-12-30 16:05:00', DLocation = 'Route 128 Station', DCarrier = 'Amtrak', "
+         "DCarrierNo = '2168'",
+         {{"Queen", 1, true}, {"Queen", 1, false}}},
+        {"Mrs. Ruth Katz", "Family", {"Ruth", "Katz"}, true, "Driving in from Albany",
+         "Hotel = 'Newton Marriott', CheckInDate = '2027-06-10 00:00:00', CheckOutDate = '2027-06-15 00:00:00', "
+         "AccNote = 'Ground floor'",
+         {{"Suite", 5, true}}},
+        {"Mr. and Mrs. Jacob Stern", "Friends", {"Jacob", "Stern", "Dina", "Stern"}, false, "", "", {}},
+    };
+    for (const auto &h : households) {
+        c.execute(QStringLiteral("INSERT INTO GroupIDs (Category) VALUES (?)"), {QString::fromLatin1(h.category)});
+        const qint64 group = c.lastInsertId();
+        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, RSVPd, RSVPNote, FormalLabel) VALUES (?, ?, ?, ?, ?)"),
+                  {party, group, h.answered ? -1 : 0, QString::fromLatin1(h.note), QString::fromLatin1(h.label)});
+        if (*h.travel)
+            c.execute(QStringLiteral("UPDATE PartyDetails SET %1 WHERE PartyID = ? AND GroupID = ?").arg(QString::fromLatin1(h.travel)),
+                      {party, group});
+        for (qsizetype i = 0; i + 1 < h.members.size(); i += 2) {
+            c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GFName, GLName) VALUES (?, ?, ?, ?)"),
+                      {group, i == 0 ? 0 : (i == 2 ? 1 : 2), QString::fromLatin1(h.members.at(i)), QString::fromLatin1(h.members.at(i + 1))});
+            c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary], Attending) VALUES (?, ?, ?, ?)"),
+                      {party, c.lastInsertId(), i == 0 ? -1 : 0, h.answered ? -1 : 0});
+        }
+        for (const auto &[type, nights, nonSmoking] : h.rooms)
+            c.execute(QStringLiteral("INSERT INTO HotelRooms (PartyGroupID, RoomType, NumNights, NonSmoking) "
+                                     "SELECT PartyGroupID, ?, ?, ? FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"),
+                      {QString::fromLatin1(type), nights, nonSmoking ? -1 : 0, party, group});
+    }
+    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
+    LocalePatterns::install(&patterns);
+    FakePrinterBackend printers;
+    printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
+    Report factory;
+    const auto report = factory.GetNewReport(QStringLiteral("Guest Travel Summary"));
+    if (!report)
+        return false;
+    bool declared = true;
+    for (const auto &[name, value] :
+         {std::pair<const char *, QVariant>{"TimeFormat", QStringLiteral("h:nn AP")}, {"DateFormat", QStringLiteral("MM/dd/yyyy")},
+          {"ConnectionString", db.databasePath()}, {"SQLWhere", QString()}, {"SQLOrderBy", QString()},
+          {"Criteria", QStringLiteral("All parties")}, {"ReportName", QStringLiteral("Guest Travel Summary")}})
+        declared = report->setProperty(QString::fromLatin1(name), value) && declared;
+    report->setPrinter(ReportPrinter(printers));
+    const bool ran = declared && report->run();
+    LocalePatterns::install(nullptr);
+    return ran && reportFirstPage(report->document(), file);
+}
+
 // Page 1 of the party attendance report: guests of four categories ticked under the five parties
 // of a Bat Mitzvah weekend they attend.
 bool partyAttendanceReport(const QString &file)
@@ -1336,6 +1414,7 @@ const Scene scenes[] = {
     {"table-assignment-screen.png", tableAssignmentScreen},
     {"table-assignments-by-table-report.png", tableAssignmentsByTable},
     {"party-attendance-report.png", partyAttendanceReport},
+    {"travel-summary-report.png", travelSummaryReport},
     {"table-assignments-by-guest-report.png", tableAssignmentsByGuest},
     {"rsvp-report.png", rsvpReport},
     {"party-statistics-report.png", partyStatisticsReport},
