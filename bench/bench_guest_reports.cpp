@@ -22,6 +22,7 @@
 #include "reports_lib/rptpartyattendance.h"
 #include "reports_lib/rptpartystats.h"
 #include "reports_lib/rptrsvp.h"
+#include "reports_lib/rpttravelsummary.h"
 #include "reports_lib/rptweddingparty.h"
 
 #include <QApplication>
@@ -248,6 +249,9 @@ QList<GuestReport> guestReports()
                            {RptGuestADInfo::statement(false, QString(), departureSort), attendingByHouseholdSql});
     reports << GuestReport(QStringLiteral("Guest Hotel Information"), hotelSort, {},
                            {RptGuestHotel::statement(QString(), hotelSort), roomsSql, attendingByHouseholdSql});
+    reports << GuestReport(QStringLiteral("Guest Travel Summary"), {}, {},
+                           {RptTravelSummary::statement(QString()), roomsSql, attendingByHouseholdSql, answerCountsSql,
+                            guestCountsSql});
     reports << GuestReport(QStringLiteral("Party Statistics"), {}, {},
                            {RptPartyStats::statement(QString()), answerCountsSql, categorySummarySql(false),
                             categorySummarySql(true), mealSummarySql, guestCountsSql});
