@@ -701,6 +701,32 @@ bool reportFirstPage(const ReportDoc::Document &document, const QString &file)
            == 0;
 }
 
+// Page 1 of a report run as the report catalogue hands it over: the user's formats, the
+// database, the filter, no sort and the criteria line, on a Letter printer.
+bool catalogueReportPage(const QString &file, const QString &reportName, const QString &databasePath, const QString &sqlWhere,
+                         const QString &criteria, const QString &dateFormat = QStringLiteral("MM/dd/yyyy"))
+{
+    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
+    LocalePatterns::install(&patterns);
+    FakePrinterBackend printers;
+    printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
+    Report factory;
+    const auto report = factory.GetNewReport(reportName);
+    bool ran = false;
+    if (report) {
+        bool declared = true;
+        for (const auto &[name, value] :
+             {std::pair<const char *, QVariant>{"TimeFormat", QStringLiteral("h:nn AP")}, {"DateFormat", dateFormat},
+              {"ConnectionString", databasePath}, {"SQLWhere", sqlWhere}, {"SQLOrderBy", QString()},
+              {"Criteria", criteria}, {"ReportName", reportName}})
+            declared = report->setProperty(QString::fromLatin1(name), value) && declared;
+        report->setPrinter(ReportPrinter(printers));
+        ran = declared && report->run();
+    }
+    LocalePatterns::install(nullptr);
+    return ran && reportFirstPage(report->document(), file);
+}
+
 // Page 1 of a finance report over that party, written to PDF and drawn by pdftoppm.
 bool financeReportPage(const QString &file, const char *reportName, const QString &filter)
 {
@@ -1030,27 +1056,8 @@ bool seatingReportPage(const QString &file, const char *reportName)
                     {s.table, s.seat, s.menu, f.spring, s.guest});
     f.c.execute(QStringLiteral("UPDATE Invitees SET TableID = 3, Seat = 0 WHERE PartyID = ? AND GuestID = ?"), {f.spring, f.dana});
     f.table(f.spring, 4, QStringLiteral("Grandparents"), 6);
-    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
-    LocalePatterns::install(&patterns);
-    FakePrinterBackend printers;
-    printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
-    Report factory;
-    const auto report = factory.GetNewReport(QString::fromLatin1(reportName));
-    if (!report)
-        return false;
-    bool declared = true;
-    for (const auto &[name, value] :
-         {std::pair<const char *, QVariant>{"TimeFormat", QStringLiteral("h:nn AP")}, {"DateFormat", QStringLiteral("MM/dd/yyyy")},
-          {"ConnectionString", f.fixture.databasePath()}, {"SQLWhere", QStringLiteral(" Where Parties.PartyID = %1").arg(f.spring)},
-          {"SQLOrderBy", QString()}, {"Criteria", QStringLiteral("Party Name: Spring")},
-          {"ReportName", QString::fromLatin1(reportName)}})
-        declared = report->setProperty(QString::fromLatin1(name), value) && declared;
-    report->setPrinter(ReportPrinter(printers));
-    const bool ran = declared && report->run();
-    LocalePatterns::install(nullptr);
-    if (!ran)
-        return false;
-    return reportFirstPage(report->document(), file);
+    return catalogueReportPage(file, QString::fromLatin1(reportName), f.fixture.databasePath(),
+                               QStringLiteral(" Where Parties.PartyID = %1").arg(f.spring), QStringLiteral("Party Name: Spring"));
 }
 
 // Page 1 of the travel summary of a bat mitzvah: households arriving by plane and by train, one
@@ -1111,24 +1118,8 @@ bool travelSummaryReport(const QString &file)
                                      "SELECT PartyGroupID, ?, ?, ? FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"),
                       {QString::fromLatin1(type), nights, nonSmoking ? -1 : 0, party, group});
     }
-    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
-    LocalePatterns::install(&patterns);
-    FakePrinterBackend printers;
-    printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
-    Report factory;
-    const auto report = factory.GetNewReport(QStringLiteral("Guest Travel Summary"));
-    if (!report)
-        return false;
-    bool declared = true;
-    for (const auto &[name, value] :
-         {std::pair<const char *, QVariant>{"TimeFormat", QStringLiteral("h:nn AP")}, {"DateFormat", QStringLiteral("MM/dd/yyyy")},
-          {"ConnectionString", db.databasePath()}, {"SQLWhere", QString()}, {"SQLOrderBy", QString()},
-          {"Criteria", QStringLiteral("All parties")}, {"ReportName", QStringLiteral("Guest Travel Summary")}})
-        declared = report->setProperty(QString::fromLatin1(name), value) && declared;
-    report->setPrinter(ReportPrinter(printers));
-    const bool ran = declared && report->run();
-    LocalePatterns::install(nullptr);
-    return ran && reportFirstPage(report->document(), file);
+    return catalogueReportPage(file, QStringLiteral("Guest Travel Summary"), db.databasePath(), QString(),
+                               QStringLiteral("All parties"));
 }
 
 // Page 1 of the party attendance report: guests of four categories ticked under the five parties
@@ -1167,20 +1158,7 @@ bool partyAttendanceReport(const QString &file)
             f.c.execute(QStringLiteral("UPDATE PartyDetails SET RSVPd = -1 WHERE PartyID = ? AND GroupID = ?"), {partyIds.at(p), groupId});
         }
     }
-    FakePrinterBackend printers;
-    printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
-    Report factory;
-    const auto report = factory.GetNewReport(QStringLiteral("Guest Party Attendance"));
-    if (!report)
-        return false;
-    bool declared = true;
-    for (const auto &[name, value] :
-         {std::pair<const char *, QVariant>{"TimeFormat", QStringLiteral("h:nn AP")}, {"DateFormat", QStringLiteral("MM/dd/yyyy")},
-          {"ConnectionString", f.fixture.databasePath()}, {"SQLWhere", QString()}, {"SQLOrderBy", QString()},
-          {"Criteria", QString()}, {"ReportName", QStringLiteral("Guest Party Attendance")}})
-        declared = report->setProperty(QString::fromLatin1(name), value) && declared;
-    report->setPrinter(ReportPrinter(printers));
-    return declared && report->run() && reportFirstPage(report->document(), file);
+    return catalogueReportPage(file, QStringLiteral("Guest Party Attendance"), f.fixture.databasePath(), QString(), QString());
 }
 
 bool tableAssignmentsByTable(const QString &file)
@@ -1261,25 +1239,9 @@ struct GuestReportScene : EventsDb
 bool guestReportPage(const QString &file, const char *reportName)
 {
     GuestReportScene f;
-    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
-    LocalePatterns::install(&patterns);
-    FakePrinterBackend printers;
-    printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
-    Report factory;
-    const auto report = factory.GetNewReport(QString::fromLatin1(reportName));
-    if (!report)
-        return false;
-    bool declared = true;
-    for (const auto &[name, value] :
-         {std::pair<const char *, QVariant>{"TimeFormat", QStringLiteral("h:nn AP")}, {"DateFormat", QStringLiteral("mm/dd/yyyy")},
-          {"ConnectionString", f.fixture.databasePath()}, {"SQLWhere", QStringLiteral(" Where Parties.PartyID = %1 ").arg(f.party)},
-          {"SQLOrderBy", QString()}, {"Criteria", QStringLiteral("Party Name: Maya's Bat Mitzvah")},
-          {"ReportName", QString::fromLatin1(reportName)}})
-        declared = report->setProperty(QString::fromLatin1(name), value) && declared;
-    report->setPrinter(ReportPrinter(printers));
-    const bool ran = declared && report->run();
-    LocalePatterns::install(nullptr);
-    return ran && reportFirstPage(report->document(), file);
+    return catalogueReportPage(file, QString::fromLatin1(reportName), f.fixture.databasePath(),
+                               QStringLiteral(" Where Parties.PartyID = %1 ").arg(f.party),
+                               QStringLiteral("Party Name: Maya's Bat Mitzvah"), QStringLiteral("mm/dd/yyyy"));
 }
 
 bool rsvpReport(const QString &file)
