@@ -7,7 +7,6 @@
 
 #include "platform/connection.h"
 #include "reportdoc/renderer.h"
-#include "reportdoc/textmetrics.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
 #include "reports_lib/rptfamily.h"
@@ -15,10 +14,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -27,37 +22,6 @@
 namespace {
 
 constexpr int familyRounds = 5;
-
-double familyNowMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// The texts of the pages drawn where the report put them.
-void familyDrawPages(const ReportDoc::Document &document, const QString &pdf)
-{
-    QPdfWriter writer(pdf);
-    writer.setResolution(1440);
-    QPainter painter;
-    bool first = true;
-    for (const ReportDoc::Page &page : document.pages) {
-        writer.setPageLayout(QPageLayout(QPageSize(page.size / 20.0, QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        if (first) {
-            painter.begin(&writer);
-            first = false;
-        } else {
-            writer.newPage();
-        }
-        for (const ReportDoc::Item &item : page.items) {
-            if (const auto *text = std::get_if<ReportDoc::TextItem>(&item)) {
-                painter.setFont(ReportDoc::twipsFont(text->font));
-                painter.drawText(QPointF(text->rect.left(), text->rect.top() + ReportDoc::twipsMetrics(text->font).ascent()), text->text);
-            }
-        }
-    }
-    if (painter.isActive())
-        painter.end();
-}
 
 } // namespace
 
@@ -99,13 +63,13 @@ int main(int argc, char **argv)
         report->setPrinter(ReportPrinter(printers));
         if (!report->run())
             qFatal("the report failed: %s", qPrintable(report->errorText()));
-        modelMs.push_back(familyNowMs(timer));
+        modelMs.push_back(Bench::msSince(timer));
         const QString problem = ReportDoc::writePdf(report->document(), productPdf);
         if (!problem.isEmpty())
             qFatal("%s", qPrintable(problem));
         households = dynamic_cast<Engine::Report *>(report.get())->dataControl().recordset().recordCount();
         pages = report->document();
-        return familyNowMs(timer);
+        return Bench::msSince(timer);
     };
     const auto baseline = [&] {
         QElapsedTimer timer;
@@ -114,8 +78,8 @@ int main(int argc, char **argv)
         const Recordset contacts = c.query(SrptContact::contactsQuery(QStringLiteral("1 = 1")));
         if (rows.recordCount() + contacts.recordCount() < 0)
             qFatal("no rows");
-        familyDrawPages(pages, barePdf);
-        return familyNowMs(timer);
+        Bench::drawPageTexts({&pages}, barePdf);
+        return Bench::msSince(timer);
     };
     product(); // the first run loads the fonts for both sides
     modelMs.clear();

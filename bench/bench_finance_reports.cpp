@@ -10,7 +10,6 @@
 
 #include "platform/connection.h"
 #include "reportdoc/renderer.h"
-#include "reportdoc/textmetrics.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
 #include "reports_lib/rptbusinesses.h"
@@ -20,10 +19,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -56,11 +51,6 @@ struct Workload
     QList<ReportDoc::Document> documents;
 };
 
-double nowMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 // One run of every report of the workload: returns its milliseconds to PDF.
 double runWorkload(Workload &w, const QString &database, const QString &pdf, FakePrinterBackend &printers)
 {
@@ -81,11 +71,11 @@ double runWorkload(Workload &w, const QString &database, const QString &pdf, Fak
         object->setPrinter(ReportPrinter(printers));
         if (!object->run())
             qFatal("%s failed: %s", qPrintable(run.reportName), qPrintable(object->errorText()));
-        model += nowMs(timer);
+        model += Bench::msSince(timer);
         const QString problem = ReportDoc::writePdf(object->document(), pdf);
         if (!problem.isEmpty())
             qFatal("%s", qPrintable(problem));
-        total += nowMs(timer);
+        total += Bench::msSince(timer);
         rows += dynamic_cast<Engine::Report *>(object.get())->dataControl().recordset().recordCount();
         pages += object->document().pageCount();
         w.documents.append(object->document());
@@ -107,34 +97,13 @@ double bareWorkload(const Workload &w, Connection &c, const QString &pdf)
         const Recordset rows = c.query(sql);
         values += rows.recordCount();
     }
-    QPdfWriter writer(pdf);
-    writer.setResolution(1440);
-    QPainter painter;
-    bool first = true;
-    for (const ReportDoc::Document &document : w.documents) {
-        for (const ReportDoc::Page &page : document.pages) {
-            writer.setPageLayout(QPageLayout(QPageSize(page.size / 20.0, QPageSize::Point), QPageLayout::Portrait,
-                                             QMarginsF(0, 0, 0, 0)));
-            if (first) {
-                painter.begin(&writer);
-                first = false;
-            } else {
-                writer.newPage();
-            }
-            for (const ReportDoc::Item &item : page.items) {
-                if (const auto *text = std::get_if<ReportDoc::TextItem>(&item)) {
-                    painter.setFont(ReportDoc::twipsFont(text->font));
-                    painter.drawText(QPointF(text->rect.left(), text->rect.top() + ReportDoc::twipsMetrics(text->font).ascent()),
-                                     text->text);
-                }
-            }
-        }
-    }
-    if (painter.isActive())
-        painter.end();
+    std::vector<const ReportDoc::Document *> documents;
+    for (const ReportDoc::Document &document : w.documents)
+        documents.push_back(&document);
+    Bench::drawPageTexts(documents, pdf);
     if (values < 0)
         qFatal("no rows");
-    return nowMs(timer);
+    return Bench::msSince(timer);
 }
 
 QList<qint64> financeIds(Connection &c, const QString &sql)

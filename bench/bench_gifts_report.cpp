@@ -10,7 +10,6 @@
 #include "platform/connection.h"
 #include "platform/printer.h"
 #include "reportdoc/renderer.h"
-#include "reportdoc/textmetrics.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
 #include "reports_lib/rptgiftsparty.h"
@@ -18,10 +17,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -56,11 +51,6 @@ struct GiftsBenchRun
     ReportDoc::Document document;
 };
 
-double giftsBenchNowMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 // The whole print: the report as the catalogue configures it, laid out and written to PDF.
 double giftsBenchReport(GiftsBenchRun &run, const QString &database, const QString &pdf, FakePrinterBackend &printers)
 {
@@ -83,7 +73,7 @@ double giftsBenchReport(GiftsBenchRun &run, const QString &database, const QStri
     const QString problem = ReportDoc::writePdf(object->document(), pdf);
     if (!problem.isEmpty())
         qFatal("%s", qPrintable(problem));
-    const double ms = giftsBenchNowMs(timer);
+    const double ms = Bench::msSince(timer);
     run.rows = dynamic_cast<Engine::Report *>(object.get())->dataControl().recordset().recordCount();
     run.pages = object->document().pageCount();
     run.document = object->document();
@@ -99,27 +89,8 @@ double giftsBenchBare(const ReportDoc::Document &document, Connection &c, const 
     const Recordset others = c.query(RptGiftsParty::otherGiftsStatement(giftsBenchFilter));
     if (households.recordCount() + others.recordCount() < 0)
         qFatal("no rows");
-    QPdfWriter writer(pdf);
-    writer.setResolution(1440);
-    QPainter painter;
-    for (const ReportDoc::Page &page : document.pages) {
-        writer.setPageLayout(
-            QPageLayout(QPageSize(page.size / 20.0, QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        if (!painter.isActive())
-            painter.begin(&writer);
-        else
-            writer.newPage();
-        for (const ReportDoc::Item &item : page.items) {
-            if (const auto *text = std::get_if<ReportDoc::TextItem>(&item)) {
-                painter.setFont(ReportDoc::twipsFont(text->font));
-                painter.drawText(QPointF(text->rect.left(), text->rect.top() + ReportDoc::twipsMetrics(text->font).ascent()),
-                                 text->text);
-            }
-        }
-    }
-    if (painter.isActive())
-        painter.end();
-    return giftsBenchNowMs(timer);
+    Bench::drawPageTexts({&document}, pdf);
+    return Bench::msSince(timer);
 }
 
 } // namespace

@@ -90,11 +90,6 @@ struct GuestReport
     ReportDoc::Document document;
 };
 
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 // The report as the catalogue hands it to the preview, run and written to PDF; returns milliseconds.
 double runGuestReport(GuestReport &r, const QString &database, const QString &pdf, FakePrinterBackend &printers,
                       GuestReportPrompts &prompts)
@@ -119,11 +114,11 @@ double runGuestReport(GuestReport &r, const QString &database, const QString &pd
     object->setPrinter(ReportPrinter(printers));
     if (!object->run())
         qFatal("%s failed: %s", qPrintable(r.name), qPrintable(object->errorText()));
-    r.modelMs.push_back(msSince(timer));
+    r.modelMs.push_back(Bench::msSince(timer));
     const QString problem = ReportDoc::writePdf(object->document(), pdf);
     if (!problem.isEmpty())
         qFatal("%s", qPrintable(problem));
-    const double total = msSince(timer);
+    const double total = Bench::msSince(timer);
     r.pdfMs.push_back(total);
     if (!prompts.expected.isEmpty())
         qFatal("%s did not show: %s", qPrintable(r.name), qPrintable(prompts.expected.join(QStringLiteral(" / "))));
@@ -141,8 +136,8 @@ double bareGuestReport(GuestReport &r, Connection &c, const QString &pdf)
     qint64 values = 0;
     for (const QString &sql : r.baselineQueries)
         values += c.query(sql).recordCount();
-    r.sqlMs.push_back(msSince(timer));
-    const double drawStart = msSince(timer);
+    r.sqlMs.push_back(Bench::msSince(timer));
+    const double drawStart = Bench::msSince(timer);
     QPdfWriter writer(pdf);
     writer.setResolution(1440);
     QPainter painter;
@@ -188,10 +183,10 @@ double bareGuestReport(GuestReport &r, Connection &c, const QString &pdf)
     }
     if (painter.isActive())
         painter.end();
-    r.drawMs.push_back(msSince(timer) - drawStart);
+    r.drawMs.push_back(Bench::msSince(timer) - drawStart);
     if (values < 0)
         qFatal("no rows");
-    return msSince(timer);
+    return Bench::msSince(timer);
 }
 
 // What the guest reports read beside their statements, every party at once.

@@ -1,10 +1,16 @@
 #include "benchsupport.h"
 
 #include "platform/connection.h"
+#include "reportdoc/pagemodel.h"
+#include "reportdoc/textmetrics.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTextStream>
 
@@ -49,7 +55,38 @@ double elapsedMs(const std::function<void()> &work)
     QElapsedTimer timer;
     timer.start();
     work();
+    return msSince(timer);
+}
+
+double msSince(const QElapsedTimer &timer)
+{
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void drawPageTexts(const std::vector<const ReportDoc::Document *> &documents, const QString &pdf)
+{
+    QPdfWriter writer(pdf);
+    writer.setResolution(1440);
+    QPainter painter;
+    for (const ReportDoc::Document *document : documents) {
+        for (const ReportDoc::Page &page : document->pages) {
+            writer.setPageLayout(QPageLayout(QPageSize(page.size / 20.0, QPageSize::Point), QPageLayout::Portrait,
+                                             QMarginsF(0, 0, 0, 0)));
+            if (!painter.isActive())
+                painter.begin(&writer);
+            else
+                writer.newPage();
+            for (const ReportDoc::Item &item : page.items) {
+                if (const auto *text = std::get_if<ReportDoc::TextItem>(&item)) {
+                    painter.setFont(ReportDoc::twipsFont(text->font));
+                    painter.drawText(QPointF(text->rect.left(), text->rect.top() + ReportDoc::twipsMetrics(text->font).ascent()),
+                                     text->text);
+                }
+            }
+        }
+    }
+    if (painter.isActive())
+        painter.end();
 }
 
 double median(std::vector<double> values)

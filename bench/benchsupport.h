@@ -10,6 +10,10 @@
 #include <vector>
 
 class Connection;
+class QElapsedTimer;
+namespace ReportDoc {
+struct Document;
+} // namespace ReportDoc
 
 // What the benchmarks share: silent prompts that count the messages a run gave, the names context
 // read from the database, the alternated timing of product and baseline, the command line and the
@@ -52,6 +56,12 @@ private:
 
 // The milliseconds one run of work takes.
 double elapsedMs(const std::function<void()> &work);
+// The milliseconds since the timer started.
+double msSince(const QElapsedTimer &timer);
+
+// The texts of the documents' pages drawn where their reports put them, into one PDF, with a bare
+// QPainter loop: the baseline the report benchmarks measure their reports against.
+void drawPageTexts(const std::vector<const ReportDoc::Document *> &documents, const QString &pdf);
 
 // The median of a few figures (the upper middle one of an even count).
 double median(std::vector<double> values);
