@@ -6,12 +6,10 @@ namespace NameBuilder {
 
 namespace {
 
-enum class CasualFallback { Everyone, PrimaryOnly, Nobody };
 enum class AddressForm { TrimmedLines, PresentParts };
 
 struct Rules
 {
-    CasualFallback casualFallback;
     bool lookUpNamesPartner;
     bool placeholderIsGuestLastName;
     bool childHeadedJoin;          // children joined onto a child head's first name, and no
@@ -27,13 +25,13 @@ Rules rulesFor(Variant variant)
 {
     switch (variant) {
     case Variant::HouseholdLabel:
-        return {CasualFallback::Everyone, true, false, false, true, true, AddressForm::TrimmedLines, false, false};
+        return {true, false, false, true, true, AddressForm::TrimmedLines, false, false};
     case Variant::MergeRow:
-        return {CasualFallback::PrimaryOnly, false, true, true, false, false, AddressForm::PresentParts, true, true};
+        return {false, true, true, false, false, AddressForm::PresentParts, true, true};
     case Variant::PartyName:
         break;
     }
-    return {CasualFallback::Nobody, false, true, false, false, false, AddressForm::PresentParts, false, true};
+    return {false, true, false, false, false, AddressForm::PresentParts, false, true};
 }
 
 struct Names
@@ -44,18 +42,16 @@ struct Names
     QString suffix;
 };
 
-Names namesOf(const Member &m, bool formal, bool casualFallsBack)
+// A member without a casual name goes by its first name in casual names.
+Names namesOf(const Member &m, bool formal)
 {
     Names n;
     n.title = trimBlanks(m.title);
     const QString first = trimBlanks(m.firstName);
-    if (formal) {
-        n.first = first;
-    } else {
+    if (!formal)
         n.first = trimBlanks(m.casualName);
-        if (n.first.isEmpty() && casualFallsBack)
-            n.first = first;
-    }
+    if (n.first.isEmpty())
+        n.first = first;
     n.last = trimBlanks(m.lastName);
     n.suffix = trimBlanks(m.suffix);
     return n;
@@ -65,6 +61,19 @@ Names namesOf(const Member &m, bool formal, bool casualFallsBack)
 QString add(const QString &text, const QString &part)
 {
     return trimBlanks(text) + QLatin1Char(' ') + part;
+}
+
+// Two name parts joined by the separator; an empty side leaves the separator out, so that no name
+// ends or starts with it.
+QString joinNameParts(const QString &left, const QString &right, const QString &sep)
+{
+    const QString l = trimBlanks(left);
+    const QString r = trimBlanks(right);
+    if (r.isEmpty())
+        return l;
+    if (l.isEmpty())
+        return r;
+    return l + QLatin1Char(' ') + sep + QLatin1Char(' ') + r;
 }
 
 QString trimmedAddress(const Address &a, bool withCountry)
@@ -161,7 +170,7 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
         const QString id = QString::number(m.guestId);
         if (!havePrimary) {
             havePrimary = true;
-            primary = namesOf(m, formal, rules.casualFallback != CasualFallback::Nobody);
+            primary = namesOf(m, formal);
             result.lookUp = trimBlanks(primary.last + QLatin1Char(' ') + primary.suffix) + QStringLiteral(", ") + primary.first;
             result.guestIds = id;
             childHeaded = m.type == 2;
@@ -171,8 +180,8 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
         if (m.type == 1) {
             partnerFlag = true;
             if (!m.guestOf) {
-                partner = namesOf(m, formal, rules.casualFallback == CasualFallback::Everyone);
-                if (rules.lookUpNamesPartner)
+                partner = namesOf(m, formal);
+                if (rules.lookUpNamesPartner && !partner.first.isEmpty())
                     result.lookUp += QStringLiteral(" and ") + partner.first;
             } else {
                 guestFlag = true;
@@ -243,7 +252,7 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
         }
         line = addLastAndSuffix(line);
     } else if (!titles && firstNames && sameLastNames) {
-        line = addLastAndSuffix(primary.first + QLatin1Char(' ') + sep + QLatin1Char(' ') + partner.first);
+        line = addLastAndSuffix(joinNameParts(primary.first, partner.first, sep));
     } else {
         const QString head = personPart(primary);
         if (!partnerFlag) {
@@ -258,21 +267,21 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
                 else
                     line = trimBlanks(head) + lineBreak + partnerPart;
             } else {
-                line = trimBlanks(head) + QLatin1Char(' ') + sep + QLatin1Char(' ') + partnerPart;
+                line = joinNameParts(head, partnerPart, sep);
             }
         }
     }
 
     if ((config.has(NameOption::ChildrenByName) || config.has(NameOption::ChildrenAsFormat)) && childCount > 0) {
-        if (config.has(NameOption::ChildrenOwnLine)) {
-            if (rules.separatorStartsChildrenLine)
-                line = trimBlanks(line) + lineBreak + sep + QLatin1Char(' ') + (childrenText.isEmpty() ? kids : childrenText);
-            else if (!childrenText.isEmpty())
-                line = trimBlanks(line) + lineBreak + childrenText;
+        // An empty children text adds nothing, so that no name ends with the separator.
+        const QString children = trimBlanks(childrenText.isEmpty() ? kids : childrenText);
+        if (!children.isEmpty() && config.has(NameOption::ChildrenOwnLine)) {
+            if (rules.separatorStartsChildrenLine || childrenText.isEmpty())
+                line = trimBlanks(line) + lineBreak + sep + QLatin1Char(' ') + children;
             else
-                line = trimBlanks(line) + lineBreak + sep + QLatin1Char(' ') + kids;
-        } else if (!(childHeaded && rules.childHeadedJoin)) {
-            line = trimBlanks(line) + QLatin1Char(' ') + sep + QLatin1Char(' ') + trimBlanks(childrenText);
+                line = trimBlanks(line) + lineBreak + childrenText;
+        } else if (!children.isEmpty() && !(childHeaded && rules.childHeadedJoin)) {
+            line = joinNameParts(line, childrenText, sep);
         }
     }
 

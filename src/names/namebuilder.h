@@ -19,7 +19,6 @@
 //
 // | rule                                            | HouseholdLabel | MergeRow     | PartyName |
 // |-------------------------------------------------|----------------|--------------|-----------|
-// | blank casual name falls back to the first name  | everyone       | primary only | nobody    |
 // | look-up name names the partner                  | yes            | no           | (none)    |
 // | "Guest Of" placeholder's last name              | empty          | Sep + " Guest" (never the same last name) |
 // | children joined onto a child head's first name  | no             | yes          | no        |
@@ -29,7 +28,9 @@
 // | final trim of label and look-up name            | no             | yes          | no        |
 // | members that give no name give no text          | no             | yes          | yes       |
 //
-// In the short couple form two empty titles join the first names: "Mark and Rand Lee".
+// In the short couple form two empty titles join the first names: "Mark and Rand Lee". A member
+// without a casual name goes by its first name in casual names, and the separator never joins an
+// empty part: no name or look-up name ends with it.
 // Every variant gives households with children "The <last name> Family" under FamilyForm.
 namespace NameBuilder {
 

@@ -584,7 +584,7 @@ private slots:
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {g}),
                  QStringLiteral("Mr. and Mrs. John Smith ")); // with suffixes; party names are not trimmed
         QCOMPARE(t.text(QStringLiteral("SELECT CasualLabel FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {g}),
-                 QStringLiteral("and Smith")); // casual names without fall-back: both blank
+                 QStringLiteral("John and Mary Smith")); // blank casual names go by the first names
 
         // A child added later joins; the primary invitee keeps its flag even when changed by hand.
         t.c.execute(QStringLiteral("UPDATE Invitees SET [Primary] = 0 WHERE GuestID = ?"), {john});

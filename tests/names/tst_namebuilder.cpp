@@ -126,9 +126,9 @@ private slots:
             << mrMrs + CRLF + "Family";
         QTest::newRow("empty children format on its own line")
             << "Smiths" << "" << (formal | titles | first | shortForm | last | withChildren | format | ownLine) << and_ << ""
-            << mrMrs + CRLF + "and " << "Smith, John and Jane"
-            << mrMrs + CRLF + "and" << "Smith, John" << "1;2;3"
-            << mrMrs + CRLF + "and ";
+            << mrMrs << "Smith, John and Jane"
+            << mrMrs << "Smith, John" << "1;2;3"
+            << mrMrs;
         QTest::newRow("children format on the same line")
             << "Smiths" << "" << (formal | titles | first | shortForm | last | withChildren | format) << and_ << fam
             << mrMrs + " and Family" << "Smith, John and Jane"
@@ -147,8 +147,8 @@ private slots:
         QTest::newRow("different last names on two lines, casual")
             << "Lee and Kay" << "" << (titles | first | last | breakLines) << and_ << fam
             << "Ms. Ann Lee" + CRLF + "Mr. Bob Kay" << "Lee, Ann and Bob"
-            << "Ms. Ann Lee" + CRLF + "Mr. Kay" << "Lee, Ann" << "1;2"
-            << "Ms. Lee" + CRLF + "Mr. Kay";
+            << "Ms. Ann Lee" + CRLF + "Mr. Bob Kay" << "Lee, Ann" << "1;2"
+            << "Ms. Ann Lee" + CRLF + "Mr. Bob Kay";
         QTest::newRow("different last names on two lines, formal")
             << "Lee and Kay" << "" << (formal | titles | first | last | breakLines) << and_ << fam
             << "Ms. Ann Lee" + CRLF + "Mr. Bob Kay" << "Lee, Ann and Bob"
@@ -160,7 +160,7 @@ private slots:
             << "Ms. Ann Lee and Mr. Bob Kay";
         QTest::newRow("line break before an empty partner part")
             << "Lee and nameless Kay" << "" << (formal | first | breakLines) << and_ << fam
-            << "Ann" << "Lee, Ann and " << "Ann" + CRLF << "Lee, Ann" << "1;2" << "Ann" + CRLF;
+            << "Ann" << "Lee, Ann" << "Ann" + CRLF << "Lee, Ann" << "1;2" << "Ann" + CRLF;
         QTest::newRow("guest of")
             << "Guest Of" << "" << (formal | titles | first | last) << and_ << fam
             << "Mr. John Smith and Guest" << "Smith, John" << "Mr. John Smith and Guest" << "Smith, John" << "1;2"
@@ -174,14 +174,14 @@ private slots:
             << "Mr. John Smith" << "Smith, John" << "Mr. John Smith" << "Smith, John" << "1" << "Mr. John Smith";
         QTest::newRow("child without a first name, casual")
             << "child without name" << "" << (first | last | withChildren | byName) << and_ << fam
-            << "John Smith and ?" << "Smith, John" << "John Smith and ?" << "Smith, John" << "1;2" << "Smith and ?";
+            << "John Smith and ?" << "Smith, John" << "John Smith and ?" << "Smith, John" << "1;2" << "John Smith and ?";
         QTest::newRow("blank casual name")
             << "casual names" << "" << (family | first | last) << and_ << fam
-            << "Johnny and Jane Smith" << "Smith, Johnny and Jane" << "Johnny and Smith" << "Smith, Johnny" << "1;2"
-            << "Johnny and Smith";
+            << "Johnny and Jane Smith" << "Smith, Johnny and Jane" << "Johnny and Jane Smith" << "Smith, Johnny" << "1;2"
+            << "Johnny and Jane Smith";
         QTest::newRow("single person, blank casual name")
             << "single" << "" << (first | last) << and_ << fam
-            << "John Smith" << "Smith, John" << "John Smith" << "Smith, John" << "1" << "Smith";
+            << "John Smith" << "Smith, John" << "John Smith" << "Smith, John" << "1" << "John Smith";
         QTest::newRow("address and country")
             << "single" << "full" << (formal | titles | first | last | addr | country) << and_ << fam
             << "Mr. John Smith" + CRLF + "12 Main St" + CRLF + "Springfield, NJ  07081" + CRLF + "USA" << "Smith, John"
@@ -246,11 +246,11 @@ private slots:
         QTest::newRow("children at the head")
             << "children only" << "" << (first | last | withChildren | byName) << and_ << fam
             << "Tom Smith and Dick and Harry" << "Smith, Tom" << "Tom, Dick and Harry Smith" << "Smith, Tom" << "7;8;9"
-            << "Smith and Dick and Harry";
+            << "Tom Smith and Dick and Harry";
         QTest::newRow("children at the head, own line")
             << "children only" << "" << (first | last | withChildren | byName | ownLine) << and_ << fam
             << "Tom Smith" + CRLF + "and Dick and Harry" << "Smith, Tom" << "Tom, Dick and Harry Smith" + CRLF + "and Family"
-            << "Smith, Tom" << "7;8;9" << "Smith" + CRLF + "Dick and Harry";
+            << "Smith, Tom" << "7;8;9" << "Tom Smith" + CRLF + "Dick and Harry";
         QTest::newRow("the family form")
             << "Smiths" << "full" << (titles | first | last | withChildren | familyForm | addr) << and_ << fam
             << "The Smith Family" + CRLF + "12 Main St" + CRLF + "Springfield, NJ  07081" << "Smith, John and Jane"
@@ -262,15 +262,15 @@ private slots:
             << "Smith, John" << "1;2" << "Mr. John Smith and Mrs. Jane Smith";
         QTest::newRow("neither titles nor first names")
             << "Smiths" << "" << (last | withChildren | byName) << and_ << fam
-            << " and David and Sarah" << "Smith, John and Jane" << "and David and Sarah" << "Smith, John" << "1;2;3;4"
-            << " and David and Sarah";
+            << "David and Sarah" << "Smith, John and Jane" << "David and Sarah" << "Smith, John" << "1;2;3;4"
+            << "David and Sarah";
         QTest::newRow("Hebrew names")
             << "Hebrew" << "" << (formal | first | last) << "ו" << fam
             << "יוסף ו שרה כהן" << "כהן, יוסף and שרה" << "יוסף ו שרה כהן" << "כהן, יוסף" << "1;2" << "יוסף ו שרה כהן";
         QTest::newRow("blanks around names")
             << "blanks around names" << "" << (titles | first | last) << and_ << fam
-            << "Dr. Ruth Levi and Avi Levi" << "Levi, Ruth and Avi" << "Dr. Ruth Levi and Levi" << "Levi, Ruth" << "1;2"
-            << "Dr. Levi and Levi";
+            << "Dr. Ruth Levi and Avi Levi" << "Levi, Ruth and Avi" << "Dr. Ruth Levi and Avi Levi" << "Levi, Ruth" << "1;2"
+            << "Dr. Ruth Levi and Avi Levi";
         QTest::newRow("quotes in names")
             << "quotes" << "" << (formal | first | last) << and_ << fam
             << "Robert \"Bob\" O'Neil" << "O'Neil, Robert \"Bob\"" << "Robert \"Bob\" O'Neil" << "O'Neil, Robert \"Bob\""
@@ -347,10 +347,10 @@ private slots:
             << QList<Member>{person(1, 0, "", "", "Lee")} << "" << envelope << "and" << "Lee";
         QTest::newRow("a partner without a name")
             << QList<Member>{person(1, 0, "", "Ann", ""), person(2, 1, "", "", "")} << "" << (family | formal | first | last) << "and"
-            << "Ann and";
+            << "Ann";
         QTest::newRow("unnamed head with a named partner")
             << QList<Member>{person(1, 0, "", "", ""), person(2, 1, "", "Rand", "Lee")} << "" << envelope << "and"
-            << "and Rand Lee";
+            << "Rand Lee";
     }
     void namelessMembers()
     {
