@@ -427,7 +427,9 @@ void CZefFunctions::GetMergeNames(qint32 PartyID, qint32 PaperID, qint32 PaperTy
         throw missingValue(owner);
     const qint32 options = rs.at(0, 0).toInt();
 
-    if (options & qint32(NameOption::PerHousehold))
+    // A party's own names are always one per household, whatever else its configuration says: every
+    // invited household has them from the moment it is invited.
+    if (PaperType == partyOwner || (options & qint32(NameOption::PerHousehold)))
         MergeGroupNames(PartyID, PaperID, options, PaperType, enmEventType);
     else if (options & qint32(NameOption::PerPerson))
         MergeGuestNames(PartyID, PaperID, options, PaperType);

@@ -13,6 +13,9 @@
 #include "contacts/frmimport.h"
 #include "contacts/guestsstore.h"
 #include "contacts/nameimportgrid.h"
+#include "events/frmaddevent.h"
+#include "report_ui/frmreports.h"
+#include "report_ui/reportviewer.h"
 #include "mailing/mailingscreen.h"
 #include "mailing/mailingscreens.h"
 #include "report_ui/frmpreview.h"
@@ -40,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QKeyEvent>
 
@@ -247,6 +251,98 @@ void importFile(MailingFixture &f, const QString &file, const QStringList &mappi
     f.prompts.shown.clear();
 }
 
+// A new event of the kind "Other Event" added on the events screen as a user without children
+// does, its invitations tracked; its PartyID.
+qint32 addOtherEvent(MailingFixture &f, const QString &name)
+{
+    f.window->ClickSlider(QStringLiteral("btnEvents"));
+    ModalHandler adding([&name](QDialog &dialog) {
+        if (dialog.objectName() != QLatin1String("frmAddEvent"))
+            return;
+        auto *kinds = dialog.findChild<QComboBox *>(QStringLiteral("cboEventType(1)"));
+        kinds->setCurrentIndex(kinds->findText(QStringLiteral("Other Event")));
+        emit kinds->activated(kinds->currentIndex());
+        dialog.findChild<QLineEdit *>(QStringLiteral("txtPartyName(1)"))->setText(name);
+        dialog.findChild<QAbstractButton *>(QStringLiteral("cmdButton(0)"))->click();
+    });
+    f.window->abrMDI_ToolClick(QStringLiteral("btnAdd"));
+    f.prompts.shown.clear(); // no children yet: the dialog says so and offers the other events
+    // The event's invitations tracked, as the user ticks it on the events screen.
+    if (auto *track = f.window->activeScreen()->findChild<QCheckBox *>(QStringLiteral("chkTrackInvitations")))
+        track->click();
+    return f.c().scalar(QStringLiteral("SELECT PartyID FROM Parties WHERE PartyName = ?"), {name}).toInt();
+}
+
+// Every household invited to the party on the invitation screen (Invite all over every category),
+// then the screen left for the reports screen.
+void inviteEveryone(MailingFixture &f, qint32 partyId)
+{
+    f.window->ClickSlider(QStringLiteral("btnInvite"));
+    QWidget *screen = f.window->activeScreen();
+    QVERIFY(screen && screen->objectName() == QLatin1String("frmInvite"));
+    auto *parties = screen->findChild<QComboBox *>(QStringLiteral("cboParty"));
+    const int party = parties->findData(partyId);
+    QVERIFY2(party >= 0, "the new event is not offered");
+    parties->setCurrentIndex(party);
+    emit parties->activated(party);
+    auto *show = screen->findChild<QComboBox *>(QStringLiteral("cboShow"));
+    const int all = show->findText(QStringLiteral("All Family and Friends"));
+    QVERIFY(all >= 0);
+    show->setCurrentIndex(all);
+    emit show->activated(all);
+    f.window->abrMDI_ToolClick(QStringLiteral("btnInviteAll"));
+    QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+}
+
+// The report of that name printed for the party from the reports screen through the preview window
+// to a PDF file; the text of its pages.
+QString printPartyReport(MailingFixture &f, const QString &report, const QString &partyEntry, const QString &pdf)
+{
+    f.window->ClickSlider(QStringLiteral("btnReports"));
+    auto *screen = qobject_cast<frmReports *>(f.window->activeScreen());
+    [&] { QVERIFY(screen); }();
+    if (!screen)
+        return QString();
+    const QAbstractItemModel *model = screen->vsfReports->model();
+    int row = -1;
+    for (int r = 0; r < model->rowCount() && row < 0; ++r)
+        if (model->index(r, 0).data().toString() == report)
+            row = r;
+    [&] { QVERIFY2(row >= 0, qPrintable(report)); }();
+    if (row < 0)
+        return QString();
+    screen->selectRow(row);
+    const int party = screen->cboParam[0]->findText(partyEntry, Qt::MatchStartsWith);
+    [&] { QVERIFY2(party >= 0, qPrintable(partyEntry)); }();
+    screen->cboParam[0]->setCurrentIndex(party);
+    screen->cboParam_Click(0);
+
+    // The report runs in the preview window once it shows: Print once the run has ended.
+    PdfPrintDialogs printing(pdf);
+    QStringList shown;
+    QTimer previewing;
+    QObject::connect(&previewing, &QTimer::timeout, [&shown] {
+        auto *window = qobject_cast<frmPreview *>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible() || window->arvPreview->isRunning())
+            return;
+        shown << window->objectName();
+        window->miFPrint->trigger();
+        window->reject();
+    });
+    previewing.start(5);
+    f.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
+    previewing.stop();
+    [&] {
+        QCOMPARE(shown, QStringList{QStringLiteral("frmPreview")});
+        QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QVERIFY(QFile::exists(pdf));
+    }();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
 } // namespace
 
 class TestMailingEndToEnd : public QObject
@@ -344,6 +440,39 @@ private slots:
             QVERIFY2(page.contains(QString::fromLatin1(h.first) + QLatin1Char(' ') + QString::fromLatin1(h.last)), qPrintable(page));
             for (int other = 0; other < 3; ++other)
                 QVERIFY2(other == i || !page.contains(QString::fromLatin1(households[other].last)), qPrintable(page));
+        }
+    }
+
+    // A new event, every household invited on the invitation screen: the guest list names each
+    // household, formally and casually, whatever the event's name configuration.
+    void guestListNamesEveryInvitedHousehold()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        MailingFixture f(MailingFixture::MainWindow::NotLoaded);
+        startProgram(f);
+        if (QTest::currentTestFailed())
+            return;
+        useTheReportsLibrary();
+        addThreeHouseholds(f);
+        if (QTest::currentTestFailed())
+            return;
+        const qint32 party = addOtherEvent(f, QStringLiteral("Spring Picnic"));
+        QVERIFY(party > 0);
+        inviteEveryone(f, party);
+        if (QTest::currentTestFailed())
+            return;
+
+        QTemporaryDir out;
+        const QString printed = printPartyReport(f, QStringLiteral("Guest List - without notes"), QStringLiteral("Spring Picnic"),
+                                                 out.filePath(QStringLiteral("guests.pdf")));
+        if (QTest::currentTestFailed())
+            return;
+        for (const Household &h : households) {
+            const QString formal = QString::fromLatin1(h.title) + QLatin1Char(' ') + QString::fromLatin1(h.first) + QLatin1Char(' ')
+                + QString::fromLatin1(h.last);
+            QVERIFY2(printed.contains(formal), qPrintable(printed));
+            QVERIFY2(printed.contains(QString::fromLatin1(h.first) + QLatin1Char(' ') + QString::fromLatin1(h.last)), qPrintable(printed));
         }
     }
 

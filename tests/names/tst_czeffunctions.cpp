@@ -554,11 +554,17 @@ private slots:
         QCOMPARE(t.text(QStringLiteral("SELECT CasualLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.smiths}),
                  QStringLiteral("<null>"));
         QCOMPARE(t.rows().size(), envelopeRows);
-        // Per person the party's names are not touched.
-        t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration2 = ? WHERE PartyID = ?"), {perPerson | first, t.event});
+        // A party's names are one per household whatever its configuration says: per person, or
+        // neither (a new event's 500), they are written all the same.
+        t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration2 = ? WHERE PartyID = ?"), {perPerson | first | last, t.event});
         CZefFunctions(t.context).GetMergeNames(t.event, 2, 16, 2);
         QCOMPARE(t.text(QStringLiteral("SELECT CasualLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.smiths}),
-                 QStringLiteral("<null>"));
+                 QStringLiteral("John and Jane Smith"));
+        t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = 500 WHERE PartyID = ?"), {t.event});
+        t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = NULL WHERE PartyID = ?"), {t.event});
+        CZefFunctions(t.context).GetMergeNames(t.event, 1, 16, 2);
+        QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.smiths}),
+                 QStringLiteral("Mr. and Mrs. John Smith"));
     }
 
     void familyAndFriendsListGainsTheHousehold()
