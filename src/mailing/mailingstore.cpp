@@ -5,6 +5,8 @@
 #include "platform/dberror.h"
 #include "platform/transaction.h"
 
+#include <functional>
+
 namespace MailingStore {
 
 namespace {
@@ -211,24 +213,39 @@ QString mergeTextSetup(Paper paper)
     return QStringLiteral("StationeryID");
 }
 
-// The households of the merge party with an invitation (one that attends, when asked), as the
-// condition on StationeryText.PartyGroupID; binds the party once or twice.
+// The rows of the merge party's households with an invitation, as the condition on StationeryText.
+// "Attending" keeps, for a party, the rows of which one of the people attends it (a row per person
+// is that person's, a row per household its invited members'); for a list, the households with
+// anyone attending an invitation. bind gives a value's place in the text.
+QString stationeryNamesCondition(const StationeryNames &names, const std::function<QString(qint32)> &bind)
+{
+    // One statement a value: bind records the values in the order of their places.
+    QString sql = QStringLiteral("StationeryText.StationeryID = ");
+    sql += bind(names.stationeryId);
+    sql += QStringLiteral(" AND StationeryText.PartyGroupID IN (SELECT PartyDetails.PartyGroupID FROM PartyDetails "
+                          "JOIN GroupIDs ON GroupIDs.GroupID = PartyDetails.GroupID "
+                          "JOIN GuestNames ON GuestNames.GroupID = GroupIDs.GroupID "
+                          "JOIN Invitees ON Invitees.GuestID = GuestNames.GuestID "
+                          "WHERE PartyDetails.PartyID = ");
+    sql += bind(names.mergeParty);
+    if (names.attendingOnly && !names.partyOnly)
+        sql += QStringLiteral(" AND Invitees.Attending <> 0");
+    sql += QLatin1Char(')');
+    if (names.attendingOnly && names.partyOnly) {
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM Invitees WHERE Invitees.PartyID = ");
+        sql += bind(names.mergeParty);
+        sql += QStringLiteral(" AND Invitees.Attending <> 0 "
+                              "AND ';' || StationeryText.GuestID || ';' LIKE '%;' || Invitees.GuestID || ';%')");
+    }
+    return sql;
+}
+
 QString stationeryNamesCondition(const StationeryNames &names, QVariantList &values)
 {
-    QString sql = QStringLiteral("StationeryText.StationeryID = ? AND StationeryText.PartyGroupID IN ("
-                                 "SELECT PartyDetails.PartyGroupID FROM PartyDetails "
-                                 "JOIN GroupIDs ON GroupIDs.GroupID = PartyDetails.GroupID "
-                                 "JOIN GuestNames ON GuestNames.GroupID = GroupIDs.GroupID "
-                                 "JOIN Invitees ON Invitees.GuestID = GuestNames.GuestID "
-                                 "WHERE PartyDetails.PartyID = ?");
-    values << names.stationeryId << names.mergeParty;
-    if (names.attendingOnly)
-        sql += QStringLiteral(" AND Invitees.Attending <> 0");
-    if (names.attendingOnly && names.partyOnly) {
-        sql += QStringLiteral(" AND Invitees.PartyID = ?");
-        values << names.mergeParty;
-    }
-    return sql + QLatin1Char(')');
+    return stationeryNamesCondition(names, [&values](qint32 value) {
+        values << value;
+        return QStringLiteral("?");
+    });
 }
 
 } // namespace
@@ -264,6 +281,13 @@ Recordset stationeryNames(Connection &c, const StationeryNames &names)
                                   "FROM StationeryText WHERE ")
                        + condition + QStringLiteral(" ORDER BY LookUp, StationeryTextID"),
                    values);
+}
+
+QString printedStationeryNamesQuery(const StationeryNames &names)
+{
+    const QString condition = stationeryNamesCondition(names, [](qint32 value) { return QString::number(value); });
+    return QStringLiteral("SELECT PartyGroupID, GuestID, Label FROM StationeryText WHERE ") + condition
+        + QStringLiteral(" AND StationeryText.[Print] <> 0 ORDER BY LookUp, StationeryTextID");
 }
 
 void setStationeryNamesPrinted(Connection &c, const StationeryNames &names, bool print)

@@ -89,7 +89,12 @@ Person guestOfPlaceholder(qint32 groupId, const QString &title, const QString &f
     p.GroupID = groupId;
     p.Type = SignificantOther;
     p.GuestOf = true;
-    p.GFName = trimBlanks(QStringLiteral("Guest Of ") + trimBlanks(title) + QLatin1Char(' ') + trimBlanks(firstName));
+    // "Guest Of Mr. Eli", or "Guest Of Eli" without a title: one blank between the parts.
+    QString of = QStringLiteral("Guest Of");
+    for (const QString &part : {trimBlanks(title), trimBlanks(firstName)})
+        if (!part.isEmpty())
+            of += QLatin1Char(' ') + part;
+    p.GFName = of;
     p.GLName = trimBlanks(trimBlanks(lastName) + QLatin1Char(' ') + trimBlanks(suffix));
     p.GCName = QStringLiteral("Guest");
     return p;

@@ -29,6 +29,75 @@ QString stationeryRtfValue(const QString &text)
     return lines.join(QStringLiteral(" \\par "));
 }
 
+// The paragraphs of an RTF text: each one's start and its end after its \par control word; the
+// text after the last \par is no paragraph of its own.
+QList<std::pair<qsizetype, qsizetype>> stationeryParagraphs(const QString &rtf)
+{
+    QList<std::pair<qsizetype, qsizetype>> paragraphs;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < rtf.size()) {
+        if (rtf.at(i) != QLatin1Char('\\')) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < rtf.size() && rtf.at(end).isLetter() && rtf.at(end).unicode() < 128)
+            ++end;
+        if (end == i + 1) {
+            i += 2; // an escaped character
+            continue;
+        }
+        const bool par = QStringView(rtf).mid(i + 1, end - i - 1) == QLatin1String("par");
+        while (end < rtf.size() && (rtf.at(end).isDigit() || rtf.at(end) == QLatin1Char('-')))
+            ++end;
+        if (end < rtf.size() && rtf.at(end) == QLatin1Char(' '))
+            ++end;
+        if (par) {
+            paragraphs.append({start, end});
+            start = end;
+        }
+        i = end;
+    }
+    return paragraphs;
+}
+
+// Whether the braces of an RTF text close as they open.
+bool stationeryBracesBalance(QStringView rtf)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const QChar c = rtf.at(i);
+        if (c == QLatin1Char('\\'))
+            ++i;
+        else if (c == QLatin1Char('{'))
+            ++depth;
+        else if (c == QLatin1Char('}') && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
+// A guest without a table and seat gets no line that only tells where the guest sits ("Table
+// <Table#>, Seat <Seat#>" would print "Table , Seat"): such a paragraph, whole in itself, is left out.
+QString withoutEmptySeatingLines(const QString &rtf)
+{
+    QString out;
+    qsizetype copied = 0;
+    for (const auto &[start, end] : stationeryParagraphs(rtf)) {
+        const QStringView paragraph = QStringView(rtf).mid(start, end - start);
+        const bool seating = paragraph.contains(stationeryTablePlaceholder) || paragraph.contains(stationerySeatPlaceholder);
+        const bool more = paragraph.contains(stationeryNamePlaceholder) || paragraph.contains(stationeryMenuPlaceholder);
+        if (!seating || more || !stationeryBracesBalance(paragraph))
+            continue;
+        out += QStringView(rtf).mid(copied, start - copied);
+        copied = end;
+    }
+    if (copied == 0)
+        return rtf;
+    return out + rtf.mid(copied);
+}
+
 } // namespace
 
 RptStationery::RptStationery()
@@ -88,7 +157,7 @@ void RptStationery::appendJoined(QString &text, const QString &value)
 
 QString RptStationery::filled(const QString &rtf, const Filling &filling)
 {
-    QString copy = rtf;
+    QString copy = filling.tables.trimmed().isEmpty() && filling.seats.trimmed().isEmpty() ? withoutEmptySeatingLines(rtf) : rtf;
     copy.replace(stationeryNamePlaceholder, stationeryRtfValue(filling.name));
     copy.replace(stationeryMenuPlaceholder, stationeryRtfValue(filling.menu));
     copy.replace(stationeryTablePlaceholder, stationeryRtfValue(filling.tables));
@@ -153,9 +222,13 @@ void RptStationery::reportStart()
 
     Connection connection(dataControl().connectionString);
     const qint64 stationeryId = property(QStringLiteral("StationeryID")).toLongLong();
-    Recordset recipients = connection.query(QStringLiteral("SELECT PartyGroupID, GuestID, Label FROM StationeryText "
-                                                           "WHERE StationeryID = ? AND [Print] <> 0 ORDER BY LookUp"),
-                                            {stationeryId});
+    // The caller's query of the rows that print (the names it shows ticked), else every ticked row.
+    const QString chosen = property(QStringLiteral("SQL")).toString();
+    Recordset recipients =
+        chosen.trimmed().isEmpty() ? connection.query(QStringLiteral("SELECT PartyGroupID, GuestID, Label FROM StationeryText "
+                                                                     "WHERE StationeryID = ? AND [Print] <> 0 ORDER BY LookUp"),
+                                                      {stationeryId})
+                                   : connection.query(chosen);
     if (recipients.isEmpty()) {
         // No one ticked: one copy with every placeholder emptied.
         recipients = connection.query(QStringLiteral("SELECT Count(1) FROM StationerySetup WHERE StationeryID = ?"), {stationeryId});

@@ -30,7 +30,8 @@ public:
         QString seats;
     };
     // The document with every placeholder replaced by its text, escaped for RTF, each CR LF of
-    // a text a paragraph mark; a placeholder whose text is empty is removed.
+    // a text a paragraph mark; a placeholder whose text is empty is removed, and for a recipient
+    // without table and seat so is a paragraph that holds only the table and seat placeholders.
     static QString filled(const QString &rtf, const Filling &filling);
     // Appends to a joined text as the look-ups do: without a separator when it is blank so far,
     // else after ", ".

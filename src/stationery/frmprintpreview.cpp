@@ -182,18 +182,17 @@ bool frmPrintPreview::mergeNames()
 {
     CDBConnection db;
     Connection &c = db.DBConnection();
-    const int count = c.scalar(QStringLiteral("SELECT Count(1) FROM StationeryText WHERE StationeryID = ? AND [Print] <> 0"),
-                               {m_stationeryId})
-                          .toInt();
-    if (count == 0) {
+    const Recordset rows =
+        m_recipients.isEmpty() ? c.query(QStringLiteral("SELECT PartyGroupID, GuestID, Label FROM StationeryText "
+                                                        "WHERE StationeryID = ? AND [Print] <> 0 ORDER BY LookUp"),
+                                         {m_stationeryId})
+                               : c.query(m_recipients);
+    if (rows.isEmpty()) {
         return Prompts::current().message(QStringLiteral("You are printing a document that contains merge fields, but you have not "
                                                          "selected any names from the Merge Fields.  Would you like to continue?"),
                                           Prompts::Buttons::YesNo, Prompts::Icon::Question)
                == Prompts::Answer::Yes;
     }
-    const Recordset rows = c.query(QStringLiteral("SELECT PartyGroupID, GuestID, Label FROM StationeryText "
-                                                  "WHERE StationeryID = ? AND [Print] <> 0 ORDER BY LookUp"),
-                                   {m_stationeryId});
     QStringList labels;
     for (const QVariantList &row : rows.rows())
         labels << row.value(2).toString();

@@ -28,6 +28,9 @@ public:
     // returns when the window has closed, or at once when the user declines a merge without names.
     void ShowPreview(RichTextControl &tx, qint32 StationeryID, bool MailMerge);
     void ShowPreview(const RichTextDocument &document, qint32 StationeryID, bool MailMerge);
+    // The query of the rows a merge takes (PartyGroupID, GuestID, Label), as the names grid shows
+    // them ticked; empty: every ticked row of the set-up.
+    void setRecipients(const QString &query) { m_recipients = query; }
     // ShowPreview without the modal wait: false when the merge was declined.
     bool open(const RichTextDocument &document, qint32 StationeryID, bool MailMerge);
     // The last field of the hidden document whose data is name, or 0.
@@ -67,6 +70,7 @@ private:
     ReportDoc::Document m_pages;
     qint32 m_stationeryId = 0;
     bool m_mailMerge = false;
+    QString m_recipients;
     double m_pageWidth = 12240;
     double m_pageHeight = 15840;
     int m_currentPage = 1;

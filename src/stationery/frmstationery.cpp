@@ -1,8 +1,11 @@
 #include "stationery/frmstationery.h"
 
+#include "mailing/mailingstore.h"
+
 #include "app/currentcontext.h"
 #include "app/frmmdi.h"
 #include "app/module3.h"
+#include "mailing/mailingstore.h"
 #include "mailing/mergegrid.h"
 #include "names/czeffunctions.h"
 #include "names/frmconfigurenames2.h"
@@ -474,20 +477,24 @@ void frmStationery::FillNamesGrid()
     const BusyCursor hourglass;
     m_names->unbind();
     m_namesFilledFor = 0;
-    const qint32 party = mergeParty();
-    CZefFunctions().GetMergeNames(party, id, 4, m_kind);
-    MailingStore::StationeryNames names;
-    names.stationeryId = id;
-    names.mergeParty = party;
-    names.attendingOnly = m_attendingOnly;
-    names.partyOnly = m_kind == StationeryScreenStore::Parties;
+    CZefFunctions().GetMergeNames(mergeParty(), id, 4, m_kind);
     vsfNames->setUpdatesEnabled(false);
-    m_names->loadStationery(m_db->DBConnection(), names);
+    m_names->loadStationery(m_db->DBConnection(), shownNames(id));
     m_namesFilledFor = id;
     vsfNames->resizeColumnsToContents();
     vsfNames->setWordWrap(true);
     vsfNames->resizeRowsToContents();
     vsfNames->setUpdatesEnabled(true);
+}
+
+MailingStore::StationeryNames frmStationery::shownNames(qint32 documentId) const
+{
+    MailingStore::StationeryNames names;
+    names.stationeryId = documentId;
+    names.mergeParty = mergeParty();
+    names.attendingOnly = m_attendingOnly;
+    names.partyOnly = m_kind == StationeryScreenStore::Parties;
+    return names;
 }
 
 void frmStationery::optFormat_Click(int index)
@@ -584,7 +591,9 @@ void frmStationery::PrintStationery()
     const qint32 id = chosenDocumentId();
     if (id == 0)
         return;
-    StationeryPrinting::printStationery(m_db->DBConnection(), *m_document, id, HasMergeFields(), window());
+    // What prints is what the names grid shows ticked.
+    StationeryPrinting::printStationery(m_db->DBConnection(), *m_document, id, HasMergeFields(), window(),
+                                        MailingStore::printedStationeryNamesQuery(shownNames(id)));
 }
 
 void frmStationery::callMember(ScreenMember member)

@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 
+namespace MailingStore {
+struct StationeryNames;
+}
 class CDBConnection;
 class MergeTextModel;
 class QComboBox;
@@ -59,6 +62,8 @@ public:
     qint32 kindCode() const { return m_kind; }
     qint32 selectionId() const { return m_selectionId; }
     qint32 mergeParty() const;
+    // The names filter of the grid for a document: its party's names, all or attending.
+    MailingStore::StationeryNames shownNames(qint32 documentId) const;
     qint32 chosenDocumentId() const;
     const RichTextDocument &previewDocument() const { return *m_document; }
     MergeTextModel *namesModel() const { return m_names; }

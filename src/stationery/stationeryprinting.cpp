@@ -54,10 +54,10 @@ Recordset cardSheet(Connection &connection, const QVariant &labelId)
 }
 
 MailingText::Properties reportProperties(const PrintedDocument &document, const QString &connectionString,
-                                         const Recordset &sheet)
+                                         const Recordset &sheet, const QString &recipients)
 {
     const auto column = [&sheet](const char *name) { return sheet.value(QLatin1String(name)); };
-    return {{QStringLiteral("StationeryID"), document.stationeryId},
+    MailingText::Properties properties{{QStringLiteral("StationeryID"), document.stationeryId},
             {QStringLiteral("ConnectionString"), connectionString},
             {QStringLiteral("Text"), document.text},
             {QStringLiteral("MultiplePerPage"), document.multiplePerPage.toInt() != 0},
@@ -71,6 +71,9 @@ MailingText::Properties reportProperties(const PrintedDocument &document, const 
             {QStringLiteral("LabelHeight"), column("LabelHeight")},
             {QStringLiteral("HPitch"), column("HPitch")},
             {QStringLiteral("VPitch"), column("VPitch")}};
+    if (!recipients.isEmpty())
+        properties.append({QStringLiteral("SQL"), recipients});
+    return properties;
 }
 
 void setPreviewShow(PreviewShow show)
@@ -78,7 +81,7 @@ void setPreviewShow(PreviewShow show)
     stationeryPreviewShow() = show ? std::move(show) : [](frmPreview &preview) { preview.exec(); };
 }
 
-void printOnCardSheet(Connection &connection, qint32 stationeryId, QWidget *parent)
+void printOnCardSheet(Connection &connection, qint32 stationeryId, QWidget *parent, const QString &recipients)
 {
     try {
         const PrintedDocument document = printedDocument(connection, stationeryId);
@@ -89,7 +92,7 @@ void printOnCardSheet(Connection &connection, qint32 stationeryId, QWidget *pare
             return;
         }
         std::unique_ptr<IReportObject> report = ReportMaker::newReport(QStringLiteral("Stationery"));
-        for (const auto &property : reportProperties(document, connection.connectionString(), sheet)) {
+        for (const auto &property : reportProperties(document, connection.connectionString(), sheet, recipients)) {
             if (!report->setProperty(property.first, property.second))
                 throw std::runtime_error(QStringLiteral("The report has no property %1.").arg(property.first).toStdString());
         }
@@ -106,7 +109,8 @@ void printOnCardSheet(Connection &connection, qint32 stationeryId, QWidget *pare
     }
 }
 
-void printStationery(Connection &connection, const RichTextDocument &shown, qint32 stationeryId, bool mailMerge, QWidget *parent)
+void printStationery(Connection &connection, const RichTextDocument &shown, qint32 stationeryId, bool mailMerge, QWidget *parent,
+                     const QString &recipients)
 {
     bool severalPerPage = false;
     try {
@@ -114,6 +118,7 @@ void printStationery(Connection &connection, const RichTextDocument &shown, qint
         severalPerPage = !document.multiplePerPage.isNull() && document.multiplePerPage.toInt() != 0;
         if (!severalPerPage) {
             frmPrintPreview preview(parent);
+            preview.setRecipients(recipients);
             preview.ShowPreview(shown, stationeryId, mailMerge);
         }
     } catch (const std::exception &error) {
@@ -121,7 +126,7 @@ void printStationery(Connection &connection, const RichTextDocument &shown, qint
         return;
     }
     if (severalPerPage)
-        printOnCardSheet(connection, stationeryId, parent);
+        printOnCardSheet(connection, stationeryId, parent, recipients);
 }
 
 } // namespace StationeryPrinting

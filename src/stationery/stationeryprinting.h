@@ -34,8 +34,9 @@ Recordset cardSheet(Connection &connection, const QVariant &labelId);
 
 // What the report way sets on the report by name, in order (the sheet's orientation goes on the
 // report's printer).
+// recipients is the query of the rows that print (empty: every ticked row of the set-up).
 MailingText::Properties reportProperties(const PrintedDocument &document, const QString &connectionString,
-                                         const Recordset &sheet);
+                                         const Recordset &sheet, const QString &recipients = QString());
 
 // How the report preview window is shown: modally unless a test replaces it.
 using PreviewShow = std::function<void(frmPreview &)>;
@@ -44,12 +45,14 @@ void setPreviewShow(PreviewShow show);
 // The report way of the print command: the sheet read and checked, the report made through the
 // report maker with its properties, run and shown in a new preview window. A sheet that cannot
 // place a copy is refused with a message; any other failure shows its description alone.
-void printOnCardSheet(Connection &connection, qint32 stationeryId, QWidget *parent = nullptr);
+void printOnCardSheet(Connection &connection, qint32 stationeryId, QWidget *parent = nullptr,
+                      const QString &recipients = QString());
 
 // The print command: the report way for a document printed several per page, else the print
 // preview of the document as shown (its page and margins), merged when mailMerge is true. Any
-// failure shows its description alone and nothing is shown.
+// failure shows its description alone and nothing is shown. recipients is the query of the rows
+// that print, as the names grid shows them ticked (empty: every ticked row of the set-up).
 void printStationery(Connection &connection, const RichTextDocument &shown, qint32 stationeryId, bool mailMerge,
-                     QWidget *parent = nullptr);
+                     QWidget *parent = nullptr, const QString &recipients = QString());
 
 } // namespace StationeryPrinting

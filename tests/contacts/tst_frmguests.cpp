@@ -109,7 +109,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("guestFirst");
         QTest::addColumn<QString>("guestLast");
-        QTest::newRow("title cleared") << "cboTitle(0)" << "" << "Guest Of  Adam" << "Stone Jr.";
+        QTest::newRow("title cleared") << "cboTitle(0)" << "" << "Guest Of Adam" << "Stone Jr.";
         QTest::newRow("title left unchanged") << "cboTitle(0)" << "Mr." << "Guest Of Mr. Adam" << "Stone Jr.";
         QTest::newRow("suffix changed") << "cboSuffix(0)" << " Sr. " << "Guest Of Mr. Adam" << "Stone Sr.";
         QTest::newRow("last name changed") << "txtGName(1)" << "Rock" << "Guest Of Mr. Adam" << "Rock Jr.";

@@ -275,6 +275,67 @@ private slots:
         QVERIFY(f.prompts.shown.isEmpty());
     }
 
+    // Names one per person: "Attending" keeps the people who attend (not a partner who declined, nor
+    // a household's "Guest Of" placeholder), and the place cards and the merged letter print exactly
+    // the rows the grid shows ticked.
+    void printingTakesTheShownTickedNames()
+    {
+        StationeryFixture f;
+        const qint32 party = f.party(QStringLiteral("Bar Mitzvah of Sam"));
+        const qint32 cohens = f.household(party, QStringLiteral("Eli"), QStringLiteral("Cohen"), QStringLiteral("1 A St"), QStringLiteral("Albany"));
+        f.household(party, QStringLiteral("Bella"), QStringLiteral("Brandt"), QStringLiteral("2 B St"), QStringLiteral("Buffalo"));
+        f.c().execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GTitle, GFName, GLName) VALUES (?, 1, 'Mrs.', 'Dana', 'Cohen')"),
+                      {cohens});
+        f.c().execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) VALUES (?, ?, 0)"), {party, f.c().lastInsertId()});
+        // Dana attends; Eli declined; Bella's household has not answered.
+        f.c().execute(QStringLiteral("UPDATE Invitees SET Attending = -1 WHERE GuestID IN (SELECT GuestID FROM GuestNames WHERE GFName = 'Dana')"));
+        const int perPersonNames = 2 | 4 | 16 | 32 | 128;
+        const qint32 card = f.document(party, placeCardType, QStringLiteral("Cards"), letterRtf(true), true, 15);
+        const qint32 letter = f.document(party, 3, QStringLiteral("Letter"), letterRtf(true));
+        f.c().execute(QStringLiteral("UPDATE StationerySetup SET LabelConfiguration = ?"), {perPersonNames});
+
+        frmStationery &s = f.openStationery();
+        f.choose(s, "cboEventTypes", QStringLiteral("Parties"));
+        QCOMPARE(s.chosenDocumentId(), card);
+        stationeryControl<QTabWidget>(s, QStringLiteral("tabPreview"))->setCurrentIndex(1);
+        QCOMPARE(s.namesModel()->rowCount(), 3);
+        stationeryControl<QAbstractButton>(s, QStringLiteral("cmdSelect(0)"))->click();
+        stationeryControl<QRadioButton>(s, QStringLiteral("optFormat(1)"))->click();
+        QCOMPARE(s.namesModel()->rowCount(), 1);
+        QCOMPARE(s.namesModel()->label(0).toString(), QStringLiteral("Mrs. Dana Cohen"));
+
+        f.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
+        QCOMPARE(f.reportsMade, 1);
+        QString recipients;
+        for (const auto &property : std::as_const(f.reportLog))
+            if (property.first == QLatin1String("SQL"))
+                recipients = property.second.toString();
+        const Recordset printed = f.c().query(recipients);
+        QCOMPARE(printed.recordCount(), 1);
+        QCOMPARE(printed.at(0, 2).toString(), QStringLiteral("Mrs. Dana Cohen"));
+
+        // The letter prints one page per shown ticked name.
+        auto *list = stationeryControl<QListWidget>(s, QStringLiteral("lstStationery"));
+        const int letterRow = list->item(0)->data(Qt::UserRole).toInt() == letter ? 0 : 1;
+        list->setCurrentRow(letterRow);
+        emit list->itemClicked(list->item(letterRow));
+        QCOMPARE(s.chosenDocumentId(), letter);
+        auto *tabs = stationeryControl<QTabWidget>(s, QStringLiteral("tabPreview"));
+        tabs->setCurrentIndex(0);
+        tabs->setCurrentIndex(1);
+        QCOMPARE(s.namesModel()->rowCount(), 1);
+        stationeryControl<QAbstractButton>(s, QStringLiteral("cmdSelect(0)"))->click();
+        QStringList pages;
+        ModalHandler preview([&](QDialog &dialog) {
+            if (qobject_cast<frmPrintPreview *>(&dialog))
+                pages << dialog.findChild<QLabel *>(QStringLiteral("lblPage"))->text();
+        });
+        f.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
+        QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(pages, QStringList{QStringLiteral("Page 1 of 1")});
+        QVERIFY(f.prompts.shown.isEmpty());
+    }
+
     // The Mail Merge tab shows the names of the document chosen, also after another was chosen.
     void namesFollowTheDocument()
     {

@@ -452,6 +452,11 @@ private slots:
         QTest::newRow("tables apart") << all << "Levi" << QStringList{"5/1/", "6/2/", "5/3/"} << "Levi T:5, 6, 5 S:1, 2, 3 M:";
         QTest::newRow("a table without a seat") << all << "Ann" << QStringList{"5/0/Fish"} << "Ann T:5 S: M:Fish";
         QTest::newRow("not seated") << all << "Ann" << QStringList{"//"} << "Ann T: S: M:";
+        // A line that only tells where the guest sits is left out for a guest without a table.
+        const QString card = QStringLiteral("<Guest's Name Here>\nTable <Table#>, Seat <Seat#>\nEnjoy!");
+        QTest::newRow("seating line, seated") << card << "Ann" << QStringList{"5/2/"} << "Ann\nTable 5, Seat 2\nEnjoy!";
+        QTest::newRow("seating line, not seated") << card << "Ann" << QStringList{"//"} << "Ann\nEnjoy!";
+        QTest::newRow("seating line, a table without a seat") << card << "Ann" << QStringList{"5/0/"} << "Ann\nTable 5, Seat \nEnjoy!";
         // The paragraph mark goes in as " \par ": the first line keeps the blank before it.
         QTest::newRow("two-line name") << "<Guest's Name Here>!" << "Ann Levi\r\nBen Levi" << QStringList{} << "Ann Levi \nBen Levi!";
         QTest::newRow("lower-case placeholder typed") << "<Guest's Name Here> <table#>" << "Ann" << QStringList{"5/1/"}
