@@ -10,6 +10,7 @@
 #include "platform/prompts.h"
 #include "platform/settings.h"
 #include "platform/sqliteerror.h"
+#include "platform/userfolders.h"
 #include "version.h"
 
 #include <QDir>
@@ -258,9 +259,7 @@ QString liveDatabaseRefusal(const QString &path)
 
 QString withBackupExtension(const QString &path)
 {
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + QStringLiteral(".bak");
+    return withExtension(path, QStringLiteral("bak"));
 }
 
 Space checkSpace(const QString &backupPath)

@@ -440,10 +440,9 @@ void frmLabels::lblExport_Click()
     QString path = Prompts::current().saveFile(QStringLiteral("Export to Tab Delimted File"),
                                                documentsFolder() + QStringLiteral("/LabelsExported"),
                                                QStringLiteral("Tab Delimited (*.txt)"));
+    path = withExtension(path, QStringLiteral("txt"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".txt");
     std::optional<BusyCursor> hourglass(std::in_place);
     try {
         QList<QVariant> labels;

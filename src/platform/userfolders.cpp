@@ -1,5 +1,7 @@
 #include "platform/userfolders.h"
 
+#include <QFileInfo>
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -9,4 +11,11 @@ QString documentsFolder()
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return QDir::homePath();
     return folder;
+}
+
+QString withExtension(const QString &path, const QString &extension)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QLatin1Char('.') + extension;
 }

@@ -384,17 +384,18 @@ void frmPreview::saveDialogExport(Export kind)
     try {
         QString title;
         QString filter;
+        QString extension;
         switch (kind) {
-        case Export::Excel: title = QStringLiteral("Export to Excel"), filter = excelFilter; break;
-        case Export::Html: title = QStringLiteral("Export to HTML"), filter = htmlFilter; break;
-        case Export::Pdf: title = QStringLiteral("Export to PDF"), filter = pdfFilter; break;
-        case Export::Rtf: title = QStringLiteral("Export to RTF"), filter = rtfFilter; break;
+        case Export::Excel: title = QStringLiteral("Export to Excel"), filter = excelFilter, extension = QStringLiteral("xlsx"); break;
+        case Export::Html: title = QStringLiteral("Export to HTML"), filter = htmlFilter, extension = QStringLiteral("htm"); break;
+        case Export::Pdf: title = QStringLiteral("Export to PDF"), filter = pdfFilter, extension = QStringLiteral("pdf"); break;
+        case Export::Rtf: title = QStringLiteral("Export to RTF"), filter = rtfFilter, extension = QStringLiteral("rtf"); break;
         }
         // Only the spreadsheet export proposes the name chosen last; else the documents folder.
         if (kind != Export::Excel)
             m_exportFileName.clear();
         const QString proposed = m_exportFileName.isEmpty() ? documentsFolder() : m_exportFileName;
-        const QString chosen = Prompts::current().saveFile(title, proposed, qtFilter(filter), false);
+        const QString chosen = withExtension(Prompts::current().saveFile(title, proposed, qtFilter(filter), false), extension);
         if (chosen.isEmpty())
             return;
         m_exportFileName = chosen;
@@ -432,7 +433,7 @@ void frmPreview::miFTextExport_Click()
         settings.pageDelimiter = options.txtPageDelimiter->text();
         settings.fieldDelimiter = options.txtFieldDelimiter->text();
         settings.suppressBlankLines = options.chkSuppressBlank->isChecked();
-        const QString fileName = options.txtFileName->text();
+        const QString fileName = withExtension(options.txtFileName->text(), QStringLiteral("txt"));
         const ReportDoc::Document *pages = exportPages();
         if (!pages)
             return;

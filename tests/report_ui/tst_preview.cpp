@@ -705,7 +705,7 @@ private slots:
         preview.miFHTMLExport->trigger();
         preview.miFRTFExport->trigger(); // cancelled
         preview.miFExcelExport->trigger(); // cancelled
-        preview.miFRTFExport->trigger(); // a name without an extension stays so
+        preview.miFRTFExport->trigger(); // a name without an extension gets the kind's
 
         struct Dialog
         {
@@ -734,10 +734,10 @@ private slots:
         QVERIFY(QFile(pdf).size() > 0);
         QVERIFY(QFile(xlsx).size() > 0);
         QVERIFY(QFile::exists(html));
-        QVERIFY(QFile(dir.filePath(QStringLiteral("guests"))).size() > 0);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("guests"), QStringLiteral("guests.pdf"),
+        QVERIFY(QFile(dir.filePath(QStringLiteral("guests.rtf"))).size() > 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("guests.pdf"), QStringLiteral("guests.rtf"),
                                                                        QStringLiteral("guests.xlsx")}));
-        QCOMPARE(preview.exportFileName(), dir.filePath(QStringLiteral("guests")));
+        QCOMPARE(preview.exportFileName(), dir.filePath(QStringLiteral("guests.rtf")));
 
         // A file that cannot be written is reported; the report stays shown.
         prompts.files = {dir.filePath(QStringLiteral("missing/guests.pdf"))};
