@@ -69,19 +69,24 @@ void CGuests::Load(Connection &c, qint32 partyId)
 {
     // The table's name is looked up in any party, this one's row first, as a guest stored at a
     // table only another party has is loaded with it (the screen then finds no such table and
-    // unseats the guest).
+    // unseats the guest). This party's row is found by its key; only a guest whose table this
+    // party lacks is looked up in every party's tables, so the load grows with the party alone.
     PreparedStatement rows(
         c, QStringLiteral(
                "SELECT GroupIDs.GroupID, GroupIDs.Category, GuestNames.GuestID, GuestNames.GTitle, "
                "GuestNames.GFName, GuestNames.GLName, GuestNames.GSuffix, Invitees.TableID, Invitees.Seat, "
-               "EXISTS (SELECT 1 FROM Tables t WHERE t.TableID = Invitees.TableID), "
-               "(SELECT t.TableName FROM Tables t WHERE t.TableID = Invitees.TableID "
-               " ORDER BY t.PartyID = ? DESC, t.PartyID LIMIT 1) "
+               "CASE WHEN Invitees.TableID IS NULL OR Invitees.TableID = 0 THEN 0 "
+               " WHEN EXISTS (SELECT 1 FROM Tables t WHERE t.PartyID = Invitees.PartyID AND t.TableID = Invitees.TableID) THEN 1 "
+               " ELSE EXISTS (SELECT 1 FROM Tables t WHERE t.TableID = Invitees.TableID) END, "
+               "CASE WHEN Invitees.TableID IS NULL OR Invitees.TableID = 0 THEN NULL "
+               " WHEN EXISTS (SELECT 1 FROM Tables t WHERE t.PartyID = Invitees.PartyID AND t.TableID = Invitees.TableID) "
+               " THEN (SELECT t.TableName FROM Tables t WHERE t.PartyID = Invitees.PartyID AND t.TableID = Invitees.TableID) "
+               " ELSE (SELECT t.TableName FROM Tables t WHERE t.TableID = Invitees.TableID ORDER BY t.PartyID LIMIT 1) END "
                "FROM (GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID) "
                "INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
                "WHERE Invitees.Attending = -1 AND Invitees.PartyID = ? "
                "ORDER BY GuestNames.Type, GuestNames.Age, GuestNames.GuestID"));
-    rows.start({partyId, partyId});
+    rows.start({partyId});
     while (rows.next()) {
         const auto names = seatingGuestNames(rows.text(3), rows.text(4), rows.text(5), rows.text(6));
         const qint32 storedTable = rows.isNull(7) ? 0 : rows.integer(7);
