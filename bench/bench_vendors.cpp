@@ -2,9 +2,10 @@
 // the user gets them. The main window's navigation opens the businesses screen (created, loaded,
 // shown and painted offscreen) and its filter is switched to the business category with the most
 // businesses and back; then it opens the party vendors screen on the event with the most quotes and
-// shows the comparison of its category with the most quotes. Each step is compared with the bare SQL
-// reads of the same rows. The two sides
-// run in turn, round after round. Without a database one is made with make_bench_db (beside this
+// shows the comparison of its category with the most quotes. Each step is compared with the same
+// rows read bare and shown in bare Qt widgets (a list, a tree and a table filled with the same texts,
+// shown and painted), which is what any screen of them has to do. The two sides run in turn, round
+// after round. Without a database one is made with make_bench_db (beside this
 // program) at the scale in a temporary folder. The database given is not changed: the benchmark works
 // on a copy.
 #include "app/frmmdi.h"
@@ -24,10 +25,13 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -37,8 +41,42 @@ QTextStream err(stderr);
 
 constexpr int vendorsRounds = 7;
 
-// The rows the businesses screen reads to show a list and its first business, read bare.
-void vendorsBareBusinessList(Connection &c, qint32 categoryId)
+// The bare widgets the baseline shows the same texts in: a list of businesses, a tree of vendor
+// categories and vendors, and a table (a business's contacts, or the comparison of quotes).
+struct VendorsBareWidgets
+{
+    QWidget window;
+    QListWidget *list = new QListWidget;
+    QTreeWidget *tree = new QTreeWidget;
+    QTableWidget *table = new QTableWidget;
+    VendorsBareWidgets()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(list);
+        layout->addWidget(tree);
+        layout->addWidget(table);
+        window.resize(1280, 800);
+        window.show();
+    }
+    void paint()
+    {
+        window.repaint();
+        QCoreApplication::processEvents();
+    }
+    // The recordset's rows as the table's rows, each value as text.
+    void fillTable(const Recordset &rows)
+    {
+        table->clear();
+        table->setRowCount(rows.recordCount());
+        table->setColumnCount(rows.isEmpty() ? 0 : int(rows.rows().first().size()));
+        for (int r = 0; r < rows.recordCount(); ++r)
+            for (int col = 0; col < table->columnCount(); ++col)
+                table->setItem(r, col, new QTableWidgetItem(rows.at(r, col).toString()));
+    }
+};
+
+// The rows the businesses screen reads to show a list and its first business, read bare and shown.
+void vendorsBareBusinessList(Connection &c, qint32 categoryId, VendorsBareWidgets &shown)
 {
     const Recordset list = categoryId > 0
                                ? c.query(QStringLiteral("SELECT b.BusinessID, b.BusinessName FROM Businesses b "
@@ -48,49 +86,83 @@ void vendorsBareBusinessList(Connection &c, qint32 categoryId)
                                          {categoryId})
                                : c.query(QStringLiteral("SELECT BusinessID, BusinessName FROM Businesses "
                                                         "WHERE IsBudget = 0 AND IsActual = 0 AND IsVisible <> 0 ORDER BY BusinessName"));
-    if (list.isEmpty())
-        return;
-    const QVariant first = list.at(0, 0);
-    c.query(QStringLiteral("SELECT * FROM Businesses WHERE BusinessID = ?"), {first});
-    c.query(QStringLiteral("SELECT * FROM BusinessContacts WHERE BusinessID = ? ORDER BY ContactName"), {first});
-    c.query(QStringLiteral("SELECT BusinessCategoryID FROM CategoriesToBusinesses WHERE BusinessID = ?"), {first});
-    c.query(QStringLiteral("SELECT * FROM BusinessJournal WHERE BusinessID = ? ORDER BY EntryDate DESC"), {first});
+    shown.list->clear();
+    for (int r = 0; r < list.recordCount(); ++r)
+        shown.list->addItem(list.at(r, 1).toString());
+    if (!list.isEmpty()) {
+        const QVariant first = list.at(0, 0);
+        c.query(QStringLiteral("SELECT * FROM Businesses WHERE BusinessID = ?"), {first});
+        shown.fillTable(c.query(QStringLiteral("SELECT * FROM BusinessContacts WHERE BusinessID = ? ORDER BY ContactName"), {first}));
+        c.query(QStringLiteral("SELECT BusinessCategoryID FROM CategoriesToBusinesses WHERE BusinessID = ?"), {first});
+        c.query(QStringLiteral("SELECT * FROM BusinessJournal WHERE BusinessID = ? ORDER BY EntryDate DESC"), {first});
+    }
+    shown.paint();
 }
 
-void vendorsBareBusinessesOpening(Connection &c)
+void vendorsBareBusinessesOpening(Connection &c, VendorsBareWidgets &shown)
 {
     c.query(QStringLiteral("SELECT BusinessCategoryID, BusinessCategoryName FROM BusinessCategories ORDER BY BusinessCategoryName"));
     c.query(QStringLiteral("SELECT DISTINCT City FROM Businesses ORDER BY City"));
     c.query(QStringLiteral("SELECT DISTINCT State FROM Businesses ORDER BY State"));
-    vendorsBareBusinessList(c, 0);
+    vendorsBareBusinessList(c, 0, shown);
 }
 
-// The rows the party vendors screen reads for an event and for the comparison of a category, read bare.
-void vendorsBareComparison(Connection &c, qint32 categoryId)
+// The rows the party vendors screen reads for the comparison of a category, read bare and shown as
+// a table of items down and vendors across.
+void vendorsBareComparison(Connection &c, qint32 categoryId, VendorsBareWidgets &shown)
 {
     c.query(QStringLiteral("SELECT w.BusinessAssignmentID, b.BusinessName, w.Selected FROM BusinessPartyAssignments w "
                            "JOIN Businesses b ON b.BusinessID = w.BusinessID WHERE w.CategoryID = ? AND w.WorksheetType = 2"),
             {categoryId});
-    c.query(QStringLiteral("SELECT b.BusinessName, e.Item, e.Price, e.Qty, e.Tax, e.Tip, w.Tax, w.Tip FROM BusinessPartyAssignments w "
-                           "JOIN Businesses b ON b.BusinessID = w.BusinessID "
-                           "LEFT JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID "
-                           "WHERE w.CategoryID = ? AND w.WorksheetType = 2"),
-            {categoryId});
+    const Recordset quotes = c.query(
+        QStringLiteral("SELECT b.BusinessName, e.Item, e.Price, e.Qty, e.Tax, e.Tip, w.Tax, w.Tip FROM BusinessPartyAssignments w "
+                       "JOIN Businesses b ON b.BusinessID = w.BusinessID "
+                       "LEFT JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID "
+                       "WHERE w.CategoryID = ? AND w.WorksheetType = 2"),
+        {categoryId});
+    std::map<QString, int> vendors;
+    std::map<QString, int> items;
+    for (int r = 0; r < quotes.recordCount(); ++r) {
+        vendors.emplace(quotes.at(r, 0).toString(), int(vendors.size()));
+        items.emplace(quotes.at(r, 1).toString(), int(items.size()));
+    }
+    shown.table->clear();
+    shown.table->setRowCount(int(items.size()));
+    shown.table->setColumnCount(int(vendors.size()) + 1);
+    for (const auto &[item, row] : items)
+        shown.table->setItem(row, 0, new QTableWidgetItem(item));
+    for (int r = 0; r < quotes.recordCount(); ++r)
+        shown.table->setItem(items[quotes.at(r, 1).toString()], vendors[quotes.at(r, 0).toString()] + 1,
+                             new QTableWidgetItem(QString::number(quotes.at(r, 2).toLongLong() / 10000.0, 'f', 2)));
+    shown.paint();
 }
 
-void vendorsBareVendorsOpening(Connection &c, qint32 partyId)
+void vendorsBareVendorsOpening(Connection &c, qint32 partyId, VendorsBareWidgets &shown)
 {
     const Recordset categories = c.query(QStringLiteral("SELECT CategoryID, Category FROM ExpenseCategories "
                                                         "WHERE VendorRequired <> 0 AND PartyID = ? ORDER BY Category"),
                                          {partyId});
-    c.query(QStringLiteral("SELECT w.BusinessAssignmentID, b.BusinessID, w.CategoryID, b.* FROM BusinessPartyAssignments w "
-                           "JOIN Businesses b ON b.BusinessID = w.BusinessID JOIN ExpenseCategories e ON e.CategoryID = w.CategoryID "
-                           "WHERE w.WorksheetType = 2 AND e.PartyID = ?"),
-            {partyId});
+    const Recordset vendors =
+        c.query(QStringLiteral("SELECT w.BusinessAssignmentID, b.BusinessID, w.CategoryID, b.* FROM BusinessPartyAssignments w "
+                               "JOIN Businesses b ON b.BusinessID = w.BusinessID JOIN ExpenseCategories e ON e.CategoryID = w.CategoryID "
+                               "WHERE w.WorksheetType = 2 AND e.PartyID = ?"),
+                {partyId});
+    shown.tree->clear();
+    std::map<qint32, QTreeWidgetItem *> nodes;
+    for (int r = 0; r < categories.recordCount(); ++r)
+        nodes[categories.at(r, 0).toInt()] = new QTreeWidgetItem(shown.tree, {categories.at(r, 1).toString()});
+    const int name = vendors.isEmpty() ? 0 : vendors.fieldIndex(QStringLiteral("BusinessName"));
+    for (int r = 0; r < vendors.recordCount(); ++r) {
+        const auto node = nodes.find(vendors.at(r, 2).toInt());
+        if (node != nodes.end())
+            new QTreeWidgetItem(node->second, {vendors.at(r, name).toString()});
+    }
+    shown.tree->expandAll();
     if (!categories.isEmpty())
-        vendorsBareComparison(c, categories.at(0, 0).toInt());
+        vendorsBareComparison(c, categories.at(0, 0).toInt(), shown);
     c.query(QStringLiteral("SELECT DISTINCT City FROM Businesses ORDER BY City"));
     c.query(QStringLiteral("SELECT DISTINCT State FROM Businesses ORDER BY State"));
+    shown.paint();
 }
 
 // Closes the open screen outside the timing, so that an opening run measures the opening alone.
@@ -127,7 +199,7 @@ struct VendorsStep
 
 void vendorsPrint(const QString &what, const VendorsStep &step)
 {
-    out << QStringLiteral("%1: %2 ms (bare reads of the same rows: %3 ms)\n")
+    out << QStringLiteral("%1: %2 ms (the same rows read bare and shown in bare widgets: %3 ms)\n")
                .arg(what)
                .arg(Bench::median(step.product), 0, 'f', 1)
                .arg(Bench::median(step.bare), 0, 'f', 1);
@@ -236,16 +308,21 @@ int main(int argc, char **argv)
             comparing.product.push_back(compareMs);
             return openMs + switchMs + vendorsMs + compareMs;
         };
+        VendorsBareWidgets bare;
+        bare.window.hide();
         const auto baseline = [&] {
-            const double openMs = Bench::elapsedMs([&] { vendorsBareBusinessesOpening(c); });
+            vendorsCloseOpenScreen(window);
+            bare.window.show();
+            const double openMs = Bench::elapsedMs([&] { vendorsBareBusinessesOpening(c, bare); });
             const double switchMs = Bench::elapsedMs([&] {
-                vendorsBareBusinessList(c, categoryId);
-                vendorsBareBusinessList(c, 0);
+                vendorsBareBusinessList(c, categoryId, bare);
+                vendorsBareBusinessList(c, 0, bare);
             }) / 2;
             opening.bare.push_back(openMs);
             switching.bare.push_back(switchMs);
-            const double vendorsMs = Bench::elapsedMs([&] { vendorsBareVendorsOpening(c, partyId); });
-            const double compareMs = Bench::elapsedMs([&] { vendorsBareComparison(c, comparedId); });
+            const double vendorsMs = Bench::elapsedMs([&] { vendorsBareVendorsOpening(c, partyId, bare); });
+            const double compareMs = Bench::elapsedMs([&] { vendorsBareComparison(c, comparedId, bare); });
+            bare.window.hide();
             vendorsOpening.bare.push_back(vendorsMs);
             comparing.bare.push_back(compareMs);
             return openMs + switchMs + vendorsMs + compareMs;
@@ -265,7 +342,7 @@ int main(int argc, char **argv)
             << " vendor columns\n";
         vendorsPrint(QStringLiteral("opening the party vendors screen on that event, shown and painted"), vendorsOpening);
         vendorsPrint(QStringLiteral("showing the category's comparison"), comparing);
-        out << "medians of " << both.rounds << " rounds, screens and bare reads in turn; goal: under 200 ms each step, ratio at most 3\n";
+        out << "medians of " << both.rounds << " rounds, screens and bare widgets in turn; goal: under 200 ms each step, ratio at most 3\n";
         vendorsCloseOpenScreen(window);
         if (prompts.failures > 0) {
             err << "bench_vendors: the screens reported " << prompts.failures << " messages\n";
