@@ -372,6 +372,16 @@ void frmGuests::buildUi()
     notes->addWidget(txtGNotes);
     tabGuestInfo->addTab(notesPage, QStringLiteral("N&otes"));
 
+    // Tab moves through the boxes as they stand on the screen, row by row: the household's, then
+    // the significant other's, then the page of the tabs.
+    const QList<QWidget *> tabOrder{cboTitle[0], txtGName[0], txtGName[1], cboSuffix[0], txtGName[2], dtmBirthday[0],
+                                    lngAge[0], cboGender[0], txtPHebrewName, dtmAnniversary, txtHPhone, cboCategory,
+                                    cboTitle[1], txtAGName[0], txtAGName[1], cboSuffix[1], txtAGName[2], dtmBirthday[1],
+                                    lngAge[1], cboGender[1], txtSOHebrewName, tabGuestInfo, txtStreet, cboCity, cboState,
+                                    txtGAddress[1], txtGAddress[2], chkOutOfTown};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+
     // Signals.
     picker->beforePopup = [this] {
         if (!m_loaded)

@@ -448,6 +448,31 @@ private slots:
         QVERIFY(db.prompts.shown.isEmpty());
     }
 
+    // Tab goes through the household's boxes as they stand on the screen, Anniversary, Home Phone
+    // and Category included, then on to the significant other's.
+    void tabFollowsTheScreen()
+    {
+        GuestsDb db;
+        const qint32 group = db.household();
+        db.person(group, 0, QStringLiteral("Ann"), QStringLiteral("Alder"));
+        db.person(group, 1, QStringLiteral("Bob"), QStringLiteral("Alder"));
+        auto screen = openGuests();
+        const QStringList expected{"cboTitle(0)", "txtGName(0)", "txtGName(1)", "cboSuffix(0)", "txtGName(2)", "dtmBirthday(0)",
+                                   "lngAge(0)", "cboGender(0)", "txtPHebrewName", "dtmAnniversary", "txtHPhone", "cboCategory",
+                                   "cboTitle(1)", "txtAGName(0)"};
+        child<QWidget>(*screen, expected.first())->setFocus();
+        QStringList visited;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QWidget *focused = QApplication::focusWidget();
+            // An editable combo box's line edit holds the focus for its box.
+            while (focused && focused->objectName().isEmpty())
+                focused = focused->parentWidget();
+            visited << (focused ? focused->objectName() : QString());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, expected);
+    }
+
     // A category holding quotes filters like any other.
     void categoryWithQuotes()
     {
