@@ -95,6 +95,17 @@ QList<Entry> readEntries(Connection &connection, const QDate &month, Show filter
     return entries;
 }
 
+QStringList fittedLines(const QStringList &lines, int fits)
+{
+    if (lines.size() <= fits)
+        return lines;
+    if (fits <= 1)
+        return lines.mid(0, std::max(fits, 0));
+    QStringList shown = lines.mid(0, fits - 1);
+    shown << moreMark;
+    return shown;
+}
+
 } // namespace CalendarMonth
 
 // ---------------------------------------------------------------------------------------------
@@ -251,11 +262,8 @@ ReportDoc::Document printedMonth(const CalendarMonthModel &model, const QString 
             cell.text = text;
             cell.rect = QRectF(left + c * columnWidth + padding, top + headingHeight + r * rowHeight + padding,
                                columnWidth - 2 * padding, rowHeight - 2 * padding);
-            QStringList lines = ReportDoc::breakLines(text, cellFont, cell.rect.width());
             const int fits = std::max(1, int(cell.rect.height() / lineHeight));
-            if (lines.size() > fits)
-                lines = lines.mid(0, fits);
-            cell.lines = lines;
+            cell.lines = fittedLines(ReportDoc::breakLines(text, cellFont, cell.rect.width()), fits);
             page.items.append(cell);
         }
     }

@@ -95,4 +95,9 @@ namespace CalendarMonth {
 // its top, then the grid's lines, headings and cell texts. The document carries the title.
 ReportDoc::Document printedMonth(const CalendarMonthModel &model, const QString &title, const QSizeF &pageSize);
 
+// A day's lines in a cell that holds fits lines: all of them when they fit, else the first that fit
+// with the last place taken by moreMark, so that the day shows that it holds more.
+QStringList fittedLines(const QStringList &lines, int fits);
+inline const QString moreMark = QStringLiteral("(more...)");
+
 } // namespace CalendarMonth

@@ -2,6 +2,7 @@
 
 #include "app/currentcontext.h"
 #include "app/module3.h"
+#include "home/calendarmonth.h"
 #include "home/frmincludeoptions.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
@@ -13,6 +14,7 @@
 #include "report_ui/printdialogs.h"
 #include "version.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,8 +22,11 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,10 +44,85 @@ qint32 calendarHolidayCardTypeId(Connection &connection)
     return connection.scalar(QStringLiteral("SELECT EventTypeID FROM EventTypes WHERE IsHolidayCard = -1")).toInt();
 }
 
+// A day cell's text broken into the lines of its width, each line of the text its own paragraph.
+QStringList calendarCellLines(const QString &text, const QFont &font, int width)
+{
+    QStringList lines;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        if (paragraph.isEmpty()) {
+            lines << QString();
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1, width));
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+// The text area of a day cell, a little in from its sides.
+QRect calendarTextArea(const QStyleOptionViewItem &cell)
+{
+    const QWidget *view = cell.widget;
+    const QStyle *style = view ? view->style() : QApplication::style();
+    return style->subElementRect(QStyle::SE_ItemViewItemText, &cell, view).adjusted(2, 0, -2, 0);
+}
+
+// The lines a day cell shows in its text area: as many as fit, the last of them the mark that the
+// day holds more when not all do.
+QStringList calendarShownLines(const QString &text, const QFont &font, const QRect &area)
+{
+    const int lineHeight = std::max(1, QFontMetrics(font).lineSpacing());
+    return CalendarMonth::fittedLines(calendarCellLines(text, font, area.width()), area.height() / lineHeight);
+}
+
+class CalendarDayDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        const QWidget *view = cell.widget;
+        (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+        const QRect area = calendarTextArea(cell);
+        const int lineHeight = std::max(1, QFontMetrics(cell.font).lineSpacing());
+        painter->save();
+        painter->setFont(cell.font);
+        painter->setPen(cell.palette.color(cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        int top = area.top();
+        for (const QString &line : calendarShownLines(text, cell.font, area)) {
+            painter->drawText(QRect(area.left(), top, area.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+            top += lineHeight;
+        }
+        painter->restore();
+    }
+};
+
 } // namespace
 
 CalendarGridView::CalendarGridView(QWidget *parent) : QTableView(parent)
 {
+    setItemDelegate(new CalendarDayDelegate(this));
+}
+
+QStringList CalendarGridView::dayLines(const QModelIndex &index) const
+{
+    QStyleOptionViewItem cell;
+    initViewItemOption(&cell);
+    cell.rect = visualRect(index);
+    cell.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::WrapText;
+    return calendarShownLines(index.data().toString(), cell.font, calendarTextArea(cell));
 }
 
 bool CalendarGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

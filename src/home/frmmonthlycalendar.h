@@ -21,6 +21,10 @@ class CalendarGridView : public QTableView
 public:
     explicit CalendarGridView(QWidget *parent = nullptr);
 
+    // The lines a day cell shows at its present size: as many as fit, the last of them the mark that
+    // the day holds more when not all do.
+    QStringList dayLines(const QModelIndex &index) const;
+
 signals:
     void editRequested(const QModelIndex &index);
     void resized();

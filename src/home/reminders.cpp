@@ -202,10 +202,12 @@ Counts countTexts(Connection &c, const QDateTime &now, const SpecialTypes &types
                  + QStringLiteral(" Total Upcoming");
 
     const Window tasks = readWindow(c, Tasks).value_or(Window{});
+    // A task due today is due in the next days, as the task panel lists it, and not past due.
+    const QDateTime startOfToday(now.date(), QTime(0, 0));
     const qint64 tu = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM TaskList WHERE DueDate >= ? AND DueDate <= ?"),
-                                     {now, remindersMovedDays(now, inDays(tasks.upcomingNumber, tasks.upcomingInterval))});
+                                     {startOfToday, remindersMovedDays(now, inDays(tasks.upcomingNumber, tasks.upcomingInterval))});
     const qint64 tp = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM TaskList WHERE DueDate < ? AND Done = 0"),
-                                     {QDateTime(now.date(), QTime(0, 0))});
+                                     {startOfToday});
     out.tasks = QString::number(tu) + QStringLiteral(" Tasks in the next ") + QString::number(tasks.upcomingNumber) + QLatin1Char(' ')
                 + unitWord(tasks.upcomingNumber, tasks.upcomingInterval) + remindersCrLf + QString::number(tp)
                 + QStringLiteral(" Tasks are past due");

@@ -204,6 +204,50 @@ private slots:
         QCOMPARE(db.day(1), QStringLiteral(" 1"));
     }
 
+    // A day's lines beyond what its cell holds: the last place shows that there are more.
+    void fittedLines_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("fits");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList four{" 13", "Garden:Water", "", "Summer Party"};
+        QTest::newRow("all fit") << four << 4 << four;
+        QTest::newRow("room to spare") << four << 9 << four;
+        QTest::newRow("one too many") << four << 3 << QStringList{" 13", "Garden:Water", CalendarMonth::moreMark};
+        QTest::newRow("room for the day alone") << four << 1 << QStringList{" 13"};
+    }
+    void fittedLines()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, fits);
+        QFETCH(QStringList, shown);
+        QCOMPARE(CalendarMonth::fittedLines(lines, fits), shown);
+    }
+
+    // A day with more entries than its cell holds says so, on the screen and on the printed page.
+    void crowdedDayShowsThatItHoldsMore()
+    {
+        CalendarDb db;
+        for (int i = 0; i < 20; ++i)
+            db.task(QStringLiteral("Chores"), QDate(2026, 6, 24), false, QVariant(), QStringLiteral("Task %1").arg(i, 2, 10, QLatin1Char('0')));
+        frmMonthlyCalendar &calendar = db.open();
+        db.showMonth(6);
+        auto *view = homeControl<CalendarGridView>(calendar, QStringLiteral("vsfCalendar"));
+        const CalendarMonthModel &month = calendar.month();
+        const QStringList crowded = view->dayLines(month.indexOf(QDate(2026, 6, 24)));
+        QVERIFY2(crowded.size() > 1 && crowded.last() == CalendarMonth::moreMark, qPrintable(crowded.join(QLatin1Char('|'))));
+        QVERIFY(!view->dayLines(month.indexOf(QDate(2026, 6, 12))).contains(CalendarMonth::moreMark));
+
+        const ReportDoc::Document printed = calendar.printDocument();
+        bool marked = false;
+        for (const ReportDoc::Item &item : printed.pages.first().items) {
+            const auto *text = std::get_if<ReportDoc::TextItem>(&item);
+            if (text && text->text.startsWith(QLatin1String(" 24")))
+                marked = text->lines.last() == CalendarMonth::moreMark;
+        }
+        QVERIFY(marked);
+    }
+
     // The entry of each source, and what the show filter keeps: tasks only are filtered; an event
     // with a task shows through its task; the holiday-card occasion shows with its suffix.
     void entriesByShowFilter_data()

@@ -107,10 +107,10 @@ private slots:
             << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts",
                            "1 events in the next 30 days\r\n2 Total Upcoming", noTasks,
                            "1 Holiday Card due in the next 2 months\r\n2 Total Upcoming"};
-        QTest::newRow("tasks: today in neither, a done one never past due")
+        QTest::newRow("tasks: today's among the next days, a done one never past due")
             << int(CountFixture::Tasks)
             << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents,
-                           "1 Tasks in the next 30 days\r\n1 Tasks are past due", noCards};
+                           "2 Tasks in the next 30 days\r\n1 Tasks are past due", noCards};
         QTest::newRow("2 months count 62 days")
             << int(CountFixture::TwoMonthWindow)
             << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents,
