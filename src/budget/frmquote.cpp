@@ -12,13 +12,13 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/numbervalidator.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDoubleValidator>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,7 +30,6 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QUrl>
@@ -47,38 +46,24 @@ const char *const quotePaymentColumns[4][3] = {{"Deposit", "DepositDue", "Deposi
                                                  {"Pay2", "Pay2Due", "Pay2Paid"},
                                                  {"Balance", "BalanceDue", "BalancePaid"}};
 
-// Amounts as the user types them: digits with one decimal separator and at most four decimals;
-// the currency symbol and group separators of the shown text are allowed.
-class QuoteAmountValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        const QLocale locale;
-        QString s = input;
-        s.remove(locale.currencySymbol());
-        s.remove(locale.groupSeparator());
-        s.remove(QLatin1Char(' '));
-        s.replace(locale.decimalPoint(), QStringLiteral("."));
-        static const QRegularExpression shape(QStringLiteral("^\\d{0,10}(\\.\\d{0,4})?$"));
-        return shape.match(s).hasMatch() ? Acceptable : Invalid;
-    }
-};
+// The amount fields accept 0 to 9000000000; the balance also shows (and takes) what the payments
+// leave below the total.
+constexpr qint64 quoteAmountLimit = qint64(9000000000) * Money::scale;
+constexpr qint64 quoteRateLimit = qint64(9000000000) * PercentRate::scale;
 
 int quoteTwipsToPixels(int twips, int dpi)
 {
     return int(std::lround(double(twips) * dpi / 1440.0));
 }
 
-QLineEdit *quoteAmountField(QWidget *parent, const QString &name, bool editable)
+QLineEdit *quoteAmountField(QWidget *parent, const QString &name, bool editable, qint64 minimum = 0)
 {
     auto *field = new QLineEdit(parent);
     field->setObjectName(name);
     field->setAlignment(Qt::AlignRight);
     field->setReadOnly(!editable);
     if (editable)
-        field->setValidator(new QuoteAmountValidator(field));
+        field->setValidator(new NumberValidator(NumberValidator::Kind::Money, minimum, quoteAmountLimit, field));
     return field;
 }
 
@@ -153,9 +138,7 @@ void frmQuote::buildItemsPage(QWidget *page)
         rate = new QLineEdit(group);
         rate->setObjectName(name);
         rate->setAlignment(Qt::AlignRight);
-        auto *validator = new QDoubleValidator(-9000000000.0, 9000000000.0, 2, rate);
-        validator->setNotation(QDoubleValidator::StandardNotation);
-        rate->setValidator(validator);
+        rate->setValidator(new NumberValidator(NumberValidator::Kind::Rate, -quoteRateLimit, quoteRateLimit, rate));
         total = quoteAmountField(group, totalName, false);
         auto *rateLabel = new QLabel(QStringLiteral("Rate (%):"), group);
         rateLabel->setBuddy(rate);
@@ -229,7 +212,7 @@ void frmQuote::buildPaymentPage(QWidget *page)
     for (int i = 0; i < 4; ++i) {
         paymentLayout->addWidget(new QLabel(rowLabels[i], payment), i + 1, 0);
         QLineEdit *amount = i < 3 ? quoteAmountField(payment, QStringLiteral("cncPayment(%1)").arg(i), true)
-                                  : quoteAmountField(payment, QStringLiteral("cncBalance"), true);
+                                  : quoteAmountField(payment, QStringLiteral("cncBalance"), true, -quoteAmountLimit);
         if (i < 3)
             cncPayment[i] = amount;
         else
@@ -318,12 +301,18 @@ void frmQuote::watchFields()
         });
         m_saving->watch(text, [this, text, column] { return saveColumn(column, text->toPlainText()); });
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         connect(cncPayment[i], &QLineEdit::textEdited, this, [this, i] { paymentEdited(i); });
+        m_saving->watch(cncPayment[i], [this, i] { return leavingNumberField(cncPayment[i]); });
+    }
     connect(cncBalance, &QLineEdit::textEdited, this, [this] {
-        saveColumn("Balance", QVariant::fromValue(moneyField(cncBalance)));
+        if (const std::optional<Money> balance = moneyField(cncBalance))
+            saveColumn("Balance", QVariant::fromValue(*balance));
         markChanged();
     });
+    m_saving->watch(cncBalance, [this] { return leavingNumberField(cncBalance); });
+    m_saving->watch(dblTax, [this] { return leavingNumberField(dblTax); });
+    m_saving->watch(dblTip, [this] { return leavingNumberField(dblTip); });
     for (int i = 0; i < 4; ++i) {
         DateField *due = dtmPayment[i];
         const char *column = quotePaymentColumns[i][1];
@@ -499,11 +488,15 @@ void frmQuote::LoadQuoteHeader()
     // a Null rate shows as 0; the stored rate is kept exactly and only shown with two decimals
     m_taxRate = PercentRate::fromPercent(row.value(QStringLiteral("Tax")).toDouble());
     m_tipRate = PercentRate::fromPercent(row.value(QStringLiteral("Tip")).toDouble());
+    if (m_items)
+        m_items->setRates(m_taxRate, m_tipRate);
     dblTax->setText(QLocale().toString(m_taxRate.toPercent(), 'f', 2));
     dblTip->setText(QLocale().toString(m_tipRate.toPercent(), 'f', 2));
     for (int i = 0; i < 4; ++i) {
         const QVariant amount = row.value(QString::fromLatin1(quotePaymentColumns[i][0]));
         QLineEdit *field = i < 3 ? cncPayment[i] : cncBalance;
+        if (i < 3)
+            m_payments[i] = DbValue::toMoney(amount);
         if (i < 3 && amount.isNull())
             field->clear();
         else
@@ -532,18 +525,36 @@ void frmQuote::setMoneyField(QLineEdit *field, Money value)
     field->setText(value.toCurrencyString(QLocale()));
 }
 
-Money frmQuote::moneyField(const QLineEdit *field) const
+std::optional<Money> frmQuote::moneyField(const QLineEdit *field) const
 {
-    return Money::parse(field->text(), QLocale()).value_or(Money());
+    if (field->text().trimmed().isEmpty())
+        return Money();
+    const auto *validator = static_cast<const NumberValidator *>(field->validator());
+    if (!validator)
+        return Money::parse(field->text(), QLocale());
+    const std::optional<qint64> value = validator->read(field->text());
+    if (!value)
+        return std::nullopt;
+    return Money::fromTenThousandths(*value);
+}
+
+bool frmQuote::leavingNumberField(const QLineEdit *field)
+{
+    const auto *validator = static_cast<const NumberValidator *>(field->validator());
+    if (field->text().trimmed().isEmpty() || validator->read(field->text()))
+        return true;
+    Prompts::current().message(QuoteItemsModel::numericMessage(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    return false;
 }
 
 void frmQuote::RefreshTotals()
 {
     if (!m_items)
         return;
-    BudgetModel::PostingSums sums;
-    for (const QuoteItemsModel::Row &row : m_items->items())
-        sums.add(itemTotal(row.price, row.qty, row.tax, row.tip, m_taxRate, m_tipRate), false);
+    const std::optional<BudgetModel::PostingSums> totals = m_items->postingSums(m_taxRate, m_tipRate);
+    if (!totals)
+        return; // never stored: every edit that would leave the range is refused before it is
+    const BudgetModel::PostingSums &sums = *totals;
     setMoneyField(cncSubTtl, sums.subTotal);
     setMoneyField(cncTaxTtl, sums.taxTotal());
     setMoneyField(cncTipTtl, sums.tipTotal());
@@ -563,7 +574,8 @@ void frmQuote::setGrandTotal(Money total)
 
 void frmQuote::recomputeBalance()
 {
-    const Money balance = BudgetModel::balanceOf(m_grandTotal, moneyField(cncPayment[0]), moneyField(cncPayment[1]), moneyField(cncPayment[2]));
+    // from the amounts as stored, not as the fields show them to the cent
+    const Money balance = BudgetModel::balanceOf(m_grandTotal, m_payments[0], m_payments[1], m_payments[2]);
     setMoneyField(cncBalance, balance);
     saveColumn("Balance", QVariant::fromValue(balance));
     markChanged();
@@ -572,9 +584,19 @@ void frmQuote::recomputeBalance()
 void frmQuote::rateEdited(bool tax)
 {
     QLineEdit *field = tax ? dblTax : dblTip;
-    bool ok = false;
-    const double percent = QLocale().toDouble(field->text(), &ok);
-    (tax ? m_taxRate : m_tipRate) = PercentRate::fromPercent(ok ? percent : 0.0);
+    markChanged();
+    const auto *validator = static_cast<const NumberValidator *>(field->validator());
+    const std::optional<qint64> typed = field->text().trimmed().isEmpty() ? qint64(0) : validator->read(field->text());
+    if (!typed)
+        return; // unreadable so far: nothing is taken from it; leaving the field refuses it
+    const PercentRate rate = PercentRate::fromTenThousandths(*typed);
+    if (!m_items->postingSums(tax ? rate : m_taxRate, tax ? m_tipRate : rate)) {
+        Prompts::current().message(Money::outOfRangeMessage(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        field->setText(QLocale().toString((tax ? m_taxRate : m_tipRate).toPercent(), 'f', 2));
+        return;
+    }
+    (tax ? m_taxRate : m_tipRate) = rate;
+    m_items->setRates(m_taxRate, m_tipRate);
     RefreshTotals();
     saveColumn(tax ? "Tax" : "Tip", (tax ? m_taxRate : m_tipRate).toPercent());
     markChanged();
@@ -584,9 +606,13 @@ void frmQuote::paymentEdited(int i)
 {
     if (mblnLoading)
         return;
-    recomputeBalance();
-    saveColumn(quotePaymentColumns[i][0], QVariant::fromValue(moneyField(cncPayment[i])));
     markChanged();
+    const std::optional<Money> amount = moneyField(cncPayment[i]);
+    if (!amount)
+        return; // unreadable so far: nothing is taken from it; leaving the field refuses it
+    m_payments[i] = *amount;
+    recomputeBalance();
+    saveColumn(quotePaymentColumns[i][0], QVariant::fromValue(*amount));
 }
 
 bool frmQuote::saveColumn(const char *column, const QVariant &value)

@@ -74,7 +74,11 @@ private:
     void LoadItems();
     void LoadQuoteHeader();
     void setMoneyField(QLineEdit *field, Money value);
-    Money moneyField(const QLineEdit *field) const;
+    // The field's amount as typed (empty is 0); nullopt when the text is no amount in range.
+    std::optional<Money> moneyField(const QLineEdit *field) const;
+    // The step run when an amount or rate field is left: unreadable text is refused with the
+    // field's message and nothing is saved.
+    bool leavingNumberField(const QLineEdit *field);
     void setGrandTotal(Money total);
     void recomputeBalance();
     void rateEdited(bool tax);
@@ -111,6 +115,7 @@ private:
     PercentRate m_taxRate;
     PercentRate m_tipRate;
     Money m_grandTotal;
+    Money m_payments[3]; // Deposit, Pay1, Pay2 as stored (the fields show them to the cent)
 
     // controls
     QTabWidget *tabQuote;

@@ -15,19 +15,22 @@ namespace {
 
 constexpr int quoteItemNameLength = 75;
 constexpr int quoteItemTextLength = 255;
+// Qty is a Long column.
+constexpr qint64 quoteQuantityMinimum = std::numeric_limits<qint32>::min();
+constexpr qint64 quoteQuantityMaximum = std::numeric_limits<qint32>::max();
 
 void quoteItemsWarn(const QString &text)
 {
     Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 
-const QString &quoteNumericMessage()
+} // namespace
+
+const QString &QuoteItemsModel::numericMessage()
 {
     static const QString text = QStringLiteral("A numeric value is required for this field");
     return text;
 }
-
-} // namespace
 
 QuoteItemsModel::QuoteItemsModel(Connection &connection, QObject *parent) : QAbstractTableModel(parent), m_connection(connection)
 {
@@ -56,6 +59,44 @@ void QuoteItemsModel::load(qint32 worksheetId)
         m_rows << row;
     }
     endResetModel();
+}
+
+void QuoteItemsModel::setRates(PercentRate tax, PercentRate tip)
+{
+    m_taxRate = tax;
+    m_tipRate = tip;
+}
+
+std::optional<BudgetModel::PostingSums> QuoteItemsModel::postingSums(PercentRate tax, PercentRate tip) const
+{
+    return postingSums(m_rows, tax, tip);
+}
+
+std::optional<BudgetModel::PostingSums> QuoteItemsModel::postingSums(const QList<Row> &rows, PercentRate tax, PercentRate tip)
+{
+    try {
+        BudgetModel::PostingSums sums;
+        BudgetModel::RollUpSums rollUp;
+        for (const Row &row : rows) {
+            const ItemTotal item = itemTotal(row.price, row.qty, row.tax, row.tip, tax, tip);
+            sums.add(item, row.purchased);
+            rollUp.add(item, row.purchased);
+        }
+        (void)sums.grandTotal();
+        return sums;
+    } catch (const DbError &) {
+        return std::nullopt;
+    }
+}
+
+bool QuoteItemsModel::totalsFitWith(int rowIndex, const Row &changed) const
+{
+    QList<Row> rows = m_rows;
+    rows[rowIndex] = changed;
+    if (postingSums(rows, m_taxRate, m_tipRate))
+        return true;
+    quoteItemsWarn(Money::outOfRangeMessage());
+    return false;
 }
 
 int QuoteItemsModel::rowOfItem(const QString &item) const
@@ -110,9 +151,12 @@ QVariant QuoteItemsModel::data(const QModelIndex &index, int role) const
     case Key: return m_worksheetId;
     case Item: return row.item;
     case Description: return row.description;
-    case UnitPrice: return editing ? row.price.toPlainString() : row.price.toCurrencyString(QLocale());
+    case UnitPrice: return editing ? row.price.toEditString(QLocale()) : row.price.toCurrencyString(QLocale());
     case Qty: return QString::number(row.qty);
-    case Total: return row.price.times(row.qty).toCurrencyString(QLocale());
+    case Total: {
+        const std::optional<Money> total = row.price.checkedTimes(row.qty);
+        return total ? total->toCurrencyString(QLocale()) : QString();
+    }
     case PaidBy: return row.paidBy;
     default: return QVariant();
     }
@@ -175,6 +219,10 @@ bool QuoteItemsModel::store(int rowIndex, int column, const QVariant &value)
     case Purchased: {
         const bool checked = Qt::CheckState(value.toInt()) == Qt::Checked;
         const char *name = column == Tax ? "Tax" : column == Tip ? "Tip" : "Purchased";
+        Row changed = row;
+        (column == Tax ? changed.tax : column == Tip ? changed.tip : changed.purchased) = checked;
+        if (!totalsFitWith(rowIndex, changed))
+            return false;
         if (!storeColumn(row, name, checked ? -1 : 0))
             return false;
         (column == Tax ? row.tax : column == Tip ? row.tip : row.purchased) = checked;
@@ -184,9 +232,13 @@ bool QuoteItemsModel::store(int rowIndex, int column, const QVariant &value)
         const QString text = value.toString().trimmed();
         const std::optional<Money> price = text.isEmpty() ? Money() : Money::parse(text, QLocale());
         if (!price) {
-            quoteItemsWarn(quoteNumericMessage());
+            quoteItemsWarn(numericMessage());
             return false;
         }
+        Row changed = row;
+        changed.price = *price;
+        if (!totalsFitWith(rowIndex, changed))
+            return false;
         if (!storeColumn(row, "Price", QVariant::fromValue(*price)))
             return false;
         row.price = *price;
@@ -194,15 +246,18 @@ bool QuoteItemsModel::store(int rowIndex, int column, const QVariant &value)
     }
     case Qty: {
         const QString text = value.toString().trimmed();
-        bool ok = true;
-        const qint64 qty = text.isEmpty() ? 0 : QLocale().toLongLong(text, &ok);
-        if (!ok) {
-            quoteItemsWarn(quoteNumericMessage());
+        const std::optional<qint64> qty = text.isEmpty() ? qint64(0) : parseQuantity(text, QLocale(), quoteQuantityMinimum, quoteQuantityMaximum);
+        if (!qty) {
+            quoteItemsWarn(numericMessage());
             return false;
         }
-        if (!storeColumn(row, "Qty", qty))
+        Row changed = row;
+        changed.qty = *qty;
+        if (!totalsFitWith(rowIndex, changed))
             return false;
-        row.qty = qty;
+        if (!storeColumn(row, "Qty", *qty))
+            return false;
+        row.qty = *qty;
         return true;
     }
     case Item: {

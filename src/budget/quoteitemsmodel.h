@@ -10,6 +10,9 @@
 #include <functional>
 
 class Connection;
+namespace BudgetModel {
+struct PostingSums;
+}
 
 // The items of one worksheet, read eagerly, for the worksheet dialog's grid. Each stored cell is one
 // bound UPDATE on the dialog's connection (inside its transaction). A value the database refuses,
@@ -41,8 +44,16 @@ public:
     const QList<Row> &items() const { return m_rows; }
     // The row of the item of this name (letter case aside), or -1.
     int rowOfItem(const QString &item) const;
+    // The warning for a cell or field that takes a number and holds none.
+    static const QString &numericMessage();
     // The column's key ("UnitPrice").
     static QString columnKey(int column);
+
+    // The worksheet's rates, which a price, quantity or flag edit must keep the totals within range with.
+    void setRates(PercentRate tax, PercentRate tip);
+    // The worksheet's sums at these rates; nullopt when a product or a total would leave the range.
+    std::optional<BudgetModel::PostingSums> postingSums(PercentRate tax, PercentRate tip) const;
+    static std::optional<BudgetModel::PostingSums> postingSums(const QList<Row> &rows, PercentRate tax, PercentRate tip);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -59,11 +70,15 @@ signals:
 
 private:
     bool store(int row, int column, const QVariant &value);
+    // Whether the worksheet's totals stay within range with this row changed; says so when not.
+    bool totalsFitWith(int rowIndex, const Row &changed) const;
     bool storeColumn(Row &row, const char *column, const QVariant &value);
 
     Connection &m_connection;
     qint32 m_worksheetId = 0;
     QList<Row> m_rows;
+    PercentRate m_taxRate;
+    PercentRate m_tipRate;
 };
 
 // The grid's editors: text boxes that take at most what their column holds, an editable list of the

@@ -208,7 +208,7 @@ QVariant ThankYouGiftsModel::data(const QModelIndex &index, int role) const
     case Manufacturer: return giftsCellText(gift.manufacturer);
     case Qty: return gift.qty.isNull() ? QVariant(QString()) : QVariant(gift.qty.toString());
     case UnitPrice:
-        return role == Qt::EditRole ? gift.unitPrice.toPlainString() : gift.unitPrice.toCurrencyString(QLocale());
+        return role == Qt::EditRole ? gift.unitPrice.toEditString(QLocale()) : gift.unitPrice.toCurrencyString(QLocale());
     default: return {};
     }
 }

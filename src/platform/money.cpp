@@ -1,7 +1,8 @@
 #include "platform/money.h"
 
+#include "platform/dberror.h"
+
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -24,11 +25,208 @@ qint64 divideRoundHalfEven(qint64 numerator, qint64 denominator)
     return quotient;
 }
 
+namespace {
+
+// The blanks a typed number may hold where the locale groups with one (fr_FR's narrow no-break
+// space, the no-break space of currency texts, and the plain space a keyboard types).
+bool moneyIsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+QChar moneyDecimalPoint(const QLocale &locale)
+{
+    return locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().at(0);
+}
+
+QChar moneyGroupSeparator(const QLocale &locale)
+{
+    return locale.groupSeparator().isEmpty() ? QLatin1Char(',') : locale.groupSeparator().at(0);
+}
+
+bool moneyIsGroup(QChar c, QChar group)
+{
+    return c == group || (moneyIsBlank(group) && moneyIsBlank(c));
+}
+
+QString moneyTrimmed(const QString &text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && (text.at(from).isSpace() || moneyIsBlank(text.at(from))))
+        ++from;
+    while (to > from && (text.at(to - 1).isSpace() || moneyIsBlank(text.at(to - 1))))
+        --to;
+    return text.mid(from, to - from);
+}
+
+bool moneyStripPrefix(QString &s, const QString &prefix)
+{
+    if (prefix.isEmpty() || !s.startsWith(prefix))
+        return false;
+    s = moneyTrimmed(s.mid(prefix.size()));
+    return true;
+}
+
+bool moneyStripSuffix(QString &s, const QString &suffix)
+{
+    if (suffix.isEmpty() || !s.endsWith(suffix))
+        return false;
+    s = moneyTrimmed(s.left(s.size() - suffix.size()));
+    return true;
+}
+
+bool moneyStripSign(QString &s, const QLocale &locale)
+{
+    if (moneyStripPrefix(s, QStringLiteral("-")) || moneyStripPrefix(s, locale.negativeSign()))
+        return true;
+    moneyStripPrefix(s, QStringLiteral("+")) || moneyStripPrefix(s, locale.positiveSign());
+    return false;
+}
+
+// A number's digits as the locale writes them: the whole part, either ungrouped or grouped by
+// threes with the locale's group separator, then the decimal point and the decimals.
+struct MoneyDigits
+{
+    QString whole;
+    QString fraction;
+};
+
+std::optional<MoneyDigits> moneySplitDigits(const QString &s, const QLocale &locale)
+{
+    const QChar decimal = moneyDecimalPoint(locale);
+    const QChar group = moneyGroupSeparator(locale);
+    MoneyDigits digits;
+    qsizetype i = 0;
+    int run = 0;            // digits since the last group separator
+    bool grouped = false;
+    for (; i < s.size() && s.at(i) != decimal; ++i) {
+        const QChar c = s.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            digits.whole += c;
+            ++run;
+            if (grouped && run > 3)
+                return std::nullopt;
+        } else if (moneyIsGroup(c, group)) {
+            // a separator follows one to three digits (three after an earlier one)
+            if (run == 0 || run > 3 || (grouped && run != 3))
+                return std::nullopt;
+            grouped = true;
+            run = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (grouped && run != 3)
+        return std::nullopt;
+    if (i < s.size()) {
+        for (++i; i < s.size(); ++i) {
+            const QChar c = s.at(i);
+            if (!c.isDigit() || c.unicode() >= 128)
+                return std::nullopt;
+            digits.fraction += c;
+        }
+    }
+    if (digits.whole.isEmpty() && digits.fraction.isEmpty())
+        return std::nullopt;
+    return digits;
+}
+
+// The digits as a whole number of ten-thousandths; more than four decimals round half to even.
+std::optional<qint64> moneyTenThousandths(const MoneyDigits &digits)
+{
+    qint64 whole = 0;
+    for (const QChar c : digits.whole) {
+        if (__builtin_mul_overflow(whole, qint64(10), &whole) || __builtin_add_overflow(whole, qint64(c.unicode() - '0'), &whole))
+            return std::nullopt;
+    }
+    qint64 value = 0;
+    if (__builtin_mul_overflow(whole, Money::scale, &value))
+        return std::nullopt;
+    const QString &fraction = digits.fraction;
+    qint64 kept = fraction.left(4).leftJustified(4, QLatin1Char('0')).toLongLong();
+    if (fraction.size() > 4) {
+        const QChar first = fraction.at(4);
+        bool beyondFirst = false;
+        for (qsizetype i = 5; i < fraction.size(); ++i)
+            beyondFirst = beyondFirst || fraction.at(i) != QLatin1Char('0');
+        if (first > QLatin1Char('5') || (first == QLatin1Char('5') && (beyondFirst || (kept & 1))))
+            kept += 1;
+    }
+    if (__builtin_add_overflow(value, kept, &value))
+        return std::nullopt;
+    return value;
+}
+
+// The sign and the number of a typed text, currency symbols (and "%" when allowed) stripped.
+struct MoneyText
+{
+    bool negative = false;
+    QString number;
+};
+
+std::optional<MoneyText> moneySplitText(const QString &text, const QLocale &locale, bool currency, bool percent)
+{
+    MoneyText result;
+    QString s = moneyTrimmed(text);
+    if (s.startsWith(QLatin1Char('(')) && s.endsWith(QLatin1Char(')'))) {
+        result.negative = true;
+        s = moneyTrimmed(s.mid(1, s.size() - 2));
+    }
+    bool signSeen = moneyStripSign(s, locale);
+    if (currency) {
+        const QString symbol = locale.currencySymbol();
+        if (moneyStripPrefix(s, symbol) || moneyStripPrefix(s, QStringLiteral("$"))) {
+            if (!signSeen)
+                signSeen = moneyStripSign(s, locale);
+        } else {
+            moneyStripSuffix(s, symbol) || moneyStripSuffix(s, QStringLiteral("$"));
+        }
+    }
+    if (percent)
+        moneyStripSuffix(s, QStringLiteral("%")) || moneyStripSuffix(s, locale.percent());
+    if (signSeen) {
+        if (result.negative)
+            return std::nullopt; // "(-12)" is no amount
+        result.negative = true;
+    }
+    result.number = s;
+    return result;
+}
+
+std::optional<qint64> moneyReadScaled(const QString &text, const QLocale &locale, bool currency, bool percent, int maxDecimals)
+{
+    const std::optional<MoneyText> parts = moneySplitText(text, locale, currency, percent);
+    if (!parts)
+        return std::nullopt;
+    const std::optional<MoneyDigits> digits = moneySplitDigits(parts->number, locale);
+    if (!digits || digits->fraction.size() > maxDecimals)
+        return std::nullopt;
+    const std::optional<qint64> value = moneyTenThousandths(*digits);
+    if (!value)
+        return std::nullopt;
+    return parts->negative ? -*value : *value;
+}
+
+} // namespace
+
+QString Money::outOfRangeMessage()
+{
+    return QStringLiteral("This amount is too large.  An amount, and every total that it is part of, must lie between "
+                          "-922,337,203,685,477.58 and 922,337,203,685,477.58.");
+}
+
+void Money::throwOutOfRange()
+{
+    throw DbError(DbError::Kind::General, outOfRangeMessage());
+}
+
 Money Money::fromUnits(double units)
 {
-    const double scaled = units * double(scale);
-    // nearbyint rounds ties to even under the default rounding mode.
-    return Money(qint64(std::nearbyint(scaled)));
+    const double scaled = std::nearbyint(units * double(scale));
+    // nearbyint rounds ties to even under the default rounding mode; 2^63 itself is out of range.
+    if (!(scaled > -9223372036854775808.0 && scaled < 9223372036854775808.0))
+        throwOutOfRange();
+    return Money(qint64(scaled));
 }
 
 std::optional<Money> Money::parse(const QString &text)
@@ -38,58 +236,34 @@ std::optional<Money> Money::parse(const QString &text)
 
 std::optional<Money> Money::parse(const QString &text, const QLocale &locale)
 {
-    QString s = text.trimmed();
-    if (s.isEmpty())
+    const std::optional<qint64> value = moneyReadScaled(text, locale, true, false, std::numeric_limits<int>::max());
+    if (!value)
         return std::nullopt;
-    bool negative = false;
-    if (s.startsWith(QLatin1Char('(')) && s.endsWith(QLatin1Char(')'))) {
-        negative = true;
-        s = s.mid(1, s.size() - 2).trimmed();
-    }
-    const QString symbol = locale.currencySymbol();
-    if (!symbol.isEmpty())
-        s.remove(symbol);
-    s.remove(QLatin1Char('$'));
-    s = s.trimmed();
-    if (s.startsWith(QLatin1Char('-'))) {
-        negative = !negative;
-        s = s.mid(1).trimmed();
-    } else if (s.startsWith(QLatin1Char('+'))) {
-        s = s.mid(1).trimmed();
-    }
-    const QChar decimal = locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().at(0);
-    const QChar group = locale.groupSeparator().isEmpty() ? QLatin1Char(',') : locale.groupSeparator().at(0);
-    s.remove(group);
-    if (decimal != QLatin1Char('.'))
-        s.replace(decimal, QLatin1Char('.'));
+    return Money(*value);
+}
 
-    static const QRegularExpression shape(QStringLiteral("^([0-9]*)(?:\\.([0-9]*))?$"));
-    const auto match = shape.match(s);
-    if (!match.hasMatch())
+std::optional<PercentRate> PercentRate::parse(const QString &text, const QLocale &locale)
+{
+    const std::optional<qint64> value = moneyReadScaled(text, locale, false, true, 4);
+    if (!value)
         return std::nullopt;
-    const QString whole = match.captured(1);
-    QString fraction = match.captured(2);
-    if (whole.isEmpty() && fraction.isEmpty())
-        return std::nullopt;
-    if (whole.size() > 14)
-        return std::nullopt;
+    return PercentRate::fromTenThousandths(*value);
+}
 
-    qint64 value = whole.isEmpty() ? 0 : whole.toLongLong() * scale;
-    if (fraction.size() <= 4) {
-        value += fraction.leftJustified(4, QLatin1Char('0')).toLongLong();
-    } else {
-        // Round the extra digits half to even onto the fourth decimal.
-        const QString kept = fraction.left(4);
-        const QString rest = fraction.mid(4);
-        qint64 keptValue = kept.toLongLong();
-        const QChar first = rest.at(0);
-        const bool restBeyondFirst = rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
-        if (first > QLatin1Char('5') || (first == QLatin1Char('5') && restBeyondFirst)
-            || (first == QLatin1Char('5') && !restBeyondFirst && (keptValue & 1)))
-            keptValue += 1;
-        value += keptValue;
-    }
-    return Money(negative ? -value : value);
+std::optional<qint64> parseQuantity(const QString &text, const QLocale &locale, qint64 minimum, qint64 maximum)
+{
+    const std::optional<MoneyText> parts = moneySplitText(text, locale, false, false);
+    if (!parts)
+        return std::nullopt;
+    const std::optional<MoneyDigits> digits = moneySplitDigits(parts->number, locale);
+    if (!digits || !digits->fraction.isEmpty() || digits->whole.isEmpty() || parts->number.endsWith(moneyDecimalPoint(locale)))
+        return std::nullopt;
+    if (digits->whole.size() > 18)
+        return std::nullopt;
+    const qint64 value = (parts->negative ? -1 : 1) * digits->whole.toLongLong();
+    if (value < minimum || value > maximum)
+        return std::nullopt;
+    return value;
 }
 
 Money Money::roundedToCents() const
@@ -99,25 +273,49 @@ Money Money::roundedToCents() const
 
 Money Money::times(qint64 quantity) const
 {
-    return Money(m_value * quantity);
+    const std::optional<Money> product = checkedTimes(quantity);
+    if (!product)
+        throwOutOfRange();
+    return *product;
+}
+
+std::optional<Money> Money::checkedTimes(qint64 quantity) const
+{
+    qint64 value = 0;
+    if (__builtin_mul_overflow(m_value, quantity, &value))
+        return std::nullopt;
+    return Money(value);
 }
 
 Money Money::percentOf(double percent) const
 {
     // Work in long double so rates like 8.875 stay exact enough before the one rounding step.
     const long double exact = static_cast<long double>(m_value) * static_cast<long double>(percent) / 100.0L;
-    return Money(qint64(std::nearbyint(static_cast<double>(exact))));
+    const double rounded = std::nearbyint(static_cast<double>(exact));
+    if (!(rounded > -9223372036854775808.0 && rounded < 9223372036854775808.0))
+        throwOutOfRange();
+    return Money(qint64(rounded));
 }
 
 QString Money::toPlainString() const
 {
-    const qint64 absolute = m_value < 0 ? -m_value : m_value;
-    const qint64 whole = absolute / scale;
-    qint64 fraction = absolute % scale;
+    // the magnitude as unsigned, so the most negative amount prints too
+    const quint64 absolute = m_value < 0 ? quint64(0) - quint64(m_value) : quint64(m_value);
+    const quint64 whole = absolute / scale;
+    const quint64 fraction = absolute % scale;
     QString decimals = QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
     while (decimals.size() > 2 && decimals.endsWith(QLatin1Char('0')))
         decimals.chop(1);
     return QStringLiteral("%1%2.%3").arg(m_value < 0 ? QStringLiteral("-") : QString()).arg(whole).arg(decimals);
+}
+
+QString Money::toEditString(const QLocale &locale) const
+{
+    QString text = toPlainString();
+    text.replace(QLatin1Char('.'), moneyDecimalPoint(locale));
+    if (m_value < 0)
+        text.replace(0, 1, locale.negativeSign());
+    return text;
 }
 
 QString Money::toCurrencyString(const QLocale &locale) const
@@ -152,12 +350,18 @@ PercentRate PercentRate::fromPercent(double percent)
 
 Money ExactMoney::rounded() const
 {
-    return Money::fromTenThousandths(qint64(moneyDivideRoundHalfEven(m_value, perTenThousandth)));
+    const ExactMoneyValue value = moneyDivideRoundHalfEven(m_value, perTenThousandth);
+    if (value > ExactMoneyValue(Money::maxTenThousandths) || value < -ExactMoneyValue(Money::maxTenThousandths) - 1)
+        Money::throwOutOfRange();
+    return Money::fromTenThousandths(qint64(value));
 }
 
 Money ExactMoney::roundedToCents() const
 {
-    return Money::fromCents(qint64(moneyDivideRoundHalfEven(m_value, ExactMoneyValue(perTenThousandth) * 100)));
+    const ExactMoneyValue cents = moneyDivideRoundHalfEven(m_value, ExactMoneyValue(perTenThousandth) * 100);
+    if (cents > ExactMoneyValue(Money::maxTenThousandths / 100) || cents < -ExactMoneyValue(Money::maxTenThousandths / 100))
+        Money::throwOutOfRange();
+    return Money::fromCents(qint64(cents));
 }
 
 ItemTotal itemTotal(Money price, qint64 quantity, bool taxed, bool tipped, PercentRate taxRate, PercentRate tipRate)

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <compare>
+#include <limits>
 #include <optional>
 
 class QLocale;
@@ -18,13 +19,30 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromTenThousandths(qint64 value) { return Money(value); }
-    static constexpr Money fromCents(qint64 cents) { return Money(cents * 100); }
-    // Nearest ten-thousandth, ties to even.
+    static constexpr Money fromCents(qint64 cents)
+    {
+        qint64 value = 0;
+        if (__builtin_mul_overflow(cents, qint64(100), &value))
+            throwOutOfRange();
+        return Money(value);
+    }
+    // Nearest ten-thousandth, ties to even; beyond the range throws (see outOfRangeMessage).
     static Money fromUnits(double units);
-    // "1234.5", "-12.3456", "1,234.56", "$1,234.56", "(12.00)" in the C locale or the given one.
-    // More than four decimals round half to even; anything else that is not an amount gives nullopt.
+    // The one reading of an amount as the user types it, strict by the locale: "1234.5", "-12.3456",
+    // "1,234.56", "$1,234.56", "(12.00)" in the C locale, "1.234,56 €" in de_DE, "1 234,56 €" in
+    // fr_FR. A group separator counts only where the locale puts one (every third digit left of the
+    // decimal point); the currency symbol (or "$") may stand before or after the number, a sign or
+    // parentheses make it negative. More than four decimals round half to even. Anything else, and
+    // an amount beyond the range, gives nullopt.
     static std::optional<Money> parse(const QString &text);
     static std::optional<Money> parse(const QString &text, const QLocale &locale);
+
+    // The largest amount either way: what a currency column and this arithmetic can carry.
+    static constexpr qint64 maxTenThousandths = std::numeric_limits<qint64>::max();
+    // The message for an amount, product or total beyond the range; arithmetic that would leave the
+    // range throws DbError with it (so the caller's transaction keeps nothing and the user reads it).
+    static QString outOfRangeMessage();
+    [[noreturn]] static void throwOutOfRange();
 
     constexpr qint64 tenThousandths() const { return m_value; }
     double toUnits() const { return double(m_value) / double(scale); }
@@ -32,21 +50,38 @@ public:
 
     // Rounded to whole cents, ties to even (the rounding the currency format and CCur use).
     Money roundedToCents() const;
-    // quantity × this amount, exact.
+    // quantity × this amount, exact; beyond the range throws.
     Money times(qint64 quantity) const;
+    // quantity × this amount, exact; nullopt beyond the range.
+    std::optional<Money> checkedTimes(qint64 quantity) const;
     // this amount × percent / 100, rounded to the nearest ten-thousandth, ties to even.
     Money percentOf(double percent) const;
 
     // Plain decimal text with two to four decimals as needed ("12.50", "0.1235"); no grouping.
     QString toPlainString() const;
+    // The same in the locale's decimal point ("12,50" in de_DE), as an editor shows it to be typed over.
+    QString toEditString(const QLocale &locale) const;
     // The amount in the locale's currency format with two decimals ("$1,234.50").
     QString toCurrencyString(const QLocale &locale) const;
 
-    constexpr Money operator-() const { return Money(-m_value); }
-    constexpr Money operator+(Money other) const { return Money(m_value + other.m_value); }
-    constexpr Money operator-(Money other) const { return Money(m_value - other.m_value); }
-    Money &operator+=(Money other) { m_value += other.m_value; return *this; }
-    Money &operator-=(Money other) { m_value -= other.m_value; return *this; }
+    // Sums and differences beyond the range throw.
+    constexpr Money operator-() const { return Money(0) - *this; }
+    constexpr Money operator+(Money other) const
+    {
+        qint64 value = 0;
+        if (__builtin_add_overflow(m_value, other.m_value, &value))
+            throwOutOfRange();
+        return Money(value);
+    }
+    constexpr Money operator-(Money other) const
+    {
+        qint64 value = 0;
+        if (__builtin_sub_overflow(m_value, other.m_value, &value))
+            throwOutOfRange();
+        return Money(value);
+    }
+    Money &operator+=(Money other) { return *this = *this + other; }
+    Money &operator-=(Money other) { return *this = *this - other; }
     constexpr auto operator<=>(const Money &) const = default;
 
 private:
@@ -71,6 +106,10 @@ public:
     // A rate as its REAL column holds it: the nearest ten-thousandth of a per cent, ties to even, so
     // 8.2499999 reads as 8.25 and 6.625 stays 6.625.
     static PercentRate fromPercent(double percent);
+
+    // The one reading of a typed rate, strict by the locale as Money::parse is ("8.25", "8,25" in
+    // de_DE, an optional "%" after it); at most four decimals. Anything else gives nullopt.
+    static std::optional<PercentRate> parse(const QString &text, const QLocale &locale);
 
     constexpr qint64 tenThousandths() const { return m_value; }
     double toPercent() const { return double(m_value) / double(scale); }
@@ -107,6 +146,7 @@ public:
     // The nearest cent, ties to even.
     Money roundedToCents() const;
 
+    // Sums far beyond any amount never leave the 128-bit range; rounded() refuses what Money cannot hold.
     constexpr ExactMoney operator+(ExactMoney other) const { return ExactMoney(m_value + other.m_value); }
     ExactMoney &operator+=(ExactMoney other) { m_value += other.m_value; return *this; }
     constexpr bool operator==(const ExactMoney &) const = default;
@@ -129,4 +169,9 @@ struct ItemTotal
     Money grandTotalRounded() const { return grandTotal().rounded(); }
 };
 
+// Price × quantity beyond the range throws (Money::outOfRangeMessage).
 ItemTotal itemTotal(Money price, qint64 quantity, bool taxed, bool tipped, PercentRate taxRate, PercentRate tipRate);
+
+// The one reading of a typed whole quantity, strict by the locale (group separators only where the
+// locale puts them, an optional sign); nullopt outside [minimum, maximum] or when it is no number.
+std::optional<qint64> parseQuantity(const QString &text, const QLocale &locale, qint64 minimum, qint64 maximum);

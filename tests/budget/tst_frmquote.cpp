@@ -5,6 +5,7 @@
 #include "platform/shell.h"
 #include "support/scriptedprompts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,7 +93,27 @@ void typeInto(QLineEdit *field, const QString &text)
 {
     field->setFocus();
     field->selectAll();
-    QTest::keyClicks(field, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClicks(field, QString(c));
+        else
+            field->insert(QString(c)); // what a keyboard's key for it types (the test keyboard has none)
+    }
+}
+
+// Makes a locale the user's for the life of a test.
+struct QuoteLocale
+{
+    explicit QuoteLocale(const QString &name) { QLocale::setDefault(QLocale(name)); }
+    ~QuoteLocale() { QLocale::setDefault(previous); }
+    QLocale previous;
+};
+
+qint64 quoteColumn(QuoteFixture &f, const char *column, qint32 worksheet)
+{
+    return f.t.value(QStringLiteral("SELECT %1 FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?").arg(QLatin1String(column)),
+                     {worksheet})
+        .toLongLong();
 }
 
 } // namespace
@@ -358,6 +379,196 @@ private slots:
         QCOMPARE(f.t.value(QStringLiteral("SELECT Tax FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"), {f.budget}).toDouble(),
                  8.25);
         QVERIFY(q.isChanged());
+    }
+
+    // The payment fields take what the user's locale writes, refuse the keystrokes no amount can
+    // hold, and never take unreadable text for 0: leaving the field refuses it, nothing is stored.
+    void paymentFieldsInLocales_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");       // the field's text afterwards
+        QTest::addColumn<qint64>("deposit");      // stored afterwards (it was 100.00)
+        QTest::addColumn<bool>("refusedOnLeaving");
+        QTest::newRow("en_US amount") << "en_US" << "250.5" << "250.5" << qint64(2505000) << false;
+        QTest::newRow("en_US letters are not typed") << "en_US" << "5x" << "5" << qint64(50000) << false;
+        QTest::newRow("en_US a comma for a point") << "en_US" << "12,34" << "12,34" << qint64(120000) << true;
+        QTest::newRow("en_US beyond the limit") << "en_US" << "9000000001" << "900000000" << qint64(9000000000000) << false;
+        QTest::newRow("de_DE its display") << "de_DE" << QStringLiteral("250,00\u00A0\u20AC") << QStringLiteral("250,00\u00A0\u20AC")
+                                          << qint64(2500000) << false;
+        QTest::newRow("de_DE letters are not typed") << "de_DE" << "5x" << "5" << qint64(50000) << false;
+        QTest::newRow("de_DE a point for a comma") << "de_DE" << "12.50" << "12.50" << qint64(120000) << true;
+        QTest::newRow("fr_FR grouped by a space") << "fr_FR" << "1 250,5" << "1 250,5" << qint64(12505000) << false;
+        QTest::newRow("fr_FR a point is not typed") << "fr_FR" << "12.5" << "125" << qint64(1250000) << false;
+        QTest::newRow("fr_FR a misplaced space") << "fr_FR" << "12 50" << "12 50" << qint64(120000) << true;
+    }
+    void paymentFieldsInLocales()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(qint64, deposit);
+        QFETCH(bool, refusedOnLeaving);
+        const QuoteLocale user(locale);
+        QuoteFixture f(true);
+        ScriptedPrompts prompts;
+        f.t.c.execute(QStringLiteral("UPDATE ExpenseItems SET Price = 10000000, Qty = 1 WHERE BusinessAssignmentID = ?"), {f.bloom});
+        f.t.c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET Deposit = 1000000 WHERE BusinessAssignmentID = ?"), {f.bloom});
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Payments"), true));
+        QApplication::setActiveWindow(&q);
+        auto *field = quoteControl<QLineEdit>(q, "cncPayment(0)");
+        typeInto(field, typed);
+        QCOMPARE(field->text(), shown);
+        quoteControl<QLineEdit>(q, "cncPayment(1)")->setFocus();
+        QCOMPARE(prompts.texts(), refusedOnLeaving ? QStringList{QStringLiteral("A numeric value is required for this field")} : QStringList());
+        if (refusedOnLeaving)
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
+        QCOMPARE(quoteColumn(f, "Deposit", f.bloom), deposit);
+        // the balance is the total less what is stored, never less a misread text
+        QCOMPARE(quoteColumn(f, "Balance", f.bloom), qint64(10000000) - deposit);
+    }
+
+    // A rate typed in the user's locale is the rate stored and shown; any other text is not taken.
+    void ratesInLocales_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        // the budget worksheet's Tax afterwards (it was 10): a refused text keeps what its last
+        // readable form stored, and the field keeps the focus until it reads
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<bool>("refusedOnLeaving");
+        QTest::newRow("en_US rate") << "en_US" << "8.25" << 8.25 << false;
+        QTest::newRow("en_US a comma for a point") << "en_US" << "8,25" << 8.0 << true;
+        QTest::newRow("de_DE rate") << "de_DE" << "8,25" << 8.25 << false;
+        QTest::newRow("de_DE a point for a comma") << "de_DE" << "8.25" << 8.0 << true;
+        QTest::newRow("fr_FR rate") << "fr_FR" << "6,625" << 6.625 << false;
+    }
+    void ratesInLocales()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        QFETCH(bool, refusedOnLeaving);
+        const QuoteLocale user(locale);
+        QuoteFixture f;
+        ScriptedPrompts prompts;
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        QApplication::setActiveWindow(&q);
+        auto *tax = quoteControl<QLineEdit>(q, "dblTax");
+        typeInto(tax, typed);
+        QCOMPARE(tax->text(), typed);
+        quoteControl<QLineEdit>(q, "dblTip")->setFocus();
+        QCOMPARE(prompts.texts(), refusedOnLeaving ? QStringList{QStringLiteral("A numeric value is required for this field")} : QStringList());
+        QCOMPARE(f.t.value(QStringLiteral("SELECT Tax FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"), {f.budget}).toDouble(),
+                 stored);
+        // Roses 2.00 x 12 taxed: the tax shown is the stored rate's
+        const Money expectedTax = ExactMoney::percentOf(Money::fromCents(2400), PercentRate::fromPercent(stored)).roundedToCents();
+        QCOMPARE(quoteControl<QLineEdit>(q, "cncTaxTtl")->text(), expectedTax.toCurrencyString(QLocale()));
+    }
+
+    // The price cell in a locale that writes decimals with a comma: its edit text reads back as
+    // the same price, and a point typed for the comma is refused rather than read a hundred times larger.
+    void priceCellInLocales_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed"); // empty: the cell's own edit text
+        QTest::addColumn<qint64>("stored"); // the Vases price afterwards (it was 4.00)
+        QTest::newRow("de_DE unchanged edit text") << "de_DE" << "" << qint64(40000);
+        QTest::newRow("de_DE a point for a comma") << "de_DE" << "12.50" << qint64(40000);
+        QTest::newRow("de_DE decimals") << "de_DE" << "12,5" << qint64(125000);
+        QTest::newRow("en_US a comma for a point") << "en_US" << "12,34" << qint64(40000);
+        QTest::newRow("en_US grouped") << "en_US" << "1,234.5" << qint64(12345000);
+        QTest::newRow("fr_FR unchanged edit text") << "fr_FR" << "" << qint64(40000);
+        QTest::newRow("fr_FR grouped by a space") << "fr_FR" << "1 234,5" << qint64(12345000);
+    }
+    void priceCellInLocales()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(qint64, stored);
+        const QuoteLocale user(locale);
+        QuoteFixture f;
+        ScriptedPrompts prompts;
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        QuoteItemsModel *items = quoteItems(q);
+        const QModelIndex cell = items->index(1, QuoteItemsModel::UnitPrice);
+        items->setData(cell, typed.isEmpty() ? cell.data(Qt::EditRole) : QVariant(typed));
+        QCOMPARE(f.t.value(QStringLiteral("SELECT Price FROM ExpenseItems WHERE rowid = ?"), {items->items().at(1).rowId}).toLongLong(), stored);
+        QCOMPARE(prompts.texts().isEmpty(), stored != 40000 || typed.isEmpty());
+    }
+
+    // Reopening a quote recomputes its balance from the stored payments, so the schedule still adds
+    // up to the total exactly.
+    void reopeningKeepsTheScheduleExact_data()
+    {
+        QTest::addColumn<qint64>("deposit");
+        QTest::newRow("a third") << qint64(3333333);
+        QTest::newRow("half a cent") << qint64(1000050);
+    }
+    void reopeningKeepsTheScheduleExact()
+    {
+        QFETCH(qint64, deposit);
+        QuoteFixture f(true);
+        f.t.c.execute(QStringLiteral("UPDATE ExpenseItems SET Price = 10000000, Qty = 1 WHERE BusinessAssignmentID = ?"), {f.bloom});
+        f.t.c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET Deposit = ?, Pay1 = 0, Pay2 = 0 WHERE BusinessAssignmentID = ?"),
+                      {deposit, f.bloom});
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Payments"), true));
+        quoteControl<QPushButton>(q, "cmdButtons(2)")->click();
+        q.Close();
+        QCOMPARE(quoteColumn(f, "Deposit", f.bloom), deposit);
+        QCOMPARE(quoteColumn(f, "Deposit", f.bloom) + quoteColumn(f, "Pay1", f.bloom) + quoteColumn(f, "Pay2", f.bloom)
+                     + quoteColumn(f, "Balance", f.bloom),
+                 qint64(10000000));
+    }
+
+    // A price, quantity or rate whose totals would leave the range is refused with the plain message
+    // and nothing is stored.
+    void totalsBeyondTheRangeAreRefused_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString range = Money::outOfRangeMessage();
+        QTest::newRow("a price times its quantity") << int(QuoteItemsModel::UnitPrice) << "400000000000000" << range;
+        QTest::newRow("a quantity beyond the column") << int(QuoteItemsModel::Qty) << "9223372036854775807"
+                                                     << "A numeric value is required for this field";
+        QTest::newRow("a quantity times its price") << int(QuoteItemsModel::Qty) << "2000000000" << range;
+        QTest::newRow("a total of several lines") << int(QuoteItemsModel::UnitPrice) << "300000000000000" << range;
+    }
+    void totalsBeyondTheRangeAreRefused()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QuoteFixture f;
+        ScriptedPrompts prompts;
+        // Roses at 90 trillion x 1 (taxed at 10%) and Vases at 4.00 x 3
+        f.t.c.execute(QStringLiteral("UPDATE ExpenseItems SET Price = ?, Qty = 1 WHERE BusinessAssignmentID = ? AND Item = 'Roses'"),
+                      {qint64(900000000000000000), f.budget});
+        f.t.c.execute(QStringLiteral("UPDATE ExpenseItems SET Price = 500000000000 WHERE BusinessAssignmentID = ? AND Item = 'Vases'"), {f.budget});
+        const auto items = [&f] {
+            QString text;
+            for (const QVariantList &row : f.t.c.query(QStringLiteral("SELECT * FROM ExpenseItems ORDER BY 1, 2")).rows())
+                for (const QVariant &v : row)
+                    text += v.toString() + QLatin1Char('|');
+            return text;
+        };
+        const QString before = items();
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        const QString shownTotal = quoteControl<QLineEdit>(q, "cncTtl")->text();
+        QuoteItemsModel *model = quoteItems(q);
+        model->setData(model->index(1, column), typed);
+        QCOMPARE(prompts.texts(), QStringList{message});
+        QCOMPARE(quoteControl<QLineEdit>(q, "cncTtl")->text(), shownTotal);
+        quoteControl<QPushButton>(q, "cmdButtons(2)")->click();
+        q.Close();
+        QCOMPARE(items(), before);
+        QCOMPARE(f.t.amount(f.flowers, "Budget").toLongLong(), qint64(990001500000000000));
     }
 
     void fieldsSavedWhenLeft()

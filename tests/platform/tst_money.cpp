@@ -1,6 +1,11 @@
+#include "platform/dberror.h"
 #include "platform/money.h"
+#include "platform/numbervalidator.h"
 
 #include <QLocale>
+
+#include <functional>
+#include <limits>
 #include <QTest>
 
 class MoneyTest : public QObject
@@ -144,6 +149,166 @@ private slots:
         const Money large = Money::fromCents(100000000);
         const ExactMoney product = ExactMoney::percentOf(large, PercentRate::fromPercent(9000000000.0));
         QCOMPARE(product.rounded(), large.times(90000000));
+    }
+
+    // What a user types, read strictly by the locale: a group separator counts only where the
+    // locale puts one, so no typing slip turns into another amount.
+    void parseInLocales_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("tenThousandths");
+        QTest::newRow("en_US grouped") << "en_US" << "$1,234.50" << true << qint64(12345000);
+        QTest::newRow("en_US a comma for a point") << "en_US" << "12,34" << false << qint64(0);
+        QTest::newRow("en_US a separator after the point") << "en_US" << "1.2,3" << false << qint64(0);
+        QTest::newRow("en_US a group of four") << "en_US" << "1234,567" << false << qint64(0);
+        QTest::newRow("en_US accounting negative") << "en_US" << "($100.00)" << true << qint64(-1000000);
+        QTest::newRow("en_US sign before the symbol") << "en_US" << "-$5" << true << qint64(-50000);
+        QTest::newRow("en_US the symbol twice") << "en_US" << "$$5" << false << qint64(0);
+        QTest::newRow("en_US letters") << "en_US" << "5x" << false << qint64(0);
+        QTest::newRow("de_DE a point for a comma") << "de_DE" << "12.50" << false << qint64(0);
+        QTest::newRow("de_DE decimals") << "de_DE" << "12,50" << true << qint64(125000);
+        QTest::newRow("de_DE its display") << "de_DE" << QStringLiteral("1.234,50\u00A0\u20AC") << true << qint64(12345000);
+        QTest::newRow("de_DE negative display") << "de_DE" << QStringLiteral("-1.234,50\u00A0\u20AC") << true << qint64(-12345000);
+        QTest::newRow("de_DE grouped thousands") << "de_DE" << "1.234" << true << qint64(12340000);
+        QTest::newRow("de_DE a group of four") << "de_DE" << "1.2345" << false << qint64(0);
+        QTest::newRow("fr_FR its display") << "fr_FR" << QStringLiteral("1\u202F234,50\u00A0\u20AC") << true << qint64(12345000);
+        QTest::newRow("fr_FR a typed space") << "fr_FR" << "1 234,5" << true << qint64(12345000);
+        QTest::newRow("fr_FR negative display") << "fr_FR" << QStringLiteral("(1\u202F234,50\u00A0\u20AC)") << true
+                                                << qint64(-12345000);
+        QTest::newRow("fr_FR a point for a comma") << "fr_FR" << "12.50" << false << qint64(0);
+        QTest::newRow("fr_FR a misplaced space") << "fr_FR" << "12 34" << false << qint64(0);
+        QTest::newRow("C the largest amount") << "C" << "922337203685477.5807" << true << qint64(9223372036854775807);
+        QTest::newRow("C beyond the largest") << "C" << "922337203685477.5808" << false << qint64(0);
+        QTest::newRow("C far beyond") << "C" << "100000000000000000000" << false << qint64(0);
+    }
+    void parseInLocales()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(qint64, tenThousandths);
+        const auto parsed = Money::parse(text, QLocale(locale));
+        QCOMPARE(parsed.has_value(), valid);
+        if (valid)
+            QCOMPARE(parsed->tenThousandths(), tenThousandths);
+    }
+
+    // Every amount reads back from the locale's own display of it, and from its edit text exactly.
+    void displayReadsBack_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"en_US", "de_DE", "fr_FR", "C"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void displayReadsBack()
+    {
+        QFETCH(QString, locale);
+        const QLocale l(locale);
+        for (const qint64 value : {qint64(0), qint64(125000), qint64(-12345000), qint64(12345678900), qint64(-100), qint64(3333333)}) {
+            const Money amount = Money::fromTenThousandths(value);
+            QCOMPARE(Money::parse(amount.toCurrencyString(l), l), std::optional<Money>(amount.roundedToCents()));
+            QCOMPARE(Money::parse(amount.toEditString(l), l), std::optional<Money>(amount));
+        }
+    }
+
+    void ratesAndQuantities_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("rate"); // else a quantity of the Long range
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("en_US rate") << "en_US" << "8.25" << true << true << qint64(82500);
+        QTest::newRow("en_US rate with a comma") << "en_US" << "8,25" << true << false << qint64(0);
+        QTest::newRow("de_DE rate with a point") << "de_DE" << "8.25" << true << false << qint64(0);
+        QTest::newRow("de_DE rate") << "de_DE" << "8,25" << true << true << qint64(82500);
+        QTest::newRow("fr_FR rate with its sign") << "fr_FR" << "6,625 %" << true << true << qint64(66250);
+        QTest::newRow("a fifth decimal of a rate") << "en_US" << "8.12345" << true << false << qint64(0);
+        QTest::newRow("en_US grouped quantity") << "en_US" << "1,000" << false << true << qint64(1000);
+        QTest::newRow("en_US a comma in a quantity") << "en_US" << "1,00" << false << false << qint64(0);
+        QTest::newRow("de_DE grouped quantity") << "de_DE" << "1.000" << false << true << qint64(1000);
+        QTest::newRow("de_DE a fraction of a quantity") << "de_DE" << "2,5" << false << false << qint64(0);
+        QTest::newRow("fr_FR negative quantity") << "fr_FR" << "-12" << false << true << qint64(-12);
+        QTest::newRow("a quantity beyond the column") << "en_US" << "9223372036854775807" << false << false << qint64(0);
+        QTest::newRow("the largest quantity") << "en_US" << "2147483647" << false << true << qint64(2147483647);
+    }
+    void ratesAndQuantities()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(bool, rate);
+        QFETCH(bool, valid);
+        QFETCH(qint64, value);
+        const QLocale l(locale);
+        std::optional<qint64> read;
+        if (rate) {
+            if (const auto r = PercentRate::parse(text, l))
+                read = r->tenThousandths();
+        } else {
+            read = parseQuantity(text, l, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+        }
+        QCOMPARE(read.has_value(), valid);
+        if (valid)
+            QCOMPARE(*read, value);
+    }
+
+    // The validator of a typed amount: what reads is Acceptable, what may still become an amount is
+    // Intermediate, a keystroke no amount can hold is refused, and so is one beyond the range.
+    void validator_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("state");
+        QTest::newRow("en_US amount") << "en_US" << "250.00" << int(QValidator::Acceptable);
+        QTest::newRow("en_US on the way to a group") << "en_US" << "12,34" << int(QValidator::Intermediate);
+        QTest::newRow("en_US letters") << "en_US" << "5x" << int(QValidator::Invalid);
+        QTest::newRow("en_US beyond the limit") << "en_US" << "9000000001" << int(QValidator::Invalid);
+        QTest::newRow("en_US the limit") << "en_US" << "$9,000,000,000.00" << int(QValidator::Acceptable);
+        QTest::newRow("en_US a fifth decimal") << "en_US" << "1.23456" << int(QValidator::Invalid);
+        QTest::newRow("de_DE its display") << "de_DE" << QStringLiteral("250,00\u00A0\u20AC") << int(QValidator::Acceptable);
+        QTest::newRow("de_DE letters") << "de_DE" << "5x" << int(QValidator::Invalid);
+        QTest::newRow("fr_FR negative display") << "fr_FR" << QStringLiteral("(100,00\u00A0\u20AC)") << int(QValidator::Acceptable);
+    }
+    void validator()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(int, state);
+        NumberValidator validator(NumberValidator::Kind::Money, -qint64(9000000000) * Money::scale, qint64(9000000000) * Money::scale);
+        validator.setLocale(QLocale(locale));
+        int position = 0;
+        QCOMPARE(int(validator.validate(text, position)), state);
+    }
+
+    // Arithmetic that would leave the range is refused with the plain message, never wrapped round.
+    void overflowIsRefused()
+    {
+        const auto refused = [](const std::function<void()> &step) {
+            try {
+                step();
+            } catch (const DbError &error) {
+                return error.description() == Money::outOfRangeMessage();
+            }
+            return false;
+        };
+        const Money billion = Money::fromCents(100000000000);
+        QVERIFY(refused([&] { billion.times(1000000); }));
+        QVERIFY(!billion.checkedTimes(1000000));
+        QVERIFY(refused([] { Money::fromCents(100).times(std::numeric_limits<qint64>::max()); }));
+        const Money ninetyTrillion = Money::fromCents(qint64(9000000000000000));
+        QVERIFY(refused([&] {
+            Money sum;
+            for (int i = 0; i < 11; ++i)
+                sum += ninetyTrillion;
+        }));
+        QVERIFY(refused([] { Money::fromTenThousandths(std::numeric_limits<qint64>::min()) - Money::fromCents(1); }));
+        QVERIFY(refused([] { -Money::fromTenThousandths(std::numeric_limits<qint64>::min()); }));
+        QVERIFY(refused([] { Money::fromUnits(1e20); }));
+        QVERIFY(refused([] { Money::fromCents(std::numeric_limits<qint64>::max() / 10); }));
+        QVERIFY(refused([&] { ExactMoney::percentOf(ninetyTrillion, PercentRate::fromPercent(2000)).rounded(); }));
+        QCOMPARE(Money::fromTenThousandths(std::numeric_limits<qint64>::min()).toPlainString(), QStringLiteral("-922337203685477.5808"));
     }
 
     void currencyText()

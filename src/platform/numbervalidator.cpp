@@ -1,0 +1,91 @@
+#include "platform/numbervalidator.h"
+
+#include "platform/money.h"
+
+#include <QLocale>
+
+NumberValidator::NumberValidator(Kind kind, qint64 minimum, qint64 maximum, QObject *parent)
+    : QValidator(parent), m_kind(kind), m_minimum(minimum), m_maximum(maximum)
+{
+}
+
+std::optional<qint64> NumberValidator::read(const QString &text) const
+{
+    const QLocale l = locale();
+    std::optional<qint64> value;
+    switch (m_kind) {
+    case Kind::Money:
+        if (const std::optional<Money> amount = Money::parse(text, l))
+            value = amount->tenThousandths();
+        break;
+    case Kind::Rate:
+        if (const std::optional<PercentRate> rate = PercentRate::parse(text, l))
+            value = rate->tenThousandths();
+        break;
+    case Kind::Quantity: value = parseQuantity(text, l, m_minimum, m_maximum); break;
+    }
+    if (!value || *value < m_minimum || *value > m_maximum)
+        return std::nullopt;
+    return value;
+}
+
+QValidator::State NumberValidator::validate(QString &input, int &) const
+{
+    if (input.trimmed().isEmpty())
+        return Intermediate;
+    if (!couldBecomeNumber(input))
+        return Invalid;
+    if (read(input))
+        return Acceptable;
+    // a text that already reads as a number beyond the range only grows by more digits
+    const QLocale l = locale();
+    if (m_kind == Kind::Money) {
+        if (Money::parse(input, l))
+            return Invalid;
+    } else if (m_kind == Kind::Rate) {
+        if (PercentRate::parse(input, l))
+            return Invalid;
+    } else if (parseQuantity(input, l, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max())) {
+        return Invalid;
+    }
+    return Intermediate;
+}
+
+bool NumberValidator::couldBecomeNumber(const QString &text) const
+{
+    const QLocale l = locale();
+    const QString decimal = l.decimalPoint();
+    const QString group = l.groupSeparator();
+    const QString symbol = l.currencySymbol();
+    const int maxDecimals = m_kind == Kind::Money ? 4 : m_kind == Kind::Rate ? 4 : 0;
+    int decimals = -1; // -1 before the decimal point
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            if (decimals >= 0 && ++decimals > maxDecimals)
+                return false;
+            continue;
+        }
+        if (text.mid(i).startsWith(decimal) && maxDecimals > 0) {
+            if (decimals >= 0)
+                return false;
+            decimals = 0;
+            i += decimal.size() - 1;
+            continue;
+        }
+        if (decimals < 0 && text.mid(i).startsWith(group)) {
+            i += group.size() - 1;
+            continue;
+        }
+        if (c.isSpace() || c == QChar(0x00A0) || c == QChar(0x202F) || c == QLatin1Char('-') || c == QLatin1Char('+')
+            || l.negativeSign().contains(c))
+            continue;
+        if (m_kind == Kind::Money
+            && (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('$') || symbol.contains(c)))
+            continue;
+        if (m_kind == Kind::Rate && (c == QLatin1Char('%') || l.percent().contains(c)))
+            continue;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QValidator>
+
+#include <optional>
+
+// A line edit's validator for typed money, rates and quantities, by the user's locale: it lets
+// through exactly the texts that Money::parse, PercentRate::parse or parseQuantity read within the
+// field's range (so the field's own display too), refuses any keystroke that no such text can start
+// with, and leaves a text on its way to one (e.g. "12," while "12,345" is typed) Intermediate.
+class NumberValidator : public QValidator
+{
+public:
+    enum class Kind { Money, Rate, Quantity };
+
+    // minimum and maximum in the kind's own unit: ten-thousandths of money, ten-thousandths of a per
+    // cent, or whole quantities.
+    NumberValidator(Kind kind, qint64 minimum, qint64 maximum, QObject *parent = nullptr);
+
+    State validate(QString &input, int &position) const override;
+
+    // The text read as the kind's value within range; nullopt when it is not one (an empty text too).
+    std::optional<qint64> read(const QString &text) const;
+
+private:
+    bool couldBecomeNumber(const QString &text) const;
+
+    Kind m_kind;
+    qint64 m_minimum;
+    qint64 m_maximum;
+};
