@@ -1,6 +1,7 @@
 #include "app/dateeditors.h"
 
 #include "app/module3.h"
+#include "platform/dbvalue.h"
 #include "platform/prompts.h"
 
 #include <QAbstractItemView>
@@ -377,16 +378,16 @@ QDateTime DateTimeCellDelegate::parse(const QString &text, const QString &datePa
     if (t.isEmpty())
         return QDateTime();
     if (const QDate date = DateField::parse(t, datePattern); date.isValid())
-        return QDateTime(date, QTime(0, 0));
+        return DbValue::wallClock(date, QTime(0, 0));
     if (const QTime time = TimeField::parse(t, timePattern); time.isValid())
-        return QDateTime(QDate(1899, 12, 30), time);
+        return DbValue::wallClock(DbValue::dayZero, time);
     // A date and a time: the blank that parts them may be any of the text's blanks (a date pattern
     // can hold blanks too).
     for (qsizetype blank = t.indexOf(QLatin1Char(' ')); blank > 0; blank = t.indexOf(QLatin1Char(' '), blank + 1)) {
         const QDate date = DateField::parse(t.left(blank), datePattern);
         const QTime time = TimeField::parse(t.mid(blank + 1), timePattern);
         if (date.isValid() && time.isValid())
-            return QDateTime(date, time);
+            return DbValue::wallClock(date, time);
     }
     return QDateTime();
 }
@@ -395,10 +396,8 @@ namespace {
 
 QDateTime dateTimeCellValue(const QVariant &value)
 {
-    if (value.metaType().id() == QMetaType::QDateTime)
-        return value.toDateTime();
-    if (value.metaType().id() == QMetaType::QDate)
-        return QDateTime(value.toDate(), QTime(0, 0));
+    if (value.metaType().id() == QMetaType::QDateTime || value.metaType().id() == QMetaType::QDate)
+        return DbValue::toDateTime(value);
     return QDateTime();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/dbvalue.h"
 #include "platform/jetfunctions.h"
 
 #include <QComboBox>
@@ -59,9 +60,7 @@ void clearListSelection(QListWidget *list)
 // seconds; the date in the user's short-date pattern.
 QString generalDate(const QVariant &stored)
 {
-    QDateTime at = stored.toDateTime();
-    if (!at.isValid())
-        at = QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime at = DbValue::toDateTime(stored);
     if (!at.isValid())
         return stored.toString();
     const CurrentContext *context = CurrentContext::instance();

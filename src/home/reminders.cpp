@@ -31,8 +31,8 @@ QString remindersPlural(qint64 n, const char *one, const char *many)
 // The window's day range as SQL conditions on a date column, both ends included.
 QString remindersRangeCondition(const QString &column, const DayRange &range)
 {
-    return column + QStringLiteral(" >= ") + SqlText::dateTime(QDateTime(range.first, QTime(0, 0))) + QStringLiteral(" AND ")
-           + column + QStringLiteral(" <= ") + SqlText::dateTime(QDateTime(range.last, QTime(23, 59, 59)));
+    return column + QStringLiteral(" >= ") + SqlText::dateTime(DbValue::wallClock(range.first, QTime(0, 0))) + QStringLiteral(" AND ")
+           + column + QStringLiteral(" <= ") + SqlText::dateTime(DbValue::wallClock(range.last, QTime(23, 59, 59)));
 }
 
 // A text as stored: never Null, an empty text at least.
@@ -43,7 +43,7 @@ QString remindersText(const QString &text)
 
 QDateTime remindersMovedDays(const QDateTime &at, qint64 days)
 {
-    return QDateTime(movedDate(at.date(), days, Days), at.time());
+    return DbValue::wallClock(movedDate(at.date(), days, Days), at.time());
 }
 
 } // namespace
@@ -203,7 +203,7 @@ Counts countTexts(Connection &c, const QDateTime &now, const SpecialTypes &types
 
     const Window tasks = readWindow(c, Tasks).value_or(Window{});
     // A task due today is due in the next days, as the task panel lists it, and not past due.
-    const QDateTime startOfToday(now.date(), QTime(0, 0));
+    const QDateTime startOfToday = DbValue::wallClock(now.date(), QTime(0, 0));
     const qint64 tu = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM TaskList WHERE DueDate >= ? AND DueDate <= ?"),
                                      {startOfToday, remindersMovedDays(now, inDays(tasks.upcomingNumber, tasks.upcomingInterval))});
     const qint64 tp = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM TaskList WHERE DueDate < ? AND Done = 0"),

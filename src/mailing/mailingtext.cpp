@@ -2,6 +2,7 @@
 
 #include "app/currentcontext.h"
 #include "page_setup/twips.h"
+#include "platform/dbvalue.h"
 #include "platform/jetfunctions.h"
 #include "platform/recordset.h"
 
@@ -128,9 +129,7 @@ QString partyRowText(const QVariant &name, const QVariant &date, const QString &
     if (date.isNull()) {
         shown = noDate;
     } else {
-        QDateTime at = QDateTime::fromString(date.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!at.isValid())
-            at = date.toDateTime();
+        const QDateTime at = DbValue::toDateTime(date);
         if (!at.isValid()) {
             shown = date.toString();
         } else {

@@ -2,8 +2,12 @@
 
 namespace DbValue {
 
-namespace {
-const QString storageFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+QDateTime wallClock(const QDate &date, const QTime &time)
+{
+    QDateTime local(date, time);
+    if (local.isValid() || !date.isValid() || !time.isValid())
+        return local;
+    return QDateTime(date, time, Qt::UTC);
 }
 
 QString dateText(const QDate &date)
@@ -15,9 +19,11 @@ QString dateText(const QDate &date)
 
 QString dateTimeText(const QDateTime &value)
 {
-    if (!value.isValid())
+    // A local reading that daylight-saving time skips is no valid instant but keeps its fields.
+    if (!value.date().isValid() || !value.time().isValid())
         return QString();
-    return value.toString(storageFormat);
+    // the wall-clock fields, never converted: a local reading and its wall-clock twin store alike
+    return value.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + value.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString timeText(const QTime &time)
@@ -74,11 +80,11 @@ QDateTime dbValueQuickParse(const QString &t)
     if (!date.isValid())
         return QDateTime();
     if (t.size() == 10)
-        return QDateTime(date, QTime(0, 0));
+        return wallClock(date, QTime(0, 0));
     if (t.at(10) != QLatin1Char(' ') || t.at(13) != QLatin1Char(':') || t.at(16) != QLatin1Char(':'))
         return QDateTime();
     const QTime time(dbValueDigits(t, 11, 2), dbValueDigits(t, 14, 2), dbValueDigits(t, 17, 2));
-    return time.isValid() ? QDateTime(date, time) : QDateTime();
+    return time.isValid() ? wallClock(date, time) : QDateTime();
 }
 
 } // namespace
@@ -88,16 +94,15 @@ QDateTime parseStorageText(const QString &text)
     if (const QDateTime quick = dbValueQuickParse(text); quick.isValid())
         return quick;
     const QString t = text.trimmed();
-    if (t.size() == 19) {
-        QDateTime result = QDateTime::fromString(t, storageFormat);
-        if (result.isValid())
-            return result;
-        return QDateTime::fromString(t, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (t.size() == 19 && (t.at(10) == QLatin1Char(' ') || t.at(10) == QLatin1Char('T'))) {
+        const QDate date = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QTime time = QTime::fromString(t.mid(11), QStringLiteral("HH:mm:ss"));
+        return date.isValid() && time.isValid() ? wallClock(date, time) : QDateTime();
     }
     if (t.size() == 10) {
         const QDate date = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
         if (date.isValid())
-            return QDateTime(date, QTime(0, 0));
+            return wallClock(date, QTime(0, 0));
     }
     return QDateTime();
 }
@@ -107,12 +112,14 @@ QDateTime toDateTime(const QVariant &value)
     if (!value.isValid() || value.isNull())
         return QDateTime();
     switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return value.toDateTime();
+    case QMetaType::QDateTime: {
+        const QDateTime at = value.toDateTime();
+        return at.date().isValid() && at.time().isValid() ? wallClock(at.date(), at.time()) : QDateTime();
+    }
     case QMetaType::QDate:
-        return QDateTime(value.toDate(), QTime(0, 0));
+        return wallClock(value.toDate(), QTime(0, 0));
     case QMetaType::QTime:
-        return QDateTime(dayZero, value.toTime());
+        return wallClock(dayZero, value.toTime());
     default:
         return parseStorageText(value.toString());
     }

@@ -15,6 +15,12 @@ namespace DbValue {
 
 inline const QDate dayZero{1899, 12, 30};
 
+// A stored date and time as it reads on the wall: a local date-time, or, where daylight-saving time
+// skips that wall time in the user's zone (midnight of the day it starts, in some zones), the same
+// fields outside local time, so the value still exists and keeps its date and time. Every
+// date-time read from or built for storage is one of these.
+QDateTime wallClock(const QDate &date, const QTime &time);
+
 QString dateText(const QDate &date);          // 'YYYY-MM-DD 00:00:00'; a null date gives a null text
 QString dateTimeText(const QDateTime &value); // 'YYYY-MM-DD HH:MM:SS' (seconds kept, milliseconds dropped)
 QString timeText(const QTime &time);          // '1899-12-30 HH:MM:SS'

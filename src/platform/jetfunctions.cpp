@@ -89,27 +89,28 @@ qint64 dateDiff(Interval interval, const QDateTime &from, const QDateTime &to)
 QDateTime dateAdd(Interval interval, qint64 number, const QDateTime &date)
 {
     const QTime time = date.time();
+    const QDateTime wall = DbValue::wallClock(date.date(), time); // hours and minutes count on the wall
     switch (interval) {
     case Interval::Year:
-        return QDateTime(date.date().addYears(int(number)), time);
+        return DbValue::wallClock(date.date().addYears(int(number)), time);
     case Interval::Quarter:
-        return QDateTime(date.date().addMonths(int(number * 3)), time);
+        return DbValue::wallClock(date.date().addMonths(int(number * 3)), time);
     case Interval::Month:
-        return QDateTime(date.date().addMonths(int(number)), time);
+        return DbValue::wallClock(date.date().addMonths(int(number)), time);
     case Interval::DayOfYear:
     case Interval::Day:
     case Interval::Weekday:
-        return QDateTime(date.date().addDays(number), time);
+        return DbValue::wallClock(date.date().addDays(number), time);
     case Interval::Week:
-        return QDateTime(date.date().addDays(number * 7), time);
+        return DbValue::wallClock(date.date().addDays(number * 7), time);
     case Interval::Hour:
-        return date.addSecs(number * 3600);
+        return wall.addSecs(number * 3600);
     case Interval::Minute:
-        return date.addSecs(number * 60);
+        return wall.addSecs(number * 60);
     case Interval::Second:
-        return date.addSecs(number);
+        return wall.addSecs(number);
     }
-    return date;
+    return wall;
 }
 
 namespace {

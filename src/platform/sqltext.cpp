@@ -27,7 +27,8 @@ QString date(const QDate &value)
 
 QString dateTime(const QDateTime &value)
 {
-    return value.isValid() ? text(DbValue::dateTimeText(value)) : QStringLiteral("NULL");
+    const QString stored = DbValue::dateTimeText(value);
+    return stored.isEmpty() ? QStringLiteral("NULL") : text(stored);
 }
 
 QList<Piece> splitAtLiterals(const QString &fragment)

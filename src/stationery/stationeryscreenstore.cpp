@@ -1,6 +1,7 @@
 #include "stationery/stationeryscreenstore.h"
 
 #include "platform/connection.h"
+#include "platform/dbvalue.h"
 #include "platform/recordset.h"
 
 #include <QDateTime>
@@ -13,9 +14,9 @@ QString stationeryEntryText(const QVariant &name, const QVariant &date, const QS
 {
     if (date.isNull() || date.toString().isEmpty())
         return name.toString();
-    QDateTime at = QDateTime::fromString(date.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QDateTime at = DbValue::toDateTime(date);
     if (!at.isValid())
-        at = QDateTime(QDate::fromString(date.toString().left(10), Qt::ISODate), QTime());
+        at = DbValue::wallClock(QDate::fromString(date.toString().left(10), Qt::ISODate), QTime(0, 0));
     const QString shown = at.isValid() ? at.toString(qtDateFormat) : date.toString();
     return name.toString() + QLatin1Char('(') + shown + QLatin1Char(')');
 }
