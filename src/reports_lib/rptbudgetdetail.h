@@ -25,7 +25,8 @@ public:
         Money subTotal;
         Money tax;
         Money tip;
-        Money grandTotal() const { return subTotal + tax + tip; }
+        // The three as the footer prints them, each to the cent, added: the printed figures add up.
+        Money grandTotal() const { return subTotal.roundedToCents() + tax.roundedToCents() + tip.roundedToCents(); }
         // One item: its amount, and its tax and tip at the rates when its boxes are ticked.
         void add(Money amount, bool taxed, bool tipped, PercentRate taxRate, PercentRate tipRate);
         Sums &operator+=(const Sums &other);

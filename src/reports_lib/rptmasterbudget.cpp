@@ -59,20 +59,14 @@ RptMasterBudget::RptMasterBudget() : ContractReport(QStringLiteral("rptMasterBud
     const struct
     {
         const char *name;
-        const char *column;
         double left;
         double width;
-    } totals[] = {{"cncFundaraTtl", "ABudget", 2160, 1440}, {"cncBudgetTtl", "Budget", 3600, 1440},
-                  {"cncActualTtl", "Actual", 5040, 1440},   {"cncPaymentsTtl", "PaymentsMade", 6480, 1440},
-                  {"cncBalanceTtl", "", 7920, 1350},        {"cncOverUnderTtl", "", 9360, 1350}};
+    } totals[] = {{"cncFundaraTtl", 2160, 1440}, {"cncBudgetTtl", 3600, 1440}, {"cncActualTtl", 5040, 1440},
+                  {"cncPaymentsTtl", 6480, 1440}, {"cncBalanceTtl", 7920, 1350}, {"cncOverUnderTtl", 9360, 1350}};
+    // the totals are set as the footer prints (printTotals)
     for (const auto &t : totals) {
-        Field *total = addAmount(*summary.footer, QString::fromLatin1(t.name), QString::fromLatin1(t.column), t.left, 150,
-                                 t.width);
+        Field *total = addAmount(*summary.footer, QString::fromLatin1(t.name), QString(), t.left, 150, t.width);
         total->font.bold = true;
-        if (*t.column) {
-            total->summaryType = Engine::SummaryType::SubTotal;
-            total->summaryGroup = QStringLiteral("ghSummary");
-        }
     }
     summary.footer->onBeforePrint = [this] { printTotals(); };
 
@@ -82,6 +76,8 @@ RptMasterBudget::RptMasterBudget() : ContractReport(QStringLiteral("rptMasterBud
 void RptMasterBudget::reportStart()
 {
     standardStart();
+    for (Money &shown : m_shown)
+        shown = Money();
     Connection connection(dataControl().connectionString);
     FinanceReports::requireOpen(connection);
     dataControl().setRecordset(connection.query(categoriesQuery(), {property(QStringLiteral("EventID")).toLongLong()}));
@@ -92,6 +88,9 @@ void RptMasterBudget::formatDetail()
     if (!hasRows())
         return;
     using FinanceReports::amountOf;
+    const char *columns[4] = {"ABudget", "Budget", "Actual", "PaymentsMade"};
+    for (int i = 0; i < 4; ++i)
+        m_shown[i] += amountOf(fieldValue(QString::fromLatin1(columns[i]))).roundedToCents();
     const Differences d = differences(amountOf(fieldValue(QStringLiteral("Actual"))),
                                       amountOf(fieldValue(QStringLiteral("PaymentsMade"))),
                                       amountOf(fieldValue(QStringLiteral("Budget"))));
@@ -101,10 +100,12 @@ void RptMasterBudget::formatDetail()
 
 void RptMasterBudget::printTotals()
 {
-    using FinanceReports::amountOf;
-    const Differences d = differences(amountOf(control<Field>(QStringLiteral("cncActualTtl"))->value()),
-                                      amountOf(control<Field>(QStringLiteral("cncPaymentsTtl"))->value()),
-                                      amountOf(control<Field>(QStringLiteral("cncBudgetTtl"))->value()));
+    // every total adds the printed figures above it; the balance and over/under of the printed totals
+    // are then the sums of the printed ones too
+    const char *names[4] = {"cncFundaraTtl", "cncBudgetTtl", "cncActualTtl", "cncPaymentsTtl"};
+    for (int i = 0; i < 4; ++i)
+        control<Field>(QString::fromLatin1(names[i]))->setValue(FinanceReports::fieldAmount(m_shown[i]));
+    const Differences d = differences(m_shown[2], m_shown[3], m_shown[1]);
     control<Field>(QStringLiteral("cncBalanceTtl"))->setValue(FinanceReports::fieldAmount(d.balance));
     control<Field>(QStringLiteral("cncOverUnderTtl"))->setValue(FinanceReports::fieldAmount(d.overUnder));
 }

@@ -26,4 +26,7 @@ public:
 private:
     void formatDetail();
     void printTotals();
+
+    // The Fundara, budget, actual and payments figures as printed (to the cent), summed for the totals.
+    Money m_shown[4];
 };

@@ -175,7 +175,7 @@ void RptVendorSummary::addColumns(const QStringList &columnNames)
 void RptVendorSummary::addRowToTotals()
 {
     for (int i = 1; i <= m_columns; ++i)
-        m_totals[size_t(i - 1)] += FinanceReports::amountOf(control<Field>(QStringLiteral("txtQuote%1").arg(i))->value());
+        m_totals[size_t(i - 1)] += FinanceReports::amountOf(control<Field>(QStringLiteral("txtQuote%1").arg(i))->value()).roundedToCents();
 }
 
 void RptVendorSummary::printTotals()

@@ -266,7 +266,7 @@ void RptWPDetail::printTotals()
 {
     const Money sub = FinanceReports::amountOf(control<Field>(QStringLiteral("txtSubTtl"))->value());
     control<Field>(QStringLiteral("txtGrandTtl"))
-        ->setValue(FinanceReports::fieldAmount(sub + m_tax.roundedToCents() + m_tip.roundedToCents()));
+        ->setValue(FinanceReports::fieldAmount(sub.roundedToCents() + m_tax.roundedToCents() + m_tip.roundedToCents()));
 }
 
 // ---- the one-line contacts

@@ -426,7 +426,7 @@ private slots:
         QMap<QString, Money> budgets, actuals;
         QMap<QString, RptBudgetDetail::Sums> worksheetSums; // what the budget worksheets' footers sum
         Money instalments;
-        QMap<QString, Money> columnSums; // the quote comparison's columns by heading
+        QMap<QString, QMap<QString, Money>> cells; // the quote comparison's cells by heading and item
         QList<qint32> vendors;
         for (int v = 0; v < 3; ++v)
             vendors << addBusiness(c, QStringLiteral("Vendor %1").arg(v));
@@ -467,9 +467,10 @@ private slots:
                     const bool tipped = random.bounded(2) == 1;
                     addItem(c, worksheet, QStringLiteral("Item %1").arg(i), price, qty, taxed, tipped);
                     const Money grand = grandTotalOf(price, qty, taxed, tipped, tax, tip);
-                    columnSums[sheet.type == 0   ? QStringLiteral("Budget")
-                               : sheet.type == 1 ? QStringLiteral("Actual")
-                                                 : QStringLiteral("Vendor %1").arg(vendors.indexOf(sheet.business))] += grand;
+                    cells[sheet.type == 0   ? QStringLiteral("Budget")
+                          : sheet.type == 1 ? QStringLiteral("Actual")
+                                            : QStringLiteral("Vendor %1").arg(vendors.indexOf(sheet.business))]
+                         [QStringLiteral("Item %1").arg(i)] += grand;
                     if (sheet.type == 0) {
                         budgets[name] += grand;
                         worksheetSums[name].add(price.times(qty), taxed, tipped, PercentRate::fromPercent(tax),
@@ -576,13 +577,17 @@ private slots:
             blockTotals();
             QCOMPARE(fieldMoney(worksheetsReport, "txtSubTtl"), blockItems);
             QCOMPARE(fieldMoney(worksheetsReport, "txtGrandTtl"),
-                     blockItems + fieldMoney(worksheetsReport, "txtTaxTtl").roundedToCents()
+                     blockItems.roundedToCents() + fieldMoney(worksheetsReport, "txtTaxTtl").roundedToCents()
                          + fieldMoney(worksheetsReport, "txtTipTtl").roundedToCents());
         };
         QVERIFY2(worksheets.run(), qPrintable(worksheets.object->errorText()));
         QCOMPARE(blocks, 18); // three quotes in each of the six vendor categories
 
-        // The quote comparison's column totals are the sums of their cells.
+        // The quote comparison's column totals are the sums of their cells as printed.
+        QMap<QString, Money> columnSums;
+        for (auto column = cells.cbegin(); column != cells.cend(); ++column)
+            for (const Money &cell : *column)
+                columnSums[column.key()] += cell.roundedToCents();
         FinanceRun comparison(QStringLiteral("Party Vendors - Quote Comparison"), db.databasePath(), {},
                               QStringLiteral(" Where ExpenseCategories.PartyID = 10 "));
         QVERIFY2(comparison.run(), qPrintable(comparison.object->errorText()));
@@ -597,7 +602,7 @@ private slots:
         const QString comparisonText = pdfText(comparison.document());
         QVERIFY2(pdfHasLine(comparisonText, totalTexts), qPrintable(comparisonText.right(3000)));
 
-        // The master budget's totals are the sums of the stored amounts.
+        // The master budget's totals are the sums of the stored amounts as printed.
         Money stored[4];
         const Recordset ids = c.query(QStringLiteral("SELECT CategoryID FROM ExpenseCategories"));
         for (const QVariantList &id : ids.rows()) {
@@ -609,10 +614,10 @@ private slots:
                       {double(random.bounded(0, 2000)) / 100, qlonglong(amounts[0].tenThousandths()), qlonglong(amounts[1].tenThousandths()),
                        qlonglong(amounts[2].tenThousandths()), id.at(0)});
             for (int i = 0; i < 3; ++i)
-                stored[i + 1] += amounts[i];
+                stored[i + 1] += amounts[i].roundedToCents();
         }
-        stored[0] = Money::fromTenThousandths(
-            c.scalar(QStringLiteral("SELECT sum(ABudget) FROM spCategories WHERE EventID = 10")).toLongLong());
+        for (const QVariantList &share : c.query(QStringLiteral("SELECT ABudget FROM spCategories WHERE EventID = 10")).rows())
+            stored[0] += FinanceReports::amountOf(share.at(0)).roundedToCents();
         FinanceRun master(QStringLiteral("Master Budget Summary"), db.databasePath(), {{QStringLiteral("EventID"), 10}});
         Engine::Report &masterReport = master.report();
         const auto masterTotals = masterReport.section(QStringLiteral("gfSummary"))->onBeforePrint;
@@ -631,6 +636,50 @@ private slots:
                                          currency(stored[2]), currency(stored[3])}),
                  qPrintable(masterText));
     }
+    // A printed total adds the printed figures above it: each figure rounded to the cent as it
+    // prints, never the total of the unrounded ones (half cents would make it a cent off).
+    void printedTotalsAddUp_data()
+    {
+        QTest::addColumn<QString>("reportName");
+        QTest::addColumn<QStringList>("lines"); // lines of the report that must print
+        QTest::newRow("budget worksheets") << "Party Finances - Budget Worksheets"
+                                           << QStringList{"Sub Total:|" + currencyOf(1), "Tax (1.00%):|" + currencyOf(0.01),
+                                                          "Grand Total:|" + currencyOf(1.01)};
+        QTest::newRow("vendor worksheets") << "Party Vendors - Estimates"
+                                           << QStringList{"Sub Total:|" + currencyOf(1), "Tax (1.00%):|" + currencyOf(0.01),
+                                                          "Grand Total:|" + currencyOf(1.01)};
+        QTest::newRow("master budget") << "Master Budget Summary"
+                                       << QStringList{"One|" + currencyOf(0) + "|" + currencyOf(1) + "|" + currencyOf(1) + "|" + currencyOf(1),
+                                                      "Totals:|" + currencyOf(0) + "|" + currencyOf(2) + "|" + currencyOf(2) + "|" + currencyOf(2)};
+    }
+    void printedTotalsAddUp()
+    {
+        QFETCH(QString, reportName);
+        QFETCH(QStringList, lines);
+        TestDatabase db;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        addEvent(c, 30, QStringLiteral("Dana's Bat Mitzvah"));
+        const qint32 vendor = addBusiness(c, QStringLiteral("Vendor"));
+        // 1.005 prints 1.00, its tax at 1% 0.01: the grand total prints 1.01 (1.015 unrounded would print 1.02)
+        const Money halfCent = Money::fromTenThousandths(10050);
+        for (const char *name : {"One", "Two"}) {
+            const qint32 category = addCategory(c, 30, QString::fromLatin1(name), true);
+            addItem(c, addWorksheet(c, category, budgetBusiness, 0, false, 1, 0), QStringLiteral("Half"), halfCent, 1, true, false);
+            addItem(c, addWorksheet(c, category, vendor, 2, true, 1, 0), QStringLiteral("Half"), halfCent, 1, true, false);
+            c.execute(QStringLiteral("UPDATE ExpenseCategories SET Budget = ?, Actual = ?, PaymentsMade = ? WHERE CategoryID = ?"),
+                      {qint64(10050), qint64(10050), qint64(10050), category});
+        }
+        const bool master = reportName == QLatin1String("Master Budget Summary");
+        FinanceRun run(reportName, db.databasePath(), {{master ? QStringLiteral("EventID") : QStringLiteral("PartyID"), 30}},
+                       master ? QString() : QStringLiteral(" Where ExpenseCategories.PartyID = 30 "));
+        QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+        const QStringList rows = run.rows();
+        for (const QString &line : lines)
+            QVERIFY2(std::any_of(rows.cbegin(), rows.cend(), [&](const QString &row) { return row.startsWith(line); }),
+                     qPrintable(line + QStringLiteral("\n--\n") + rows.join(QLatin1Char('\n'))));
+    }
+
     // ---- the budget worksheets
 
     // Alpha (tax 8.25) and Beta (tax 7.75) of event 20, each one taxed item: 100 and 50.
