@@ -19,6 +19,8 @@ QString dateEditorsQtFormat(const QString &pattern)
     return Module3::toQtFormat(pattern.isEmpty() ? dateEditorsDatePattern : pattern);
 }
 
+const char *const dateEditorsPendingRefusal = "cellRefusalPending";
+
 // The view closes a cell's editor once its commit returns; a refused text opens it again on the same
 // cell, with the typed text, as soon as the message has been read.
 void dateEditorsRefuseLater(QWidget *editor, const QModelIndex &index, const QString &typed, const QString &message)
@@ -28,7 +30,11 @@ void dateEditorsRefuseLater(QWidget *editor, const QModelIndex &index, const QSt
     if (!view)
         return;
     const QPersistentModelIndex cell(index);
+    view->setProperty(dateEditorsPendingRefusal, true);
     QTimer::singleShot(0, view, [view, cell, typed, message] {
+        if (!view)
+            return;
+        view->setProperty(dateEditorsPendingRefusal, false);
         if (!view->isVisible())
             return; // the window closed meanwhile
         Prompts::current().message(message, Prompts::Buttons::Ok, Prompts::Icon::Warning);
@@ -42,6 +48,11 @@ void dateEditorsRefuseLater(QWidget *editor, const QModelIndex &index, const QSt
 }
 
 } // namespace
+
+bool cellRefusalPending(const QAbstractItemView *view)
+{
+    return view && view->property(dateEditorsPendingRefusal).toBool();
+}
 
 PatternValueField::PatternValueField(QWidget *parent) : QLineEdit(parent)
 {

@@ -241,3 +241,10 @@ private:
     QString m_datePattern;
     QString m_timePattern;
 };
+
+class QAbstractItemView;
+
+// Whether a cell of the view has just refused its typed text: the message and the cell's editor,
+// opened again with that text, are on their way. What was about to leave the cell (a button, a page
+// or record switch, OK) stops instead.
+bool cellRefusalPending(const QAbstractItemView *view);

@@ -1,5 +1,7 @@
 #include "events/eventgridview.h"
 
+#include "app/dateeditors.h"
+
 QWidget *EventGridView::openEditor() const
 {
     if (state() != EditingState)
@@ -7,10 +9,11 @@ QWidget *EventGridView::openEditor() const
     return indexWidget(currentIndex());
 }
 
-void EventGridView::storeOpenEditor()
+bool EventGridView::storeOpenEditor()
 {
     if (QWidget *editor = openEditor()) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+    return !cellRefusalPending(this);
 }

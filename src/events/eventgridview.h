@@ -10,8 +10,9 @@ class EventGridView : public QTableView
 public:
     using QTableView::QTableView;
 
-    // Stores the text of the open cell editor (its delegate may refuse it) and closes the editor.
-    void storeOpenEditor();
+    // Stores the text of the open cell editor and closes the editor; false when its delegate refused
+    // the text (the cell then opens again with it, after the message).
+    bool storeOpenEditor();
     bool isEditing() const { return state() == EditingState; }
     // The open cell editor, or null.
     QWidget *openEditor() const;

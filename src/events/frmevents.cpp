@@ -247,6 +247,13 @@ QWidget *frmEvents::buildList()
             [this](const QModelIndex &now, const QModelIndex &before) {
                 if (m_movingRow || !now.isValid() || now == before)
                     return;
+                if (!storeDetailCell()) {
+                    // a refused cell keeps the user on it, on the event it belongs to
+                    m_movingRow = true;
+                    grdEvents->setCurrentIndex(before);
+                    m_movingRow = false;
+                    return;
+                }
                 ShowEvent();
             });
     return panel;
@@ -396,6 +403,13 @@ QWidget *frmEvents::buildTabs()
     }
     connect(tabDetails, &QTabWidget::currentChanged, this, [this](int page) {
         const int left = m_shownPage;
+        if (left == page)
+            return;
+        if (!storeDetailCell()) {
+            // a refused cell keeps the user on it, on its page
+            tabDetails->setCurrentIndex(left);
+            return;
+        }
         m_shownPage = page;
         tabDetails_Switch(left, page);
     });
@@ -872,10 +886,9 @@ bool frmEvents::saveDate()
                 ->setText(EventEditing::countdown(Clock::current().today(), kept, txtParty->text()));
             window->RecalcLayout();
         }
-        if (answer == 2) {
-            dtmEventDate->setDate(m_storedDate);
-            return false;
-        }
+        if (answer == 2)
+            return false; // refused: the typed date stays, as a text box keeps its text
+
         EventEditing::saveDate(c, m_currentEventId, date);
         m_storedDate = date;
         UpdateEventTask();
@@ -1202,6 +1215,13 @@ void frmEvents::closeEvent(QCloseEvent *event)
         openEventsScreen() = nullptr;
     m_loaded = false;
     event->accept();
+}
+
+bool frmEvents::storeDetailCell()
+{
+    if (m_shownPage < 0 || m_shownPage >= 6 || !m_listGrids[m_shownPage])
+        return true;
+    return m_listGrids[m_shownPage]->storeOpenEditor();
 }
 
 void frmEvents::tabDetails_Switch(int OldPage, int NewPage)

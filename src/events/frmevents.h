@@ -139,6 +139,8 @@ private:
     QWidget *buildListPage(int page, QWidget *parent);
     void createLists();
     void tabDetails_Switch(int OldPage, int NewPage);
+    // Stores the open cell of the shown detail page; false when the cell refused its text.
+    bool storeDetailCell();
     void loadJournal();
     void loadPageList(int page);
     // The merged cells and, on entering a page, the candle list's heading and widths.

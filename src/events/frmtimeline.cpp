@@ -218,7 +218,8 @@ void frmTimeLine::deleteClicked()
 
 void frmTimeLine::okClicked()
 {
-    grdTimeLine->storeOpenEditor();
+    if (!grdTimeLine->storeOpenEditor())
+        return; // a refused time: its message, and the cell opens again with it
     if (finishTransaction(true))
         done(Accepted);
 }

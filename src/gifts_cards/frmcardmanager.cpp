@@ -456,6 +456,13 @@ void frmCardManager::stampDateMailed()
         rows << row.row();
     if (rows.isEmpty())
         return;
+    if (!dtmDateMailed->hasValidText()) {
+        // text that is no date would clear the families' mailing dates: it is refused and kept
+        Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        dtmDateMailed->setFocus();
+        return;
+    }
     try {
         CardManager::stampDateMailed(m_db->DBConnection(), m_partyId, m_tracker->families(), rows, dtmDateMailed->date());
     } catch (const std::exception &error) {

@@ -5,6 +5,7 @@
 #include "screenfixture.h"
 
 #include "events/eventlists.h"
+#include "events/eventsgrid.h"
 #include "events/frmassignments.h"
 #include "events/frmguestpicklist.h"
 
@@ -13,6 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -20,6 +22,19 @@ using EventLists::List;
 
 // A Bar Mitzvah honouring David with candle lighting, food volunteers and roles, and the Levy
 // household (Ann, Ben, Cy) invited to it.
+// The events grid's row of the event, under its heading if grouped.
+QModelIndex detailEventRow(const QAbstractItemModel &model, qint32 partyId, const QModelIndex &parent = QModelIndex())
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex at = model.index(row, 0, parent);
+        if (EventsGridModel::partyIdOf(at) == partyId)
+            return at;
+        if (const QModelIndex below = detailEventRow(model, partyId, at); below.isValid())
+            return below;
+    }
+    return QModelIndex();
+}
+
 struct PagesDb : ScreenDb
 {
     qint32 david = child(QStringLiteral("David"), QStringLiteral("M"));
@@ -265,6 +280,45 @@ private slots:
         QCOMPARE(f.cell(0, 0, "EntryDate").data().toDateTime(), QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
         QCOMPARE(f.list(0)->headerData(EventLists::column(List::Journal, "Entry"), Qt::Horizontal).toString(),
                  QStringLiteral("Journal Entry"));
+    }
+
+    // A journal date that is no date keeps the user on its cell by whatever road they leave it:
+    // the journal's message, the cell open again with the text, nothing stored, the page or event kept.
+    void journalDateKeptOnLeaving_data()
+    {
+        QTest::addColumn<bool>("anotherEvent"); // else another page
+        QTest::newRow("another page") << false;
+        QTest::newRow("another event") << true;
+    }
+    void journalDateKeptOnLeaving()
+    {
+        QFETCH(bool, anotherEvent);
+        PagesDb f;
+        const qint32 other = f.event(QStringLiteral("Another Party"), QDate(2027, 5, 1));
+        f.journal(QStringLiteral("2026-12-01 09:00:00"), QStringLiteral("Caterer"));
+        f.show(0);
+        EventGridView *grid = f.grid("vsfJournal");
+        const QModelIndex cell = f.cell(0, 0, "EntryDate");
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(grid->openEditor());
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("tomorrow"));
+        auto *events = eventsControl<QTreeView>(*f.screen, "grdEvents");
+        if (anotherEvent) {
+            const QModelIndex row = detailEventRow(*events->model(), other);
+            QVERIFY(row.isValid());
+            events->setCurrentIndex(row);
+        } else {
+            f.tabs()->setCurrentIndex(2);
+        }
+        editorsSettle();
+        QCOMPARE(f.prompts.texts(), QStringList{"Invalid date/time format.  Please enter a valid date and time."});
+        QCOMPARE(f.tabs()->currentIndex(), 0);
+        QCOMPARE(EventsGridModel::partyIdOf(events->currentIndex()), f.partyId);
+        QVERIFY(grid->isEditing());
+        QCOMPARE(qobject_cast<QLineEdit *>(grid->openEditor())->text(), QStringLiteral("tomorrow"));
+        QCOMPARE(f.text(QStringLiteral("SELECT EntryDate FROM Journal")), QStringLiteral("2026-12-01 09:00:00"));
     }
 
     // The entry date takes a date and time, a date alone or a time alone; anything else is refused

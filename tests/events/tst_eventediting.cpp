@@ -195,7 +195,7 @@ private slots:
         QTest::newRow("nothing asked, today") << 0 << "12/12/2026" << "2026-12-12 00:00:00" << "0 days left until the Spring Picnic" << false;
         QTest::newRow("yes") << 6 << "12/31/2026" << "2026-12-31 00:00:00" << "19 days left until the Spring Picnic" << false;
         QTest::newRow("no") << 7 << "12/31/2026" << "2026-12-31 00:00:00" << "19 days left until the Spring Picnic" << false;
-        QTest::newRow("cancel keeps the stored date") << 2 << "12/31/2026" << "2030-06-01 00:00:00"
+        QTest::newRow("cancel keeps the stored date and the typed text") << 2 << "12/31/2026" << "2030-06-01 00:00:00"
                                                       << "1267 days left until the Spring Picnic" << true;
         QTest::newRow("emptied") << 0 << "" << "<null>" << "No date selected for the Spring Picnic" << false;
         QTest::newRow("emptied, cancelled") << 2 << "" << "2030-06-01 00:00:00" << "1267 days left until the Spring Picnic" << true;
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(f.column(QStringLiteral("[Date]")), stored);
         QCOMPARE(f.countdown(), countdown);
         if (focusKept) {
-            QCOMPARE(f.control<QLineEdit>(QStringLiteral("dtmEventDate"))->text(), QStringLiteral("06/01/2030"));
+            QCOMPARE(f.control<QLineEdit>(QStringLiteral("dtmEventDate"))->text(), typed);
             QCOMPARE(QApplication::focusWidget(), f.control(QStringLiteral("dtmEventDate")));
         }
         // Leaving it again unchanged asks nothing more.
@@ -251,14 +251,14 @@ private slots:
         QCOMPARE(f.prompts.texts().size(), 1);
         QVERIFY(f.prompts.texts().first().startsWith(QLatin1String("You have changed the date of your event.  Kelvora can")));
         QCOMPARE(f.column(QStringLiteral("[Date]")), QStringLiteral("2028-06-01 00:00:00"));
-        QCOMPARE(f.control<QLineEdit>(QStringLiteral("dtmEventDate"))->text(), QStringLiteral("06/01/2028"));
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("dtmEventDate"))->text(), QStringLiteral("7/1/2028")); // kept as typed
 
         f.prompts.shown.clear();
         QVERIFY(!f.enter(QStringLiteral("dtmEventDate"), QStringLiteral("1/1/2026")));
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("Kelvora cannot create your checklists because the date you have "
                                                                "indicated as your event date has already passed!")});
         QCOMPARE(f.column(QStringLiteral("[Date]")), QStringLiteral("2028-06-01 00:00:00"));
-        QCOMPARE(f.control<QLineEdit>(QStringLiteral("dtmEventDate"))->text(), QStringLiteral("06/01/2028"));
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("dtmEventDate"))->text(), QStringLiteral("1/1/2026"));
         QCOMPARE(f.tasks().size(), generated);
     }
 

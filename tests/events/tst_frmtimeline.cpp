@@ -183,6 +183,29 @@ private slots:
         QVERIFY(!d.dialog.isChanged()); // a time alone is no change
     }
 
+    // OK with a time that is no time in the open cell: the message, the cell stays open with the
+    // text, and nothing is committed or closed.
+    void okWithATimeThatIsNoTime()
+    {
+        TimeLineFixture f;
+        f.stages({1});
+        f.c.execute(QStringLiteral("UPDATE Music SET EventTime = '1899-12-30 09:00:00'"));
+        TimeLineDialog d(f);
+        d.grid()->setCurrentIndex(d.cell(0, TimeLine::EventTime));
+        d.grid()->edit(d.cell(0, TimeLine::EventTime));
+        auto *editor = qobject_cast<QLineEdit *>(d.grid()->openEditor());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("25:99"));
+        d.click(2);
+        QCOMPARE(f.prompts.texts(), QStringList{"You did not enter a valid time.  Please re-enter a valid time."});
+        QVERIFY(d.dialog.isVisible());
+        QVERIFY(d.grid()->isEditing());
+        QCOMPARE(qobject_cast<QLineEdit *>(d.grid()->openEditor())->text(), QStringLiteral("25:99"));
+        QVERIFY(f.c.transactionDepth() > 0);
+        QCOMPARE(f.text(QStringLiteral("SELECT EventTime FROM Music")), QStringLiteral("1899-12-30 09:00:00"));
+    }
+
     // A time changed alone closes on Cancel without a question and is rolled back.
     void timeOnlyCancel()
     {

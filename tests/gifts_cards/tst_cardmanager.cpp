@@ -10,6 +10,7 @@
 #include "platform/dbvalue.h"
 #include "report_ui/reportmaker.h"
 #include "support/recordingreport.h"
+#include "support/scriptedprompts.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>
@@ -215,18 +216,25 @@ private slots:
         QTest::addColumn<QList<int>>("selected");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QStringList>("mailed"); // Adler, Baker, Cohen, Dayan
-        QTest::newRow("nothing selected") << QList<int>{} << "12/01/2026" << QStringList{"-", "-", "2026-11-30", "-"};
-        QTest::newRow("only unticked rows") << QList<int>{1, 3} << "12/01/2026" << QStringList{"-", "-", "2026-11-30", "-"};
+        QTest::addColumn<QStringList>("messages");
+        const QStringList none;
+        QTest::newRow("nothing selected") << QList<int>{} << "12/01/2026" << QStringList{"-", "-", "2026-11-30", "-"} << none;
+        QTest::newRow("only unticked rows") << QList<int>{1, 3} << "12/01/2026" << QStringList{"-", "-", "2026-11-30", "-"} << none;
         QTest::newRow("ticked and unticked") << QList<int>{0, 1, 2} << "12/01/2026"
-                                             << QStringList{"2026-12-01", "-", "2026-12-01", "-"};
-        QTest::newRow("empty date clears") << QList<int>{2} << "" << QStringList{"-", "-", "-", "-"};
+                                             << QStringList{"2026-12-01", "-", "2026-12-01", "-"} << none;
+        QTest::newRow("empty date clears") << QList<int>{2} << "" << QStringList{"-", "-", "-", "-"} << none;
+        // text that is no date is refused and kept, and nothing changes
+        QTest::newRow("no date") << QList<int>{0, 2} << "3/45/2027" << QStringList{"-", "-", "2026-11-30", "-"}
+                                 << QStringList{"You did not enter a valid date.  Please re-enter a valid date."};
     }
     void goStampsTheSelectedTickedRows()
     {
         QFETCH(QList<int>, selected);
         QFETCH(QString, date);
         QFETCH(QStringList, mailed);
+        QFETCH(QStringList, messages);
         ManagerDb f;
+        ScriptedPrompts prompts;
         f.marks(f.shown, f.adler, true, false);
         f.marks(f.shown, f.cohen, true, false);
         f.c.execute(QStringLiteral("UPDATE PartyDetails SET DateMailed = '2026-11-30 00:00:00' WHERE PartyID = ? AND GroupID = ?"),
@@ -246,6 +254,8 @@ private slots:
             stored << (value.isNull() ? QStringLiteral("-") : value.toString().left(10));
         }
         QCOMPARE(stored, mailed);
+        QCOMPARE(prompts.texts(), messages);
+        QCOMPARE(field->text(), date);
     }
 
     void cardsToSendCanBeNegative()
