@@ -1,5 +1,7 @@
 #include "budget/businessgrids.h"
 
+#include "platform/dberror.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -302,10 +304,14 @@ QVariant VendorComparisonModel::data(const QModelIndex &index, int role) const
             return QApplication::palette().brush(QPalette::Button);
         if (role == Qt::ForegroundRole)
             return QApplication::palette().brush(QPalette::ButtonText);
-        if (role == Qt::DisplayRole && column >= 2)
-            return total(column).toCurrencyString(QLocale());
-        if (role == Qt::UserRole && column >= 2)
-            return QVariant::fromValue(total(column));
+        try {
+            if (role == Qt::DisplayRole && column >= 2)
+                return total(column).toCurrencyString(QLocale());
+            if (role == Qt::UserRole && column >= 2)
+                return QVariant::fromValue(total(column));
+        } catch (const DbError &) {
+            return QVariant(); // a total beyond the range of amounts shows empty rather than wrong
+        }
         return QVariant();
     }
     if (column == 0 || index.row() >= m_rows.size())

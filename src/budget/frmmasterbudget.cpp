@@ -78,6 +78,20 @@ std::optional<Money> masterBudgetAmount(const QVariant &value)
 // ---------------------------------------------------------------------------------------------
 // The grid's model.
 
+namespace {
+
+// A totals cell; a total beyond the range of amounts shows empty rather than wrong.
+QString masterBudgetTotalText(const MasterBudgetModel &model, int column)
+{
+    try {
+        return model.total(column).toCurrencyString(QLocale());
+    } catch (const DbError &) {
+        return QString();
+    }
+}
+
+} // namespace
+
 MasterBudgetModel::MasterBudgetModel(QObject *parent) : QAbstractTableModel(parent)
 {
 }
@@ -137,7 +151,7 @@ QVariant MasterBudgetModel::data(const QModelIndex &index, int role) const
         if (column == Category)
             return QStringLiteral("Totals:");
         if (masterBudgetIsMoney(column))
-            return total(column).toCurrencyString(QLocale());
+            return masterBudgetTotalText(*this, column);
         return QVariant();
     }
     const Row &row = m_rows.at(index.row());

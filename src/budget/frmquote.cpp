@@ -575,7 +575,13 @@ void frmQuote::setGrandTotal(Money total)
 void frmQuote::recomputeBalance()
 {
     // from the amounts as stored, not as the fields show them to the cent
-    const Money balance = BudgetModel::balanceOf(m_grandTotal, m_payments[0], m_payments[1], m_payments[2]);
+    Money balance;
+    try {
+        balance = BudgetModel::balanceOf(m_grandTotal, m_payments[0], m_payments[1], m_payments[2]);
+    } catch (const DbError &error) {
+        quoteReport(error);
+        return;
+    }
     setMoneyField(cncBalance, balance);
     saveColumn("Balance", QVariant::fromValue(balance));
     markChanged();

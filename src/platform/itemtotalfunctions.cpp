@@ -27,22 +27,37 @@ ItemTotal itemFunctionTotals(sqlite3_value **argv, bool taxed, bool tipped, Perc
                      taxRate, tipRate);
 }
 
+// The amount as the function's result; an amount beyond the range fails the statement with the
+// range message (no exception may cross the engine).
+template <typename Compute>
+void itemFunctionResult(sqlite3_context *context, Compute compute)
+{
+    try {
+        sqlite3_result_int64(context, compute().tenThousandths());
+    } catch (const std::exception &) {
+        sqlite3_result_error(context, Money::outOfRangeMessage().toUtf8().constData(), -1);
+    }
+}
+
 void sqlItemTotal(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    sqlite3_result_int64(context, itemFunctionTotals(argv, false, false, {}, {}).total.tenThousandths());
+    itemFunctionResult(context, [argv] { return itemFunctionTotals(argv, false, false, {}, {}).total; });
 }
 
 void sqlItemRateAmount(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    const ItemTotal item = itemFunctionTotals(argv, itemFunctionFlag(argv[2]), false, itemFunctionRate(argv[3]), {});
-    sqlite3_result_int64(context, item.tax.rounded().tenThousandths());
+    itemFunctionResult(context, [argv] {
+        return itemFunctionTotals(argv, itemFunctionFlag(argv[2]), false, itemFunctionRate(argv[3]), {}).tax.rounded();
+    });
 }
 
 void sqlItemGrandTotal(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    const ItemTotal item = itemFunctionTotals(argv, itemFunctionFlag(argv[2]), itemFunctionFlag(argv[3]),
-                                              itemFunctionRate(argv[4]), itemFunctionRate(argv[5]));
-    sqlite3_result_int64(context, item.grandTotalRounded().tenThousandths());
+    itemFunctionResult(context, [argv] {
+        return itemFunctionTotals(argv, itemFunctionFlag(argv[2]), itemFunctionFlag(argv[3]), itemFunctionRate(argv[4]),
+                                  itemFunctionRate(argv[5]))
+            .grandTotalRounded();
+    });
 }
 
 } // namespace

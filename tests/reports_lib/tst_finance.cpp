@@ -5,6 +5,7 @@
 #include "budget/budgetmodel.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/dberror.h"
 #include "reportdoc/renderer.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/report.h"
@@ -289,6 +290,28 @@ private slots:
         QCOMPARE(row.at(0, 0).toLongLong(), total);
         QCOMPARE(row.at(0, 1).toLongLong(), tax);
         QCOMPARE(row.at(0, 2).toLongLong(), grand);
+    }
+
+    // A product beyond the range of amounts fails the statement with the plain message (it wrapped
+    // round to a wrong amount before), and nothing leaves the engine but that failure.
+    void itemFunctionsBeyondTheRange_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("total") << "SELECT ItemTotal(10000000000000, 1000000)";
+        QTest::newRow("tax") << "SELECT ItemRateAmount(9000000000000000000, 1, -1, 200.0)";
+        QTest::newRow("grand total") << "SELECT ItemGrandTotal(9000000000000000000, 1, -1, -1, 50.0, 50.0)";
+    }
+    void itemFunctionsBeyondTheRange()
+    {
+        QFETCH(QString, sql);
+        TestDatabase db;
+        CDBConnection connection;
+        try {
+            connection.DBConnection().query(sql);
+            QFAIL("the statement gave an amount");
+        } catch (const DbError &error) {
+            QVERIFY2(error.detail().contains(Money::outOfRangeMessage()), qPrintable(error.detail()));
+        }
     }
 
     void budgetSummaryLines()
