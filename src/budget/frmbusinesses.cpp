@@ -899,7 +899,7 @@ bool frmBusinesses::editJournal(int row, int column, const QVariant &value)
         if (text.isEmpty()) {
             stored = QVariant();
         } else {
-            const QDateTime at = QDateTime::fromString(text, journalDateFormat());
+            const QDateTime at = DbValue::parseWallClock(text, journalDateFormat());
             if (!at.isValid())
                 return false; // not a date and time: the stored one shows again
             stored = DbValue::dateTimeText(at);

@@ -10,6 +10,16 @@ QDateTime wallClock(const QDate &date, const QTime &time)
     return QDateTime(date, time, Qt::UTC);
 }
 
+QDateTime parseWallClock(const QString &text, const QString &format)
+{
+    const QDateTime local = QDateTime::fromString(text, format);
+    if (local.isValid())
+        return local;
+    // the local reading fails for a wall time that daylight-saving time skips: read it outside local time
+    const QDateTime wall = QDateTime::fromString(text + QStringLiteral(" UTC"), format + QStringLiteral(" t"));
+    return wall.isValid() ? wallClock(wall.date(), wall.time()) : QDateTime();
+}
+
 QString dateText(const QDate &date)
 {
     if (!date.isValid())

@@ -20,6 +20,8 @@ inline const QDate dayZero{1899, 12, 30};
 // fields outside local time, so the value still exists and keeps its date and time. Every
 // date-time read from or built for storage is one of these.
 QDateTime wallClock(const QDate &date, const QTime &time);
+// Typed text read in a Qt date-time format as a wall time (see wallClock); invalid when it is none.
+QDateTime parseWallClock(const QString &text, const QString &format);
 
 QString dateText(const QDate &date);          // 'YYYY-MM-DD 00:00:00'; a null date gives a null text
 QString dateTimeText(const QDateTime &value); // 'YYYY-MM-DD HH:MM:SS' (seconds kept, milliseconds dropped)

@@ -58,6 +58,11 @@ private slots:
         const QString halfPast = day.toString(Qt::ISODate) + QStringLiteral(" 00:30:00");
         QCOMPARE(DbValue::dateTimeText(DbValue::toDateTime(halfPast)), halfPast);
         QCOMPARE(DbValue::toTime(QStringLiteral("1899-12-30 00:30:00")), QTime(0, 30));
+        // typed as a journal entry's date and time
+        const QDateTime typed = DbValue::parseWallClock(day.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral(" 12:30 AM"),
+                                                        QStringLiteral("MM/dd/yyyy h:mm AP"));
+        QCOMPARE(DbValue::dateTimeText(typed), halfPast);
+        QVERIFY(!DbValue::parseWallClock(QStringLiteral("13/45/2026 1:00 AM"), QStringLiteral("MM/dd/yyyy h:mm AP")).isValid());
 
         // the database's date functions over it
         HomeDb db;
