@@ -591,6 +591,8 @@ void frmQuote::rateEdited(bool tax)
 {
     QLineEdit *field = tax ? dblTax : dblTip;
     markChanged();
+    if (!m_items)
+        return;
     const auto *validator = static_cast<const NumberValidator *>(field->validator());
     const std::optional<qint64> typed = field->text().trimmed().isEmpty() ? qint64(0) : validator->read(field->text());
     if (!typed)

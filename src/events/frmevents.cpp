@@ -1004,7 +1004,7 @@ void frmEvents::addTaskClicked(bool on)
 
 bool frmEvents::flushFocused()
 {
-    return m_save->flush();
+    return m_save->flush() && storeDetailCell();
 }
 
 void frmEvents::lblViewOptions_Click()

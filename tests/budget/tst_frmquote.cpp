@@ -571,6 +571,24 @@ private slots:
         QCOMPARE(f.t.amount(f.flowers, "Budget").toLongLong(), qint64(990001500000000000));
     }
 
+    // A rate whose tax would leave the range is refused with the plain message, and the stored rate shows again.
+    void aRateBeyondTheRangeIsRefused()
+    {
+        QuoteFixture f;
+        ScriptedPrompts prompts;
+        f.t.c.execute(QStringLiteral("UPDATE ExpenseItems SET Price = ?, Qty = 1 WHERE BusinessAssignmentID = ? AND Item = 'Roses'"),
+                      {qint64(900000000000000000), f.budget});
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        auto *tax = quoteControl<QLineEdit>(q, "dblTax");
+        // typed key by key: 100% still fits (180 trillion), 1000% would not (990 trillion)
+        typeInto(tax, QStringLiteral("1000"));
+        QCOMPARE(prompts.texts(), QStringList{Money::outOfRangeMessage()});
+        QCOMPARE(tax->text(), QLocale().toString(100.0, 'f', 2));
+        QCOMPARE(f.t.value(QStringLiteral("SELECT Tax FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"), {f.budget}).toDouble(),
+                 100.0);
+    }
+
     void fieldsSavedWhenLeft()
     {
         QuoteFixture f(true);

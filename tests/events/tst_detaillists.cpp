@@ -286,13 +286,14 @@ private slots:
     // the journal's message, the cell open again with the text, nothing stored, the page or event kept.
     void journalDateKeptOnLeaving_data()
     {
-        QTest::addColumn<bool>("anotherEvent"); // else another page
-        QTest::newRow("another page") << false;
-        QTest::newRow("another event") << true;
+        QTest::addColumn<int>("road"); // 0 another page, 1 another event, 2 closing the screen
+        QTest::newRow("another page") << 0;
+        QTest::newRow("another event") << 1;
+        QTest::newRow("closing the screen") << 2;
     }
     void journalDateKeptOnLeaving()
     {
-        QFETCH(bool, anotherEvent);
+        QFETCH(int, road);
         PagesDb f;
         const qint32 other = f.event(QStringLiteral("Another Party"), QDate(2027, 5, 1));
         f.journal(QStringLiteral("2026-12-01 09:00:00"), QStringLiteral("Caterer"));
@@ -305,10 +306,12 @@ private slots:
         QVERIFY(editor);
         editor->setText(QStringLiteral("tomorrow"));
         auto *events = eventsControl<QTreeView>(*f.screen, "grdEvents");
-        if (anotherEvent) {
+        if (road == 1) {
             const QModelIndex row = detailEventRow(*events->model(), other);
             QVERIFY(row.isValid());
             events->setCurrentIndex(row);
+        } else if (road == 2) {
+            QVERIFY(!f.screen->close());
         } else {
             f.tabs()->setCurrentIndex(2);
         }
