@@ -176,7 +176,7 @@ void RptBudgetDetail::printCategoryTotals()
     budgetDetailTotals(*this, QStringLiteral("txt"), m_category);
     control<Label>(QStringLiteral("lblTaxTtl"))->caption = rateCaption(QStringLiteral("Tax"), m_taxRate);
     control<Label>(QStringLiteral("lblTipTtl"))->caption = rateCaption(QStringLiteral("Tip"), m_tipRate);
-    m_report += m_category;
+    m_report += m_category.printed(); // the report's totals add the categories' printed figures
     m_category = Sums();
 }
 

@@ -30,6 +30,8 @@ public:
         // One item: its amount, and its tax and tip at the rates when its boxes are ticked.
         void add(Money amount, bool taxed, bool tipped, PercentRate taxRate, PercentRate tipRate);
         Sums &operator+=(const Sums &other);
+        // The three as printed, each to the cent (what the report's totals add).
+        Sums printed() const { return {subTotal.roundedToCents(), tax.roundedToCents(), tip.roundedToCents()}; }
     };
 
 private:

@@ -86,20 +86,27 @@ RptPayment::RptPayment()
     paid->top = 30;
     paid->width = 195;
     paid->height = 195;
+    detail().onFormat = [this] {
+        if (hasRows())
+            m_shownTotal += FinanceReports::amountOf(fieldValue(QStringLiteral("Payment"))).roundedToCents();
+    };
 
     all.footer->height = 480;
     all.footer->add<Engine::Line>(QStringLiteral("Line3"))->set(6390, 60, 7830, 60);
     addHeading(*all.footer, QStringLiteral("lblTtl"), QStringLiteral("Grand Total:"), 4860, 150, 1440);
-    Field *total = addAmount(*all.footer, QStringLiteral("txtTotal"), QStringLiteral("Payment"), 6390, 150, 1440);
+    // the grand total adds the instalments as printed
+    Field *total = addAmount(*all.footer, QStringLiteral("txtTotal"), QString(), 6390, 150, 1440);
     total->font.bold = true;
-    total->summaryType = Engine::SummaryType::SubTotal;
-    total->summaryGroup = QStringLiteral("ghDetail");
+    all.footer->onBeforePrint = [this] {
+        control<Field>(QStringLiteral("txtTotal"))->setValue(FinanceReports::fieldAmount(m_shownTotal));
+    };
 
     addStandardFooter();
 }
 
 void RptPayment::reportStart()
 {
+    m_shownTotal = Money();
     standardStart();
     dataControl().source = scheduleQuery(sqlWhere());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/money.h"
 #include "reports_lib/contract.h"
 
 // The instalments owed to the chosen vendors, one line per instalment of each selected worksheet,
@@ -18,4 +19,8 @@ public:
     static QString branchFilter(const QString &sqlWhere, const QString &prefix);
     // The four branches, each with its filter, by due date (undated last), vendor and branch.
     static QString scheduleQuery(const QString &sqlWhere);
+
+private:
+    // The instalments as printed (to the cent), summed for the grand total.
+    Money m_shownTotal;
 };

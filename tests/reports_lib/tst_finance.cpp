@@ -479,7 +479,7 @@ private slots:
                                       .arg(QLatin1String(column)),
                                   {amount, QStringLiteral("2027-0%1-01 00:00:00").arg(random.bounded(1, 10)), worksheet});
                         if (sheet.selected)
-                            instalments += FinanceReports::amountOf(amount);
+                            instalments += FinanceReports::amountOf(amount).roundedToCents();
                     }
                 }
                 const int count = 4 + int(random.bounded(6));
@@ -559,7 +559,7 @@ private slots:
             QCOMPARE(footers.at(footer).subTotal, it->subTotal);
             QCOMPARE(footers.at(footer).tax, it->tax);
             QCOMPARE(footers.at(footer).tip, it->tip);
-            whole += *it;
+            whole += it->printed();
         }
         QCOMPARE(fieldMoney(detailReport, "txtRptSubTtl"), whole.subTotal);
         QCOMPARE(fieldMoney(detailReport, "txtRptGrandTtl"), whole.grandTotal());
@@ -585,7 +585,7 @@ private slots:
             block();
             Money paid;
             for (const char *column : {"Deposit", "Pay1", "Pay2", "Balance"})
-                paid += FinanceReports::amountOf(worksheetsReport.fieldValue(QString::fromLatin1(column)));
+                paid += FinanceReports::amountOf(worksheetsReport.fieldValue(QString::fromLatin1(column))).roundedToCents();
             QCOMPARE(fieldMoney(worksheetsReport, "txtPayTtl"), paid);
             blockItems = Money();
             ++blocks;
@@ -665,12 +665,16 @@ private slots:
     {
         QTest::addColumn<QString>("reportName");
         QTest::addColumn<QStringList>("lines"); // lines of the report that must print
+        // each category's footer, then the report's, which adds the categories' printed figures
         QTest::newRow("budget worksheets") << "Party Finances - Budget Worksheets"
                                            << QStringList{"Sub Total:|" + currencyOf(1), "Tax (1.00%):|" + currencyOf(0.01),
-                                                          "Grand Total:|" + currencyOf(1.01)};
+                                                          "Grand Total:|" + currencyOf(1.01), "Sub Total:|" + currencyOf(2),
+                                                          "Grand Total:|" + currencyOf(2.02)};
         QTest::newRow("vendor worksheets") << "Party Vendors - Estimates"
                                            << QStringList{"Sub Total:|" + currencyOf(1), "Tax (1.00%):|" + currencyOf(0.01),
                                                           "Grand Total:|" + currencyOf(1.01)};
+        // four instalments of 1.005 print 1.00 each
+        QTest::newRow("payment schedule") << "Party Vendors - Payment Schedule" << QStringList{"Grand Total:|" + currencyOf(4)};
         QTest::newRow("master budget") << "Master Budget Summary"
                                        << QStringList{"One|" + currencyOf(0) + "|" + currencyOf(1) + "|" + currencyOf(1) + "|" + currencyOf(1),
                                                       "Totals:|" + currencyOf(0) + "|" + currencyOf(2) + "|" + currencyOf(2) + "|" + currencyOf(2)};
@@ -689,7 +693,10 @@ private slots:
         for (const char *name : {"One", "Two"}) {
             const qint32 category = addCategory(c, 30, QString::fromLatin1(name), true);
             addItem(c, addWorksheet(c, category, budgetBusiness, 0, false, 1, 0), QStringLiteral("Half"), halfCent, 1, true, false);
-            addItem(c, addWorksheet(c, category, vendor, 2, true, 1, 0), QStringLiteral("Half"), halfCent, 1, true, false);
+            const qint32 quote = addWorksheet(c, category, vendor, 2, true, 1, 0);
+            addItem(c, quote, QStringLiteral("Half"), halfCent, 1, true, false);
+            c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET Deposit = ?, Balance = ? WHERE BusinessAssignmentID = ?"),
+                      {qint64(10050), qint64(10050), quote});
             c.execute(QStringLiteral("UPDATE ExpenseCategories SET Budget = ?, Actual = ?, PaymentsMade = ? WHERE CategoryID = ?"),
                       {qint64(10050), qint64(10050), qint64(10050), category});
         }
@@ -738,8 +745,9 @@ private slots:
         QCOMPARE(run.column(8190),
                  (QStringList{currencyOf(100), currency(alphaTax), currencyOf(0), currency(Money::fromCents(10000) + alphaTax),
                               currencyOf(50), currency(betaTax), currencyOf(0), currency(Money::fromCents(5000) + betaTax),
-                              currencyOf(150), currency(alphaTax + betaTax), currencyOf(0),
-                              currency(Money::fromCents(15000) + alphaTax + betaTax)}));
+                              // the report's totals add the categories' printed figures: 8.25 + 3.88
+                              currencyOf(150), currency(alphaTax.roundedToCents() + betaTax.roundedToCents()), currencyOf(0),
+                              currency(Money::fromCents(15000) + alphaTax.roundedToCents() + betaTax.roundedToCents())}));
         // the quantity as stored; the amount in "Currency"
         QVERIFY(run.column(7650).contains(QStringLiteral("1")));
         QVERIFY(run.column(8280).contains(currencyOf(50)));
