@@ -98,6 +98,11 @@ private slots:
         QCOMPARE(db.columnOf("grdCards", "DaysUntil"), QStringList{"0"});
         QCOMPARE(db.columnOf("grdTasks", "DueDate"), QStringList{shown});
         QCOMPARE(db.caption("szrUpEvents"), QStringLiteral("Upcoming Events (1)"));
+        // an edit of that birthday is written
+        HomeGridModel &birthdays = db.grid("grdBDays");
+        QVERIFY(birthdays.setData(birthdays.index(0, birthdays.columnOf(QStringLiteral("Called"))), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(db.count(QStringLiteral("SELECT Called FROM Birthdays WHERE Birthday = ?"), {day}), -1);
+        QCOMPARE(prompts.texts(), QStringList());
 
         const QList<CalendarMonth::Entry> entries =
             CalendarMonth::readEntries(db.c, day, CalendarMonth::Show(0), QStringLiteral("h:mm AP"), db.holidayCardTypeId());
