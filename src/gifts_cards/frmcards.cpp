@@ -14,6 +14,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
 #include "platform/dberror.h"
+#include "platform/money.h"
 #include "platform/prompts.h"
 #include "platform/recordset.h"
 
@@ -33,6 +34,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
@@ -228,8 +231,11 @@ void frmCards::watchFields()
     });
     m_save->watch(lngQty, [this] {
         const QString text = lngQty->text().trimmed();
-        bool ok = text.isEmpty();
-        const qint64 qty = ok ? 0 : QLocale().toLongLong(text, &ok);
+        const std::optional<qint64> typed =
+            text.isEmpty() ? qint64(0)
+                           : parseQuantity(text, QLocale(), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+        const bool ok = typed.has_value();
+        const qint64 qty = typed.value_or(0);
         return saveField([this, ok, qty](Connection &c) {
                 if (!ok)
                     throw DbError(DbError::Kind::General, QStringLiteral("The quantity must be a whole number."));

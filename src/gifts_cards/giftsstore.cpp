@@ -2,11 +2,14 @@
 
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
+#include "platform/money.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
 
 #include <QLocale>
 #include <QSet>
+
+#include <limits>
 
 namespace {
 
@@ -31,15 +34,12 @@ std::optional<QVariant> giftsQuantityValue(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return QVariant(qint64(0));
-    bool ok = false;
-    const qint64 number = trimmed.toLongLong(&ok);
-    if (!ok) {
-        const qint64 local = QLocale().toLongLong(trimmed, &ok);
-        if (!ok)
-            return std::nullopt;
-        return QVariant(local);
-    }
-    return QVariant(number);
+    // a Long column: the locale's reading, bounded to what the column holds
+    const std::optional<qint64> number =
+        parseQuantity(trimmed, QLocale(), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    if (!number)
+        return std::nullopt;
+    return QVariant(*number);
 }
 
 QList<GiftsStore::Entry> giftsEntries(const Recordset &rows)

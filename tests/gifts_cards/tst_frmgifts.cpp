@@ -206,6 +206,9 @@ private slots:
         QTest::newRow("emptied quantity") << int(OtherGiftsModel::Qty) << "" << true << "0";
         QTest::newRow("returned quantity") << int(OtherGiftsModel::ReturnQty) << "2" << true << "2";
         QTest::newRow("quantity that is no number") << int(OtherGiftsModel::Qty) << "two" << false << "3";
+        QTest::newRow("grouped quantity") << int(OtherGiftsModel::Qty) << "1,000" << true << "1000";
+        QTest::newRow("a misplaced group separator") << int(OtherGiftsModel::Qty) << "1,00" << false << "3";
+        QTest::newRow("quantity beyond the column") << int(OtherGiftsModel::Qty) << "9223372036854775807" << false << "3";
         QTest::newRow("PartyGroupID") << int(OtherGiftsModel::PartyGroupID) << "999" << false << "<same>";
     }
     void itemCellsStoreTheirValues()
