@@ -126,6 +126,21 @@ QString printedAddress(const Address &a)
     return street + lineBreak + cityLine;
 }
 
+std::optional<std::pair<QString, QString>> coupleTitle(const QString &title)
+{
+    for (const QLatin1String separator : {QLatin1String(" and "), QLatin1String(" & ")}) {
+        const qsizetype at = title.indexOf(separator, 0, Qt::CaseInsensitive);
+        if (at < 0)
+            continue;
+        const QString first = trimBlanks(title.left(at));
+        const QString second = trimBlanks(title.mid(at + separator.size()));
+        if (first.isEmpty() || second.isEmpty())
+            return std::nullopt;
+        return std::make_pair(first, second);
+    }
+    return std::nullopt;
+}
+
 QString trimBlanks(const QString &text)
 {
     qsizetype begin = 0;
@@ -202,6 +217,13 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
     }
     if (!havePrimary)
         return std::nullopt;
+    if (partnerFlag && !guestFlag) {
+        if (const auto split = coupleTitle(primary.title)) {
+            primary.title = split->first;
+            if (partner.title.isEmpty())
+                partner.title = split->second;
+        }
+    }
 
     // Children by name: "David", "David and Sarah", "David, Sarah and Ruth". A child at the head
     // ("Tom") takes the other children after its own name: "Tom, Dick and Harry".

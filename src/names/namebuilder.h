@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 
 // The one name algorithm behind every mailing text. It is pure: the callers read the members and
 // the address and store the result. Three variants apply it with small differences:
@@ -78,6 +79,12 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
 // separator before it ("Berlin  10115"); a line with nothing in it is left out. Present parts are
 // used as stored.
 QString printedAddress(const Address &address);
+
+// A title written for a couple ("Mr. and Mrs.", "Mr. & Mrs."): its two single titles, split at the
+// first " and " or, without one, at the first " & "; nullopt for any other title. A head titled for
+// the couple is named by the first, and a partner without a title of its own by the second, so the
+// couple's title is never doubled ("Mr. and Mrs. David Goldberg").
+std::optional<std::pair<QString, QString>> coupleTitle(const QString &title);
 
 // Leading and trailing blanks removed (tabs and line breaks stay).
 QString trimBlanks(const QString &text);

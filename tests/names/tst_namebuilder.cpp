@@ -58,6 +58,11 @@ QList<Member> household(const QString &name)
         {QStringLiteral("blanks around names"),
          {person(1, 0, " Dr. ", "  Ruth ", " Levi  ", "", "   "), person(2, 1, "", " Avi", "Levi ")}},
         {QStringLiteral("quotes"), {person(1, 0, "", "Robert \"Bob\"", "O'Neil")}},
+        {QStringLiteral("couple title, partner titled"),
+         {person(1, 0, "Mr. and Mrs.", "David", "Goldberg"), person(2, 1, "Mrs.", "Sarah", "Goldberg")}},
+        {QStringLiteral("couple title, partner untitled"),
+         {person(1, 0, "Mr. & Mrs.", "David", "Goldberg"), person(2, 1, "", "Sarah", "Goldberg")}},
+        {QStringLiteral("couple title, single"), {person(1, 0, "Mr. and Mrs.", "David", "Goldberg")}},
     };
     return households.value(name);
 }
@@ -275,6 +280,24 @@ private slots:
             << "quotes" << "" << (formal | first | last) << and_ << fam
             << "Robert \"Bob\" O'Neil" << "O'Neil, Robert \"Bob\"" << "Robert \"Bob\" O'Neil" << "O'Neil, Robert \"Bob\""
             << "1" << "Robert \"Bob\" O'Neil";
+        // A head titled for the couple: the single titles name the couple, never the couple title twice.
+        QTest::newRow("couple title, partner titled, short form")
+            << "couple title, partner titled" << "" << (formal | titles | first | shortForm | last) << and_ << fam
+            << "Mr. and Mrs. David Goldberg" << "Goldberg, David and Sarah" << "Mr. and Mrs. David Goldberg" << "Goldberg, David"
+            << "1;2" << "Mr. and Mrs. David Goldberg";
+        QTest::newRow("couple title, partner titled, each named")
+            << "couple title, partner titled" << "" << (formal | titles | first | last) << and_ << fam
+            << "Mr. David Goldberg and Mrs. Sarah Goldberg" << "Goldberg, David and Sarah"
+            << "Mr. David Goldberg and Mrs. Sarah Goldberg" << "Goldberg, David" << "1;2"
+            << "Mr. David Goldberg and Mrs. Sarah Goldberg";
+        QTest::newRow("couple title, partner untitled")
+            << "couple title, partner untitled" << "" << (formal | titles | first | shortForm | last) << "&" << fam
+            << "Mr. & Mrs. David Goldberg" << "Goldberg, David and Sarah" << "Mr. & Mrs. David Goldberg" << "Goldberg, David"
+            << "1;2" << "Mr. & Mrs. David Goldberg";
+        QTest::newRow("couple title of a single head stays")
+            << "couple title, single" << "" << (formal | titles | first | last) << and_ << fam
+            << "Mr. and Mrs. David Goldberg" << "Goldberg, David" << "Mr. and Mrs. David Goldberg" << "Goldberg, David" << "1"
+            << "Mr. and Mrs. David Goldberg";
         // Per-person mode is a bit the builder does not look at.
         QTest::newRow("per person bit ignored")
             << "single" << "" << (perPerson | formal | titles | first | last) << and_ << fam
