@@ -41,8 +41,15 @@ namespace PartyBlock {
 QString location(const QVariant &address, const QVariant &city, const QVariant &state, const QVariant &postalCode)
 {
     const QString street = address.isNull() ? QString() : address.toString();
-    return street + QStringLiteral("\r\n") + partyBlockPart(city) + QStringLiteral(", ") + partyBlockPart(state)
-           + QLatin1Char(' ') + partyBlockPart(postalCode);
+    // "Teaneck, NJ 07666": a part that is missing takes its separator with it ("Teaneck").
+    QString line = partyBlockPart(city);
+    const QString stateText = partyBlockPart(state);
+    const QString postal = partyBlockPart(postalCode);
+    if (!stateText.isEmpty())
+        line += (line.isEmpty() ? QString() : QStringLiteral(", ")) + stateText;
+    if (!postal.isEmpty())
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + postal;
+    return street + QStringLiteral("\r\n") + line;
 }
 
 void add(Engine::Section &section, const Layout &layout)

@@ -61,7 +61,9 @@ QString RptMusic::statement(const QString &sqlWhere)
     return QStringLiteral("SELECT Parties.PartyName, Parties.GivenBy, Parties.Date, Parties.Time, Parties.Address, Parties.City, "
                           "Parties.State, Parties.PostalCode, Parties.Notes, Music.EventOrder, Music.EventTime, Music.Event, "
                           "Music.Song, Music.SungBy FROM Parties INNER JOIN Music On Parties.PartyID = Music.PartyID ")
-           + sqlWhere + QStringLiteral(" ORDER BY Parties.Date, Parties.PartyName, Music.EventTime, Music.EventOrder");
+           + sqlWhere
+           // The timed steps by their time, then the steps without a time in their event order.
+           + QStringLiteral(" ORDER BY Parties.Date, Parties.PartyName, Music.EventTime IS NULL, Music.EventTime, Music.EventOrder");
 }
 
 void RptMusic::reportStart()

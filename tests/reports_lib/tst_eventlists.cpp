@@ -9,6 +9,7 @@
 #include "platform/connection.h"
 #include "platform/printer.h"
 #include "reportdoc/renderer.h"
+#include "reports_lib/partyblock.h"
 #include "reports_lib/report.h"
 #include "support/testsupport.h"
 
@@ -192,6 +193,27 @@ private slots:
         QCOMPARE(dates, (QStringList{"Date and Time", "09:15", "05/03/2026 14:30", "06/03/2026", "Date Printed: 12/12/2026"}));
     }
 
+    // The party block's location: a part that is missing takes its separator with it.
+    void partyLocation_data()
+    {
+        QTest::addColumn<QVariant>("city");
+        QTest::addColumn<QVariant>("state");
+        QTest::addColumn<QVariant>("postal");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("all") << QVariant("Teaneck") << QVariant("NJ") << QVariant("07666") << "1 Main St\r\nTeaneck, NJ 07666";
+        QTest::newRow("no state") << QVariant("Teaneck") << QVariant() << QVariant("07666") << "1 Main St\r\nTeaneck 07666";
+        QTest::newRow("city alone") << QVariant("Teaneck") << QVariant("") << QVariant() << "1 Main St\r\nTeaneck";
+        QTest::newRow("no city") << QVariant() << QVariant("NJ") << QVariant("07666") << "1 Main St\r\nNJ 07666";
+    }
+    void partyLocation()
+    {
+        QFETCH(QVariant, city);
+        QFETCH(QVariant, state);
+        QFETCH(QVariant, postal);
+        QFETCH(QString, expected);
+        QCOMPARE(PartyBlock::location(QStringLiteral("1 Main St"), city, state, postal), expected);
+    }
+
     void timeLineOrdersByTimeThenEventOrder_data()
     {
         QTest::addColumn<bool>("twoParties");
@@ -211,12 +233,12 @@ private slots:
         auto report = f.timeLineReport(twoParties ? QString() : QStringLiteral(" WHERE Parties.PartyID = %1").arg(f.partyId));
         QVERIFY2(report->run(), qPrintable(report->errorText()));
         const QStringList orders = Fixture::textsAt(report->document(), eventListsMargin + 90);
-        const QStringList bat{"Event Order", "3", "2", "4", "1"};
+        const QStringList bat{"Event Order", "2", "4", "1", "3"};
         QCOMPARE(eventListsOnly(orders, {"Event Order", "1", "2", "3", "4"}),
                  (twoParties ? bat + QStringList{"Event Order", "2", "1"} : bat));
         const QStringList texts = Fixture::texts(report->document());
         QCOMPARE(texts.count(QStringLiteral("Given By:")), twoParties ? 2 : 1);
-        QVERIFY2(texts.contains(QStringLiteral("12 Elm Street\r\nNewton, MA ")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("12 Elm Street\r\nNewton, MA")), qPrintable(texts.join(QLatin1Char('|'))));
         QVERIFY(texts.contains(QStringLiteral("05/01/2027")));
         QVERIFY(texts.contains(QStringLiteral("6:30 PM")));
         QVERIFY(texts.contains(QStringLiteral("7:00 PM")));
@@ -235,7 +257,7 @@ private slots:
         QTest::newRow("food volunteers") << int(List::FoodVolunteers)
                                          << QStringList{"0:Name\\s+Food Item Description\\s+Qty.\\s+Notes", "0:Levy, Avi\\s+Challah\\s+2"};
         QTest::newRow("aliyot") << int(List::Aliyot) << QStringList{"0:Aliyah No.:\\s+1\\s+Description:\\s+Rishon", "0:Levi\\s+Avi\\s+Avraham"};
-        QTest::newRow("time line") << -1 << QStringList{"0:Given By:\\s+The Levys\\s+Date:\\s+05/01/2027", "0:3\\s+Stage 3\\n[\\s\\S]*2\\s+6:00 PM\\s+Stage 2"};
+        QTest::newRow("time line") << -1 << QStringList{"0:Given By:\\s+The Levys\\s+Date:\\s+05/01/2027", "0:2\\s+6:00 PM\\s+Stage 2\\n[\\s\\S]*3\\s+Stage 3"};
     }
     void listsPrintToPdf()
     {
