@@ -22,27 +22,27 @@ int fWeekNum(const QDate &date, Qt::DayOfWeek firstDay)
 
 namespace {
 
-// The parts of the other sources; each takes the month's first and last date.
+// The parts of the other sources; each takes the month's first and last date. Birthdays and
+// anniversaries come every year from the stored date, each on the day it falls in the month's year
+// (29 February in a common year on 1 March), from the year of the date itself on.
 const char *const calendarBirthdaysPart =
     "UNION SELECT trim(trim(GFName || ' ' || GLName) || ' ' || GSuffix) || ' Birthday (' "
-    "|| CAST(DateDiff('yyyy', GuestNames.Birthday, Birthdays.Birthday) AS TEXT) || ')' AS Task, "
-    "Birthdays.Birthday AS DueDate "
-    "FROM GuestNames INNER JOIN Birthdays ON GuestNames.GuestID = Birthdays.GuestID "
-    "WHERE Birthdays.Birthday >= ? AND Birthdays.Birthday <= ? ";
+    "|| CAST(DateDiff('yyyy', Birthday, NextDate) AS TEXT) || ')' AS Task, NextDate AS DueDate "
+    "FROM (SELECT GFName, GLName, GSuffix, Birthday, NextOccurrence(Birthday, ?) AS NextDate FROM GuestNames "
+    "WHERE Birthday IS NOT NULL) WHERE NextDate <= ? AND Birthday <= NextDate ";
 const char *const calendarAnniversariesPart =
     "UNION SELECT CASE WHEN instr(Label, char(13) || char(10)) = 0 THEN Label "
     "ELSE substr(Label, 1, instr(Label, char(13) || char(10)) - 1) END || ' Anniversary' "
-    "|| '(' || CAST(DateDiff('yyyy', GroupIDs.Anniversary, Anniversaries.Anniversary) AS TEXT) || ')' AS Task, "
-    "Anniversaries.Anniversary "
-    "FROM GroupIDs INNER JOIN Anniversaries ON GroupIDs.GroupID = Anniversaries.GroupID "
-    "WHERE Anniversaries.Anniversary >= ? AND Anniversaries.Anniversary <= ? ";
+    "|| '(' || CAST(DateDiff('yyyy', Anniversary, NextDate) AS TEXT) || ')' AS Task, NextDate "
+    "FROM (SELECT Label, Anniversary, NextOccurrence(Anniversary, ?) AS NextDate FROM GroupIDs "
+    "WHERE Anniversary IS NOT NULL) WHERE NextDate <= ? AND Anniversary <= NextDate ";
 const char *const calendarHolidayCardsPart =
     "UNION SELECT PartyName || ' Holiday Card' AS Task, Parties.Date AS DueDate FROM Parties "
     "WHERE EventTypeID = ? AND Parties.Date >= ? AND Parties.Date <= ? ";
+// An event shows on its day, also when it has a task list.
 const char *const calendarEventsPart =
     "UNION SELECT PartyName AS Task, Parties.Date AS DueDate FROM Parties "
-    "WHERE EventTypeID <> ? AND Parties.Date >= ? AND Parties.Date <= ? "
-    "AND NOT EXISTS (SELECT 1 FROM TaskList WHERE TaskList.PartyID = Parties.PartyID) ";
+    "WHERE EventTypeID <> ? AND Parties.Date >= ? AND Parties.Date <= ? ";
 
 } // namespace
 

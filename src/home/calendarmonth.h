@@ -32,8 +32,8 @@ struct Statement
 };
 // The month's entries (columns CalendarEntry and DueDate): the tasks due in the month by the show
 // filter, and for each included event type (EventTypes.IncludeOnCalendar) whose SourceTable is
-// exactly "Birthdays", "Anniversaries" or "Parties" its birthdays, anniversaries, holiday-card
-// occasions or other events without a task, joined with UNION. Reads the included types.
+// exactly "Birthdays", "Anniversaries" or "Parties" its birthdays and anniversaries of every year,
+// holiday-card occasions or other events, joined with UNION. Reads the included types.
 Statement BuildCalendarSQL(Connection &connection, const QDate &first, const QDate &last, Show filter,
                            const QString &gridTimeFormat, qint32 holidayCardEventTypeId);
 

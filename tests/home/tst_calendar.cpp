@@ -249,13 +249,13 @@ private slots:
     }
 
     // The entry of each source, and what the show filter keeps: tasks only are filtered; an event
-    // with a task shows through its task; the holiday-card occasion shows with its suffix.
+    // shows on its day beside its tasks; the holiday-card occasion shows with its suffix.
     void entriesByShowFilter_data()
     {
         QTest::addColumn<int>("show");
         QTest::addColumn<QStringList>("entries");
         const QStringList others{"5:Ann Adler Birthday (36)", "10:Ann and Bob Adler Anniversary(26)", "12:Summer Party",
-                                 "20:Summer Cards Holiday Card"};
+                                 "20:Busy Party", "20:Summer Cards Holiday Card"};
         const auto with = [&](const QStringList &tasks) {
             QStringList all = others + tasks;
             all.sort();
@@ -280,6 +280,40 @@ private slots:
         QVERIFY(db.prompts.texts().isEmpty());
     }
 
+    // Birthdays and anniversaries show in every year from the stored date, with the age of that
+    // year; 29 February falls on 1 March in a common year; none before the date itself.
+    void yearlyDatesEveryYear_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("March 2028") << 2028 << 3 << QStringList{"3:Dan Dror Birthday (38)", "3:Dror, Dan and Dina Anniversary(8)"};
+        QTest::newRow("a leap February") << 2028 << 2 << QStringList{"29:Leah Lev Birthday (28)"};
+        QTest::newRow("a common year's March") << 2027 << 3
+                                                << QStringList{"1:Leah Lev Birthday (27)", "3:Dan Dror Birthday (37)",
+                                                               "3:Dror, Dan and Dina Anniversary(7)"};
+        QTest::newRow("before the wedding") << 2019 << 3 << QStringList{"1:Leah Lev Birthday (19)", "3:Dan Dror Birthday (29)"};
+    }
+    void yearlyDatesEveryYear()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(QStringList, entries);
+        CalendarDb db;
+        db.c.execute(QStringLiteral("DELETE FROM GuestNames"));
+        db.c.execute(QStringLiteral("DELETE FROM GroupIDs"));
+        db.bornOn(QDate(1990, 3, 3), QStringLiteral("Dan"), QStringLiteral("Dror"));
+        db.bornOn(QDate(2000, 2, 29), QStringLiteral("Leah"), QStringLiteral("Lev"));
+        const qint32 couple = db.marriedOn(QDate(2020, 3, 3), QStringLiteral("Dror, Dan and Dina"));
+        db.c.execute(QStringLiteral("UPDATE GroupIDs SET Label = LookUp WHERE GroupID = ?"), {couple});
+        db.c.execute(QStringLiteral("UPDATE Parties SET [Date] = NULL"));
+        db.c.execute(QStringLiteral("DELETE FROM TaskList"));
+        db.open();
+        db.showMonth(month, year);
+        QCOMPARE(db.entries(), entries);
+        QVERIFY(db.prompts.texts().isEmpty());
+    }
+
     // Which types are included decides which sources add entries; only the exact source names count.
     void includedTypes_data()
     {
@@ -293,7 +327,7 @@ private slots:
             << QStringList{"12:Garden:Water(9:00 AM)", "15:Garden:Weed", "20:Busy Party:Attend"};
         QTest::newRow("an event type alone shows every event")
             << "UPDATE EventTypes SET IncludeOnCalendar = 0; UPDATE EventTypes SET IncludeOnCalendar = -1 WHERE EventTypeID = 9"
-            << QStringList{"12:Garden:Water(9:00 AM)", "12:Summer Party", "15:Garden:Weed", "20:Busy Party:Attend"};
+            << QStringList{"12:Garden:Water(9:00 AM)", "12:Summer Party", "15:Garden:Weed", "20:Busy Party", "20:Busy Party:Attend"};
         QTest::newRow("holiday cards alone")
             << "UPDATE EventTypes SET IncludeOnCalendar = 0; UPDATE EventTypes SET IncludeOnCalendar = -1 WHERE IsHolidayCard = -1"
             << QStringList{"12:Garden:Water(9:00 AM)", "15:Garden:Weed", "20:Busy Party:Attend", "20:Summer Cards Holiday Card"};
