@@ -749,12 +749,10 @@ QString frmMDI::helpPage(int contextId) const
 
 void frmMDI::openHelp(int contextId)
 {
-    // Where nothing opens web pages the user is told so; the help call's result is not looked at.
-    if (!Shell::current().canOpenWebPages()) {
+    // Whenever the page did not open (nothing opens web pages, or the opener failed) the user is
+    // told so.
+    if (!Shell::current().canOpenWebPages() || !Shell::current().openUrl(QUrl::fromLocalFile(helpPage(contextId))))
         Module1::ReportNoBrowser();
-        return;
-    }
-    Shell::current().openUrl(QUrl::fromLocalFile(helpPage(contextId)));
 }
 
 void frmMDI::guarded(const std::function<void()> &work)

@@ -1,6 +1,7 @@
 #include "platform/shell.h"
 
 #include <QDesktopServices>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -52,8 +53,28 @@ bool DesktopShell::openUrl(const QUrl &url)
 bool DesktopShell::canOpenWebPages() const
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // The desktop opens web pages through xdg-open; without it there is no browser to ask.
-    return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+    // The desktop opens web pages through xdg-open, which starts whatever program the desktop
+    // associates with web pages and reports nothing back when there is none: ask for that program,
+    // as the user's BROWSER setting or the desktop's handler of web addresses and HTML files.
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        return false;
+    if (!qEnvironmentVariable("BROWSER").trimmed().isEmpty())
+        return true;
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return true; // nothing to ask: let xdg-open try
+    for (const QString &kind : {QStringLiteral("x-scheme-handler/http"), QStringLiteral("text/html")}) {
+        QProcess ask;
+        ask.start(query, {QStringLiteral("query"), QStringLiteral("default"), kind});
+        if (!ask.waitForFinished(5000)) {
+            ask.kill();
+            ask.waitForFinished(1000);
+            return true; // no answer in time: let xdg-open try
+        }
+        if (!QString::fromLocal8Bit(ask.readAllStandardOutput()).trimmed().isEmpty())
+            return true;
+    }
+    return false;
 #else
     return true;
 #endif

@@ -659,21 +659,26 @@ void NavigationTest::noBrowser_data()
 {
     QTest::addColumn<QString>("entry"); // the screen open first, if any
     QTest::addColumn<QString>("tool");
-    QTest::newRow("help on the family screen") << "btnFamilyandFriends" << "btnHelp";
-    QTest::newRow("help on the home page") << "frmOverview" << "btnHelp";
-    QTest::newRow("maker's web site") << QString() << "btnTarnwick";
+    QTest::addColumn<bool>("openerFails"); // a browser is found, but the page does not open
+    QTest::newRow("help on the family screen") << "btnFamilyandFriends" << "btnHelp" << false;
+    QTest::newRow("help on the home page") << "frmOverview" << "btnHelp" << false;
+    QTest::newRow("maker's web site") << QString() << "btnTarnwick" << false;
+    QTest::newRow("help, the opener fails") << "frmOverview" << "btnHelp" << true;
 }
 
-// Where nothing opens web pages, the user is told so and nothing is started.
+// Where nothing opens web pages, the user is told so and nothing is started; help that did not
+// open is told the same way.
 void NavigationTest::noBrowser()
 {
     QFETCH(QString, entry);
     QFETCH(QString, tool);
+    QFETCH(bool, openerFails);
     MainWindowFixture f;
     frmMDI &window = f.loaded();
     if (!entry.isEmpty())
         open(window, entry);
-    f.shell.hasBrowser = false;
+    f.shell.hasBrowser = openerFails;
+    f.shell.succeeds = !openerFails;
     f.prompts.shown.clear();
 
     if (tool == QLatin1String("btnHelp"))
@@ -683,7 +688,7 @@ void NavigationTest::noBrowser()
 
     QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("Could not find associated Browser")});
     QCOMPARE(f.prompts.shown.first().title, QStringLiteral("Browser Not Found"));
-    QVERIFY(f.shell.urls.isEmpty());
+    QCOMPARE(f.shell.urls.size(), openerFails ? 1 : 0);
 }
 
 void NavigationTest::failingScreenLoad()

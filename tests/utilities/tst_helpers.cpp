@@ -7,10 +7,12 @@
 #include "app/module1_pictures.h"
 #include "platform/recordset.h"
 #include "platform/settings.h"
+#include "platform/shell.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -78,6 +81,8 @@ private slots:
     void pictureRoundTrip();
     void pictureNotAnImage();
     void webPage_data();
+    void desktopFindsItsBrowser_data();
+    void desktopFindsItsBrowser();
     void webPage();
     void webAddresses_data();
     void webAddresses();
@@ -460,6 +465,47 @@ void HelpersTest::webPage_data()
     QTest::newRow("no browser") << int(Shell::WebResult::NoBrowser) << "Could not find associated Browser"
                                 << "Browser Not Found";
     QTest::newRow("failed") << int(Shell::WebResult::Failed) << "Web Page not Opened" << "URL Failed";
+}
+
+// The desktop's shell opens web pages only where the desktop names a program for them: asked of
+// xdg-mime, or the user's BROWSER; without xdg-open nothing opens them.
+void HelpersTest::desktopFindsItsBrowser_data()
+{
+    QTest::addColumn<bool>("opener");
+    QTest::addColumn<QString>("handler"); // what xdg-mime answers
+    QTest::addColumn<QString>("browser"); // the BROWSER setting
+    QTest::addColumn<bool>("found");
+    QTest::newRow("a handler") << true << "firefox-esr.desktop" << "" << true;
+    QTest::newRow("no handler") << true << "" << "" << false;
+    QTest::newRow("no handler, BROWSER set") << true << "" << "lynx" << true;
+    QTest::newRow("no opener") << false << "firefox-esr.desktop" << "lynx" << false;
+}
+
+void HelpersTest::desktopFindsItsBrowser()
+{
+    QFETCH(bool, opener);
+    QFETCH(QString, handler);
+    QFETCH(QString, browser);
+    QFETCH(bool, found);
+    QTemporaryDir tools;
+    const auto script = [&tools](const QString &name, const QString &body) {
+        QFile file(tools.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+        file.close();
+        QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+    };
+    if (opener)
+        script(QStringLiteral("xdg-open"), QStringLiteral("exit 0"));
+    script(QStringLiteral("xdg-mime"), handler.isEmpty() ? QStringLiteral("exit 0") : QStringLiteral("echo ") + handler);
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browserBefore = qgetenv("BROWSER");
+    qputenv("PATH", tools.path().toLocal8Bit());
+    qputenv("BROWSER", browser.toLocal8Bit());
+    const bool answer = DesktopShell().canOpenWebPages();
+    qputenv("PATH", path);
+    qputenv("BROWSER", browserBefore);
+    QCOMPARE(answer, found);
 }
 
 void HelpersTest::webPage()
