@@ -1,5 +1,6 @@
 #include "events/assignments.h"
 
+#include "names/households.h"
 #include "platform/connection.h"
 #include "platform/transaction.h"
 
@@ -93,8 +94,8 @@ QList<Entry> items(Connection &c, Mode mode, qint32 partyId, qint32 eventTypeId)
 QList<Entry> notAssigned(Connection &c, Mode mode, qint32 partyId, FilterKind kind, const QString &value)
 {
     const QString holders = QStringLiteral("GuestNames.GuestID NOT IN (SELECT GuestID FROM Invitees WHERE %1 <> 0 AND PartyID = ?) "
-                                           "AND GuestOf = 0")
-                                .arg(assignmentsColumn(mode));
+                                           "AND GuestOf = 0 AND %2")
+                                .arg(assignmentsColumn(mode), Households::namedPersonSql(QStringLiteral("GuestNames")));
     QString sql = assignmentsGuestName;
     QVariantList params;
     switch (kind) {

@@ -1,5 +1,6 @@
 #include "events/guestpicker.h"
 
+#include "names/households.h"
 #include "platform/connection.h"
 #include "platform/transaction.h"
 
@@ -9,7 +10,8 @@ QList<Assignments::Entry> guests(Connection &c, Assignments::FilterKind kind, co
 {
     QString sql = QStringLiteral("SELECT GuestNames.GuestID, trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName ");
     QVariantList params;
-    const QString children = includeChildren ? QString() : QStringLiteral("AND Type <> 2 ");
+    const QString children = (includeChildren ? QString() : QStringLiteral("AND Type <> 2 ")) + QStringLiteral("AND ")
+                             + Households::namedPersonSql(QStringLiteral("GuestNames")) + QLatin1Char(' ');
     switch (kind) {
     case Assignments::FilterKind::NotFiltered:
         sql += QStringLiteral("FROM GuestNames WHERE GuestOf = 0 ") + children;

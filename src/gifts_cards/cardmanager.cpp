@@ -1,5 +1,6 @@
 #include "gifts_cards/cardmanager.h"
 
+#include "names/households.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/recordset.h"
@@ -11,7 +12,9 @@ namespace {
 // The families of the category, as a condition on GroupIDs g and its bound value.
 QString managerCategoryCondition(const std::optional<QString> &category)
 {
-    return category ? QStringLiteral("g.Category = ?") : QStringLiteral("1 = 1");
+    // A household is listed once it has a named member.
+    const QString named = Households::namedHouseholdSql(QStringLiteral("g.GroupID"));
+    return category ? QStringLiteral("g.Category = ? AND ") + named : named;
 }
 
 QVariantList managerCategoryValue(const std::optional<QString> &category)

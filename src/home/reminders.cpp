@@ -1,6 +1,7 @@
 #include "home/reminders.h"
 
 #include "app/dateeditors.h"
+#include "names/households.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/preparedstatement.h"
@@ -182,8 +183,11 @@ void addNextAnniversaries(Connection &c, const QDate &today)
 Counts countTexts(Connection &c, const QDateTime &now, const SpecialTypes &types)
 {
     Counts out;
-    const qint64 h = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM GroupIDs"));
-    const qint64 i = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM GuestNames WHERE GuestOf = 0"));
+    // Households and people are counted once they have a name.
+    const qint64 h = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM GroupIDs WHERE ")
+                                           + Households::namedHouseholdSql(QStringLiteral("GroupIDs.GroupID")));
+    const qint64 i = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM GuestNames WHERE GuestOf = 0 AND ")
+                                           + Households::namedPersonSql(QStringLiteral("GuestNames")));
     const qint64 b = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM Businesses WHERE IsVisible = -1"));
     const qint64 bc = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM Businesses INNER JOIN BusinessContacts "
                                                        "ON Businesses.BusinessID = BusinessContacts.BusinessID "

@@ -123,4 +123,15 @@ QString ageSql(const QString &birthdayColumn)
         .arg(birthdayColumn);
 }
 
+QString namedPersonSql(const QString &guestNames)
+{
+    return QStringLiteral("(trim(coalesce(%1.GFName, '')) <> '' OR trim(coalesce(%1.GLName, '')) <> '')").arg(guestNames);
+}
+
+QString namedHouseholdSql(const QString &groupKey)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM GuestNames named WHERE named.GroupID = %1 AND named.GuestOf = 0 AND %2)")
+        .arg(groupKey, namedPersonSql(QStringLiteral("named")));
+}
+
 } // namespace Households

@@ -77,4 +77,11 @@ std::optional<int> age(const QDate &birthday);
 // queries and reports that list ages: Null without a birthday.
 QString ageSql(const QString &birthdayColumn);
 
+// Being somebody, as SQL conditions: a person whose first or last name is not blank, and a
+// household with such a member, its "Guest Of" placeholder not counting. Nobody else is listed or
+// counted as a guest (the user's own family before anyone in it is named). The argument names the
+// GuestNames table, or the household's key, as the statement spells it.
+QString namedPersonSql(const QString &guestNames);
+QString namedHouseholdSql(const QString &groupKey);
+
 } // namespace Households

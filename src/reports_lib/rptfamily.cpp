@@ -1,5 +1,6 @@
 #include "reports_lib/rptfamily.h"
 
+#include "names/households.h"
 #include "platform/connection.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
@@ -31,7 +32,7 @@ QString RptFamilyAndFriends::householdsQuery(const QString &sqlWhere)
     return composeQuery(QStringLiteral("SELECT GroupIDs.GroupID, GroupIDs.Label, GroupIDs.Category, GroupIDs.HPhone, "
                                        "GuestNames.GLName, upper(substr(GuestNames.GLName, 1, 1)) AS NameChar "
                                        "FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "),
-                        sqlWhere, QStringLiteral("GuestNames.Type = 0"),
+                        sqlWhere, QStringLiteral("GuestNames.Type = 0 AND ") + Households::namedHouseholdSql(QStringLiteral("GroupIDs.GroupID")),
                         QStringLiteral("ORDER BY GuestNames.GLName, GuestNames.GFName"));
 }
 

@@ -3,8 +3,10 @@
 #include "eventsfixture.h"
 
 #include "app/currentcontext.h"
+#include "contacts/guestsstore.h"
 #include "events/assignments.h"
 #include "events/frmassignments.h"
+#include "events/guestpicker.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -286,6 +288,23 @@ private slots:
         AssignmentsDialog d(f, Assignments::Mode(mode));
         const QStringList expected = offered ? QStringList{QStringLiteral("Cohen, Sarah")} : QStringList{};
         QCOMPARE(AssignmentsDialog::texts(d.notAssigned()), expected);
+    }
+
+    // The user's own family before anyone in it is named is nobody's guest: neither the roles
+    // dialog nor the guest picker offers its blank member or its placeholder.
+    void anUnnamedFamilyIsOfferedNowhere()
+    {
+        AssignmentsDb f;
+        f.role(QStringLiteral("Usher"));
+        const qint32 mine = GuestsStore::ensureMyFamily(f.c);
+        f.person(mine, 1, QString(), QString(), QString(), QString(), QString(), true);
+        f.person(f.household(), 0, QString(), QStringLiteral("Sarah"), QStringLiteral("Cohen"));
+        AssignmentsDialog d(f, Assignments::Roles);
+        QCOMPARE(AssignmentsDialog::texts(d.notAssigned()), QStringList{QStringLiteral("Cohen, Sarah")});
+        QStringList picked;
+        for (const Assignments::Entry &entry : GuestPicker::guests(f.c, Assignments::FilterKind::NotFiltered, QString(), true))
+            picked << entry.text;
+        QCOMPARE(picked, QStringList{QStringLiteral("Cohen, Sarah")});
     }
 
     void guestListsIgnoreLetterCase()

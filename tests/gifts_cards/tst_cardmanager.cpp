@@ -5,6 +5,7 @@
 #include "giftsfixture.h"
 
 #include "app/dateeditors.h"
+#include "contacts/guestsstore.h"
 #include "gifts_cards/cardmanager.h"
 #include "gifts_cards/frmcardmanager.h"
 #include "platform/dbvalue.h"
@@ -58,7 +59,9 @@ struct ManagerDb : GiftsDb
     qint32 family(const QString &lookUp, const QString &category)
     {
         c.execute(QStringLiteral("INSERT INTO GroupIDs (LookUp, Category) VALUES (?, ?)"), {lookUp, category});
-        return qint32(c.lastInsertId());
+        const qint32 groupId = qint32(c.lastInsertId());
+        c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GLName) VALUES (?, 0, ?)"), {groupId, lookUp});
+        return groupId;
     }
     void marks(qint32 partyId, qint32 groupId, bool send, bool received)
     {
@@ -122,10 +125,12 @@ private slots:
     void openingOnAllShowsAndStoresTheComparisonMarks()
     {
         ManagerDb f;
+        const qint32 unnamed = GuestsStore::ensureMyFamily(f.c); // nobody's household until named
         auto &screen = f.openManager();
         QCOMPARE(screen.shownOccasion(), f.shown);
         QCOMPARE(eventsControl<QComboBox>(screen, QStringLiteral("cboCategory"))->currentText(), QStringLiteral("All"));
         QCOMPARE(ManagerDb::listed(screen), (QStringList{"Adler", "Baker", "Cohen", "Dayan"}));
+        QCOMPARE(f.stored(f.shown, unnamed), QStringLiteral("-"));
         // Every household got its unticked row with the 2024 marks; Baker's 2025 marks do not count.
         QCOMPARE(f.stored(f.shown, f.adler), QStringLiteral("0,0,1,0"));
         QCOMPARE(f.stored(f.shown, f.baker), QStringLiteral("0,0,0,0"));

@@ -99,9 +99,9 @@ private slots:
         QTest::newRow("one of each: singulars")
             << int(CountFixture::OneOfEach)
             << QStringList{"1 Family / 1 Individual\r\n1 Business / 1 Business Contact", noEvents, noTasks, noCards};
-        QTest::newRow("Guest Of, hidden business")
+        QTest::newRow("Guest Of, a household without a name, hidden business")
             << int(CountFixture::GuestOfAndHidden)
-            << QStringList{"2 Families / 2 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks, noCards};
+            << QStringList{"1 Family / 2 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks, noCards};
         QTest::newRow("events today and holiday cards")
             << int(CountFixture::EventsAndCards)
             << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts",

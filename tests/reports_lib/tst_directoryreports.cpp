@@ -134,9 +134,10 @@ private slots:
         QTest::addColumn<QString>("sqlWhere");
         QTest::addColumn<QString>("query");
         const QString select = RptFamilyAndFriends::householdsQuery(QString()).section(QStringLiteral("FROM"), 0, 0);
-        QTest::newRow("empty") << "" << "Where GuestNames.Type = 0 ORDER BY";
+        // A household is listed once it has a named member.
+        QTest::newRow("empty") << "" << "Where GuestNames.Type = 0 AND EXISTS (SELECT 1 FROM GuestNames named";
         QTest::newRow("a category") << " Where Category = 'O''Neil \"Bob\"' "
-                                    << "Where Category = 'O''Neil \"Bob\"'  and GuestNames.Type = 0 ORDER BY";
+                                    << "Where Category = 'O''Neil \"Bob\"'  and GuestNames.Type = 0 AND EXISTS (SELECT 1 FROM GuestNames named";
     }
     void familyHeadsFilter()
     {
