@@ -714,17 +714,33 @@ void RichTextControl::reportCaret()
     const int anchor = cursor.anchor();
     int page = 1, line = 1;
     if (cursor.document() == m_document->body()) {
-        const QRectF rect = m_document->body()->documentLayout()->blockBoundingRect(cursor.block());
+        QAbstractTextDocumentLayout *documentLayout = m_document->body()->documentLayout();
+        const QRectF rect = documentLayout->blockBoundingRect(cursor.block());
         const QTextLayout *layout = cursor.block().layout();
         double y = rect.top();
+        int lineInBlock = 0;
         if (layout && layout->lineCount() > 0) {
             const QTextLine textLine = layout->lineForTextPosition(cursor.positionInBlock());
             if (textLine.isValid()) {
                 y += textLine.y();
-                line = textLine.lineNumber() + 1;
+                lineInBlock = textLine.lineNumber();
             }
         }
-        page = int(std::floor((y + 1) / m_document->page().height)) + 1;
+        const double pageHeight = m_document->page().height;
+        page = int(std::floor((y + 1) / pageHeight)) + 1;
+        // The line counts from the top of the caret's page, over the paragraphs before it.
+        const double pageTop = (page - 1) * pageHeight;
+        line = 1;
+        for (int i = 0; i < lineInBlock; ++i)
+            line += layout->lineAt(i).y() + rect.top() + 1 >= pageTop ? 1 : 0;
+        for (QTextBlock block = cursor.block().previous(); block.isValid(); block = block.previous()) {
+            const QRectF before = documentLayout->blockBoundingRect(block);
+            if (before.bottom() <= pageTop)
+                break;
+            const QTextLayout *lines = block.layout();
+            for (int i = 0; lines && i < lines->lineCount(); ++i)
+                line += before.top() + lines->lineAt(i).y() + 1 >= pageTop ? 1 : 0;
+        }
     }
     m_statusBar->show(page, m_document->pageCount(), line, cursor.positionInBlock() + 1, m_overwrite, m_zoom);
     m_buttonBar->showFormatOf(cursor);
@@ -945,12 +961,14 @@ void RichTextButtonBar::apply(const QTextCharFormat &format)
 void RichTextButtonBar::showFormatOf(const QTextCursor &cursor)
 {
     const QTextCharFormat format = cursor.charFormat();
+    // Text without a font of its own is drawn in the document's font: the boxes name that one.
+    const QFont drawn = cursor.document() ? cursor.document()->defaultFont() : QFont();
     const QSignalBlocker fontBlock(m_font);
     const QStringList families = format.fontFamilies().toStringList();
-    if (!families.isEmpty())
-        m_font->setCurrentFont(QFont(families.first()));
+    m_font->setCurrentFont(QFont(families.isEmpty() ? drawn.family() : families.first()));
     const QSignalBlocker sizeBlock(m_size);
-    m_size->setEditText(QString::number(format.fontPointSize() > 0 ? format.fontPointSize() : 12));
+    const double size = format.fontPointSize() > 0 ? format.fontPointSize() : drawn.pointSizeF() > 0 ? drawn.pointSizeF() : 12;
+    m_size->setEditText(QString::number(size));
     m_bold->setChecked(format.fontWeight() >= QFont::Bold);
     m_italic->setChecked(format.fontItalic());
     m_underline->setChecked(format.fontUnderline());

@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QFontComboBox>
+#include <QLabel>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -128,6 +130,40 @@ private slots:
             for (int x = 0; x < image.width() && !red; ++x)
                 red = image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 80;
         QVERIFY(red);
+    }
+
+    // The status bar counts the caret's line from the top of its page, over the paragraphs; the
+    // font box names the font the text at the caret is drawn in, the document's own where the text
+    // has none of its own.
+    void statusAndFontFollowTheCaret()
+    {
+        RichTextControl control;
+        control.resize(800, 600);
+        richTestType(control, QStringLiteral("one"));
+        richTestKey(control, Qt::Key_Return);
+        richTestType(control, QStringLiteral("two"));
+        richTestKey(control, Qt::Key_Return);
+        richTestType(control, QStringLiteral("three"));
+        auto *status = control.statusBar()->findChild<QLabel *>();
+        QVERIFY2(status->text().contains(QStringLiteral("Line 3 ")), qPrintable(status->text()));
+        auto *font = control.buttonBar()->findChild<QFontComboBox *>(QStringLiteral("cboFont"));
+        const QString documentFont = control.document().body()->defaultFont().family();
+        QCOMPARE(font->currentFont().family(), QFont(documentFont).family());
+
+        // A word in another font: the box follows the caret into it and out of it again.
+        QTextCursor cursor = control.textCursor();
+        cursor.movePosition(QTextCursor::StartOfBlock);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        QTextCharFormat courier;
+        courier.setFontFamilies({QStringLiteral("Liberation Mono")});
+        cursor.mergeCharFormat(courier);
+        cursor.clearSelection();
+        control.setTextCursor(cursor);
+        QCOMPARE(font->currentFont().family(), QFont(QStringLiteral("Liberation Mono")).family());
+        cursor.movePosition(QTextCursor::Start);
+        control.setTextCursor(cursor);
+        QCOMPARE(font->currentFont().family(), QFont(documentFont).family());
+        QVERIFY2(status->text().contains(QStringLiteral("Line 1 ")), qPrintable(status->text()));
     }
 
     void pageGeometry()
