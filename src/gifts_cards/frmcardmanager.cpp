@@ -452,10 +452,19 @@ void frmCardManager::stampDateMailed()
     if (!m_db || m_partyId == 0 || m_tracker->rowCount() == 0)
         return;
     QList<int> rows;
-    for (const QModelIndex &row : grdCardTracker->selectionModel()->selectedRows())
+    bool anyToSend = false;
+    for (const QModelIndex &row : grdCardTracker->selectionModel()->selectedRows()) {
         rows << row.row();
-    if (rows.isEmpty())
+        anyToSend = anyToSend || m_tracker->families().value(row.row()).sendCard;
+    }
+    if (!anyToSend) {
+        // Ticks alone choose nothing: Go! stamps the selected families that get a card.
+        Prompts::current().message(QStringLiteral("Please select the families whose cards were mailed (rows with \"Send A Card\" "
+                                                  "ticked), then click Go!."),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Information);
+        grdCardTracker->setFocus();
         return;
+    }
     if (!dtmDateMailed->hasValidText()) {
         // text that is no date would clear the families' mailing dates: it is refused and kept
         Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."),

@@ -61,9 +61,11 @@ RptCardReport::RptCardReport(const QStringList &declared) : ContractReport(QStri
     cardLabel(pageHeader(), QStringLiteral("lblName"), QStringLiteral("Name"), 180, 1260, 3780);
     cardLabel(pageHeader(), QStringLiteral("lblDateMailed"), QStringLiteral("Date Mailed"), 4950, 1260, 1530);
     for (const CardMarkColumn &mark : cardMarkColumns) {
-        cardLabel(pageHeader(), QStringLiteral("lbl%1").arg(QLatin1String(mark.column)), QString::fromLatin1(mark.heading),
-                  mark.headingLeft, 1080, mark.headingWidth)
-            ->alignment = 2;
+        Label *heading = cardLabel(pageHeader(), QStringLiteral("lbl%1").arg(QLatin1String(mark.column)),
+                                   QString::fromLatin1(mark.heading), mark.headingLeft, 1080, mark.headingWidth);
+        heading->alignment = 2;
+        // Two lines, down to the column headings' foot: "Sent Card" over "Last Year".
+        heading->height = pageHeader().height - heading->top;
     }
     addStandardFooter();
 

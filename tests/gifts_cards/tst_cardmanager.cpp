@@ -223,8 +223,10 @@ private slots:
         QTest::addColumn<QStringList>("mailed"); // Adler, Baker, Cohen, Dayan
         QTest::addColumn<QStringList>("messages");
         const QStringList none;
-        QTest::newRow("nothing selected") << QList<int>{} << "12/01/2026" << QStringList{"-", "-", "2026-11-30", "-"} << none;
-        QTest::newRow("only unticked rows") << QList<int>{1, 3} << "12/01/2026" << QStringList{"-", "-", "2026-11-30", "-"} << none;
+        // Nothing chosen changes nothing, and the user is told how to choose.
+        const QStringList choose{"Please select the families whose cards were mailed (rows with \"Send A Card\" ticked), then click Go!."};
+        QTest::newRow("nothing selected") << QList<int>{} << "12/01/2026" << QStringList{"-", "-", "2026-11-30", "-"} << choose;
+        QTest::newRow("only unticked rows") << QList<int>{1, 3} << "12/01/2026" << QStringList{"-", "-", "2026-11-30", "-"} << choose;
         QTest::newRow("ticked and unticked") << QList<int>{0, 1, 2} << "12/01/2026"
                                              << QStringList{"2026-12-01", "-", "2026-12-01", "-"} << none;
         QTest::newRow("empty date clears") << QList<int>{2} << "" << QStringList{"-", "-", "-", "-"} << none;

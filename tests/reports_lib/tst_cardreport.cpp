@@ -196,6 +196,8 @@ private slots:
         process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         process.waitForFinished(60000);
         const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        // The last-year headings print whole, on two lines each.
+        QCOMPARE(text.count(QStringLiteral("Last Year")), 2);
         for (const char *pattern : {"Card Manager Report", "Hanukkah - 12/14/2026", "Send\\s+Received", "Totals:\\s+3\\s+2\\s+2\\s+2"}) {
             QVERIFY2(QRegularExpression(QString::fromLatin1(pattern)).match(text).hasMatch(),
                      qPrintable(QString::fromLatin1(pattern) + QLatin1Char('\n') + text));
