@@ -2,6 +2,10 @@
 
 #include "app/dateeditors.h"
 
+#include <QHeaderView>
+
+#include <algorithm>
+
 QWidget *EventGridView::openEditor() const
 {
     if (state() != EditingState)
@@ -16,4 +20,9 @@ bool EventGridView::storeOpenEditor()
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
     return !cellRefusalPending(this);
+}
+
+void EventGridView::setColumnWidthForHeading(int column, int width)
+{
+    setColumnWidth(column, std::max(width, horizontalHeader()->sectionSizeHint(column)));
 }

@@ -16,4 +16,6 @@ public:
     bool isEditing() const { return state() == EditingState; }
     // The open cell editor, or null.
     QWidget *openEditor() const;
+    // Sets a column's width, widened where its heading needs more, so that no heading is cut.
+    void setColumnWidthForHeading(int column, int width);
 };

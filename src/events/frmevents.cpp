@@ -475,7 +475,7 @@ void frmEvents::createLists()
         const QList<EventLists::Column> &columns = EventLists::columns(list);
         for (int column = 0; column < columns.size(); ++column) {
             grid->setColumnHidden(column, columns.at(column).cell == EventLists::Cell::Hidden);
-            grid->setColumnWidth(column, columns.at(column).width / 15);
+            grid->setColumnWidthForHeading(column, columns.at(column).width / 15);
         }
     }
 }

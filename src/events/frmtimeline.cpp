@@ -154,7 +154,7 @@ bool frmTimeLine::load(qint32 lngPartyID, const QString &strPartyName, Connectio
     grdTimeLine->setModel(m_model);
     grdTimeLine->setColumnHidden(TimeLine::PartyID, true);
     for (int column = 0; column < TimeLine::ColumnCount; ++column)
-        grdTimeLine->setColumnWidth(column, timeLineWidths[column] / 15);
+        grdTimeLine->setColumnWidthForHeading(column, timeLineWidths[column] / 15);
     cmdButtons[1]->setEnabled(m_model->rowCount() > 0);
     if (m_model->rowCount() > 0)
         grdTimeLine->setCurrentIndex(m_model->index(0, TimeLine::EventOrder));

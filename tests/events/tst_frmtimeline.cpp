@@ -7,6 +7,7 @@
 #include "events/timeline.h"
 #include "support/recordingshell.h"
 
+#include <QHeaderView>
 #include <QTest>
 
 namespace {
@@ -72,6 +73,9 @@ private slots:
         for (int column = TimeLine::EventOrder; column < TimeLine::ColumnCount; ++column)
             headings << d.grid()->model()->headerData(column, Qt::Horizontal).toString();
         QCOMPARE(headings, (QStringList{"Event Order", "Event Time", "Event Description", "Accompanying Song", "Sung By", "Notes"}));
+        // Every heading shows whole.
+        for (int column = TimeLine::EventOrder; column < TimeLine::ColumnCount; ++column)
+            QVERIFY2(d.grid()->columnWidth(column) >= d.grid()->horizontalHeader()->sectionSizeHint(column), qPrintable(headings.at(column - 1)));
         d.click(0);
         QCOMPARE(f.orders(), (QStringList{"1", "2", "3", "4", "5", "6"}));
         QCOMPARE(d.grid()->currentIndex().row(), 5);
