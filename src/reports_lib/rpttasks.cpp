@@ -48,16 +48,17 @@ RptChecklist::RptChecklist()
     addTitles(pageHeader());
     pageHeader().height = 1350;
     addHeading(pageHeader(), QStringLiteral("lblDone"), QStringLiteral("Done"), 90, 990, 720);
-    addHeading(pageHeader(), QStringLiteral("lblItem"), QStringLiteral("Subject:  Task"), 810, 990, 5940);
-    addHeading(pageHeader(), QStringLiteral("lblDate"), QStringLiteral("Due Date"), 6750, 990, 1080);
+    // The due date's column holds a long date pattern's date on one line ("13 Dec 2026").
+    addHeading(pageHeader(), QStringLiteral("lblItem"), QStringLiteral("Subject:  Task"), 810, 990, 5490);
+    addHeading(pageHeader(), QStringLiteral("lblDate"), QStringLiteral("Due Date"), 6300, 990, 1530);
     addHeading(pageHeader(), QStringLiteral("lblTime"), QStringLiteral("Time Due"), 7830, 990, 1080);
     addHeading(pageHeader(), QStringLiteral("lblAssignedTo"), QStringLiteral("Assigned To"), 8910, 990, 1800);
     tasksHeadingRule(pageHeader());
 
     detail().height = 300;
     tasksCheckBox(detail(), QStringLiteral("chkDone"), QStringLiteral("Done"), 360, 360);
-    FinanceReports::addText(detail(), QStringLiteral("txtItem"), QStringLiteral("SubjectTask"), 810, 0, 5940);
-    tasksDateField(detail(), QStringLiteral("txtDate"), QStringLiteral("DueDate"), 6750, 1080);
+    FinanceReports::addText(detail(), QStringLiteral("txtItem"), QStringLiteral("SubjectTask"), 810, 0, 5490);
+    tasksDateField(detail(), QStringLiteral("txtDate"), QStringLiteral("DueDate"), 6300, 1530);
     FinanceReports::addText(detail(), QStringLiteral("txtTime"), QStringLiteral("TimeDue"), 7830, 0, 1080);
     FinanceReports::addText(detail(), QStringLiteral("txtAssignedTo"), QStringLiteral("AssignedTo"), 8910, 0, 1800);
     addStandardFooter();
