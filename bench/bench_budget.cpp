@@ -148,10 +148,9 @@ int main(int argc, char **argv)
         const int items = c.scalar(QStringLiteral("SELECT count(*) FROM ExpenseItems")).toInt();
         const int worksheets = c.scalar(QStringLiteral("SELECT count(*) FROM BusinessPartyAssignments")).toInt();
 
-        // The work runs inside one savepoint that is rolled back at the end. It is opened on the session
-        // itself, not as a handle's transaction: the roll-up writes through a handle of its own, and a
-        // handle's transaction would refuse another handle's writes.
-        sqlite3_exec(c.nativeHandle(), "SAVEPOINT bench_budget", nullptr, nullptr, nullptr);
+        // The work runs inside one transaction that is rolled back at the end; the roll-up runs in it
+        // on the same connection, as the screens run it inside their own.
+        c.beginTrans();
         CZefFunctions zef;
         BareRollUp bare(c.nativeHandle());
         double slowestMs = 0;
@@ -160,7 +159,7 @@ int main(int argc, char **argv)
                 for (bool budget : {true, false}) {
                     QElapsedTimer one;
                     one.start();
-                    zef.UpdateMasterBudget(category.id, budget, category.vendorRequired);
+                    zef.UpdateMasterBudget(category.id, budget, category.vendorRequired, c);
                     slowestMs = std::max(slowestMs, double(one.nsecsElapsed()) / 1e6);
                 }
             }
@@ -190,7 +189,7 @@ int main(int argc, char **argv)
             baselineMs.push_back(timeMs(baseline));
             ratios.push_back(productMs.back() / baselineMs.back());
         }
-        sqlite3_exec(c.nativeHandle(), "ROLLBACK TO bench_budget; RELEASE bench_budget", nullptr, nullptr, nullptr);
+        c.rollbackTrans();
 
         const double rollUps = 2.0 * double(categories.size());
         const double productMedian = Bench::median(productMs);

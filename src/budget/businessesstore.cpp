@@ -153,17 +153,13 @@ QList<qint32> contractCategories(Connection &c, qint32 businessId)
 
 QList<qint32> deleteBusiness(Connection &c, qint32 businessId)
 {
-    QList<qint32> categories;
-    {
-        Transaction transaction(c);
-        categories = contractCategories(c, businessId);
-        c.execute(QStringLiteral("DELETE FROM Businesses WHERE BusinessID = ?"), {businessId});
-        transaction.commit();
-    }
-    // the roll-up reads on a handle of its own, so it runs once the delete is committed
+    Transaction transaction(c);
+    const QList<qint32> categories = contractCategories(c, businessId);
+    c.execute(QStringLiteral("DELETE FROM Businesses WHERE BusinessID = ?"), {businessId});
     CZefFunctions functions;
     for (qint32 categoryId : categories)
-        functions.UpdateMasterBudget(categoryId, false, true);
+        functions.UpdateMasterBudget(categoryId, false, true, c);
+    transaction.commit();
     return categories;
 }
 

@@ -63,8 +63,8 @@ QStringList usageLines(Connection &c, qint32 businessId, const QString &qtDateFo
 QString deleteQuestion(const QString &name, const QStringList &usage);
 // The vendor categories in which the business's quote is the contract vendor.
 QList<qint32> contractCategories(Connection &c, qint32 businessId);
-// Deletes the business with everything that hangs on it (the database's cascades), then re-posts
-// the categories whose contract vendor it was. Returns those categories.
+// Deletes the business with everything that hangs on it (the database's cascades) and re-posts the
+// categories whose contract vendor it was, in one transaction. Returns those categories.
 QList<qint32> deleteBusiness(Connection &c, qint32 businessId);
 
 // Business categories.

@@ -464,30 +464,26 @@ void frmMasterBudget::RemoveCategoryRow()
 bool frmMasterBudget::switchVendorRequired(int row, bool vendorRequired)
 {
     const qint32 categoryId = m_model->categories().at(row).categoryId;
-    bool created = false;
     try {
         BusyCursor busy;
         CDBConnection db;
         Connection &c = db.DBConnection();
         Transaction transaction(c);
         c.execute(QStringLiteral("UPDATE ExpenseCategories SET VendorRequired = ? WHERE CategoryID = ?"), {vendorRequired ? -1 : 0, categoryId});
+        CZefFunctions functions;
         if (c.scalar(QStringLiteral("SELECT count(*) FROM BusinessPartyAssignments WHERE CategoryID = ? AND WorksheetType = 1"), {categoryId})
                 .toInt()
             == 0) {
             BudgetModel::addActualCostsWorksheet(c, categoryId);
-            created = true;
+            functions.UpdateMasterBudget(categoryId, false, false, c);
+            functions.UpdateMasterBudget(categoryId, true, false, c);
+        } else {
+            functions.UpdateMasterBudget(categoryId, false, vendorRequired, c);
         }
         transaction.commit();
     } catch (const DbError &error) {
         Prompts::current().message(BudgetModel::errorDescription(error), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return false;
-    }
-    CZefFunctions functions;
-    if (created) {
-        functions.UpdateMasterBudget(categoryId, false, false);
-        functions.UpdateMasterBudget(categoryId, true, false);
-    } else {
-        functions.UpdateMasterBudget(categoryId, false, vendorRequired);
     }
     mlngCategoryID = categoryId;
     // the grid reloads once this edit has returned

@@ -352,6 +352,7 @@ bool frmQuote::Open(qint32 PartyID, const QString &strCategory, qint32 lngCatego
         mcnnQuote->DBConnection().beginTrans();
         m_transactionOpen = true;
         m_selectedVendor = false;
+        m_posted = false;
         mblnVendorRequired = VendorRequired;
         if (!findWorksheet(BusinessAssignmentID)) {
             finishTransaction(false);
@@ -744,12 +745,11 @@ void frmQuote::okClicked()
     if (!m_saving->flush() || m_saving->refusedEditor())
         return;
     try {
-        mcnnQuote->DBConnection().commitTrans();
+        commitWithPosting();
     } catch (const DbError &error) {
         quoteReport(error);
         return;
     }
-    m_transactionOpen = false;
     mblnSaved = true;
     done(Accepted);
 }
@@ -779,14 +779,33 @@ void frmQuote::finishTransaction(bool save)
     if (!m_transactionOpen || !mcnnQuote)
         return;
     try {
-        if (save)
-            mcnnQuote->DBConnection().commitTrans();
-        else
+        if (save) {
+            commitWithPosting();
+        } else {
             mcnnQuote->DBConnection().rollbackTrans();
-        m_transactionOpen = false;
+            m_transactionOpen = false;
+        }
     } catch (const DbError &error) {
         quoteReport(error);
     }
+}
+
+void frmQuote::postWorksheet(Connection &c)
+{
+    BudgetModel::postWorksheet(c, mlngCategoryID, mlngBusinessAssignmentID, mlngWorksheetType, mblnVendorRequired);
+}
+
+// The saved items and the category amounts they make commit together.
+void frmQuote::commitWithPosting()
+{
+    Connection &c = mcnnQuote->DBConnection();
+    if (postsOnClosing()) {
+        BusyCursor busy;
+        postWorksheet(c);
+    }
+    c.commitTrans();
+    m_transactionOpen = false;
+    m_posted = postsOnClosing();
 }
 
 void frmQuote::closeEvent(QCloseEvent *event)
@@ -814,12 +833,11 @@ bool frmQuote::Close()
 {
     finishTransaction(false); // a dialog closed any other way keeps nothing
     mcnnQuote.reset();
-    const bool post = !mstrColKey.isEmpty() || m_selectedVendor;
-    if (m_opened && post) {
+    if (m_opened && postsOnClosing() && !m_posted) {
         try {
             BusyCursor busy;
             CDBConnection db;
-            BudgetModel::postWorksheet(db.DBConnection(), mlngCategoryID, mlngBusinessAssignmentID, mlngWorksheetType, mblnVendorRequired);
+            postWorksheet(db.DBConnection());
         } catch (const DbError &error) {
             quoteReport(error);
         }

@@ -94,6 +94,9 @@ private:
     void cancelClicked();
     void helpClicked();
     void finishTransaction(bool save);
+    bool postsOnClosing() const { return !mstrColKey.isEmpty() || m_selectedVendor; }
+    void postWorksheet(Connection &c);
+    void commitWithPosting();
     void markChanged() { mblnChanged = true; }
 
     // members of Edit
@@ -112,6 +115,7 @@ private:
     bool mblnChanged = false;
     bool mblnSaved = false;
     bool m_opened = false;
+    bool m_posted = false; // the posting was committed with the saved items
     PercentRate m_taxRate;
     PercentRate m_tipRate;
     Money m_grandTotal;

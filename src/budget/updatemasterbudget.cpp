@@ -6,14 +6,17 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/transaction.h"
 
+// The roll-up's statements, prepared on the connection they were first asked for and kept while
+// that connection's session stays the same.
 struct CZefFunctions::RollUpSession
 {
-    explicit RollUpSession(QString path) : databasePath(std::move(path)) {}
+    explicit RollUpSession(Connection &c) : connection(&c), session(c.nativeHandle()), statements(c) {}
 
-    QString databasePath;
-    CDBConnection db; // its own handle: the roll-up joins no caller's transaction
-    BudgetModel::RollUp statements{db.DBConnection()};
+    const Connection *connection;
+    const sqlite3 *session;
+    BudgetModel::RollUp statements;
 };
 
 CZefFunctions::~CZefFunctions()
@@ -25,18 +28,25 @@ void CZefFunctions::UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool V
 {
     BusyCursor busy;
     try {
-        const QString path = CDBConnection::databasePath();
-        if (m_rollUp && (m_rollUp->databasePath != path || !m_rollUp->db.DBConnection().isOpen())) {
-            delete m_rollUp;
-            m_rollUp = nullptr;
-        }
-        if (!m_rollUp) {
-            m_rollUp = new RollUpSession(path);
-        }
-        m_rollUp->statements.run(lngCategoryID, Budget, VendorRequired);
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        Transaction transaction(c);
+        UpdateMasterBudget(lngCategoryID, Budget, VendorRequired, c);
+        transaction.commit();
     } catch (const DbError &error) {
         Prompts::current().message(QStringLiteral("An unexpected error has occurred in CZefFunction.UpdateMasterBudget: \n")
                                        + BudgetModel::errorDescription(error),
                                    Prompts::Buttons::Ok, Prompts::Icon::Warning);
     }
+}
+
+void CZefFunctions::UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired, Connection &c)
+{
+    if (m_rollUp && (m_rollUp->connection != &c || m_rollUp->session != c.nativeHandle())) {
+        delete m_rollUp;
+        m_rollUp = nullptr;
+    }
+    if (!m_rollUp)
+        m_rollUp = new RollUpSession(c);
+    m_rollUp->statements.run(lngCategoryID, Budget, VendorRequired);
 }

@@ -66,40 +66,40 @@ QList<Quote> categoryQuotes(Connection &c, qint32 categoryId)
 
 void setContractVendor(Connection &c, qint32 assignmentId, qint32 categoryId)
 {
+    Transaction transaction(c);
     c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET Selected = CASE WHEN BusinessAssignmentID = ? THEN -1 ELSE 0 END "
                              "WHERE CategoryID = ? AND WorksheetType = 2"),
               {assignmentId, categoryId});
     CZefFunctions functions;
-    functions.UpdateMasterBudget(categoryId, false, true);
+    functions.UpdateMasterBudget(categoryId, false, true, c);
+    transaction.commit();
 }
 
 DeletedVendor deleteVendor(Connection &c, qint32 assignmentId)
 {
     DeletedVendor deleted;
-    {
-        Transaction transaction(c);
-        const Recordset rows = c.query(QStringLiteral("SELECT w.CategoryID, w.Selected, w.BusinessID, b.IsVisible "
-                                                      "FROM BusinessPartyAssignments w JOIN Businesses b ON b.BusinessID = w.BusinessID "
-                                                      "WHERE w.BusinessAssignmentID = ?"),
-                                       {assignmentId});
-        if (rows.isEmpty())
-            return deleted;
-        deleted.found = true;
-        deleted.categoryId = rows.at(0, 0).toInt();
-        deleted.wasContract = DbValue::toBool(rows.at(0, 1));
-        const qint32 businessId = rows.at(0, 2).toInt();
-        c.execute(QStringLiteral("DELETE FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"), {assignmentId});
-        // a business known only as a vendor goes with its last worksheet
-        if (!DbValue::toBool(rows.at(0, 3)))
-            c.execute(QStringLiteral("DELETE FROM Businesses WHERE BusinessID = ? AND IsBudget = 0 AND IsActual = 0 "
-                                     "AND NOT EXISTS (SELECT 1 FROM BusinessPartyAssignments WHERE BusinessID = ?)"),
-                      {businessId, businessId});
-        transaction.commit();
-    }
+    Transaction transaction(c);
+    const Recordset rows = c.query(QStringLiteral("SELECT w.CategoryID, w.Selected, w.BusinessID, b.IsVisible "
+                                                  "FROM BusinessPartyAssignments w JOIN Businesses b ON b.BusinessID = w.BusinessID "
+                                                  "WHERE w.BusinessAssignmentID = ?"),
+                                   {assignmentId});
+    if (rows.isEmpty())
+        return deleted;
+    deleted.found = true;
+    deleted.categoryId = rows.at(0, 0).toInt();
+    deleted.wasContract = DbValue::toBool(rows.at(0, 1));
+    const qint32 businessId = rows.at(0, 2).toInt();
+    c.execute(QStringLiteral("DELETE FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"), {assignmentId});
+    // a business known only as a vendor goes with its last worksheet
+    if (!DbValue::toBool(rows.at(0, 3)))
+        c.execute(QStringLiteral("DELETE FROM Businesses WHERE BusinessID = ? AND IsBudget = 0 AND IsActual = 0 "
+                                 "AND NOT EXISTS (SELECT 1 FROM BusinessPartyAssignments WHERE BusinessID = ?)"),
+                  {businessId, businessId});
     if (deleted.wasContract) {
         CZefFunctions functions;
-        functions.UpdateMasterBudget(deleted.categoryId, false, true);
+        functions.UpdateMasterBudget(deleted.categoryId, false, true, c);
     }
+    transaction.commit();
     return deleted;
 }
 

@@ -42,7 +42,8 @@ struct Quote
 QList<Quote> categoryQuotes(Connection &c, qint32 categoryId);
 
 // Makes the quote the category's contract vendor (0: none) with one statement on its quotes (the
-// actual-costs worksheet keeps its flag), then posts the category's actual costs anew.
+// actual-costs worksheet keeps its flag) and posts the category's actual costs anew, in one
+// transaction.
 void setContractVendor(Connection &c, qint32 assignmentId, qint32 categoryId);
 
 struct DeletedVendor
@@ -52,7 +53,7 @@ struct DeletedVendor
     qint32 categoryId = 0;
 };
 // Deletes a vendor's quote with its items; a hidden business goes with it when it has no other
-// worksheet. One transaction, committed before the contract vendor's category is posted anew.
+// worksheet; the contract vendor's category is posted anew in the same transaction.
 DeletedVendor deleteVendor(Connection &c, qint32 assignmentId);
 // Deletes an expense category with all its worksheets.
 void deleteCategory(Connection &c, qint32 categoryId);

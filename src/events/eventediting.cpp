@@ -1,5 +1,6 @@
 #include "events/eventediting.h"
 
+#include "home/createtasklists.h"
 #include "platform/connection.h"
 #include "platform/transaction.h"
 
@@ -104,6 +105,20 @@ void rename(Connection &c, qint32 partyId, const QString &taskName, const Attend
     if (onTaskList)
         updateEventTask(c, partyId, taskName, now);
     transaction.commit();
+}
+
+qint32 giveDate(Connection &c, qint32 partyId, qint32 eventTypeId, const QString &taskName, const AttendTask &now, bool onTaskList)
+{
+    Transaction transaction(c);
+    const qint32 answer =
+        Module1::CreateTaskLists(now.date.isValid() ? QVariant(now.date) : QVariant(QString()), eventTypeId, partyId, c);
+    if (answer == 2)
+        return answer;
+    saveDate(c, partyId, now.date);
+    if (onTaskList)
+        updateEventTask(c, partyId, taskName, now);
+    transaction.commit();
+    return answer;
 }
 
 void saveTracking(Connection &c, qint32 partyId, Tracking column, bool on)

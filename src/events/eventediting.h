@@ -41,6 +41,13 @@ void updateEventTask(Connection &c, qint32 partyId, const QString &taskName, con
 // transaction.
 void rename(Connection &c, qint32 partyId, const QString &taskName, const AttendTask &now, bool onTaskList);
 
+// Gives the event a new date (a null date clears it) with everything that follows from it, in one
+// transaction: its task list generated, recalculated or removed as the user answers
+// (Module1::CreateTaskLists), the date, and, when the event is on the task list, its tasks brought
+// in line as updateEventTask does. Returns the task list's answer; on 2 (cancel, or a failure the
+// task list reported) nothing is written.
+qint32 giveDate(Connection &c, qint32 partyId, qint32 eventTypeId, const QString &taskName, const AttendTask &now, bool onTaskList);
+
 // The tracking columns the option boxes write.
 enum class Tracking { Invitations, Budget, Gifts, Honors, VolFood };
 void saveTracking(Connection &c, qint32 partyId, Tracking column, bool on);

@@ -18,7 +18,6 @@
 #include "events/frmguestpicklist.h"
 #include "events/frmmenu.h"
 #include "events/frmtimeline.h"
-#include "home/createtasklists.h"
 #include "home/frmviewoptions.h"
 #include "names/czeffunctions.h"
 #include "platform/busycursor.h"
@@ -877,9 +876,10 @@ bool frmEvents::saveDate()
         return true;
     BusyCursor busy;
     try {
-        Connection &c = m_db->DBConnection();
-        const qint32 answer = Module1::CreateTaskLists(date.isValid() ? QVariant(date) : QVariant(QString()), m_eventTypeId,
-                                                       m_currentEventId, c);
+        const QString name = txtParty->text().trimmed();
+        const bool onTaskList = chkAddTask->isChecked();
+        const qint32 answer = EventEditing::giveDate(m_db->DBConnection(), m_currentEventId, m_eventTypeId, m_shownName,
+                                                     {name, date, dtmEventTime[0]->time()}, onTaskList);
         const QDate kept = answer == 2 ? m_storedDate : date;
         if (frmMDI *window = frmMDI::instance()) {
             window->statusTool(QStringLiteral("lblDaysLeft"))
@@ -888,10 +888,9 @@ bool frmEvents::saveDate()
         }
         if (answer == 2)
             return false; // refused: the typed date stays, as a text box keeps its text
-
-        EventEditing::saveDate(c, m_currentEventId, date);
         m_storedDate = date;
-        UpdateEventTask();
+        if (onTaskList)
+            m_shownName = name;
     } catch (const std::exception &error) {
         reportError(error, true);
         return true;

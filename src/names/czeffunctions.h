@@ -40,10 +40,14 @@ public:
     void CreateLabelsForGroups(const QList<qint32> &GroupIDs, const NameConfiguration &config, Connection &c,
                                const std::function<void(int)> &progress = {});
 
-    // Recomputes one expense category's stored Budget (Budget true) or Actual and PaymentsMade, on a
-    // handle of its own that takes part in no caller's transaction. Errors are reported in a message
-    // box and leave the amounts as they were.
+    // Recomputes one expense category's stored Budget (Budget true) or Actual and PaymentsMade in a
+    // transaction of its own. Errors are reported in a message box and leave the amounts as they were.
     void UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired = false);
+    // The same on the caller's connection, inside the caller's transaction, so that the change that
+    // calls for the roll-up and the roll-up commit together. A failure throws DbError and leaves the
+    // rollback to the caller. The statements are prepared once per connection and kept while the
+    // instance lives: the instance must not outlive the connection.
+    void UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired, Connection &c);
     void AttendanceSummary(qint32 lngPartyID, QList<qint32> &Results, CDBConnection &cnnDB,
                            const QString &Category = QString());
 
@@ -80,8 +84,8 @@ private:
     void MergeGuestNames(qint32 PartyID, qint32 PaperID, qint32 Options, qint32 PaperType);
 
     NamesContext *m_context;
-    // The roll-up's own handle with its statements, kept while the instance lives (a screen
-    // that rolls up many categories prepares them once). Defined with the roll-up.
+    // The roll-up's statements on the last connection used, kept while the instance lives (a
+    // screen that rolls up many categories prepares them once). Defined with the roll-up.
     struct RollUpSession;
     RollUpSession *m_rollUp = nullptr;
 };
