@@ -255,10 +255,9 @@ void deleteJournalEntry(Connection &c, qint32 entryId)
     c.execute(QStringLiteral("DELETE FROM BusinessJournal WHERE EntryID = ?"), {entryId});
 }
 
-QString unexpectedError(int number, const QString &description)
+QString unexpectedError(const QString &description)
 {
-    return QStringLiteral("An unexpected error has occurred:") + QStringLiteral("\n") + QString::number(number) + QStringLiteral(": ")
-           + description;
+    return QStringLiteral("An unexpected error has occurred:") + QStringLiteral("\n") + description;
 }
 
 } // namespace BusinessesStore

@@ -100,7 +100,7 @@ qint32 addJournalEntry(Connection &c, qint32 businessId);
 void setJournalField(Connection &c, qint32 entryId, const QString &field, const QVariant &value);
 void deleteJournalEntry(Connection &c, qint32 entryId);
 
-// "An unexpected error has occurred:" with the failure's number and description.
-QString unexpectedError(int number, const QString &description);
+// "An unexpected error has occurred:" with the failure's description (its number stays in its detail).
+QString unexpectedError(const QString &description);
 
 } // namespace BusinessesStore

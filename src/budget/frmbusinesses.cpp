@@ -327,7 +327,7 @@ void frmBusinesses::setTool(const QString &toolName, bool enabled)
 
 void frmBusinesses::reportUnexpected(const DbError &error)
 {
-    Prompts::current().message(BusinessesStore::unexpectedError(error.nativeCode(), error.description()), Prompts::Buttons::Ok,
+    Prompts::current().message(BusinessesStore::unexpectedError(error.description()), Prompts::Buttons::Ok,
                                Prompts::Icon::Warning);
 }
 

@@ -280,7 +280,7 @@ void frmWedPros::setTool(const QString &toolName, bool enabled)
 
 void frmWedPros::reportUnexpected(const DbError &error)
 {
-    Prompts::current().message(BusinessesStore::unexpectedError(error.nativeCode(), error.description()), Prompts::Buttons::Ok,
+    Prompts::current().message(BusinessesStore::unexpectedError(error.description()), Prompts::Buttons::Ok,
                                Prompts::Icon::Warning);
 }
 

@@ -4,9 +4,9 @@
 
 namespace EventErrors {
 
-QString numbered(const DbError &error)
+QString message(const DbError &error)
 {
-    return QStringLiteral("Error: ") + description(error) + QStringLiteral(" - ") + QString::number(error.nativeCode());
+    return QStringLiteral("Error: ") + description(error);
 }
 
 QString description(const DbError &error)

@@ -6,9 +6,9 @@ class DbError;
 
 namespace EventErrors {
 
-// "Error: " + the failure's description + " - " + its number, as the events screens report a
-// database failure that has no message of its own.
-QString numbered(const DbError &error);
+// "Error: " + the failure's description, as the events screens report a database failure that has
+// no message of its own (the engine's code stays in the failure's detail, never in the message).
+QString message(const DbError &error);
 // The failure's description alone.
 QString description(const DbError &error);
 

@@ -484,5 +484,5 @@ void frmAssignments::done(int result)
 
 void frmAssignments::reportError(const DbError &error)
 {
-    Prompts::current().message(EventErrors::numbered(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+    Prompts::current().message(EventErrors::message(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
 }

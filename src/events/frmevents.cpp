@@ -1019,9 +1019,9 @@ void frmEvents::reportError(const std::exception &error, bool numbered)
     const auto *db = dynamic_cast<const DbError *>(&error);
     QString text;
     if (db)
-        text = numbered ? EventErrors::numbered(*db) : EventErrors::description(*db);
+        text = numbered ? EventErrors::message(*db) : EventErrors::description(*db);
     else
-        text = numbered ? QStringLiteral("Error: ") + QString::fromStdString(error.what()) + QStringLiteral(" - 0")
+        text = numbered ? QStringLiteral("Error: ") + QString::fromStdString(error.what())
                         : QString::fromStdString(error.what());
     Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical);
 }

@@ -192,5 +192,5 @@ void frmGuestPicklist::okClicked()
 
 void frmGuestPicklist::reportError(const DbError &error)
 {
-    Prompts::current().message(EventErrors::numbered(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+    Prompts::current().message(EventErrors::message(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
 }

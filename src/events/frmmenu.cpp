@@ -56,7 +56,7 @@ private:
 
 void menuReport(const DbError &error)
 {
-    Prompts::current().message(EventErrors::numbered(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+    Prompts::current().message(EventErrors::message(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
 }
 
 } // namespace

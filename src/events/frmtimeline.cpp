@@ -59,7 +59,7 @@ public:
 
 void timeLineReport(const DbError &error)
 {
-    Prompts::current().message(EventErrors::numbered(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+    Prompts::current().message(EventErrors::message(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
 }
 
 } // namespace

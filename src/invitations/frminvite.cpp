@@ -12,7 +12,6 @@
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/transaction.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -24,6 +23,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
@@ -361,6 +361,7 @@ bool frmInvite::toggleMember(int row, int column)
     if (!cell || m_party == 0)
         return false;
     BusyCursor busy;
+    const QList<Household> shown = m_model->rows;
     const int invitationsBefore = m_invitations;
     const int inviteesBefore = m_invitees;
     const bool wasInvited = cell->invited;
@@ -387,7 +388,7 @@ bool frmInvite::toggleMember(int row, int column)
         }
     } catch (const std::exception &error) {
         reportFailure(error);
-        refillAfterFailure();
+        refillAfterFailure(shown);
     }
     return true;
 }
@@ -397,15 +398,12 @@ void frmInvite::InviteAll()
     if (m_party == 0 || m_model->rows.isEmpty())
         return;
     BusyCursor busy;
+    const QList<Household> shown = m_model->rows;
     try {
-        Connection &c = m_db->DBConnection();
-        Transaction transaction(c);
-        InvitationStore::InviteAll(c, m_party, m_model->rows);
-        transaction.commit();
+        InvitationStore::InviteAll(m_db->DBConnection(), m_party, m_model->rows);
     } catch (const std::exception &error) {
-        m_model->showAll();
         reportFailure(error);
-        refillAfterFailure();
+        refillAfterFailure(shown);
         return;
     }
     m_model->showAll();
@@ -427,24 +425,15 @@ void frmInvite::UnInviteAll()
                                                     "for each family or couple.  Do you want to continue?")))
         return;
     BusyCursor busy;
+    const QList<Household> shown = m_model->rows;
     try {
-        Connection &c = m_db->DBConnection();
-        Transaction transaction(c);
-        for (int row = 0; row < m_model->rows.size(); ++row) {
-            for (int column = 2; column - 2 < m_model->rows[row].members.size(); ++column) {
-                const MemberCell *cell = m_model->member(row, column);
-                if (cell && cell->invited)
-                    m_model->setInvited(row, column, false);
-            }
-            if (m_model->rows[row].changed)
-                SaveFamilyRow(row, true);
-        }
-        transaction.commit();
+        InvitationStore::UnInviteAll(m_db->DBConnection(), m_party, m_model->rows);
     } catch (const std::exception &error) {
         reportFailure(error);
-        refillAfterFailure();
+        refillAfterFailure(shown);
         return;
     }
+    m_model->showAll();
     m_invitations = 0;
     m_invitees = 0;
     showCounts();
@@ -453,16 +442,33 @@ void frmInvite::UnInviteAll()
 void frmInvite::reportFailure(const std::exception &error)
 {
     const auto *db = dynamic_cast<const DbError *>(&error);
-    const QString text = db ? EventErrors::numbered(*db)
-                            : QStringLiteral("Error: ") + QString::fromStdString(error.what()) + QStringLiteral(" - 0");
+    const QString text = db ? EventErrors::message(*db)
+                            : QStringLiteral("Error: ") + QString::fromStdString(error.what());
     Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical);
 }
 
-// The grid shows what is stored again; the names of rows changed before are rebuilt first.
-void frmInvite::refillAfterFailure()
+// The grid shows what is stored again after a failed save. When the database cannot even be read
+// (another program holds it), the rows shown before the save are what is stored: the save wrote
+// nothing. The failure was reported once; the refill adds no message of its own.
+void frmInvite::refillAfterFailure(const QList<Household> &shownBefore)
 {
-    if (m_party != 0 && cboShow->currentIndex() >= 0)
-        ChangeView(m_party, cboShow->currentText());
+    if (m_party == 0 || cboShow->currentIndex() < 0)
+        return;
+    QList<Household> stored;
+    try {
+        stored = InvitationStore::households(m_db->DBConnection(), m_party, cboShow->currentText());
+    } catch (const std::exception &) {
+        FillInviteGrid(shownBefore);
+        return;
+    }
+    // rows saved before still have their merge names rebuilt when the view is left
+    QSet<qint32> changed;
+    for (const Household &household : shownBefore)
+        if (household.changed)
+            changed.insert(household.groupId);
+    for (Household &household : stored)
+        household.changed = changed.contains(household.groupId);
+    FillInviteGrid(stored);
 }
 
 bool frmInvite::eventFilter(QObject *watched, QEvent *event)

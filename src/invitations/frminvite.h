@@ -59,7 +59,7 @@ private:
     void showCounts();
     void setTools(bool enabled);
     void reportFailure(const std::exception &error);
-    void refillAfterFailure();
+    void refillAfterFailure(const QList<InvitationStore::Household> &shownBefore);
 
     QComboBox *cboParty = nullptr;
     QComboBox *cboShow = nullptr;

@@ -846,8 +846,8 @@ bool frmRSVPs::moveHousehold(int step)
 void frmRSVPs::reportFailure(const std::exception &error)
 {
     const auto *db = dynamic_cast<const DbError *>(&error);
-    const QString text = db ? EventErrors::numbered(*db)
-                            : QStringLiteral("Error: ") + QString::fromStdString(error.what()) + QStringLiteral(" - 0");
+    const QString text = db ? EventErrors::message(*db)
+                            : QStringLiteral("Error: ") + QString::fromStdString(error.what());
     Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical);
 }
 

@@ -521,7 +521,7 @@ void frmTablesAssign::Form_Load()
     try {
         Module1::FillEventCombo(cboParties, 2, 2);
     } catch (const DbError &error) {
-        Prompts::current().message(EventErrors::numbered(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Prompts::current().message(EventErrors::message(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
     }
     // Delete starts disabled whatever the first load set; a table added or a later load enables it.
     setTool("btnAdd", cboParties->count() > 0);
@@ -628,7 +628,7 @@ void frmTablesAssign::lblViewOptions_Click()
     try {
         Module1::FillEventCombo(cboParties, 2, 1);
     } catch (const DbError &error) {
-        Prompts::current().message(EventErrors::numbered(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Prompts::current().message(EventErrors::message(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
     }
     if (cboParties->count() > 0) {
         setTool("btnAdd", true);

@@ -282,10 +282,30 @@ bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString 
         c.execute(QStringLiteral("DELETE FROM Invitees WHERE PartyID = ? AND GuestID = ?"), {partyId, member.guestId});
     }
 
-    if (primaryColumn < 0 && !refused)
+    if (primaryColumn < 0 && !refused) {
+        // no invited member outlives its household's row, not even one without a name, which no cell shows
+        c.execute(QStringLiteral("DELETE FROM Invitees WHERE PartyID = ? AND GuestID IN (SELECT GuestID FROM GuestNames WHERE GroupID = ?)"),
+                  {partyId, groupId});
         c.execute(QStringLiteral("DELETE FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {partyId, groupId});
+    }
     transaction.commit();
     return refused;
+}
+
+void UnInviteAll(Connection &c, qint32 partyId, QList<Household> &households)
+{
+    Transaction transaction(c);
+    for (Household &household : households) {
+        for (MemberCell &member : household.members) {
+            if (member.invited && !member.text.trimmed().isEmpty()) {
+                member.invited = false;
+                household.changed = true;
+            }
+        }
+        if (household.changed)
+            SaveFamilyRow(c, partyId, household.groupId, household.lastName, household.members, true);
+    }
+    transaction.commit();
 }
 
 } // namespace InvitationStore

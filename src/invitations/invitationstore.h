@@ -41,7 +41,8 @@ QList<Household> households(Connection &c, qint32 partyId, const QString &catego
 
 // Saves the household's invited state for the party in one transaction: adds and removes its
 // Invitees rows, gives Primary to the first invited member, makes the PartyDetails row when somebody
-// is invited and deletes it when nobody is. Before the last invited member of a household that has
+// is invited and deletes it with every Invitees row of the household (members without a name too)
+// when nobody is. Before the last invited member of a household that has
 // answered or sent gifts is removed it asks (unless skipQuestion); on No that member's row and the
 // household row stay and the result is true (refused). Database failures throw DbError and leave
 // the household as stored.
@@ -53,6 +54,11 @@ bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString 
 // of each, but in a few set-based statements in one transaction. Marks the rows and their cells in
 // place; database failures throw DbError and leave everything as stored.
 void InviteAll(Connection &c, qint32 partyId, QList<Household> &households);
+
+// Un-invites every member of the households shown and saves every household row that this or an
+// earlier change marked, as SaveFamilyRow does without its question, in one transaction. Marks the
+// rows and their cells in place; database failures throw DbError and leave everything as stored.
+void UnInviteAll(Connection &c, qint32 partyId, QList<Household> &households);
 
 // The removal question for a household that answered and/or sent gifts.
 QString removalQuestion(const QString &lastName, bool answered, bool gifts);

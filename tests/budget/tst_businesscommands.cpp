@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -160,7 +161,10 @@ private slots:
         f.prompts.shown.clear();
         CommandsScreen::editCell(model, 0, BusinessCategoriesModel::CategoryName, QStringLiteral("music"));
         QCOMPARE(f.prompts.shown.size(), 1);
-        QVERIFY(f.prompts.texts().first().startsWith(QStringLiteral("An unexpected error has occurred:\n")));
+        // the plain sentence, without the engine's number
+        QVERIFY(QRegularExpression(QStringLiteral("^An unexpected error has occurred:\n[A-Z][^\n]+$"))
+                    .match(f.prompts.texts().first())
+                    .hasMatch());
         QCOMPARE(model.index(0, BusinessCategoriesModel::CategoryName).data().toString(), QStringLiteral("Florist's Row"));
     }
 

@@ -7,7 +7,11 @@
 
 #include <QComboBox>
 #include <QTableView>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -282,6 +286,75 @@ private slots:
         QTest::newRow("toggle") << false;
         QTest::newRow("invite all") << true;
     }
+    // Another program holds the database (even reads wait): one command, one message, and the grid
+    // still shows what is stored.
+    void heldDatabaseGivesOneMessage_data()
+    {
+        QTest::addColumn<bool>("inviteAll");
+        QTest::newRow("Invite all") << true;
+        QTest::newRow("Un-invite all") << false;
+    }
+    void heldDatabaseGivesOneMessage()
+    {
+        QFETCH(bool, inviteAll);
+        InviteDb db;
+        db.invite(db.tracked, db.ruth, true);
+        frmInvite &screen = db.open();
+        chooseIn(eventsControl<QComboBox>(screen, QStringLiteral("cboShow")), QStringLiteral("Friends"));
+        const int households = int(screen.households().size());
+        QVERIFY(households > 0);
+        sqlite3_busy_timeout(db.c.nativeHandle(), 20); // the wait for the other program, shortened
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(db.fixture.databasePath()).constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        if (inviteAll) {
+            screen.InviteAll();
+        } else {
+            db.prompts.answers << Prompts::Answer::Yes;
+            screen.UnInviteAll();
+        }
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(db.prompts.shown.size(), inviteAll ? 1 : 2);
+        // the plain sentence, without the engine's number
+        QVERIFY(db.prompts.texts().last().startsWith(QStringLiteral("Error: ")));
+        QVERIFY(!QRegularExpression(QStringLiteral(" - \\d+$")).match(db.prompts.texts().last()).hasMatch());
+        QCOMPARE(screen.households().size(), households);
+        const QModelIndex ruth = cellOf(screen, db.ruth);
+        QVERIFY(screen.households()[ruth.row()].members[ruth.column() - 2].invited);
+        const QModelIndex sam = cellOf(screen, db.sam);
+        QVERIFY(!screen.households()[sam.row()].members[sam.column() - 2].invited);
+        QCOMPARE(screen.invitees(), 1);
+        QCOMPARE(invitedOf(db, db.tracked, db.adler), QStringLiteral("Ruth*"));
+    }
+
+    // A member whose name parts are all empty shows in no cell; its invitation goes with its
+    // household's.
+    void namelessMemberGoesWithItsHousehold_data()
+    {
+        QTest::addColumn<bool>("wholeList");
+        QTest::newRow("the head un-invited") << false;
+        QTest::newRow("Un-invite all") << true;
+    }
+    void namelessMemberGoesWithItsHousehold()
+    {
+        QFETCH(bool, wholeList);
+        InviteDb db;
+        const qint32 nameless = db.person(db.baker, 2, QString(), QString(), QString());
+        db.invite(db.tracked, db.sara, true);
+        db.invite(db.tracked, nameless);
+        frmInvite &screen = db.open();
+        chooseIn(eventsControl<QComboBox>(screen, QStringLiteral("cboShow")), QStringLiteral("Friends \"A\""));
+        if (wholeList) {
+            db.prompts.answers << Prompts::Answer::Yes;
+            screen.UnInviteAll();
+        } else {
+            clickCell(screen, cellOf(screen, db.sara));
+        }
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM Invitees WHERE PartyID = ?"), {db.tracked}), 0);
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE PartyID = ?"), {db.tracked}), 0);
+    }
+
     void failedSaveLeavesHouseholdAsStored()
     {
         QFETCH(bool, wholeList);
