@@ -6,6 +6,7 @@
 
 QObject *createBackupRestoreTest();
 QObject *createHelpersTest();
+QObject *createKillPointsTest();
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createBackupRestoreTest());
     tests.emplace_back(createHelpersTest());
+    tests.emplace_back(createKillPointsTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);
