@@ -1,5 +1,6 @@
 #include "budget/frmaddbusiness.h"
 
+#include "app/textlimits.h"
 #include "budget/budgetmodel.h"
 #include "budget/businessesstore.h"
 #include "platform/dberror.h"
@@ -24,7 +25,7 @@ frmAddBusiness::frmAddBusiness(Connection &connection) : m_connection(connection
     layout->addWidget(caption);
     txtCompany = new QLineEdit(this);
     txtCompany->setObjectName(QStringLiteral("txtCompany"));
-    txtCompany->setMaxLength(100);
+    TextLimits::limit(txtCompany, 100);
     txtCompany->setMinimumWidth(286); // 4290 twips
     caption->setBuddy(txtCompany);
     layout->addWidget(txtCompany);

@@ -1,5 +1,6 @@
 #include "budget/frmadditems.h"
 
+#include "app/textlimits.h"
 #include "budget/budgetmodel.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
@@ -36,7 +37,7 @@ frmAddItems::frmAddItems(Mode mode, const QString &item)
     caption->setObjectName(QStringLiteral("lblItems(0)"));
     txtItem = new QLineEdit(this);
     txtItem->setObjectName(QStringLiteral("txtItem"));
-    txtItem->setMaxLength(addItemsNameLength);
+    TextLimits::limit(txtItem, addItemsNameLength);
     txtItem->setMinimumWidth(260);
     caption->setBuddy(txtItem);
     name->addWidget(caption);

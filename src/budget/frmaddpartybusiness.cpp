@@ -1,6 +1,7 @@
 #include "budget/frmaddpartybusiness.h"
 
 #include "app/module1_lists.h"
+#include "app/textlimits.h"
 #include "budget/budgetmodel.h"
 #include "budget/businessesstore.h"
 #include "budget/vendorsstore.h"
@@ -33,7 +34,7 @@ frmAddPartyBusiness::frmAddPartyBusiness(qint32 categoryId, const QString &categ
     layout->addWidget(caption);
     txtCompany = new QLineEdit(this);
     txtCompany->setObjectName(QStringLiteral("txtCompany"));
-    txtCompany->setMaxLength(100);
+    TextLimits::limit(txtCompany, 100);
     txtCompany->setMinimumWidth(246); // 3690 twips
     txtCompany->installEventFilter(this);
     caption->setBuddy(txtCompany);

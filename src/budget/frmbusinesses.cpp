@@ -6,6 +6,7 @@
 #include "app/module1_shell.h"
 #include "app/module3.h"
 #include "app/saveonleaving.h"
+#include "app/textlimits.h"
 #include "budget/businessesstore.h"
 #include "budget/businessgrids.h"
 #include "budget/frmaddbusiness.h"
@@ -169,7 +170,7 @@ QWidget *frmBusinesses::buildDetails()
     for (int i : {0, 1, 3, 4}) {
         txtSPInfo[i] = new QLineEdit(panel);
         txtSPInfo[i]->setObjectName(QStringLiteral("txtSPInfo(%1)").arg(i));
-        txtSPInfo[i]->setMaxLength(lengths[i]);
+        TextLimits::limit(txtSPInfo[i], lengths[i]);
     }
     txtAddress = new QPlainTextEdit(panel);
     txtAddress->setObjectName(QStringLiteral("txtSPInfo(2)"));
@@ -192,7 +193,7 @@ QWidget *frmBusinesses::buildDetails()
         cboSPInfo[i]->setCompleter(nullptr);
         cboSPInfo[i]->lineEdit()->installEventFilter(this);
     }
-    cboSPInfo[2]->lineEdit()->setMaxLength(50);
+    TextLimits::limit(cboSPInfo[2]->lineEdit(), 50);
     form->addRow(QStringLiteral("Main Business Phone:"), txtSPInfo[0]);
     form->addRow(QStringLiteral("Fax:"), txtSPInfo[1]);
     form->addRow(QStringLiteral("Address:"), txtAddress);

@@ -1,5 +1,6 @@
 #include "budget/frmeditcategories.h"
 
+#include "app/textlimits.h"
 #include "budget/budgetmodel.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
@@ -27,7 +28,7 @@ frmEditCategories::frmEditCategories(qint32 partyId, Connection &connection) : m
     caption->setObjectName(QStringLiteral("lblCtgry"));
     txtCtgry = new QLineEdit(this);
     txtCtgry->setObjectName(QStringLiteral("txtCtgry"));
-    txtCtgry->setMaxLength(255); // the width of its column
+    TextLimits::limit(txtCtgry, 255); // the width of its column
     txtCtgry->setMinimumWidth(260);
     caption->setBuddy(txtCtgry);
     name->addWidget(caption);

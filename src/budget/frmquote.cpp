@@ -112,7 +112,12 @@ frmQuote::frmQuote(QWidget *parent) : QDialog(parent)
     resize(minimumSize());
 }
 
-frmQuote::~frmQuote() = default;
+frmQuote::~frmQuote()
+{
+    // An open cell editor would store its text while the dialog's children go, after its
+    // connection is gone: it is closed unstored first.
+    vsfItems->discardOpenEditor();
+}
 
 void frmQuote::buildItemsPage(QWidget *page)
 {

@@ -5,6 +5,7 @@
 #include "app/module1_lists.h"
 #include "app/module1_shell.h"
 #include "app/saveonleaving.h"
+#include "app/textlimits.h"
 #include "budget/budgetmodel.h"
 #include "budget/businessesstore.h"
 #include "budget/businessgrids.h"
@@ -173,7 +174,7 @@ QWidget *frmWedPros::buildBusinessTab()
     auto *form = new QFormLayout;
     txtCoName = new QLineEdit(panel);
     txtCoName->setObjectName(QStringLiteral("txtCoName"));
-    txtCoName->setMaxLength(100);
+    TextLimits::limit(txtCoName, 100);
     txtAddress = new QPlainTextEdit(panel);
     txtAddress->setObjectName(QStringLiteral("txtSPInfo(0)"));
     txtAddress->setTabChangesFocus(true);
@@ -197,7 +198,7 @@ QWidget *frmWedPros::buildBusinessTab()
     const auto line = [panel](int index, int length) {
         auto *edit = new QLineEdit(panel);
         edit->setObjectName(QStringLiteral("txtSPInfo(%1)").arg(index));
-        edit->setMaxLength(length);
+        TextLimits::limit(edit, length);
         return edit;
     };
     txtPostalCode = line(1, 10);

@@ -1,5 +1,6 @@
 #include "budget/quoteitemsmodel.h"
 
+#include "app/textlimits.h"
 #include "budget/budgetmodel.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
@@ -321,14 +322,14 @@ QWidget *QuoteItemsDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         auto *combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->addItems(m_paidBy);
-        combo->lineEdit()->setMaxLength(quoteItemTextLength);
+        TextLimits::limit(combo->lineEdit(), quoteItemTextLength);
         if (m_onTyping)
             connect(combo, &QComboBox::editTextChanged, combo, [this] { m_onTyping(); });
         return combo;
     }
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-        line->setMaxLength(column == QuoteItemsModel::Item ? quoteItemNameLength : quoteItemTextLength);
+        TextLimits::limit(line, column == QuoteItemsModel::Item ? quoteItemNameLength : quoteItemTextLength);
         if (m_onTyping)
             connect(line, &QLineEdit::textEdited, line, [this] { m_onTyping(); });
     }
@@ -351,6 +352,14 @@ void QuoteItemsDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void QuoteItemsView::discardOpenEditor()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void QuoteItemsView::storeOpenEditor()

@@ -108,4 +108,6 @@ class QuoteItemsView : public QTableView
 public:
     using QTableView::QTableView;
     void storeOpenEditor();
+    // Closes the open cell editor without storing its text (the dialog going away).
+    void discardOpenEditor();
 };

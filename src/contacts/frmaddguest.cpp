@@ -2,6 +2,7 @@
 
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
+#include "app/textlimits.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -27,7 +28,7 @@ QComboBox *combo(QWidget *parent, const QString &name, const QStringList &items,
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
     // Titles, suffixes and categories hold 255 characters; the last name box is narrowed to 50.
-    box->lineEdit()->setMaxLength(255);
+    TextLimits::limit(box->lineEdit(), 255);
     box->setProperty("sorted", sorted);
     box->addItems(items);
     box->setEditText(QString());
@@ -38,7 +39,7 @@ QLineEdit *nameBox(QWidget *parent, const QString &name)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setMaxLength(50);
+    TextLimits::limit(box, 50);
     return box;
 }
 
@@ -83,7 +84,7 @@ frmAddGuest::frmAddGuest(Connection &connection, const QString &category, int ca
     cboTitle[0]->setEditText(QStringLiteral("Mr."));
     txtGFName = nameBox(this, QStringLiteral("txtGFName"));
     cboGLName = combo(this, QStringLiteral("cboGLName"), GuestsStore::headLastNames(connection), false);
-    cboGLName->lineEdit()->setMaxLength(50);
+    TextLimits::limit(cboGLName->lineEdit(), 50);
     cboSuffix[0] = combo(this, QStringLiteral("cboSuffix(0)"), suffixes, false);
     txtGCName = nameBox(this, QStringLiteral("txtGCName"));
     cboCategory = combo(this, QStringLiteral("cboCategory"), {}, true);

@@ -1,4 +1,5 @@
 #include "contacts/frmguests.h"
+#include "app/textlimits.h"
 #include "contacts/nextoccurrence.h"
 
 #include "app/currentcontext.h"
@@ -118,7 +119,7 @@ public:
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *box = qobject_cast<QLineEdit *>(editor))
-            box->setMaxLength(m_maxLength);
+            TextLimits::limit(box, m_maxLength);
         return editor;
     }
 
@@ -139,7 +140,7 @@ QComboBox *editableCombo(QWidget *parent, const char *name, const QStringList &i
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
-    combo->lineEdit()->setMaxLength(255);
+    TextLimits::limit(combo->lineEdit(), 255);
     combo->setProperty("sorted", sorted);
     QStringList list = items;
     if (sorted)
@@ -154,7 +155,7 @@ QLineEdit *guestsTextBox(QWidget *parent, const QString &name, int maxLength)
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     if (maxLength > 0)
-        box->setMaxLength(maxLength);
+        TextLimits::limit(box, maxLength);
     return box;
 }
 

@@ -172,8 +172,18 @@ void setOnTaskList(Connection &c, qint32 partyId, bool on, const AttendTask &tas
 void deleteEvent(Connection &c, qint32 partyId)
 {
     Transaction transaction(c);
+    // the businesses added as vendors of this event only (never shown among the business contacts)
+    const Recordset vendors = c.query(QStringLiteral("SELECT DISTINCT b.BusinessID FROM Businesses b "
+                                                     "JOIN BusinessPartyAssignments w ON w.BusinessID = b.BusinessID "
+                                                     "JOIN ExpenseCategories e ON e.CategoryID = w.CategoryID "
+                                                     "WHERE e.PartyID = ? AND b.IsVisible = 0 AND b.IsBudget = 0 AND b.IsActual = 0"),
+                                      {partyId});
     c.execute(QStringLiteral("DELETE FROM TaskList WHERE PartyID = ?"), {partyId});
     c.execute(QStringLiteral("DELETE FROM Parties WHERE PartyID = ?"), {partyId});
+    for (const QVariantList &row : vendors.rows())
+        c.execute(QStringLiteral("DELETE FROM Businesses WHERE BusinessID = ? "
+                                 "AND NOT EXISTS (SELECT 1 FROM BusinessPartyAssignments WHERE BusinessID = ?)"),
+                  {row.at(0), row.at(0)});
     transaction.commit();
 }
 

@@ -64,7 +64,9 @@ void removeCandles(Connection &c, qint32 partyId);
 // the flag; clearing it: every task row of the event, and the flag.
 void setOnTaskList(Connection &c, qint32 partyId, bool on, const AttendTask &task);
 
-// Deletes the event with its task rows (its other rows go by the database's cascades).
+// Deletes the event with its task rows (its other rows go by the database's cascades) and the
+// businesses known only as its vendors (hidden from the business contacts, quoting for no other
+// event), as deleting their last quote on the party vendors screen does.
 void deleteEvent(Connection &c, qint32 partyId);
 
 // The status bar's countdown: "N days left until the " + name, or "No date selected for the " +

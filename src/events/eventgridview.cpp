@@ -13,6 +13,12 @@ QWidget *EventGridView::openEditor() const
     return indexWidget(currentIndex());
 }
 
+void EventGridView::discardOpenEditor()
+{
+    if (QWidget *editor = openEditor())
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 bool EventGridView::storeOpenEditor()
 {
     if (QWidget *editor = openEditor()) {

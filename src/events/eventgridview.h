@@ -13,6 +13,9 @@ public:
     // Stores the text of the open cell editor and closes the editor; false when its delegate refused
     // the text (the cell then opens again with it, after the message).
     bool storeOpenEditor();
+    // Closes the open cell editor without storing its text: for a dialog going away, whose
+    // transaction is rolled back and whose members must not be reached from the editor's last save.
+    void discardOpenEditor();
     bool isEditing() const { return state() == EditingState; }
     // The open cell editor, or null.
     QWidget *openEditor() const;

@@ -1,6 +1,7 @@
 #include "events/frmaddevent.h"
 
 #include "app/currentcontext.h"
+#include "app/textlimits.h"
 #include "events/eventerrors.h"
 #include "events/eventseeding.h"
 #include "platform/busycursor.h"
@@ -77,7 +78,7 @@ frmAddEvent::frmAddEvent(QWidget *parent) : QDialog(parent)
         cboEventType[i]->setEditable(false);
         txtPartyName[i] = new QLineEdit(szrBackGround[i]);
         txtPartyName[i]->setObjectName(QStringLiteral("txtPartyName(%1)").arg(i));
-        txtPartyName[i]->setMaxLength(addEventNameLimit);
+        TextLimits::limit(txtPartyName[i], addEventNameLimit);
     }
     for (int i = 0; i < 5; ++i) {
         lblCaption[i] = new QLabel(captions[i], szrBackGround[i == 3 || i == 4 ? 1 : 0]);

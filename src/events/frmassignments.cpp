@@ -1,6 +1,7 @@
 #include "events/frmassignments.h"
 
 #include "app/currentcontext.h"
+#include "app/textlimits.h"
 #include "events/eventerrors.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
@@ -106,7 +107,7 @@ void frmAssignments::buildUi()
     lblItemInfo->setObjectName(QStringLiteral("lblItemInfo"));
     txtSong = new QLineEdit(this);
     txtSong->setObjectName(QStringLiteral("txtSong"));
-    txtSong->setMaxLength(assignmentsTextLimit);
+    TextLimits::limit(txtSong, assignmentsTextLimit);
     lblItemInfo->setBuddy(txtSong);
     lblGuestsAssigned = new QLabel(QStringLiteral("Guests Assigned:"), this);
     lblGuestsAssigned->setObjectName(QStringLiteral("lblGuestsAssigned"));

@@ -5,6 +5,7 @@
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
+#include "app/textlimits.h"
 #include "events/eventediting.h"
 #include "events/eventerrors.h"
 #include "events/eventgridview.h"
@@ -119,7 +120,7 @@ public:
         if (column.cell == EventLists::Cell::Number)
             line->setValidator(new QIntValidator(-999999999, 999999999, line));
         else if (column.maxLength > 0)
-            line->setMaxLength(column.maxLength);
+            TextLimits::limit(line, column.maxLength);
         return line;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -267,7 +268,7 @@ QWidget *frmEvents::buildDetails()
         auto *edit = new QLineEdit(szrDetails);
         edit->setObjectName(name);
         if (limit > 0)
-            edit->setMaxLength(limit);
+            TextLimits::limit(edit, limit);
         return edit;
     };
     txtParty = line(QStringLiteral("txtParty"), 0);
@@ -280,6 +281,7 @@ QWidget *frmEvents::buildDetails()
     txtLocation->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtLocation->setTabChangesFocus(true);
     txtLocation->setMaximumHeight(64);
+    TextLimits::limit(txtLocation, 255);
     dtmEventDate = new DateField(szrDetails);
     dtmEventDate->setObjectName(QStringLiteral("dtmEventDate"));
     dtmEventDate->setRefusesInvalidText(true);
@@ -293,6 +295,7 @@ QWidget *frmEvents::buildDetails()
         cboPInfo[i]->setObjectName(QStringLiteral("cboPInfo(%1)").arg(i));
         cboPInfo[i]->setEditable(true);
         cboPInfo[i]->setInsertPolicy(QComboBox::NoInsert);
+        TextLimits::limit(cboPInfo[i]->lineEdit(), 255); // City, State, Style and FoodService
     }
     cboPInfo[0]->setProperty("sorted", true);
     cboPInfo[1]->setProperty("sorted", true);

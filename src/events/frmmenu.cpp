@@ -1,5 +1,6 @@
 #include "events/frmmenu.h"
 
+#include "app/textlimits.h"
 #include "events/eventerrors.h"
 #include "events/eventgridview.h"
 #include "events/menuediting.h"
@@ -37,7 +38,7 @@ public:
         auto *line = new QLineEdit(parent);
         line->setObjectName(QStringLiteral("menuItemEditor"));
         line->setFrame(false);
-        line->setMaxLength(MenuEditing::itemLength);
+        TextLimits::limit(line, MenuEditing::itemLength);
         connect(line, &QLineEdit::textEdited, line, [this](const QString &text) { m_onTyped(text); });
         return line;
     }
@@ -112,6 +113,9 @@ frmMenu::frmMenu(QWidget *parent) : QDialog(parent)
 
 frmMenu::~frmMenu()
 {
+    // An open cell editor would store its text while the dialog's children go, after the rollback
+    // below and with the dialog's own members gone: it is closed unstored first.
+    vsfMenu->discardOpenEditor();
     if (m_transactionOpen && m_connection) {
         try {
             m_connection->rollbackTrans();

@@ -3,6 +3,7 @@
 #include "app/dateeditors.h"
 #include "app/frmmdi.h"
 #include "app/module1_shell.h"
+#include "app/textlimits.h"
 #include "events/eventerrors.h"
 #include "events/eventgridview.h"
 #include "events/timeline.h"
@@ -44,7 +45,7 @@ public:
         if (index.column() == TimeLine::EventOrder)
             line->setValidator(new QIntValidator(-999999999, 999999999, line));
         else if (index.column() != TimeLine::TimelineNotes)
-            line->setMaxLength(timeLineTextLength);
+            TextLimits::limit(line, timeLineTextLength);
         return line;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -105,6 +106,9 @@ frmTimeLine::frmTimeLine(QWidget *parent) : QDialog(parent)
 
 frmTimeLine::~frmTimeLine()
 {
+    // An open cell editor would store its text while the dialog's children go, after the rollback
+    // below and with the dialog's own members gone: it is closed unstored first.
+    grdTimeLine->discardOpenEditor();
     if (m_transactionOpen && m_connection) {
         try {
             m_connection->rollbackTrans();

@@ -8,6 +8,7 @@
 #include "app/module1_pictures.h"
 #include "app/module1_shell.h"
 #include "app/saveonleaving.h"
+#include "app/textlimits.h"
 #include "gifts_cards/cardsstore.h"
 #include "home/frmviewoptions.h"
 #include "platform/busycursor.h"
@@ -121,30 +122,30 @@ void frmCards::buildUi()
     auto *fields = new QFormLayout;
     txtOccasion = new QLineEdit(this);
     txtOccasion->setObjectName(QStringLiteral("txtOccasion"));
-    txtOccasion->setMaxLength(50);
+    TextLimits::limit(txtOccasion, 50);
     dtmOccasionDate = new DateField(this);
     dtmOccasionDate->setObjectName(QStringLiteral("dtmOccasionDate"));
     dtmOccasionDate->setDisplayFormat(m_dateFormat);
     dtmOccasionDate->setRefusesInvalidText(true);
     txtCardDescription = new QLineEdit(this);
     txtCardDescription->setObjectName(QStringLiteral("txtCardDescription"));
-    txtCardDescription->setMaxLength(255);
+    TextLimits::limit(txtCardDescription, 255);
     cboStore = new QComboBox(this);
     cboStore->setObjectName(QStringLiteral("cboStore"));
     cboStore->setEditable(true);
     cboStore->setInsertPolicy(QComboBox::NoInsert);
-    cboStore->lineEdit()->setMaxLength(255);
+    TextLimits::limit(cboStore->lineEdit(), 255);
     lngQty = new QLineEdit(this);
     lngQty->setObjectName(QStringLiteral("lngQty"));
-    lngQty->setMaxLength(10);
+    TextLimits::limit(lngQty, 10);
     cncCost = new QLineEdit(this);
     cncCost->setObjectName(QStringLiteral("cncCost"));
-    cncCost->setMaxLength(20);
+    TextLimits::limit(cncCost, 20);
     cboWEBSite = new QComboBox(this);
     cboWEBSite->setObjectName(QStringLiteral("cboWEBSite"));
     cboWEBSite->setEditable(true);
     cboWEBSite->setInsertPolicy(QComboBox::NoInsert);
-    cboWEBSite->lineEdit()->setMaxLength(255);
+    TextLimits::limit(cboWEBSite->lineEdit(), 255);
     fields->addRow(QStringLiteral("Occasion Name:"), txtOccasion);
     fields->addRow(QStringLiteral("Date:"), dtmOccasionDate);
     fields->addRow(QStringLiteral("Card Description:"), txtCardDescription);
@@ -629,7 +630,7 @@ frmAddCard::frmAddCard(QWidget *parent) : QDialog(parent)
     cboOccasion->setObjectName(QStringLiteral("cboOccasion"));
     cboOccasion->setEditable(true);
     cboOccasion->setInsertPolicy(QComboBox::NoInsert);
-    cboOccasion->lineEdit()->setMaxLength(50);
+    TextLimits::limit(cboOccasion->lineEdit(), 50);
     cboOccasion->setMinimumContentsLength(24);
     nameCaption->setBuddy(cboOccasion);
     auto *dateCaption = new QLabel(QStringLiteral("Date:"), this);

@@ -4,6 +4,7 @@
 #include "app/dateeditors.h"
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
+#include "app/textlimits.h"
 #include "gifts_cards/frmcardmanager.h"
 #include "gifts_cards/frmcards.h"
 #include "gifts_cards/frmgiftsgiven.h"
@@ -136,7 +137,7 @@ void frmGifts::buildUi()
     auto *moneyCaption = new QLabel(QStringLiteral("Monetary Gift:"), szrGifts);
     cncMonetaryGift = new QLineEdit(szrGifts);
     cncMonetaryGift->setObjectName(QStringLiteral("cncMonetaryGift"));
-    cncMonetaryGift->setMaxLength(20);
+    TextLimits::limit(cncMonetaryGift, 20);
     moneyCaption->setBuddy(cncMonetaryGift);
     money->addWidget(moneyCaption);
     money->addWidget(cncMonetaryGift);

@@ -3,6 +3,7 @@
 #include "app/currentcontext.h"
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
+#include "app/textlimits.h"
 #include "gifts_cards/giftsgrids.h"
 #include "gifts_cards/giftsstore.h"
 #include "platform/busycursor.h"
@@ -256,7 +257,7 @@ frmAddThankyouGift::frmAddThankyouGift(QWidget *parent) : QDialog(parent)
     cboItems->setEditable(true);
     cboItems->setInsertPolicy(QComboBox::NoInsert);
     cboItems->setMinimumContentsLength(30);
-    cboItems->lineEdit()->setMaxLength(255);
+    TextLimits::limit(cboItems->lineEdit(), 255);
     caption->setBuddy(cboItems);
     row->addWidget(caption);
     row->addWidget(cboItems, 1);

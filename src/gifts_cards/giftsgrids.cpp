@@ -1,5 +1,6 @@
 #include "gifts_cards/giftsgrids.h"
 
+#include "app/textlimits.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 
@@ -271,12 +272,12 @@ QWidget *GiftsTextDelegate::createEditor(QWidget *parent, const QStyleOptionView
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->addItems(choices);
-        combo->lineEdit()->setMaxLength(giftsTextLength);
+        TextLimits::limit(combo->lineEdit(), giftsTextLength);
         return combo;
     }
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto *line = qobject_cast<QLineEdit *>(editor))
-        line->setMaxLength(giftsTextLength);
+        TextLimits::limit(line, giftsTextLength);
     return editor;
 }
 

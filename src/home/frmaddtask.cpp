@@ -3,6 +3,7 @@
 #include "app/currentcontext.h"
 #include "app/dateeditors.h"
 #include "app/module1_lists.h"
+#include "app/textlimits.h"
 #include "home/taskstore.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
@@ -54,7 +55,7 @@ QComboBox *addTaskCombo(QWidget *parent, const QString &name)
     box->setObjectName(name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->lineEdit()->setMaxLength(addTaskTextLimit);
+    TextLimits::limit(box->lineEdit(), addTaskTextLimit);
     return box;
 }
 

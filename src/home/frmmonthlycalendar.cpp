@@ -2,6 +2,7 @@
 
 #include "app/currentcontext.h"
 #include "app/module3.h"
+#include "app/textlimits.h"
 #include "home/calendarmonth.h"
 #include "home/frmincludeoptions.h"
 #include "platform/busycursor.h"
@@ -171,7 +172,7 @@ void frmMonthlyCalendar::buildUi()
     lngYear = new QLineEdit(this);
     lngYear->setObjectName(QStringLiteral("lngYear"));
     lngYear->setValidator(new QIntValidator(0, 9999, lngYear));
-    lngYear->setMaxLength(4);
+    TextLimits::limit(lngYear, 4);
     lngYear->setMaximumWidth(lngYear->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
     auto *yearLabel = new QLabel(QStringLiteral("Year:"), this);
     yearLabel->setBuddy(lngYear);

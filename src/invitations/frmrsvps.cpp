@@ -5,6 +5,7 @@
 #include "app/gridrows.h"
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
+#include "app/textlimits.h"
 #include "events/eventerrors.h"
 #include "events/frmmenu.h"
 #include "events/frmtimeline.h"
@@ -239,7 +240,7 @@ QWidget *frmRSVPs::buildTravelPage()
         QComboBox *carrier = cboTravel[side * 2 + 1] = new QComboBox(panel);
         txtCarrierNo[side] = new QLineEdit(panel);
         txtCarrierNo[side]->setObjectName(QStringLiteral("txtCarrierNo(%1)").arg(side));
-        txtCarrierNo[side]->setMaxLength(15);
+        TextLimits::limit(txtCarrierNo[side], 15);
         grid->addWidget(rsvpCaption(QStringLiteral("Date:"), date, panel), 0, 0);
         grid->addWidget(date, 0, 1);
         grid->addWidget(rsvpCaption(QStringLiteral("Time:"), time, panel), 0, 2);
@@ -259,7 +260,7 @@ QWidget *frmRSVPs::buildTravelPage()
         cboTravel[i]->setObjectName(QStringLiteral("cboTravel(%1)").arg(i));
         cboTravel[i]->setEditable(true);
         cboTravel[i]->setInsertPolicy(QComboBox::NoInsert);
-        cboTravel[i]->lineEdit()->setMaxLength(255);
+        TextLimits::limit(cboTravel[i]->lineEdit(), 255);
     }
     return page;
 }
@@ -273,7 +274,7 @@ QWidget *frmRSVPs::buildHotelPage()
     cboTravel[4]->setObjectName(QStringLiteral("cboTravel(4)"));
     cboTravel[4]->setEditable(true);
     cboTravel[4]->setInsertPolicy(QComboBox::NoInsert);
-    cboTravel[4]->lineEdit()->setMaxLength(255);
+    TextLimits::limit(cboTravel[4]->lineEdit(), 255);
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Hotel:"), cboTravel[4]);
     const QString dateCaptions[2] = {QStringLiteral("Check-in Date:"), QStringLiteral("Check-out Date:")};

@@ -3,6 +3,7 @@
 #include "app/currentcontext.h"
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
+#include "app/textlimits.h"
 #include "events/eventerrors.h"
 #include "home/frmviewoptions.h"
 #include "invitations/seatingcontroller.h"
@@ -205,7 +206,7 @@ public:
         auto *line = new QLineEdit(parent);
         line->setObjectName(QStringLiteral("vsfTablesEditor"));
         if (limit > 0)
-            line->setMaxLength(limit);
+            TextLimits::limit(line, limit);
         auto *self = const_cast<TablesGridDelegate *>(this);
         self->editor = line;
         self->editorIndex = index;

@@ -1,5 +1,7 @@
 #include "invitations/rsvpgrids.h"
 
+#include "app/textlimits.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QIntValidator>
@@ -272,7 +274,7 @@ QWidget *RsvpRoomDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->addItems(RsvpStore::roomTypes());
-        combo->lineEdit()->setMaxLength(255);
+        TextLimits::limit(combo->lineEdit(), 255);
         return combo;
     }
     if (index.column() == RsvpRoomsModel::NumNights) {

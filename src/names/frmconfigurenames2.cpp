@@ -1,5 +1,6 @@
 #include "names/frmconfigurenames2.h"
 
+#include "app/textlimits.h"
 #include "names/namebuilder.h"
 #include "names/nameconfig.h"
 #include "platform/cdbconnection.h"
@@ -127,7 +128,7 @@ frmConfigureNames2::frmConfigureNames2(QWidget *parent) : QDialog(parent)
     named(lblAdult1, QStringLiteral("lblAdult(1)"));
     txtSeperator = new QLineEdit(QStringLiteral("and"), szrNames[0]);
     named(txtSeperator, QStringLiteral("txtSeperator"));
-    txtSeperator->setMaxLength(255);
+    TextLimits::limit(txtSeperator, 255);
 
     auto *adults = new QVBoxLayout(szrNames[0]);
     adults->addWidget(chkAdult[0]);
@@ -180,7 +181,7 @@ frmConfigureNames2::frmConfigureNames2(QWidget *parent) : QDialog(parent)
     named(lblChildFormat, QStringLiteral("lblChildFormat"));
     txtChildren = new QLineEdit(QStringLiteral("Family"), szrChildren);
     named(txtChildren, QStringLiteral("txtChildren"));
-    txtChildren->setMaxLength(255);
+    TextLimits::limit(txtChildren, 255);
     auto *children = new QVBoxLayout(szrChildren);
     children->addWidget(chkChildren[0]);
     children->addLayout(indented(chkChildren[1]));

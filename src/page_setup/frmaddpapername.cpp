@@ -1,5 +1,6 @@
 #include "page_setup/frmaddpapername.h"
 
+#include "app/textlimits.h"
 #include "page_setup/pagesetupstore.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
@@ -23,7 +24,7 @@ frmAddPaperName::frmAddPaperName(QWidget *parent) : QDialog(parent)
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     txtPaperName = new QLineEdit(this);
     txtPaperName->setObjectName(QStringLiteral("txtPaperName"));
-    txtPaperName->setMaxLength(255);
+    TextLimits::limit(txtPaperName, 255);
     txtPaperName->setMinimumWidth(280);
     layout->addWidget(lblCaption);
     layout->addWidget(txtPaperName);

@@ -1,5 +1,6 @@
 #include "page_setup/frmpagesetup.h"
 
+#include "app/textlimits.h"
 #include "page_setup/frmlabeldimensions.h"
 #include "page_setup/pagesetupfields.h"
 #include "page_setup/pagesetupstore.h"
@@ -333,8 +334,8 @@ QWidget *frmPageSetup::buildLabelPage()
     cboManufacturer->setCompleter(nullptr);
     txtManufacturer = new QLineEdit(page);
     txtManufacturer->setObjectName(QStringLiteral("txtManufacturer"));
-    txtManufacturer->setMaxLength(255);
-    cboManufacturer->lineEdit()->setMaxLength(255);
+    TextLimits::limit(txtManufacturer, 255);
+    TextLimits::limit(cboManufacturer->lineEdit(), 255);
     txtManufacturer->setEnabled(false);
     layout->addWidget(setupCaption(QStringLiteral("Manufacturer:"), page), 0, 0);
     layout->addWidget(cboManufacturer, 0, 1, 1, 4);
@@ -350,8 +351,8 @@ QWidget *frmPageSetup::buildLabelPage()
     cboPartNumbers->setCompleter(nullptr);
     txtPartNumber = new QLineEdit(page);
     txtPartNumber->setObjectName(QStringLiteral("txtPartNumber"));
-    txtPartNumber->setMaxLength(255);
-    cboPartNumbers->lineEdit()->setMaxLength(255);
+    TextLimits::limit(txtPartNumber, 255);
+    TextLimits::limit(cboPartNumbers->lineEdit(), 255);
     layout->addWidget(setupCaption(QStringLiteral("Part Number:"), page), 1, 0);
     layout->addWidget(cboPartNumbers, 1, 1, 1, 4);
     layout->addWidget(txtPartNumber, 1, 1, 1, 4);
@@ -365,7 +366,7 @@ QWidget *frmPageSetup::buildLabelPage()
 
     txtDescription = new QLineEdit(page);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
-    txtDescription->setMaxLength(255);
+    TextLimits::limit(txtDescription, 255);
     layout->addWidget(setupCaption(QStringLiteral("Description:"), page), 2, 0);
     layout->addWidget(txtDescription, 2, 1, 1, 4);
     connect(txtDescription, &QLineEdit::textChanged, this, [this](const QString &text) { m_doc->setDescription(text); });

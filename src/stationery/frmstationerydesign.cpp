@@ -1,5 +1,6 @@
 #include "stationery/frmstationerydesign.h"
 
+#include "app/textlimits.h"
 #include "page_setup/frmpagesetup.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
@@ -1082,7 +1083,7 @@ frmAddTemplate::frmAddTemplate(QWidget *parent) : QDialog(parent)
     auto *layout = new QFormLayout(this);
     auto *name = new QLineEdit;
     name->setObjectName(QStringLiteral("txtTemplateName"));
-    name->setMaxLength(100);
+    TextLimits::limit(name, 100);
     layout->addRow(QStringLiteral("Template Name:"), name);
     auto *buttons = new QDialogButtonBox;
     QPushButton *ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);

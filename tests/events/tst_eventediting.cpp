@@ -4,6 +4,7 @@
 
 #include "app/dateeditors.h"
 #include "app/saveonleaving.h"
+#include "events/eventediting.h"
 #include "home/createtasklists.h"
 
 #include <QApplication>
@@ -336,6 +337,52 @@ private slots:
     }
 
     // Delete: the question, its No, a failure before the commit, Yes, and the last event.
+    // The City, State, Style, Food Service and Location boxes take no more than their columns hold.
+    void boxesHoldWhatTheirColumnsHold()
+    {
+        EditingDb f;
+        const QString long300(300, QLatin1Char('x'));
+        for (int i = 0; i < 4; ++i) {
+            QLineEdit *box = f.control<QComboBox>(QStringLiteral("cboPInfo(%1)").arg(i))->lineEdit();
+            box->setFocus();
+            box->selectAll();
+            box->insert(long300);
+            QCOMPARE(box->text().size(), 255);
+        }
+        QVERIFY(f.enter(QStringLiteral("txtPInfo(2)"), long300));
+        QCOMPARE(f.column(QStringLiteral("Address")).size(), 255);
+        QCOMPARE(f.prompts.shown.size(), 0);
+    }
+
+    // Deleting an event takes the businesses added only as its vendors with it; a business contact,
+    // or a vendor that also quotes for another event, stays.
+    void deletingTakesItsOwnVendors()
+    {
+        EventsDb f;
+        const qint32 picnic = f.party(QStringLiteral("Spring Picnic"));
+        const qint32 other = f.party(QStringLiteral("Other Party"));
+        const auto business = [&](const char *name, bool visible) {
+            f.c.execute(QStringLiteral("INSERT INTO Businesses (BusinessName, IsVisible) VALUES (?, ?)"),
+                        {QString::fromLatin1(name), visible ? -1 : 0});
+            return qint32(f.c.lastInsertId());
+        };
+        const auto quote = [&](qint32 partyId, qint32 businessId) {
+            f.c.execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category, VendorRequired) VALUES (?, 'Music', -1)"),
+                        {partyId});
+            f.c.execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (CategoryID, BusinessID, WorksheetType) VALUES (?, ?, 2)"),
+                        {f.c.lastInsertId(), businessId});
+        };
+        quote(picnic, business("Harp", false));
+        const qint32 lute = business("Lute", false);
+        quote(picnic, lute);
+        quote(other, lute);
+        quote(picnic, business("Acme", true));
+        EventEditing::deleteEvent(f.c, picnic);
+        QCOMPARE(f.text(QStringLiteral("SELECT group_concat(BusinessName, ',') FROM (SELECT BusinessName FROM Businesses "
+                                       "WHERE BusinessName IN ('Harp', 'Lute', 'Acme') ORDER BY 1)")),
+                 QStringLiteral("Acme,Lute"));
+    }
+
     void deleting()
     {
         EditingDb f;

@@ -172,6 +172,21 @@ private slots:
     }
 
     // Cancel after only the check box asks nothing and leaves the flag as it was.
+    // The dialog destroyed with a cell being edited (the program closing under it): the edit is
+    // neither stored after the rollback nor reaches the gone dialog.
+    void destroyedWhileEditing()
+    {
+        MenuFixture f;
+        f.item(QStringLiteral("Fish"));
+        {
+            MenuDialog d(f);
+            QVERIFY(d.editor());
+            QTest::keyClicks(d.editor(), QStringLiteral(" and chips"));
+        }
+        QCOMPARE(f.items(), QStringList{QStringLiteral("Fish")});
+        QCOMPARE(f.c.transactionDepth(), 0);
+    }
+
     void cancelAfterCheckBox()
     {
         MenuFixture f;

@@ -5,6 +5,7 @@
 #include "app/frmtip.h"
 #include "app/module1_lists.h"
 #include "app/module1_pictures.h"
+#include "app/textlimits.h"
 #include "platform/recordset.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -86,6 +88,8 @@ private slots:
     void webPage();
     void webAddresses_data();
     void webAddresses();
+    void limitsKeepWholeCharacters_data();
+    void limitsKeepWholeCharacters();
 };
 
 void HelpersTest::optionsScreen()
@@ -548,3 +552,37 @@ QObject *createHelpersTest()
 }
 
 #include "tst_helpers.moc"
+
+// A box's limit never cuts a character that needs two UTF-16 units (an emoji) in half.
+void HelpersTest::limitsKeepWholeCharacters_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+    const QString rocket = QStringLiteral("\U0001F680");
+    QTest::newRow("an emoji where one unit is left") << QStringLiteral("AB123456789012") << rocket << QStringLiteral("AB123456789012");
+    QTest::newRow("an emoji where two are left") << QStringLiteral("AB12345678901") << rocket
+                                                 << QStringLiteral("AB12345678901") + rocket;
+    QTest::newRow("a pasted text cut at the limit") << QString() << QStringLiteral("12345678901234") + rocket + rocket
+                                                    << QStringLiteral("12345678901234");
+    QTest::newRow("plain text cut at the limit") << QString() << QStringLiteral("1234567890123456") << QStringLiteral("123456789012345");
+}
+
+void HelpersTest::limitsKeepWholeCharacters()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    QLineEdit line;
+    TextLimits::limit(&line, 15);
+    line.setText(before);
+    line.end(false);
+    line.insert(typed);
+    QCOMPARE(line.text(), after);
+    QPlainTextEdit plain;
+    TextLimits::limit(&plain, 15);
+    plain.setPlainText(before);
+    plain.moveCursor(QTextCursor::End);
+    plain.insertPlainText(typed);
+    QCOMPARE(plain.toPlainText(), after);
+}
