@@ -596,6 +596,13 @@ void frmWedPros::SetContractVendor(qint32 BusinessAssignmentID, qint32 CategoryI
         m_vendors = VendorsStore::eventVendors(connection(), mlngEventID);
     } catch (const DbError &error) {
         reportUnexpected(error);
+        // nothing was stored: the box shows the stored contract again
+        QTreeWidgetItem *node = selectedNode();
+        const VendorsStore::Vendor *shown = node && isVendorNode(node) ? vendor(nodeId(node)) : nullptr;
+        if (shown) {
+            const QSignalBlocker quiet(chkContractSigned);
+            chkContractSigned->setChecked(shown->selected);
+        }
     }
 }
 

@@ -1,6 +1,9 @@
 #include "budget/budgetmodel.h"
+#include "budget/businessesstore.h"
+#include "budget/vendorsstore.h"
 #include "budgetfixture.h"
 #include "names/czeffunctions.h"
+#include "platform/dberror.h"
 #include "support/scriptedprompts.h"
 
 #include <QTest>
@@ -229,6 +232,50 @@ private slots:
         functions.UpdateMasterBudget(flowers, true);
         QCOMPARE(prompts.texts().size(), 1);
         QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(QStringLiteral("11")));
+    }
+
+    // An action that calls for the roll-up commits with it or not at all: when the roll-up fails,
+    // the change that called for it is not kept either.
+    void actionsRollBackWithTheirRollUp_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::newRow("contract vendor chosen") << 0;
+        QTest::newRow("contract vendor's quote deleted") << 1;
+        QTest::newRow("business deleted") << 2;
+    }
+    void actionsRollBackWithTheirRollUp()
+    {
+        QFETCH(int, action);
+        BudgetFixture t;
+        const qint32 flowers = t.category(QStringLiteral("Flowers"), true);
+        const qint32 bloom = t.business(QStringLiteral("Bloom"));
+        const qint32 contract = t.worksheet(flowers, 2, 0, 0, bloom, true);
+        t.item(contract, QStringLiteral("Roses"), QStringLiteral("3"), 12);
+        const qint32 petal = t.worksheet(flowers, 2, 0, 0, t.business(QStringLiteral("Petal")), false);
+        t.item(petal, QStringLiteral("Roses"), QStringLiteral("2"), 12);
+        const auto stored = [&t] {
+            QString text;
+            for (const char *sql : {"SELECT * FROM Businesses ORDER BY 1", "SELECT * FROM BusinessPartyAssignments ORDER BY 1",
+                                    "SELECT * FROM ExpenseItems ORDER BY 1, 2", "SELECT * FROM ExpenseCategories ORDER BY 1"}) {
+                const Recordset rows = t.c.query(QString::fromLatin1(sql));
+                for (const QVariantList &row : rows.rows())
+                    for (const QVariant &v : row)
+                        text += v.toString() + QLatin1Char('|');
+            }
+            return text;
+        };
+        const QString before = stored();
+        t.c.execute(QStringLiteral("CREATE TRIGGER refuse_rollup BEFORE UPDATE OF Actual ON ExpenseCategories "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY_THROWS_EXCEPTION(DbError, [&] {
+            switch (action) {
+            case 0: VendorsStore::setContractVendor(t.c, petal, flowers); break;
+            case 1: VendorsStore::deleteVendor(t.c, contract); break;
+            default: BusinessesStore::deleteBusiness(t.c, bloom); break;
+            }
+        }());
+        QCOMPARE(stored(), before);
+        QCOMPARE(t.c.transactionDepth(), 0);
     }
 
     void copiesTheBudgetItemsWithoutPrices()
