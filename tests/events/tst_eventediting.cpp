@@ -5,6 +5,7 @@
 #include "app/dateeditors.h"
 #include "app/saveonleaving.h"
 #include "events/eventediting.h"
+#include "platform/dberror.h"
 #include "home/createtasklists.h"
 
 #include <QApplication>
@@ -337,6 +338,21 @@ private slots:
     }
 
     // Delete: the question, its No, a failure before the commit, Yes, and the last event.
+    // Giving an event a date is one change: when the date cannot be stored, the task list stays as
+    // it was too.
+    void dateAndTaskListTogether()
+    {
+        EventsDb f;
+        const qint32 party = f.party(QStringLiteral("Spring Picnic"), 500, 168, QStringLiteral("and"), 1);
+        f.c.execute(QStringLiteral("INSERT INTO TaskList (PartyID, TaskSubject, Task) VALUES (?, 'Spring Picnic', 'Book tent')"), {party});
+        f.c.execute(QStringLiteral("CREATE TRIGGER refuse_date BEFORE UPDATE OF [Date] ON Parties BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        f.prompts.answers << Prompts::Answer::Yes; // recalculate the task list
+        const QString name = QStringLiteral("Spring Picnic");
+        QVERIFY_THROWS_EXCEPTION(DbError, EventEditing::giveDate(f.c, party, 1, name, {name, QDate(2030, 6, 1), QTime()}, true));
+        QCOMPARE(f.text(QStringLiteral("SELECT group_concat(Task, ',') FROM TaskList WHERE PartyID = ?"), {party}), QStringLiteral("Book tent"));
+        QCOMPARE(f.c.transactionDepth(), 0);
+    }
+
     // The City, State, Style, Food Service and Location boxes take no more than their columns hold.
     void boxesHoldWhatTheirColumnsHold()
     {
