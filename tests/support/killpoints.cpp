@@ -14,7 +14,6 @@
 
 #include <csignal>
 #include <exception>
-#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +28,10 @@ struct KillLayer
     sqlite3_vfs vfs{};
     int killAt = 0;
     int operations = 0;
+    // Earlier points at which the data folder's files are copied as a kill there would leave them.
+    QList<int> copyAt;
+    QString folder;
+    QString copies;
 };
 
 KillLayer &killLayer()
@@ -37,12 +40,25 @@ KillLayer &killLayer()
     return layer;
 }
 
+// The files of the folder as they are now, into a folder of the copies named after the point.
+void copyKillPointFiles(const KillLayer &layer, int point)
+{
+    const QDir from(layer.folder);
+    const QDir to(QDir(layer.copies).filePath(QString::number(point)));
+    QDir().mkpath(to.path());
+    for (const QString &name : from.entryList(QDir::Files | QDir::Hidden))
+        QFile::copy(from.filePath(name), to.filePath(name));
+}
+
 // The next write, sync or truncate: the child dies before it when it is the chosen one.
 void countKillPointOperation()
 {
     KillLayer &layer = killLayer();
-    if (++layer.operations == layer.killAt)
+    ++layer.operations;
+    if (layer.operations == layer.killAt)
         std::raise(SIGKILL);
+    if (!layer.copyAt.isEmpty() && layer.copyAt.first() == layer.operations)
+        copyKillPointFiles(layer, layer.copyAt.takeFirst());
 }
 
 // Our file: the real one follows it in the same allocation.
@@ -150,7 +166,7 @@ int killLayerOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int fla
     return code;
 }
 
-void installKillLayer(int killAt)
+void installKillLayer(int killAt, const QList<int> &copyAt, const QString &folder, const QString &copies)
 {
     KillLayer &layer = killLayer();
     layer.real = sqlite3_vfs_find(nullptr);
@@ -161,6 +177,9 @@ void installKillLayer(int killAt)
     layer.vfs.pNext = nullptr;
     layer.killAt = killAt;
     layer.operations = 0;
+    layer.copyAt = copyAt;
+    layer.folder = folder;
+    layer.copies = copies;
     sqlite3_vfs_register(&layer.vfs, 1);
 }
 
@@ -179,9 +198,10 @@ constexpr const char *killPointsReport = "killpoints.report";
     _exit(code);
 }
 
-[[noreturn]] void runKillPointChild(const QString &folder, const KillPoints::Action &action, int killAt)
+[[noreturn]] void runKillPointChild(const QString &folder, const KillPoints::Action &action, int killAt,
+                                    const QList<int> &copyAt, const QString &copies)
 {
-    installKillLayer(killAt);
+    installKillLayer(killAt, copyAt, folder, copies);
     CDBConnection::setDataFolderProvider([folder] { return folder; });
     try {
         action.run();
@@ -195,12 +215,13 @@ constexpr const char *killPointsReport = "killpoints.report";
 
 constexpr qint64 killPointsPatience = 60000; // ms a child may take
 
-pid_t startKillPointChild(const QString &folder, const KillPoints::Action &action, int killAt)
+pid_t startKillPointChild(const QString &folder, const KillPoints::Action &action, int killAt, const QList<int> &copyAt,
+                          const QString &copies)
 {
     QFile::remove(QDir(folder).filePath(QString::fromLatin1(killPointsReport)));
     const pid_t child = fork();
     if (child == 0)
-        runKillPointChild(folder, action, killAt);
+        runKillPointChild(folder, action, killAt, copyAt, copies);
     return child;
 }
 
@@ -345,6 +366,21 @@ QString killPointsDifference(const QMap<QString, QByteArray> &now, const QMap<QS
         .arg(fromBefore.join(QStringLiteral(", ")), fromAfter.join(QStringLiteral(", ")));
 }
 
+QByteArray killPointsFileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Opens the database as the next start would: a hot journal left by the kill is rolled back.
+void rollBackKillPointsJournal(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 bool copyKillPointsFixture(const QString &fixture, const QString &folder)
 {
     QDir dir(folder);
@@ -357,9 +393,9 @@ bool copyKillPointsFixture(const QString &fixture, const QString &folder)
 
 namespace KillPoints {
 
-ChildRun runInChild(const QString &folder, const Action &action, int killAt)
+ChildRun runInChild(const QString &folder, const Action &action, int killAt, const QList<int> &copyAt, const QString &copies)
 {
-    const pid_t child = startKillPointChild(folder, action, killAt);
+    const pid_t child = startKillPointChild(folder, action, killAt, copyAt, copies);
     if (child < 0)
         return {false, 0, QStringLiteral("fork failed")};
     int status = 0;
@@ -432,12 +468,19 @@ QStringList killTest(const QString &fixtureDatabase, const Action &action, int l
     if (!work.isValid() || !copyKillPointsFixture(fixtureDatabase, work.path()))
         return {QStringLiteral("cannot copy the fixture")};
     const QString database = QDir(work.path()).filePath(QString::fromLatin1(CDBConnection::databaseFileName));
-    const QMap<QString, QByteArray> before = inspect(fixtureDatabase).contents;
+    const Inspection fixture = inspect(fixtureDatabase);
+    if (!fixture.problems.isEmpty())
+        return {QStringLiteral("the fixture: ") + fixture.problems.join(QStringLiteral("; "))};
+    const QMap<QString, QByteArray> &before = fixture.contents;
 
     const ChildRun whole = runInChild(work.path(), action, 0);
     if (!whole.failure.isEmpty())
         return {QStringLiteral("the uninterrupted run failed: ") + whole.failure};
     const Inspection after = inspect(database);
+    // A file that is byte for byte the fixture or the file after the uninterrupted run (both checked
+    // whole) needs no look of its own.
+    const QByteArray beforeBytes = killPointsFileBytes(fixtureDatabase);
+    const QByteArray afterBytes = killPointsFileBytes(database);
     if (after.contents == before && !action.check)
         return {QStringLiteral("the uninterrupted run changed nothing")};
     for (const QString &problem : after.problems)
@@ -448,75 +491,41 @@ QStringList killTest(const QString &fixtureDatabase, const Action &action, int l
             failures << QStringLiteral("after the uninterrupted run: ") + problem;
     }
 
-    // The kill runs go a few at a time, each in a folder of its own.
-    struct Slot
-    {
-        QString folder;
-        pid_t pid = 0;
-        int point = 0;
-        QElapsedTimer started;
-    };
-    std::vector<Slot> runners(size_t(qBound(1, QThread::idealThreadCount(), 4)));
-    for (size_t i = 0; i < runners.size(); ++i) {
-        runners[i].folder = QDir(work.path()).filePath(QStringLiteral("run%1").arg(i));
-        QDir().mkpath(runners[i].folder);
-    }
-    QMap<int, QStringList> found; // by kill point
-    const auto finish = [&](Slot &slot, bool ended, int status) {
-        const ChildRun run = endKillPointChild(slot.pid, ended, status, slot.folder, slot.point);
-        QStringList &here = found[slot.point];
-        slot.pid = 0;
-        if (!run.failure.isEmpty()) {
-            here << run.failure;
-            return;
+    // One more run, killed just before the last kill point; before each earlier one it copies the
+    // folder's files as a kill there would leave them (the action runs the same way every time).
+    QList<int> points = spread(whole.operations, limit);
+    const int last = points.takeLast();
+    const QString copies = QDir(work.path()).filePath(QStringLiteral("copies"));
+    if (!copyKillPointsFixture(fixtureDatabase, work.path()))
+        return failures << QStringLiteral("cannot copy the fixture");
+    const ChildRun killed = runInChild(work.path(), action, last, points, copies);
+    if (!killed.failure.isEmpty() || !killed.killed)
+        return failures << QStringLiteral("the run to kill at operation %1 was not killed: %2").arg(last).arg(killed.failure);
+    QList<QPair<int, QString>> left{{last, work.path()}};
+    for (const int point : points)
+        left.prepend({point, QDir(copies).filePath(QString::number(point))});
+    for (const auto &[point, folder] : left) {
+        const QString where = QStringLiteral("killed before operation %1 of %2: ").arg(point).arg(whole.operations);
+        const QString file = QDir(folder).filePath(QString::fromLatin1(CDBConnection::databaseFileName));
+        if (!QFile::exists(file)) {
+            failures << where + QStringLiteral("no database");
+            continue;
         }
-        const Inspection now = inspect(QDir(slot.folder).filePath(QString::fromLatin1(CDBConnection::databaseFileName)));
-        here << now.problems;
+        rollBackKillPointsJournal(file);
+        const QByteArray bytes = killPointsFileBytes(file);
+        const Inspection now = bytes == beforeBytes  ? Inspection{before, {}}
+                               : bytes == afterBytes ? after
+                                                     : inspect(file);
+        for (const QString &problem : now.problems)
+            failures << where + problem;
         if (now.contents != before && now.contents != after.contents)
-            here << QStringLiteral("half-written: ") + killPointsDifference(now.contents, before, after.contents);
+            failures << where + QStringLiteral("half-written: ") + killPointsDifference(now.contents, before, after.contents);
         if (action.check) {
-            const QString problem = action.check(slot.folder);
+            const QString problem = action.check(folder);
             if (!problem.isEmpty())
-                here << problem;
+                failures << where + problem;
         }
-    };
-    QList<int> pending = spread(whole.operations, limit);
-    bool busy = true;
-    while (!pending.isEmpty() || busy) {
-        busy = false;
-        bool progressed = false;
-        for (Slot &slot : runners) {
-            if (slot.pid == 0 && !pending.isEmpty()) {
-                slot.point = pending.takeFirst();
-                if (!copyKillPointsFixture(fixtureDatabase, slot.folder)) {
-                    found[slot.point] << QStringLiteral("cannot copy the fixture");
-                    continue;
-                }
-                slot.pid = startKillPointChild(slot.folder, action, slot.point);
-                slot.started.start();
-                if (slot.pid < 0) {
-                    slot.pid = 0;
-                    found[slot.point] << QStringLiteral("fork failed");
-                    continue;
-                }
-            }
-            if (slot.pid == 0)
-                continue;
-            int status = 0;
-            const pid_t ended = waitpid(slot.pid, &status, WNOHANG);
-            if (ended != 0 || slot.started.elapsed() > killPointsPatience) {
-                finish(slot, ended != 0, status);
-                progressed = true;
-            } else {
-                busy = true;
-            }
-        }
-        if (!progressed && busy)
-            QThread::usleep(200);
     }
-    for (auto it = found.cbegin(); it != found.cend(); ++it)
-        for (const QString &problem : it.value())
-            failures << QStringLiteral("killed before operation %1 of %2: ").arg(it.key()).arg(whole.operations) + problem;
     return failures;
 }
 

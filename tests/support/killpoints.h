@@ -31,8 +31,11 @@ struct ChildRun
     QString failure;     // what went wrong otherwise
 };
 
-// Runs the action in a child process whose data folder is folder; killAt 0 never kills.
-ChildRun runInChild(const QString &folder, const Action &action, int killAt);
+// Runs the action in a child process whose data folder is folder; killAt 0 never kills. Before
+// each operation of copyAt (in order, each before killAt) the child copies the folder's files into
+// copies/<operation>: what a kill just before that operation would have left.
+ChildRun runInChild(const QString &folder, const Action &action, int killAt, const QList<int> &copyAt = {},
+                    const QString &copies = QString());
 
 // The kill points of an action of that many operations: each one up to limit of them, else an
 // even spread of limit points from the first to the last.
@@ -50,9 +53,10 @@ struct Inspection
 Inspection inspect(const QString &databasePath);
 
 // The whole kill test of an action over a copy of the fixture database: one uninterrupted run gives
-// the operations and the contents after; then, for each kill point, a fresh copy, a run killed
-// there, and the checks: the copy is sound and every table holds what it held before or what it
-// holds after the uninterrupted run, all of them the same one. Returns the failures.
+// the operations and the contents after; a second run on a fresh copy is killed just before the last
+// kill point and leaves a copy of the files at each earlier one. Each of those is checked: it is
+// sound and every table holds what it held before or what it holds after the uninterrupted run,
+// all of them the same one. Returns the failures.
 QStringList killTest(const QString &fixtureDatabase, const Action &action, int limit = 20);
 
 } // namespace KillPoints
