@@ -194,15 +194,6 @@ QString makeRestoreSource(const QString &fixtureDatabase, const QString &folder)
     return source;
 }
 
-// Kill points per action. Under AddressSanitizer each fork maps the sanitizer's shadow memory anew,
-// which makes a kill run many times slower; the sanitizer build looks for memory faults along the
-// same paths with a few points.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int killPointsPerAction = 4;
-#else
-constexpr int killPointsPerAction = 20;
-#endif
-
 using MakeAction = std::function<KillPoints::Action(KillFixture &, const QString &work)>;
 
 struct KillCase
@@ -356,7 +347,7 @@ private slots:
         KillFixture f;
         QTemporaryDir side;
         const KillPoints::Action action = killCases().at(index).make(f, side.path());
-        const QStringList failures = KillPoints::killTest(f.fixture.databasePath(), action, killPointsPerAction);
+        const QStringList failures = KillPoints::killTest(f.fixture.databasePath(), action);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
     }
 
