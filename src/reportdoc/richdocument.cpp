@@ -105,8 +105,20 @@ RichContent::RichContent(RichContent &&) noexcept = default;
 RichContent &RichContent::operator=(RichContent &&) noexcept = default;
 RichContent::~RichContent() = default;
 
+LayoutPause::LayoutPause(QTextDocument &document) : m_document(document), m_size(document.pageSize())
+{
+    // The layout does nothing while the page size is null.
+    m_document.setPageSize(QSizeF(0, 0));
+}
+
+LayoutPause::~LayoutPause()
+{
+    m_document.setPageSize(m_size);
+}
+
 void prepareForTwips(QTextDocument &document, const QString &family, double points)
 {
+    const LayoutPause pause(document);
     document.documentLayout()->setPaintDevice(const_cast<TwipsDevice *>(&twipsDevice()));
     document.setUseDesignMetrics(true);
     document.setDocumentMargin(0);
@@ -154,12 +166,13 @@ void RichDocument::layOut()
     // Fonts a text names stay; the default applies where it names none.
     auto prepare = [&](QTextDocument &document) { prepareForTwips(document, QStringLiteral("Times New Roman"), points); };
     QTextDocument &body = *m_content.body;
+    LayoutPause pause(body);
     prepare(body);
     if (!m_paged) {
-        body.setTextWidth(std::max(1.0, m_width));
+        pause.setPageSize(QSizeF(std::max(1.0, m_width), -1));
         return;
     }
-    body.setPageSize(QSizeF(m_page.width, m_page.height));
+    pause.setPageSize(QSizeF(m_page.width, m_page.height));
     QTextFrameFormat root = body.rootFrame()->frameFormat();
     root.setLeftMargin(m_page.left / twipsPerFormatUnit);
     root.setRightMargin(m_page.right / twipsPerFormatUnit);
@@ -170,8 +183,9 @@ void RichDocument::layOut()
     for (QTextDocument *part : {m_content.header.get(), m_content.footer.get()}) {
         if (!part)
             continue;
+        LayoutPause partPause(*part);
         prepare(*part);
-        part->setTextWidth(textWidth);
+        partPause.setPageSize(QSizeF(textWidth, -1));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
@@ -89,8 +90,27 @@ struct RichContent
     QList<FixedPicture> fixed;
 };
 
-// Prepares a text document for the twips device with design metrics and the given default font.
+// Prepares a text document for the twips device with design metrics and the given default font;
+// the text is laid out once for all the settings (not at each), with the page size it had.
 void prepareForTwips(QTextDocument &document, const QString &family, double points);
+
+// Holds a document's layout while it is built or several of its settings change: each change
+// would otherwise lay the text out again (a table, all its cells). The text is laid out once,
+// when the pause ends, with the page size it had or the one given to setPageSize.
+class LayoutPause
+{
+public:
+    explicit LayoutPause(QTextDocument &document);
+    ~LayoutPause();
+    LayoutPause(const LayoutPause &) = delete;
+    LayoutPause &operator=(const LayoutPause &) = delete;
+
+    void setPageSize(const QSizeF &size) { m_size = size; }
+
+private:
+    QTextDocument &m_document;
+    QSizeF m_size;
+};
 
 // Content as text: RTF when it starts so, Qt rich text when it starts with "<", else plain text.
 bool isRtf(const QString &text);

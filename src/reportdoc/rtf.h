@@ -19,7 +19,9 @@ class RtfReader
 public:
     explicit RtfReader(PictureStore *store = nullptr) : m_store(store) {}
 
-    // False, with error() set, when the text is not RTF; content is then left as it was.
+    // False, with error() set, when the text is not RTF; content is then left as it was. The
+    // documents read are prepared for twips and laid out once their page size or text width is
+    // set (their page size is null until then).
     bool read(const QString &rtf, RichContent &content);
     const QString &error() const { return m_error; }
     // The page attributes the text carried: width, height, left, top, right and bottom margins in

@@ -10,7 +10,9 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ReportDoc {
 
@@ -66,6 +68,65 @@ QString rtfInDecode(const QByteArray &bytes, int codePage)
     for (const char byte : bytes)
         out += rtfInWindowsWestern(uchar(byte));
     return out;
+}
+
+// The largest length a document may give anything on a page, in twips: 22 inches, the largest
+// page and the largest length the paragraph and table dialogs take. Lengths beyond it (and the
+// layout's arithmetic on them) are no page's.
+constexpr int rtfInLongestLength = 22 * 1440;
+// Where on the pages of a document a fixed picture may stand: a thousand pages' worth.
+constexpr int rtfInFarthestPlace = 1000 * rtfInLongestLength;
+
+// The widest line spacing given as a multiple of the line, in lines: wider ones of a large font
+// made lines some hundred pages tall, which the layout did not finish.
+constexpr int rtfInMostLines = 10;
+
+int rtfInLength(int twips)
+{
+    return std::clamp(twips, -rtfInLongestLength, rtfInLongestLength);
+}
+
+int rtfInSpace(int twips)
+{
+    return std::clamp(twips, 0, rtfInLongestLength);
+}
+
+// A control word's parameter: its ASCII digits after an optional minus, the value held within
+// the range of int whatever its number of digits. Returns where the parameter ends (at from when
+// there is none).
+qsizetype rtfInReadParameter(const QString &rtf, qsizetype from, bool &hasParam, int &param)
+{
+    hasParam = false;
+    param = 0;
+    const qsizetype n = rtf.size();
+    qsizetype k = from;
+    const bool negative = k < n && rtf.at(k) == QLatin1Char('-');
+    if (negative)
+        ++k;
+    const qsizetype digits = k;
+    long long value = 0;
+    constexpr long long ceiling = std::numeric_limits<int>::max();
+    while (k < n && rtf.at(k).unicode() >= '0' && rtf.at(k).unicode() <= '9') {
+        value = std::min(value * 10 + (rtf.at(k).unicode() - '0'), ceiling + 1);
+        ++k;
+    }
+    if (k == digits)
+        return negative ? k : from; // a lone minus is the word's delimiter
+    hasParam = true;
+    param = int(negative ? -value : std::min(value, ceiling));
+    return k;
+}
+
+int rtfInHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
 }
 
 enum class RtfInDest { Text, FontTable, ColorTable, Skip, FieldInst, FieldData, Pict, ShapeName, ShapeValue, Ignore };
@@ -178,13 +239,16 @@ public:
             const QChar c = m_rtf.at(i);
             if (c == QLatin1Char('{')) {
                 flushBytes(state);
+                m_skipChars = 0;
                 stack.append(state);
                 state.ignorable = false;
                 ++i;
                 continue;
             }
             if (c == QLatin1Char('}')) {
+                // A fallback's skip ends with its group.
                 flushBytes(state);
+                m_skipChars = 0;
                 // The text's last paragraph may lack its mark; it keeps the properties it has.
                 if (stack.size() == 1 && state.sink == &m_body && state.dest == RtfInDest::Text
                     && !m_body.pending.pieces.isEmpty())
@@ -217,11 +281,16 @@ public:
                 break;
             const QChar next = m_rtf.at(i + 1);
             if (next == QLatin1Char('\'')) {
-                const uchar byte = uchar(m_rtf.mid(i + 2, 2).toUInt(nullptr, 16));
-                i += 4;
+                // Two hex digits; what is not one stays for the text after.
+                int byte = 0;
+                qsizetype k = i + 2;
+                while (k < n && k < i + 4 && rtfInHexDigit(m_rtf.at(k)) >= 0)
+                    byte = byte * 16 + rtfInHexDigit(m_rtf.at(k++));
+                const bool read = k > i + 2;
+                i = k;
                 if (m_skipChars > 0)
                     --m_skipChars;
-                else
+                else if (read)
                     m_bytes.append(char(byte));
                 continue;
             }
@@ -237,13 +306,7 @@ public:
             const QString word = m_rtf.mid(i + 1, j - i - 1);
             bool hasParam = false;
             int param = 0;
-            qsizetype k = j;
-            if (k < n && (m_rtf.at(k) == QLatin1Char('-') || m_rtf.at(k).isDigit())) {
-                ++k;
-                while (k < n && m_rtf.at(k).isDigit())
-                    ++k;
-                param = m_rtf.mid(j, k - j).toInt(&hasParam);
-            }
+            qsizetype k = rtfInReadParameter(m_rtf, j, hasParam, param);
             if (k < n && m_rtf.at(k) == QLatin1Char(' '))
                 ++k;
             i = k;
@@ -255,6 +318,11 @@ public:
                 continue;
             }
             if (word == QLatin1String("u") && hasParam) {
+                // A 16-bit value, signed or not; any other is no character and its fallback stands.
+                if (param < -32768 || param > 65535) {
+                    m_skipChars = 0;
+                    continue;
+                }
                 if (state.dest == RtfInDest::Text || state.dest == RtfInDest::FieldInst)
                     text(state, QString(QChar(char16_t(param < 0 ? param + 65536 : param))));
                 m_skipChars = state.unicodeSkip;
@@ -363,11 +431,11 @@ private:
             return;
         case RtfInDest::ColorTable:
             if (word == QLatin1String("red"))
-                m_red = param;
+                m_red = std::clamp(param, 0, 255);
             else if (word == QLatin1String("green"))
-                m_green = param;
+                m_green = std::clamp(param, 0, 255);
             else if (word == QLatin1String("blue"))
-                m_blue = param;
+                m_blue = std::clamp(param, 0, 255);
             return;
         case RtfInDest::Pict:
             pictWord(word, hasParam, param);
@@ -419,17 +487,17 @@ private:
         else if (!hasParam)
             return;
         else if (word == QLatin1String("picw"))
-            m_pict.pixelWidth = param;
+            m_pict.pixelWidth = rtfInSpace(param);
         else if (word == QLatin1String("pich"))
-            m_pict.pixelHeight = param;
+            m_pict.pixelHeight = rtfInSpace(param);
         else if (word == QLatin1String("picwgoal"))
-            m_pict.goalWidth = param;
+            m_pict.goalWidth = rtfInSpace(param);
         else if (word == QLatin1String("pichgoal"))
-            m_pict.goalHeight = param;
+            m_pict.goalHeight = rtfInSpace(param);
         else if (word == QLatin1String("picscalex"))
-            m_pict.scaleX = param;
+            m_pict.scaleX = std::clamp(param, 1, 1000);
         else if (word == QLatin1String("picscaley"))
-            m_pict.scaleY = param;
+            m_pict.scaleY = std::clamp(param, 1, 1000);
     }
 
     // Words that open a destination; true when word was one.
@@ -491,14 +559,15 @@ private:
     {
         if (!state.inShape)
             return false;
+        const int place = std::clamp(param, -rtfInFarthestPlace, rtfInFarthestPlace);
         if (word == QLatin1String("shpleft"))
-            m_shape.left = param;
+            m_shape.left = place;
         else if (word == QLatin1String("shptop"))
-            m_shape.top = param;
+            m_shape.top = place;
         else if (word == QLatin1String("shpright"))
-            m_shape.right = param;
+            m_shape.right = place;
         else if (word == QLatin1String("shpbottom"))
-            m_shape.bottom = param;
+            m_shape.bottom = place;
         else
             return word.startsWith(QLatin1String("shp"));
         return true;
@@ -511,17 +580,17 @@ private:
         else if (word == QLatin1String("deff") && hasParam)
             m_defaultFont = param;
         else if (word == QLatin1String("paperw") && hasParam)
-            m_page[0] = param;
+            m_page[0] = rtfInSpace(param);
         else if (word == QLatin1String("paperh") && hasParam)
-            m_page[1] = param;
+            m_page[1] = rtfInSpace(param);
         else if (word == QLatin1String("margl") && hasParam)
-            m_page[2] = param;
+            m_page[2] = rtfInSpace(param);
         else if (word == QLatin1String("margt") && hasParam)
-            m_page[3] = param;
+            m_page[3] = rtfInSpace(param);
         else if (word == QLatin1String("margr") && hasParam)
-            m_page[4] = param;
+            m_page[4] = rtfInSpace(param);
         else if (word == QLatin1String("margb") && hasParam)
-            m_page[5] = param;
+            m_page[5] = rtfInSpace(param);
         else
             return false;
         return true;
@@ -546,8 +615,9 @@ private:
         } else if (word == QLatin1String("strike")) {
             f.setFontStrikeOut(on);
         } else if (word == QLatin1String("fs") && hasParam) {
+            // Half points, up to the 1,638 points word processors offer.
             if (param > 0)
-                f.setFontPointSize(param / 2.0);
+                f.setFontPointSize(std::min(param, 3276) / 2.0);
         } else if (word == QLatin1String("f") && hasParam) {
             state.font = param;
             const QString family = m_fonts.value(param);
@@ -565,7 +635,7 @@ private:
         } else if (word == QLatin1String("nosupersub")) {
             f.setVerticalAlignment(QTextCharFormat::AlignNormal);
         } else if (word == QLatin1String("uc") && hasParam) {
-            state.unicodeSkip = param;
+            state.unicodeSkip = std::max(0, param);
         } else if (word == QLatin1String("tab")) {
             text(state, QStringLiteral("\t"));
         } else if (word == QLatin1String("line")) {
@@ -608,17 +678,17 @@ private:
         } else if (word == QLatin1String("qj")) {
             p.align = Qt::AlignJustify;
         } else if (word == QLatin1String("li") && hasParam) {
-            p.left = param;
+            p.left = rtfInLength(param);
         } else if (word == QLatin1String("ri") && hasParam) {
-            p.right = param;
+            p.right = rtfInLength(param);
         } else if (word == QLatin1String("fi") && hasParam) {
-            p.indent = param;
+            p.indent = rtfInLength(param);
         } else if (word == QLatin1String("sb") && hasParam) {
-            p.before = param;
+            p.before = rtfInSpace(param);
         } else if (word == QLatin1String("sa") && hasParam) {
-            p.after = param;
+            p.after = rtfInSpace(param);
         } else if (word == QLatin1String("sl") && hasParam) {
-            p.lineSpacing = param;
+            p.lineSpacing = rtfInLength(param);
         } else if (word == QLatin1String("slmult") && hasParam) {
             p.lineMultiple = param != 0;
         } else if (word == QLatin1String("intbl")) {
@@ -643,7 +713,7 @@ private:
             m_rowBordered = false;
             m_borderContext = false;
         } else if (word == QLatin1String("cellx")) {
-            m_rowEdges.append(param);
+            m_rowEdges.append(rtfInLength(param));
             m_borderContext = false;
         } else if (word.startsWith(QLatin1String("trbrdr")) || word.startsWith(QLatin1String("clbrdr"))) {
             m_borderContext = true;
@@ -761,8 +831,8 @@ private:
         const QImage image = pictureImage(owner, name);
         double width = m_pict.goalWidth > 0 ? m_pict.goalWidth : image.width() * 15.0;
         double height = m_pict.goalHeight > 0 ? m_pict.goalHeight : image.height() * 15.0;
-        width *= m_pict.scaleX / 100.0;
-        height *= m_pict.scaleY / 100.0;
+        width = std::min<double>(width * m_pict.scaleX / 100.0, rtfInLongestLength);
+        height = std::min<double>(height * m_pict.scaleY / 100.0, rtfInLongestLength);
         sink.pending.pieces.append(
             RtfInPiece{QString(), state.chars, name, QSizeF(width, height) / twipsPerFormatUnit});
     }
@@ -786,8 +856,9 @@ private:
         if (p.after != 0)
             f.setBottomMargin(p.after / unit);
         if (p.lineSpacing != 0) {
-            if (p.lineMultiple)
-                f.setLineHeight(std::abs(p.lineSpacing) * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+            if (p.lineMultiple) // 240 a line, at most ten lines apart
+                f.setLineHeight(std::min(std::abs(p.lineSpacing), rtfInMostLines * 240) * 100.0 / 240.0,
+                                QTextBlockFormat::ProportionalHeight);
             else if (p.lineSpacing > 0)
                 f.setLineHeight(p.lineSpacing / unit, QTextBlockFormat::MinimumHeight);
             else
@@ -993,12 +1064,15 @@ bool RtfReader::read(const QString &rtf, RichContent &content)
     }
     m_error.clear();
     RichContent read;
-    prepareForTwips(*read.body, QStringLiteral("Times New Roman"), 12);
+    // The text is built before it has a layout (with one, every insertion into a table would lay
+    // the whole table out again) and is laid out when its user gives it a page or a width.
     RtfInParser(rtf, read, m_store, m_pageAttributes).run();
-    if (read.header)
-        prepareForTwips(*read.header, QStringLiteral("Times New Roman"), 12);
-    if (read.footer)
-        prepareForTwips(*read.footer, QStringLiteral("Times New Roman"), 12);
+    for (QTextDocument *part : {read.body.get(), read.header.get(), read.footer.get()}) {
+        if (!part)
+            continue;
+        part->setPageSize(QSizeF(0, 0));
+        prepareForTwips(*part, QStringLiteral("Times New Roman"), 12);
+    }
     content = std::move(read);
     return true;
 }

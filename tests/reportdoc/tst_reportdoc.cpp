@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -21,6 +22,8 @@
 #include "platform/connection.h"
 #include "support/testsupport.h"
 #include <QTest>
+
+#include <algorithm>
 
 using namespace ReportDoc;
 
@@ -379,6 +382,34 @@ RichContent stationeryCase()
     return content;
 }
 
+// A table as the writer writes one: rows of the given numbers of cells, each cell its own text.
+QString tableRtf(const QList<int> &cellsPerRow)
+{
+    QString out = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n");
+    for (int r = 0; r < cellsPerRow.size(); ++r) {
+        const int cells = cellsPerRow.at(r);
+        out += QStringLiteral("\\trowd\\trgaph108\\trleft0");
+        for (int c = 1; c <= cells; ++c)
+            out += QStringLiteral("\\cellx%1").arg(c * 9360 / cells);
+        for (int c = 0; c < cells; ++c)
+            out += QStringLiteral("\\pard\\plain\\intbl\\f0\\fs20 r%1c%2\\cell\n").arg(r).arg(c);
+        out += QStringLiteral("\\row\n");
+    }
+    return out + QStringLiteral("\\pard\\plain After\\par}");
+}
+
+// Draws every page of a document read for pages, as a preview or a print does.
+void drawEveryPage(const RichDocument &document)
+{
+    QImage image(306, 396, QImage::Format_RGB32);
+    for (int page = 1; page <= document.pageCount(); ++page) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(image.width() / document.geometry().width, image.height() / document.geometry().height);
+        document.drawPage(painter, page);
+    }
+}
+
 } // namespace
 
 class ReportDocTest : public QObject
@@ -480,6 +511,101 @@ private slots:
             QVERIFY2(shown.contains(p), qPrintable(p + QStringLiteral(" in ") + shown));
         for (const QString &a : absent)
             QVERIFY2(!shown.contains(a), qPrintable(a + QStringLiteral(" in ") + shown));
+    }
+
+    // Documents that hung the reader or its layout, reached undefined behaviour or lost text: each is
+    // read, written back, read again, laid out on Letter pages and drawn, and laid out in a report's
+    // box and drawn, within a bound of time.
+    void extremeDocumentsStayBounded_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mostPages");
+        // Lengths are held to the longest a page takes (22 inches): a paragraph spans a few pages.
+        const QString abcd = QStringLiteral("a\nb\nc\nd");
+        QTest::newRow("huge line spacing") << "{\\rtf1 a\\par\\sl100000000 b\\par c\\par d\\par}" << abcd << 12;
+        QTest::newRow("largest space before") << "{\\rtf1 a\\par\\sb2147483647 b\\par c\\par d\\par}" << abcd << 12;
+        QTest::newRow("largest space after") << "{\\rtf1 a\\par\\sa2147483647 b\\par c\\par d\\par}" << abcd << 12;
+        QTest::newRow("most negative line spacing") << "{\\rtf1 a\\par\\sl-2147483648 b\\par c\\par d\\par}" << abcd << 12;
+        QTest::newRow("largest proportional line spacing")
+            << "{\\rtf1 a\\par\\sl2147483647\\slmult1 b\\par c\\par d\\par}" << abcd << 12;
+        QTest::newRow("wide proportional spacing of a large font in a cell")
+            << "{\\rtf1\\sl83648\\slmult1\\fs647 x2147483bh\\cell}" << QStringLiteral("\nx2147483bh\n") << 40;
+        QTest::newRow("a parameter beyond 32 bits")
+            << "{\\rtf1 a\\par\\sb99999999999999999999999 b\\par\\sl-99999999999999999999 c\\par d\\par}" << abcd << 12;
+        QTest::newRow("extreme indents")
+            << "{\\rtf1 a\\par\\li2147483647\\ri-2147483648\\fi-2147483648 b\\par c\\par d\\par}" << abcd << 12;
+        QTest::newRow("extreme font sizes") << "{\\rtf1 a\\par\\fs2147483647 b\\par\\fs-2147483648 c\\par\\fs1 d\\par}" << abcd << 12;
+        QTest::newRow("extreme column edges")
+            << "{\\rtf1\\trowd\\cellx2147483647\\cellx-2147483648\\intbl a\\cell b\\cell\\row\\pard c\\par d\\par}"
+            << QStringLiteral("\na\nb\nc\nd") << 4;
+        QTest::newRow("unicode skip ends with its group") << "{\\rtf1{\\uc1\\u1513}x\\par}" << QString::fromUtf8("שx") << 1;
+        QTest::newRow("largest unicode skip ends with its group")
+            << "{\\rtf1{\\uc2147483647\\u1513 gone}x\\par}" << QString::fromUtf8("שx") << 1;
+        QTest::newRow("most negative unicode skip") << "{\\rtf1\\uc-2147483648\\u1513 x\\par}" << QString::fromUtf8("שx") << 1;
+        QTest::newRow("characters beyond 16 bits give their fallback")
+            << "{\\rtf1\\u-2147483648?a\\u2147483647?b\\u70000?c\\par}" << QStringLiteral("?a?b?c") << 1;
+    }
+    void extremeDocumentsStayBounded()
+    {
+        QFETCH(QString, rtf);
+        QFETCH(QString, text);
+        QFETCH(int, mostPages);
+        QElapsedTimer clock;
+        clock.start();
+        RichContent read;
+        QVERIFY(RtfReader().read(rtf, read));
+        RichContent again;
+        QVERIFY(RtfReader().read(RtfWriter().write(read), again));
+        const auto paged = RichDocument::forPages(std::move(again), PageGeometry());
+        QVERIFY2(paged->pageCount() <= mostPages, qPrintable(QString::number(paged->pageCount())));
+        drawEveryPage(*paged);
+        // As a report's rich-text box.
+        const auto box = RichDocument::forBox(rtf, 5760);
+        QImage image(96, 96, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.scale(96 / 5760.0, 96 / 5760.0);
+        box->drawBox(painter, QSizeF(5760, std::min(5760.0, box->height())));
+        QString shown = paged->body().toPlainText();
+        shown.remove(QChar(0xFFFD));
+        QCOMPARE(shown, text);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    }
+
+    // Reading a table takes time in proportion to its cells, also when its rows differ in length.
+    void tablesReadInLinearTime_data()
+    {
+        QTest::addColumn<QList<int>>("cellsPerRow");
+        QTest::addColumn<int>("boundMs");
+        QTest::newRow("100 rows of 12 cells") << QList<int>(100, 12) << 500;
+        QList<int> ragged(101, 1);
+        ragged[0] = 100;
+        QTest::newRow("a row of 100 cells, then 100 of one") << ragged << 500;
+    }
+    void tablesReadInLinearTime()
+    {
+        QFETCH(QList<int>, cellsPerRow);
+        QFETCH(int, boundMs);
+        const QString rtf = tableRtf(cellsPerRow);
+        QElapsedTimer clock;
+        clock.start();
+        RichContent read;
+        QVERIFY(RtfReader().read(rtf, read));
+        const qint64 readMs = clock.elapsed();
+        QVERIFY2(readMs < boundMs, qPrintable(QStringLiteral("read in %1 ms").arg(readMs)));
+        const auto *table = qobject_cast<const QTextTable *>(*read.body->rootFrame()->childFrames().cbegin());
+        QVERIFY(table);
+        QCOMPARE(table->rows(), int(cellsPerRow.size()));
+        QCOMPARE(table->columns(), *std::max_element(cellsPerRow.cbegin(), cellsPerRow.cend()));
+        const int lastRow = int(cellsPerRow.size()) - 1;
+        const QTextTableCell last = table->cellAt(lastRow, cellsPerRow.last() - 1);
+        QCOMPARE(read.body->findBlock(last.firstPosition()).text(),
+                 QStringLiteral("r%1c%2").arg(lastRow).arg(cellsPerRow.last() - 1));
+        QVERIFY(read.body->toPlainText().endsWith(QStringLiteral("After")));
+        const auto paged = RichDocument::forPages(std::move(read), PageGeometry());
+        QVERIFY(paged->pageCount() >= 1);
+        drawEveryPage(*paged);
+        QVERIFY2(clock.elapsed() < 10 * boundMs, qPrintable(QStringLiteral("read and drawn in %1 ms").arg(clock.elapsed())));
     }
 
     void notRtfIsReported()
