@@ -31,12 +31,13 @@ StationeryPageRow stationeryRowOf(const Recordset &result, int row)
     out.orientation = whole("Orientation", 1);
     out.unitsOfMeasure = whole("UnitsOfMeasure", 0);
     out.labelId = whole("LabelID", 0);
-    out.height = length("Height", 15840);
-    out.width = length("Width", 12240);
-    out.topMargin = length("TopMargin", 1440);
-    out.bottomMargin = length("BottomMargin", 1440);
-    out.leftMargin = length("LeftMargin", 1440);
-    out.rightMargin = length("RightMargin", 1440);
+    const ReportDoc::PageGeometry letter;
+    out.height = length("Height", letter.height);
+    out.width = length("Width", letter.width);
+    out.topMargin = length("TopMargin", letter.top);
+    out.bottomMargin = length("BottomMargin", letter.bottom);
+    out.leftMargin = length("LeftMargin", letter.left);
+    out.rightMargin = length("RightMargin", letter.right);
     out.multiplePerPage = whole("MultiplePerPage", 0) != 0;
     return out;
 }

@@ -99,13 +99,14 @@ QList<Document> documents(Connection &c, qint32 kind, qint32 selectionId)
         d.typeId = row.at(1).toInt();
         d.name = row.at(2).toString();
         d.text = row.at(3).toString();
+        // A column without value is the designer's: Letter with its margins of an inch.
         const ReportDoc::PageGeometry letter;
         d.page.height = stationeryLength(row.at(4), letter.height);
         d.page.width = stationeryLength(row.at(5), letter.width);
-        d.page.top = stationeryLength(row.at(6), 0);
-        d.page.bottom = stationeryLength(row.at(7), 0);
-        d.page.left = stationeryLength(row.at(8), 0);
-        d.page.right = stationeryLength(row.at(9), 0);
+        d.page.top = stationeryLength(row.at(6), letter.top);
+        d.page.bottom = stationeryLength(row.at(7), letter.bottom);
+        d.page.left = stationeryLength(row.at(8), letter.left);
+        d.page.right = stationeryLength(row.at(9), letter.right);
         d.labelId = row.at(10);
         d.multiplePerPage = !row.at(11).isNull() && row.at(11).toInt() != 0;
         list.append(d);

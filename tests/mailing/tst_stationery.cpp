@@ -173,11 +173,14 @@ private slots:
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("height");
         QTest::addColumn<double>("margin");
-        QTest::newRow("letter with a field") << false << true << QVariant(0) << 12240.0 << 15840.0 << 1440.0;
-        QTest::newRow("letter with a typed placeholder") << false << false << QVariant(0) << 12240.0 << 15840.0 << 1440.0;
+        QTest::addColumn<bool>("marginsNull");
+        QTest::newRow("letter with a field") << false << true << QVariant(0) << 12240.0 << 15840.0 << 1440.0 << false;
+        QTest::newRow("letter with a typed placeholder") << false << false << QVariant(0) << 12240.0 << 15840.0 << 1440.0 << false;
+        // As the designer opens it.
+        QTest::newRow("letter whose margins are Null") << false << true << QVariant(0) << 12240.0 << 15840.0 << 1440.0 << true;
         // "Place Cards 6 Letter": one card of 5,040 by 2,880 twips.
-        QTest::newRow("place card") << true << true << QVariant(15) << 5040.0 << 2880.0 << 0.0;
-        QTest::newRow("place card without its sheet") << true << true << QVariant(999) << 12240.0 << 15840.0 << 1440.0;
+        QTest::newRow("place card") << true << true << QVariant(15) << 5040.0 << 2880.0 << 0.0 << false;
+        QTest::newRow("place card without its sheet") << true << true << QVariant(999) << 12240.0 << 15840.0 << 1440.0 << false;
     }
     void preview()
     {
@@ -187,10 +190,15 @@ private slots:
         QFETCH(double, width);
         QFETCH(double, height);
         QFETCH(double, margin);
+        QFETCH(bool, marginsNull);
         StationeryFixture f;
         const qint32 party = f.party(QStringLiteral("Bar Mitzvah of Sam"));
         const QString rtf = field ? letterRtf(true) : letterRtf(false, QStringLiteral("Dear <Guest's Name Here>,"));
-        f.document(party, several ? placeCardType : 3, QStringLiteral("Doc"), rtf, several, labelId);
+        const qint32 id = f.document(party, several ? placeCardType : 3, QStringLiteral("Doc"), rtf, several, labelId);
+        if (marginsNull)
+            f.c().execute(QStringLiteral("UPDATE StationerySetup SET TopMargin = NULL, BottomMargin = NULL, LeftMargin = NULL, "
+                                         "RightMargin = NULL WHERE StationeryID = ?"),
+                          {id});
         frmStationery &s = f.openStationery();
         f.choose(s, "cboEventTypes", QStringLiteral("Parties"));
 
@@ -198,6 +206,8 @@ private slots:
         QCOMPARE(page.width, width);
         QCOMPARE(page.height, height);
         QCOMPARE(page.left, margin);
+        QCOMPARE(page.top, margin);
+        QCOMPARE(page.right, margin);
         QCOMPARE(page.bottom, margin);
         QCOMPARE(stationeryControl<RichTextPreview>(s, QStringLiteral("txcDoc"))->zoom(), 50);
         QCOMPARE(stationeryControl<RichTextPreview>(s, QStringLiteral("txcDoc"))->pages().pageCount(), 1);
