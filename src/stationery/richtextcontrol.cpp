@@ -64,6 +64,18 @@ public:
 
     void baseKeyPress(QKeyEvent *event) { QGraphicsTextItem::keyPressEvent(event); }
 
+    // The main text's item spans its pages, so the frame drawn around it while it has the focus
+    // frames the whole page, not only the part the text fills.
+    QRectF boundingRect() const override
+    {
+        const QRectF text = QGraphicsTextItem::boundingRect();
+        if (document() != m_control->document().body())
+            return text;
+        const ReportDoc::PageGeometry &page = m_control->document().page();
+        return text.united(QRectF(0, 0, page.width, page.height * m_control->document().pageCount()));
+    }
+    void pageChanged() { prepareGeometryChange(); }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -702,6 +714,7 @@ void RichTextControl::rebuildSheets()
         m_scene->addItem(item);
     }
     m_sheets->resized();
+    m_body->pageChanged();
     m_scene->setSceneRect(QRectF(-200, -200, page.width + 400, page.height * m_document->pageCount() + 400));
     m_scene->update();
     updateScale();

@@ -25,6 +25,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 
 #include <cmath>
 
@@ -493,6 +495,27 @@ private slots:
         QVERIFY(control.statusBar()->text().contains(QStringLiteral("75%")));
         control.setRulerUnit(1);
         QCOMPARE(control.ruler()->unit(), 1);
+    }
+
+    // The editing view's dashed frame (drawn around the focused text item) frames every page, not
+    // only the part the text fills.
+    void pageFrameCoversThePages()
+    {
+        RichTextControl control;
+        control.resize(900, 1200);
+        control.show();
+        richTestType(control, QStringLiteral("ab"));
+        QGraphicsTextItem *body = nullptr;
+        for (QGraphicsItem *item : control.findChild<QGraphicsView *>()->scene()->items()) {
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->document() == control.document().body())
+                body = text;
+        }
+        QVERIFY(body);
+        const ReportDoc::PageGeometry page = control.document().page();
+        QCOMPARE(body->boundingRect(), QRectF(0, 0, page.width, page.height));
+        richTestLetter(control);
+        QVERIFY(control.document().pageCount() > 1);
+        QCOMPARE(body->boundingRect(), QRectF(0, 0, page.width, page.height * control.document().pageCount()));
     }
 
     void find_data()
