@@ -81,6 +81,14 @@ constexpr int rtfInFarthestPlace = 1000 * rtfInLongestLength;
 // made lines some hundred pages tall, which the layout did not finish.
 constexpr int rtfInMostLines = 10;
 
+// How tall the text read may grow, as estimated while it is read (every line of a paragraph as
+// tall as its largest font or its spacing asks, half an em a character, two inches a line outside
+// a table): about 380 Letter pages. The layout's positions end at 8.4 million twips in a box (Qt's
+// page of no height) and at 33.5 million on pages; a text taller than that never finished its
+// layout. What comes after is not read.
+constexpr double rtfInTallestText = 6'000'000;
+constexpr double rtfInLineOutsideTables = 2880;
+
 int rtfInLength(int twips)
 {
     return std::clamp(twips, -rtfInLongestLength, rtfInLongestLength);
@@ -778,7 +786,7 @@ private:
         default:
             return;
         }
-        if (m_inShapeInstruction && state.inShape)
+        if ((m_inShapeInstruction && state.inShape) || full())
             return;
         QTextCharFormat format = state.chars;
         if (state.fieldResult && state.field >= 0 && m_fields[state.field].ours) {
@@ -814,7 +822,7 @@ private:
 
     void finishPicture(const RtfInState &state)
     {
-        if (m_pict.kind != "png" && m_pict.kind != "jpeg")
+        if ((m_pict.kind != "png" && m_pict.kind != "jpeg") || full())
             return;
         QByteArray bytes = m_pict.binary.isEmpty() ? QByteArray::fromHex(m_pict.hex) : m_pict.binary;
         RtfInSink &sink = *state.sink;
@@ -871,17 +879,78 @@ private:
         return para;
     }
 
+    bool full() const { return m_estimatedHeight > rtfInTallestText; }
+
+    // The height a paragraph may take at most, in twips, as the reader estimates it (see
+    // rtfInTallestText), its text cut where it would pass the height left; width is the room of
+    // its lines.
+    double heightWithin(RtfInPara &para, const RtfInParaState &p, double width, double spent) const
+    {
+        double points = para.mark.fontPointSize() > 0 ? para.mark.fontPointSize() : 12;
+        qsizetype characters = 0;
+        double pictures = 0;
+        for (const RtfInPiece &piece : para.pieces) {
+            if (!piece.image.isEmpty()) {
+                pictures += piece.imageSize.height() * twipsPerFormatUnit;
+                continue;
+            }
+            characters += piece.text.size();
+            points = std::max(points, piece.format.fontPointSize());
+        }
+        const double em = points * 20;
+        double line = em * 1.2;
+        if (p.lineSpacing != 0 && p.lineMultiple)
+            line *= std::min(std::abs(p.lineSpacing), rtfInMostLines * 240) / 240.0;
+        else if (p.lineSpacing != 0)
+            line = std::max(line, double(std::abs(p.lineSpacing)));
+        const double perLine = std::max(1.0, std::floor(width / (em / 2)));
+        const double lines = std::max(1.0, std::ceil(double(characters) / perLine));
+        const double height = p.before + p.after + lines * line + pictures;
+        const double left = rtfInTallestText - m_estimatedHeight - spent;
+        if (height <= left)
+            return height;
+        // What fits: whole lines of text; the pictures go.
+        qsizetype keep = qsizetype(std::max(0.0, std::floor((left - p.before - p.after) / line)) * perLine);
+        QList<RtfInPiece> kept;
+        for (const RtfInPiece &piece : para.pieces) {
+            if (!piece.image.isEmpty() || keep <= 0)
+                continue;
+            kept.append(piece);
+            kept.last().text.truncate(keep);
+            keep -= kept.last().text.size();
+        }
+        para.pieces = kept;
+        return height;
+    }
+
+    // The room of the lines of the cell being read: its edges less the padding.
+    double cellTextWidth(const RtfInSink &sink) const
+    {
+        const qsizetype index = sink.rowCells.size();
+        if (index >= m_rowEdges.size())
+            return rtfInLineOutsideTables;
+        const double left = index > 0 ? m_rowEdges.at(index - 1) : 0;
+        return std::max(1.0, m_rowEdges.at(index) - left - 2 * tableCellPadding);
+    }
+
     void paragraph(RtfInState &state)
     {
         if (state.dest != RtfInDest::Text || (m_inShapeInstruction && state.inShape))
             return;
         RtfInSink &sink = *state.sink;
         const bool inTable = state.para.inTable;
+        if (full()) {
+            sink.pending = RtfInPara();
+            return;
+        }
         RtfInPara para = takePending(state);
         if (inTable) {
+            m_cellHeight += heightWithin(para, state.para, cellTextWidth(sink), m_cellHeight);
             sink.cell.paras.append(para);
             return;
         }
+        const RtfInParaState &p = state.para;
+        m_estimatedHeight += heightWithin(para, p, std::max(1.0, rtfInLineOutsideTables - p.left - p.right), 0);
         flushTable(sink);
         emitParagraph(sink, para);
     }
@@ -891,24 +960,40 @@ private:
         if (state.dest != RtfInDest::Text)
             return;
         RtfInSink &sink = *state.sink;
-        sink.cell.paras.append(takePending(state));
+        if (full()) {
+            sink.pending = RtfInPara();
+            return;
+        }
+        RtfInPara para = takePending(state);
+        m_cellHeight += heightWithin(para, state.para, cellTextWidth(sink), m_cellHeight);
+        m_rowHeight = std::max(m_rowHeight, m_cellHeight);
+        m_cellHeight = 0;
+        sink.cell.paras.append(para);
         sink.rowCells.append(sink.cell);
         sink.cell = RtfInCell();
     }
 
     void row(RtfInState &state)
     {
-        if (state.dest != RtfInDest::Text)
+        if (state.dest != RtfInDest::Text || full())
             return;
         RtfInSink &sink = *state.sink;
         if (!sink.cell.paras.isEmpty()) {
             sink.rowCells.append(sink.cell);
             sink.cell = RtfInCell();
         }
+        m_estimatedHeight += std::max(m_rowHeight, m_cellHeight);
+        m_rowHeight = m_cellHeight = 0;
         if (sink.rowCells.isEmpty())
             return;
-        sink.rows.append(RtfInRow{sink.rowCells, m_rowEdges, m_rowBordered});
+        RtfInRow next{sink.rowCells, m_rowEdges, m_rowBordered};
         sink.rowCells.clear();
+        // Rows of another number of cells make a table of their own: one grid for rows of every
+        // length would hold the longest row's cells in each row (a row of 100 cells over 100 rows
+        // of one made 10,100 cells), and their cells would stand on the other rows' edges.
+        if (!sink.rows.isEmpty() && sink.rows.last().cells.size() != next.cells.size())
+            flushTable(sink);
+        sink.rows.append(next);
     }
 
     static void writeParagraphInto(QTextCursor &cursor, const RtfInPara &para)
@@ -1049,6 +1134,9 @@ private:
     RtfInShape m_shape;
     bool m_inShapeInstruction = false;
     QList<double> m_rowEdges;
+    double m_estimatedHeight = 0;
+    double m_rowHeight = 0;  // the tallest cell of the row being read
+    double m_cellHeight = 0; // the cell being read
     bool m_rowBordered = false;
     bool m_borderContext = false;
 };

@@ -572,19 +572,24 @@ private slots:
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     }
 
-    // Reading a table takes time in proportion to its cells, also when its rows differ in length.
+    // Reading a table takes time in proportion to its cells; rows of another number of cells make
+    // a table of their own (one grid would give every row the longest row's cells).
     void tablesReadInLinearTime_data()
     {
         QTest::addColumn<QList<int>>("cellsPerRow");
+        QTest::addColumn<QList<QSize>>("tables"); // columns by rows
         QTest::addColumn<int>("boundMs");
-        QTest::newRow("100 rows of 12 cells") << QList<int>(100, 12) << 500;
+        QTest::newRow("100 rows of 12 cells") << QList<int>(100, 12) << QList<QSize>{QSize(12, 100)} << 500;
         QList<int> ragged(101, 1);
         ragged[0] = 100;
-        QTest::newRow("a row of 100 cells, then 100 of one") << ragged << 500;
+        QTest::newRow("a row of 100 cells, then 100 of one") << ragged << QList<QSize>{QSize(100, 1), QSize(1, 100)} << 500;
+        QTest::newRow("rows of 2, 3 and 2 cells") << QList<int>{2, 2, 3, 2} << QList<QSize>{QSize(2, 2), QSize(3, 1), QSize(2, 1)}
+                                                  << 500;
     }
     void tablesReadInLinearTime()
     {
         QFETCH(QList<int>, cellsPerRow);
+        QFETCH(QList<QSize>, tables);
         QFETCH(int, boundMs);
         const QString rtf = tableRtf(cellsPerRow);
         QElapsedTimer clock;
@@ -593,19 +598,44 @@ private slots:
         QVERIFY(RtfReader().read(rtf, read));
         const qint64 readMs = clock.elapsed();
         QVERIFY2(readMs < boundMs, qPrintable(QStringLiteral("read in %1 ms").arg(readMs)));
-        const auto *table = qobject_cast<const QTextTable *>(*read.body->rootFrame()->childFrames().cbegin());
-        QVERIFY(table);
-        QCOMPARE(table->rows(), int(cellsPerRow.size()));
-        QCOMPARE(table->columns(), *std::max_element(cellsPerRow.cbegin(), cellsPerRow.cend()));
-        const int lastRow = int(cellsPerRow.size()) - 1;
-        const QTextTableCell last = table->cellAt(lastRow, cellsPerRow.last() - 1);
-        QCOMPARE(read.body->findBlock(last.firstPosition()).text(),
-                 QStringLiteral("r%1c%2").arg(lastRow).arg(cellsPerRow.last() - 1));
+        QList<QSize> shapes;
+        for (QTextFrame *frame : read.body->rootFrame()->childFrames()) {
+            if (const auto *table = qobject_cast<const QTextTable *>(frame))
+                shapes.append(QSize(table->columns(), table->rows()));
+        }
+        QCOMPARE(shapes, tables);
+        // Every cell's text, in order.
+        QStringList expected, cells;
+        for (int r = 0; r < cellsPerRow.size(); ++r)
+            for (int c = 0; c < cellsPerRow.at(r); ++c)
+                expected.append(QStringLiteral("r%1c%2").arg(r).arg(c));
+        for (QTextBlock block = read.body->begin(); block.isValid(); block = block.next())
+            if (block.text().startsWith(QLatin1Char('r')))
+                cells.append(block.text());
+        QCOMPARE(cells, expected);
         QVERIFY(read.body->toPlainText().endsWith(QStringLiteral("After")));
         const auto paged = RichDocument::forPages(std::move(read), PageGeometry());
         QVERIFY(paged->pageCount() >= 1);
         drawEveryPage(*paged);
         QVERIFY2(clock.elapsed() < 10 * boundMs, qPrintable(QStringLiteral("read and drawn in %1 ms").arg(clock.elapsed())));
+    }
+
+    // The text read stops where its estimated height passes some 380 Letter pages (the layout's
+    // range ends not far beyond): lines spaced half a page apart in a column a character wide.
+    void textBeyondTheLayoutsRangeIsNotRead()
+    {
+        const QString line = QStringLiteral("x").repeated(3000);
+        const QString rtf = QStringLiteral("{\\rtf1\\sl7920\\trowd\\cellx300\\intbl %1\\cell\\row\\pard After\\par}").arg(line);
+        QElapsedTimer clock;
+        clock.start();
+        RichContent read;
+        QVERIFY(RtfReader().read(rtf, read));
+        QVERIFY(!read.body->toPlainText().contains(QStringLiteral("After")));
+        const auto box = RichDocument::forBox(rtf, 5760);
+        QVERIFY(box->height() > 0);
+        const auto paged = RichDocument::forPages(std::move(read), PageGeometry());
+        QVERIFY(paged->pageCount() > 300);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     }
 
     void notRtfIsReported()
