@@ -38,4 +38,9 @@ if ls build-fuzz/findings/crash-* build-fuzz/findings/timeout-* build-fuzz/findi
   ls build-fuzz/findings
   exit 1
 fi
+# Inputs that took 10 s or more without passing the timeout, worth a look.
+if ls build-fuzz/findings/slow-unit-* > /dev/null 2>&1; then
+  echo "Slow inputs in build-fuzz/findings:"
+  ls build-fuzz/findings/slow-unit-*
+fi
 exit "$status"
