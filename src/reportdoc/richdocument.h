@@ -38,6 +38,10 @@ struct PageGeometry
 // device's own units, twips.
 inline constexpr double twipsPerFormatUnit = 15.0;
 
+// The largest font a text takes, in points: 8 inches, so that a line of it fits on a Letter or A4
+// page within its margins. Larger ones showed nothing more and took seconds a page to draw.
+inline constexpr int largestFontPoints = 576;
+
 // Properties of a character format that the rich text keeps besides Qt's own.
 namespace RichProperty {
 // A merge field: its id (greater than 0) and its data; every character of the field carries both.

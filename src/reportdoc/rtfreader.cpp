@@ -623,9 +623,9 @@ private:
         } else if (word == QLatin1String("strike")) {
             f.setFontStrikeOut(on);
         } else if (word == QLatin1String("fs") && hasParam) {
-            // Half points, up to the 1,638 points word processors offer.
+            // Half points, up to the largest font a page shows.
             if (param > 0)
-                f.setFontPointSize(std::min(param, 3276) / 2.0);
+                f.setFontPointSize(std::min(param, 2 * largestFontPoints) / 2.0);
         } else if (word == QLatin1String("f") && hasParam) {
             state.font = param;
             const QString family = m_fonts.value(param);

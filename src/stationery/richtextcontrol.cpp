@@ -940,7 +940,7 @@ RichTextButtonBar::RichTextButtonBar(RichTextControl *editor, QWidget *parent)
     connect(m_size, &QComboBox::textActivated, this, [this](const QString &text) {
         bool ok = false;
         const double size = text.toDouble(&ok);
-        if (!ok || size <= 0 || size > 1638)
+        if (!ok || size <= 0 || size > ReportDoc::largestFontPoints)
             return;
         QTextCharFormat format;
         format.setFontPointSize(size);

@@ -492,6 +492,8 @@ private slots:
         QTest::newRow("other programs' fields give their result")
             << "{\\rtf1 See {\\field{\\*\\fldinst HYPERLINK \"http://x.example\"}{\\fldrslt album}}.}"
             << QStringList{"[See album.|12]"} << QStringList{"HYPERLINK", "field"};
+        QTest::newRow("a font larger than a page shows") << "{\\rtf1\\fs2000 Big \\fs1152 Largest}"
+                                                         << QStringList{"[Big Largest|576]"} << QStringList{};
         QTest::newRow("paragraph spacing and indents") << "{\\rtf1\\pard\\qj\\li720\\ri360\\fi-360\\sb120\\sa240 Text\\par}"
                                                        << QStringList{"<justify li720 ri360 fi-360 sb120 sa240>"}
                                                        << QStringList{};
