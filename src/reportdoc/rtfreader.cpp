@@ -83,10 +83,11 @@ constexpr int rtfInMostLines = 10;
 
 // How tall the text read may grow, as estimated while it is read (every line of a paragraph as
 // tall as its largest font or its spacing asks, half an em a character, two inches a line outside
-// a table): about 380 Letter pages. The layout's positions end at 8.4 million twips in a box (Qt's
+// a table, a table's columns as wide as their fixed widths or a character when the layout sizes
+// them): about 250 Letter pages. The layout's positions end at 8.4 million twips in a box (Qt's
 // page of no height) and at 33.5 million on pages; a text taller than that never finished its
 // layout. What comes after is not read.
-constexpr double rtfInTallestText = 6'000'000;
+constexpr double rtfInTallestText = 4'000'000;
 constexpr double rtfInLineOutsideTables = 2880;
 
 int rtfInLength(int twips)
@@ -884,7 +885,7 @@ private:
     // The height a paragraph may take at most, in twips, as the reader estimates it (see
     // rtfInTallestText), its text cut where it would pass the height left; width is the room of
     // its lines.
-    double heightWithin(RtfInPara &para, const RtfInParaState &p, double width, double spent) const
+    double heightWithin(RtfInPara &para, double width, double spent) const
     {
         double points = para.mark.fontPointSize() > 0 ? para.mark.fontPointSize() : 12;
         qsizetype characters = 0;
@@ -897,20 +898,22 @@ private:
             characters += piece.text.size();
             points = std::max(points, piece.format.fontPointSize());
         }
+        const QTextBlockFormat &f = para.format;
         const double em = points * 20;
         double line = em * 1.2;
-        if (p.lineSpacing != 0 && p.lineMultiple)
-            line *= std::min(std::abs(p.lineSpacing), rtfInMostLines * 240) / 240.0;
-        else if (p.lineSpacing != 0)
-            line = std::max(line, double(std::abs(p.lineSpacing)));
+        if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+            line *= f.lineHeight() / 100;
+        else if (f.lineHeightType() != QTextBlockFormat::SingleHeight)
+            line = std::max(line, f.lineHeight() * twipsPerFormatUnit);
+        const double spacing = (f.topMargin() + f.bottomMargin()) * twipsPerFormatUnit;
         const double perLine = std::max(1.0, std::floor(width / (em / 2)));
         const double lines = std::max(1.0, std::ceil(double(characters) / perLine));
-        const double height = p.before + p.after + lines * line + pictures;
+        const double height = spacing + lines * line + pictures;
         const double left = rtfInTallestText - m_estimatedHeight - spent;
         if (height <= left)
             return height;
         // What fits: whole lines of text; the pictures go.
-        qsizetype keep = qsizetype(std::max(0.0, std::floor((left - p.before - p.after) / line)) * perLine);
+        qsizetype keep = qsizetype(std::max(0.0, std::floor((left - spacing) / line)) * perLine);
         QList<RtfInPiece> kept;
         for (const RtfInPiece &piece : para.pieces) {
             if (!piece.image.isEmpty() || keep <= 0)
@@ -923,14 +926,27 @@ private:
         return height;
     }
 
-    // The room of the lines of the cell being read: its edges less the padding.
-    double cellTextWidth(const RtfInSink &sink) const
+    // The estimated height of the table's rows (see rtfInTallestText), each row as tall as its
+    // tallest cell; the rows after the one that passes the height are left out. widths are the
+    // columns' fixed widths in twips, empty when the layout sizes them (a character a line then).
+    void estimateRows(QList<RtfInRow> &rows, const QList<double> &widths)
     {
-        const qsizetype index = sink.rowCells.size();
-        if (index >= m_rowEdges.size())
-            return rtfInLineOutsideTables;
-        const double left = index > 0 ? m_rowEdges.at(index - 1) : 0;
-        return std::max(1.0, m_rowEdges.at(index) - left - 2 * tableCellPadding);
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            if (full()) {
+                rows.resize(r);
+                return;
+            }
+            double tallest = 0;
+            QList<RtfInCell> &cells = rows[r].cells;
+            for (qsizetype c = 0; c < cells.size(); ++c) {
+                const double width = c < widths.size() ? widths.at(c) - 2 * tableCellPadding : 1;
+                double cellHeight = 0;
+                for (RtfInPara &para : cells[c].paras)
+                    cellHeight += heightWithin(para, std::max(1.0, width), cellHeight);
+                tallest = std::max(tallest, cellHeight);
+            }
+            m_estimatedHeight += tallest;
+        }
     }
 
     void paragraph(RtfInState &state)
@@ -939,19 +955,19 @@ private:
             return;
         RtfInSink &sink = *state.sink;
         const bool inTable = state.para.inTable;
+        if (!inTable)
+            flushTable(sink);
         if (full()) {
             sink.pending = RtfInPara();
             return;
         }
         RtfInPara para = takePending(state);
         if (inTable) {
-            m_cellHeight += heightWithin(para, state.para, cellTextWidth(sink), m_cellHeight);
             sink.cell.paras.append(para);
             return;
         }
         const RtfInParaState &p = state.para;
-        m_estimatedHeight += heightWithin(para, p, std::max(1.0, rtfInLineOutsideTables - p.left - p.right), 0);
-        flushTable(sink);
+        m_estimatedHeight += heightWithin(para, std::max(1.0, rtfInLineOutsideTables - p.left - p.right), 0);
         emitParagraph(sink, para);
     }
 
@@ -964,11 +980,7 @@ private:
             sink.pending = RtfInPara();
             return;
         }
-        RtfInPara para = takePending(state);
-        m_cellHeight += heightWithin(para, state.para, cellTextWidth(sink), m_cellHeight);
-        m_rowHeight = std::max(m_rowHeight, m_cellHeight);
-        m_cellHeight = 0;
-        sink.cell.paras.append(para);
+        sink.cell.paras.append(takePending(state));
         sink.rowCells.append(sink.cell);
         sink.cell = RtfInCell();
     }
@@ -982,8 +994,6 @@ private:
             sink.rowCells.append(sink.cell);
             sink.cell = RtfInCell();
         }
-        m_estimatedHeight += std::max(m_rowHeight, m_cellHeight);
-        m_rowHeight = m_cellHeight = 0;
         if (sink.rowCells.isEmpty())
             return;
         RtfInRow next{sink.rowCells, m_rowEdges, m_rowBordered};
@@ -1024,7 +1034,7 @@ private:
         writeParagraphInto(sink.cursor, para);
     }
 
-    static void flushTable(RtfInSink &sink)
+    void flushTable(RtfInSink &sink)
     {
         if (!sink.cell.paras.isEmpty()) {
             sink.rowCells.append(sink.cell);
@@ -1036,7 +1046,7 @@ private:
         }
         if (sink.rows.isEmpty())
             return;
-        const QList<RtfInRow> rows = sink.rows;
+        QList<RtfInRow> rows = sink.rows;
         sink.rows.clear();
         int columns = 0;
         const RtfInRow *widest = &rows.first();
@@ -1047,19 +1057,27 @@ private:
                 widest = &row;
             bordered = bordered || row.bordered;
         }
+        QList<double> fixedWidths; // twips
+        if (widest->rightEdges.size() == columns) {
+            double left = 0;
+            for (const double edge : widest->rightEdges) {
+                fixedWidths.append(std::max(1.0, edge - left));
+                left = edge;
+            }
+        }
+        estimateRows(rows, fixedWidths);
+        if (rows.isEmpty())
+            return;
         QTextTableFormat format;
         format.setBorder(bordered ? 1 : 0);
         format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         format.setBorderCollapse(true);
         format.setCellSpacing(0);
         format.setCellPadding(0);
-        if (widest->rightEdges.size() == columns) {
+        if (!fixedWidths.isEmpty()) {
             QList<QTextLength> widths;
-            double left = 0;
-            for (const double edge : widest->rightEdges) {
-                widths.append(QTextLength(QTextLength::FixedLength, std::max(1.0, edge - left) / twipsPerFormatUnit));
-                left = edge;
-            }
+            for (const double width : fixedWidths)
+                widths.append(QTextLength(QTextLength::FixedLength, width / twipsPerFormatUnit));
             format.setColumnWidthConstraints(widths);
         }
         if (!sink.blockUnused) {
@@ -1095,16 +1113,15 @@ private:
         sink.blockUnused = true;
     }
 
-    static void finishSink(RtfInSink &sink)
+    void finishSink(RtfInSink &sink)
     {
-        if (!sink.pending.pieces.isEmpty()) {
-            RtfInPara para = sink.pending;
-            sink.pending = RtfInPara();
-            if (!sink.rows.isEmpty() || !sink.rowCells.isEmpty() || !sink.cell.paras.isEmpty())
-                flushTable(sink);
-            emitParagraph(sink, para);
-        }
+        RtfInPara para = sink.pending;
+        sink.pending = RtfInPara();
         flushTable(sink);
+        if (para.pieces.isEmpty() || full())
+            return;
+        m_estimatedHeight += heightWithin(para, rtfInLineOutsideTables, 0);
+        emitParagraph(sink, para);
     }
 
 public:
@@ -1135,8 +1152,6 @@ private:
     bool m_inShapeInstruction = false;
     QList<double> m_rowEdges;
     double m_estimatedHeight = 0;
-    double m_rowHeight = 0;  // the tallest cell of the row being read
-    double m_cellHeight = 0; // the cell being read
     bool m_rowBordered = false;
     bool m_borderContext = false;
 };

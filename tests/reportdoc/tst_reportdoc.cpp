@@ -574,6 +574,31 @@ private slots:
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     }
 
+    // What fuzzing found (a text whose layout never finished, one that took seconds a page to draw),
+    // read, laid out on pages and in a box and drawn within a bound of time.
+    void fuzzFindingsStayBounded_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"fuzz-tall-lines-in-a-table.rtf", "fuzz-cells-without-edges.rtf",
+                                 "fuzz-long-text-in-a-narrow-cell.rtf", "fuzz-largest-fonts.rtf"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void fuzzFindingsStayBounded()
+    {
+        QFETCH(QString, name);
+        const QString rtf = fixture(name);
+        QVERIFY(isRtf(rtf));
+        QElapsedTimer clock;
+        clock.start();
+        drawEveryPage(*RichDocument::forPages(rtf, PageGeometry()));
+        const auto box = RichDocument::forBox(rtf, 5760);
+        QImage image(96, 96, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.scale(96 / 5760.0, 96 / 5760.0);
+        box->drawBox(painter, QSizeF(5760, std::min(5760.0, box->height())));
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    }
+
     // Reading a table takes time in proportion to its cells; rows of another number of cells make
     // a table of their own (one grid would give every row the longest row's cells).
     void tablesReadInLinearTime_data()
@@ -622,7 +647,7 @@ private slots:
         QVERIFY2(clock.elapsed() < 10 * boundMs, qPrintable(QStringLiteral("read and drawn in %1 ms").arg(clock.elapsed())));
     }
 
-    // The text read stops where its estimated height passes some 380 Letter pages (the layout's
+    // The text read stops where its estimated height passes some 250 Letter pages (the layout's
     // range ends not far beyond): lines spaced half a page apart in a column a character wide.
     void textBeyondTheLayoutsRangeIsNotRead()
     {
@@ -636,7 +661,7 @@ private slots:
         const auto box = RichDocument::forBox(rtf, 5760);
         QVERIFY(box->height() > 0);
         const auto paged = RichDocument::forPages(std::move(read), PageGeometry());
-        QVERIFY(paged->pageCount() > 300);
+        QVERIFY(paged->pageCount() > 200);
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     }
 
