@@ -2,9 +2,11 @@
 
 #include "names/households.h"
 #include "platform/connection.h"
+#include "platform/preparedstatement.h"
 #include "platform/transaction.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,16 @@ QString assignmentsColumn(Assignments::Mode mode)
     }
     return QStringLiteral("RoleID");
 }
+
+// The household's primary invitee of the party, and the statement that makes it the only one.
+const QString assignmentsFirstInvitee =
+    QStringLiteral("SELECT Invitees.GuestID FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
+                   "WHERE GuestNames.GroupID = ? AND Invitees.PartyID = ? "
+                   "ORDER BY GuestNames.Type, GuestNames.Birthday, GuestNames.GFName, GuestNames.GuestID LIMIT 1");
+const QString assignmentsPrimaryUpdate =
+    QStringLiteral("UPDATE Invitees SET [Primary] = CASE WHEN GuestID = ? THEN -1 ELSE 0 END "
+                   "WHERE PartyID = ? AND GuestID IN (SELECT GuestID FROM GuestNames WHERE GroupID = ?) "
+                   "AND [Primary] <> CASE WHEN GuestID = ? THEN -1 ELSE 0 END");
 
 const QString assignmentsGuestName = QStringLiteral("SELECT GuestNames.GuestID, "
                                                     "trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName ");
@@ -230,16 +242,52 @@ void deleteItem(Connection &c, Mode mode, qint32 itemId)
 
 void assign(Connection &c, Mode mode, qint32 partyId, qint32 guestId, qint32 itemId)
 {
-    Transaction transaction(c);
-    const QVariant groupId = c.scalar(QStringLiteral("SELECT GroupID FROM GuestNames WHERE GuestID = ?"), {guestId});
-    if (c.scalar(QStringLiteral("SELECT count(1) FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {partyId, groupId}).toInt() == 0)
-        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) VALUES (?, ?)"), {partyId, groupId});
-    const QString column = assignmentsColumn(mode);
-    if (c.scalar(QStringLiteral("SELECT count(1) FROM Invitees WHERE PartyID = ? AND GuestID = ?"), {partyId, guestId}).toInt() == 0)
-        c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, %1) VALUES (?, ?, ?)").arg(column), {partyId, guestId, itemId});
+    Assigner(c, mode).assign(partyId, guestId, itemId);
+}
+
+struct Assigner::Statements
+{
+    Statements(Connection &c, Mode mode)
+        : group(c, QStringLiteral("SELECT GroupID FROM GuestNames WHERE GuestID = ?")),
+          hasDetails(c, QStringLiteral("SELECT count(1) FROM PartyDetails WHERE PartyID = ? AND GroupID = ?")),
+          addDetails(c, QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) VALUES (?, ?)")),
+          invited(c, QStringLiteral("SELECT count(1) FROM Invitees WHERE PartyID = ? AND GuestID = ?")),
+          invite(c, QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, %1) VALUES (?, ?, ?)").arg(assignmentsColumn(mode))),
+          update(c, QStringLiteral("UPDATE Invitees SET %1 = ? WHERE PartyID = ? AND GuestID = ?").arg(assignmentsColumn(mode))),
+          first(c, assignmentsFirstInvitee), primary(c, assignmentsPrimaryUpdate)
+    {
+    }
+    PreparedStatement group, hasDetails, addDetails, invited, invite, update, first, primary;
+};
+
+Assigner::Assigner(Connection &c, Mode mode) : m_connection(c), m_statements(std::make_unique<Statements>(c, mode))
+{
+}
+
+Assigner::~Assigner() = default;
+
+void Assigner::assign(qint32 partyId, qint32 guestId, qint32 itemId)
+{
+    Statements &s = *m_statements;
+    const auto scalar = [](PreparedStatement &statement, const QVariantList &values) -> std::optional<qint32> {
+        statement.start(values);
+        const std::optional<qint32> value = statement.next() && !statement.isNull(0) ? std::optional<qint32>(statement.integer(0))
+                                                                                      : std::nullopt;
+        statement.reset();
+        return value;
+    };
+    Transaction transaction(m_connection);
+    const std::optional<qint32> groupId = scalar(s.group, {guestId});
+    const QVariant group = groupId ? QVariant(*groupId) : QVariant();
+    if (scalar(s.hasDetails, {partyId, group}).value_or(0) == 0)
+        s.addDetails.run({partyId, group});
+    if (scalar(s.invited, {partyId, guestId}).value_or(0) == 0)
+        s.invite.run({partyId, guestId, itemId});
     else
-        c.execute(QStringLiteral("UPDATE Invitees SET %1 = ? WHERE PartyID = ? AND GuestID = ?").arg(column), {itemId, partyId, guestId});
-    electPrimary(c, partyId, groupId.toInt());
+        s.update.run({itemId, partyId, guestId});
+    // The household's primary invitee elected again, as electPrimary does.
+    if (const std::optional<qint32> head = scalar(s.first, {group, partyId}))
+        s.primary.run({*head, partyId, group, *head});
     transaction.commit();
 }
 
@@ -251,18 +299,10 @@ void remove(Connection &c, Mode mode, qint32 partyId, qint32 guestId)
 
 void electPrimary(Connection &c, qint32 partyId, qint32 groupId)
 {
-    const QVariant first = c.scalar(QStringLiteral("SELECT Invitees.GuestID FROM GuestNames INNER JOIN Invitees "
-                                                   "ON GuestNames.GuestID = Invitees.GuestID "
-                                                   "WHERE GuestNames.GroupID = ? AND Invitees.PartyID = ? "
-                                                   "ORDER BY GuestNames.Type, GuestNames.Birthday, GuestNames.GFName, "
-                                                   "GuestNames.GuestID LIMIT 1"),
-                                    {groupId, partyId});
+    const QVariant first = c.scalar(assignmentsFirstInvitee, {groupId, partyId});
     if (!first.isValid())
         return;
-    c.execute(QStringLiteral("UPDATE Invitees SET [Primary] = CASE WHEN GuestID = ? THEN -1 ELSE 0 END "
-                             "WHERE PartyID = ? AND GuestID IN (SELECT GuestID FROM GuestNames WHERE GroupID = ?) "
-                             "AND [Primary] <> CASE WHEN GuestID = ? THEN -1 ELSE 0 END"),
-              {first, partyId, groupId, first});
+    c.execute(assignmentsPrimaryUpdate, {first, partyId, groupId, first});
 }
 
 } // namespace Assignments

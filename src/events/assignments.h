@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class Connection;
 
 // The rules of the candle, aliyah and role assignments dialog, without a window. Every function
@@ -76,6 +78,23 @@ void deleteItem(Connection &c, Mode mode, qint32 itemId);
 // Gives the guest the item: the household's PartyDetails row when missing, the guest's Invitees
 // row or its update, then the household's primary invitee elected again.
 void assign(Connection &c, Mode mode, qint32 partyId, qint32 guestId, qint32 itemId);
+
+// assign for a dialog that gives guest after guest an item: its statements prepared once on the
+// connection, which must outlive it.
+class Assigner
+{
+public:
+    Assigner(Connection &c, Mode mode);
+    ~Assigner();
+    Assigner(const Assigner &) = delete;
+    Assigner &operator=(const Assigner &) = delete;
+    void assign(qint32 partyId, qint32 guestId, qint32 itemId);
+
+private:
+    struct Statements;
+    Connection &m_connection;
+    std::unique_ptr<Statements> m_statements;
+};
 // Takes the item of the mode from the guest, who stays invited.
 void remove(Connection &c, Mode mode, qint32 partyId, qint32 guestId);
 // The household's primary invitee of the party: by type (primary person, significant other, child),

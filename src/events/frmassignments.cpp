@@ -436,7 +436,9 @@ void frmAssignments::assignGuest()
         return;
     try {
         BusyCursor busy;
-        Assignments::assign(m_db->DBConnection(), m_mode, m_partyId, entry->data(Qt::UserRole).toInt(), m_currentItem);
+        if (!m_assigner)
+            m_assigner = std::make_unique<Assignments::Assigner>(m_db->DBConnection(), m_mode);
+        m_assigner->assign(m_partyId, entry->data(Qt::UserRole).toInt(), m_currentItem);
     } catch (const DbError &error) {
         reportError(error);
         return;

@@ -69,6 +69,7 @@ private:
     bool m_notesChanged = false;
     bool m_settingTexts = false;
     std::unique_ptr<CDBConnection> m_db;
+    std::unique_ptr<Assignments::Assigner> m_assigner; // on m_db, gone before it
     bool m_inTransaction = false;
 
     QLabel *lblFilter;
