@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -158,17 +159,95 @@ QString DateField::format(const QDate &date, const QString &pattern)
     return date.isValid() ? date.toString(dateEditorsQtFormat(pattern)) : QString();
 }
 
+namespace {
+
+// A year typed with two digits: from 30 on the last century, below 30 this one.
+int dateEditorsFullYear(int year, qsizetype digits)
+{
+    if (digits > 2)
+        return year;
+    return year < 30 ? 2000 + year : 1900 + year;
+}
+
+// The order in which a Qt date format names the day, the month and the year ('d', 'M', 'y'); empty
+// when it lacks one of them. Quoted text and weekday names ("ddd", "dddd") do not count.
+QString dateEditorsFieldOrder(const QString &qtFormat)
+{
+    QString order;
+    bool quoted = false;
+    for (qsizetype i = 0; i < qtFormat.size(); ++i) {
+        const QChar c = qtFormat.at(i);
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted || (c != QLatin1Char('d') && c != QLatin1Char('M') && c != QLatin1Char('y')))
+            continue;
+        qsizetype run = 1;
+        while (i + run < qtFormat.size() && qtFormat.at(i + run) == c)
+            ++run;
+        i += run - 1;
+        if (c == QLatin1Char('d') && run > 2)
+            continue; // a weekday name
+        if (!order.contains(c))
+            order += c;
+    }
+    return order.size() == 3 ? order : QString();
+}
+
+// A date typed as three numbers in the pattern's order of day, month and year, whatever the
+// pattern writes the month as: "14/03/1978", "14-3-78" or "14.03.1978" for "dd MMM yyyy".
+QDate dateEditorsNumericDate(const QString &text, const QString &qtFormat)
+{
+    const QString order = dateEditorsFieldOrder(qtFormat);
+    static const QRegularExpression numbers(QStringLiteral("^(\\d{1,4})[/.\\- ]+(\\d{1,4})[/.\\- ]+(\\d{1,4})$"));
+    const QRegularExpressionMatch match = numbers.match(text);
+    if (order.isEmpty() || !match.hasMatch())
+        return QDate();
+    int day = 0, month = 0, year = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString part = match.captured(i + 1);
+        const QChar field = order.at(i);
+        if (field == QLatin1Char('y')) {
+            if (part.size() == 3)
+                return QDate();
+            year = dateEditorsFullYear(part.toInt(), part.size());
+        } else if (part.size() > 2) {
+            return QDate();
+        } else if (field == QLatin1Char('d')) {
+            day = part.toInt();
+        } else {
+            month = part.toInt();
+        }
+    }
+    return QDate(year, month, day);
+}
+
+} // namespace
+
 QDate DateField::parse(const QString &text, const QString &pattern)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return QDate();
     const QString full = dateEditorsQtFormat(pattern);
+    if (const QDate d = parseInPattern(t, full); d.isValid())
+        return d;
+    if (const QDate d = QDate::fromString(t, Qt::ISODate); d.isValid())
+        return d;
+    return dateEditorsNumericDate(t, full);
+}
+
+QDate DateField::parseInPattern(const QString &t, const QString &full)
+{
     QDate d = QDate::fromString(t, full);
     if (d.isValid())
         return d;
     QString loose = full;
-    loose.replace(QLatin1String("MM"), QLatin1String("M")).replace(QLatin1String("dd"), QLatin1String("d"));
+    // Single digits for a numeric month and day; a month or weekday name stays as it is.
+    static const QRegularExpression twoDigitMonth(QStringLiteral("(?<!M)MM(?!M)"));
+    static const QRegularExpression twoDigitDay(QStringLiteral("(?<!d)dd(?!d)"));
+    loose.replace(twoDigitMonth, QStringLiteral("M")).replace(twoDigitDay, QStringLiteral("d"));
     d = QDate::fromString(t, loose);
     if (d.isValid())
         return d;

@@ -69,8 +69,10 @@ public:
 
     // The text of a date in a display pattern; empty for a null date.
     static QString format(const QDate &date, const QString &pattern);
-    // The date a text names in a display pattern (single-digit days and months, and two-digit years
-    // for patterns with four, are accepted); a null date when it names none.
+    // The date a text names: in the display pattern (single-digit days and months, and two-digit
+    // years for patterns with four, are accepted), in ISO form ("yyyy-MM-dd"), or as three numbers in
+    // the pattern's order of day, month and year parted by '/', '-', '.' or blanks (the locale's
+    // numeric short date, also for a pattern that names the month); a null date when it names none.
     static QDate parse(const QString &text, const QString &pattern);
 
 signals:
@@ -82,6 +84,8 @@ protected:
     QString formattedText(const QString &text) const override;
 
 private:
+    static QDate parseInPattern(const QString &text, const QString &qtFormat);
+
     QString m_pattern;
 };
 

@@ -253,6 +253,7 @@ void frmGuests::buildUi()
             names[n] = guestsTextBox(owner, prefix.arg(n), 50);
         dtmBirthday[i] = new DateField(owner);
         dtmBirthday[i]->setObjectName(QStringLiteral("dtmBirthday(%1)").arg(i));
+        dtmBirthday[i]->setRefusesInvalidText(true);
         lngAge[i] = guestsTextBox(owner, QStringLiteral("lngAge(%1)").arg(i), 0);
         lngAge[i]->setReadOnly(true);
         cboGender[i] = new QComboBox(owner);
@@ -281,6 +282,7 @@ void frmGuests::buildUi()
     }
     dtmAnniversary = new DateField(szrHousehold);
     dtmAnniversary->setObjectName(QStringLiteral("dtmAnniversary"));
+    dtmAnniversary->setRefusesInvalidText(true);
     txtHPhone = guestsTextBox(szrHousehold, QStringLiteral("txtHPhone"), 17);
     cboCategory = editableCombo(szrHousehold, "cboCategory", {}, true);
     head->addWidget(guestsCaption(QStringLiteral("Anniversary:"), dtmAnniversary), 2, 2);
@@ -1548,11 +1550,8 @@ bool frmGuests::saveBirthday(int index)
     if (!person || m_currentGroupId == 0 || (index == 1 && person->GuestOf))
         return true;
     DateField *field = dtmBirthday[index];
-    if (!field->hasValidText()) {
-        // A text that is no date falls back to the stored birthday, as on leaving the field.
-        field->setDate(person->Birthday);
-        return true;
-    }
+    if (!field->hasValidText())
+        return refuseInvalidDate();
     const QDate typed = field->date();
     if (typed != person->Birthday) {
         const std::optional<NextOccurrence::StoredBirthday> stored = saveNextBirthday(person->GuestID, typed);
@@ -1567,14 +1566,20 @@ bool frmGuests::saveBirthday(int index)
     return true;
 }
 
+// A typed text that names no date stays in its field, for the user to mend.
+bool frmGuests::refuseInvalidDate()
+{
+    Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."),
+                               Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    return false;
+}
+
 bool frmGuests::saveAnniversary()
 {
     if (!m_head || m_currentGroupId == 0)
         return true;
-    if (!dtmAnniversary->hasValidText()) {
-        dtmAnniversary->setDate(m_anniversary);
-        return true;
-    }
+    if (!dtmAnniversary->hasValidText())
+        return refuseInvalidDate();
     const QDate typed = dtmAnniversary->date();
     if (typed != m_anniversary) {
         if (!saveNextAnniversary(m_currentGroupId, typed))

@@ -26,6 +26,20 @@ private slots:
         QTest::newRow("no such day") << "MM/dd/yyyy" << "02/30/2027" << QDate();
         QTest::newRow("not a date") << "MM/dd/yyyy" << "soon" << QDate();
         QTest::newRow("blanks") << "MM/dd/yyyy" << "   " << QDate();
+        QTest::newRow("month name") << "dd MMM yyyy" << "14 Mar 1978" << QDate(1978, 3, 14);
+        QTest::newRow("month name, single-digit day") << "dd MMM yyyy" << "4 Mar 1978" << QDate(1978, 3, 4);
+        QTest::newRow("month name, numeric") << "dd MMM yyyy" << "14/03/1978" << QDate(1978, 3, 14);
+        QTest::newRow("month name, numeric with dashes") << "dd MMM yyyy" << "14-3-78" << QDate(1978, 3, 14);
+        QTest::newRow("month name, numeric with dots") << "dd MMM yyyy" << "4.3.2027" << QDate(2027, 3, 4);
+        QTest::newRow("month name, month first") << "dd MMM yyyy" << "03/14/1978" << QDate();
+        QTest::newRow("month name, two numbers") << "dd MMM yyyy" << "14 03" << QDate();
+        QTest::newRow("month name, ISO") << "dd MMM yyyy" << "1978-03-14" << QDate(1978, 3, 14);
+        QTest::newRow("month first, ISO") << "MM/dd/yyyy" << "1978-03-14" << QDate(1978, 3, 14);
+        QTest::newRow("month first, dashes") << "MM/dd/yyyy" << "3-14-1978" << QDate(1978, 3, 14);
+        QTest::newRow("month first, day first typed") << "MM/dd/yyyy" << "14/03/1978" << QDate();
+        QTest::newRow("three-digit year") << "MM/dd/yyyy" << "3/14/197" << QDate();
+        QTest::newRow("year first") << "yyyy.MM.dd" << "1978/3/14" << QDate(1978, 3, 14);
+        QTest::newRow("weekday and month names") << "ddd, d MMMM yyyy" << "14.03.1978" << QDate(1978, 3, 14);
     }
     void parse()
     {

@@ -171,7 +171,7 @@ private slots:
         const QStringList untouched{QStringLiteral("2026-06-13|-1"), QStringLiteral("2027-06-13|-1")};
         QTest::newRow("unchanged") << "-" << "06/13/2004" << "2004-06-13" << untouched;
         QTest::newRow("same date, other form") << "6/13/04" << "06/13/2004" << "2004-06-13" << untouched;
-        QTest::newRow("not a date") << "soon" << "06/13/2004" << "2004-06-13" << untouched;
+        QTest::newRow("ISO date, same") << "2004-06-13" << "06/13/2004" << "2004-06-13" << untouched;
         QTest::newRow("changed") << "12/20/2004" << "12/20/2004" << "2004-12-20"
                                  << QStringList{QStringLiteral("2026-06-13|-1"), QStringLiteral("2026-12-20|0")};
         QTest::newRow("emptied") << "" << "" << "null" << QStringList{QStringLiteral("2026-06-13|-1")};
@@ -205,6 +205,47 @@ private slots:
         QCOMPARE(field->text(), shown);
         QCOMPARE(storedDate(db, QStringLiteral("SELECT Anniversary FROM GroupIDs WHERE GroupID = ?"), g), stored);
         QCOMPARE(anniversaryRows(db, g), rows);
+    }
+
+    // A text that names no date gives the message and stays in the field, which keeps the focus;
+    // nothing is stored and the household switch it set off does not happen.
+    void invalidDateIsKept_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("birthday") << "dtmBirthday(0)";
+        QTest::newRow("anniversary") << "dtmAnniversary";
+    }
+    void invalidDateIsKept()
+    {
+        QFETCH(QString, field);
+        GuestsDb db;
+        const qint32 a = db.household();
+        const qint32 head = db.person(a, 0, QStringLiteral("Adam"), QStringLiteral("Alder"));
+        const qint32 b = db.household();
+        db.person(b, 0, QStringLiteral("Bea"), QStringLiteral("Birch"));
+        auto screen = openGuests();
+        auto *box = child<QLineEdit>(*screen, field);
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(box, QStringLiteral("14/31/1978"));
+        leaveTo(child<QWidget>(*screen, QStringLiteral("txtHPhone")));
+        QCOMPARE(db.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QCOMPARE(box->text(), QStringLiteral("14/31/1978"));
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        child<QListWidget>(*screen, QStringLiteral("lstPGuests"))->setCurrentRow(1);
+        QCOMPARE(screen->currentGroupId(), a);
+        QCOMPARE(box->text(), QStringLiteral("14/31/1978"));
+        QVERIFY(db.value(QStringLiteral("SELECT Birthday FROM GuestNames WHERE GuestID = ?"), {head}).isNull());
+        QVERIFY(db.value(QStringLiteral("SELECT Anniversary FROM GroupIDs WHERE GroupID = ?"), {a}).isNull());
+
+        // Mended, it is stored and the switch goes ahead.
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("1978-03-14"));
+        child<QListWidget>(*screen, QStringLiteral("lstPGuests"))->setCurrentRow(1);
+        QCOMPARE(screen->currentGroupId(), b);
+        const QString stored = field == QLatin1String("dtmAnniversary")
+                                   ? storedDate(db, QStringLiteral("SELECT Anniversary FROM GroupIDs WHERE GroupID = ?"), a)
+                                   : storedDate(db, QStringLiteral("SELECT Birthday FROM GuestNames WHERE GuestID = ?"), head);
+        QCOMPARE(stored, QStringLiteral("1978-03-14"));
     }
 
     // The "Guest Of" placeholder has no birthday to edit; naming the significant other makes the field
