@@ -1,11 +1,15 @@
 #include "reports_lib/contract.h"
 
 #include "platform/clock.h"
+#include "reportdoc/textmetrics.h"
 #include "reports_lib/reportformat.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <algorithm>
+#include <cmath>
 
 #include <dlfcn.h>
 
@@ -112,6 +116,13 @@ void ContractReport::addTitles(Section &section, double width)
     section.height = std::max(section.height, 810.0);
 }
 
+namespace {
+
+// Where the standard footer's page number begins, in twips.
+constexpr double contractPageNumberLeft = 4770;
+
+} // namespace
+
 void ContractReport::addStandardFooter(double ruleWidth, double logoLeft, double logoWidth)
 {
     Section &footer = pageFooter();
@@ -125,7 +136,7 @@ void ContractReport::addStandardFooter(double ruleWidth, double logoLeft, double
     printed->height = 270;
     auto *number = footer.add<Field>(QStringLiteral("Field3"));
     number->makePageNumber();
-    number->left = 4770;
+    number->left = contractPageNumberLeft;
     number->top = 270;
     number->width = 450;
     number->height = 270;
@@ -174,9 +185,14 @@ void ContractReport::standardStart(int logoSizing)
 
 void ContractReport::setDatePrinted()
 {
-    if (auto *label = control<Label>(QStringLiteral("lblDatePrinted")))
-        label->caption = QStringLiteral("Date Printed: ")
-                         + QLocale().toString(Clock::current().today(), ReportFormat::shortDatePattern());
+    auto *label = control<Label>(QStringLiteral("lblDatePrinted"));
+    if (!label)
+        return;
+    label->caption = QStringLiteral("Date Printed: ")
+                     + QLocale().toString(Clock::current().today(), ReportFormat::shortDatePattern());
+    // A long date pattern widens the box to its text, up to the page number beside it.
+    const double room = contractPageNumberLeft - label->left;
+    label->width = std::clamp(std::ceil(ReportDoc::textWidth(label->caption, label->font)) + 60, label->width, room);
 }
 
 void ContractReport::placeLogoInLandscape()

@@ -154,8 +154,10 @@ void addPartyBlockWithCounts(Engine::Section &header, double dateLeft, double co
     layout.address = {1260, 540, 3525};
     layout.notes = {1260, 1125, 5310};
     layout.notesHeight = 450;
-    layout.date = {dateLeft, 195, 1005};
-    layout.time = {dateLeft + 15, 540, 990};
+    // The date and the time take the room up to the counts, so that a date with a month name keeps
+    // to one line.
+    layout.date = {dateLeft, 195, countsLabelLeft - 90 - dateLeft};
+    layout.time = {dateLeft + 15, 540, countsLabelLeft - 105 - dateLeft};
     PartyBlock::add(header, layout);
     addAnswerCounts(header, countsLabelLeft, countsFieldLeft, {195, 540, 855, 1170});
 }

@@ -1,5 +1,7 @@
 #include "reports_lib/rptbusinesses.h"
 
+#include "reportdoc/textmetrics.h"
+
 #include "platform/connection.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
@@ -200,7 +202,26 @@ SrptBusContacts::SrptBusContacts()
     addText(*contact.header, QStringLiteral("txtJobTitle"), QStringLiteral("JobTitle"), 2250, 0, 1800);
     contact.footer->height = 0;
     detail().height = 270;
-    addText(detail(), QStringLiteral("txtContact1"), QStringLiteral("Contact"), 270, 0, 3780);
+    Field *line = addText(detail(), QStringLiteral("txtContact1"), QStringLiteral("Contact"), 270, 0, 4320);
+    line->canGrow = true;
+    detail().onFormat = [line] { fitContactLine(*line); };
+}
+
+// A long line (an e-mail address, most often) takes a smaller type, down to 7 points, to stay on one
+// line; what is longer still wraps with its channel mark, the "(E)" never on a line alone.
+void SrptBusContacts::fitContactLine(Field &line)
+{
+    constexpr double usualSize = 10.0;
+    constexpr double smallestSize = 7.0;
+    const QString text = line.text();
+    line.font.size = usualSize;
+    while (line.font.size > smallestSize && ReportDoc::textWidth(text, line.font) > line.width)
+        line.font.size -= 0.5;
+    if (ReportDoc::textWidth(text, line.font) <= line.width)
+        return;
+    const qsizetype mark = text.indexOf(QLatin1String(") "));
+    if (text.startsWith(QLatin1Char('(')) && mark > 0 && mark < 4)
+        line.setText(text.left(mark + 1) + QChar(0x00A0) + text.mid(mark + 2));
 }
 
 void SrptBusContacts::useRows(const Recordset &rows)

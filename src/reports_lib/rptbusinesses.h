@@ -54,5 +54,7 @@ public:
     void useRows(const Recordset &rows);
 
 private:
+    static void fitContactLine(Engine::Field &line);
+
     bool m_given = false;
 };

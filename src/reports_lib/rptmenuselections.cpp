@@ -19,7 +19,7 @@ RptMenuSelections::RptMenuSelections()
 
     const Group party = addGroup(QStringLiteral("ghPartyName"), QStringLiteral("gfPartyName"), QStringLiteral("PartyID"));
     Section &header = *party.header;
-    header.height = 1620;
+    header.height = 1800;
     PartyBlock::Layout layout;
     layout.givenByLabel = {180, 195, 990};
     layout.locationLabel = {165, 540, 990};
@@ -39,12 +39,15 @@ RptMenuSelections::RptMenuSelections()
     addText(header, QStringLiteral("txtAdults"), QString(), 8910, 180, 1140);
     addText(header, QStringLiteral("txtChildren"), QString(), 8910, 540, 1140);
     addText(header, QStringLiteral("txtNumInvitees"), QString(), 8910, 900, 1140);
-    addHeading(header, QStringLiteral("lblMealSummary"), QStringLiteral("Meal Selection Summary:"), 180, 900, 2790);
-    addHeading(header, QStringLiteral("lblFoodService"), QStringLiteral("Food Service Style:"), 3150, 900, 2250);
-    addText(header, QStringLiteral("txtFoodService"), QStringLiteral("FoodService"), 5400, 900, 2070);
+    // The summary's row starts below the location, which grows to the lines it has and pushes the
+    // row down with it.
+    header.control<Field>(QStringLiteral("txtAddress"))->canGrow = true;
+    addHeading(header, QStringLiteral("lblMealSummary"), QStringLiteral("Meal Selection Summary:"), 180, 1125, 2790);
+    addHeading(header, QStringLiteral("lblFoodService"), QStringLiteral("Food Service Style:"), 3150, 1125, 2250);
+    addText(header, QStringLiteral("txtFoodService"), QStringLiteral("FoodService"), 5400, 1125, 2070);
     auto *summary = header.add<Engine::SubReport>(QStringLiteral("srptSummary"));
     summary->left = 180;
-    summary->top = 1260;
+    summary->top = 1485;
     summary->width = 2790;
     summary->height = 270;
     auto sub = std::make_unique<SrptMenuSelectionsSummary>();

@@ -146,7 +146,7 @@ RptRSVPDetail::RptRSVPDetail()
 
     const Group party = addGroup(QStringLiteral("ghPartyName"), QStringLiteral("gfPartyName"), QStringLiteral("PartyID"));
     party.header->height = 1590;
-    GuestReports::addPartyBlockWithCounts(*party.header, 5565, 6705, 8610);
+    GuestReports::addPartyBlockWithCounts(*party.header, 5565, 6870, 8790);
 
     const Group headings = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"));
     headings.header->height = 450;

@@ -94,15 +94,15 @@ RptWPDetail::RptWPDetail()
     m_contacts = contacts.get();
     sub->setReport(std::move(contacts));
     wpCaption(info, "lblDellivery", "Delivery Information", 540, 1365, 4230, true);
-    wpCaption(info, "lblDelliveryDate", "Date:", 540, 1725, 450);
-    wpField(info, "txtDeliveryDate", "DeliveryDate", 990, 1725, 1620, "General Date");
+    wpCaption(info, "lblDelliveryDate", "Date:", 540, 1725, 540);
+    wpField(info, "txtDeliveryDate", "DeliveryDate", 1080, 1725, 1620, "General Date");
     wpCaption(info, "lblDeliveryTime", "Time:", 2790, 1725, 720);
     wpField(info, "txtDeliveryTime", "DeliveryTime", 3510, 1725, 1260);
     wpCaption(info, "lblDeliveryLocation", "Location:", 540, 1995, 1980);
     wpField(info, "txtDeliveryLocation", "DeliveryAddress", 540, 2265, 4230)->height = 720;
     wpCaption(info, "lblPayment", "Payment Information:", 5760, 1365, 2070, true);
     wpCaption(info, "Label1", "Payment Type", 5760, 1635, 1260, true);
-    wpCaption(info, "lblPaymentAmount", "Amount", 7020, 1635, 1440, true)->alignment = 1;
+    wpCaption(info, "lblPaymentAmount", "Amount", 7020, 1635, 1350, true)->alignment = 1;
     wpCaption(info, "lblDueDate", "Due Date", 8460, 1635, 1170, true);
     wpCaption(info, "lblPaid", "Paid", 9630, 1635, 900, true);
     const struct
@@ -118,13 +118,13 @@ RptWPDetail::RptWPDetail()
     for (const auto &p : payments) {
         const QString column = QString::fromLatin1(p.column);
         wpCaption(info, p.label, p.caption, 5760, p.top, 1260);
-        FinanceReports::addAmount(info, QStringLiteral("txt") + column, column, 7020, p.top, 1440);
+        FinanceReports::addAmount(info, QStringLiteral("txt") + column, column, 7020, p.top, 1350);
         FinanceReports::addText(info, QStringLiteral("txt%1Due").arg(column), column + QStringLiteral("Due"), 8460, p.top, 1170);
         FinanceReports::addText(info, QStringLiteral("txt%1Paid").arg(column), column + QStringLiteral("Paid"), 9630, p.top, 900)
             ->outputFormat = QStringLiteral("Yes/No");
     }
     wpCaption(info, "lblPayTotal", "Total:", 6210, 3075, 720, true);
-    FinanceReports::addAmount(info, QStringLiteral("txtPayTtl"), QString(), 7020, 2985, 1440)->font.bold = true;
+    FinanceReports::addAmount(info, QStringLiteral("txtPayTtl"), QString(), 7020, 2985, 1350)->font.bold = true;
     wpCaption(info, "lblCancellation", "Cancellation Policy:", 540, 3435, 2880, true);
     wpField(info, "txtCancellationPolicy", "CancellationPolicy", 540, 3795, 4950);
     wpCaption(info, "Label3", "Notes:", 5760, 3435, 2430, true);
@@ -144,10 +144,10 @@ RptWPDetail::RptWPDetail()
         double left;
         double width;
         int alignment;
-    } headings[] = {{"lblTax", "Tax", 90, 360, 0},          {"lblTip", "Tip", 450, 360, 0},
+    } headings[] = {{"lblTax", "Tax", 90, 345, 2},          {"lblTip", "Tip", 450, 345, 2},
                     {"lblitem", "Item", 810, 2700, 0},      {"lblDescription", "Description", 3510, 3060, 0},
                     {"lblPrice", "Price", 6570, 1080, 1},   {"lblQty", "Qty.", 7650, 630, 1},
-                    {"lblAmount", "Amount", 8280, 1170, 1}, {"lblPaidBy", "Paid By", 9450, 1260, 0}};
+                    {"lblAmount", "Amount", 8280, 1080, 1}, {"lblPaidBy", "Paid By", 9450, 1350, 0}};
     for (const auto &h : headings)
         FinanceReports::addHeading(*items.header, QString::fromLatin1(h.name), QString::fromLatin1(h.caption), h.left, 0,
                                    h.width, h.alignment);
@@ -165,8 +165,8 @@ RptWPDetail::RptWPDetail()
     wpField(detail(), "txtDescription", "Description", 3510, 0, 3060);
     wpField(detail(), "txtAPrice", "Price", 6570, 0, 1080, "Currency");
     wpField(detail(), "txtAQty", "Qty", 7650, 0, 630)->alignment = 1;
-    wpField(detail(), "txtAAmount", "Amount", 8280, 0, 1170, "Currency");
-    wpField(detail(), "txtPaidBy", "PaidBy", 9450, 0, 1260);
+    wpField(detail(), "txtAAmount", "Amount", 8280, 0, 1080, "Currency");
+    wpField(detail(), "txtPaidBy", "PaidBy", 9450, 0, 1350);
     detail().onFormat = [this] { formatItem(); };
 
     Engine::Section &totals = *items.footer;

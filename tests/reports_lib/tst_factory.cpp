@@ -1,6 +1,7 @@
 #include "fixtures.h"
 
 #include "reportdoc/reportslibrary.h"
+#include "app/module3.h"
 #include "reports_lib/contract.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/report.h"
@@ -201,6 +202,42 @@ private slots:
         QTest::newRow("no condition") << " Where PartyID = 3 " << "" << "ORDER BY b"
                                       << "SELECT a FROM t  Where PartyID = 3  ORDER BY b";
     }
+    // "Date Printed:" shows its whole date, however long the user's date pattern, and stays clear
+    // of the page number beside it.
+    void datePrintedShowsItsWholeDate_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << "M/d/yyyy" << "Date Printed: 12/12/2026";
+        QTest::newRow("month name") << "dd MMM yyyy" << "Date Printed: 12 Dec 2026";
+        QTest::newRow("long") << "dddd, MMMM dd, yyyy" << "Date Printed: Saturday, December 12, 2026";
+    }
+    void datePrintedShowsItsWholeDate()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, shown);
+        const FixedLocalePatterns patterns({pattern}, {QStringLiteral("h:mm:ss tt")});
+        LocalePatterns::install(&patterns);
+        TestDatabase db;
+        Report factory;
+        const auto object = factory.GetNewReport(QStringLiteral("Gifts by Party"));
+        QVERIFY(object->setProperty(QStringLiteral("ConnectionString"), db.databasePath()));
+        FakePrinterBackend printers;
+        printers.addPrinter({QStringLiteral("Office"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1}, true);
+        object->setPrinter(ReportPrinter(printers));
+        const bool ran = object->run();
+        static const FixedLocalePatterns usual({QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")});
+        LocalePatterns::install(&usual);
+        QVERIFY2(ran, qPrintable(object->errorText()));
+        const ReportDoc::Page &page = object->document().pages.first();
+        const ReportDoc::TextItem *printed = page.findText(shown);
+        QVERIFY(printed);
+        QCOMPARE(printed->lines, QStringList{shown});
+        const ReportDoc::TextItem *number = page.findText(QStringLiteral("1"));
+        QVERIFY(number);
+        QVERIFY(printed->rect.right() <= number->rect.left());
+    }
+
     void queryRule()
     {
         QFETCH(QString, sqlWhere);

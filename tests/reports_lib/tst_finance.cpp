@@ -1,6 +1,8 @@
 #include "financefixture.h"
 #include "fixtures.h"
 
+#include "reportdoc/textmetrics.h"
+
 #include "app/module3.h"
 #include "budget/budgetmodel.h"
 #include "platform/cdbconnection.h"
@@ -1038,6 +1040,42 @@ private slots:
                                                     QStringLiteral("Bob|Chef")}));
     }
 
+    // A long e-mail address keeps to one line with its "(E)"; one too long for any type size wraps
+    // with its mark, never leaving it alone on a line.
+    void businessDirectoryLongEMail_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("long") << "reservations.department@grand-ballroom-events.example" << 1;
+        QTest::newRow("longer than any type") << QString(QLatin1Char('x')).repeated(90) + QStringLiteral("@example.org") << 2;
+    }
+    void businessDirectoryLongEMail()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, lines);
+        TestDatabase db;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        c.execute(QStringLiteral("INSERT INTO Businesses (BusinessID, BusinessName, IsVisible) VALUES (10, 'Apex Events', -1)"));
+        c.execute(QStringLiteral("INSERT INTO BusinessContacts (BusinessID, ContactName, JobTitle, Phone, Mobile, Pager, Fax, EMail) "
+                                 "VALUES (10, 'Ann', 'Owner', '', '', '', '', ?)"),
+                  {address});
+        FinanceRun run(QStringLiteral("Businesses by Business Name"), db.databasePath(), {});
+        QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+        const ReportDoc::TextItem *line = nullptr;
+        for (const ReportDoc::Item &item : run.document().pages.first().items) {
+            const auto *text = std::get_if<ReportDoc::TextItem>(&item);
+            if (text && text->text.endsWith(address))
+                line = text;
+        }
+        QVERIFY(line);
+        QCOMPARE(line->lines.size(), lines);
+        QVERIFY2(line->lines.first().startsWith(QStringLiteral("(E)")) && line->lines.first().size() > 4,
+                 qPrintable(line->lines.join(QLatin1Char('|'))));
+        if (lines == 1)
+            QCOMPARE(line->text, QStringLiteral("(E) ") + address);
+    }
+
     // Each page's heading names the first and the last entry printed on it.
     void businessDirectoryPageHeading()
     {
@@ -1302,6 +1340,42 @@ private slots:
             // no city, state or code: the separators of the second line stand alone
             QVERIFY(texts.contains(QStringLiteral("\n,  ")));
         }
+    }
+
+    // The worksheets' texts neither run into each other nor wrap: "Amount" and "Due Date" stand
+    // apart, and so do an amount and its payer, who keeps to one line.
+    void vendorWorksheetsTextsStandApart()
+    {
+        TestDatabase db;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        addVendorWorksheets(c);
+        c.execute(QStringLiteral("UPDATE ExpenseItems SET PaidBy = 'Grandparents'"));
+        FinanceRun run(QStringLiteral("Party Vendors - Estimates"), db.databasePath(), {{QStringLiteral("PartyID"), 10}},
+                       QStringLiteral(" Where ExpenseCategories.PartyID = 10 "));
+        QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+        int payers = 0;
+        for (const ReportDoc::Page &page : run.document().pages) {
+            QList<std::pair<QRectF, QString>> inked; // where each one-line text's ink lies
+            for (const ReportDoc::Item &item : page.items) {
+                const auto *text = std::get_if<ReportDoc::TextItem>(&item);
+                if (!text || text->lines.size() != 1)
+                    continue;
+                const double width = ReportDoc::textWidth(text->lines.first(), text->font);
+                const double left = text->align == ReportDoc::HAlign::Right ? text->rect.right() - width
+                                    : text->align == ReportDoc::HAlign::Center ? text->rect.center().x() - width / 2
+                                                                               : text->rect.left();
+                inked.append({QRectF(left, text->rect.top(), width, text->rect.height()), text->text});
+                payers += text->text == QLatin1String("Grandparents") ? 1 : 0;
+            }
+            for (const auto &[a, aText] : inked)
+                for (const auto &[b, bText] : inked) {
+                    const bool sameRow = a.top() < b.bottom() - 60 && b.top() < a.bottom() - 60;
+                    if (sameRow && a.left() < b.left() && &aText != &bText)
+                        QVERIFY2(a.right() + 30 <= b.left(), qPrintable(aText + QStringLiteral(" | ") + bText));
+                }
+        }
+        QVERIFY(payers > 0);
     }
 };
 

@@ -586,6 +586,57 @@ private slots:
         QVERIFY(Fixture::find(report->document(), QStringLiteral("דוד כהן")));
     }
 
+    // The party's date keeps to one line in the RSVP headers, also with a month name.
+    void partyDateOnOneLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("one-line") << "RSVPs - One-line";
+        QTest::newRow("detailed") << "RSVPs - Detailed";
+    }
+    void partyDateOnOneLine()
+    {
+        QFETCH(QString, name);
+        auto report = m_db->report(name, QString());
+        QVERIFY(report->setProperty(QStringLiteral("DateFormat"), QStringLiteral("dd mmm yyyy")));
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        static const QRegularExpression partyDate(QStringLiteral("^\\d\\d [A-Z][a-z]{2} \\d{4}$"));
+        int dates = 0;
+        for (const ReportDoc::Page &page : report->document().pages)
+            for (const ReportDoc::Item &item : page.items) {
+                const auto *text = std::get_if<ReportDoc::TextItem>(&item);
+                if (!text || !partyDate.match(text->text).hasMatch())
+                    continue;
+                ++dates;
+                QCOMPARE(text->lines, QStringList{text->text});
+            }
+        QVERIFY(dates > 0);
+    }
+
+    // A location of three lines pushes the meal summary's row down instead of running under it.
+    void menuSelectionsClearTheLocation()
+    {
+        m_db->c.execute(QStringLiteral("UPDATE Parties SET Address = 'Temple Beth El' || char(13, 10) || '12 Elm Street' WHERE PartyID = ?"),
+                        {m_db->batMitzvah});
+        auto report = m_db->report(QStringLiteral("Guest Menu Selections"),
+                                   QStringLiteral(" Where Parties.PartyID = %1 ").arg(m_db->batMitzvah));
+        const bool ran = report->run();
+        m_db->c.execute(QStringLiteral("UPDATE Parties SET Address = '12 Elm Street' WHERE PartyID = ?"), {m_db->batMitzvah});
+        QVERIFY2(ran, qPrintable(report->errorText()));
+        const ReportDoc::TextItem *location = nullptr;
+        for (const ReportDoc::Item &item : report->document().pages.first().items) {
+            const auto *text = std::get_if<ReportDoc::TextItem>(&item);
+            if (text && text->text.startsWith(QLatin1String("Temple Beth El")))
+                location = text;
+        }
+        QVERIFY(location);
+        QCOMPARE(location->lines.size(), 3);
+        for (const char *below : {"Meal Selection Summary:", "Food Service Style:", "Buffet"}) {
+            const ReportDoc::TextItem *item = Fixture::find(report->document(), QLatin1String(below));
+            QVERIFY2(item, below);
+            QVERIFY2(item->rect.top() >= location->rect.bottom(), below);
+        }
+    }
+
     void menuSelectionsOfOneParty()
     {
         auto report = m_db->report(QStringLiteral("Guest Menu Selections"),
