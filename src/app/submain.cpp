@@ -6,6 +6,7 @@
 #include "app/frmsplash.h"
 #include "app/programend.h"
 #include "app/singleinstance.h"
+#include "events/eventseeding.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
@@ -13,6 +14,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/sqliteerror.h"
+#include "platform/transaction.h"
 #include "version.h"
 
 #include <QFile>
@@ -70,6 +72,22 @@ QString missingDatabaseMessage(const QString &databasePath)
            + QStringLiteral("Please specify the directory where the database is located on the Options screen.");
 }
 
+namespace {
+
+// Stationery documents of files written before documents were named take their kinds' names.
+void nameUnnamedDocuments(const QString &databasePath)
+{
+    CDBConnection db(databasePath);
+    Connection &connection = db.DBConnection();
+    if (!connection.isOpen())
+        return;
+    Transaction transaction(connection);
+    EventSeeding::nameUnnamedStationery(connection);
+    transaction.commit();
+}
+
+} // namespace
+
 void prepareDatabase(const QString &databasePath, const QString &workPath, bool mayCompact, Result &result)
 {
     int &step = result.step;
@@ -103,6 +121,7 @@ void prepareDatabase(const QString &databasePath, const QString &workPath, bool 
 
         ++step; // 14: the version, then the compacted copy.
         result.databaseVersion = readDatabaseVersion(databasePath);
+        nameUnnamedDocuments(databasePath);
         if (mayCompact)
             compaction->compactIntoWorkFile();
 

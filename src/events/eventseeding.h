@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class Connection;
 
 // Creates a new event with all its default data: the Parties row with its type, name and honoured
@@ -27,5 +29,11 @@ struct NewEvent
 
 // Returns the new PartyID.
 qint32 seed(Connection &c, const NewEvent &event);
+
+// Gives every stationery document without a name (of the event given, or of every event) the name
+// of its kind, "Place Card"; a second such document of one kind in one event gets the first free
+// "Place Card (2)", "Place Card (3)", ... Files written before documents were named get their names
+// at start-up.
+void nameUnnamedStationery(Connection &c, std::optional<qint32> partyId = std::nullopt);
 
 } // namespace EventSeeding

@@ -86,10 +86,13 @@ QList<Document> documents(Connection &c, qint32 kind, qint32 selectionId)
 {
     const QString owner = kind == FormsAndLetters || kind == GreetingCards ? QStringLiteral("StationeryTypeID")
                                                                            : QStringLiteral("PartyID");
-    const Recordset rows = c.query(QStringLiteral("SELECT StationeryID, StationeryTypeID, DocumentName, Document, Height, Width, TopMargin, "
+    // A document without a name is listed under its kind's.
+    const Recordset rows = c.query(QStringLiteral("SELECT StationeryID, StationeryTypeID, coalesce(nullif(trim(DocumentName), ''), "
+                                                  "(SELECT Description FROM StationeryTypes WHERE StationeryTypes.StationeryTypeID = "
+                                                  "StationerySetup.StationeryTypeID)) AS Shown, Document, Height, Width, TopMargin, "
                                                   "BottomMargin, LeftMargin, RightMargin, LabelID, MultiplePerPage "
                                                   "FROM StationerySetup WHERE %1 = ? AND StationeryTypeID IN (SELECT StationeryTypeID FROM StationeryTypes) "
-                                                  "ORDER BY DocumentName, StationeryID")
+                                                  "ORDER BY Shown COLLATE NOCASE, StationeryID")
                                        .arg(owner),
                                    {selectionId});
     QList<Document> list;

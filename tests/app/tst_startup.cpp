@@ -146,6 +146,31 @@ private slots:
         checkNothingLeftOver();
     }
 
+    // A file written before stationery documents were named: start-up names each unnamed one after
+    // its kind, keeping the names of the others, and nothing else changes.
+    void unnamedDocumentsGetTheirKindsNames()
+    {
+        TestDatabase fixture;
+        {
+            CDBConnection db;
+            Connection &c = db.DBConnection();
+            c.execute(QStringLiteral("INSERT INTO Parties (PartyID, EventTypeID, PartyName) VALUES (900, 2, 'Noa')"));
+            c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName) VALUES "
+                                     "(900, 7, NULL), (900, 7, ''), (900, 6, 'Our notes'), (900, 6, NULL)"));
+        }
+        Start start(fixture);
+        start.run();
+        QVERIFY(start.window.shown);
+        CDBConnection db(fixture.databasePath());
+        const Recordset names = db.DBConnection().query(
+            QStringLiteral("SELECT DocumentName FROM StationerySetup WHERE PartyID = 900 ORDER BY StationeryID"));
+        QStringList shown;
+        for (const QVariantList &row : names.rows())
+            shown << row.at(0).toString();
+        QCOMPARE(shown, (QStringList{"Bat Mitzvah Place Cards", "Bat Mitzvah Place Cards (2)", "Our notes",
+                                     "Bat Mitzvah Thank You Notes"}));
+    }
+
     void missingDatabase_data()
     {
         QTest::addColumn<QString>("dataPath"); // {folder} stands for a folder without a database

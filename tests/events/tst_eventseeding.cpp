@@ -165,8 +165,35 @@ private slots:
             QCOMPARE(f.rows(QStringLiteral("SELECT StationeryTypeID, Document, TopMargin, Orientation, Height, Width, DocumentName "
                                            "FROM StationerySetup WHERE PartyID = ? AND TemplateID = ?"),
                             {partyId, templateId}),
-                     copied ? QStringList{QStringLiteral("%1/{\\rtf1 Hello}/720/2/5000/7000/<null>").arg(kind)} : QStringList{});
+                     copied ? QStringList{QStringLiteral("%1/{\\rtf1 Hello}/720/2/5000/7000/Picnic cards").arg(kind)} : QStringList{});
         }
+    }
+
+    // Documents take their kind's name, distinct within their event: a new event's two documents of
+    // one kind, and unnamed documents of a file written before documents were named, whose named
+    // documents keep their names.
+    void stationeryNames()
+    {
+        SeedingDb f;
+        f.c.execute(QStringLiteral("INSERT INTO StationeryTypes (Description, EventTypeID) VALUES ('Picnic Card', 0)"));
+        const qint64 kind = f.c.lastInsertId();
+        for (const char *style : {"Plain", "Fancy"})
+            f.c.execute(QStringLiteral("INSERT INTO StationeryTemplates (StationeryTypeID, Style, [Default]) VALUES (?, ?, 0)"),
+                        {kind, QString::fromLatin1(style)});
+        const qint32 party = EventSeeding::seed(f.c, f.event(QStringLiteral("Spring Picnic")));
+        const QString names = QStringLiteral("SELECT DocumentName FROM StationerySetup WHERE PartyID = ? AND StationeryTypeID = ? "
+                                             "ORDER BY StationeryID");
+        QCOMPARE(f.rows(names, {party, kind}), (QStringList{"Picnic Card", "Picnic Card (2)"}));
+
+        // An older file: unnamed and blank-named documents beside one the user named "picnic card (3)".
+        f.c.execute(QStringLiteral("UPDATE StationerySetup SET DocumentName = NULL WHERE PartyID = ?"), {party});
+        for (const QVariant &name : {QVariant(QStringLiteral("picnic card (3)")), QVariant(QStringLiteral(" ")), QVariant()})
+            f.c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName) VALUES (?, ?, ?)"),
+                        {party, kind, name});
+        EventSeeding::nameUnnamedStationery(f.c);
+        QCOMPARE(f.rows(names, {party, kind}),
+                 (QStringList{"Picnic Card", "Picnic Card (2)", "picnic card (3)", "Picnic Card (4)", "Picnic Card (5)"}));
+        QCOMPARE(f.c.scalar(QStringLiteral("SELECT count(*) FROM StationerySetup WHERE trim(coalesce(DocumentName, '')) = ''")).toInt(), 0);
     }
 
     void paperSetups_data()

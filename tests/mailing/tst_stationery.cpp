@@ -369,6 +369,24 @@ private slots:
         QCOMPARE(s.namesModel()->data(s.namesModel()->index(0, 0)).toInt(), second);
     }
 
+    // A document without a name is listed under its kind's name, in order with the named ones.
+    void namelessDocumentShowsItsKind()
+    {
+        StationeryFixture f;
+        const qint32 party = f.party(QStringLiteral("Bar Mitzvah of Sam"));
+        f.document(party, 3, QStringLiteral("A Letter"), letterRtf(false));
+        const qint32 nameless = f.document(party, placeCardType, QString(), letterRtf(false));
+        f.document(party, 3, QStringLiteral("Z Letter"), letterRtf(false));
+        frmStationery &s = f.openStationery();
+        f.choose(s, "cboEventTypes", QStringLiteral("Parties"));
+        auto *list = stationeryControl<QListWidget>(s, QStringLiteral("lstStationery"));
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        QCOMPARE(shown, (QStringList{"A Letter", "Place Card", "Z Letter"}));
+        QCOMPARE(list->item(1)->data(Qt::UserRole).toInt(), nameless);
+    }
+
     // Per-guest rows of one household: an edited Name is written on its own row only.
     void nameEditWritesItsRow()
     {
