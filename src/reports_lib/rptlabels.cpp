@@ -248,6 +248,17 @@ void RptLabels::startEnvelope()
 
 // ---- rows ----------------------------------------------------------------------------------------
 
+namespace {
+
+// A block written right to left (its first letter is Hebrew, say) that would stand flush left stands
+// flush right, every line starting at the same edge; centred blocks stay centred.
+int labelsBlockAlignment(const QString &block, int alignment)
+{
+    return alignment == 0 && block.isRightToLeft() ? 1 : alignment;
+}
+
+} // namespace
+
 void RptLabels::formatDetail()
 {
     if (m_toSkip > 0) {
@@ -256,7 +267,7 @@ void RptLabels::formatDetail()
         return;
     }
     if (!m_envelopes) {
-        m_address->alignment = int(whole("LAlignment"));
+        m_address->alignment = labelsBlockAlignment(fieldValue(QStringLiteral("Label")).toString(), int(whole("LAlignment")));
         m_address->caption = fieldValue(QStringLiteral("Label")).toString();
         return;
     }
@@ -272,7 +283,7 @@ void RptLabels::placeReturnAddress()
     const double paperHeight = number("PaperHeight");
     const int alignment = int(whole("LAlignment"));
     const bool automatic = flag("AutoPositionReturn");
-    m_return->alignment = alignment;
+    m_return->alignment = labelsBlockAlignment(m_returnAddress, alignment);
     if (m_angle == 0) {
         m_return->width = r;
         m_return->verticalAlignment = 0;
@@ -319,7 +330,9 @@ void RptLabels::placeAddress()
             m_address->top = m_contentTop;
             m_address->height = std::max(0.0, band - m_contentTop - 300);
         }
-        m_address->alignment = alignment;
+        m_address->alignment = labelsBlockAlignment(address, alignment);
+        if (m_address->alignment != alignment)
+            m_address->left -= 500; // the widest line starts where it would start flush left
         m_address->verticalAlignment = 0;
     } else {
         if (flag("AutoPositionContent")) {

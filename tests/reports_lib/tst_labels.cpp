@@ -1034,10 +1034,14 @@ private slots:
         for (QList<Word> &line : lines) {
             QVERIFY(!line.isEmpty());
             std::sort(line.begin(), line.end(), [](const Word &a, const Word &b) { return a.box.left() < b.box.left(); });
-            // Left-aligned as placed: each line starts at the box's left edge.
-            QVERIFY2(qAbs(line.first().box.left() - item->rect.left()) < 40,
-                     qPrintable(QStringLiteral("%1 vs %2").arg(line.first().box.left()).arg(item->rect.left())));
+            // Flush right, as a block read right to left: each line starts at the box's right edge.
+            QVERIFY2(qAbs(line.last().box.right() - item->rect.right()) < 40,
+                     qPrintable(QStringLiteral("%1 vs %2").arg(line.last().box.right()).arg(item->rect.right())));
         }
+        // The widest line stands where it would stand flush left: the block keeps its place.
+        const double widest = ReportDoc::textWidth(address, item->font);
+        QVERIFY2(qAbs(item->rect.right() - widest - (13680 / 2.0 - std::round(widest) / 2)) < 40,
+                 qPrintable(QString::number(item->rect.right())));
         // Read right to left: the first letter of a line is its rightmost, the last its leftmost,
         // and the house number that starts the street line stands at its right end.
         const QString familyAsPrinted = [&] {
