@@ -53,6 +53,8 @@
 #include <QRegularExpressionValidator>
 #include <QValidator>
 #include <QSignalBlocker>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -63,6 +65,9 @@
 #include <optional>
 
 namespace {
+
+// The detail tabs keep room for a tab strip, a row of buttons and a few rows of their list.
+constexpr int eventsTabsMinimumHeight = 200;
 
 const char *const eventsTabCaptions[6] = {"Journal", "Notes", "Aliyot", "Candle Lighting List", "Food Volunteers",
                                           "Roles / Honors"};
@@ -198,13 +203,25 @@ void frmEvents::buildUi()
     auto *vertical = new QSplitter(Qt::Vertical, body);
     auto *horizontal = new QSplitter(Qt::Horizontal, vertical);
     horizontal->addWidget(buildList());
-    horizontal->addWidget(buildDetails());
+    // The details scroll when the window is too low for them, so that the tabs below keep the
+    // room they need.
+    auto *details = new QScrollArea(horizontal);
+    details->setObjectName(QStringLiteral("scrDetails"));
+    details->setFrameShape(QFrame::NoFrame);
+    details->setWidgetResizable(true);
+    details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    details->setWidget(buildDetails());
+    details->setMinimumWidth(szrDetails->minimumSizeHint().width() + details->verticalScrollBar()->sizeHint().width());
+    horizontal->addWidget(details);
     horizontal->setStretchFactor(0, 2);
     horizontal->setStretchFactor(1, 3);
     vertical->addWidget(horizontal);
-    vertical->addWidget(buildTabs());
+    QWidget *tabs = buildTabs();
+    vertical->addWidget(tabs);
     vertical->setStretchFactor(0, 3);
     vertical->setStretchFactor(1, 2);
+    vertical->setChildrenCollapsible(false);
+    tabs->setMinimumHeight(eventsTabsMinimumHeight);
     bodyLayout->addWidget(vertical);
 }
 

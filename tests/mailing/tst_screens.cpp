@@ -10,6 +10,7 @@
 #include "platform/settings.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -744,6 +746,53 @@ private slots:
         QCOMPARE(handler.shown, (QStringList{"frmViewOptions", "frmViewOptions"}));
         QCOMPARE(Settings::text(Settings::Keys::hidePastEvents, QString()), QStringLiteral("-1"));
         QCOMPARE(s.gridModel()->rowCount(), 0);
+    }
+
+    // At 1280 by 720, every screen opened from its page button shows its buttons, boxes and lists
+    // whole and of a usable height, with no splitter to drag.
+    void everyScreenFitsTheSmallWindow_data()
+    {
+        QTest::addColumn<QString>("button");
+        for (const char *button : {"btnMyFamily", "btnFamilyandFriends", "btnBusinesses", "btnEvents", "btnInvite", "btnRSVPs",
+                                   "btnTableAssignments", "btnFinances", "btnWeddingPros", "btnGiftsReceived", "btnGiftsGiven",
+                                   "btnCalendar", "btnCheckLists", "btnCardManagement", "btnOccasions", "btnReports",
+                                   "btnEnvelopes", "btnLabels", "btnStationery", "btnBackupAndRestore", "btnOptions",
+                                   "btnImport", "btnHome"})
+            QTest::newRow(button) << QString::fromLatin1(button);
+    }
+    void everyScreenFitsTheSmallWindow()
+    {
+        QFETCH(QString, button);
+        MailingFixture f;
+        registerProgramScreens();
+        const qint32 partyId = f.party(QStringLiteral("Noa's Bat Mitzvah"), QDate(2027, 6, 5), 2);
+        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+        f.window->setEventID(partyId);
+        f.window->resize(1280, 720);
+        f.window->show();
+        f.window->abrMDI_ToolClick(button);
+        QWidget *screen = f.window->activeScreen();
+        QVERIFY(screen);
+        QCoreApplication::processEvents();
+        QStringList faults;
+        for (QWidget *w : screen->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(screen) || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w);
+            const bool area = qobject_cast<QAbstractItemView *>(w) || qobject_cast<QPlainTextEdit *>(w);
+            if (!control && !area)
+                continue;
+            bool scrolls = false; // a control in a scrolled area can be scrolled to
+            for (QWidget *p = w->parentWidget(); p && p != screen; p = p->parentWidget())
+                scrolls = scrolls || qobject_cast<QScrollArea *>(p);
+            const QRect shown = w->visibleRegion().boundingRect();
+            if (control && !scrolls && shown != w->rect())
+                faults << QStringLiteral("%1 cut to %2x%3 of %4x%5").arg(w->objectName()).arg(shown.width()).arg(shown.height())
+                              .arg(w->width()).arg(w->height());
+            if (area && w->height() < 40 && w->minimumHeight() != w->maximumHeight())
+                faults << QStringLiteral("%1 only %2 high").arg(w->objectName()).arg(w->height());
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 };
 
