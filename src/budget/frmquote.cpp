@@ -496,8 +496,8 @@ void frmQuote::LoadQuoteHeader()
     m_tipRate = PercentRate::fromPercent(row.value(QStringLiteral("Tip")).toDouble());
     if (m_items)
         m_items->setRates(m_taxRate, m_tipRate);
-    dblTax->setText(QLocale().toString(m_taxRate.toPercent(), 'f', 2));
-    dblTip->setText(QLocale().toString(m_tipRate.toPercent(), 'f', 2));
+    dblTax->setText(m_taxRate.toText(QLocale()));
+    dblTip->setText(m_tipRate.toText(QLocale()));
     for (int i = 0; i < 4; ++i) {
         const QVariant amount = row.value(QString::fromLatin1(quotePaymentColumns[i][0]));
         QLineEdit *field = i < 3 ? cncPayment[i] : cncBalance;
@@ -606,7 +606,7 @@ void frmQuote::rateEdited(bool tax)
     const PercentRate rate = PercentRate::fromTenThousandths(*typed);
     if (!m_items->postingSums(tax ? rate : m_taxRate, tax ? m_tipRate : rate)) {
         Prompts::current().message(Money::outOfRangeMessage(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
-        field->setText(QLocale().toString((tax ? m_taxRate : m_tipRate).toPercent(), 'f', 2));
+        field->setText((tax ? m_taxRate : m_tipRate).toText(QLocale()));
         return;
     }
     (tax ? m_taxRate : m_tipRate) = rate;

@@ -342,6 +342,13 @@ ExactMoneyValue moneyDivideRoundHalfEven(ExactMoneyValue numerator, ExactMoneyVa
 
 } // namespace
 
+QString PercentRate::toText(const QLocale &locale) const
+{
+    constexpr qint64 perHundredth = scale / 100;
+    const qint64 hundredths = (m_value >= 0 ? m_value + perHundredth / 2 : m_value - perHundredth / 2) / perHundredth;
+    return locale.toString(double(hundredths) / 100.0, 'f', 2);
+}
+
 PercentRate PercentRate::fromPercent(double percent)
 {
     // nearbyint rounds ties to even under the default rounding mode.

@@ -113,6 +113,9 @@ public:
 
     constexpr qint64 tenThousandths() const { return m_value; }
     double toPercent() const { return double(m_value) / double(scale); }
+    // The rate in per cent with two decimals in the locale's digits, rounded half away from zero from
+    // the exact value: 8.875 % shows as "8.88".
+    QString toText(const QLocale &locale) const;
     constexpr bool isZero() const { return m_value == 0; }
     constexpr auto operator<=>(const PercentRate &) const = default;
 

@@ -85,8 +85,8 @@ QString RptBudgetDetail::itemsQuery(const QString &sqlWhere, int worksheetType)
 
 QString RptBudgetDetail::rateCaption(const QString &kind, PercentRate rate)
 {
-    return kind + QStringLiteral(" (") + ReportFormat::apply(QVariant(rate.toPercent() / 100.0), QStringLiteral("Percent"))
-           + QStringLiteral("):");
+    // From the exact rate: a double product would show 8.875 % as 8.87 %.
+    return kind + QStringLiteral(" (") + rate.toText(QLocale()) + QStringLiteral("%):");
 }
 
 RptBudgetDetail::RptBudgetDetail()

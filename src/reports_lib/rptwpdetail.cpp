@@ -4,6 +4,7 @@
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/reportformat.h"
+#include "reports_lib/rptbudgetdetail.h"
 
 using Engine::Field;
 using Engine::Label;
@@ -253,11 +254,8 @@ void RptWPDetail::formatItem()
         m_tax += ExactMoney::percentOf(shown, m_taxRate).rounded();
     if (fieldValue(QStringLiteral("ItemTip")).toLongLong() != 0)
         m_tip += ExactMoney::percentOf(shown, m_tipRate).rounded();
-    auto percent = [](PercentRate rate) {
-        return ReportFormat::apply(QVariant(rate.toPercent() / 100.0), QStringLiteral("Percent"));
-    };
-    control<Label>(QStringLiteral("lblTaxTtl"))->caption = QStringLiteral("Tax (") + percent(m_taxRate) + QStringLiteral("):");
-    control<Label>(QStringLiteral("lblTipTtl"))->caption = QStringLiteral("Tip (") + percent(m_tipRate) + QStringLiteral("):");
+    control<Label>(QStringLiteral("lblTaxTtl"))->caption = RptBudgetDetail::rateCaption(QStringLiteral("Tax"), m_taxRate);
+    control<Label>(QStringLiteral("lblTipTtl"))->caption = RptBudgetDetail::rateCaption(QStringLiteral("Tip"), m_tipRate);
     control<Field>(QStringLiteral("txtTaxTtl"))->setValue(FinanceReports::fieldAmount(m_tax));
     control<Field>(QStringLiteral("txtTipTtl"))->setValue(FinanceReports::fieldAmount(m_tip));
 }

@@ -1040,6 +1040,25 @@ private slots:
                                                     QStringLiteral("Bob|Chef")}));
     }
 
+    // A rate's caption rounds the stored rate, not a double near it: 8.875 % is "8.88%".
+    void rateCaptionRoundsTheStoredRate_data()
+    {
+        QTest::addColumn<qint64>("tenThousandths");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("two decimals") << qint64(82500) << "Tax (8.25%):";
+        QTest::newRow("a half up") << qint64(88750) << "Tax (8.88%):";
+        QTest::newRow("below a half") << qint64(71249) << "Tax (7.12%):";
+        QTest::newRow("whole") << qint64(100000) << "Tax (10.00%):";
+        QTest::newRow("none") << qint64(0) << "Tax (0.00%):";
+    }
+    void rateCaptionRoundsTheStoredRate()
+    {
+        QFETCH(qint64, tenThousandths);
+        QFETCH(QString, caption);
+        QCOMPARE(RptBudgetDetail::rateCaption(QStringLiteral("Tax"), PercentRate::fromTenThousandths(tenThousandths)), caption);
+        QCOMPARE(RptBudgetDetail::rateCaption(QStringLiteral("Tax"), PercentRate::fromPercent(tenThousandths / 10000.0)), caption);
+    }
+
     // A long e-mail address keeps to one line with its "(E)"; one too long for any type size wraps
     // with its mark, never leaving it alone on a line.
     void businessDirectoryLongEMail_data()
