@@ -308,14 +308,14 @@ void frmQuote::watchFields()
     }
     for (int i = 0; i < 3; ++i) {
         connect(cncPayment[i], &QLineEdit::textEdited, this, [this, i] { paymentEdited(i); });
-        m_saving->watch(cncPayment[i], [this, i] { return leavingNumberField(cncPayment[i]); });
+        m_saving->watch(cncPayment[i], [this, i] { return leavingMoneyField(cncPayment[i]); });
     }
     connect(cncBalance, &QLineEdit::textEdited, this, [this] {
         if (const std::optional<Money> balance = moneyField(cncBalance))
             saveColumn("Balance", QVariant::fromValue(*balance));
         markChanged();
     });
-    m_saving->watch(cncBalance, [this] { return leavingNumberField(cncBalance); });
+    m_saving->watch(cncBalance, [this] { return leavingMoneyField(cncBalance); });
     m_saving->watch(dblTax, [this] { return leavingNumberField(dblTax); });
     m_saving->watch(dblTip, [this] { return leavingNumberField(dblTip); });
     for (int i = 0; i < 4; ++i) {
@@ -551,6 +551,18 @@ bool frmQuote::leavingNumberField(const QLineEdit *field)
         return true;
     Prompts::current().message(QuoteItemsModel::numericMessage(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
     return false;
+}
+
+// A typed amount is shown again as the field shows amounts: "5000" becomes "$5,000.00".
+bool frmQuote::leavingMoneyField(QLineEdit *field)
+{
+    if (!leavingNumberField(field))
+        return false;
+    if (field->text().trimmed().isEmpty())
+        return true;
+    if (const std::optional<Money> amount = moneyField(field))
+        setMoneyField(field, *amount);
+    return true;
 }
 
 void frmQuote::RefreshTotals()

@@ -79,6 +79,7 @@ private:
     // The step run when an amount or rate field is left: unreadable text is refused with the
     // field's message and nothing is saved.
     bool leavingNumberField(const QLineEdit *field);
+    bool leavingMoneyField(QLineEdit *field);
     void setGrandTotal(Money total);
     void recomputeBalance();
     void rateEdited(bool tax);

@@ -424,6 +424,8 @@ private slots:
         QCOMPARE(prompts.texts(), refusedOnLeaving ? QStringList{QStringLiteral("A numeric value is required for this field")} : QStringList());
         if (refusedOnLeaving)
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
+        else // shown again as amounts are shown
+            QCOMPARE(field->text(), Money::fromTenThousandths(deposit).toCurrencyString(QLocale()));
         QCOMPARE(quoteColumn(f, "Deposit", f.bloom), deposit);
         // the balance is the total less what is stored, never less a misread text
         QCOMPARE(quoteColumn(f, "Balance", f.bloom), qint64(10000000) - deposit);
