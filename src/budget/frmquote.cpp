@@ -704,8 +704,24 @@ void frmQuote::SizeItemColumns()
                             {QuoteItemsModel::UnitPrice, 0.1, 0.1},   {QuoteItemsModel::Qty, 0.05, 0.05},
                             {QuoteItemsModel::Total, 0.1, 0.1},       {QuoteItemsModel::PaidBy, 0.1, 0.1},
                             {QuoteItemsModel::Purchased, 0.0, 0.1}};
-    for (const Share &share : shares)
-        vsfItems->setColumnWidth(share.column, int(std::nearbyint(width * (purchased ? share.with : share.without))));
+    int wanting = 0; // what the narrow columns take beyond their shares, for their texts to show whole
+    for (const Share &share : shares) {
+        const int shared = int(std::nearbyint(width * (purchased ? share.with : share.without)));
+        const bool text = share.column == QuoteItemsModel::Item || share.column == QuoteItemsModel::Description;
+        const int needed = text || shared == 0 ? 0
+                                               : std::max(static_cast<const QAbstractItemView *>(vsfItems)->sizeHintForColumn(share.column),
+                                                          vsfItems->horizontalHeader()->sectionSizeHint(share.column));
+        wanting += std::max(0, needed - shared);
+        vsfItems->setColumnWidth(share.column, std::max(shared, needed));
+    }
+    // The item and description columns give that room, the description first, each down to half
+    // its share.
+    for (const int column : {int(QuoteItemsModel::Description), int(QuoteItemsModel::Item)}) {
+        const int current = vsfItems->columnWidth(column);
+        const int given = std::min(wanting, current / 2);
+        vsfItems->setColumnWidth(column, current - given);
+        wanting -= given;
+    }
 }
 
 void frmQuote::addClicked()

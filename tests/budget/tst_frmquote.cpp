@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -351,6 +352,25 @@ private slots:
         const Money expected = Money::fromCents(2640) + row.price.times(row.qty);
         QCOMPARE(quoteControl<QLineEdit>(q, "cncTtl")->text(), expected.toCurrencyString(QLocale()));
         QVERIFY(!(items->flags(items->index(1, QuoteItemsModel::Total)) & Qt::ItemIsEditable));
+    }
+
+    // In the dialog's usual size the amounts and the headings of the narrow columns show whole.
+    void narrowColumnsShowTheirTexts()
+    {
+        QuoteFixture f(true);
+        f.t.c.execute(QStringLiteral("UPDATE ExpenseItems SET Price = 102000000, Qty = 1 WHERE BusinessAssignmentID = ?"), {f.bloom});
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Payments"), true));
+        q.resize(900, 520);
+        QCoreApplication::processEvents();
+        auto *grid = quoteControl<QTableView>(q, "vsfItems");
+        for (const int column : {int(QuoteItemsModel::UnitPrice), int(QuoteItemsModel::Total), int(QuoteItemsModel::Qty)}) {
+            QVERIFY2(grid->columnWidth(column) >= grid->horizontalHeader()->sectionSizeHint(column),
+                     qPrintable(grid->model()->headerData(column, Qt::Horizontal).toString()));
+            QVERIFY2(grid->columnWidth(column) >= static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(column),
+                     qPrintable(grid->model()->headerData(column, Qt::Horizontal).toString()));
+        }
+        QVERIFY(grid->model()->data(grid->model()->index(0, QuoteItemsModel::Total)).toString().contains(QStringLiteral("10,200")));
     }
 
     void negativeTotalsShowAsPosted()
