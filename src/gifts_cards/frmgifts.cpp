@@ -79,7 +79,7 @@ void frmGifts::buildUi()
     addHeader(layout, this, QStringLiteral("Gifts Received for the:"));
     cboParties = new QComboBox(this);
     cboParties->setObjectName(QStringLiteral("cboParties"));
-    cboParties->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboParties->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParties->setMinimumContentsLength(28);
     header->addWidget(cboParties, 1);
     lblViewOptions = new QLabel(QStringLiteral("<a href=\"#\"><b>Options</b></a>"), this);

@@ -53,7 +53,7 @@ void frmGiftsGiven::buildUi()
     addHeader(layout, this, QStringLiteral("Thank You Gifts for the:"));
     cboParties = new QComboBox(this);
     cboParties->setObjectName(QStringLiteral("cboParties"));
-    cboParties->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboParties->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParties->setMinimumContentsLength(28);
     auto *picker = new QHBoxLayout;
     picker->addWidget(cboParties);

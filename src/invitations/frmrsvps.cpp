@@ -104,7 +104,7 @@ void frmRSVPs::buildUi()
     headerRow->setContentsMargins(lblHeader->fontMetrics().horizontalAdvance(lblHeader->text()) + 24, 2, 8, 2);
     cboParties = new QComboBox(lblHeader);
     cboParties->setObjectName(QStringLiteral("cboParties"));
-    cboParties->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboParties->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParties->setMinimumContentsLength(28);
     cboParties->setFont(QApplication::font());
     headerRow->addWidget(cboParties);

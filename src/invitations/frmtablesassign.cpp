@@ -426,7 +426,7 @@ void frmTablesAssign::buildUi()
     auto *top = new QHBoxLayout;
     cboParties = new QComboBox(this);
     cboParties->setObjectName(QStringLiteral("cboParties"));
-    cboParties->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboParties->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParties->setMinimumContentsLength(28);
     top->addWidget(cboParties, 2);
     top->addStretch(1);

@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -765,8 +767,10 @@ private slots:
         QFETCH(QString, button);
         MailingFixture f;
         registerProgramScreens();
-        const qint32 partyId = f.party(QStringLiteral("Noa's Bat Mitzvah"), QDate(2027, 6, 5), 2);
+        const qint32 partyId = f.party(QStringLiteral("Noa's Bat Mitzvah Weekend in Jerusalem"), QDate(2027, 6, 5), 2);
         f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+        f.c().execute(QStringLiteral("UPDATE Parties SET TrackInvitations = -1, TrackBudget = -1, TrackGifts = -1 WHERE PartyID = ?"),
+                      {partyId});
         f.window->setEventID(partyId);
         f.window->resize(1280, 720);
         f.window->show();
@@ -789,6 +793,14 @@ private slots:
             if (control && !scrolls && shown != w->rect())
                 faults << QStringLiteral("%1 cut to %2x%3 of %4x%5").arg(w->objectName()).arg(shown.width()).arg(shown.height())
                               .arg(w->width()).arg(w->height());
+            // A list box shows its choice whole.
+            if (auto *box = qobject_cast<QComboBox *>(w); box && !box->isEditable()) {
+                QStyleOptionComboBox option;
+                option.initFrom(box);
+                const int room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+                if (box->fontMetrics().horizontalAdvance(box->currentText()) > room)
+                    faults << QStringLiteral("%1 clips \"%2\"").arg(w->objectName(), box->currentText());
+            }
             if (area && w->height() < 40 && w->minimumHeight() != w->maximumHeight())
                 faults << QStringLiteral("%1 only %2 high").arg(w->objectName()).arg(w->height());
         }
