@@ -293,8 +293,25 @@ frmImport::frmImport(QWidget *parent) : ChildScreen(QStringLiteral("frmImport"),
     vsfImport->setItemDelegate(new MappingDelegate(this, m_dataRows));
     auto *grid = new QVBoxLayout;
     grid->setSpacing(0);
-    grid->addWidget(vsfImportFrozen);
+    // The mapping rows stop where the rows below stop, beside their vertical scroll bar, so that
+    // both scroll right as far and their columns stay in line.
+    auto *frozenRow = new QHBoxLayout;
+    frozenRow->setSpacing(0);
+    frozenRow->addWidget(vsfImportFrozen, 1);
+    auto *scrollBarGap = new QWidget(this);
+    scrollBarGap->setObjectName(QStringLiteral("frozenScrollBarGap"));
+    scrollBarGap->setFixedWidth(0);
+    frozenRow->addWidget(scrollBarGap);
+    grid->addLayout(frozenRow);
     grid->addWidget(vsfImport, 1);
+    // Scrolled by pixels, one scroll position puts both views' columns in one place.
+    vsfImport->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    vsfImportFrozen->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(vsfImportFrozen->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { vsfImportFrozen->horizontalScrollBar()->setValue(vsfImport->horizontalScrollBar()->value()); });
+    connect(vsfImport->verticalScrollBar(), &QScrollBar::rangeChanged, scrollBarGap, [this, scrollBarGap](int minimum, int maximum) {
+        scrollBarGap->setFixedWidth(maximum > minimum ? vsfImport->verticalScrollBar()->sizeHint().width() : 0);
+    });
     layout->addLayout(grid, 1);
 
     connect(vsfImport->horizontalScrollBar(), &QScrollBar::valueChanged, vsfImportFrozen->horizontalScrollBar(),

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QStyleOptionViewItem>
+#include <QScrollBar>
 #include <QTableView>
 #include <QFile>
 #include <QLabel>
@@ -216,6 +217,34 @@ private slots:
             QVERIFY(view->columnWidth(c) > 20);
             QCOMPARE(frozen->columnWidth(c), view->columnWidth(c));
         }
+    }
+
+    // Scrolled to the right end, the mapping rows and the rows below keep their columns in line
+    // beside the rows' vertical scroll bar.
+    void scrolledRightTheColumnsStayInLine()
+    {
+        ImportDb t;
+        frmImport screen;
+        screen.resize(520, 360);
+        screen.show();
+        t.prompts.files << fixturePath(QStringLiteral("couples_comma.csv"));
+        t.prompts.answers = {Yes};
+        screen.cmdButton_Click(0);
+        auto *view = control<QTableView>(screen, "vsfImport");
+        auto *frozen = control<QTableView>(screen, "vsfImportFrozen");
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            view->setColumnWidth(c, 160);
+        QCoreApplication::processEvents();
+        QVERIFY(view->verticalScrollBar()->isVisible());
+        QVERIFY(view->horizontalScrollBar()->maximum() > 0);
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const int last = view->model()->columnCount() - 1;
+        const auto left = [&screen](QTableView *grid, int column) {
+            return grid->viewport()->mapTo(&screen, QPoint(grid->columnViewportPosition(column), 0)).x();
+        };
+        QCOMPARE(left(frozen, last), left(view, last));
+        QCOMPARE(left(frozen, 0), left(view, 0));
     }
 
     void binaryFileIsNotLoaded()
