@@ -172,6 +172,27 @@ void useTheReportsLibrary()
     });
 }
 
+// The text of a PDF file as pdftotext -layout reads it.
+QString laidOutPdfText(const QString &pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    [&] { QVERIFY(text.waitForFinished(30000)); }();
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// The program started on a fresh data folder with the reports library it loads and the three
+// households typed in; false once a step has failed the test.
+bool startWithThreeHouseholds(MailingFixture &f)
+{
+    startProgram(f);
+    if (QTest::currentTestFailed())
+        return false;
+    useTheReportsLibrary();
+    addThreeHouseholds(f);
+    return !QTest::currentTestFailed();
+}
+
 // A new envelope set-up "Family Letters" of the family-and-friends list, every row ticked and
 // printed to the PDF file through the preview window; the text of the pages as pdftotext reads it.
 // beforePrinting runs on the screen once the rows are ticked.
@@ -215,10 +236,7 @@ QString printFamilyEnvelopes(MailingFixture &f, int expectedRows, const QString 
     if (QTest::currentTestFailed())
         return QString();
 
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    [&] { QVERIFY(text.waitForFinished(30000)); }();
-    return QString::fromUtf8(text.readAllStandardOutput());
+    return laidOutPdfText(pdf);
 }
 
 // Imports a file through the import screen as the user does: Browse (the delimiter the screen
@@ -337,10 +355,7 @@ QString printPartyReport(MailingFixture &f, const QString &report, const QString
         QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
         QVERIFY(QFile::exists(pdf));
     }();
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    text.waitForFinished(30000);
-    return QString::fromUtf8(text.readAllStandardOutput());
+    return laidOutPdfText(pdf);
 }
 
 } // namespace
@@ -450,12 +465,7 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
         MailingFixture f(MailingFixture::MainWindow::NotLoaded);
-        startProgram(f);
-        if (QTest::currentTestFailed())
-            return;
-        useTheReportsLibrary();
-        addThreeHouseholds(f);
-        if (QTest::currentTestFailed())
+        if (!startWithThreeHouseholds(f))
             return;
         const qint32 party = addOtherEvent(f, QStringLiteral("Spring Picnic"));
         QVERIFY(party > 0);
@@ -482,13 +492,7 @@ private slots:
             QSKIP("pdftotext is not installed");
         // A fresh data folder with the empty database the program ships with (built from the same schema).
         MailingFixture f(MailingFixture::MainWindow::NotLoaded);
-        startProgram(f);
-        if (QTest::currentTestFailed())
-            return;
-        useTheReportsLibrary();
-
-        addThreeHouseholds(f);
-        if (QTest::currentTestFailed())
+        if (!startWithThreeHouseholds(f))
             return;
 
         QTemporaryDir out;
