@@ -134,6 +134,7 @@ int main(int argc, char **argv)
         BenchListsStatement notAssigned(
             raw, "SELECT GuestNames.GuestID, trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName FROM GuestNames "
                  "WHERE GuestNames.GuestID NOT IN (SELECT GuestID FROM Invitees WHERE CandleID <> 0 AND PartyID = ?) AND GuestOf = 0 "
+                 "AND (trim(coalesce(GuestNames.GFName, '')) <> '' OR trim(coalesce(GuestNames.GLName, '')) <> '') "
                  "ORDER BY GuestName COLLATE NOCASE, GuestNames.GuestID");
         BenchListsStatement assigned(
             raw, "SELECT GuestNames.GuestID, trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName FROM GuestNames "
@@ -141,7 +142,9 @@ int main(int argc, char **argv)
                  "ORDER BY GuestName COLLATE NOCASE, GuestNames.GuestID");
         BenchListsStatement texts(raw, "SELECT Song, CandleNotes FROM CandleLighting WHERE CandleID = ?");
         BenchListsStatement picker(raw, "SELECT GuestID, trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName FROM GuestNames "
-                                        "WHERE GuestOf = 0 AND Type <> 2 ORDER BY GLName, GFName, GSuffix");
+                                        "WHERE GuestOf = 0 AND Type <> 2 "
+                                        "AND (trim(coalesce(GuestNames.GFName, '')) <> '' OR trim(coalesce(GuestNames.GLName, '')) <> '') "
+                                        "ORDER BY GLName, GFName, GSuffix");
         BenchListsStatement group(raw, "SELECT GroupID FROM GuestNames WHERE GuestID = ?");
         BenchListsStatement details(raw, "SELECT count(1) FROM PartyDetails WHERE PartyID = ? AND GroupID = ?");
         BenchListsStatement addDetails(raw, "INSERT INTO PartyDetails (PartyID, GroupID) VALUES (?, ?)");
