@@ -1,5 +1,6 @@
 #include "invitations/invitationstore.h"
 
+#include "names/households.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/prompts.h"
@@ -95,14 +96,16 @@ QList<Household> households(Connection &c, qint32 partyId, const QString &catego
                                            "GuestNames.GTitle AS GTitle, GuestNames.GFName AS GFName, "
                                            "GuestNames.GLName AS GLName, GuestNames.GSuffix AS GSuffix, "
                                            "GuestNames.Type AS Type, ");
-    const QString categoryCondition = byCategory ? QStringLiteral(" AND GroupIDs.Category = ?") : QString();
+    // A household nobody in it is named yet (the user's own family before it is filled in) is no guest.
+    const QString listCondition = QStringLiteral(" AND ") + Households::namedHouseholdSql(QStringLiteral("GroupIDs.GroupID"))
+        + (byCategory ? QStringLiteral(" AND GroupIDs.Category = ?") : QString());
     const QString sql = columns
         + QStringLiteral("Invitees.GuestID AS Invited FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
                          "INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID WHERE Invitees.PartyID = ?")
-        + categoryCondition + QStringLiteral(" UNION ") + columns
+        + listCondition + QStringLiteral(" UNION ") + columns
         + QStringLiteral("NULL AS Invited FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
                          "WHERE GuestNames.GuestID NOT IN (SELECT Invitees.GuestID FROM Invitees WHERE Invitees.PartyID = ?)")
-        + categoryCondition + QStringLiteral(" ORDER BY GroupID, Type, GLName, GFName");
+        + listCondition + QStringLiteral(" ORDER BY GroupID, Type, GLName, GFName");
     QVariantList params{partyId};
     if (byCategory)
         params << category;

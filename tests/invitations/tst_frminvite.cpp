@@ -3,7 +3,9 @@
 
 #include "invitationsfixture.h"
 
+#include "contacts/guestsstore.h"
 #include "invitations/invitationstore.h"
+#include "names/households.h"
 
 #include <QComboBox>
 #include <QTableView>
@@ -379,6 +381,24 @@ private slots:
         QVERIFY(!screen.households()[david.row()].members[david.column() - 2].invited);
         QCOMPARE(screen.invitees(), 1);
         QCOMPARE(db.c.transactionDepth(), 0);
+    }
+
+    // The user's own family before anyone in it is named (only its "Guest Of" placeholder) is no
+    // guest: it is not listed and Invite all leaves it out, until its head gets a name.
+    void unnamedFamilyIsNoGuest()
+    {
+        InviteDb db;
+        const qint32 mine = GuestsStore::ensureMyFamily(db.c);
+        GuestsStore::insertPerson(db.c, Households::guestOfPlaceholder(mine, QString(), QString(), QString(), QString()));
+        frmInvite &screen = db.open();
+        QCOMPARE(screen.households().size(), 4);
+        screen.InviteAll();
+        QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM PartyDetails WHERE PartyID = ?"), {db.tracked}), 4);
+        QCOMPARE(invitedOf(db, db.tracked, mine), QString());
+        QCOMPARE(screen.invitations(), 4);
+
+        db.c.execute(QStringLiteral("UPDATE GuestNames SET GFName = 'Leah', GLName = 'Stern' WHERE GroupID = ? AND Type = 0"), {mine});
+        QCOMPARE(InvitationStore::households(db.c, db.tracked, InvitationStore::allCategories()).size(), 5);
     }
 
     void householdWithoutPartnerLeavesThirdCellEmpty()
