@@ -312,7 +312,28 @@ QTime TimeField::parse(const QString &text, const QString &pattern)
         if (time.isValid())
             return time;
     }
-    return QTime();
+    // The 12-hour form, whatever the pattern: the hour, optional minutes and seconds, then AM or PM
+    // with or without a blank before it.
+    static const QRegularExpression twelveHour(QStringLiteral("^(\\d{1,2})(?::(\\d{2}))?(?::(\\d{2}))?\\s*([AaPp])\\.?[Mm]\\.?$"));
+    const QRegularExpressionMatch match = twelveHour.match(t);
+    if (!match.hasMatch())
+        return QTime();
+    const int hour = match.captured(1).toInt();
+    if (hour < 1 || hour > 12)
+        return QTime();
+    const bool pm = match.captured(4).compare(QLatin1String("p"), Qt::CaseInsensitive) == 0;
+    return QTime(hour % 12 + (pm ? 12 : 0), match.captured(2).toInt(), match.captured(3).toInt());
+}
+
+QString TimeField::refusalMessage(const QString &pattern)
+{
+    const QTime example(18, 30);
+    QStringList forms{format(example, pattern)};
+    for (const QString &form : {QStringLiteral("6:30 PM"), QStringLiteral("18:30")})
+        if (!forms.contains(form))
+            forms << form;
+    return QStringLiteral("You did not enter a valid time.  Please re-enter a valid time.") + QLatin1Char('\n')
+           + QStringLiteral("Type a time such as ") + forms.join(QStringLiteral(" or ")) + QLatin1Char('.');
 }
 
 DateCellDelegate::DateCellDelegate(QObject *parent) : QStyledItemDelegate(parent), m_pattern(dateEditorsDatePattern)

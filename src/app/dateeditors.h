@@ -108,9 +108,13 @@ public:
     void setTime(const QTime &time);
 
     static QString format(const QTime &time, const QString &pattern);
-    // The time a text names in the display pattern (a single-digit hour, and a 24-hour time with
-    // or without seconds, are accepted); a null time when it names none.
+    // The time a text names in the display pattern (a single-digit hour is accepted), as a 24-hour
+    // time or as a 12-hour time with AM or PM ("6:00 PM", "6:00pm", "6 PM"), with or without
+    // seconds; a null time when it names none.
     static QTime parse(const QString &text, const QString &pattern);
+    // The warning for a text that is no time, naming the forms a time is typed in.
+    static QString refusalMessage(const QString &pattern);
+    QString refusalMessage() const { return refusalMessage(m_pattern); }
 
 protected:
     bool namesValue(const QString &text) const override;

@@ -278,7 +278,7 @@ void frmQuote::watchFields()
     m_saving->watch(dtmDeliveryDate, [this] { return saveDate(dtmDeliveryDate, "DeliveryDate"); });
     m_saving->watch(dtmDeliveryTime, [this] {
         if (!dtmDeliveryTime->hasValidText()) {
-            Prompts::current().message(QStringLiteral("You did not enter a valid time.  Please re-enter a valid time."),
+            Prompts::current().message(dtmDeliveryTime->refusalMessage(),
                                        Prompts::Buttons::Ok, Prompts::Icon::Warning);
             return false;
         }

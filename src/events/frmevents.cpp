@@ -924,7 +924,7 @@ bool frmEvents::saveTime(int index)
     if (!m_db || m_currentEventId == 0)
         return true;
     if (!dtmEventTime[index]->hasValidText()) {
-        Prompts::current().message(QStringLiteral("You did not enter a valid time.  Please re-enter a valid time."),
+        Prompts::current().message(dtmEventTime[index]->refusalMessage(),
                                    Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return false;
     }

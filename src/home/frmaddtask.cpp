@@ -198,7 +198,7 @@ void frmAddTask::okClicked()
         return;
     }
     if (!dtmTime->hasValidText()) {
-        Prompts::current().message(QStringLiteral("You did not enter a valid time.  Please re-enter a valid time."),
+        Prompts::current().message(dtmTime->refusalMessage(),
                                    Prompts::Buttons::Ok, Prompts::Icon::Warning);
         dtmTime->setFocus();
         return;

@@ -420,7 +420,7 @@ bool frmRSVPs::saveTimeField(TimeField *field, int column)
     if (!m_db || m_householdKey == 0)
         return true;
     if (!field->hasValidText()) {
-        Prompts::current().message(QStringLiteral("You did not enter a valid time.  Please re-enter a valid time."),
+        Prompts::current().message(field->refusalMessage(),
                                    Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return false;
     }

@@ -7,6 +7,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -78,6 +80,15 @@ public:
             break;
         case Buttons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
         }
+        // The box takes the keyboard even when it opens while a field is losing the focus: what the
+        // user types next goes to the box, not into the field behind it.
+        QTimer::singleShot(0, &box, [&box] {
+            box.activateWindow();
+            box.raise();
+            if (QAbstractButton *button = box.defaultButton() ? static_cast<QAbstractButton *>(box.defaultButton())
+                                                              : box.buttons().value(0))
+                button->setFocus(Qt::ActiveWindowFocusReason);
+        });
         switch (box.exec()) {
         case QMessageBox::Yes: return Answer::Yes;
         case QMessageBox::No: return Answer::No;

@@ -132,8 +132,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::newRow("date") << "dtmEventDate" << "31/31/31" << "You did not enter a valid date.  Please re-enter a valid date.";
-        QTest::newRow("start time") << "dtmEventTime(0)" << "25:99" << "You did not enter a valid time.  Please re-enter a valid time.";
-        QTest::newRow("end time") << "dtmEventTime(1)" << "soon" << "You did not enter a valid time.  Please re-enter a valid time.";
+        const QString badTime = QStringLiteral("You did not enter a valid time.  Please re-enter a valid time.\n"
+                                               "Type a time such as 6:30 PM or 18:30.");
+        QTest::newRow("start time") << "dtmEventTime(0)" << "25:99" << badTime;
+        QTest::newRow("end time") << "dtmEventTime(1)" << "soon" << badTime;
     }
     void refused()
     {
@@ -145,6 +147,16 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{message});
         QCOMPARE(QApplication::focusWidget(), f.control(control));
         QCOMPARE(f.column(QStringLiteral("[Date] || [Time]")), QStringLiteral("2030-06-01 00:00:001899-12-30 14:00:00"));
+    }
+
+    // A 12-hour time is taken where the user's pattern counts 24 hours.
+    void twelveHourTimeInA24HourPattern()
+    {
+        EditingDb f;
+        f.screen->setProperty("TimeFormat", QStringLiteral("HH:nn"));
+        QVERIFY(f.enter(QStringLiteral("dtmEventTime(0)"), QStringLiteral("6:00 PM")));
+        QCOMPARE(f.column(QStringLiteral("[Time]")), QStringLiteral("1899-12-30 18:00:00"));
+        QVERIFY(f.prompts.texts().isEmpty());
     }
 
     // Renames with the attend task, names that need no escaping, a taken name, an emptied name and a

@@ -77,6 +77,16 @@ private slots:
         QTest::newRow("24-hour pattern") << "HH:nn" << "07:45" << QTime(7, 45);
         QTest::newRow("no such minute") << "h:nn AP" << "2:75 PM" << QTime();
         QTest::newRow("not a time") << "h:nn AP" << "noon" << QTime();
+        QTest::newRow("12-hour text, 24-hour pattern") << "HH:nn" << "6:00 PM" << QTime(18, 0);
+        QTest::newRow("12-hour, lower case, no blank") << "HH:nn" << "6:30pm" << QTime(18, 30);
+        QTest::newRow("12-hour, hour alone") << "HH:nn" << "6 PM" << QTime(18, 0);
+        QTest::newRow("12-hour, dotted") << "HH:nn" << "9:15 a.m." << QTime(9, 15);
+        QTest::newRow("12 noon") << "HH:nn" << "12:00 PM" << QTime(12, 0);
+        QTest::newRow("12 midnight") << "HH:nn" << "12:10 AM" << QTime(0, 10);
+        QTest::newRow("12-hour with seconds") << "HH:nn" << "11:59:30 PM" << QTime(23, 59, 30);
+        QTest::newRow("no 13 PM") << "HH:nn" << "13:00 PM" << QTime();
+        QTest::newRow("no 0 AM") << "HH:nn" << "0:30 AM" << QTime();
+        QTest::newRow("doubled PM") << "HH:nn" << "6:00 PMPM" << QTime();
     }
     void timeParse()
     {
@@ -84,6 +94,23 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QTime, expected);
         QCOMPARE(TimeField::parse(text, pattern), expected);
+    }
+
+    // The refusal names the forms a time is typed in: the pattern's own first.
+    void timeRefusalNamesTheForm_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("forms");
+        QTest::newRow("24-hour pattern") << "HH:nn" << "18:30 or 6:30 PM";
+        QTest::newRow("12-hour pattern") << "h:nn AP" << "6:30 PM or 18:30";
+    }
+    void timeRefusalNamesTheForm()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, forms);
+        QCOMPARE(TimeField::refusalMessage(pattern),
+                 QStringLiteral("You did not enter a valid time.  Please re-enter a valid time.\nType a time such as ") + forms
+                     + QLatin1Char('.'));
     }
 
     // Typing and leaving with Tab, or pressing Escape, in each kind of field and mode.

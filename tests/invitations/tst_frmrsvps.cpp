@@ -502,7 +502,8 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("message");
         const QString badDate = QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.");
-        const QString badTime = QStringLiteral("You did not enter a valid time.  Please re-enter a valid time.");
+        const QString badTime = QStringLiteral("You did not enter a valid time.  Please re-enter a valid time.\n"
+                                               "Type a time such as 18:30 or 6:30 PM.");
         QTest::newRow("arrival date") << "dtmADate" << "ADate" << "%date" << "2027-05-14 00:00:00" << "";
         QTest::newRow("check-out date") << "dtmCheckInOut(1)" << "CheckOutDate" << "%date" << "2027-05-14 00:00:00" << "";
         QTest::newRow("emptied date") << "dtmDDate" << "DDate" << "" << "<null>" << "";
