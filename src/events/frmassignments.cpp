@@ -82,6 +82,7 @@ void frmAssignments::buildUi()
     lblItemNo->setObjectName(QStringLiteral("lblItemNo"));
     cboAssignTo = new QComboBox(this);
     cboAssignTo->setObjectName(QStringLiteral("cboAssignTo"));
+    cboAssignTo->setSizeAdjustPolicy(QComboBox::AdjustToContents); // a long role or honour shows whole
     lblItemNo->setBuddy(cboAssignTo);
     const QString itemCaptions[2] = {QStringLiteral("+"), QStringLiteral("-")};
     const QString itemTips[2] = {QStringLiteral("Add Candle"), QStringLiteral("Delete Candle")};

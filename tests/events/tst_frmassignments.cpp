@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -305,6 +307,23 @@ private slots:
         for (const Assignments::Entry &entry : GuestPicker::guests(f.c, Assignments::FilterKind::NotFiltered, QString(), true))
             picked << entry.text;
         QCOMPARE(picked, QStringList{QStringLiteral("Cohen, Sarah")});
+    }
+
+    // The role box shows a long role whole.
+    void longRoleShowsWhole()
+    {
+        AssignmentsDb f;
+        const QString longest = QStringLiteral("Chuppah Pole Holder");
+        f.role(QStringLiteral("Usher"));
+        f.role(longest);
+        AssignmentsDialog d(f, Assignments::Roles);
+        d.chooseItem(longest);
+        QComboBox *box = d.items();
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        QVERIFY2(text.width() >= box->fontMetrics().horizontalAdvance(longest),
+                 qPrintable(QStringLiteral("%1 < %2").arg(text.width()).arg(box->fontMetrics().horizontalAdvance(longest))));
     }
 
     void guestListsIgnoreLetterCase()
