@@ -1,5 +1,6 @@
 #include "reports_lib/rptweddingparty.h"
 
+#include "names/namebuilder.h"
 #include "platform/connection.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
@@ -54,7 +55,8 @@ QString RptWeddingParty::statement(const QString &sqlWhere)
         QStringLiteral("SELECT GuestNames.GuestID, GroupIDs.Address, GroupIDs.City, GroupIDs.State, GroupIDs.PostalCode, "
                        "GroupIDs.Country, GroupIDs.Category, GroupIDs.HPhone, trim(GuestNames.GTitle || ' ' || "
                        "GuestNames.GFName) || ' ' || trim(GuestNames.GLName || ' ' || GuestNames.GSuffix) AS Name, "
-                       "GuestNames.GCName, EventTypeRoles.RoleName "
+                       "GuestNames.GCName, EventTypeRoles.RoleName, GuestNames.GTitle, GuestNames.GFName, "
+                       "GuestNames.GLName, GuestNames.GSuffix, GuestNames.Type "
                        "FROM EventTypeRoles INNER JOIN ((GroupIDs INNER JOIN GuestNames ON "
                        "GroupIDs.GroupID = GuestNames.GroupID) INNER JOIN Invitees ON GuestNames.GuestID "
                        "= Invitees.GuestID) ON EventTypeRoles.RoleID = Invitees.RoleID "),
@@ -82,16 +84,30 @@ void RptWeddingParty::formatEntry()
 {
     if (!hasRows())
         return;
-    const QVariant name = fieldValue(QStringLiteral("Name"));
     const QString address =
         GuestReports::addressBlock(fieldValue(QStringLiteral("Address")), fieldValue(QStringLiteral("City")),
                                    fieldValue(QStringLiteral("State")), fieldValue(QStringLiteral("PostalCode")),
                                    fieldValue(QStringLiteral("Country")));
-    const QString nameText = name.isNull() ? QString() : name.toString();
+    const QString nameText = roleHolderName();
     control<Field>(QStringLiteral("txtLabel"))->setText(address.isEmpty() ? nameText : nameText + QStringLiteral("\r\n") + address);
     const qint64 guestId = fieldValue(QStringLiteral("GuestID")).toLongLong();
     [[maybe_unused]] const bool declared = m_contacts->setProperty(QStringLiteral("GuestID"), guestId);
     m_contacts->useRows(m_contactsOf.value(guestId, Recordset(SrptIndividualContact::fields(), {})));
+}
+
+QString RptWeddingParty::roleHolderName()
+{
+    using NameBuilder::trimBlanks;
+    const auto part = [this](const char *column) {
+        const QVariant value = fieldValue(QLatin1String(column));
+        return value.isNull() ? QString() : trimBlanks(value.toString());
+    };
+    // The role is the guest's own: a title written for the couple gives the guest's single title.
+    QString title = part("GTitle");
+    if (const auto couple = NameBuilder::coupleTitle(title))
+        title = fieldValue(QStringLiteral("Type")).toInt() == 1 ? couple->second : couple->first;
+    return trimBlanks(trimBlanks(title + QLatin1Char(' ') + part("GFName")) + QLatin1Char(' ')
+                      + trimBlanks(part("GLName") + QLatin1Char(' ') + part("GSuffix")));
 }
 
 // ---- the contact lines

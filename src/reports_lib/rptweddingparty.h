@@ -26,6 +26,8 @@ protected:
 
 private:
     void formatEntry();
+    // The row's guest by title, first and last name and suffix.
+    QString roleHolderName();
 
     SrptIndividualContact *m_contacts = nullptr;
     QHash<qint64, Recordset> m_contactsOf; // by guest, read once

@@ -802,6 +802,50 @@ private slots:
             QVERIFY2(!joined.contains(name), qPrintable(name + QLatin1Char('\n') + joined));
     }
 
+    // An honour given to one person of a couple prints that person, by the single title that a
+    // title written for the couple gives ("Mr. and Mrs." for the head, its second title for the
+    // partner); the other partner is not named.
+    void roleOfOnePartnerPrintsThatPerson_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<QString>("absent");
+        QTest::newRow("the head") << 0 << "Mr. David Goldberg" << "Ruth";
+        QTest::newRow("the partner") << 1 << "Mrs. Ruth Goldberg" << "David";
+    }
+    void roleOfOnePartnerPrintsThatPerson()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, printed);
+        QFETCH(QString, absent);
+        Connection &c = m_db->c;
+        const qint64 gala = m_db->party(QStringLiteral("Gala"), QStringLiteral("2027-06-01 00:00:00"), QVariant());
+        const qint64 group = m_db->household(QStringLiteral("Couple"));
+        const qint64 role = m_db->role(QStringLiteral("Chuppah Pole Holder"));
+        const auto cleanUp = qScopeGuard([&] {
+            c.execute(QStringLiteral("DELETE FROM Invitees WHERE PartyID = ?"), {gala});
+            c.execute(QStringLiteral("DELETE FROM EventTypeRoles WHERE RoleID = ?"), {role});
+            c.execute(QStringLiteral("DELETE FROM Parties WHERE PartyID = ?"), {gala});
+            c.execute(QStringLiteral("DELETE FROM GuestNames WHERE GroupID = ?"), {group});
+            c.execute(QStringLiteral("DELETE FROM GroupIDs WHERE GroupID = ?"), {group});
+        });
+        const qint64 david = m_db->guest(group, 0, QStringLiteral("David"), QStringLiteral("Goldberg"), 50);
+        const qint64 ruth = m_db->guest(group, 1, QStringLiteral("Ruth"), QStringLiteral("Goldberg"), 50);
+        c.execute(QStringLiteral("UPDATE GuestNames SET GTitle = ? WHERE GuestID = ?"), {QStringLiteral("Mr. and Mrs."), david});
+        c.execute(QStringLiteral("UPDATE GuestNames SET GTitle = ? WHERE GuestID = ?"), {QStringLiteral("Mr. & Mrs."), ruth});
+        const qint64 holder = type == 0 ? david : ruth;
+        m_db->invite(gala, david, true, true);
+        m_db->invite(gala, ruth, false, true);
+        c.execute(QStringLiteral("UPDATE Invitees SET RoleID = ? WHERE PartyID = ? AND GuestID = ?"),
+                  {role, gala, holder});
+        auto report = m_db->report(QStringLiteral("Guests with Roles"), QStringLiteral(" Where Invitees.PartyID = %1 ").arg(gala));
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QString joined = Fixture::texts(report->document()).join(QLatin1Char('|'));
+        QVERIFY2(joined.contains(QLatin1Char('|') + printed + QLatin1Char('|')), qPrintable(joined));
+        QVERIFY2(!joined.contains(absent), qPrintable(joined));
+        QVERIFY2(!joined.contains(QLatin1String("Mrs. and")) && !joined.contains(QLatin1String(" and Mrs.")), qPrintable(joined));
+    }
+
     // Many role holders: the titles on the first page alone, the entries in both columns, each
     // role's band across both.
     void rolesOverPages()
