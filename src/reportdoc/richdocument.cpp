@@ -116,6 +116,17 @@ LayoutPause::~LayoutPause()
     m_document.setPageSize(m_size);
 }
 
+void LayoutPause::setPage(const PageGeometry &page)
+{
+    m_size = QSizeF(page.width, page.height);
+    QTextFrameFormat root = m_document.rootFrame()->frameFormat();
+    root.setLeftMargin(page.left / twipsPerFormatUnit);
+    root.setRightMargin(page.right / twipsPerFormatUnit);
+    root.setTopMargin(page.top / twipsPerFormatUnit);
+    root.setBottomMargin(page.bottom / twipsPerFormatUnit);
+    m_document.rootFrame()->setFrameFormat(root);
+}
+
 void prepareForTwips(QTextDocument &document, const QString &family, double points)
 {
     const LayoutPause pause(document);
@@ -172,13 +183,7 @@ void RichDocument::layOut()
         pause.setPageSize(QSizeF(std::max(1.0, m_width), -1));
         return;
     }
-    pause.setPageSize(QSizeF(m_page.width, m_page.height));
-    QTextFrameFormat root = body.rootFrame()->frameFormat();
-    root.setLeftMargin(m_page.left / twipsPerFormatUnit);
-    root.setRightMargin(m_page.right / twipsPerFormatUnit);
-    root.setTopMargin(m_page.top / twipsPerFormatUnit);
-    root.setBottomMargin(m_page.bottom / twipsPerFormatUnit);
-    body.rootFrame()->setFrameFormat(root);
+    pause.setPage(m_page);
     const double textWidth = std::max(1.0, m_page.width - m_page.left - m_page.right);
     for (QTextDocument *part : {m_content.header.get(), m_content.footer.get()}) {
         if (!part)

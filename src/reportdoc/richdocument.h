@@ -110,6 +110,8 @@ public:
     LayoutPause &operator=(const LayoutPause &) = delete;
 
     void setPageSize(const QSizeF &size) { m_size = size; }
+    // The page's size, and its margins as the root frame's.
+    void setPage(const PageGeometry &page);
 
 private:
     QTextDocument &m_document;

@@ -110,13 +110,7 @@ void RichTextDocument::applyPage()
     m_redoKinds.clear();
     {
         ReportDoc::LayoutPause pause(body); // laid out once, for the page and its margins
-        pause.setPageSize(QSizeF(m_page.width, m_page.height));
-        QTextFrameFormat root = body.rootFrame()->frameFormat();
-        root.setLeftMargin(m_page.left / richTextFormatUnit);
-        root.setRightMargin(m_page.right / richTextFormatUnit);
-        root.setTopMargin(m_page.top / richTextFormatUnit);
-        root.setBottomMargin(m_page.bottom / richTextFormatUnit);
-        body.rootFrame()->setFrameFormat(root);
+        pause.setPage(m_page);
     }
     body.setUndoRedoEnabled(true);
     const double textWidth = std::max(1.0, m_page.width - m_page.left - m_page.right);
