@@ -41,6 +41,16 @@ void tickFirstRow(frmImport &screen)
 const QString noDelimiter = QStringLiteral("Kelvora cannot determined the delimiter in your file. Please set the delimeter option to "
                                            "the proper character and then select Load File in Grid.");
 
+// The screen shown at that size with the couples' file read in (its first row taken as names).
+void showCouplesFile(ImportDb &t, frmImport &screen, const QSize &size)
+{
+    screen.resize(size);
+    screen.show();
+    t.prompts.files << fixturePath(QStringLiteral("couples_comma.csv"));
+    t.prompts.answers = {Yes};
+    screen.cmdButton_Click(0);
+}
+
 } // namespace
 
 class ImportScreenTest : public QObject
@@ -193,11 +203,7 @@ private slots:
     {
         ImportDb t;
         frmImport screen;
-        screen.resize(900, 600);
-        screen.show();
-        t.prompts.files << fixturePath(QStringLiteral("couples_comma.csv"));
-        t.prompts.answers = {Yes};
-        screen.cmdButton_Click(0);
+        showCouplesFile(t, screen, QSize(900, 600));
         auto *view = control<QTableView>(screen, "vsfImport");
         auto *frozen = control<QTableView>(screen, "vsfImportFrozen");
         const int before = view->model()->columnCount();
@@ -225,11 +231,7 @@ private slots:
     {
         ImportDb t;
         frmImport screen;
-        screen.resize(520, 360);
-        screen.show();
-        t.prompts.files << fixturePath(QStringLiteral("couples_comma.csv"));
-        t.prompts.answers = {Yes};
-        screen.cmdButton_Click(0);
+        showCouplesFile(t, screen, QSize(520, 360));
         auto *view = control<QTableView>(screen, "vsfImport");
         auto *frozen = control<QTableView>(screen, "vsfImportFrozen");
         for (int c = 0; c < view->model()->columnCount(); ++c)
