@@ -4,7 +4,6 @@
 // filled with every kind of entry), and the Tasks screen's list rebuilt with "All" and no range,
 // each against the bare SQL of the same statement read to its end, in turn.
 #include "app/currentcontext.h"
-#include "app/module3.h"
 #include "benchdata.h"
 #include "benchsupport.h"
 #include "home/calendarmonth.h"
@@ -15,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/module3.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
 #include "platform/transaction.h"

@@ -4,7 +4,6 @@
 // same rows. Without a database one is made with make_bench_db (beside this program) at the scale in
 // a temporary folder. The database given is not changed: the benchmark works on a copy.
 #include "app/currentcontext.h"
-#include "app/module3.h"
 #include "benchsupport.h"
 #include "events/eventsgrid.h"
 #include "events/frmevents.h"
@@ -13,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/module3.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
 

@@ -6,7 +6,6 @@
 // is made with make_bench_db (beside this program) at the scale in a temporary folder. The database
 // given is not changed: the benchmark works on a copy.
 #include "app/frmmdi.h"
-#include "app/programscreens.h"
 #include "benchsupport.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
@@ -14,6 +13,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
+#include "programscreens.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

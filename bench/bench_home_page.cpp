@@ -5,7 +5,6 @@
 // occurrence inserts as one statement in one transaction and the panel queries read to their end.
 // A few holiday-card occasions with their households are added first, with a fixed seed.
 #include "app/currentcontext.h"
-#include "app/module3.h"
 #include "benchdata.h"
 #include "benchsupport.h"
 #include "home/frmoverview.h"
@@ -14,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/module3.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
 #include "platform/transaction.h"

@@ -9,16 +9,16 @@
 // program) at the scale in a temporary folder. The database given is not changed: the benchmark works
 // on a copy.
 #include "app/frmmdi.h"
-#include "app/programscreens.h"
+#include "benchsupport.h"
 #include "budget/businessgrids.h"
 #include "budget/frmwedpros.h"
-#include "benchsupport.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
+#include "programscreens.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "app/frmmdi.h"
-#include "app/programscreens.h"
 #include "app/singleinstance.h"
 #include "app/submain.h"
+#include "programscreens.h"
 #include "version.h"
 
 #include <QApplication>

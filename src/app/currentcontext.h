@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/module3.h"
 #include "names/namescontext.h"
+#include "platform/module3.h"
 
 #include <QString>
 #include <QVariant>

@@ -6,7 +6,6 @@
 #include "app/frmsplash.h"
 #include "app/programend.h"
 #include "app/singleinstance.h"
-#include "events/eventseeding.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
@@ -15,6 +14,7 @@
 #include "platform/prompts.h"
 #include "platform/sqliteerror.h"
 #include "platform/transaction.h"
+#include "schema/stationerynames.h"
 #include "version.h"
 
 #include <QFile>
@@ -82,7 +82,7 @@ void nameUnnamedDocuments(const QString &databasePath)
     if (!connection.isOpen())
         return;
     Transaction transaction(connection);
-    EventSeeding::nameUnnamedStationery(connection);
+    Schema::nameUnnamedStationery(connection);
     transaction.commit();
 }
 

@@ -1,10 +1,10 @@
 #include "budget/frmaddbusiness.h"
 
-#include "app/textlimits.h"
 #include "budget/budgetmodel.h"
 #include "budget/businessesstore.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

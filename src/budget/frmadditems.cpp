@@ -1,10 +1,10 @@
 #include "budget/frmadditems.h"
 
-#include "app/textlimits.h"
 #include "budget/budgetmodel.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

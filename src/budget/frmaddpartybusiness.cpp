@@ -1,13 +1,13 @@
 #include "budget/frmaddpartybusiness.h"
 
 #include "app/module1_lists.h"
-#include "app/textlimits.h"
 #include "budget/budgetmodel.h"
 #include "budget/businessesstore.h"
 #include "budget/vendorsstore.h"
 #include "platform/busycursor.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
 
 #include <QCheckBox>
 #include <QComboBox>

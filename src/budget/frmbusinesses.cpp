@@ -4,20 +4,20 @@
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
 #include "app/module1_shell.h"
-#include "app/module3.h"
 #include "app/saveonleaving.h"
-#include "app/textlimits.h"
 #include "budget/businessesstore.h"
 #include "budget/businessgrids.h"
 #include "budget/frmaddbusiness.h"
-#include "budget/frmmemo.h"
 #include "contacts/frmemail.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/module3.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
+#include "widgets/frmmemo.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "budget/frmeditcategories.h"
 
-#include "app/textlimits.h"
 #include "budget/budgetmodel.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

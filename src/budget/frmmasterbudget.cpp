@@ -5,10 +5,9 @@
 #include "app/module1_lists.h"
 #include "budget/budgetmodel.h"
 #include "budget/frmbusinesses.h"
-#include "budget/frmwedpros.h"
 #include "budget/frmeditcategories.h"
 #include "budget/frmquote.h"
-#include "home/frmviewoptions.h"
+#include "budget/frmwedpros.h"
 #include "names/czeffunctions.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
@@ -16,6 +15,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/transaction.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QApplication>
 #include <QComboBox>

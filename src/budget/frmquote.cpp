@@ -1,7 +1,6 @@
 #include "budget/frmquote.h"
 
 #include "app/currentcontext.h"
-#include "app/dateeditors.h"
 #include "app/frmmdi.h"
 #include "app/saveonleaving.h"
 #include "budget/budgetmodel.h"
@@ -15,6 +14,7 @@
 #include "platform/numbervalidator.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
+#include "widgets/dateeditors.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

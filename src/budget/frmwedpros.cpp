@@ -5,7 +5,6 @@
 #include "app/module1_lists.h"
 #include "app/module1_shell.h"
 #include "app/saveonleaving.h"
-#include "app/textlimits.h"
 #include "budget/budgetmodel.h"
 #include "budget/businessesstore.h"
 #include "budget/businessgrids.h"
@@ -14,12 +13,13 @@
 #include "budget/frmeditcategories.h"
 #include "budget/frmquote.h"
 #include "contacts/frmemail.h"
-#include "home/frmviewoptions.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QApplication>
 #include <QCheckBox>

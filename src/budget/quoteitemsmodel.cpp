@@ -1,10 +1,10 @@
 #include "budget/quoteitemsmodel.h"
 
-#include "app/textlimits.h"
 #include "budget/budgetmodel.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "contacts/childrenmodel.h"
 
-#include "app/dateeditors.h"
 #include "contacts/guestsstore.h"
 #include "platform/clock.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/dateeditors.h"
 
 #include <QApplication>
 #include <QPalette>

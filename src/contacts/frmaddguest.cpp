@@ -2,7 +2,7 @@
 
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
-#include "app/textlimits.h"
+#include "platform/textlimits.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,9 +1,8 @@
 #include "contacts/frmguests.h"
-#include "app/textlimits.h"
 #include "contacts/nextoccurrence.h"
+#include "platform/textlimits.h"
 
 #include "app/currentcontext.h"
-#include "app/dateeditors.h"
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
@@ -20,6 +19,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/transaction.h"
+#include "widgets/dateeditors.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "events/eventediting.h"
 
-#include "home/createtasklists.h"
 #include "platform/connection.h"
 #include "platform/transaction.h"
+#include "tasks/createtasklists.h"
 
 namespace {
 

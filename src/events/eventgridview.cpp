@@ -1,6 +1,6 @@
 #include "events/eventgridview.h"
 
-#include "app/dateeditors.h"
+#include "widgets/dateeditors.h"
 
 #include <QHeaderView>
 

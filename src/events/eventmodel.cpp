@@ -1,8 +1,8 @@
 #include "events/eventmodel.h"
 
 #include "app/currentcontext.h"
-#include "app/dateeditors.h"
 #include "platform/dbvalue.h"
+#include "widgets/dateeditors.h"
 
 namespace EventModel {
 

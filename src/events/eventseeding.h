@@ -30,10 +30,4 @@ struct NewEvent
 // Returns the new PartyID.
 qint32 seed(Connection &c, const NewEvent &event);
 
-// Gives every stationery document without a name (of the event given, or of every event) the name
-// of its kind, "Place Card"; a second such document of one kind in one event gets the first free
-// "Place Card (2)", "Place Card (3)", ... Files written before documents were named get their names
-// at start-up.
-void nameUnnamedStationery(Connection &c, std::optional<qint32> partyId = std::nullopt);
-
 } // namespace EventSeeding

@@ -1,9 +1,9 @@
 #include "events/eventsgrid.h"
 
 #include "app/appsettings.h"
-#include "app/dateeditors.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
+#include "widgets/dateeditors.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,7 +1,6 @@
 #include "events/frmaddevent.h"
 
 #include "app/currentcontext.h"
-#include "app/textlimits.h"
 #include "events/eventerrors.h"
 #include "events/eventseeding.h"
 #include "platform/busycursor.h"
@@ -9,6 +8,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
 
 #include <QApplication>
 #include <QComboBox>

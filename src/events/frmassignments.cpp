@@ -1,13 +1,13 @@
 #include "events/frmassignments.h"
 
 #include "app/currentcontext.h"
-#include "app/textlimits.h"
 #include "events/eventerrors.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
 
 #include <QApplication>
 #include <QComboBox>

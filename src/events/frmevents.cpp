@@ -1,11 +1,9 @@
 #include "events/frmevents.h"
 
 #include "app/currentcontext.h"
-#include "app/dateeditors.h"
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
-#include "app/textlimits.h"
 #include "events/eventediting.h"
 #include "events/eventerrors.h"
 #include "events/eventgridview.h"
@@ -19,7 +17,6 @@
 #include "events/frmguestpicklist.h"
 #include "events/frmmenu.h"
 #include "events/frmtimeline.h"
-#include "home/frmviewoptions.h"
 #include "names/czeffunctions.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
@@ -29,9 +26,12 @@
 #include "platform/dbvalue.h"
 #include "platform/prompts.h"
 #include "platform/recordset.h"
+#include "platform/textlimits.h"
 #include "report_ui/frmpreview.h"
 #include "report_ui/reportmaker.h"
 #include "reportdoc/reportinterface.h"
+#include "widgets/dateeditors.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,6 +1,5 @@
 #include "events/frmmenu.h"
 
-#include "app/textlimits.h"
 #include "events/eventerrors.h"
 #include "events/eventgridview.h"
 #include "events/menuediting.h"
@@ -8,6 +7,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
 
 #include <QApplication>
 #include <QCheckBox>

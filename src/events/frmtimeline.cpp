@@ -1,9 +1,7 @@
 #include "events/frmtimeline.h"
 
-#include "app/dateeditors.h"
 #include "app/frmmdi.h"
 #include "app/module1_shell.h"
-#include "app/textlimits.h"
 #include "events/eventerrors.h"
 #include "events/eventgridview.h"
 #include "events/timeline.h"
@@ -12,6 +10,8 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
+#include "platform/textlimits.h"
+#include "widgets/dateeditors.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "gifts_cards/cardsstore.h"
 
-#include "app/module3.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/module3.h"
 
 namespace {
 

@@ -2,10 +2,8 @@
 
 #include "app/appsettings.h"
 #include "app/currentcontext.h"
-#include "app/dateeditors.h"
 #include "app/frmmdi.h"
 #include "gifts_cards/cardsstore.h"
-#include "home/frmviewoptions.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
@@ -15,6 +13,8 @@
 #include "report_ui/frmpreview.h"
 #include "report_ui/reportmaker.h"
 #include "reportdoc/reportinterface.h"
+#include "widgets/dateeditors.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QApplication>
 #include <QCheckBox>

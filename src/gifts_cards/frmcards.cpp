@@ -2,15 +2,12 @@
 
 #include "app/appsettings.h"
 #include "app/currentcontext.h"
-#include "app/dateeditors.h"
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
 #include "app/module1_pictures.h"
 #include "app/module1_shell.h"
 #include "app/saveonleaving.h"
-#include "app/textlimits.h"
 #include "gifts_cards/cardsstore.h"
-#include "home/frmviewoptions.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
@@ -18,6 +15,9 @@
 #include "platform/money.h"
 #include "platform/prompts.h"
 #include "platform/recordset.h"
+#include "platform/textlimits.h"
+#include "widgets/dateeditors.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QApplication>
 #include <QCloseEvent>

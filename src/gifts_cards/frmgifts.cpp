@@ -1,21 +1,21 @@
 #include "gifts_cards/frmgifts.h"
 
 #include "app/currentcontext.h"
-#include "app/dateeditors.h"
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
-#include "app/textlimits.h"
 #include "gifts_cards/frmcardmanager.h"
 #include "gifts_cards/frmcards.h"
 #include "gifts_cards/frmgiftsgiven.h"
 #include "gifts_cards/giftsgrids.h"
 #include "gifts_cards/giftsstore.h"
-#include "home/frmviewoptions.h"
 #include "names/module1_names.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
+#include "widgets/dateeditors.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "gifts_cards/giftsgrids.h"
 
-#include "app/textlimits.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/textlimits.h"
 
 #include <QComboBox>
 #include <QLineEdit>

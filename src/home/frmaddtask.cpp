@@ -1,14 +1,14 @@
 #include "home/frmaddtask.h"
 
 #include "app/currentcontext.h"
-#include "app/dateeditors.h"
 #include "app/module1_lists.h"
-#include "app/textlimits.h"
 #include "home/taskstore.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
+#include "widgets/dateeditors.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,7 +2,6 @@
 
 #include "app/appsettings.h"
 #include "app/currentcontext.h"
-#include "app/dateeditors.h"
 #include "app/frmmdi.h"
 #include "home/frmaddtask.h"
 #include "home/homegridmodel.h"
@@ -18,6 +17,7 @@
 #include "report_ui/reportmaker.h"
 #include "reportdoc/reportinterface.h"
 #include "version.h"
+#include "widgets/dateeditors.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

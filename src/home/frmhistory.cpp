@@ -1,13 +1,13 @@
 #include "home/frmhistory.h"
 
 #include "app/currentcontext.h"
-#include "app/dateeditors.h"
 #include "home/homegridmodel.h"
 #include "home/reminders.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/dateeditors.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,8 +1,6 @@
 #include "home/frmmonthlycalendar.h"
 
 #include "app/currentcontext.h"
-#include "app/module3.h"
-#include "app/textlimits.h"
 #include "home/calendarmonth.h"
 #include "home/frmincludeoptions.h"
 #include "platform/busycursor.h"
@@ -10,8 +8,10 @@
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/module3.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
 #include "report_ui/printdialogs.h"
 #include "version.h"
 

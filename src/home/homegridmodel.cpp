@@ -1,7 +1,7 @@
 #include "home/homegridmodel.h"
 
-#include "app/dateeditors.h"
 #include "platform/dbvalue.h"
+#include "widgets/dateeditors.h"
 
 #include <QApplication>
 #include <QBrush>

@@ -1,12 +1,12 @@
 #include "home/reminders.h"
 
-#include "app/dateeditors.h"
 #include "names/households.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/preparedstatement.h"
 #include "platform/sqltext.h"
 #include "platform/transaction.h"
+#include "widgets/dateeditors.h"
 
 #include <QTime>
 

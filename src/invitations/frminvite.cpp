@@ -6,12 +6,12 @@
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
 #include "events/eventerrors.h"
-#include "home/frmviewoptions.h"
 #include "names/czeffunctions.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -1,15 +1,12 @@
 #include "invitations/frmrsvps.h"
 
 #include "app/currentcontext.h"
-#include "app/dateeditors.h"
 #include "app/gridrows.h"
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
-#include "app/textlimits.h"
 #include "events/eventerrors.h"
 #include "events/frmmenu.h"
 #include "events/frmtimeline.h"
-#include "home/frmviewoptions.h"
 #include "invitations/rsvpgrids.h"
 #include "invitations/rsvpstore.h"
 #include "names/czeffunctions.h"
@@ -18,6 +15,9 @@
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
+#include "widgets/dateeditors.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,14 +3,14 @@
 #include "app/currentcontext.h"
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
-#include "app/textlimits.h"
 #include "events/eventerrors.h"
-#include "home/frmviewoptions.h"
 #include "invitations/seatingcontroller.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

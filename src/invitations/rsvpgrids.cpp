@@ -1,6 +1,6 @@
 #include "invitations/rsvpgrids.h"
 
-#include "app/textlimits.h"
+#include "platform/textlimits.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,5 @@
 #include "names/frmconfigurenames2.h"
 
-#include "app/textlimits.h"
 #include "names/namebuilder.h"
 #include "names/nameconfig.h"
 #include "platform/cdbconnection.h"
@@ -8,6 +7,7 @@
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,11 +1,11 @@
 #include "page_setup/frmaddpapername.h"
 
-#include "app/textlimits.h"
 #include "page_setup/pagesetupstore.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,5 @@
 #include "page_setup/frmpagesetup.h"
 
-#include "app/textlimits.h"
 #include "page_setup/frmlabeldimensions.h"
 #include "page_setup/pagesetupfields.h"
 #include "page_setup/pagesetupstore.h"
@@ -10,6 +9,7 @@
 #include "platform/dberror.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
+#include "platform/textlimits.h"
 
 #include <QApplication>
 #include <QButtonGroup>

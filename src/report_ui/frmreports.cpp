@@ -2,10 +2,7 @@
 
 #include "app/appsettings.h"
 #include "app/currentcontext.h"
-#include "app/dateeditors.h"
 #include "app/frmmdi.h"
-#include "app/module3.h"
-#include "home/frmviewoptions.h"
 #include "names/czeffunctions.h"
 #include "names/frmconfigurenames2.h"
 #include "names/nameconfig.h"
@@ -13,12 +10,15 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/module3.h"
 #include "platform/prompts.h"
 #include "report_ui/frmpreview.h"
 #include "report_ui/reportmaker.h"
 #include "report_ui/reportsstore.h"
 #include "reportdoc/reportinterface.h"
 #include "version.h"
+#include "widgets/dateeditors.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "reports_lib/reportformat.h"
 
-#include "app/module3.h"
 #include "platform/dbvalue.h"
 #include "platform/jetfunctions.h"
+#include "platform/module3.h"
 #include "platform/money.h"
 
 #include <QDateTime>

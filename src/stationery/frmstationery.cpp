@@ -4,7 +4,6 @@
 
 #include "app/currentcontext.h"
 #include "app/frmmdi.h"
-#include "app/module3.h"
 #include "mailing/mailingstore.h"
 #include "mailing/mergegrid.h"
 #include "names/czeffunctions.h"
@@ -13,6 +12,7 @@
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/module3.h"
 #include "platform/prompts.h"
 #include "stationery/frmstationerydesign.h"
 #include "stationery/richtextcontrol.h"

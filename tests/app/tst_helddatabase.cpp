@@ -1,10 +1,10 @@
 #include "apptestsupport.h"
 
 #include "app/frmmdi.h"
-#include "app/programscreens.h"
 #include "app/singleinstance.h"
 #include "app/submain.h"
 #include "platform/settings.h"
+#include "programscreens.h"
 #include "support/plaintext.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"

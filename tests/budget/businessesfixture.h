@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/frmmdi.h"
-#include "app/module3.h"
 #include "budget/frmmasterbudget.h"
 #include "budgetfixture.h"
-#include "home/frmviewoptions.h"
+#include "platform/module3.h"
 #include "platform/settings.h"
 #include "support/recordingshell.h"
 #include "support/scriptedprompts.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "budget/frmadditems.h"
 #include "budget/frmeditcategories.h"
-#include "budget/frmmemo.h"
 #include "budgetfixture.h"
 #include "platform/dberror.h"
 #include "support/scriptedprompts.h"
+#include "widgets/frmmemo.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

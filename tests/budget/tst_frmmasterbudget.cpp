@@ -1,10 +1,10 @@
 #include "app/frmmdi.h"
-#include "app/module3.h"
 #include "budget/frmmasterbudget.h"
 #include "budgetfixture.h"
-#include "home/frmviewoptions.h"
+#include "platform/module3.h"
 #include "platform/settings.h"
 #include "support/scriptedprompts.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QComboBox>
 #include <QHeaderView>

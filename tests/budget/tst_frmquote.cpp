@@ -1,9 +1,9 @@
-#include "app/dateeditors.h"
 #include "budget/frmquote.h"
 #include "budget/quoteitemsmodel.h"
 #include "budgetfixture.h"
 #include "platform/shell.h"
 #include "support/scriptedprompts.h"
+#include "widgets/dateeditors.h"
 
 #include <QApplication>
 #include <QCheckBox>

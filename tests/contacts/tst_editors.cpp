@@ -1,5 +1,5 @@
-#include "app/dateeditors.h"
 #include "app/saveonleaving.h"
+#include "widgets/dateeditors.h"
 
 #include <QApplication>
 #include <QLineEdit>

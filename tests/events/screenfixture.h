@@ -3,9 +3,9 @@
 #include "eventsfixture.h"
 
 #include "app/frmmdi.h"
-#include "app/module3.h"
 #include "events/eventsgrid.h"
 #include "events/frmevents.h"
+#include "platform/module3.h"
 #include "platform/settings.h"
 
 #include <QApplication>

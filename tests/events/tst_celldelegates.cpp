@@ -1,8 +1,8 @@
 // The refusing cell delegates in a plain grid, with scripted prompts.
 
-#include "app/dateeditors.h"
 #include "events/eventgridview.h"
 #include "support/scriptedprompts.h"
+#include "widgets/dateeditors.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -2,11 +2,11 @@
 
 #include "screenfixture.h"
 
-#include "app/dateeditors.h"
 #include "app/saveonleaving.h"
 #include "events/eventediting.h"
 #include "platform/dberror.h"
-#include "home/createtasklists.h"
+#include "tasks/createtasklists.h"
+#include "widgets/dateeditors.h"
 
 #include <QApplication>
 #include <QCheckBox>

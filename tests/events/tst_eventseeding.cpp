@@ -5,6 +5,7 @@
 
 #include "events/eventseeding.h"
 #include "platform/dberror.h"
+#include "schema/stationerynames.h"
 
 #include <QTest>
 
@@ -190,7 +191,7 @@ private slots:
         for (const QVariant &name : {QVariant(QStringLiteral("picnic card (3)")), QVariant(QStringLiteral(" ")), QVariant()})
             f.c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName) VALUES (?, ?, ?)"),
                         {party, kind, name});
-        EventSeeding::nameUnnamedStationery(f.c);
+        Schema::nameUnnamedStationery(f.c);
         QCOMPARE(f.rows(names, {party, kind}),
                  (QStringList{"Picnic Card", "Picnic Card (2)", "picnic card (3)", "Picnic Card (4)", "Picnic Card (5)"}));
         QCOMPARE(f.c.scalar(QStringLiteral("SELECT count(*) FROM StationerySetup WHERE trim(coalesce(DocumentName, '')) = ''")).toInt(), 0);

@@ -1,8 +1,8 @@
 // The date and time fields under SaveOnLeaving with a save step, as a screen uses them.
 
-#include "app/dateeditors.h"
 #include "app/saveonleaving.h"
 #include "support/scriptedprompts.h"
+#include "widgets/dateeditors.h"
 
 #include <QApplication>
 #include <QLineEdit>

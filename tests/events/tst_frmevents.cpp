@@ -5,7 +5,7 @@
 
 #include "events/eventslist.h"
 #include "events/frmaddevent.h"
-#include "home/frmviewoptions.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "eventsfixture.h"
 
-#include "home/frmviewoptions.h"
 #include "platform/settings.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QApplication>
 #include <QCheckBox>

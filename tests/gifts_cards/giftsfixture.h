@@ -5,8 +5,8 @@
 #include "app/frmmdi.h"
 #include "gifts_cards/frmgifts.h"
 #include "gifts_cards/frmgiftsgiven.h"
-#include "home/frmviewoptions.h"
 #include "platform/settings.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,6 @@
 
 #include "giftsfixture.h"
 
-#include "app/dateeditors.h"
 #include "contacts/guestsstore.h"
 #include "gifts_cards/cardmanager.h"
 #include "gifts_cards/frmcardmanager.h"
@@ -12,6 +11,7 @@
 #include "report_ui/reportmaker.h"
 #include "support/recordingreport.h"
 #include "support/scriptedprompts.h"
+#include "widgets/dateeditors.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>

@@ -4,10 +4,10 @@
 
 #include "giftsfixture.h"
 
-#include "app/dateeditors.h"
 #include "gifts_cards/frmcards.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "widgets/dateeditors.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,8 +4,8 @@
 
 #include "giftsfixture.h"
 
-#include "app/dateeditors.h"
 #include "gifts_cards/giftsgrids.h"
+#include "widgets/dateeditors.h"
 
 #include <QCheckBox>
 #include <QLabel>

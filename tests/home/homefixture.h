@@ -2,8 +2,8 @@
 
 #include "names/namesfixture.h"
 
-#include "app/module3.h"
 #include "platform/dbvalue.h"
+#include "platform/module3.h"
 
 #include <QApplication>
 #include <QTimer>

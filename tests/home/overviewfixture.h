@@ -7,9 +7,9 @@
 #include "home/frmhistory.h"
 #include "home/frmoverview.h"
 #include "home/frmoverviewoptions.h"
-#include "home/frmviewoptions.h"
 #include "home/homegridmodel.h"
 #include "platform/settings.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QGroupBox>
 #include <QTableView>

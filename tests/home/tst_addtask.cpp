@@ -2,8 +2,8 @@
 
 #include "homefixture.h"
 
-#include "app/dateeditors.h"
 #include "home/frmaddtask.h"
+#include "widgets/dateeditors.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,11 +3,11 @@
 
 #include "overviewfixture.h"
 
-#include "app/dateeditors.h"
 #include "home/frmaddtask.h"
 #include "home/frmchecklists.h"
 #include "report_ui/reportmaker.h"
 #include "support/recordingreport.h"
+#include "widgets/dateeditors.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 #include "overviewfixture.h"
 
-#include "home/memocelldelegate.h"
 #include "home/reminders.h"
 #include "report_ui/reportmaker.h"
 #include "support/recordingreport.h"
+#include "widgets/memocelldelegate.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -3,8 +3,8 @@
 
 #include "homefixture.h"
 
-#include "home/createtasklists.h"
-#include "home/taskgeneration.h"
+#include "tasks/createtasklists.h"
+#include "tasks/taskgeneration.h"
 
 #include <QTest>
 

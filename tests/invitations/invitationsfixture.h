@@ -3,9 +3,9 @@
 #include "events/eventsfixture.h"
 
 #include "app/frmmdi.h"
-#include "home/frmviewoptions.h"
 #include "invitations/frminvite.h"
 #include "platform/settings.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,13 +4,13 @@
 
 #include "invitationsfixture.h"
 
-#include "app/dateeditors.h"
 #include "app/saveonleaving.h"
 #include "events/frmmenu.h"
 #include "invitations/frmrsvps.h"
 #include "invitations/rsvpgrids.h"
 #include "invitations/rsvpstore.h"
 #include "names/czeffunctions.h"
+#include "widgets/dateeditors.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/frmmdi.h"
-#include "app/module3.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/module3.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "reportdoc/reportinterface.h"

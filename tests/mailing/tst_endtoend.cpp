@@ -5,7 +5,6 @@
 #include "mailingfixture.h"
 
 #include "app/programend.h"
-#include "app/programscreens.h"
 #include "app/saveonleaving.h"
 #include "app/singleinstance.h"
 #include "app/submain.h"
@@ -14,18 +13,19 @@
 #include "contacts/guestsstore.h"
 #include "contacts/nameimportgrid.h"
 #include "events/frmaddevent.h"
-#include "report_ui/frmreports.h"
-#include "report_ui/reportviewer.h"
 #include "mailing/mailingscreen.h"
 #include "mailing/mailingscreens.h"
+#include "programscreens.h"
 #include "report_ui/frmpreview.h"
+#include "report_ui/frmreports.h"
 #include "report_ui/printdialogs.h"
 #include "report_ui/reportmaker.h"
+#include "report_ui/reportviewer.h"
+#include "reportdoc/reportslibrary.h"
 #include "stationery/frmprintpreview.h"
 #include "stationery/frmstationery.h"
 #include "stationery/frmstationerydesign.h"
 #include "stationery/richtextcontrol.h"
-#include "reportdoc/reportslibrary.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,12 +2,12 @@
 
 #include "mailingfixture.h"
 
-#include "app/programscreens.h"
 #include "mailing/frmenvelopes.h"
 #include "mailing/frmlabels.h"
 #include "mailing/mailingscreens.h"
 #include "mailing/mergegrid.h"
 #include "platform/settings.h"
+#include "programscreens.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

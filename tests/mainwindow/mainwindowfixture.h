@@ -3,7 +3,7 @@
 #include "app/childscreen.h"
 #include "app/frmmdi.h"
 #include "app/mainwindowtables.h"
-#include "app/module3.h"
+#include "platform/module3.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "support/recordingshell.h"

@@ -1,8 +1,6 @@
-#include "app/dateeditors.h"
 #include "app/frmmdi.h"
-#include "app/module3.h"
-#include "home/frmviewoptions.h"
 #include "names/namesfixture.h"
+#include "platform/module3.h"
 #include "platform/settings.h"
 #include "report_ui/frmpreview.h"
 #include "report_ui/frmreports.h"
@@ -10,6 +8,8 @@
 #include "report_ui/reportsstore.h"
 #include "reports_lib/report.h"
 #include "support/recordingreport.h"
+#include "widgets/dateeditors.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QAction>
 #include <QApplication>

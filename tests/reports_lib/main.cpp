@@ -1,4 +1,4 @@
-#include "app/module3.h"
+#include "platform/module3.h"
 
 #include <QApplication>
 #include <QTest>

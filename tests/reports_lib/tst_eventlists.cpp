@@ -3,10 +3,10 @@
 
 #include "fixtures.h"
 
-#include "app/module3.h"
 #include "events/eventprinting.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/module3.h"
 #include "platform/printer.h"
 #include "reportdoc/renderer.h"
 #include "reports_lib/partyblock.h"

@@ -1,12 +1,12 @@
 #include "fixtures.h"
 
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/module3.h"
 #include "reportdoc/reportslibrary.h"
-#include "app/module3.h"
 #include "reports_lib/contract.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/report.h"
-#include "platform/cdbconnection.h"
-#include "platform/connection.h"
 #include "support/testsupport.h"
 
 #include <QTemporaryDir>

@@ -3,11 +3,12 @@
 
 #include "reportdoc/textmetrics.h"
 
-#include "app/module3.h"
 #include "budget/budgetmodel.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/module3.h"
+#include "report_ui/reportexport.h"
 #include "reportdoc/renderer.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/report.h"
@@ -19,7 +20,6 @@
 #include "reports_lib/rptvendorsummary.h"
 #include "reports_lib/rptwpdetail.h"
 #include "support/scriptedprompts.h"
-#include "report_ui/reportexport.h"
 #include "support/testsupport.h"
 
 #include <QProcess>

@@ -4,10 +4,10 @@
 
 #include "fixtures.h"
 
-#include "app/module3.h"
 #include "events/eventprinting.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/module3.h"
 #include "platform/printer.h"
 #include "report_ui/reportexport.h"
 #include "reportdoc/renderer.h"

@@ -1,10 +1,10 @@
 // The task list report and the home page's birthday, anniversary and holiday-card reports, read
 // back from their PDF.
 
-#include "app/module3.h"
 #include "home/reminders.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/module3.h"
 #include "platform/printer.h"
 #include "reportdoc/renderer.h"
 #include "reports_lib/report.h"

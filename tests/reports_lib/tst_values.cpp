@@ -1,8 +1,8 @@
 #include "fixtures.h"
 
-#include "app/module3.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/module3.h"
 #include "reportdoc/textmetrics.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/expression.h"

@@ -3,10 +3,10 @@
 #include "seatingfixture.h"
 
 #include "app/frmmdi.h"
-#include "home/frmviewoptions.h"
 #include "invitations/frminvite.h"
 #include "invitations/frmtablesassign.h"
 #include "platform/settings.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QAction>
 #include <QApplication>

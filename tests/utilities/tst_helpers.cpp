@@ -5,10 +5,10 @@
 #include "app/frmtip.h"
 #include "app/module1_lists.h"
 #include "app/module1_pictures.h"
-#include "app/textlimits.h"
 #include "platform/recordset.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/textlimits.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "home/memocelldelegate.h"
+#include "widgets/memocelldelegate.h"
 
-#include "budget/frmmemo.h"
+#include "widgets/frmmemo.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "app/dateeditors.h"
+#include "widgets/dateeditors.h"
 
-#include "app/module3.h"
 #include "platform/dbvalue.h"
+#include "platform/module3.h"
 #include "platform/prompts.h"
 
 #include <QAbstractItemView>

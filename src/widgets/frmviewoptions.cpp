@@ -1,4 +1,4 @@
-#include "home/frmviewoptions.h"
+#include "widgets/frmviewoptions.h"
 
 #include "platform/settings.h"
 

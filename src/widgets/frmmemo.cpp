@@ -1,4 +1,4 @@
-#include "budget/frmmemo.h"
+#include "widgets/frmmemo.h"
 #include "names/namebuilder.h"
 
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "home/createtasklists.h"
+#include "tasks/createtasklists.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/textlimits.h"
+#include "platform/textlimits.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

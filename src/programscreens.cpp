@@ -1,4 +1,4 @@
-#include "app/programscreens.h"
+#include "programscreens.h"
 
 #include "budget/frmmasterbudget.h"
 #include "contacts/contactsscreens.h"
@@ -6,11 +6,11 @@
 #include "events/frmevents.h"
 #include "gifts_cards/frmgifts.h"
 #include "home/frmoverview.h"
-#include "home/frmviewoptions.h"
 #include "invitations/frminvite.h"
 #include "mailing/mailingscreens.h"
 #include "report_ui/frmreports.h"
 #include "stationery/frmstationery.h"
+#include "widgets/frmviewoptions.h"
 
 void registerProgramScreens()
 {

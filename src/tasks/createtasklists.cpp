@@ -1,12 +1,12 @@
-#include "home/createtasklists.h"
+#include "tasks/createtasklists.h"
 
-#include "home/taskgeneration.h"
 #include "platform/busycursor.h"
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/prompts.h"
 #include "platform/transaction.h"
+#include "tasks/taskgeneration.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "home/taskgeneration.h"
+#include "tasks/taskgeneration.h"
 
 #include <algorithm>
 #include <optional>
