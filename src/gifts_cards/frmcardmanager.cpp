@@ -228,6 +228,7 @@ void frmCardManager::buildUi()
     dateCaption->setObjectName(QStringLiteral("lblDateMailed"));
     dtmDateMailed = new DateField(this);
     dtmDateMailed->setObjectName(QStringLiteral("dtmDateMailed"));
+    dtmDateMailed->setRefusesInvalidText(true);
     dtmDateMailed->setDisplayFormat(m_dateFormat);
     dateCaption->setBuddy(dtmDateMailed);
     cmdButton = new QPushButton(QStringLiteral("Go!"), this);

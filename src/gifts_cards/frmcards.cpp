@@ -636,6 +636,7 @@ frmAddCard::frmAddCard(QWidget *parent) : QDialog(parent)
     auto *dateCaption = new QLabel(QStringLiteral("Date:"), this);
     dtmDate = new DateField(this);
     dtmDate->setObjectName(QStringLiteral("dtmDate"));
+    dtmDate->setRefusesInvalidText(true);
     if (CurrentContext *context = CurrentContext::instance())
         dtmDate->setDisplayFormat(context->DateFormat());
     dateCaption->setBuddy(dtmDate);

@@ -151,6 +151,7 @@ void frmCheckLists::buildUi()
         lblLTaskRange[i]->setObjectName(QStringLiteral("lblLTaskRange(%1)").arg(i));
         dtmTimeFrame[i] = new DateField(dateBox);
         dtmTimeFrame[i]->setObjectName(QStringLiteral("dtmTimeFrame(%1)").arg(i));
+        dtmTimeFrame[i]->setRefusesInvalidText(true);
         dtmTimeFrame[i]->setEnabled(false);
         lblLTaskRange[i]->setBuddy(dtmTimeFrame[i]);
         dateLayout->addWidget(lblLTaskRange[i]);
@@ -297,7 +298,14 @@ void frmCheckLists::dateOptionClicked()
 void frmCheckLists::rangeFieldEntered(DateField *field)
 {
     const int i = field == dtmTimeFrame[0] ? 0 : 1;
-    if (!field->hasValidText() || field->text() == m_usedRange[i])
+    if (!field->hasValidText()) {
+        // a text that is no date is kept for correcting, never dropped in silence
+        Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        field->setFocus();
+        return;
+    }
+    if (field->text() == m_usedRange[i])
         return;
     RefreshCheckList(-1, 1);
 }

@@ -192,6 +192,7 @@ QWidget *frmReports::buildCriteria()
         connect(cboParam[i], &QComboBox::currentIndexChanged, this, [this, i] { cboParam_Click(i); });
         dtmParam[i] = new DateField(panel);
         dtmParam[i]->setObjectName(reportsIndexed("dtmParam", i));
+        dtmParam[i]->setRefusesInvalidText(true);
         dtmParam[i]->hide();
         lblReport[i]->setBuddy(cboParam[i]);
         grid->addWidget(lblReport[i], i, 0);
@@ -543,6 +544,14 @@ void frmReports::runReports()
     const QModelIndex current = vsfReports->currentIndex();
     if (!current.isValid())
         return;
+    for (DateField *field : dtmParam) {
+        if (field->isVisibleTo(this) && !field->hasValidText()) {
+            Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."),
+                                       Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
+            field->setFocus();
+            return;
+        }
+    }
     const QString name = current.data().toString();
     ReportsStore::ReportTexts texts;
     ReportsStore::WorksheetCounts counts;

@@ -249,6 +249,8 @@ private slots:
         auto &screen = f.openManager();
         auto *field = eventsControl<DateField>(screen, QStringLiteral("dtmDateMailed"));
         field->setText(date);
+        QFocusEvent leaving(QEvent::FocusOut, Qt::MouseFocusReason); // Go! takes the focus
+        QApplication::sendEvent(field, &leaving);
         QItemSelectionModel *selection = screen.grid()->selectionModel();
         selection->clear();
         for (int row : selected)

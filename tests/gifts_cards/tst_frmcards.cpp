@@ -319,6 +319,22 @@ private slots:
         QCOMPARE(dialog.okButton()->isEnabled(), enabled);
     }
 
+    void unreadableDateIsKeptAndTold()
+    {
+        CardsDb f;
+        frmAddCard dialog;
+        dialog.load(nullptr);
+        QTest::keyClicks(dialog.nameBox()->lineEdit(), QStringLiteral("Purim"));
+        QTest::keyClicks(dialog.dateField(), QStringLiteral("31/31/2027"));
+        QFocusEvent leaving(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(dialog.dateField(), &leaving);
+        QCOMPARE(dialog.dateField()->text(), QStringLiteral("31/31/2027"));
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Parties WHERE EventTypeID = ?"), {cardsHolidayType}), 0);
+        QCOMPARE(dialog.dateField()->text(), QStringLiteral("31/31/2027"));
+    }
+
     void addMakesTheOccasionWithItsDefaultSetups_data()
     {
         QTest::addColumn<QList<int>>("envelopes");

@@ -189,6 +189,24 @@ private slots:
         QCOMPARE(db.shown(), saved ? QStringLiteral("A C B") : QStringLiteral("A F C B D E"));
     }
 
+    void unreadableRangeDateIsKeptAndTold()
+    {
+        CheckListsDb db;
+        db.open();
+        db.choose("optTaskDisplay(2)", db.dateText(QDate(2026, 12, 1)), db.dateText(QDate(2026, 12, 31)));
+        const QString before = db.shown();
+        DateField *from = db.rangeField(0);
+        from->setFocus();
+        from->selectAll();
+        QTest::keyClicks(from, QStringLiteral("31/31/2026"));
+        QTest::keyClick(from, Qt::Key_Return);
+        QCOMPARE(db.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(from, &leaving);
+        QCOMPARE(from->text(), QStringLiteral("31/31/2026"));
+        QCOMPARE(db.shown(), before);
+    }
+
     void headingOrders_data()
     {
         QTest::addColumn<QString>("field");

@@ -480,6 +480,21 @@ private slots:
         QVERIFY(t.prompts.shown.isEmpty());
     }
 
+    void unreadableCriterionDateIsKeptAndTold()
+    {
+        ReportsScreenDb t;
+        t.fixtureCatalogue();
+        frmReports &screen = t.open();
+        screen.selectRow(KindsRow);
+        screen.dtmParam[1]->setText(QStringLiteral("31/31/2009"));
+        QFocusEvent leaving(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(screen.dtmParam[1], &leaving);
+        t.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
+        QCOMPARE(t.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QVERIFY(t.events.isEmpty());
+        QCOMPARE(screen.dtmParam[1]->text(), QStringLiteral("31/31/2009"));
+    }
+
     void printWithCriteria()
     {
         ReportsScreenDb t;
