@@ -164,25 +164,20 @@ bool CardTrackerModel::setData(const QModelIndex &index, const QVariant &value, 
 
 // The screen.
 
-frmCardManager::frmCardManager(QWidget *parent) : ChildScreen(QStringLiteral("frmCardManager"), parent)
+frmCardManager::frmCardManager(QWidget *parent) : FormattedScreen(QStringLiteral("frmCardManager"), parent)
 {
     setWindowTitle(QStringLiteral("Holiday Card Management"));
-    if (CurrentContext *context = CurrentContext::instance()) {
-        m_dateFormat = context->DateFormat();
-        m_timeFormat = context->TimeFormat();
-        m_gridTimeFormat = context->GridTimeFormat();
-    }
+    takeContextPatterns();
     buildUi();
 }
 
 frmCardManager::~frmCardManager() = default;
 
-void frmCardManager::setDateFormat(const QString &value)
+void frmCardManager::dateFormatChanged()
 {
-    m_dateFormat = value;
-    dtmDateMailed->setDisplayFormat(value);
+    dtmDateMailed->setDisplayFormat(dateFormat());
     if (auto *dates = qobject_cast<DateCellDelegate *>(grdCardTracker->itemDelegateForColumn(CardTrackerModel::DateMailed)))
-        dates->setDisplayFormat(value);
+        dates->setDisplayFormat(dateFormat());
 }
 
 void frmCardManager::buildUi()
@@ -229,7 +224,7 @@ void frmCardManager::buildUi()
     dtmDateMailed = new DateField(this);
     dtmDateMailed->setObjectName(QStringLiteral("dtmDateMailed"));
     dtmDateMailed->setRefusesInvalidText(true);
-    dtmDateMailed->setDisplayFormat(m_dateFormat);
+    dtmDateMailed->setDisplayFormat(dateFormat());
     dateCaption->setBuddy(dtmDateMailed);
     cmdButton = new QPushButton(QStringLiteral("Go!"), this);
     cmdButton->setObjectName(QStringLiteral("cmdButton"));
@@ -245,7 +240,7 @@ void frmCardManager::buildUi()
     m_tracker->onFailure = [](const std::exception &error) { managerShowFailure(error); };
     grdCardTracker->setModel(m_tracker);
     auto *dates = new DateCellDelegate(grdCardTracker);
-    dates->setDisplayFormat(m_dateFormat);
+    dates->setDisplayFormat(dateFormat());
     grdCardTracker->setItemDelegateForColumn(CardTrackerModel::DateMailed, dates);
     grdCardTracker->setColumnHidden(CardTrackerModel::GroupID, true);
     grdCardTracker->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -499,8 +494,8 @@ void frmCardManager::PrintData()
         std::unique_ptr<IReportObject> report = ReportMaker::newReport(reportName);
         const QList<QPair<QString, QVariant>> properties{
             {QStringLiteral("PartyID"), m_partyId},
-            {QStringLiteral("TimeFormat"), m_timeFormat},
-            {QStringLiteral("DateFormat"), m_dateFormat},
+            {QStringLiteral("TimeFormat"), timeFormat()},
+            {QStringLiteral("DateFormat"), dateFormat()},
             {QStringLiteral("ConnectionString"), m_db->DBConnection().connectionString()},
             {QStringLiteral("SQLWhere"), CardManager::reportFilter(m_partyId, chosenCategory())},
             {QStringLiteral("Criteria"), lstOccasions->currentItem() ? lstOccasions->currentItem()->text() : QString()},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/childscreen.h"
+#include "app/formattedscreen.h"
 #include "gifts_cards/cardmanager.h"
 
 #include <QAbstractTableModel>
@@ -56,25 +56,15 @@ private:
 // The holiday card manager: for the chosen occasion and category, each family's card marks with
 // the comparison occasion's, the three send-to rules, "Go!" to stamp the mailing date on the
 // selected families, the totals, and the printed card list.
-class frmCardManager : public ChildScreen
+class frmCardManager : public FormattedScreen
 {
     Q_OBJECT
-    Q_PROPERTY(QString DateFormat READ DateFormat WRITE setDateFormat)
-    Q_PROPERTY(QString TimeFormat READ TimeFormat WRITE setTimeFormat)
-    Q_PROPERTY(QString GridTimeFormat READ GridTimeFormat WRITE setGridTimeFormat)
 public:
     explicit frmCardManager(QWidget *parent = nullptr);
     ~frmCardManager() override;
 
     void Form_Load() override;
     void callMember(ScreenMember member) override;
-
-    QString DateFormat() const { return m_dateFormat; }
-    void setDateFormat(const QString &value);
-    QString TimeFormat() const { return m_timeFormat; }
-    void setTimeFormat(const QString &value) { m_timeFormat = value; }
-    QString GridTimeFormat() const { return m_gridTimeFormat; }
-    void setGridTimeFormat(const QString &value) { m_gridTimeFormat = value; }
 
     void PrintData();
     void ProcessSendTo();
@@ -87,6 +77,7 @@ public:
     CardManager::Totals shownTotals() const { return m_totals; }
 
 protected:
+    void dateFormatChanged() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -115,7 +106,4 @@ private:
     bool m_loading = false;
     bool m_opening = false;
     CardManager::Totals m_totals;
-    QString m_dateFormat;
-    QString m_timeFormat;
-    QString m_gridTimeFormat;
 };

@@ -72,14 +72,10 @@ QLabel *cardsLink(QWidget *parent, const QString &name, const QString &caption)
 
 } // namespace
 
-frmCards::frmCards(QWidget *parent) : ChildScreen(QStringLiteral("frmCards"), parent)
+frmCards::frmCards(QWidget *parent) : FormattedScreen(QStringLiteral("frmCards"), parent)
 {
     setWindowTitle(QStringLiteral("Holiday Card Occasions"));
-    if (CurrentContext *context = CurrentContext::instance()) {
-        m_dateFormat = context->DateFormat();
-        m_timeFormat = context->TimeFormat();
-        m_gridTimeFormat = context->GridTimeFormat();
-    }
+    takeContextPatterns();
     buildUi();
     watchFields();
 }
@@ -91,10 +87,9 @@ void frmCards::setStoreHook(std::function<void()> hook)
     cardsStoreHook() = std::move(hook);
 }
 
-void frmCards::setDateFormat(const QString &value)
+void frmCards::dateFormatChanged()
 {
-    m_dateFormat = value;
-    dtmOccasionDate->setDisplayFormat(value);
+    dtmOccasionDate->setDisplayFormat(dateFormat());
 }
 
 void frmCards::buildUi()
@@ -125,7 +120,7 @@ void frmCards::buildUi()
     TextLimits::limit(txtOccasion, 50);
     dtmOccasionDate = new DateField(this);
     dtmOccasionDate->setObjectName(QStringLiteral("dtmOccasionDate"));
-    dtmOccasionDate->setDisplayFormat(m_dateFormat);
+    dtmOccasionDate->setDisplayFormat(dateFormat());
     dtmOccasionDate->setRefusesInvalidText(true);
     txtCardDescription = new QLineEdit(this);
     txtCardDescription->setObjectName(QStringLiteral("txtCardDescription"));
@@ -411,7 +406,7 @@ void frmCards::LoadHistory()
     };
     for (int row = 0; row < lines.size(); ++row) {
         const CardsStore::HistoryRow &line = lines[row];
-        grdHistory->setItem(row, 0, cell(DateField::format(line.date, m_dateFormat), Qt::AlignHCenter));
+        grdHistory->setItem(row, 0, cell(DateField::format(line.date, dateFormat()), Qt::AlignHCenter));
         grdHistory->setItem(row, 1, cell(QString::number(line.toSend), Qt::AlignLeft));
         grdHistory->setItem(row, 2, cell(QString::number(line.sent), Qt::AlignHCenter));
         grdHistory->setItem(row, 3, cell(QString::number(line.received), Qt::AlignHCenter));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/childscreen.h"
+#include "app/formattedscreen.h"
 
 #include <QDate>
 #include <QDialog>
@@ -24,25 +24,15 @@ class SaveOnLeaving;
 // filter them; the shown one's name, date, card, store, quantity, cost, web site, picture, notes
 // and its yearly history. Every field is saved when it is left. The tool bar's Add, Delete and
 // Internet tools call Add, Delete and VisitWebSite.
-class frmCards : public ChildScreen
+class frmCards : public FormattedScreen
 {
     Q_OBJECT
-    Q_PROPERTY(QString DateFormat READ DateFormat WRITE setDateFormat)
-    Q_PROPERTY(QString TimeFormat READ TimeFormat WRITE setTimeFormat)
-    Q_PROPERTY(QString GridTimeFormat READ GridTimeFormat WRITE setGridTimeFormat)
 public:
     explicit frmCards(QWidget *parent = nullptr);
     ~frmCards() override;
 
     void Form_Load() override;
     void callMember(ScreenMember member) override;
-
-    QString DateFormat() const { return m_dateFormat; }
-    void setDateFormat(const QString &value);
-    QString TimeFormat() const { return m_timeFormat; }
-    void setTimeFormat(const QString &value) { m_timeFormat = value; }
-    QString GridTimeFormat() const { return m_gridTimeFormat; }
-    void setGridTimeFormat(const QString &value) { m_gridTimeFormat = value; }
 
     void Add();
     void Delete();
@@ -53,6 +43,7 @@ public:
     static void setStoreHook(std::function<void()> hook);
 
 protected:
+    void dateFormatChanged() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -93,9 +84,6 @@ private:
     qint32 m_partyId = 0;
     QString m_storedName;
     QDate m_storedDate;
-    QString m_dateFormat;
-    QString m_timeFormat;
-    QString m_gridTimeFormat;
     bool m_loaded = false;
 };
 

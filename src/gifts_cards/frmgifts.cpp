@@ -51,25 +51,20 @@ void registerGiftsCardsScreens()
     ChildScreens::setFactory(QStringLiteral("frmCardManager"), [] { return new frmCardManager; });
 }
 
-frmGifts::frmGifts(QWidget *parent) : ChildScreen(QStringLiteral("frmGifts"), parent)
+frmGifts::frmGifts(QWidget *parent) : FormattedScreen(QStringLiteral("frmGifts"), parent)
 {
     setWindowTitle(QStringLiteral("Gifts Received"));
-    if (CurrentContext *context = CurrentContext::instance()) {
-        m_dateFormat = context->DateFormat();
-        m_timeFormat = context->TimeFormat();
-        m_gridTimeFormat = context->GridTimeFormat();
-    }
+    takeContextPatterns();
     buildUi();
     watchFields();
 }
 
 frmGifts::~frmGifts() = default;
 
-void frmGifts::setDateFormat(const QString &value)
+void frmGifts::dateFormatChanged()
 {
-    m_dateFormat = value;
     for (DateField *field : dtmGifts)
-        field->setDisplayFormat(value);
+        field->setDisplayFormat(dateFormat());
 }
 
 void frmGifts::buildUi()
@@ -118,7 +113,7 @@ void frmGifts::buildUi()
         chkGifts[i]->setObjectName(QStringLiteral("chkGifts(%1)").arg(i));
         dtmGifts[i] = new DateField(this);
         dtmGifts[i]->setObjectName(QStringLiteral("dtmGifts(%1)").arg(i));
-        dtmGifts[i]->setDisplayFormat(m_dateFormat);
+        dtmGifts[i]->setDisplayFormat(dateFormat());
         // A text that is no date stays for the save step, which refuses it with its message.
         dtmGifts[i]->setRefusesInvalidText(true);
         auto *caption = new QLabel(QString::fromLatin1(dates[i]), this);

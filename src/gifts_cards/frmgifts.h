@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/childscreen.h"
+#include "app/formattedscreen.h"
 
 #include <memory>
 
@@ -24,24 +24,14 @@ void registerGiftsCardsScreens();
 // The gifts received screen: for an event that tracks gifts, its invited households by their
 // primary invitee; for the chosen one whether a gift came and when, whether it was thanked for and
 // when, its monetary gift, its notes and its gift items. Every field is saved when it is left.
-class frmGifts : public ChildScreen
+class frmGifts : public FormattedScreen
 {
     Q_OBJECT
-    Q_PROPERTY(QString DateFormat READ DateFormat WRITE setDateFormat)
-    Q_PROPERTY(QString TimeFormat READ TimeFormat WRITE setTimeFormat)
-    Q_PROPERTY(QString GridTimeFormat READ GridTimeFormat WRITE setGridTimeFormat)
 public:
     explicit frmGifts(QWidget *parent = nullptr);
     ~frmGifts() override;
 
     void Form_Load() override;
-
-    QString DateFormat() const { return m_dateFormat; }
-    void setDateFormat(const QString &value);
-    QString TimeFormat() const { return m_timeFormat; }
-    void setTimeFormat(const QString &value) { m_timeFormat = value; }
-    QString GridTimeFormat() const { return m_gridTimeFormat; }
-    void setGridTimeFormat(const QString &value) { m_gridTimeFormat = value; }
 
     qint32 currentParty() const { return m_partyId; }
     qint64 currentHousehold() const { return m_partyGroupId; }
@@ -54,6 +44,7 @@ public:
     void deleteItem();
 
 protected:
+    void dateFormatChanged() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -91,8 +82,5 @@ private:
     qint32 m_partyId = 0;
     qint64 m_partyGroupId = 0;
     QString m_storedMoney;
-    QString m_dateFormat;
-    QString m_timeFormat;
-    QString m_gridTimeFormat;
     bool m_loaded = false;
 };

@@ -34,14 +34,10 @@ void giftsGivenReport(const std::exception &error)
 
 } // namespace
 
-frmGiftsGiven::frmGiftsGiven(QWidget *parent) : ChildScreen(QStringLiteral("frmGiftsGiven"), parent)
+frmGiftsGiven::frmGiftsGiven(QWidget *parent) : FormattedScreen(QStringLiteral("frmGiftsGiven"), parent)
 {
     setWindowTitle(QStringLiteral("Thank You Gifts"));
-    if (CurrentContext *context = CurrentContext::instance()) {
-        m_dateFormat = context->DateFormat();
-        m_timeFormat = context->TimeFormat();
-        m_gridTimeFormat = context->GridTimeFormat();
-    }
+    takeContextPatterns();
     buildUi();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/childscreen.h"
+#include "app/formattedscreen.h"
 
 #include <QDialog>
 
@@ -19,25 +19,15 @@ class ThankYouGiftsModel;
 // role, and the gifts the family gives the chosen one. The tool bar's Add and Delete add a gift
 // through the add dialog and delete the current one after a question. While no guest is chosen the
 // grid is empty and unbound and both do nothing.
-class frmGiftsGiven : public ChildScreen
+class frmGiftsGiven : public FormattedScreen
 {
     Q_OBJECT
-    Q_PROPERTY(QString DateFormat READ DateFormat WRITE setDateFormat)
-    Q_PROPERTY(QString TimeFormat READ TimeFormat WRITE setTimeFormat)
-    Q_PROPERTY(QString GridTimeFormat READ GridTimeFormat WRITE setGridTimeFormat)
 public:
     explicit frmGiftsGiven(QWidget *parent = nullptr);
     ~frmGiftsGiven() override;
 
     void Form_Load() override;
     void callMember(ScreenMember member) override;
-
-    QString DateFormat() const { return m_dateFormat; }
-    void setDateFormat(const QString &value) { m_dateFormat = value; }
-    QString TimeFormat() const { return m_timeFormat; }
-    void setTimeFormat(const QString &value) { m_timeFormat = value; }
-    QString GridTimeFormat() const { return m_gridTimeFormat; }
-    void setGridTimeFormat(const QString &value) { m_gridTimeFormat = value; }
 
     void Add();
     void Delete();
@@ -69,9 +59,6 @@ private:
     std::unique_ptr<CDBConnection> m_db;
     qint32 m_partyId = 0;
     qint64 m_guestId = 0;
-    QString m_dateFormat;
-    QString m_timeFormat;
-    QString m_gridTimeFormat;
 };
 
 // "Add a Thank You Gift": the item of a new gift, chosen from the items given before (their

@@ -71,13 +71,9 @@ private:
 
 } // namespace
 
-frmCheckLists::frmCheckLists(QWidget *parent) : ChildScreen(QStringLiteral("frmCheckLists"), parent)
+frmCheckLists::frmCheckLists(QWidget *parent) : FormattedScreen(QStringLiteral("frmCheckLists"), parent)
 {
-    if (CurrentContext *context = CurrentContext::instance()) {
-        m_dateFormat = context->DateFormat();
-        m_timeFormat = context->TimeFormat();
-        m_gridTimeFormat = context->GridTimeFormat();
-    }
+    takeContextPatterns();
     buildUi();
 }
 
@@ -169,20 +165,20 @@ void frmCheckLists::Form_Load()
     try {
         m_db = std::make_unique<CDBConnection>();
         if (CurrentContext *context = CurrentContext::instance()) {
-            m_gridTimeFormat = context->GridTimeFormat();
-            m_timeFormat = context->TimeFormat();
+            setGridTimeFormat(context->GridTimeFormat());
+            setTimeFormat(context->TimeFormat());
         }
-        dtmDate->setDisplayFormat(m_dateFormat);
-        dtmTime->setDisplayFormat(m_gridTimeFormat);
-        dtmTime->setEditFormat(m_timeFormat);
-        const QString today = DateField::format(Clock::current().today(), m_dateFormat);
+        dtmDate->setDisplayFormat(dateFormat());
+        dtmTime->setDisplayFormat(gridTimeFormat());
+        dtmTime->setEditFormat(timeFormat());
+        const QString today = DateField::format(Clock::current().today(), dateFormat());
         const QString saved[2] = {AppSettings::tasksDateFrom(today), AppSettings::tasksDateTo()};
         for (int i = 0; i < 2; ++i) {
-            dtmTimeFrame[i]->setDisplayFormat(m_dateFormat);
-            dtmTimeFrame[i]->setDate(DateField::parse(saved[i], m_dateFormat));
+            dtmTimeFrame[i]->setDisplayFormat(dateFormat());
+            dtmTimeFrame[i]->setDate(DateField::parse(saved[i], dateFormat()));
         }
-        m_model->setDateFormat(m_dateFormat);
-        m_model->setTimeFormat(m_gridTimeFormat);
+        m_model->setDateFormat(dateFormat());
+        m_model->setTimeFormat(gridTimeFormat());
         if (frmMDI *mdi = frmMDI::instance())
             mdi->EnableTool(checkListsAddTool);
     } catch (const std::exception &error) {
@@ -220,8 +216,8 @@ TaskListQuery::Range frmCheckLists::checkedRange()
     if (TaskListQuery::rangeRefused(dtmTimeFrame[0]->date(), dtmTimeFrame[1]->date())) {
         Prompts::current().message(QStringLiteral("The \"From:\" date cannot be later than the \"To:\" date."),
                                    Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
-        dtmTimeFrame[0]->setDate(DateField::parse(AppSettings::tasksDateFrom(QString()), m_dateFormat));
-        dtmTimeFrame[1]->setDate(DateField::parse(AppSettings::tasksDateTo(), m_dateFormat));
+        dtmTimeFrame[0]->setDate(DateField::parse(AppSettings::tasksDateFrom(QString()), dateFormat()));
+        dtmTimeFrame[1]->setDate(DateField::parse(AppSettings::tasksDateTo(), dateFormat()));
     }
     Settings::setText(Settings::Keys::tasksDateFrom, dtmTimeFrame[0]->text());
     Settings::setText(Settings::Keys::tasksDateTo, dtmTimeFrame[1]->text());
@@ -380,8 +376,8 @@ void frmCheckLists::PrintTasks(bool IncludeHistory)
         std::unique_ptr<IReportObject> report = ReportMaker::newReport(reportName);
         const QList<QPair<QString, QVariant>> properties{
             {QStringLiteral("Criteria"), criteria},
-            {QStringLiteral("TimeFormat"), m_timeFormat},
-            {QStringLiteral("DateFormat"), m_dateFormat},
+            {QStringLiteral("TimeFormat"), timeFormat()},
+            {QStringLiteral("DateFormat"), dateFormat()},
             {QStringLiteral("ConnectionString"), m_db->DBConnection().connectionString()},
             {QStringLiteral("SQL"), m_sql},
             {QStringLiteral("ReportName"), QStringLiteral("Tasks")}};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/childscreen.h"
+#include "app/formattedscreen.h"
 #include "home/tasklistquery.h"
 
 #include <QString>
@@ -19,22 +19,12 @@ class TimeCellDelegate;
 // The Tasks screen: every task of the task list in one grid, filtered by done or not and by an
 // optional due-date range, ordered by a click on a heading, edited in place (each edit written to
 // its task at once). The tool bar adds a task, deletes the selected ones and prints the list.
-class frmCheckLists : public ChildScreen
+class frmCheckLists : public FormattedScreen
 {
     Q_OBJECT
-    Q_PROPERTY(QString DateFormat READ dateFormat WRITE setDateFormat)
-    Q_PROPERTY(QString TimeFormat READ timeFormat WRITE setTimeFormat)
-    Q_PROPERTY(QString GridTimeFormat READ gridTimeFormat WRITE setGridTimeFormat)
 public:
     explicit frmCheckLists(QWidget *parent = nullptr);
     ~frmCheckLists() override;
-
-    const QString &dateFormat() const { return m_dateFormat; }
-    void setDateFormat(const QString &pattern) { m_dateFormat = pattern; }
-    const QString &timeFormat() const { return m_timeFormat; }
-    void setTimeFormat(const QString &pattern) { m_timeFormat = pattern; }
-    const QString &gridTimeFormat() const { return m_gridTimeFormat; }
-    void setGridTimeFormat(const QString &pattern) { m_gridTimeFormat = pattern; }
 
     void Form_Load() override;
     void callMember(ScreenMember member) override;
@@ -71,9 +61,6 @@ private:
     void reportFailure(const std::exception &error);
 
     std::unique_ptr<CDBConnection> m_db;
-    QString m_dateFormat;
-    QString m_timeFormat;
-    QString m_gridTimeFormat;
     QString m_sql;
     QString m_usedRange[2]; // the range fields' texts the list was last built with
 

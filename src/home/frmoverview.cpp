@@ -99,29 +99,23 @@ void HomeLink::keyPressEvent(QKeyEvent *event)
 
 // ---------------------------------------------------------------------------------------------
 
-frmOverview::frmOverview(QWidget *parent) : ChildScreen(QStringLiteral("frmOverview"), parent)
+frmOverview::frmOverview(QWidget *parent) : FormattedScreen(QStringLiteral("frmOverview"), parent)
 {
-    if (CurrentContext *context = CurrentContext::instance()) {
-        m_dateFormat = context->DateFormat();
-        m_timeFormat = context->TimeFormat();
-        m_gridTimeFormat = context->GridTimeFormat();
-    }
+    takeContextPatterns();
     buildUi();
 }
 
 frmOverview::~frmOverview() = default;
 
-void frmOverview::setDateFormat(const QString &pattern)
+void frmOverview::dateFormatChanged()
 {
-    m_dateFormat = pattern;
     for (HomeGridModel *model : {m_birthdaysModel, m_anniversariesModel, m_tasksModel, m_cardsModel})
-        model->setDateFormat(pattern);
+        model->setDateFormat(dateFormat());
 }
 
-void frmOverview::setGridTimeFormat(const QString &pattern)
+void frmOverview::gridTimeFormatChanged()
 {
-    m_gridTimeFormat = pattern;
-    m_tasksModel->setTimeFormat(pattern);
+    m_tasksModel->setTimeFormat(gridTimeFormat());
 }
 
 HomeLink *frmOverview::makeLink(const QString &name, const QString &caption, QWidget *parent)
@@ -279,8 +273,8 @@ void frmOverview::buildUi()
                                       {QStringLiteral("NumCardsToMail"), QStringLiteral("# To Send"), K::Number, true}},
                                      this);
     for (HomeGridModel *model : {m_birthdaysModel, m_anniversariesModel, m_tasksModel, m_cardsModel})
-        model->setDateFormat(m_dateFormat);
-    m_tasksModel->setTimeFormat(m_gridTimeFormat);
+        model->setDateFormat(dateFormat());
+    m_tasksModel->setTimeFormat(gridTimeFormat());
 
     grdBDays = makeGrid(QStringLiteral("grdBDays"), m_birthdaysModel);
     grdAnniversaries = makeGrid(QStringLiteral("grdAnniversaries"), m_anniversariesModel);
@@ -366,14 +360,14 @@ void frmOverview::setUpEditing()
             if (column.kind == HomeGridModel::Kind::Date) {
                 auto *dates = new DateCellDelegate(grid);
                 dates->setObjectName(QStringLiteral("dtm") + column.field);
-                dates->setDisplayFormat(m_dateFormat);
+                dates->setDisplayFormat(dateFormat());
                 grid->setItemDelegateForColumn(c, dates);
             } else if (column.kind == HomeGridModel::Kind::Time) {
                 auto *times = new TimeCellDelegate(grid);
                 times->setObjectName(QStringLiteral("dtmTimeDue"));
                 times->setRefusesInvalidText(false);
-                times->setDisplayFormat(m_gridTimeFormat);
-                times->setEditFormat(m_timeFormat);
+                times->setDisplayFormat(gridTimeFormat());
+                times->setEditFormat(timeFormat());
                 grid->setItemDelegateForColumn(c, times);
             } else if (column.field == QLatin1String("GiftDescription") || column.field == QLatin1String("Task")) {
                 grid->setItemDelegateForColumn(c, new MemoCellDelegate(grid));
@@ -498,7 +492,7 @@ QString frmOverview::GetReportCriteria(qint32 kind)
     const std::optional<Reminders::Window> window = Reminders::readWindow(m_db->DBConnection(), kind);
     if (!window)
         return QString();
-    return Reminders::criteriaText(kind, *window, Clock::current().now(), m_dateFormat);
+    return Reminders::criteriaText(kind, *window, Clock::current().now(), dateFormat());
 }
 
 void frmOverview::printPanel(const QString &reportName, int birthdays, const QString &sql, qint32 kind, const QString &title)
@@ -506,8 +500,8 @@ void frmOverview::printPanel(const QString &reportName, int birthdays, const QSt
     commitOpenEditors();
     try {
         std::unique_ptr<IReportObject> report = ReportMaker::newReport(reportName);
-        QList<QPair<QString, QVariant>> properties{{QStringLiteral("TimeFormat"), m_timeFormat},
-                                                   {QStringLiteral("DateFormat"), m_dateFormat}};
+        QList<QPair<QString, QVariant>> properties{{QStringLiteral("TimeFormat"), timeFormat()},
+                                                   {QStringLiteral("DateFormat"), dateFormat()}};
         if (birthdays >= 0)
             properties.append({QStringLiteral("Birthdays"), birthdays != 0});
         properties.append({QStringLiteral("ConnectionString"), m_db->DBConnection().connectionString()});
@@ -645,7 +639,7 @@ void frmOverview::LoadEvents()
     sql += EventsList::orderClause(group, sort);
     CDBConnection events;
     const Recordset rows = events.DBConnection().query(sql, values);
-    Module1::FillEventsGrid(grdEvents, rows, events.DBConnection(), 0, m_dateFormat, m_gridTimeFormat);
+    Module1::FillEventsGrid(grdEvents, rows, events.DBConnection(), 0, dateFormat(), gridTimeFormat());
     const int count = overviewOutlineRows(*m_eventsModel);
     setPanelCaption(szrUpEvents, overviewCaption("Upcoming Events (", count));
     lblHistory[3]->setEnabled(count > 0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/childscreen.h"
+#include "app/formattedscreen.h"
 
 #include <QLabel>
 #include <QString>
@@ -39,22 +39,12 @@ protected:
 // The home page: links into the navigation bar's pages with four counters, the month, and the
 // panels of upcoming events, tasks, anniversaries, birthdays and holiday-card occasions. Every
 // opening writes everybody's next birthday and anniversary before the panels load.
-class frmOverview : public ChildScreen
+class frmOverview : public FormattedScreen
 {
     Q_OBJECT
-    Q_PROPERTY(QString DateFormat READ dateFormat WRITE setDateFormat)
-    Q_PROPERTY(QString TimeFormat READ timeFormat WRITE setTimeFormat)
-    Q_PROPERTY(QString GridTimeFormat READ gridTimeFormat WRITE setGridTimeFormat)
 public:
     explicit frmOverview(QWidget *parent = nullptr);
     ~frmOverview() override;
-
-    const QString &dateFormat() const { return m_dateFormat; }
-    void setDateFormat(const QString &pattern);
-    const QString &timeFormat() const { return m_timeFormat; }
-    void setTimeFormat(const QString &pattern) { m_timeFormat = pattern; }
-    const QString &gridTimeFormat() const { return m_gridTimeFormat; }
-    void setGridTimeFormat(const QString &pattern);
 
     void Form_Load() override;
     void callMember(ScreenMember member) override;
@@ -105,6 +95,8 @@ public:
     const QString &holidayCardsStatement() const { return m_cardsSql; }
 
 protected:
+    void dateFormatChanged() override;
+    void gridTimeFormatChanged() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -128,9 +120,6 @@ private:
     void addNext(bool birthdays);
 
     std::unique_ptr<CDBConnection> m_db;
-    QString m_dateFormat;
-    QString m_timeFormat;
-    QString m_gridTimeFormat;
     QString m_birthdaysSql;
     QString m_anniversariesSql;
     QString m_tasksSql;

@@ -94,13 +94,9 @@ void ReportsGridSelection::select(const QItemSelection &selection, QItemSelectio
 // ---------------------------------------------------------------------------------------------
 // Building
 
-frmReports::frmReports(QWidget *parent) : ChildScreen(QStringLiteral("frmReports"), parent)
+frmReports::frmReports(QWidget *parent) : FormattedScreen(QStringLiteral("frmReports"), parent)
 {
-    if (CurrentContext *context = CurrentContext::instance()) {
-        m_dateFormat = context->DateFormat();
-        m_timeFormat = context->TimeFormat();
-        m_gridTimeFormat = context->GridTimeFormat();
-    }
+    takeContextPatterns();
     buildUi();
 }
 
@@ -224,11 +220,10 @@ QWidget *frmReports::buildSorting()
     return panel;
 }
 
-void frmReports::setDateFormat(const QString &pattern)
+void frmReports::dateFormatChanged()
 {
-    m_dateFormat = pattern;
     for (DateField *field : dtmParam)
-        field->setDisplayFormat(pattern);
+        field->setDisplayFormat(dateFormat());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -237,7 +232,7 @@ void frmReports::setDateFormat(const QString &pattern)
 void frmReports::Form_Load()
 {
     m_db = std::make_unique<CDBConnection>();
-    setDateFormat(m_dateFormat);
+    setDateFormat(dateFormat());
     loadCatalogue();
 }
 
@@ -437,7 +432,7 @@ void frmReports::loadReport(int row)
         QList<ReportsStore::ListEntry> entries;
         if (param.labelName == QLatin1String("Party Name:")) {
             try {
-                entries = ReportsStore::readList(connection, ReportsStore::partyListQuery(reportsPartyOptions(m_dateFormat)));
+                entries = ReportsStore::readList(connection, ReportsStore::partyListQuery(reportsPartyOptions(dateFormat())));
             } catch (const DbError &) {
                 entries = ReportsStore::readListWithFallback(connection, {param.valueSql, {}}, QString());
             }
@@ -597,8 +592,8 @@ void frmReports::runReports()
             properties.append({QStringLiteral("WorkSheetType"), *run.worksheetType});
         if (run.eventId)
             properties.append({QStringLiteral("EventID"), *run.eventId});
-        properties.append({QStringLiteral("TimeFormat"), m_timeFormat});
-        properties.append({QStringLiteral("DateFormat"), m_dateFormat});
+        properties.append({QStringLiteral("TimeFormat"), timeFormat()});
+        properties.append({QStringLiteral("DateFormat"), dateFormat()});
         properties.append({QStringLiteral("ConnectionString"), m_db->DBConnection().connectionString()});
         properties.append({QStringLiteral("SQLWhere"), run.where});
         properties.append({QStringLiteral("SQLOrderBy"), texts.orderBy});

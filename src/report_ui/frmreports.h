@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/childscreen.h"
+#include "app/formattedscreen.h"
 
 #include <QItemSelectionModel>
 #include <QString>
@@ -44,25 +44,15 @@ private:
 // The Reports screen: the report catalogue by category, up to five criteria and three sort choices of
 // the chosen report, its description and the name configuration of the name-based reports. The Print
 // tool previews the chosen report with the criteria as its filter.
-class frmReports : public ChildScreen
+class frmReports : public FormattedScreen
 {
     Q_OBJECT
-    Q_PROPERTY(QString DateFormat READ dateFormat WRITE setDateFormat)
-    Q_PROPERTY(QString TimeFormat READ timeFormat WRITE setTimeFormat)
-    Q_PROPERTY(QString GridTimeFormat READ gridTimeFormat WRITE setGridTimeFormat)
 public:
     static constexpr int criteriaRows = 5;
     static constexpr int sortLists = 3;
 
     explicit frmReports(QWidget *parent = nullptr);
     ~frmReports() override;
-
-    const QString &dateFormat() const { return m_dateFormat; }
-    void setDateFormat(const QString &pattern);
-    const QString &timeFormat() const { return m_timeFormat; }
-    void setTimeFormat(const QString &pattern) { m_timeFormat = pattern; }
-    const QString &gridTimeFormat() const { return m_gridTimeFormat; }
-    void setGridTimeFormat(const QString &pattern) { m_gridTimeFormat = pattern; }
 
     void Form_Load() override;
     void callMember(ScreenMember member) override;
@@ -92,6 +82,7 @@ public:
     QLabel *lblReportDescription;
 
 protected:
+    void dateFormatChanged() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -112,9 +103,6 @@ private:
 
     std::unique_ptr<CDBConnection> m_db;
     QStandardItemModel *m_catalogue;
-    QString m_dateFormat;
-    QString m_timeFormat;
-    QString m_gridTimeFormat;
     bool m_loadingCriteria = false;
     bool m_refreshingLists = false;
 };

@@ -78,7 +78,7 @@ void frmStationery::setDesigner(Designer designer)
     installedStationeryDesigner() = std::move(designer);
 }
 
-frmStationery::frmStationery() : ChildScreen(QStringLiteral("frmStationery")), m_document(std::make_unique<RichTextDocument>())
+frmStationery::frmStationery() : FormattedScreen(QStringLiteral("frmStationery")), m_document(std::make_unique<RichTextDocument>())
 {
     setWindowTitle(QStringLiteral("Stationery"));
     auto *column = new QVBoxLayout(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/childscreen.h"
+#include "app/formattedscreen.h"
 #include "stationery/stationeryscreenstore.h"
 
 #include <QList>
@@ -29,22 +29,12 @@ class RichTextPreview;
 // commands that edit, template, add, delete and print it.
 //
 // Controls carry the object names of their roles ("cboEventTypes", "cmdSetup(0)", "optFormat(1)").
-class frmStationery : public ChildScreen
+class frmStationery : public FormattedScreen
 {
     Q_OBJECT
-    Q_PROPERTY(QString DateFormat READ DateFormat WRITE setDateFormat)
-    Q_PROPERTY(QString TimeFormat READ TimeFormat WRITE setTimeFormat)
-    Q_PROPERTY(QString GridTimeFormat READ GridTimeFormat WRITE setGridTimeFormat)
 public:
     frmStationery();
     ~frmStationery() override;
-
-    QString DateFormat() const { return m_dateFormat; }
-    void setDateFormat(const QString &format) { m_dateFormat = format; }
-    QString TimeFormat() const { return m_timeFormat; }
-    void setTimeFormat(const QString &format) { m_timeFormat = format; }
-    QString GridTimeFormat() const { return m_gridTimeFormat; }
-    void setGridTimeFormat(const QString &format) { m_gridTimeFormat = format; }
 
     void Form_Load() override;
     void callMember(ScreenMember member) override;
@@ -105,9 +95,6 @@ private:
     bool m_attendingOnly = false;
     qint32 m_previewedType = 0;
     qint32 m_namesFilledFor = 0; // the document whose names the grid holds (0: stale)
-    QString m_dateFormat;
-    QString m_timeFormat;
-    QString m_gridTimeFormat;
 
     QLabel *lblHeader = nullptr;
     QComboBox *cboEventTypes = nullptr;
