@@ -4,6 +4,7 @@
 #include "app/currentcontext.h"
 #include "app/frmmdi.h"
 #include "gifts_cards/cardsstore.h"
+#include "gifts_cards/occasionslist.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
@@ -186,20 +187,13 @@ void frmCardManager::buildUi()
     addHeader(layout, this, QStringLiteral("Holiday Card Manager"));
     auto *top = new QHBoxLayout;
     top->addStretch(1);
-    lblViewOptions = new QLabel(QStringLiteral("<a href=\"#\"><b>Options</b></a>"), this);
-    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
-    lblViewOptions->setCursor(Qt::PointingHandCursor);
+    lblViewOptions = ViewOptions::newLink(this);
     top->addWidget(lblViewOptions);
     layout->addLayout(top);
 
     auto *body = new QHBoxLayout;
     auto *left = new QVBoxLayout;
-    auto *listCaption = new QLabel(QStringLiteral("Holiday Card Occasions:"), this);
-    lstOccasions = new QListWidget(this);
-    lstOccasions->setObjectName(QStringLiteral("lstOccasions"));
-    listCaption->setBuddy(lstOccasions);
-    left->addWidget(listCaption);
-    left->addWidget(lstOccasions, 1);
+    lstOccasions = OccasionsList::addTo(left, this);
     body->addLayout(left, 1);
 
     auto *right = new QVBoxLayout;
@@ -315,36 +309,11 @@ void frmCardManager::setControlsEnabled(bool enabled)
 
 void frmCardManager::LoadOccasions()
 {
-    QList<CardsStore::Occasion> occasions;
-    CurrentContext *context = CurrentContext::instance();
-    try {
-        occasions = CardsStore::occasions(m_db->DBConnection(), context ? context->HolidayCardEventTypeID() : 0,
-                                          AppSettings::hidePastHolidays(), AppSettings::sortHolidays(), Clock::current().now());
-    } catch (const std::exception &error) {
-        reportFailure(error);
-    }
-    const qint32 current = context ? context->CurrentHolidayCardID() : 0;
-    int noted = 0;
-    {
-        const QSignalBlocker blocker(lstOccasions);
-        lstOccasions->clear();
-        for (const CardsStore::Occasion &occasion : occasions) {
-            auto *item = new QListWidgetItem(occasion.text);
-            item->setData(Qt::UserRole, occasion.partyId);
-            lstOccasions->addItem(item);
-            if (occasion.partyId == current)
-                noted = lstOccasions->count() - 1;
-        }
-    }
-    if (occasions.isEmpty()) {
+    if (!OccasionsList::fill(lstOccasions, m_db->DBConnection(), [this](const std::exception &error) { reportFailure(error); })) {
         m_partyId = 0;
         m_tracker->clear();
         setControlsEnabled(false);
         return;
-    }
-    {
-        const QSignalBlocker blocker(lstOccasions);
-        lstOccasions->setCurrentRow(noted);
     }
     lstOccasions_Click();
     setControlsEnabled(true);

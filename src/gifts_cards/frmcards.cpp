@@ -8,6 +8,7 @@
 #include "app/module1_shell.h"
 #include "app/saveonleaving.h"
 #include "gifts_cards/cardsstore.h"
+#include "gifts_cards/occasionslist.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
@@ -98,19 +99,14 @@ void frmCards::buildUi()
     auto *top = new QHBoxLayout;
     addHeader(layout, this, QStringLiteral("Holiday Card Occasions"));
     top->addStretch(1);
-    lblViewOptions = cardsLink(this, QStringLiteral("lblViewOptions"), QStringLiteral("Options"));
+    lblViewOptions = ViewOptions::newLink(this);
     top->addWidget(lblViewOptions);
     layout->addLayout(top);
 
     auto *body = new QHBoxLayout;
     auto *left = new QVBoxLayout;
-    auto *listCaption = new QLabel(QStringLiteral("Holiday Card Occasions:"), this);
-    lstOccasions = new QListWidget(this);
-    lstOccasions->setObjectName(QStringLiteral("lstOccasions"));
+    lstOccasions = OccasionsList::addTo(left, this);
     lstOccasions->setToolTip(QStringLiteral("Holiday Card Occasions (Alt + Up/Down)"));
-    listCaption->setBuddy(lstOccasions);
-    left->addWidget(listCaption);
-    left->addWidget(lstOccasions, 1);
     body->addLayout(left, 1);
 
     auto *right = new QGridLayout;
@@ -291,39 +287,13 @@ void frmCards::setControlsEnabled(bool enabled, bool keepList)
 
 void frmCards::LoadOccasions()
 {
-    QList<CardsStore::Occasion> occasions;
-    try {
-        occasions = CardsStore::occasions(m_db->DBConnection(), cardsTypeId(), AppSettings::hidePastHolidays(),
-                                          AppSettings::sortHolidays(), Clock::current().now());
-    } catch (const std::exception &error) {
-        reportFailure(error);
-    }
-    CurrentContext *context = CurrentContext::instance();
-    const qint32 current = context ? context->CurrentHolidayCardID() : 0;
-    int noted = 0;
-    {
-        const QSignalBlocker blocker(lstOccasions);
-        lstOccasions->clear();
-        for (const CardsStore::Occasion &occasion : occasions) {
-            auto *item = new QListWidgetItem(occasion.text);
-            item->setData(Qt::UserRole, occasion.partyId);
-            lstOccasions->addItem(item);
-            if (occasion.partyId == current)
-                noted = lstOccasions->count() - 1;
-        }
-    }
-    if (occasions.isEmpty()) {
+    const bool any = OccasionsList::fill(lstOccasions, m_db->DBConnection(), [this](const std::exception &error) { reportFailure(error); });
+    if (!any)
         showEmpty();
-        setControlsEnabled(false, false);
-        setTool("btnDelete", false);
-    } else {
-        setControlsEnabled(true, true);
-        setTool("btnDelete", true);
-        const QSignalBlocker blocker(lstOccasions);
-        lstOccasions->setCurrentRow(noted);
-    }
+    setControlsEnabled(any, any);
+    setTool("btnDelete", any);
     setTool("btnAdd", true);
-    if (!occasions.isEmpty())
+    if (any)
         showOccasion();
 }
 

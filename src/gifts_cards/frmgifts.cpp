@@ -77,9 +77,7 @@ void frmGifts::buildUi()
     cboParties->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParties->setMinimumContentsLength(28);
     header->addWidget(cboParties, 1);
-    lblViewOptions = new QLabel(QStringLiteral("<a href=\"#\"><b>Options</b></a>"), this);
-    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
-    lblViewOptions->setCursor(Qt::PointingHandCursor);
+    lblViewOptions = ViewOptions::newLink(this);
     lblViewOptions->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(lblViewOptions);
     layout->addLayout(header);

@@ -71,6 +71,14 @@ Choices read(qint32 kind)
     return choices;
 }
 
+QLabel *newLink(QWidget *parent)
+{
+    auto *link = new QLabel(QStringLiteral("<a href=\"#\"><b>Options</b></a>"), parent);
+    link->setObjectName(QStringLiteral("lblViewOptions"));
+    link->setCursor(Qt::PointingHandCursor);
+    return link;
+}
+
 void write(qint32 kind, const Choices &choices)
 {
     const ViewOptionsKeys keys = viewOptionsKeysOf(kind);

@@ -33,6 +33,9 @@ Choices read(qint32 kind);
 // Writes hide-past as "-1"/"0", the sort index as "0"/"1" and, for events, grouping as "-1"/"0".
 void write(qint32 kind, const Choices &choices);
 
+// The "Options" link ("lblViewOptions") by which a screen opens the dialog for its list.
+QLabel *newLink(QWidget *parent);
+
 } // namespace ViewOptions
 
 // The one view options dialog of the program.
