@@ -1,11 +1,11 @@
 #include "contacts/frmguests.h"
 #include "contacts/nextoccurrence.h"
-#include "platform/textlimits.h"
 
 #include "app/currentcontext.h"
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
+#include "contacts/childrengrid.h"
 #include "contacts/childrenmodel.h"
 #include "contacts/frmaddguest.h"
 #include "contacts/frmemail.h"
@@ -25,10 +25,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,12 +33,9 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <vector>
@@ -56,116 +49,6 @@ namespace {
 
 const QString everyCategory = QStringLiteral("*?~");
 
-// The picker: it refreshes its items each time its list drops down.
-class PickerCombo final : public QComboBox
-{
-public:
-    using QComboBox::QComboBox;
-    std::function<bool()> beforePopup;
-    void showPopup() override
-    {
-        if (beforePopup && !beforePopup())
-            return;
-        QComboBox::showPopup();
-    }
-};
-
-// The children grid: the open cell editor can be committed from outside (before a switch).
-class ChildrenGrid final : public QTableView
-{
-public:
-    using QTableView::QTableView;
-    void commitOpenEditor()
-    {
-        QWidget *editor = QApplication::focusWidget();
-        if (state() != EditingState || !editor || !viewport()->isAncestorOf(editor))
-            return;
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-};
-
-// A cell that picks from a fixed list.
-class ListCellDelegate final : public QStyledItemDelegate
-{
-public:
-    ListCellDelegate(QStringList items, QObject *parent) : QStyledItemDelegate(parent), m_items(std::move(items)) {}
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *combo = new QComboBox(parent);
-        combo->addItems(m_items);
-        return combo;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        auto *combo = static_cast<QComboBox *>(editor);
-        combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString(), Qt::MatchFixedString));
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
-    }
-
-private:
-    QStringList m_items;
-};
-
-// A text cell whose editor takes no more characters than the cell's column holds.
-class LimitedTextCellDelegate final : public QStyledItemDelegate
-{
-public:
-    LimitedTextCellDelegate(int maxLength, QObject *parent) : QStyledItemDelegate(parent), m_maxLength(maxLength) {}
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *box = qobject_cast<QLineEdit *>(editor))
-            TextLimits::limit(box, m_maxLength);
-        return editor;
-    }
-
-private:
-    int m_maxLength;
-};
-
-bool lessNoCase(const QString &a, const QString &b)
-{
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-}
-
-QComboBox *editableCombo(QWidget *parent, const char *name, const QStringList &items, bool sorted)
-{
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setCompleter(nullptr);
-    TextLimits::limit(combo->lineEdit(), 255);
-    combo->setProperty("sorted", sorted);
-    QStringList list = items;
-    if (sorted)
-        std::sort(list.begin(), list.end(), lessNoCase);
-    combo->addItems(list);
-    combo->setEditText(QString());
-    return combo;
-}
-
-QLineEdit *guestsTextBox(QWidget *parent, const QString &name, int maxLength)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (maxLength > 0)
-        TextLimits::limit(box, maxLength);
-    return box;
-}
-
-QLabel *guestsCaption(const QString &text, QWidget *buddy)
-{
-    auto *label = new QLabel(text, buddy->parentWidget());
-    label->setBuddy(buddy);
-    return label;
-}
-
 // Sets an editable combo's text, or a drop-down list's entry (none when the value is not listed).
 void showInCombo(QComboBox *combo, const QString &value)
 {
@@ -173,12 +56,6 @@ void showInCombo(QComboBox *combo, const QString &value)
         combo->setEditText(value);
     else
         combo->setCurrentIndex(combo->findText(value));
-}
-
-QString notesForStorage(const QString &editorText)
-{
-    QString text = editorText;
-    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
 } // namespace
@@ -194,259 +71,6 @@ frmGuests::frmGuests(QWidget *parent) : ChildScreen(QStringLiteral("frmGuests"),
 frmGuests::~frmGuests()
 {
     qApp->removeEventFilter(this);
-}
-
-void frmGuests::buildUi()
-{
-    auto *root = new QVBoxLayout(this);
-    lblCaption = ChildScreen::addHeader(root, this, QStringLiteral(" Family and Friends"));
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-
-    auto *body = new QHBoxLayout;
-    root->addLayout(body, 1);
-
-    // The household list by category.
-    auto *left = new QVBoxLayout;
-    auto *picker = new PickerCombo(this);
-    cboShowCtgry = picker;
-    cboShowCtgry->setObjectName(QStringLiteral("cboShowCtgry"));
-    cboShowCtgry->setProperty("sorted", true);
-    lstPGuests = new QListWidget(this);
-    lstPGuests->setObjectName(QStringLiteral("lstPGuests"));
-    // Every entry is one line: the list lays out only what it shows, however many households.
-    lstPGuests->setUniformItemSizes(true);
-    lstPGuests->setToolTip(QStringLiteral("Family and Friends (Alt+Up/Down)"));
-    left->addWidget(guestsCaption(QStringLiteral("Show by Category:"), cboShowCtgry));
-    left->addWidget(cboShowCtgry);
-    left->addWidget(guestsCaption(QStringLiteral("Family and Friends:"), lstPGuests));
-    left->addWidget(lstPGuests, 1);
-    body->addLayout(left, 1);
-
-    auto *right = new QVBoxLayout;
-    body->addLayout(right, 3);
-
-    const QStringList titles{QStringLiteral("Dr."), QStringLiteral("Miss"), QStringLiteral("Mr."), QStringLiteral("Mrs."),
-                             QStringLiteral("Ms.")};
-    const QStringList suffixes{QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"), QStringLiteral("Jr."),
-                               QStringLiteral("Sr.")};
-    const QStringList genders{QString(), QStringLiteral("M"), QStringLiteral("F")};
-
-    // The primary person and the household.
-    szrHousehold = new QWidget(this);
-    szrHousehold->setObjectName(QStringLiteral("szrHousehold"));
-    auto *head = new QGridLayout(szrHousehold);
-    head->setContentsMargins(0, 0, 0, 0);
-    // The significant other.
-    auto *partnerBox = new QGroupBox(QStringLiteral("Significant Other"), this);
-    szrSignificantOther = partnerBox;
-    szrSignificantOther->setObjectName(QStringLiteral("szrSignificantOther"));
-    auto *partner = new QGridLayout(szrSignificantOther);
-
-    for (int i = 0; i < 2; ++i) {
-        QWidget *owner = i == 0 ? szrHousehold : szrSignificantOther;
-        QGridLayout *grid = i == 0 ? head : partner;
-        QLineEdit **names = i == 0 ? txtGName : txtAGName;
-        const QString prefix = i == 0 ? QStringLiteral("txtGName(%1)") : QStringLiteral("txtAGName(%1)");
-        cboTitle[i] = editableCombo(owner, i == 0 ? "cboTitle(0)" : "cboTitle(1)", titles, true);
-        cboSuffix[i] = editableCombo(owner, i == 0 ? "cboSuffix(0)" : "cboSuffix(1)", suffixes, false);
-        for (int n = 0; n < 3; ++n)
-            names[n] = guestsTextBox(owner, prefix.arg(n), 50);
-        dtmBirthday[i] = new DateField(owner);
-        dtmBirthday[i]->setObjectName(QStringLiteral("dtmBirthday(%1)").arg(i));
-        dtmBirthday[i]->setRefusesInvalidText(true);
-        lngAge[i] = guestsTextBox(owner, QStringLiteral("lngAge(%1)").arg(i), 0);
-        lngAge[i]->setReadOnly(true);
-        cboGender[i] = new QComboBox(owner);
-        cboGender[i]->setObjectName(QStringLiteral("cboGender(%1)").arg(i));
-        QLineEdit *hebrew = guestsTextBox(owner, i == 0 ? QStringLiteral("txtPHebrewName") : QStringLiteral("txtSOHebrewName"), 255);
-        (i == 0 ? txtPHebrewName : txtSOHebrewName) = hebrew;
-
-        grid->addWidget(guestsCaption(QStringLiteral("Title:"), cboTitle[i]), 0, 0);
-        grid->addWidget(cboTitle[i], 0, 1);
-        grid->addWidget(guestsCaption(QStringLiteral("First Name:"), names[0]), 0, 2);
-        grid->addWidget(names[0], 0, 3);
-        grid->addWidget(guestsCaption(i == 0 ? QStringLiteral("Last Name") : QStringLiteral("Last Name:"), names[1]), 0, 4);
-        grid->addWidget(names[1], 0, 5);
-        grid->addWidget(guestsCaption(QStringLiteral("Suffix:"), cboSuffix[i]), 0, 6);
-        grid->addWidget(cboSuffix[i], 0, 7);
-        grid->addWidget(guestsCaption(QStringLiteral("Casual Name:"), names[2]), 1, 0);
-        grid->addWidget(names[2], 1, 1);
-        grid->addWidget(guestsCaption(QStringLiteral("Birthday:"), dtmBirthday[i]), 1, 2);
-        grid->addWidget(dtmBirthday[i], 1, 3);
-        grid->addWidget(guestsCaption(QStringLiteral("Age:"), lngAge[i]), 1, 4);
-        grid->addWidget(lngAge[i], 1, 5);
-        grid->addWidget(guestsCaption(QStringLiteral("Gender:"), cboGender[i]), 1, 6);
-        grid->addWidget(cboGender[i], 1, 7);
-        grid->addWidget(guestsCaption(QStringLiteral("Hebrew Name:"), hebrew), 2, 0);
-        grid->addWidget(hebrew, 2, 1);
-    }
-    dtmAnniversary = new DateField(szrHousehold);
-    dtmAnniversary->setObjectName(QStringLiteral("dtmAnniversary"));
-    dtmAnniversary->setRefusesInvalidText(true);
-    txtHPhone = guestsTextBox(szrHousehold, QStringLiteral("txtHPhone"), 17);
-    cboCategory = editableCombo(szrHousehold, "cboCategory", {}, true);
-    head->addWidget(guestsCaption(QStringLiteral("Anniversary:"), dtmAnniversary), 2, 2);
-    head->addWidget(dtmAnniversary, 2, 3);
-    head->addWidget(guestsCaption(QStringLiteral("Home Phone:"), txtHPhone), 2, 4);
-    head->addWidget(txtHPhone, 2, 5);
-    head->addWidget(guestsCaption(QStringLiteral("Category:"), cboCategory), 2, 6);
-    head->addWidget(cboCategory, 2, 7);
-    right->addWidget(szrHousehold);
-    right->addWidget(szrSignificantOther);
-
-    // The tabs.
-    tabGuestInfo = new QTabWidget(this);
-    tabGuestInfo->setObjectName(QStringLiteral("tabGuestInfo"));
-    right->addWidget(tabGuestInfo, 1);
-
-    szrAddress = new QWidget;
-    szrAddress->setObjectName(QStringLiteral("szrAddress"));
-    auto *address = new QGridLayout(szrAddress);
-    txtStreet = new QPlainTextEdit(szrAddress);
-    txtStreet->setObjectName(QStringLiteral("txtGAddress(0)"));
-    txtStreet->setTabChangesFocus(true);
-    txtStreet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    cboCity = editableCombo(szrAddress, "cboCity", {}, true);
-    cboState = editableCombo(szrAddress, "cboState", {}, true);
-    txtGAddress[1] = guestsTextBox(szrAddress, QStringLiteral("txtGAddress(1)"), 10);
-    txtGAddress[2] = guestsTextBox(szrAddress, QStringLiteral("txtGAddress(2)"), 50);
-    chkOutOfTown = new QCheckBox(QStringLiteral("Out Of Town"), szrAddress);
-    chkOutOfTown->setObjectName(QStringLiteral("chkOutOfTown"));
-    address->addWidget(guestsCaption(QStringLiteral("Street Address:"), txtStreet), 0, 0, Qt::AlignTop);
-    address->addWidget(txtStreet, 0, 1, 1, 3);
-    address->addWidget(guestsCaption(QStringLiteral("City:"), cboCity), 1, 0);
-    address->addWidget(cboCity, 1, 1);
-    address->addWidget(guestsCaption(QStringLiteral("State:"), cboState), 1, 2);
-    address->addWidget(cboState, 1, 3);
-    address->addWidget(guestsCaption(QStringLiteral("Postal Code:"), txtGAddress[1]), 2, 0);
-    address->addWidget(txtGAddress[1], 2, 1);
-    address->addWidget(guestsCaption(QStringLiteral("Country:"), txtGAddress[2]), 2, 2);
-    address->addWidget(txtGAddress[2], 2, 3);
-    address->addWidget(chkOutOfTown, 3, 1);
-    address->setRowStretch(4, 1);
-    txtStreet->setFixedHeight(txtStreet->fontMetrics().lineSpacing() * 4 + 12);
-    tabGuestInfo->addTab(szrAddress, QStringLiteral("Add&ress"));
-
-    auto *childrenPage = new QWidget;
-    auto *childrenLayout = new QVBoxLayout(childrenPage);
-    auto *links = new QHBoxLayout;
-    lblAdd = new QLabel(QStringLiteral("<a href=\"add\">Add</a>"), childrenPage);
-    lblAdd->setObjectName(QStringLiteral("lblAdd(0)"));
-    lblDelete = new QLabel(QStringLiteral("<a href=\"delete\">Delete</a>"), childrenPage);
-    lblDelete->setObjectName(QStringLiteral("lblDelete(0)"));
-    for (QLabel *link : {lblAdd, lblDelete}) {
-        link->setCursor(Qt::PointingHandCursor);
-        link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-        links->addWidget(link);
-    }
-    links->addStretch();
-    childrenLayout->addLayout(links);
-    m_children = new ChildrenModel(this);
-    childrenLayout->addWidget(vsfChildren = new ChildrenGrid(childrenPage), 1);
-    vsfChildren->setObjectName(QStringLiteral("vsfChildren"));
-    tabGuestInfo->addTab(childrenPage, QStringLiteral("&Children"));
-
-    auto *phonePage = new QWidget;
-    auto *phone = new QGridLayout(phonePage);
-    lstFamily = new QListWidget(phonePage);
-    lstFamily->setObjectName(QStringLiteral("lstFamily"));
-    phone->addWidget(new QLabel(QStringLiteral("Family Members:"), phonePage), 0, 0);
-    phone->addWidget(lstFamily, 1, 0, 6, 1);
-    const QStringList phoneCaptions{QStringLiteral("Work:"), QStringLiteral("Business Mobile:"),
-                                    QStringLiteral("Personal Mobile:"), QStringLiteral("FAX:")};
-    for (int i = 0; i < 4; ++i) {
-        txtPhone[i] = guestsTextBox(phonePage, QStringLiteral("txtPhone(%1)").arg(i), 17);
-        phone->addWidget(guestsCaption(phoneCaptions.at(i), txtPhone[i]), i + 1, 1);
-        phone->addWidget(txtPhone[i], i + 1, 2);
-    }
-    const QStringList mailCaptions{QStringLiteral("Personal E-Mail:"), QStringLiteral("Business E-Mail:")};
-    for (int i = 0; i < 2; ++i) {
-        txtEMail[i] = guestsTextBox(phonePage, QStringLiteral("txtEMail(%1)").arg(i), 100);
-        phone->addWidget(guestsCaption(mailCaptions.at(i), txtEMail[i]), i + 5, 1);
-        phone->addWidget(txtEMail[i], i + 5, 2);
-    }
-    tabGuestInfo->addTab(phonePage, QStringLiteral("&Phone/E-Mail"));
-
-    auto *notesPage = new QWidget;
-    auto *notes = new QVBoxLayout(notesPage);
-    txtGNotes = new QPlainTextEdit(notesPage);
-    txtGNotes->setObjectName(QStringLiteral("txtGNotes"));
-    txtGNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    notes->addWidget(txtGNotes);
-    tabGuestInfo->addTab(notesPage, QStringLiteral("N&otes"));
-
-    // Tab moves through the boxes as they stand on the screen, row by row: the household's, then
-    // the significant other's, then the page of the tabs.
-    const QList<QWidget *> tabOrder{cboTitle[0], txtGName[0], txtGName[1], cboSuffix[0], txtGName[2], dtmBirthday[0],
-                                    lngAge[0], cboGender[0], txtPHebrewName, dtmAnniversary, txtHPhone, cboCategory,
-                                    cboTitle[1], txtAGName[0], txtAGName[1], cboSuffix[1], txtAGName[2], dtmBirthday[1],
-                                    lngAge[1], cboGender[1], txtSOHebrewName, tabGuestInfo, txtStreet, cboCity, cboState,
-                                    txtGAddress[1], txtGAddress[2], chkOutOfTown};
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        QWidget::setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
-
-    // Signals.
-    picker->beforePopup = [this] {
-        if (!m_loaded)
-            return true;
-        if (!m_save->flush())
-            return false;
-        fillPicker(cboShowCtgry->currentText());
-        refill();
-        return true;
-    };
-    connect(cboShowCtgry, &QComboBox::activated, this, [this] {
-        if (m_save->flush())
-            refill();
-    });
-    connect(lstPGuests, &QListWidget::currentRowChanged, this, &frmGuests::listRowChanged);
-    connect(lstFamily, &QListWidget::currentRowChanged, this, &frmGuests::memberChosen);
-    connect(tabGuestInfo, &QTabWidget::currentChanged, this, &frmGuests::tabChanged);
-    connect(lblAdd, &QLabel::linkActivated, this, &frmGuests::addChild);
-    connect(lblDelete, &QLabel::linkActivated, this, &frmGuests::deleteChild);
-    connect(txtStreet, &QPlainTextEdit::textChanged, this, [this] {
-        // The stored street holds at most 255 characters.
-        if (GuestsStore::streetForStorage(txtStreet->toPlainText()).size() > 255) {
-            const QSignalBlocker quiet(txtStreet);
-            txtStreet->setPlainText(m_acceptedStreet);
-            txtStreet->moveCursor(QTextCursor::End);
-        } else {
-            m_acceptedStreet = txtStreet->toPlainText();
-        }
-    });
-}
-
-void frmGuests::watchEditors()
-{
-    for (int i = 0; i < 3; ++i) {
-        m_save->watch(txtGName[i], [this, i] { return saveHeadName(i); });
-        m_save->watch(txtAGName[i], [this, i] { return savePartnerName(i); });
-    }
-    for (int i = 0; i < 2; ++i) {
-        m_save->watch(cboTitle[i], [this, i] { return saveTitle(i); });
-        m_save->watch(cboSuffix[i], [this, i] { return saveSuffix(i); });
-        m_save->watch(cboGender[i], [this, i] { return saveGender(i); });
-        m_save->watch(dtmBirthday[i], [this, i] { return saveBirthday(i); });
-    }
-    m_save->watch(dtmAnniversary, [this] { return saveAnniversary(); });
-    m_save->watch(cboCity, [this] { return saveCity(); });
-    m_save->watch(cboState, [this] { return saveState(); });
-    m_save->watch(chkOutOfTown, [this] { return saveOutOfTown(); });
-    m_save->watch(cboCategory, [this] { return saveCategory(); });
-    m_save->watch(txtStreet, [this] { return saveStreet(0); });
-    m_save->watch(txtGAddress[1], [this] { return saveStreet(1); });
-    m_save->watch(txtGAddress[2], [this] { return saveStreet(2); });
-    m_save->watch(txtHPhone, [this] { return saveHomePhone(); });
-    m_save->watch(txtPHebrewName, [this] { return saveHebrewName(0); });
-    m_save->watch(txtSOHebrewName, [this] { return saveHebrewName(1); });
-    m_save->watch(txtGNotes, [this] { return saveNotes(); });
-    const PersonColumn phoneColumns[4] = {PersonColumn::WPhone, PersonColumn::BMPhone, PersonColumn::PMPhone, PersonColumn::FPhone};
-    for (int i = 0; i < 4; ++i) {
-        m_save->watch(txtPhone[i], [this, i, phoneColumns] { return saveMemberField(txtPhone[i], int(phoneColumns[i])); });
-    }
-    m_save->watch(txtEMail[0], [this] { return saveMemberField(txtEMail[0], int(PersonColumn::PersonalEMail)); });
-    m_save->watch(txtEMail[1], [this] { return saveMemberField(txtEMail[1], int(PersonColumn::BusinessEMail)); });
-    m_save->watch(vsfChildren, [this] { return commitChildEdit(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -478,22 +102,7 @@ void frmGuests::Form_Load()
         m_children->storeBirthday = [this](qint32 guestId, const QDate &birthday) {
             return saveNextBirthday(guestId, birthday).has_value();
         };
-        vsfChildren->setModel(m_children);
-        dateCells = new DateCellDelegate(vsfChildren);
-        dateCells->setDisplayFormat(m_children->dateFormat);
-        vsfChildren->setItemDelegateForColumn(ChildrenModel::column(QStringLiteral("Birthday")), dateCells);
-        vsfChildren->setItemDelegateForColumn(ChildrenModel::column(QStringLiteral("Gender")),
-                                              new ListCellDelegate({QStringLiteral("M"), QStringLiteral("F")}, vsfChildren));
-        const std::pair<int, int> textCellLimits[] = {{ChildrenModel::Title, 255}, {ChildrenModel::FirstName, 50},
-                                                      {ChildrenModel::LastName, 50}, {ChildrenModel::Suffix, 255},
-                                                      {ChildrenModel::HebrewName, 255}};
-        for (const auto &[column, maxLength] : textCellLimits)
-            vsfChildren->setItemDelegateForColumn(column, new LimitedTextCellDelegate(maxLength, vsfChildren));
-        for (const char *hidden : {"GroupID", "GuestID", "Type"})
-            vsfChildren->setColumnHidden(ChildrenModel::column(QLatin1String(hidden)), true);
-        vsfChildren->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-        vsfChildren->setSelectionMode(QAbstractItemView::SingleSelection);
+        vsfChildren->showChildren(m_children);
 
         stage = 4;
         for (QComboBox *gender : cboGender) {
@@ -674,7 +283,7 @@ void frmGuests::fillPicker(const QString &select)
     for (const QString &v : values)
         items.append({v.isNull() ? QString(QLatin1String("")) : v, 0});
     items.append({QStringLiteral("All"), 1});
-    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) { return lessNoCase(a.text, b.text); });
+    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) { return GuestsStore::lessNoCase(a.text, b.text); });
     const QSignalBlocker quiet(cboShowCtgry);
     cboShowCtgry->clear();
     int chosen = -1;
@@ -854,7 +463,7 @@ void frmGuests::loadHousehold(qint32 groupId)
     try {
         // A cell still being edited belongs to the household being left: it is stored, and its
         // names marked for rebuilding, before that household's labels are rebuilt.
-        static_cast<ChildrenGrid *>(vsfChildren)->commitOpenEditor();
+        vsfChildren->commitOpenEditor();
         rebuildLabels(m_currentGroupId);
         m_currentGroupId = groupId;
         Connection &c = m_db->DBConnection();
@@ -1039,7 +648,7 @@ void frmGuests::tabChanged(int index)
 
 bool frmGuests::commitChildEdit()
 {
-    static_cast<ChildrenGrid *>(vsfChildren)->commitOpenEditor();
+    vsfChildren->commitOpenEditor();
     return true;
 }
 
@@ -1078,28 +687,6 @@ void frmGuests::deleteChild()
         m_formalDirty = m_casualDirty = true;
     } catch (const std::exception &error) {
         reportError(error);
-    }
-}
-
-std::optional<NextOccurrence::StoredBirthday> frmGuests::saveNextBirthday(qint32 guestId, const QDate &birthday)
-{
-    try {
-        return NextOccurrence::storeBirthday(m_db->DBConnection(), guestId,
-                                             birthday.isValid() ? std::optional<QDate>(birthday) : std::nullopt);
-    } catch (const std::exception &error) {
-        reportError(error);
-        return std::nullopt;
-    }
-}
-
-std::optional<NextOccurrence::StoredAnniversary> frmGuests::saveNextAnniversary(qint32 groupId, const QDate &anniversary)
-{
-    try {
-        return NextOccurrence::storeAnniversary(m_db->DBConnection(), groupId,
-                                                anniversary.isValid() ? std::optional<QDate>(anniversary) : std::nullopt);
-    } catch (const std::exception &error) {
-        reportError(error);
-        return std::nullopt;
     }
 }
 
@@ -1180,413 +767,4 @@ void frmGuests::Delete()
         setEditorsEnabled(false);
         setTool(QStringLiteral("btnDelete"), false);
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Save steps.
-
-Households::Person frmGuests::placeholderFromScreen() const
-{
-    return GuestsStore::placeholder(m_currentGroupId, cboTitle[0]->currentText(), txtGName[0]->text(), txtGName[1]->text(),
-                                    cboSuffix[0]->currentText());
-}
-
-void frmGuests::refreshPlaceholder()
-{
-    if (!m_partner || !m_partner->GuestOf)
-        return;
-    const Households::Person names = placeholderFromScreen();
-    GuestsStore::setPlaceholderNames(m_db->DBConnection(), m_partner->GuestID, names);
-    m_partner->GFName = names.GFName;
-    m_partner->GLName = names.GLName;
-}
-
-void frmGuests::addPartnerRowIfMissing()
-{
-    if (m_partner)
-        return;
-    Households::Person p;
-    p.GroupID = m_currentGroupId;
-    p.Type = Households::SignificantOther;
-    p.GuestID = GuestsStore::insertPerson(m_db->DBConnection(), p);
-    m_partner = p;
-}
-
-bool frmGuests::saveHeadName(int index)
-{
-    if (lstPGuests->count() == 0)
-        return true;
-    if (trimBlanks(txtGName[0]->text()).isEmpty() && trimBlanks(txtGName[1]->text()).isEmpty()) {
-        Prompts::current().message(QStringLiteral("A person must have at least a first name or a last name!"),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Information);
-        return false;
-    }
-    if (!txtGName[index]->isEnabled() || !m_save->isChanged(txtGName[index]) || !m_head)
-        return true;
-    try {
-        Connection &c = m_db->DBConnection();
-        const QString value = trimBlanks(txtGName[index]->text());
-        if (index == 0) {
-            GuestsStore::setPersonColumn(c, m_head->GuestID, PersonColumn::GFName, value);
-            m_head->GFName = value;
-        } else if (index == 2) {
-            GuestsStore::setPersonColumn(c, m_head->GuestID, PersonColumn::GCName, value);
-            m_head->GCName = value;
-        } else {
-            const QString old = m_head->GLName;
-            Transaction transaction(c);
-            GuestsStore::setPersonColumn(c, m_head->GuestID, PersonColumn::GLName, value);
-            if (m_partner && m_partner->GLName == old) {
-                GuestsStore::setPersonColumn(c, m_partner->GuestID, PersonColumn::GLName, value);
-                m_partner->GLName = value;
-                txtAGName[1]->setText(value);
-            }
-            m_head->GLName = value;
-            refreshPlaceholder();
-            GuestsStore::renameChildren(c, m_currentGroupId, old, value);
-            transaction.commit();
-        }
-        refillList(m_currentGroupId);
-    } catch (const std::exception &error) {
-        reportError(error);
-    }
-    return true;
-}
-
-bool frmGuests::savePartnerName(int index)
-{
-    if (!m_save->isChanged(txtAGName[index]) || !m_head || m_currentGroupId == 0)
-        return true;
-    try {
-        Connection &c = m_db->DBConnection();
-        const auto listed = [this] {
-            const bool real = m_partner && !m_partner->GuestOf;
-            return std::make_tuple(real, real ? m_partner->GFName : QString(), real ? m_partner->GLName : QString());
-        };
-        const auto before = listed();
-        const QString first = trimBlanks(txtAGName[0]->text());
-        const QString last = trimBlanks(txtAGName[1]->text());
-        if (!first.isEmpty() || !last.isEmpty()) {
-            addPartnerRowIfMissing();
-            Households::Person &p = *m_partner;
-            const QString value = trimBlanks(txtAGName[index]->text());
-            if (index == 0) {
-                p.GFName = value;
-                if (trimBlanks(txtAGName[2]->text()).isEmpty()) {
-                    txtAGName[2]->setText(value);
-                    p.GCName = value;
-                }
-            } else if (index == 1) {
-                p.GLName = value;
-                if (p.GuestOf)
-                    p.GFName = p.GCName = QString();
-            } else {
-                p.GCName = value;
-                if (p.GuestOf)
-                    p.GFName = p.GLName = QString();
-            }
-            p.GuestOf = false;
-            c.execute(QStringLiteral("UPDATE GuestNames SET GFName = ?, GLName = ?, GCName = ?, GuestOf = 0 WHERE GuestID = ?"),
-                      {p.GFName, p.GLName, p.GCName, p.GuestID});
-        } else if (!m_partner) {
-            Households::Person guest = placeholderFromScreen();
-            guest.GuestID = GuestsStore::insertPerson(c, guest);
-            m_partner = guest;
-        } else if (!m_partner->GuestOf) {
-            if (GuestsStore::invitationCount(c, m_partner->GuestID) > 0) {
-                const QString question = QStringLiteral("A person requires at least a first name or a last name.  ")
-                    + QStringLiteral("This person has been invited to some of your parties.  You will lose ")
-                    + QStringLiteral("all RSVP and gift information about this person.  Do you want to continue?");
-                if (Prompts::current().message(question, Prompts::Buttons::YesNo, Prompts::Icon::Information)
-                    != Prompts::Answer::Yes)
-                    return false;
-            }
-            Households::Person guest = placeholderFromScreen();
-            guest.GuestID = GuestsStore::replaceByPlaceholder(c, m_partner->GuestID, guest);
-            m_partner = guest;
-            cboTitle[1]->setEditText(QString());
-            txtAGName[2]->clear();
-            cboSuffix[1]->setEditText(QString());
-        }
-        // Only a real significant other has a birthday to edit.
-        const bool real = m_partner && !m_partner->GuestOf;
-        dtmBirthday[1]->setEnabled(real);
-        if (!real) {
-            dtmBirthday[1]->setDate(QDate());
-            lngAge[1]->clear();
-        }
-        if (listed() != before)
-            refillList(m_currentGroupId);
-    } catch (const std::exception &error) {
-        reportError(error);
-    }
-    return true;
-}
-
-bool frmGuests::saveTitle(int index)
-{
-    if (!m_save->isChanged(cboTitle[index]) || !m_head)
-        return true;
-    try {
-        Connection &c = m_db->DBConnection();
-        const QString title = trimBlanks(cboTitle[index]->currentText());
-        if (index == 0) {
-            GuestsStore::setPersonColumn(c, m_head->GuestID, PersonColumn::GTitle, title);
-            m_head->GTitle = title;
-            refreshPlaceholder();
-            return true;
-        }
-        addPartnerRowIfMissing();
-        GuestsStore::setPersonColumn(c, m_partner->GuestID, PersonColumn::GTitle, title);
-        m_partner->GTitle = title;
-        if (txtAGName[1]->text().isEmpty() && cboTitle[1]->currentText() == QLatin1String("Mrs.")) {
-            const QString last = trimBlanks(txtGName[1]->text());
-            txtAGName[1]->setText(last);
-            GuestsStore::setPersonColumn(c, m_partner->GuestID, PersonColumn::GLName, last);
-            GuestsStore::setPersonColumn(c, m_partner->GuestID, PersonColumn::Gender, QStringLiteral("F"));
-            m_partner->GLName = last;
-            m_partner->Gender = QStringLiteral("F");
-        }
-    } catch (const std::exception &error) {
-        reportError(error);
-    }
-    return true;
-}
-
-bool frmGuests::saveSuffix(int index)
-{
-    if (!m_save->isChanged(cboSuffix[index]) || !m_head)
-        return true;
-    try {
-        Connection &c = m_db->DBConnection();
-        const QString suffix = trimBlanks(cboSuffix[index]->currentText());
-        if (index == 0) {
-            GuestsStore::setPersonColumn(c, m_head->GuestID, PersonColumn::GSuffix, suffix);
-            m_head->GSuffix = suffix;
-            refreshPlaceholder();
-        } else if (m_partner) {
-            GuestsStore::setPersonColumn(c, m_partner->GuestID, PersonColumn::GSuffix, suffix);
-            m_partner->GSuffix = suffix;
-        }
-        refillList(m_currentGroupId);
-    } catch (const std::exception &error) {
-        reportError(error);
-    }
-    return true;
-}
-
-bool frmGuests::saveGender(int index)
-{
-    if (!m_save->isChanged(cboGender[index]) || !m_head)
-        return true;
-    try {
-        const QString gender = trimBlanks(cboGender[index]->currentText());
-        if (index == 0) {
-            GuestsStore::setPersonColumn(m_db->DBConnection(), m_head->GuestID, PersonColumn::Gender, gender);
-            m_head->Gender = gender;
-        } else {
-            addPartnerRowIfMissing();
-            GuestsStore::setPersonColumn(m_db->DBConnection(), m_partner->GuestID, PersonColumn::Gender, gender);
-            m_partner->Gender = gender;
-        }
-    } catch (const std::exception &error) {
-        reportError(error);
-    }
-    return true;
-}
-
-bool frmGuests::saveCity()
-{
-    if (!m_save->isChanged(cboCity) || !m_head)
-        return true;
-    try {
-        const QString typed = cboCity->currentText();
-        GuestsStore::setHouseholdColumn(m_db->DBConnection(), m_currentGroupId, HouseholdColumn::City, trimBlanks(typed));
-        Module1::AddComboItemIfMissing(cboCity, typed);
-    } catch (const std::exception &error) {
-        reportError(error);
-    }
-    return true;
-}
-
-bool frmGuests::saveState()
-{
-    if (!m_head)
-        return true;
-    try {
-        const QString typed = cboState->currentText();
-        GuestsStore::setHouseholdColumn(m_db->DBConnection(), m_currentGroupId, HouseholdColumn::State, typed);
-        Module1::AddComboItemIfMissing(cboState, typed);
-    } catch (const std::exception &error) {
-        reportError(error);
-    }
-    return true;
-}
-
-bool frmGuests::saveOutOfTown()
-{
-    if (!m_head)
-        return true;
-    try {
-        GuestsStore::setHouseholdColumn(m_db->DBConnection(), m_currentGroupId, HouseholdColumn::OutOfTown,
-                                        chkOutOfTown->isChecked());
-    } catch (const std::exception &error) {
-        reportError(error);
-    }
-    return true;
-}
-
-bool frmGuests::saveCategory()
-{
-    if (!m_save->isChanged(cboCategory) || !m_head)
-        return true;
-    try {
-        const QString category = trimBlanks(cboCategory->currentText());
-        GuestsStore::setHouseholdColumn(m_db->DBConnection(), m_currentGroupId, HouseholdColumn::Category, category);
-        Module1::AddComboItemIfMissing(cboCategory, category);
-        if (cboShowCtgry->findText(category, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
-            const QSignalBlocker quiet(cboShowCtgry);
-            Module1::AddComboItemIfMissing(cboShowCtgry, category);
-            cboShowCtgry->setItemData(cboShowCtgry->findText(category, Qt::MatchExactly | Qt::MatchCaseSensitive), 0);
-        }
-    } catch (const std::exception &error) {
-        reportError(error);
-    }
-    return true;
-}
-
-bool frmGuests::saveStreet(int index)
-{
-    QWidget *box = index == 0 ? static_cast<QWidget *>(txtStreet) : txtGAddress[index];
-    if (!m_save->isChanged(box) || !m_head)
-        return true;
-    try {
-        Connection &c = m_db->DBConnection();
-        if (index == 0)
-            GuestsStore::setHouseholdColumn(c, m_currentGroupId, HouseholdColumn::Address,
-                                            GuestsStore::streetForStorage(txtStreet->toPlainText()));
-        else
-            GuestsStore::setHouseholdColumn(c, m_currentGroupId,
-                                            index == 1 ? HouseholdColumn::PostalCode : HouseholdColumn::Country,
-                                            trimBlanks(txtGAddress[index]->text()));
-    } catch (const std::exception &error) {
-        reportError(error);
-    }
-    return true;
-}
-
-bool frmGuests::saveHomePhone()
-{
-    if (!m_head)
-        return true;
-    try {
-        GuestsStore::setHouseholdColumn(m_db->DBConnection(), m_currentGroupId, HouseholdColumn::HPhone,
-                                        trimBlanks(txtHPhone->text()));
-    } catch (const std::exception &error) {
-        reportError(error);
-    }
-    return true;
-}
-
-bool frmGuests::saveHebrewName(int index)
-{
-    const std::optional<Households::Person> &person = index == 0 ? m_head : m_partner;
-    if (!person)
-        return true;
-    try {
-        const QString value = trimBlanks((index == 0 ? txtPHebrewName : txtSOHebrewName)->text());
-        GuestsStore::setPersonColumn(m_db->DBConnection(), person->GuestID, PersonColumn::HebrewName, value);
-        (index == 0 ? m_head : m_partner)->HebrewName = value;
-    } catch (const std::exception &error) {
-        reportError(error);
-    }
-    return true;
-}
-
-bool frmGuests::saveNotes()
-{
-    if (!m_save->isChanged(txtGNotes) || !m_head)
-        return true;
-    try {
-        GuestsStore::setHouseholdColumn(m_db->DBConnection(), m_currentGroupId, HouseholdColumn::Notes,
-                                        notesForStorage(txtGNotes->toPlainText()));
-    } catch (const std::exception &error) {
-        reportError(error);
-    }
-    return true;
-}
-
-bool frmGuests::saveMemberField(QWidget *box, int column)
-{
-    if (!m_save->isChanged(box) || m_currentMemberId == 0)
-        return true;
-    try {
-        const QString value = trimBlanks(static_cast<QLineEdit *>(box)->text());
-        const auto col = PersonColumn(column);
-        GuestsStore::setPersonColumn(m_db->DBConnection(), m_currentMemberId, col, value);
-        for (Households::Person &p : m_members) {
-            if (p.GuestID != m_currentMemberId)
-                continue;
-            switch (col) {
-            case PersonColumn::WPhone: p.WPhone = value; break;
-            case PersonColumn::BMPhone: p.BMPhone = value; break;
-            case PersonColumn::PMPhone: p.PMPhone = value; break;
-            case PersonColumn::FPhone: p.FPhone = value; break;
-            case PersonColumn::PersonalEMail: p.PersonalEMail = value; break;
-            case PersonColumn::BusinessEMail: p.BusinessEMail = value; break;
-            default: break;
-            }
-        }
-    } catch (const std::exception &error) {
-        reportError(error);
-    }
-    return true;
-}
-
-bool frmGuests::saveBirthday(int index)
-{
-    std::optional<Households::Person> &person = index == 0 ? m_head : m_partner;
-    // The "Guest Of" placeholder has no birthday: its field stays empty and disabled.
-    if (!person || m_currentGroupId == 0 || (index == 1 && person->GuestOf))
-        return true;
-    DateField *field = dtmBirthday[index];
-    if (!field->hasValidText())
-        return refuseInvalidDate();
-    const QDate typed = field->date();
-    if (typed != person->Birthday) {
-        const std::optional<NextOccurrence::StoredBirthday> stored = saveNextBirthday(person->GuestID, typed);
-        if (!stored)
-            return false;
-        person->Birthday = typed;
-        lngAge[index]->setText(stored->age ? QString::number(*stored->age) : QString());
-    }
-    // The date as the screen writes dates, whatever form it was typed in.
-    if (field->text() != DateField::format(typed, field->displayFormat()))
-        field->setDate(typed);
-    return true;
-}
-
-// A typed text that names no date stays in its field, for the user to mend.
-bool frmGuests::refuseInvalidDate()
-{
-    Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."),
-                               Prompts::Buttons::Ok, Prompts::Icon::Warning);
-    return false;
-}
-
-bool frmGuests::saveAnniversary()
-{
-    if (!m_head || m_currentGroupId == 0)
-        return true;
-    if (!dtmAnniversary->hasValidText())
-        return refuseInvalidDate();
-    const QDate typed = dtmAnniversary->date();
-    if (typed != m_anniversary) {
-        if (!saveNextAnniversary(m_currentGroupId, typed))
-            return false;
-        m_anniversary = typed;
-    }
-    if (dtmAnniversary->text() != DateField::format(typed, dtmAnniversary->displayFormat()))
-        dtmAnniversary->setDate(typed);
-    return true;
 }

@@ -21,9 +21,9 @@ struct StoredAnniversary;
 
 class CDBConnection;
 class CZefFunctions;
+class ChildrenGrid;
 class ChildrenModel;
 class Connection;
-class DateCellDelegate;
 class DateField;
 class QCheckBox;
 class QComboBox;
@@ -32,7 +32,6 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QTabWidget;
-class QTableView;
 class QWidget;
 class SaveOnLeaving;
 
@@ -182,8 +181,7 @@ private:
     QComboBox *cboCity = nullptr;
     QComboBox *cboState = nullptr;
     QCheckBox *chkOutOfTown = nullptr;
-    QTableView *vsfChildren = nullptr;
-    DateCellDelegate *dateCells = nullptr;
+    ChildrenGrid *vsfChildren = nullptr;
     QLabel *lblAdd = nullptr;
     QLabel *lblDelete = nullptr;
     QListWidget *lstFamily = nullptr;

@@ -252,6 +252,12 @@ QString memberText(const Households::Person &p)
     return trimBlanks(p.GFName + QLatin1Char(' ') + p.GSuffix);
 }
 
+bool lessNoCase(const QString &a, const QString &b)
+{
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
 QString trimBlanks(const QString &text)
 {
     return NameBuilder::trimBlanks(text);

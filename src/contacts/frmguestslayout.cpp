@@ -1,0 +1,333 @@
+#include "contacts/frmguests.h"
+
+#include "app/saveonleaving.h"
+#include "contacts/childrengrid.h"
+#include "contacts/childrenmodel.h"
+#include "contacts/guestsstore.h"
+#include "platform/textlimits.h"
+#include "widgets/dateeditors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+
+// The family-and-friends screen's layout: the household list, the editors of the household and its
+// significant other, and the pages of the tabs, each editor saving itself when it is left.
+
+using GuestsStore::PersonColumn;
+
+namespace {
+
+// The picker: it refreshes its items each time its list drops down.
+class PickerCombo final : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<bool()> beforePopup;
+    void showPopup() override
+    {
+        if (beforePopup && !beforePopup())
+            return;
+        QComboBox::showPopup();
+    }
+};
+
+QComboBox *editableCombo(QWidget *parent, const char *name, const QStringList &items, bool sorted)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    TextLimits::limit(combo->lineEdit(), 255);
+    combo->setProperty("sorted", sorted);
+    QStringList list = items;
+    if (sorted)
+        std::sort(list.begin(), list.end(), GuestsStore::lessNoCase);
+    combo->addItems(list);
+    combo->setEditText(QString());
+    return combo;
+}
+
+QLineEdit *guestsTextBox(QWidget *parent, const QString &name, int maxLength)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (maxLength > 0)
+        TextLimits::limit(box, maxLength);
+    return box;
+}
+
+QLabel *guestsCaption(const QString &text, QWidget *buddy)
+{
+    auto *label = new QLabel(text, buddy->parentWidget());
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+void frmGuests::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+    lblCaption = ChildScreen::addHeader(root, this, QStringLiteral(" Family and Friends"));
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+
+    auto *body = new QHBoxLayout;
+    root->addLayout(body, 1);
+
+    // The household list by category.
+    auto *left = new QVBoxLayout;
+    auto *picker = new PickerCombo(this);
+    cboShowCtgry = picker;
+    cboShowCtgry->setObjectName(QStringLiteral("cboShowCtgry"));
+    cboShowCtgry->setProperty("sorted", true);
+    lstPGuests = new QListWidget(this);
+    lstPGuests->setObjectName(QStringLiteral("lstPGuests"));
+    // Every entry is one line: the list lays out only what it shows, however many households.
+    lstPGuests->setUniformItemSizes(true);
+    lstPGuests->setToolTip(QStringLiteral("Family and Friends (Alt+Up/Down)"));
+    left->addWidget(guestsCaption(QStringLiteral("Show by Category:"), cboShowCtgry));
+    left->addWidget(cboShowCtgry);
+    left->addWidget(guestsCaption(QStringLiteral("Family and Friends:"), lstPGuests));
+    left->addWidget(lstPGuests, 1);
+    body->addLayout(left, 1);
+
+    auto *right = new QVBoxLayout;
+    body->addLayout(right, 3);
+
+    const QStringList titles{QStringLiteral("Dr."), QStringLiteral("Miss"), QStringLiteral("Mr."), QStringLiteral("Mrs."),
+                             QStringLiteral("Ms.")};
+    const QStringList suffixes{QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"), QStringLiteral("Jr."),
+                               QStringLiteral("Sr.")};
+    const QStringList genders{QString(), QStringLiteral("M"), QStringLiteral("F")};
+
+    // The primary person and the household.
+    szrHousehold = new QWidget(this);
+    szrHousehold->setObjectName(QStringLiteral("szrHousehold"));
+    auto *head = new QGridLayout(szrHousehold);
+    head->setContentsMargins(0, 0, 0, 0);
+    // The significant other.
+    auto *partnerBox = new QGroupBox(QStringLiteral("Significant Other"), this);
+    szrSignificantOther = partnerBox;
+    szrSignificantOther->setObjectName(QStringLiteral("szrSignificantOther"));
+    auto *partner = new QGridLayout(szrSignificantOther);
+
+    for (int i = 0; i < 2; ++i) {
+        QWidget *owner = i == 0 ? szrHousehold : szrSignificantOther;
+        QGridLayout *grid = i == 0 ? head : partner;
+        QLineEdit **names = i == 0 ? txtGName : txtAGName;
+        const QString prefix = i == 0 ? QStringLiteral("txtGName(%1)") : QStringLiteral("txtAGName(%1)");
+        cboTitle[i] = editableCombo(owner, i == 0 ? "cboTitle(0)" : "cboTitle(1)", titles, true);
+        cboSuffix[i] = editableCombo(owner, i == 0 ? "cboSuffix(0)" : "cboSuffix(1)", suffixes, false);
+        for (int n = 0; n < 3; ++n)
+            names[n] = guestsTextBox(owner, prefix.arg(n), 50);
+        dtmBirthday[i] = new DateField(owner);
+        dtmBirthday[i]->setObjectName(QStringLiteral("dtmBirthday(%1)").arg(i));
+        dtmBirthday[i]->setRefusesInvalidText(true);
+        lngAge[i] = guestsTextBox(owner, QStringLiteral("lngAge(%1)").arg(i), 0);
+        lngAge[i]->setReadOnly(true);
+        cboGender[i] = new QComboBox(owner);
+        cboGender[i]->setObjectName(QStringLiteral("cboGender(%1)").arg(i));
+        QLineEdit *hebrew = guestsTextBox(owner, i == 0 ? QStringLiteral("txtPHebrewName") : QStringLiteral("txtSOHebrewName"), 255);
+        (i == 0 ? txtPHebrewName : txtSOHebrewName) = hebrew;
+
+        grid->addWidget(guestsCaption(QStringLiteral("Title:"), cboTitle[i]), 0, 0);
+        grid->addWidget(cboTitle[i], 0, 1);
+        grid->addWidget(guestsCaption(QStringLiteral("First Name:"), names[0]), 0, 2);
+        grid->addWidget(names[0], 0, 3);
+        grid->addWidget(guestsCaption(i == 0 ? QStringLiteral("Last Name") : QStringLiteral("Last Name:"), names[1]), 0, 4);
+        grid->addWidget(names[1], 0, 5);
+        grid->addWidget(guestsCaption(QStringLiteral("Suffix:"), cboSuffix[i]), 0, 6);
+        grid->addWidget(cboSuffix[i], 0, 7);
+        grid->addWidget(guestsCaption(QStringLiteral("Casual Name:"), names[2]), 1, 0);
+        grid->addWidget(names[2], 1, 1);
+        grid->addWidget(guestsCaption(QStringLiteral("Birthday:"), dtmBirthday[i]), 1, 2);
+        grid->addWidget(dtmBirthday[i], 1, 3);
+        grid->addWidget(guestsCaption(QStringLiteral("Age:"), lngAge[i]), 1, 4);
+        grid->addWidget(lngAge[i], 1, 5);
+        grid->addWidget(guestsCaption(QStringLiteral("Gender:"), cboGender[i]), 1, 6);
+        grid->addWidget(cboGender[i], 1, 7);
+        grid->addWidget(guestsCaption(QStringLiteral("Hebrew Name:"), hebrew), 2, 0);
+        grid->addWidget(hebrew, 2, 1);
+    }
+    dtmAnniversary = new DateField(szrHousehold);
+    dtmAnniversary->setObjectName(QStringLiteral("dtmAnniversary"));
+    dtmAnniversary->setRefusesInvalidText(true);
+    txtHPhone = guestsTextBox(szrHousehold, QStringLiteral("txtHPhone"), 17);
+    cboCategory = editableCombo(szrHousehold, "cboCategory", {}, true);
+    head->addWidget(guestsCaption(QStringLiteral("Anniversary:"), dtmAnniversary), 2, 2);
+    head->addWidget(dtmAnniversary, 2, 3);
+    head->addWidget(guestsCaption(QStringLiteral("Home Phone:"), txtHPhone), 2, 4);
+    head->addWidget(txtHPhone, 2, 5);
+    head->addWidget(guestsCaption(QStringLiteral("Category:"), cboCategory), 2, 6);
+    head->addWidget(cboCategory, 2, 7);
+    right->addWidget(szrHousehold);
+    right->addWidget(szrSignificantOther);
+
+    // The tabs.
+    tabGuestInfo = new QTabWidget(this);
+    tabGuestInfo->setObjectName(QStringLiteral("tabGuestInfo"));
+    right->addWidget(tabGuestInfo, 1);
+
+    szrAddress = new QWidget;
+    szrAddress->setObjectName(QStringLiteral("szrAddress"));
+    auto *address = new QGridLayout(szrAddress);
+    txtStreet = new QPlainTextEdit(szrAddress);
+    txtStreet->setObjectName(QStringLiteral("txtGAddress(0)"));
+    txtStreet->setTabChangesFocus(true);
+    txtStreet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    cboCity = editableCombo(szrAddress, "cboCity", {}, true);
+    cboState = editableCombo(szrAddress, "cboState", {}, true);
+    txtGAddress[1] = guestsTextBox(szrAddress, QStringLiteral("txtGAddress(1)"), 10);
+    txtGAddress[2] = guestsTextBox(szrAddress, QStringLiteral("txtGAddress(2)"), 50);
+    chkOutOfTown = new QCheckBox(QStringLiteral("Out Of Town"), szrAddress);
+    chkOutOfTown->setObjectName(QStringLiteral("chkOutOfTown"));
+    address->addWidget(guestsCaption(QStringLiteral("Street Address:"), txtStreet), 0, 0, Qt::AlignTop);
+    address->addWidget(txtStreet, 0, 1, 1, 3);
+    address->addWidget(guestsCaption(QStringLiteral("City:"), cboCity), 1, 0);
+    address->addWidget(cboCity, 1, 1);
+    address->addWidget(guestsCaption(QStringLiteral("State:"), cboState), 1, 2);
+    address->addWidget(cboState, 1, 3);
+    address->addWidget(guestsCaption(QStringLiteral("Postal Code:"), txtGAddress[1]), 2, 0);
+    address->addWidget(txtGAddress[1], 2, 1);
+    address->addWidget(guestsCaption(QStringLiteral("Country:"), txtGAddress[2]), 2, 2);
+    address->addWidget(txtGAddress[2], 2, 3);
+    address->addWidget(chkOutOfTown, 3, 1);
+    address->setRowStretch(4, 1);
+    txtStreet->setFixedHeight(txtStreet->fontMetrics().lineSpacing() * 4 + 12);
+    tabGuestInfo->addTab(szrAddress, QStringLiteral("Add&ress"));
+
+    auto *childrenPage = new QWidget;
+    auto *childrenLayout = new QVBoxLayout(childrenPage);
+    auto *links = new QHBoxLayout;
+    lblAdd = new QLabel(QStringLiteral("<a href=\"add\">Add</a>"), childrenPage);
+    lblAdd->setObjectName(QStringLiteral("lblAdd(0)"));
+    lblDelete = new QLabel(QStringLiteral("<a href=\"delete\">Delete</a>"), childrenPage);
+    lblDelete->setObjectName(QStringLiteral("lblDelete(0)"));
+    for (QLabel *link : {lblAdd, lblDelete}) {
+        link->setCursor(Qt::PointingHandCursor);
+        link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        links->addWidget(link);
+    }
+    links->addStretch();
+    childrenLayout->addLayout(links);
+    m_children = new ChildrenModel(this);
+    childrenLayout->addWidget(vsfChildren = new ChildrenGrid(childrenPage), 1);
+    vsfChildren->setObjectName(QStringLiteral("vsfChildren"));
+    tabGuestInfo->addTab(childrenPage, QStringLiteral("&Children"));
+
+    auto *phonePage = new QWidget;
+    auto *phone = new QGridLayout(phonePage);
+    lstFamily = new QListWidget(phonePage);
+    lstFamily->setObjectName(QStringLiteral("lstFamily"));
+    phone->addWidget(new QLabel(QStringLiteral("Family Members:"), phonePage), 0, 0);
+    phone->addWidget(lstFamily, 1, 0, 6, 1);
+    const QStringList phoneCaptions{QStringLiteral("Work:"), QStringLiteral("Business Mobile:"),
+                                    QStringLiteral("Personal Mobile:"), QStringLiteral("FAX:")};
+    for (int i = 0; i < 4; ++i) {
+        txtPhone[i] = guestsTextBox(phonePage, QStringLiteral("txtPhone(%1)").arg(i), 17);
+        phone->addWidget(guestsCaption(phoneCaptions.at(i), txtPhone[i]), i + 1, 1);
+        phone->addWidget(txtPhone[i], i + 1, 2);
+    }
+    const QStringList mailCaptions{QStringLiteral("Personal E-Mail:"), QStringLiteral("Business E-Mail:")};
+    for (int i = 0; i < 2; ++i) {
+        txtEMail[i] = guestsTextBox(phonePage, QStringLiteral("txtEMail(%1)").arg(i), 100);
+        phone->addWidget(guestsCaption(mailCaptions.at(i), txtEMail[i]), i + 5, 1);
+        phone->addWidget(txtEMail[i], i + 5, 2);
+    }
+    tabGuestInfo->addTab(phonePage, QStringLiteral("&Phone/E-Mail"));
+
+    auto *notesPage = new QWidget;
+    auto *notes = new QVBoxLayout(notesPage);
+    txtGNotes = new QPlainTextEdit(notesPage);
+    txtGNotes->setObjectName(QStringLiteral("txtGNotes"));
+    txtGNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    notes->addWidget(txtGNotes);
+    tabGuestInfo->addTab(notesPage, QStringLiteral("N&otes"));
+
+    // Tab moves through the boxes as they stand on the screen, row by row: the household's, then
+    // the significant other's, then the page of the tabs.
+    const QList<QWidget *> tabOrder{cboTitle[0], txtGName[0], txtGName[1], cboSuffix[0], txtGName[2], dtmBirthday[0],
+                                    lngAge[0], cboGender[0], txtPHebrewName, dtmAnniversary, txtHPhone, cboCategory,
+                                    cboTitle[1], txtAGName[0], txtAGName[1], cboSuffix[1], txtAGName[2], dtmBirthday[1],
+                                    lngAge[1], cboGender[1], txtSOHebrewName, tabGuestInfo, txtStreet, cboCity, cboState,
+                                    txtGAddress[1], txtGAddress[2], chkOutOfTown};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+
+    // Signals.
+    picker->beforePopup = [this] {
+        if (!m_loaded)
+            return true;
+        if (!m_save->flush())
+            return false;
+        fillPicker(cboShowCtgry->currentText());
+        refill();
+        return true;
+    };
+    connect(cboShowCtgry, &QComboBox::activated, this, [this] {
+        if (m_save->flush())
+            refill();
+    });
+    connect(lstPGuests, &QListWidget::currentRowChanged, this, &frmGuests::listRowChanged);
+    connect(lstFamily, &QListWidget::currentRowChanged, this, &frmGuests::memberChosen);
+    connect(tabGuestInfo, &QTabWidget::currentChanged, this, &frmGuests::tabChanged);
+    connect(lblAdd, &QLabel::linkActivated, this, &frmGuests::addChild);
+    connect(lblDelete, &QLabel::linkActivated, this, &frmGuests::deleteChild);
+    connect(txtStreet, &QPlainTextEdit::textChanged, this, [this] {
+        // The stored street holds at most 255 characters.
+        if (GuestsStore::streetForStorage(txtStreet->toPlainText()).size() > 255) {
+            const QSignalBlocker quiet(txtStreet);
+            txtStreet->setPlainText(m_acceptedStreet);
+            txtStreet->moveCursor(QTextCursor::End);
+        } else {
+            m_acceptedStreet = txtStreet->toPlainText();
+        }
+    });
+}
+
+void frmGuests::watchEditors()
+{
+    for (int i = 0; i < 3; ++i) {
+        m_save->watch(txtGName[i], [this, i] { return saveHeadName(i); });
+        m_save->watch(txtAGName[i], [this, i] { return savePartnerName(i); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        m_save->watch(cboTitle[i], [this, i] { return saveTitle(i); });
+        m_save->watch(cboSuffix[i], [this, i] { return saveSuffix(i); });
+        m_save->watch(cboGender[i], [this, i] { return saveGender(i); });
+        m_save->watch(dtmBirthday[i], [this, i] { return saveBirthday(i); });
+    }
+    m_save->watch(dtmAnniversary, [this] { return saveAnniversary(); });
+    m_save->watch(cboCity, [this] { return saveCity(); });
+    m_save->watch(cboState, [this] { return saveState(); });
+    m_save->watch(chkOutOfTown, [this] { return saveOutOfTown(); });
+    m_save->watch(cboCategory, [this] { return saveCategory(); });
+    m_save->watch(txtStreet, [this] { return saveStreet(0); });
+    m_save->watch(txtGAddress[1], [this] { return saveStreet(1); });
+    m_save->watch(txtGAddress[2], [this] { return saveStreet(2); });
+    m_save->watch(txtHPhone, [this] { return saveHomePhone(); });
+    m_save->watch(txtPHebrewName, [this] { return saveHebrewName(0); });
+    m_save->watch(txtSOHebrewName, [this] { return saveHebrewName(1); });
+    m_save->watch(txtGNotes, [this] { return saveNotes(); });
+    const PersonColumn phoneColumns[4] = {PersonColumn::WPhone, PersonColumn::BMPhone, PersonColumn::PMPhone, PersonColumn::FPhone};
+    for (int i = 0; i < 4; ++i) {
+        m_save->watch(txtPhone[i], [this, i, phoneColumns] { return saveMemberField(txtPhone[i], int(phoneColumns[i])); });
+    }
+    m_save->watch(txtEMail[0], [this] { return saveMemberField(txtEMail[0], int(PersonColumn::PersonalEMail)); });
+    m_save->watch(txtEMail[1], [this] { return saveMemberField(txtEMail[1], int(PersonColumn::BusinessEMail)); });
+    m_save->watch(vsfChildren, [this] { return commitChildEdit(); });
+}
