@@ -1,5 +1,7 @@
 #include "page_setup/pagesetupstore.h"
 
+#include "page_setup/cdocument.h"
+
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/recordset.h"
@@ -104,6 +106,48 @@ qint32 addLabelMaker(Connection &c, const QString &name)
 {
     c.execute(QStringLiteral("INSERT INTO LabelManufacturers (Manufacturer) VALUES (?)"), {name});
     return qint32(c.lastInsertId());
+}
+
+qint32 intOf(const QVariant &value)
+{
+    return value.isNull() ? 0 : value.toInt();
+}
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+Twips setupTwipsOf(const QVariant &value)
+{
+    return Twips(value.isNull() ? 0.0 : value.toDouble());
+}
+
+void takeSheetGeometry(CDocument &doc, const SetupRow &sheet)
+{
+    const auto column = [&sheet](const char *name) { return sheet.value(QString::fromLatin1(name)); };
+    doc.setLabelID(intOf(column("LabelID")));
+    doc.setPartNumber(textOf(column("PartNumber")));
+    doc.setDescription(textOf(column("Description")));
+    doc.setUnitsOfMeasure(intOf(column("UnitsOfMeasure")));
+    doc.setNumberAcross(intOf(column("NumberAcross")));
+    doc.setNumberDown(intOf(column("NumberDown")));
+    doc.setLabelHeight(setupTwipsOf(column("LabelHeight")));
+    doc.setLabelWidth(setupTwipsOf(column("LabelWidth")));
+    doc.setHPitch(setupTwipsOf(column("HPitch")));
+    doc.setVPitch(setupTwipsOf(column("VPitch")));
+    doc.setTopMargin(setupTwipsOf(column("TopMargin")));
+    doc.setLeftMargin(setupTwipsOf(column("LeftMargin")));
+}
+
+void takeSheetPaper(CDocument &doc, const SetupRow &sheet)
+{
+    const auto column = [&sheet](const char *name) { return sheet.value(QString::fromLatin1(name)); };
+    doc.setPrinterName(textOf(column("PrinterName")));
+    doc.setPaperSize(intOf(column("PaperSize")));
+    doc.setOrientation(intOf(column("Orientation")));
+    doc.setHeight(setupTwipsOf(column("Height")));
+    doc.setWidth(setupTwipsOf(column("Width")));
 }
 
 QVariantMap rowDefaults(Connection &c, const QString &table)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "page_setup/twips.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 
 #include <optional>
 
+class CDocument;
 class Connection;
 
 // The reads and writes of the add-name dialog and the page set-up screen, on the caller's
@@ -57,6 +60,17 @@ std::optional<SetupRow> labelSheetRow(Connection &c, qint32 labelId);
 QList<SetupRow> cardSheets(Connection &c, qint32 manufacturerId);
 SetupRow newLabelSheet(Connection &c);
 qint32 saveLabelSheet(Connection &c, qint32 labelId, const SetupRow &values);
+
+// A value of a set-up row as the dialog takes it: a null reads as 0, an empty text or no length.
+qint32 intOf(const QVariant &value);
+QString textOf(const QVariant &value);
+Twips setupTwipsOf(const QVariant &value);
+
+// A label or card sheet's row into the document: its geometry (key, part number, description, unit
+// of measure, counts, label size, pitches and margins), and its paper (printer, paper size,
+// orientation and page size).
+void takeSheetGeometry(CDocument &doc, const SetupRow &sheet);
+void takeSheetPaper(CDocument &doc, const SetupRow &sheet);
 
 // The values a new row of the table takes from the column defaults of the schema, by lower-case
 // column name. The table name must be one of the program's own.
