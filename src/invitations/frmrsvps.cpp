@@ -9,13 +9,13 @@
 #include "events/frmtimeline.h"
 #include "invitations/rsvpgrids.h"
 #include "invitations/rsvpstore.h"
+#include "invitations/rsvptravelfields.h"
 #include "names/czeffunctions.h"
 #include "names/module1_names.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/textlimits.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
 
@@ -26,7 +26,6 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -52,13 +51,6 @@ QLabel *rsvpCaption(const QString &text, QWidget *buddy, QWidget *parent)
     return label;
 }
 
-void rsvpAddToList(QComboBox *combo, const QString &text)
-{
-    const QString shown = combo->currentText();
-    Module1::AddComboItemIfMissing(combo, text);
-    combo->setEditText(shown);
-}
-
 } // namespace
 
 frmRSVPs::frmRSVPs(QWidget *parent) : ChildScreen(QStringLiteral("frmRSVPs"), parent)
@@ -75,15 +67,13 @@ frmRSVPs::~frmRSVPs() = default;
 void frmRSVPs::setDateFormat(const QString &pattern)
 {
     m_dateFormat = pattern;
-    for (DateField *field : {dtmADate, dtmDDate, dtmCheckInOut[0], dtmCheckInOut[1]})
-        field->setDisplayFormat(pattern);
+    m_travel.setDateFormat(pattern);
 }
 
 void frmRSVPs::setTimeFormat(const QString &pattern)
 {
     m_timeFormat = pattern;
-    dtmATime->setDisplayFormat(pattern);
-    dtmDTime->setDisplayFormat(pattern);
+    m_travel.setTimeFormat(pattern);
 }
 
 void frmRSVPs::buildUi()
@@ -191,11 +181,9 @@ void frmRSVPs::buildUi()
 
     tabRSVPInfo = new QTabWidget(body);
     tabRSVPInfo->setObjectName(QStringLiteral("tabRSVPInfo"));
-    tabRSVPInfo->addTab(buildTravelPage(), QStringLiteral("&Travel Info."));
+    tabRSVPInfo->addTab(m_travel.buildTravelPage(tabRSVPInfo), QStringLiteral("&Travel Info."));
     tabRSVPInfo->addTab(buildHotelPage(), QStringLiteral("H&otel"));
-    txtRSVPInfo[1] = new QPlainTextEdit(tabRSVPInfo);
-    txtRSVPInfo[1]->setObjectName(QStringLiteral("txtRSVPInfo(1)"));
-    tabRSVPInfo->addTab(txtRSVPInfo[1], QStringLiteral("RS&VP Note"));
+    tabRSVPInfo->addTab(m_travel.buildNote(1, tabRSVPInfo), QStringLiteral("RS&VP Note"));
     // The tab strip takes the focus on a click, so the field being left is saved (or refuses) once.
     tabRSVPInfo->tabBar()->setFocusPolicy(Qt::StrongFocus);
     tabRSVPInfo->tabBar()->installEventFilter(this);
@@ -216,75 +204,12 @@ void frmRSVPs::buildUi()
     connect(lblViewOptions, &QLabel::linkActivated, this, [this] { lblViewOptions_Click(); });
 }
 
-QWidget *frmRSVPs::buildTravelPage()
-{
-    auto *page = new QWidget(tabRSVPInfo);
-    page->setObjectName(QStringLiteral("pageTravel"));
-    auto *layout = new QHBoxLayout(page);
-    const QString panelNames[2] = {QStringLiteral("Arrival"), QStringLiteral("Departure")};
-    const QString boxCaptions[2] = {QStringLiteral("Requires Pickup?"), QStringLiteral("Requires Drop off?")};
-    for (int side = 0; side < 2; ++side) {
-        auto *panel = new QGroupBox(panelNames[side], page);
-        auto *grid = new QGridLayout(panel);
-        auto *date = new DateField(panel);
-        date->setObjectName(side == 0 ? QStringLiteral("dtmADate") : QStringLiteral("dtmDDate"));
-        date->setRefusesInvalidText(true);
-        auto *time = new TimeField(panel);
-        time->setObjectName(side == 0 ? QStringLiteral("dtmATime") : QStringLiteral("dtmDTime"));
-        time->setRefusesInvalidText(true);
-        (side == 0 ? dtmADate : dtmDDate) = date;
-        (side == 0 ? dtmATime : dtmDTime) = time;
-        chkTravel[side] = new QCheckBox(boxCaptions[side], panel);
-        chkTravel[side]->setObjectName(QStringLiteral("chkTravel(%1)").arg(side));
-        QComboBox *location = cboTravel[side * 2] = new QComboBox(panel);
-        QComboBox *carrier = cboTravel[side * 2 + 1] = new QComboBox(panel);
-        txtCarrierNo[side] = new QLineEdit(panel);
-        txtCarrierNo[side]->setObjectName(QStringLiteral("txtCarrierNo(%1)").arg(side));
-        TextLimits::limit(txtCarrierNo[side], 15);
-        grid->addWidget(rsvpCaption(QStringLiteral("Date:"), date, panel), 0, 0);
-        grid->addWidget(date, 0, 1);
-        grid->addWidget(rsvpCaption(QStringLiteral("Time:"), time, panel), 0, 2);
-        grid->addWidget(time, 0, 3);
-        grid->addWidget(chkTravel[side], 1, 0, 1, 2);
-        grid->addWidget(rsvpCaption(QStringLiteral("Location:"), location, panel), 1, 2);
-        grid->addWidget(location, 1, 3);
-        grid->addWidget(rsvpCaption(QStringLiteral("Carrier:"), carrier, panel), 2, 0);
-        grid->addWidget(carrier, 2, 1);
-        grid->addWidget(rsvpCaption(QStringLiteral("Carrier #:"), txtCarrierNo[side], panel), 2, 2);
-        grid->addWidget(txtCarrierNo[side], 2, 3);
-        grid->setColumnStretch(1, 1);
-        grid->setColumnStretch(3, 1);
-        layout->addWidget(panel, 1);
-    }
-    for (int i = 0; i < 4; ++i) {
-        cboTravel[i]->setObjectName(QStringLiteral("cboTravel(%1)").arg(i));
-        cboTravel[i]->setEditable(true);
-        cboTravel[i]->setInsertPolicy(QComboBox::NoInsert);
-        TextLimits::limit(cboTravel[i]->lineEdit(), 255);
-    }
-    return page;
-}
-
 QWidget *frmRSVPs::buildHotelPage()
 {
     auto *page = new QWidget(tabRSVPInfo);
     page->setObjectName(QStringLiteral("pageHotel"));
     auto *layout = new QGridLayout(page);
-    cboTravel[4] = new QComboBox(page);
-    cboTravel[4]->setObjectName(QStringLiteral("cboTravel(4)"));
-    cboTravel[4]->setEditable(true);
-    cboTravel[4]->setInsertPolicy(QComboBox::NoInsert);
-    TextLimits::limit(cboTravel[4]->lineEdit(), 255);
-    auto *fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Hotel:"), cboTravel[4]);
-    const QString dateCaptions[2] = {QStringLiteral("Check-in Date:"), QStringLiteral("Check-out Date:")};
-    for (int i = 0; i < 2; ++i) {
-        dtmCheckInOut[i] = new DateField(page);
-        dtmCheckInOut[i]->setObjectName(QStringLiteral("dtmCheckInOut(%1)").arg(i));
-        dtmCheckInOut[i]->setRefusesInvalidText(true);
-        fields->addRow(dateCaptions[i], dtmCheckInOut[i]);
-    }
-    layout->addLayout(fields, 0, 0, 2, 1);
+    layout->addLayout(m_travel.buildHotelForm(page), 0, 0, 2, 1);
 
     auto *buttons = new QHBoxLayout;
     const QString captions[2] = {QStringLiteral("Add Room"), QStringLiteral("Delete Room")};
@@ -308,11 +233,10 @@ QWidget *frmRSVPs::buildHotelPage()
     vsfRooms->setColumnHidden(RsvpRoomsModel::PartyGroupID, true);
     layout->addWidget(vsfRooms, 1, 1);
 
-    txtRSVPInfo[0] = new QPlainTextEdit(page);
-    txtRSVPInfo[0]->setObjectName(QStringLiteral("txtRSVPInfo(0)"));
-    txtRSVPInfo[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    layout->addWidget(rsvpCaption(QStringLiteral("Hotel Notes:"), txtRSVPInfo[0], page), 2, 0, 1, 2);
-    layout->addWidget(txtRSVPInfo[0], 3, 0, 1, 2);
+    QPlainTextEdit *hotelNotes = m_travel.buildNote(0, page);
+    hotelNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(rsvpCaption(QStringLiteral("Hotel Notes:"), hotelNotes, page), 2, 0, 1, 2);
+    layout->addWidget(hotelNotes, 3, 0, 1, 2);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(1, 1);
 
@@ -334,33 +258,33 @@ void frmRSVPs::watchEditors()
 {
     using T = RsvpStore::TextColumn;
     for (int i = 0; i < 5; ++i) {
-        m_save->watch(cboTravel[i], [this, i] { return saveTravelCombo(i); });
-        cboTravel[i]->lineEdit()->installEventFilter(this);
+        m_save->watch(m_travel.cboTravel[i], [this, i] { return saveTravelCombo(i); });
+        m_travel.cboTravel[i]->lineEdit()->installEventFilter(this);
     }
     for (int i = 0; i < 2; ++i) {
-        QLineEdit *number = txtCarrierNo[i];
+        QLineEdit *number = m_travel.txtCarrierNo[i];
         const T column = i == 0 ? T::ACarrierNo : T::DCarrierNo;
         m_save->watch(number, [this, number, column] {
             return saveField([&](qint32 key) { RsvpStore::saveText(m_db->DBConnection(), key, column, number->text()); });
         });
-        QPlainTextEdit *note = txtRSVPInfo[i];
+        QPlainTextEdit *note = m_travel.txtRSVPInfo[i];
         const T noteColumn = i == 0 ? T::AccNote : T::RSVPNote;
         m_save->watch(note, [this, note, noteColumn] {
             return saveField([&](qint32 key) { RsvpStore::saveText(m_db->DBConnection(), key, noteColumn, note->toPlainText()); });
         });
-        QCheckBox *box = chkTravel[i];
+        QCheckBox *box = m_travel.chkTravel[i];
         const auto flag = i == 0 ? RsvpStore::FlagColumn::Pickup : RsvpStore::FlagColumn::DropOff;
         m_save->watch(box, [this, box, flag] {
             return saveField([&](qint32 key) { RsvpStore::saveFlag(m_db->DBConnection(), key, flag, box->isChecked()); });
         });
     }
     using D = RsvpStore::DateColumn;
-    m_save->watch(dtmADate, [this] { return saveDateField(dtmADate, int(D::ADate)); });
-    m_save->watch(dtmDDate, [this] { return saveDateField(dtmDDate, int(D::DDate)); });
-    m_save->watch(dtmCheckInOut[0], [this] { return saveDateField(dtmCheckInOut[0], int(D::CheckInDate)); });
-    m_save->watch(dtmCheckInOut[1], [this] { return saveDateField(dtmCheckInOut[1], int(D::CheckOutDate)); });
-    m_save->watch(dtmATime, [this] { return saveTimeField(dtmATime, int(RsvpStore::TimeColumn::ATime)); });
-    m_save->watch(dtmDTime, [this] { return saveTimeField(dtmDTime, int(RsvpStore::TimeColumn::DTime)); });
+    m_save->watch(m_travel.dtmADate, [this] { return saveDateField(m_travel.dtmADate, int(D::ADate)); });
+    m_save->watch(m_travel.dtmDDate, [this] { return saveDateField(m_travel.dtmDDate, int(D::DDate)); });
+    m_save->watch(m_travel.dtmCheckInOut[0], [this] { return saveDateField(m_travel.dtmCheckInOut[0], int(D::CheckInDate)); });
+    m_save->watch(m_travel.dtmCheckInOut[1], [this] { return saveDateField(m_travel.dtmCheckInOut[1], int(D::CheckOutDate)); });
+    m_save->watch(m_travel.dtmATime, [this] { return saveTimeField(m_travel.dtmATime, int(RsvpStore::TimeColumn::ATime)); });
+    m_save->watch(m_travel.dtmDTime, [this] { return saveTimeField(m_travel.dtmDTime, int(RsvpStore::TimeColumn::DTime)); });
 }
 
 // Writes a field of the shown household; a refused value is reported and the user goes on.
@@ -383,21 +307,16 @@ bool frmRSVPs::saveTravelCombo(int index)
                                                      RsvpStore::TextColumn::Hotel};
     if (!m_db || m_householdKey == 0)
         return true;
-    const QString text = cboTravel[index]->currentText().trimmed();
-    cboTravel[index]->setEditText(text);
+    const QString text = m_travel.cboTravel[index]->currentText().trimmed();
+    m_travel.cboTravel[index]->setEditText(text);
     try {
         RsvpStore::saveText(m_db->DBConnection(), m_householdKey, columns[index], text);
     } catch (const std::exception &error) {
         reportFailure(error);
         return true;
     }
-    if (!text.isEmpty()) {
-        // A location or carrier goes to both lists of its kind, the arrival's first.
-        const int first = index == 4 ? 4 : index % 2;
-        rsvpAddToList(cboTravel[first], text);
-        if (index != 4)
-            rsvpAddToList(cboTravel[first + 2], text);
-    }
+    if (!text.isEmpty())
+        m_travel.addToLists(index, text);
     return true;
 }
 
@@ -443,14 +362,7 @@ void frmRSVPs::Form_Load()
             cboShowCtgry->addItem(category, category == RsvpStore::allCategories() ? 1 : 0);
         cboShowCtgry->setCurrentIndex(cboShowCtgry->findData(1));
         cboShowCtgry_Click();
-        const RsvpStore::TravelLists lists = RsvpStore::travelLists(m_db->DBConnection());
-        for (int i = 0; i < 5; ++i) {
-            const QStringList &items = i == 4 ? lists.hotels : (i % 2 == 0 ? lists.locations : lists.carriers);
-            const QString shown = cboTravel[i]->currentText();
-            cboTravel[i]->clear();
-            cboTravel[i]->addItems(items);
-            cboTravel[i]->setEditText(shown);
-        }
+        m_travel.fillLists(RsvpStore::travelLists(m_db->DBConnection()));
     } catch (const std::exception &error) {
         reportFailure(error);
     }
@@ -601,22 +513,8 @@ void frmRSVPs::showDetails()
     const RsvpStore::Details d = RsvpStore::details(m_db->DBConnection(), m_householdKey);
     if (!d.found)
         return;
-    dtmADate->setDate(d.arrivalDate);
-    dtmATime->setTime(d.arrivalTime);
-    dtmDDate->setDate(d.departureDate);
-    dtmCheckInOut[0]->setDate(d.checkIn);
-    dtmCheckInOut[1]->setDate(d.checkOut);
-    dtmDTime->setTime(d.departureTime);
+    m_travel.show(d);
     chkRSVP->setChecked(d.answered);
-    const QString texts[5] = {d.arrivalLocation, d.arrivalCarrier, d.departureLocation, d.departureCarrier, d.hotel};
-    for (int i = 0; i < 5; ++i)
-        cboTravel[i]->setEditText(texts[i]);
-    txtCarrierNo[0]->setText(d.arrivalCarrierNo);
-    txtCarrierNo[1]->setText(d.departureCarrierNo);
-    chkTravel[0]->setChecked(d.pickup);
-    chkTravel[1]->setChecked(d.dropOff);
-    txtRSVPInfo[0]->setPlainText(d.hotelNotes);
-    txtRSVPInfo[1]->setPlainText(d.rsvpNote);
 }
 
 void frmRSVPs::chkRSVP_Click(bool answered)
@@ -735,16 +633,7 @@ void frmRSVPs::showNoEvent()
     m_guests->reset({});
     m_rooms->reset(0, {});
     lblInvitees->clear();
-    for (DateField *field : {dtmADate, dtmDDate, dtmCheckInOut[0], dtmCheckInOut[1]})
-        field->setDate({});
-    dtmATime->setTime({});
-    dtmDTime->setTime({});
-    for (QComboBox *combo : cboTravel)
-        combo->setEditText(QString());
-    for (QLineEdit *line : txtCarrierNo)
-        line->clear();
-    for (QPlainTextEdit *note : txtRSVPInfo)
-        note->clear();
+    m_travel.clear();
     {
         const QSignalBlocker blocker(chkRSVP);
         chkRSVP->setChecked(false);
@@ -878,7 +767,7 @@ bool frmRSVPs::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     if (type == QEvent::KeyRelease) {
-        for (QComboBox *combo : cboTravel) {
+        for (QComboBox *combo : m_travel.cboTravel) {
             if (watched == combo->lineEdit()) {
                 auto *key = static_cast<QKeyEvent *>(event);
                 Module1::AutoCompleteCombo(combo, key->key(), key->modifiers());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/childscreen.h"
+#include "invitations/rsvptravelfields.h"
 
 #include <QList>
 #include <QString>
@@ -13,9 +14,7 @@ class DateField;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -72,7 +71,6 @@ protected:
 
 private:
     void buildUi();
-    QWidget *buildTravelPage();
     QWidget *buildHotelPage();
     void watchEditors();
     void cboParties_Click();
@@ -124,15 +122,7 @@ private:
     QLabel *lblSummary[2] = {};
     QLabel *lblValue[7] = {};
     QTabWidget *tabRSVPInfo = nullptr;
-    DateField *dtmADate = nullptr;
-    TimeField *dtmATime = nullptr;
-    DateField *dtmDDate = nullptr;
-    TimeField *dtmDTime = nullptr;
-    DateField *dtmCheckInOut[2] = {};
-    QCheckBox *chkTravel[2] = {};
-    QComboBox *cboTravel[5] = {};
-    QLineEdit *txtCarrierNo[2] = {};
-    QPlainTextEdit *txtRSVPInfo[2] = {};
+    RsvpTravelFields m_travel;
     QTableView *vsfRooms = nullptr;
     QPushButton *cmdRooms[2] = {};
 };
