@@ -254,7 +254,7 @@ QString memberText(const Households::Person &p)
 
 bool lessNoCase(const QString &a, const QString &b)
 {
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    const int c = compareNoCase(a, b);
     return c != 0 ? c < 0 : a < b;
 }
 
