@@ -1,6 +1,7 @@
 #include "events/eventerrors.h"
 
 #include "platform/dberror.h"
+#include "platform/prompts.h"
 
 namespace EventErrors {
 
@@ -12,6 +13,11 @@ QString message(const DbError &error)
 QString description(const DbError &error)
 {
     return error.description();
+}
+
+void report(const DbError &error)
+{
+    Prompts::current().message(message(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
 }
 
 } // namespace EventErrors

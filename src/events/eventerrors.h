@@ -11,5 +11,7 @@ namespace EventErrors {
 QString message(const DbError &error);
 // The failure's description alone.
 QString description(const DbError &error);
+// Shows message(error) in a critical box with OK.
+void report(const DbError &error);
 
 } // namespace EventErrors

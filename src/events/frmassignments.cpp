@@ -37,7 +37,8 @@ QStringList assignmentsListTexts(const QListWidget *list)
 } // namespace
 
 frmAssignments::frmAssignments(qint32 partyId, Assignments::Mode mode, qint32 eventTypeId, QWidget *parent)
-    : QDialog(parent), m_partyId(partyId), m_mode(mode), m_eventTypeId(eventTypeId)
+    : QDialog(parent), m_partyId(partyId), m_mode(mode), m_eventTypeId(eventTypeId),
+      m_filter(QStringLiteral("Filter Guests Not Assigned:"), this)
 {
     setObjectName(QStringLiteral("frmAssignments"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -67,17 +68,6 @@ bool frmAssignments::Display(qint32 PartyID, qint32 AssignWhat)
 
 void frmAssignments::buildUi()
 {
-    lblFilter = new QLabel(QStringLiteral("Filter Guests Not Assigned:"), this);
-    lblFilter->setObjectName(QStringLiteral("lblFilter"));
-    cboFilterBy = new QComboBox(this);
-    cboFilterBy->setObjectName(QStringLiteral("cboFilterBy"));
-    lblFilter->setBuddy(cboFilterBy);
-    lblEquals = new QLabel(QStringLiteral("="), this);
-    lblEquals->setObjectName(QStringLiteral("lblEquals"));
-    cboFilterValue = new QComboBox(this);
-    cboFilterValue->setObjectName(QStringLiteral("cboFilterValue"));
-    cboFilterValue->setEditable(true);
-    cboFilterValue->setInsertPolicy(QComboBox::NoInsert);
     lblItemNo = new QLabel(this);
     lblItemNo->setObjectName(QStringLiteral("lblItemNo"));
     cboAssignTo = new QComboBox(this);
@@ -121,17 +111,8 @@ void frmAssignments::buildUi()
     txtNotes->setObjectName(QStringLiteral("txtNotes"));
     txtNotes->setTabChangesFocus(true);
     lblNotes->setBuddy(txtNotes);
-    const QString buttonCaptions[2] = {QStringLiteral("&OK"), QStringLiteral("&Cancel")};
-    for (int i = 0; i < 2; ++i) {
-        cmdButtons[i] = new QPushButton(buttonCaptions[i], this);
-        cmdButtons[i]->setObjectName(QStringLiteral("cmdButtons(%1)").arg(i));
-        cmdButtons[i]->setAutoDefault(false);
-    }
+    QHBoxLayout *buttons = GuestLists::makeOkCancel(this, cmdButtons);
 
-    auto *filter = new QHBoxLayout;
-    filter->addWidget(cboFilterBy, 1);
-    filter->addWidget(lblEquals);
-    filter->addWidget(cboFilterValue, 1);
     auto *item = new QHBoxLayout;
     item->addWidget(cboAssignTo, 1);
     item->addWidget(cmdItem[0]);
@@ -150,9 +131,9 @@ void frmAssignments::buildUi()
     left->addWidget(lblAssigned);
     left->addWidget(lstNotAssigned, 1);
     auto *grid = new QGridLayout;
-    grid->addWidget(lblFilter, 0, 0);
+    grid->addWidget(m_filter.caption(), 0, 0);
     grid->addWidget(lblItemNo, 0, 2);
-    grid->addLayout(filter, 1, 0);
+    grid->addLayout(m_filter.makeRow(), 1, 0);
     grid->addLayout(item, 1, 2);
     grid->addLayout(left, 2, 0);
     grid->addLayout(middle, 2, 1);
@@ -160,10 +141,6 @@ void frmAssignments::buildUi()
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(2, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdButtons[0]);
-    buttons->addWidget(cmdButtons[1]);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid, 1);
     layout->addWidget(lblNotes);
@@ -177,8 +154,8 @@ void frmAssignments::buildUi()
     connect(txtSong, &QLineEdit::textChanged, this, [this] { m_songChanged = m_songChanged || !m_settingTexts; });
     connect(txtNotes, &QPlainTextEdit::textChanged, this, [this] { m_notesChanged = m_notesChanged || !m_settingTexts; });
     connect(cboAssignTo, &QComboBox::activated, this, [this](int index) { itemChosen(index); });
-    connect(cboFilterBy, &QComboBox::activated, this, [this](int index) { filterKindChosen(index); });
-    connect(cboFilterValue, &QComboBox::activated, this, [this] { filterValueChosen(); });
+    connect(m_filter.kindBox(), &QComboBox::activated, this, [this] { filterKindChosen(); });
+    connect(m_filter.valueBox(), &QComboBox::activated, this, [this] { filterValueChosen(); });
     connect(cmdItem[0], &QPushButton::clicked, this, [this] { addItem(); });
     connect(cmdItem[1], &QPushButton::clicked, this, [this] { deleteItem(); });
     connect(cmdAssign[0], &QPushButton::clicked, this, [this] { assignGuest(); });
@@ -215,11 +192,8 @@ bool frmAssignments::load()
         makeCompact();
         cmdItem[1]->setEnabled(false); // roles belong to the event type: this dialog deletes none
     }
-    cboFilterBy->clear();
-    cboFilterBy->addItems({QStringLiteral("-- Not Filtered --"), QStringLiteral("Category"), QStringLiteral("Last Name")});
-    cboFilterBy->setCurrentIndex(0);
-    cboFilterValue->clear();
-    cboFilterValue->setEnabled(false);
+    m_filter.reset();
+    m_filter.valueBox()->setEnabled(false);
     try {
         BusyCursor busy;
         m_db = std::make_unique<CDBConnection>();
@@ -230,7 +204,7 @@ bool frmAssignments::load()
         loadGuestLists();
     } catch (const DbError &error) {
         m_loading = false;
-        reportError(error);
+        EventErrors::report(error);
         return false;
     }
     return true;
@@ -246,28 +220,9 @@ void frmAssignments::fillItems()
     m_currentItem = items.isEmpty() ? 0 : items.first().id;
 }
 
-Assignments::FilterKind frmAssignments::filterKind() const
-{
-    switch (cboFilterBy->currentIndex()) {
-    case 1: return Assignments::FilterKind::Category;
-    case 2: return Assignments::FilterKind::LastName;
-    default: break;
-    }
-    return Assignments::FilterKind::NotFiltered;
-}
-
 void frmAssignments::fillList(QListWidget *list, const QList<Assignments::Entry> &entries)
 {
-    list->setUpdatesEnabled(false);
-    list->clear();
-    QStringList texts;
-    texts.reserve(entries.size());
-    for (const Assignments::Entry &entry : entries)
-        texts << entry.text;
-    list->addItems(texts); // one insertion for the whole list
-    for (int row = 0; row < entries.size(); ++row)
-        list->item(row)->setData(Qt::UserRole, entries.at(row).id);
-    list->setUpdatesEnabled(true);
+    GuestLists::fill(list, entries);
     if (list->count() > 0)
         list->setCurrentRow(0);
 }
@@ -278,7 +233,7 @@ void frmAssignments::loadGuestLists()
         return;
     Connection &c = m_db->DBConnection();
     BusyCursor busy;
-    fillList(lstNotAssigned, Assignments::notAssigned(c, m_mode, m_partyId, filterKind(), cboFilterValue->currentText()));
+    fillList(lstNotAssigned, Assignments::notAssigned(c, m_mode, m_partyId, m_filter.kind(), m_filter.valueBox()->currentText()));
     fillList(lstAssigned, cboAssignTo->count() == 0 ? QList<Assignments::Entry>()
                                                     : Assignments::assigned(c, m_mode, m_partyId, m_currentItem));
     const Assignments::ItemTexts texts = m_currentItem == 0 ? Assignments::ItemTexts()
@@ -311,7 +266,7 @@ bool frmAssignments::flushTexts()
             Assignments::writeNotes(c, m_mode, m_currentItem, txtNotes->toPlainText());
         m_notesChanged = false;
     } catch (const DbError &error) {
-        reportError(error);
+        EventErrors::report(error);
         return false;
     }
     return true;
@@ -331,25 +286,20 @@ void frmAssignments::itemChosen(int index)
     try {
         loadGuestLists();
     } catch (const DbError &error) {
-        reportError(error);
+        EventErrors::report(error);
     }
 }
 
-void frmAssignments::filterKindChosen(int index)
+void frmAssignments::filterKindChosen()
 {
     flushTexts();
-    Q_UNUSED(index);
-    cboFilterValue->clear();
+    m_filter.valueBox()->clear();
+    m_filter.valueBox()->setEnabled(m_filter.kind() != Assignments::FilterKind::NotFiltered);
     try {
-        const Assignments::FilterKind kind = filterKind();
-        cboFilterValue->setEnabled(kind != Assignments::FilterKind::NotFiltered);
-        if (kind != Assignments::FilterKind::NotFiltered) {
-            cboFilterValue->addItems(Assignments::filterValues(m_db->DBConnection(), kind));
-            cboFilterValue->setCurrentIndex(0);
-        }
+        m_filter.fillValues(m_db->DBConnection());
         loadGuestLists();
     } catch (const DbError &error) {
-        reportError(error);
+        EventErrors::report(error);
     }
 }
 
@@ -359,7 +309,7 @@ void frmAssignments::filterValueChosen()
     try {
         loadGuestLists();
     } catch (const DbError &error) {
-        reportError(error);
+        EventErrors::report(error);
     }
 }
 
@@ -387,7 +337,7 @@ void frmAssignments::addItem()
             position = std::min(number - 1, position);
         }
     } catch (const DbError &error) {
-        reportError(error);
+        EventErrors::report(error);
         return;
     }
     cboAssignTo->insertItem(position, text, id);
@@ -408,7 +358,7 @@ void frmAssignments::deleteItem()
     try {
         Assignments::deleteItem(m_db->DBConnection(), m_mode, cboAssignTo->itemData(index).toInt());
     } catch (const DbError &error) {
-        reportError(error);
+        EventErrors::report(error);
         return;
     }
     m_songChanged = false;
@@ -441,7 +391,7 @@ void frmAssignments::assignGuest()
             m_assigner = std::make_unique<Assignments::Assigner>(m_db->DBConnection(), m_mode);
         m_assigner->assign(m_partyId, entry->data(Qt::UserRole).toInt(), m_currentItem);
     } catch (const DbError &error) {
-        reportError(error);
+        EventErrors::report(error);
         return;
     }
     moveEntry(lstNotAssigned, lstAssigned);
@@ -457,7 +407,7 @@ void frmAssignments::removeGuest()
     try {
         Assignments::remove(m_db->DBConnection(), m_mode, m_partyId, entry->data(Qt::UserRole).toInt());
     } catch (const DbError &error) {
-        reportError(error);
+        EventErrors::report(error);
         return;
     }
     moveEntry(lstAssigned, lstNotAssigned);
@@ -477,16 +427,11 @@ void frmAssignments::done(int result)
             }
             m_inTransaction = false;
         } catch (const DbError &error) {
-            reportError(error);
+            EventErrors::report(error);
             if (result == QDialog::Accepted)
                 return; // the edits stay in the open transaction: the user may try again or cancel
         }
     }
     m_db.reset();
     QDialog::done(result);
-}
-
-void frmAssignments::reportError(const DbError &error)
-{
-    Prompts::current().message(EventErrors::message(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
 }

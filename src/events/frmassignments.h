@@ -1,13 +1,12 @@
 #pragma once
 
-#include "events/assignments.h"
+#include "events/guestlists.h"
 
 #include <QDialog>
 
 #include <memory>
 
 class CDBConnection;
-class DbError;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -50,15 +49,13 @@ private:
     void updateButtons();
     bool flushTexts();
     void itemChosen(int index);
-    void filterKindChosen(int index);
+    void filterKindChosen();
     void filterValueChosen();
     void addItem();
     void deleteItem();
     void assignGuest();
     void removeGuest();
     static void moveEntry(QListWidget *from, QListWidget *to);
-    void reportError(const DbError &error);
-    Assignments::FilterKind filterKind() const;
 
     qint32 m_partyId;
     Assignments::Mode m_mode;
@@ -72,10 +69,7 @@ private:
     std::unique_ptr<Assignments::Assigner> m_assigner; // on m_db, gone before it
     bool m_inTransaction = false;
 
-    QLabel *lblFilter;
-    QComboBox *cboFilterBy;
-    QLabel *lblEquals;
-    QComboBox *cboFilterValue;
+    GuestFilter m_filter;
     QLabel *lblItemNo;
     QComboBox *cboAssignTo;
     QPushButton *cmdItem[2];

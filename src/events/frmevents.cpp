@@ -17,6 +17,7 @@
 #include "events/frmguestpicklist.h"
 #include "events/frmmenu.h"
 #include "events/frmtimeline.h"
+#include "events/linecelldelegate.h"
 #include "names/czeffunctions.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
@@ -56,7 +57,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
@@ -113,33 +113,18 @@ const char *const eventsListGridNames[6] = {"vsfJournal", nullptr, "vsfAliyot", 
 
 // The editors of a list's text and number cells: at most what the column holds, whole numbers only
 // where a number belongs.
-class EventsListCellDelegate final : public QStyledItemDelegate
+LineCellDelegate *eventsListCellDelegate(EventLists::List list, QObject *parent)
 {
-public:
-    EventsListCellDelegate(EventLists::List list, QObject *parent) : QStyledItemDelegate(parent), m_list(list) {}
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
-    {
-        const EventLists::Column &column = EventLists::columns(m_list).at(index.column());
-        auto *line = new QLineEdit(parent);
-        line->setFrame(false);
-        if (column.cell == EventLists::Cell::Number)
-            line->setValidator(new QIntValidator(-999999999, 999999999, line));
-        else if (column.maxLength > 0)
-            TextLimits::limit(line, column.maxLength);
-        return line;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        static_cast<QLineEdit *>(editor)->setText(index.data(Qt::EditRole).toString());
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
-    }
-
-private:
-    EventLists::List m_list;
-};
+    return new LineCellDelegate(
+        [list](QLineEdit *line, const QModelIndex &index) {
+            const EventLists::Column &column = EventLists::columns(list).at(index.column());
+            if (column.cell == EventLists::Cell::Number)
+                line->setValidator(new QIntValidator(-999999999, 999999999, line));
+            else if (column.maxLength > 0)
+                TextLimits::limit(line, column.maxLength);
+        },
+        parent);
+}
 
 } // namespace
 
@@ -466,7 +451,7 @@ QWidget *frmEvents::buildListPage(int page, QWidget *parent)
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                           | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    grid->setItemDelegate(new EventsListCellDelegate(list, grid));
+    grid->setItemDelegate(eventsListCellDelegate(list, grid));
     if (list == EventLists::List::Journal) {
         m_journalDates = new DateTimeCellDelegate(grid);
         grid->setItemDelegateForColumn(EventLists::column(list, "EntryDate"), m_journalDates);

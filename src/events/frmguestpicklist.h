@@ -1,10 +1,9 @@
 #pragma once
 
-#include "events/assignments.h"
+#include "events/guestlists.h"
 
 #include <QDialog>
 
-class DbError;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -34,17 +33,12 @@ private:
     void fillGuestList();
     void filterKindChosen();
     void okClicked();
-    void reportError(const DbError &error);
-    Assignments::FilterKind filterKind() const;
 
     qint32 m_partyId;
     qint32 m_result = 0;
     bool m_loading = false;
 
-    QLabel *lblFilter;
-    QComboBox *cboFilterBy;
-    QLabel *lblEquals;
-    QComboBox *cboFilterValue;
+    GuestFilter m_filter;
     QPushButton *cmdApplyFilter;
     QFrame *Line1;
     QLabel *lblAssigned;

@@ -2,6 +2,7 @@
 
 #include "events/eventerrors.h"
 #include "events/eventgridview.h"
+#include "events/linecelldelegate.h"
 #include "events/menuediting.h"
 #include "platform/busycursor.h"
 #include "platform/connection.h"
@@ -12,57 +13,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QTimer>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <functional>
 
-namespace {
-
-// The item editor: at most what the column holds, and each keystroke told to the dialog.
-class MenuItemDelegate final : public QStyledItemDelegate
-{
-public:
-    MenuItemDelegate(std::function<void(const QString &)> onTyped, QObject *parent)
-        : QStyledItemDelegate(parent), m_onTyped(std::move(onTyped))
-    {
-    }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *line = new QLineEdit(parent);
-        line->setObjectName(QStringLiteral("menuItemEditor"));
-        line->setFrame(false);
-        TextLimits::limit(line, MenuEditing::itemLength);
-        connect(line, &QLineEdit::textEdited, line, [this](const QString &text) { m_onTyped(text); });
-        return line;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        static_cast<QLineEdit *>(editor)->setText(index.data(Qt::EditRole).toString());
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
-    }
-
-private:
-    std::function<void(const QString &)> m_onTyped;
-};
-
-void menuReport(const DbError &error)
-{
-    Prompts::current().message(EventErrors::message(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
-}
-
-} // namespace
-
-frmMenu::frmMenu(QWidget *parent) : QDialog(parent)
+frmMenu::frmMenu(QWidget *parent) : PartyGridDialog(parent)
 {
     setObjectName(QStringLiteral("frmMenu"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -74,18 +33,15 @@ frmMenu::frmMenu(QWidget *parent) : QDialog(parent)
     layout->addWidget(chkSelectionRequired);
 
     auto *body = new QHBoxLayout;
-    vsfMenu = new EventGridView(this);
-    vsfMenu->setObjectName(QStringLiteral("vsfMenu"));
+    vsfMenu = makeGrid(QStringLiteral("vsfMenu"), 16);
     vsfMenu->setMinimumSize(300, 220);
-    vsfMenu->setSelectionMode(QAbstractItemView::SingleSelection);
-    vsfMenu->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    vsfMenu->setItemDelegateForColumn(MenuItemsModel::MenuItem,
-                                      new MenuItemDelegate([this](const QString &text) { editorTyped(text); }, vsfMenu));
-    vsfMenu->verticalHeader()->setFixedWidth(16);
-    vsfMenu->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    vsfMenu->horizontalHeader()->setStretchLastSection(true);
-    vsfMenu->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // The item editor: at most what the column holds, and each keystroke told to the dialog.
+    const auto setUpItemEditor = [this](QLineEdit *line, const QModelIndex &) {
+        line->setObjectName(QStringLiteral("menuItemEditor"));
+        TextLimits::limit(line, MenuEditing::itemLength);
+        connect(line, &QLineEdit::textEdited, line, [this](const QString &text) { editorTyped(text); });
+    };
+    vsfMenu->setItemDelegateForColumn(MenuItemsModel::MenuItem, new LineCellDelegate(setUpItemEditor, vsfMenu));
     body->addWidget(vsfMenu, 1);
 
     auto *buttons = new QVBoxLayout;
@@ -111,19 +67,7 @@ frmMenu::frmMenu(QWidget *parent) : QDialog(parent)
     connect(cmdButtons[3], &QToolButton::clicked, this, [this] { reject(); });
 }
 
-frmMenu::~frmMenu()
-{
-    // An open cell editor would store its text while the dialog's children go, after the rollback
-    // below and with the dialog's own members gone: it is closed unstored first.
-    vsfMenu->discardOpenEditor();
-    if (m_transactionOpen && m_connection) {
-        try {
-            m_connection->rollbackTrans();
-        } catch (const DbError &) {
-            // closing the connection rolls back what is left
-        }
-    }
-}
+frmMenu::~frmMenu() = default;
 
 void frmMenu::EditSelections(const QString &Party, qint32 PartyID, Connection &cnnDB)
 {
@@ -136,29 +80,23 @@ void frmMenu::EditSelections(const QString &Party, qint32 PartyID, Connection &c
 bool frmMenu::load(const QString &Party, qint32 PartyID, Connection &cnnDB)
 {
     BusyCursor busy;
-    m_connection = &cnnDB;
     m_partyId = PartyID;
-    m_changed = false;
     bool required = false;
     try {
         required = MenuEditing::selectionRequired(cnnDB, PartyID);
-        cnnDB.beginTrans();
     } catch (const DbError &error) {
-        menuReport(error);
+        EventErrors::report(error);
         return false;
     }
-    m_transactionOpen = true;
-    delete m_model;
-    m_model = new MenuItemsModel(cnnDB, this);
-    m_model->onTextChanged = [this] { m_changed = true; };
-    m_model->onFailure = [](const DbError &error) { menuReport(error); };
-    try {
+    const bool read = beginEditing(cnnDB, [this, &cnnDB, PartyID] {
+        delete m_model;
+        m_model = new MenuItemsModel(cnnDB, this);
+        m_model->onTextChanged = [this] { markChanged(); };
+        m_model->onFailure = [](const DbError &error) { EventErrors::report(error); };
         m_model->load(PartyID);
-    } catch (const DbError &error) {
-        menuReport(error);
-        finishTransaction(false);
+    });
+    if (!read)
         return false;
-    }
     chkSelectionRequired->setChecked(required);
     vsfMenu->setModel(m_model);
     vsfMenu->setColumnHidden(MenuItemsModel::PartyID, true);
@@ -225,7 +163,7 @@ void frmMenu::addClicked()
         const QScopedValueRollback<bool> changingRows(m_changingRows, true);
         row = m_model->addItem();
     } catch (const DbError &error) {
-        menuReport(error);
+        EventErrors::report(error);
         return;
     }
     cmdButtons[1]->setEnabled(true);
@@ -233,7 +171,7 @@ void frmMenu::addClicked()
     cmdButtons[2]->setEnabled(false);
     vsfMenu->setFocus();
     makeCurrent(row);
-    m_changed = true;
+    markChanged();
 }
 
 void frmMenu::deleteClicked()
@@ -245,20 +183,20 @@ void frmMenu::deleteClicked()
     const MenuEditing::Item item = m_model->items().at(current.row());
     int next = -1;
     try {
-        if (MenuEditing::choosers(*m_connection, item.menuId) > 0
+        if (MenuEditing::choosers(connection(), item.menuId) > 0
             && !Prompts::current().askYesNo(MenuEditing::deleteQuestion(item.text)))
             return;
         const QScopedValueRollback<bool> changingRows(m_changingRows, true);
         next = m_model->removeItem(current.row());
     } catch (const DbError &error) {
-        menuReport(error);
+        EventErrors::report(error);
         return;
     }
     if (next >= 0)
         makeCurrent(next);
     cmdButtons[0]->setEnabled(true);
     cmdButtons[1]->setEnabled(m_model->rowCount() > 0);
-    m_changed = true;
+    markChanged();
 }
 
 void frmMenu::okClicked()
@@ -266,39 +204,10 @@ void frmMenu::okClicked()
     vsfMenu->storeOpenEditor();
     vsfMenu->setCurrentIndex(QModelIndex());
     try {
-        MenuEditing::applySelectionRequired(*m_connection, m_partyId, chkSelectionRequired->isChecked());
+        MenuEditing::applySelectionRequired(connection(), m_partyId, chkSelectionRequired->isChecked());
     } catch (const DbError &error) {
-        menuReport(error); // its steps are undone; the edits and the transaction stay
+        EventErrors::report(error); // its steps are undone; the edits and the transaction stay
         return;
     }
-    if (finishTransaction(true))
-        done(Accepted);
-}
-
-void frmMenu::reject()
-{
-    vsfMenu->storeOpenEditor();
-    if (m_changed
-        && !Prompts::current().askYesNo(QStringLiteral("You have made changes.  Are you sure that you want to cancel and "
-                                                       "lose the changes that you have made?")))
-        return;
-    if (finishTransaction(false))
-        done(Rejected);
-}
-
-bool frmMenu::finishTransaction(bool commit)
-{
-    if (!m_transactionOpen || !m_connection)
-        return true;
-    try {
-        if (commit)
-            m_connection->commitTrans();
-        else
-            m_connection->rollbackTrans();
-    } catch (const DbError &error) {
-        menuReport(error);
-        return false;
-    }
-    m_transactionOpen = false;
-    return true;
+    commitAndClose();
 }

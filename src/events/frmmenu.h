@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "events/partygriddialog.h"
+
 #include <QString>
 
 class Connection;
@@ -13,7 +14,7 @@ class QToolButton;
 // from them, edited inside a transaction on the caller's connection. OK stores the flag with the
 // special rows and clears vanished choices, then commits, all or nothing; Cancel, Esc and the close
 // box roll back, asking first when items were added, deleted or renamed.
-class frmMenu : public QDialog
+class frmMenu : public PartyGridDialog
 {
     Q_OBJECT
 public:
@@ -28,11 +29,7 @@ public:
     // the items. False when that failed (reported, nothing left open).
     bool load(const QString &Party, qint32 PartyID, Connection &cnnDB);
 
-    bool isChanged() const { return m_changed; }
     MenuItemsModel &model() const { return *m_model; }
-
-    // Cancel (also Esc and the close box).
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -47,12 +44,8 @@ private:
     void makeCurrent(int row);
     // The text of the open item editor, else of the current cell.
     QString editText() const;
-    bool finishTransaction(bool commit);
 
-    Connection *m_connection = nullptr;
     qint32 m_partyId = 0;
-    bool m_transactionOpen = false;
-    bool m_changed = false;
     bool m_changingRows = false; // the grid's current row moves with the rows: no editor opens
     MenuItemsModel *m_model = nullptr;
     QCheckBox *chkSelectionRequired = nullptr;

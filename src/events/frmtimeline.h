@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "events/partygriddialog.h"
+
 #include <QString>
 
 class Connection;
@@ -12,7 +13,7 @@ class TimeLineModel;
 // "Time Line for " + the party's name: the stages of one party's time line, edited inside a
 // transaction on the caller's connection. OK commits it; Cancel, Esc and the close box roll it back,
 // asking first when stages were added, deleted or edited (a time alone is no such change).
-class frmTimeLine : public QDialog
+class frmTimeLine : public PartyGridDialog
 {
     Q_OBJECT
     Q_PROPERTY(QString TimeFormat READ timeFormat WRITE setTimeFormat)
@@ -36,23 +37,14 @@ public:
     const QString &gridTimeFormat() const { return m_gridTimeFormat; }
     void setGridTimeFormat(const QString &pattern);
 
-    bool isChanged() const { return m_changed; }
     TimeLineModel &model() const { return *m_model; }
-
-    // Cancel (also Esc and the close box).
-    void reject() override;
 
 private:
     void addClicked();
     void deleteClicked();
     void okClicked();
     void helpClicked();
-    // Ends the dialog's transaction; false when that failed (reported, the transaction stays open).
-    bool finishTransaction(bool commit);
 
-    Connection *m_connection = nullptr;
-    bool m_transactionOpen = false;
-    bool m_changed = false;
     QString m_timeFormat;
     QString m_gridTimeFormat;
     TimeLineModel *m_model = nullptr;

@@ -1,0 +1,98 @@
+#include "events/partygriddialog.h"
+
+#include "events/eventerrors.h"
+#include "events/eventgridview.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/prompts.h"
+
+#include <QHeaderView>
+
+PartyGridDialog::PartyGridDialog(QWidget *parent) : QDialog(parent)
+{
+}
+
+PartyGridDialog::~PartyGridDialog()
+{
+    // An open cell editor would store its text while the dialog's children go, after the rollback
+    // below and with the dialog's own members gone: it is closed unstored first.
+    if (m_grid)
+        m_grid->discardOpenEditor();
+    if (m_transactionOpen && m_connection) {
+        try {
+            m_connection->rollbackTrans();
+        } catch (const DbError &) {
+            // closing the connection rolls back what is left
+        }
+    }
+}
+
+EventGridView *PartyGridDialog::makeGrid(const QString &objectName, int rowSelector)
+{
+    m_grid = new EventGridView(this);
+    m_grid->setObjectName(objectName);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    m_grid->verticalHeader()->setFixedWidth(rowSelector);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    return m_grid;
+}
+
+bool PartyGridDialog::beginEditing(Connection &connection, const std::function<void()> &readRows)
+{
+    m_connection = &connection;
+    m_changed = false;
+    try {
+        connection.beginTrans();
+    } catch (const DbError &error) {
+        EventErrors::report(error);
+        return false;
+    }
+    m_transactionOpen = true;
+    try {
+        readRows();
+    } catch (const DbError &error) {
+        EventErrors::report(error);
+        finishTransaction(false);
+        return false;
+    }
+    return true;
+}
+
+void PartyGridDialog::commitAndClose()
+{
+    if (finishTransaction(true))
+        done(Accepted);
+}
+
+void PartyGridDialog::reject()
+{
+    if (m_grid)
+        m_grid->storeOpenEditor();
+    if (m_changed
+        && !Prompts::current().askYesNo(QStringLiteral("You have made changes.  Are you sure that you want to cancel and "
+                                                       "lose the changes that you have made?")))
+        return; // the dialog stays open with its transaction
+    if (finishTransaction(false))
+        done(Rejected);
+}
+
+bool PartyGridDialog::finishTransaction(bool commit)
+{
+    if (!m_transactionOpen || !m_connection)
+        return true;
+    try {
+        if (commit)
+            m_connection->commitTrans();
+        else
+            m_connection->rollbackTrans();
+    } catch (const DbError &error) {
+        EventErrors::report(error);
+        return false;
+    }
+    m_transactionOpen = false;
+    return true;
+}
