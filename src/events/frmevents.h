@@ -110,6 +110,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // A caption whose mnemonic moves the focus to buddy.
+    static QLabel *captionFor(const QString &text, QWidget *buddy, QWidget *parent);
     void buildUi();
     QWidget *buildList();
     QWidget *buildDetails();

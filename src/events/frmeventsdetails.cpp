@@ -1,0 +1,480 @@
+#include "events/frmevents.h"
+
+#include "app/currentcontext.h"
+#include "app/frmmdi.h"
+#include "app/module1_lists.h"
+#include "app/saveonleaving.h"
+#include "events/eventediting.h"
+#include "events/eventerrors.h"
+#include "events/eventlists.h"
+#include "events/eventsgrid.h"
+#include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
+#include "platform/clock.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/dbvalue.h"
+#include "platform/prompts.h"
+#include "platform/recordset.h"
+#include "platform/textlimits.h"
+#include "widgets/dateeditors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QValidator>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Typing stops at 50 characters; a longer stored name shows whole and may be shortened.
+class EventsNameValidator final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    qsizetype limit = 50;
+    State validate(QString &text, int &) const override { return text.size() <= limit ? Acceptable : Invalid; }
+};
+
+QString eventsText(const Recordset &rows, int row, const char *field)
+{
+    return DbValue::toText(rows.at(row, QString::fromLatin1(field)));
+}
+
+} // namespace
+
+QWidget *frmEvents::buildDetails()
+{
+    szrDetails = new QWidget(this);
+    szrDetails->setObjectName(QStringLiteral("szrDetails"));
+    auto *layout = new QGridLayout(szrDetails);
+    const auto line = [this](const QString &name, int limit) {
+        auto *edit = new QLineEdit(szrDetails);
+        edit->setObjectName(name);
+        if (limit > 0)
+            TextLimits::limit(edit, limit);
+        return edit;
+    };
+    txtParty = line(QStringLiteral("txtParty"), 0);
+    txtParty->setValidator(new EventsNameValidator(txtParty));
+    const int limits[6] = {100, 75, 0, 10, 50, 50};
+    for (int i : {0, 1, 3, 4, 5})
+        txtPInfo[i] = line(QStringLiteral("txtPInfo(%1)").arg(i), limits[i]);
+    txtLocation = new QPlainTextEdit(szrDetails);
+    txtLocation->setObjectName(QStringLiteral("txtPInfo(2)"));
+    txtLocation->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtLocation->setTabChangesFocus(true);
+    txtLocation->setMaximumHeight(64);
+    TextLimits::limit(txtLocation, 255);
+    dtmEventDate = new DateField(szrDetails);
+    dtmEventDate->setObjectName(QStringLiteral("dtmEventDate"));
+    dtmEventDate->setRefusesInvalidText(true);
+    for (int i = 0; i < 2; ++i) {
+        dtmEventTime[i] = new TimeField(szrDetails);
+        dtmEventTime[i]->setObjectName(QStringLiteral("dtmEventTime(%1)").arg(i));
+        dtmEventTime[i]->setRefusesInvalidText(true);
+    }
+    for (int i = 0; i < 4; ++i) {
+        cboPInfo[i] = new QComboBox(szrDetails);
+        cboPInfo[i]->setObjectName(QStringLiteral("cboPInfo(%1)").arg(i));
+        cboPInfo[i]->setEditable(true);
+        cboPInfo[i]->setInsertPolicy(QComboBox::NoInsert);
+        TextLimits::limit(cboPInfo[i]->lineEdit(), 255); // City, State, Style and FoodService
+    }
+    cboPInfo[0]->setProperty("sorted", true);
+    cboPInfo[1]->setProperty("sorted", true);
+    cboPInfo[2]->addItems({QStringLiteral("Formal"), QStringLiteral("Semi-Formal"), QStringLiteral("Casual")});
+    cboPInfo[3]->addItems({QStringLiteral("None"), QStringLiteral("Buffet"), QStringLiteral("Sit down")});
+    lngEstNumGuests = line(QStringLiteral("lngEstNumGuests"), 9);
+    lngEstNumGuests->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), lngEstNumGuests));
+    chkAddTask = new QCheckBox(QStringLiteral("Add this event to the task list"), szrDetails);
+    chkAddTask->setObjectName(QStringLiteral("chkAddTask"));
+
+    int row = 0;
+    const auto put = [&](const QString &caption, QWidget *field, int column = 0, int span = 1) {
+        layout->addWidget(captionFor(caption, field, szrDetails), row, column);
+        layout->addWidget(field, row, column + 1, 1, span);
+    };
+    put(QStringLiteral("Event Name:"), txtParty, 0, 3);
+    ++row;
+    put(QStringLiteral("Given By:"), txtPInfo[0], 0, 3);
+    ++row;
+    put(QStringLiteral("Date:"), dtmEventDate);
+    ++row;
+    put(QStringLiteral("Start Time:"), dtmEventTime[0]);
+    put(QStringLiteral("End Time:"), dtmEventTime[1], 2);
+    ++row;
+    put(QStringLiteral("Theme:"), txtPInfo[1], 0, 3);
+    ++row;
+    put(QStringLiteral("Location:"), txtLocation, 0, 3);
+    ++row;
+    put(QStringLiteral("City:"), cboPInfo[0]);
+    put(QStringLiteral("State:"), cboPInfo[1], 2);
+    ++row;
+    put(QStringLiteral("Postal Code:"), txtPInfo[3]);
+    put(QStringLiteral("Country:"), txtPInfo[4], 2);
+    ++row;
+    put(QStringLiteral("Colors:"), txtPInfo[5]);
+    put(QStringLiteral("Style:"), cboPInfo[2], 2);
+    ++row;
+    put(QStringLiteral("Food Service:"), cboPInfo[3]);
+    put(QStringLiteral("Estimated # of Guests:"), lngEstNumGuests, 2);
+    ++row;
+    layout->addWidget(chkAddTask, row, 0, 1, 4);
+    ++row;
+
+    auto *options = new QGroupBox(szrDetails);
+    options->setObjectName(QStringLiteral("szrEventOptions"));
+    auto *optionsLayout = new QGridLayout(options);
+    const auto box = [options](const QString &name, const QString &caption) {
+        auto *check = new QCheckBox(caption, options);
+        check->setObjectName(name);
+        return check;
+    };
+    chkTrackInvitations = box(QStringLiteral("chkTrackInvitations"), QStringLiteral("Track Invitations?"));
+    chkTrackBudget = box(QStringLiteral("chkTrackBudget"), QStringLiteral("Track Budget?"));
+    chkTrackGifts = box(QStringLiteral("chkTrackGifts"), QStringLiteral("Track Gifts?"));
+    chkTrackHonors = box(QStringLiteral("chkTrackHonors"), QStringLiteral("Assign Roles/Honors To Guests?"));
+    chkTrackVolFood = box(QStringLiteral("chkTrackVolFood"), QStringLiteral("Track Food Volunteers?"));
+    chkCandleLighting = box(QStringLiteral("chkCandleLighting"), QStringLiteral("Candle Lighting?"));
+    optionsLayout->addWidget(chkTrackInvitations, 0, 0);
+    optionsLayout->addWidget(chkTrackBudget, 1, 0);
+    optionsLayout->addWidget(chkTrackGifts, 2, 0);
+    optionsLayout->addWidget(chkTrackHonors, 0, 1);
+    optionsLayout->addWidget(chkTrackVolFood, 1, 1);
+    optionsLayout->addWidget(chkCandleLighting, 2, 1);
+    layout->addWidget(options, row, 0, 1, 4);
+    ++row;
+
+    const QString households[3] = {QStringLiteral("Invitations Sent:"), QStringLiteral("Received:"), QStringLiteral("Outstanding:")};
+    const QString guests[4] = {QStringLiteral("Invitees:"), QStringLiteral("Attending:"), QStringLiteral("Not Attending:"),
+                               QStringLiteral("Outstanding:")};
+    auto *rsvp = new QGroupBox(szrDetails);
+    rsvp->setObjectName(QStringLiteral("fraRSVPTotals"));
+    auto *invitees = new QGroupBox(szrDetails);
+    invitees->setObjectName(QStringLiteral("szrInviteeSummary"));
+    auto *rsvpLayout = new QFormLayout(rsvp);
+    auto *inviteesLayout = new QFormLayout(invitees);
+    for (int i = 0; i < 7; ++i) {
+        QGroupBox *panel = i < 3 ? rsvp : invitees;
+        lblValue[i] = new QLabel(QStringLiteral("0"), panel);
+        lblValue[i]->setObjectName(QStringLiteral("lblValue(%1)").arg(i));
+        lblValue[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        (i < 3 ? rsvpLayout : inviteesLayout)->addRow(i < 3 ? households[i] : guests[i - 3], lblValue[i]);
+    }
+    layout->addWidget(rsvp, row, 0, 1, 2);
+    layout->addWidget(invitees, row, 2, 1, 2);
+    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(3, 1);
+    layout->setRowStretch(row + 1, 1);
+    return szrDetails;
+}
+
+void frmEvents::fillPlacePickers()
+{
+    Connection &c = m_db->DBConnection();
+    const char *columns[2] = {"City", "State"};
+    for (int i = 0; i < 2; ++i) {
+        const Recordset values = c.query(QStringLiteral("SELECT DISTINCT %1 FROM Parties WHERE %1 IS NOT NULL ORDER BY %1")
+                                             .arg(QString::fromLatin1(columns[i])));
+        const QString shown = cboPInfo[i]->currentText();
+        cboPInfo[i]->clear();
+        for (const QVariantList &row : values.rows())
+            cboPInfo[i]->addItem(row.at(0).toString());
+        cboPInfo[i]->setEditText(shown);
+    }
+}
+
+void frmEvents::showRow(int row)
+{
+    const Recordset &e = *m_events;
+    const qint32 eventTypeId = e.at(row, QStringLiteral("EventTypeID")).toInt();
+    if (CurrentContext *context = CurrentContext::instance())
+        context->setEventTypeID(eventTypeId);
+    const QString name = eventsText(e, row, "PartyName");
+    static_cast<EventsNameValidator *>(const_cast<QValidator *>(txtParty->validator()))->limit = qMax<qsizetype>(50, name.size());
+    txtParty->setText(name);
+    txtParty->setCursorPosition(0);
+    m_shownName = name;
+    m_storedName = name;
+    m_eventTypeId = eventTypeId;
+    const char *lineColumns[6] = {"GivenBy", "Theme", nullptr, "PostalCode", "Country", "Colors"};
+    for (int i : {0, 1, 3, 4, 5})
+        txtPInfo[i]->setText(eventsText(e, row, lineColumns[i]));
+    txtLocation->setPlainText(eventsText(e, row, "Address"));
+    txtNotes->setPlainText(eventsText(e, row, "Notes"));
+    m_storedDate = DbValue::toDate(e.at(row, QStringLiteral("Date")));
+    dtmEventDate->setDate(m_storedDate);
+    dtmEventTime[0]->setTime(DbValue::toTime(e.at(row, QStringLiteral("Time"))));
+    dtmEventTime[1]->setTime(DbValue::toTime(e.at(row, QStringLiteral("EndTime"))));
+    const char *comboColumns[4] = {"City", "State", "Style", "FoodService"};
+    for (int i = 0; i < 4; ++i)
+        cboPInfo[i]->setEditText(eventsText(e, row, comboColumns[i]));
+    lngEstNumGuests->setText(QString::number(e.at(row, QStringLiteral("EstGuests")).toLongLong()));
+    const auto tick = [](QCheckBox *box, const QVariant &value) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(value.toInt() != 0);
+    };
+    tick(chkAddTask, e.at(row, QStringLiteral("AddToTaskList")));
+    tick(chkTrackInvitations, e.at(row, QStringLiteral("TrackInvitations")));
+    tick(chkTrackBudget, e.at(row, QStringLiteral("TrackBudget")));
+    tick(chkTrackGifts, e.at(row, QStringLiteral("TrackGifts")));
+    tick(chkTrackHonors, e.at(row, QStringLiteral("TrackHonors")));
+    tick(chkTrackVolFood, e.at(row, QStringLiteral("TrackVolFood")));
+    tick(chkCandleLighting, e.at(row, QStringLiteral("CandleLighting")));
+    // What the boxes switch whoever sets them.
+    tabDetails->setTabEnabled(3, chkCandleLighting->isChecked());
+    tabDetails->setTabEnabled(4, chkTrackVolFood->isChecked());
+    tabDetails->setTabEnabled(5, chkTrackHonors->isChecked());
+    showTypeFlags(eventTypeId);
+}
+
+void frmEvents::showTypeFlags(qint32 eventTypeId)
+{
+    const Recordset flags = m_db->DBConnection().query(
+        QStringLiteral("SELECT AliyotRequired, IsMitzvahEvent FROM EventTypes WHERE EventTypeID = ?"), {eventTypeId});
+    if (flags.isEmpty())
+        return;
+    tabDetails->setTabEnabled(2, flags.at(0, 0).toInt() != 0);
+    chkCandleLighting->setVisible(flags.at(0, 1).toInt() != 0);
+}
+
+void frmEvents::watchEditors()
+{
+    using TC = EventEditing::TextColumn;
+    m_save->watch(txtParty, [this] { return saveName(); });
+    const TC lineColumns[6] = {TC::GivenBy, TC::Theme, TC::Address, TC::PostalCode, TC::Country, TC::Colors};
+    for (int i : {0, 1, 3, 4, 5}) {
+        QLineEdit *field = txtPInfo[i];
+        const TC column = lineColumns[i];
+        m_save->watch(field, [this, field, column] {
+            return saveEditor([&] { EventEditing::saveText(m_db->DBConnection(), m_currentEventId, column, field->text()); });
+        });
+    }
+    m_save->watch(txtLocation, [this] {
+        return saveEditor([&] { EventEditing::saveText(m_db->DBConnection(), m_currentEventId, TC::Address, txtLocation->toPlainText()); });
+    });
+    m_save->watch(txtNotes, [this] {
+        return saveEditor([&] { EventEditing::saveText(m_db->DBConnection(), m_currentEventId, TC::Notes, txtNotes->toPlainText()); });
+    });
+    const TC comboColumns[4] = {TC::City, TC::State, TC::Style, TC::FoodService};
+    for (int i = 0; i < 4; ++i) {
+        QComboBox *combo = cboPInfo[i];
+        const TC column = comboColumns[i];
+        m_save->watch(combo, [this, combo, column] {
+            const QString text = combo->currentText().trimmed();
+            combo->setEditText(text);
+            if (!text.isEmpty())
+                Module1::AddComboItemIfMissing(combo, text);
+            combo->setEditText(text);
+            return saveEditor([&] { EventEditing::saveText(m_db->DBConnection(), m_currentEventId, column, text); });
+        });
+    }
+    m_save->watch(dtmEventDate, [this] { return saveDate(); });
+    for (int i = 0; i < 2; ++i)
+        m_save->watch(dtmEventTime[i], [this, i] { return saveTime(i); });
+    m_save->watch(lngEstNumGuests, [this] {
+        return saveEditor([&] { EventEditing::saveEstGuests(m_db->DBConnection(), m_currentEventId, lngEstNumGuests->text()); });
+    });
+    for (QCheckBox *box : {chkTrackInvitations, chkTrackBudget, chkTrackGifts, chkTrackHonors, chkTrackVolFood})
+        connect(box, &QCheckBox::clicked, this, [this, box](bool on) { trackingClicked(box, on); });
+    connect(chkCandleLighting, &QCheckBox::clicked, this, [this](bool on) { candleClicked(on); });
+    connect(chkAddTask, &QCheckBox::clicked, this, [this](bool on) { addTaskClicked(on); });
+}
+
+// Runs a save of a field; a failure is reported and the user goes on.
+bool frmEvents::saveEditor(const std::function<void()> &save)
+{
+    if (!m_db || m_currentEventId == 0)
+        return true;
+    try {
+        save();
+    } catch (const std::exception &error) {
+        reportError(error, true);
+    }
+    return true;
+}
+
+bool frmEvents::saveName()
+{
+    if (!m_db || m_currentEventId == 0)
+        return true;
+    const QString name = txtParty->text().trimmed();
+    const QString gridName = grdEvents->currentIndex().siblingAtColumn(0).data().toString();
+    if (name.isEmpty()) {
+        txtParty->setText(m_storedName);
+        return false;
+    }
+    EventEditing::AttendTask now{name, dtmEventDate->date(), dtmEventTime[0]->time()};
+    try {
+        EventEditing::rename(m_db->DBConnection(), m_currentEventId, m_shownName, now, chkAddTask->isChecked());
+    } catch (const DbError &error) {
+        if (error.isDuplicateKey()) {
+            Prompts::current().message(QStringLiteral("You already have a party with this name.  You cannot have two parties with the same name."),
+                                       Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            txtParty->setText(gridName);
+        } else {
+            reportError(error, true);
+            txtParty->setText(m_storedName);
+        }
+        return false;
+    }
+    txtParty->setText(name);
+    m_storedName = name;
+    if (chkAddTask->isChecked())
+        m_shownName = name;
+    if (const QModelIndex current = grdEvents->currentIndex(); current.isValid())
+        m_gridModel->setData(current.siblingAtColumn(0), name);
+    return true;
+}
+
+bool frmEvents::saveDate()
+{
+    if (!m_db || m_currentEventId == 0)
+        return true;
+    if (!dtmEventDate->hasValidText()) {
+        Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return false;
+    }
+    const QDate date = dtmEventDate->date();
+    if (date == m_storedDate)
+        return true;
+    BusyCursor busy;
+    try {
+        const QString name = txtParty->text().trimmed();
+        const bool onTaskList = chkAddTask->isChecked();
+        const qint32 answer = EventEditing::giveDate(m_db->DBConnection(), m_currentEventId, m_eventTypeId, m_shownName,
+                                                     {name, date, dtmEventTime[0]->time()}, onTaskList);
+        const QDate kept = answer == 2 ? m_storedDate : date;
+        if (frmMDI *window = frmMDI::instance()) {
+            window->statusTool(QStringLiteral("lblDaysLeft"))
+                ->setText(EventEditing::countdown(Clock::current().today(), kept, txtParty->text()));
+            window->RecalcLayout();
+        }
+        if (answer == 2)
+            return false; // refused: the typed date stays, as a text box keeps its text
+        m_storedDate = date;
+        if (onTaskList)
+            m_shownName = name;
+    } catch (const std::exception &error) {
+        reportError(error, true);
+        return true;
+    }
+    QTimer::singleShot(0, this, [this] { LoadEvents(); });
+    return true;
+}
+
+bool frmEvents::saveTime(int index)
+{
+    if (!m_db || m_currentEventId == 0)
+        return true;
+    if (!dtmEventTime[index]->hasValidText()) {
+        Prompts::current().message(dtmEventTime[index]->refusalMessage(),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return false;
+    }
+    return saveEditor([&] {
+        EventEditing::saveTime(m_db->DBConnection(), m_currentEventId, index, dtmEventTime[index]->time());
+        UpdateEventTask();
+    });
+}
+
+void frmEvents::UpdateEventTask()
+{
+    if (!chkAddTask->isChecked() || !m_db)
+        return;
+    const QString name = txtParty->text().trimmed();
+    EventEditing::updateEventTask(m_db->DBConnection(), m_currentEventId, m_shownName,
+                                  {name, dtmEventDate->date(), dtmEventTime[0]->time()});
+    m_shownName = name;
+}
+
+void frmEvents::restoreBox(QCheckBox *box, bool checked)
+{
+    const QSignalBlocker blocker(box);
+    box->setChecked(checked);
+}
+
+void frmEvents::trackingClicked(QCheckBox *box, bool on)
+{
+    if (!m_db || m_currentEventId == 0)
+        return;
+    using T = EventEditing::Tracking;
+    const T column = box == chkTrackInvitations ? T::Invitations
+                     : box == chkTrackBudget    ? T::Budget
+                     : box == chkTrackGifts     ? T::Gifts
+                     : box == chkTrackHonors    ? T::Honors
+                                                : T::VolFood;
+    try {
+        EventEditing::saveTracking(m_db->DBConnection(), m_currentEventId, column, on);
+    } catch (const std::exception &error) {
+        restoreBox(box, !on);
+        reportError(error, true);
+        return;
+    }
+    if (box == chkTrackVolFood) {
+        tabDetails->setTabEnabled(4, on);
+        tabDetails->setCurrentIndex(on ? 4 : (tabDetails->isTabEnabled(3) ? 3 : 1));
+    } else if (box == chkTrackHonors) {
+        tabDetails->setTabEnabled(5, on);
+        tabDetails->setCurrentIndex(on ? 5 : 1);
+    }
+}
+
+void frmEvents::candleClicked(bool on)
+{
+    if (!m_db || m_currentEventId == 0)
+        return;
+    Connection &c = m_db->DBConnection();
+    try {
+        if (on) {
+            EventEditing::addCandles(c, m_currentEventId);
+            tabDetails->setTabEnabled(3, true);
+            tabDetails->setCurrentIndex(3);
+            return;
+        }
+        if (EventEditing::candleHolders(c, m_currentEventId) > 0
+            && !Prompts::current().askYesNo(QStringLiteral("Are you sure you want to remove the candle lighting list from this "
+                                                           "event?  You will lose any changes you have made to the candle "
+                                                           "lighting list."))) {
+            restoreBox(chkCandleLighting, true);
+            return;
+        }
+        EventEditing::removeCandles(c, m_currentEventId);
+        tabDetails->setTabEnabled(3, false);
+        tabDetails->setCurrentIndex(1);
+    } catch (const std::exception &error) {
+        restoreBox(chkCandleLighting, !on);
+        reportError(error, true);
+    }
+}
+
+void frmEvents::addTaskClicked(bool on)
+{
+    if (!m_db || m_currentEventId == 0)
+        return;
+    const QString name = txtParty->text().trimmed();
+    try {
+        EventEditing::setOnTaskList(m_db->DBConnection(), m_currentEventId, on,
+                                    {name, dtmEventDate->date(), dtmEventTime[0]->time()});
+    } catch (const std::exception &error) {
+        restoreBox(chkAddTask, !on);
+        reportError(error, true);
+        return;
+    }
+    if (on)
+        m_shownName = name;
+}
