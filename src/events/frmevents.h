@@ -26,6 +26,9 @@ class QTreeView;
 class Recordset;
 class SaveOnLeaving;
 class TimeField;
+namespace EventEditing {
+enum class Tracking;
+}
 namespace EventPrinting {
 enum class List;
 }
@@ -133,7 +136,8 @@ private:
     bool saveDate();
     bool saveTime(int index);
     bool saveEditor(const std::function<void()> &save);
-    void trackingClicked(QCheckBox *box, bool on);
+    void trackingClicked(EventEditing::Tracking column, bool on);
+    QCheckBox *trackBox(EventEditing::Tracking column) const { return chkTrack[int(column)]; }
     void candleClicked(bool on);
     void addTaskClicked(bool on);
     void restoreBox(QCheckBox *box, bool checked);
@@ -188,11 +192,7 @@ private:
     QComboBox *cboPInfo[4] = {};
     QLineEdit *lngEstNumGuests = nullptr;
     QCheckBox *chkAddTask = nullptr;
-    QCheckBox *chkTrackInvitations = nullptr;
-    QCheckBox *chkTrackBudget = nullptr;
-    QCheckBox *chkTrackGifts = nullptr;
-    QCheckBox *chkTrackHonors = nullptr;
-    QCheckBox *chkTrackVolFood = nullptr;
+    QCheckBox *chkTrack[5] = {}; // by EventEditing::Tracking
     QCheckBox *chkCandleLighting = nullptr;
     QLabel *lblValue[7] = {};
     QTabWidget *tabDetails = nullptr;

@@ -53,6 +53,24 @@ QString eventsText(const Recordset &rows, int row, const char *field)
     return DbValue::toText(rows.at(row, QString::fromLatin1(field)));
 }
 
+// The tracking boxes, in the order of EventEditing::Tracking: each one's name, caption, column of
+// Parties and place among the event's options.
+struct EventsTrackingBox
+{
+    const char *name;
+    const char *caption;
+    const char *field;
+    int row;
+    int column;
+};
+const EventsTrackingBox eventsTrackingBoxes[5] = {
+    {"chkTrackInvitations", "Track Invitations?", "TrackInvitations", 0, 0},
+    {"chkTrackBudget", "Track Budget?", "TrackBudget", 1, 0},
+    {"chkTrackGifts", "Track Gifts?", "TrackGifts", 2, 0},
+    {"chkTrackHonors", "Assign Roles/Honors To Guests?", "TrackHonors", 0, 1},
+    {"chkTrackVolFood", "Track Food Volunteers?", "TrackVolFood", 1, 1},
+};
+
 } // namespace
 
 QWidget *frmEvents::buildDetails()
@@ -143,17 +161,13 @@ QWidget *frmEvents::buildDetails()
         check->setObjectName(name);
         return check;
     };
-    chkTrackInvitations = box(QStringLiteral("chkTrackInvitations"), QStringLiteral("Track Invitations?"));
-    chkTrackBudget = box(QStringLiteral("chkTrackBudget"), QStringLiteral("Track Budget?"));
-    chkTrackGifts = box(QStringLiteral("chkTrackGifts"), QStringLiteral("Track Gifts?"));
-    chkTrackHonors = box(QStringLiteral("chkTrackHonors"), QStringLiteral("Assign Roles/Honors To Guests?"));
-    chkTrackVolFood = box(QStringLiteral("chkTrackVolFood"), QStringLiteral("Track Food Volunteers?"));
+    for (int i = 0; i < 5; ++i) {
+        const EventsTrackingBox &tracking = eventsTrackingBoxes[i];
+        chkTrack[i] = box(QString::fromLatin1(tracking.name), QString::fromLatin1(tracking.caption));
+    }
     chkCandleLighting = box(QStringLiteral("chkCandleLighting"), QStringLiteral("Candle Lighting?"));
-    optionsLayout->addWidget(chkTrackInvitations, 0, 0);
-    optionsLayout->addWidget(chkTrackBudget, 1, 0);
-    optionsLayout->addWidget(chkTrackGifts, 2, 0);
-    optionsLayout->addWidget(chkTrackHonors, 0, 1);
-    optionsLayout->addWidget(chkTrackVolFood, 1, 1);
+    for (int i = 0; i < 5; ++i)
+        optionsLayout->addWidget(chkTrack[i], eventsTrackingBoxes[i].row, eventsTrackingBoxes[i].column);
     optionsLayout->addWidget(chkCandleLighting, 2, 1);
     layout->addWidget(options, row, 0, 1, 4);
     ++row;
@@ -228,16 +242,13 @@ void frmEvents::showRow(int row)
         box->setChecked(value.toInt() != 0);
     };
     tick(chkAddTask, e.at(row, QStringLiteral("AddToTaskList")));
-    tick(chkTrackInvitations, e.at(row, QStringLiteral("TrackInvitations")));
-    tick(chkTrackBudget, e.at(row, QStringLiteral("TrackBudget")));
-    tick(chkTrackGifts, e.at(row, QStringLiteral("TrackGifts")));
-    tick(chkTrackHonors, e.at(row, QStringLiteral("TrackHonors")));
-    tick(chkTrackVolFood, e.at(row, QStringLiteral("TrackVolFood")));
+    for (int i = 0; i < 5; ++i)
+        tick(chkTrack[i], e.at(row, QString::fromLatin1(eventsTrackingBoxes[i].field)));
     tick(chkCandleLighting, e.at(row, QStringLiteral("CandleLighting")));
     // What the boxes switch whoever sets them.
     tabDetails->setTabEnabled(3, chkCandleLighting->isChecked());
-    tabDetails->setTabEnabled(4, chkTrackVolFood->isChecked());
-    tabDetails->setTabEnabled(5, chkTrackHonors->isChecked());
+    tabDetails->setTabEnabled(4, trackBox(EventEditing::Tracking::VolFood)->isChecked());
+    tabDetails->setTabEnabled(5, trackBox(EventEditing::Tracking::Honors)->isChecked());
     showTypeFlags(eventTypeId);
 }
 
@@ -288,8 +299,10 @@ void frmEvents::watchEditors()
     m_save->watch(lngEstNumGuests, [this] {
         return saveEditor([&] { EventEditing::saveEstGuests(m_db->DBConnection(), m_currentEventId, lngEstNumGuests->text()); });
     });
-    for (QCheckBox *box : {chkTrackInvitations, chkTrackBudget, chkTrackGifts, chkTrackHonors, chkTrackVolFood})
-        connect(box, &QCheckBox::clicked, this, [this, box](bool on) { trackingClicked(box, on); });
+    for (int i = 0; i < 5; ++i) {
+        const auto column = EventEditing::Tracking(i);
+        connect(chkTrack[i], &QCheckBox::clicked, this, [this, column](bool on) { trackingClicked(column, on); });
+    }
     connect(chkCandleLighting, &QCheckBox::clicked, this, [this](bool on) { candleClicked(on); });
     connect(chkAddTask, &QCheckBox::clicked, this, [this](bool on) { addTaskClicked(on); });
 }
@@ -408,27 +421,21 @@ void frmEvents::restoreBox(QCheckBox *box, bool checked)
     box->setChecked(checked);
 }
 
-void frmEvents::trackingClicked(QCheckBox *box, bool on)
+void frmEvents::trackingClicked(EventEditing::Tracking column, bool on)
 {
     if (!m_db || m_currentEventId == 0)
         return;
-    using T = EventEditing::Tracking;
-    const T column = box == chkTrackInvitations ? T::Invitations
-                     : box == chkTrackBudget    ? T::Budget
-                     : box == chkTrackGifts     ? T::Gifts
-                     : box == chkTrackHonors    ? T::Honors
-                                                : T::VolFood;
     try {
         EventEditing::saveTracking(m_db->DBConnection(), m_currentEventId, column, on);
     } catch (const std::exception &error) {
-        restoreBox(box, !on);
+        restoreBox(trackBox(column), !on);
         reportError(error, true);
         return;
     }
-    if (box == chkTrackVolFood) {
+    if (column == EventEditing::Tracking::VolFood) {
         tabDetails->setTabEnabled(4, on);
         tabDetails->setCurrentIndex(on ? 4 : (tabDetails->isTabEnabled(3) ? 3 : 1));
-    } else if (box == chkTrackHonors) {
+    } else if (column == EventEditing::Tracking::Honors) {
         tabDetails->setTabEnabled(5, on);
         tabDetails->setCurrentIndex(on ? 5 : 1);
     }
