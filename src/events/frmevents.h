@@ -117,20 +117,23 @@ private:
     static QLabel *captionFor(const QString &text, QWidget *buddy, QWidget *parent);
     void buildUi();
     QWidget *buildList();
-    QWidget *buildDetails();
-    QWidget *buildTabs();
     void addPrintBand();
     void removePrintBand();
-    void fillPlacePickers();
     void setTool(const char *tool, bool enabled);
     void showEmpty();
     void setDetailsEnabled(bool enabled);
-    void showRow(int row);
-    void showTypeFlags(qint32 eventTypeId);
     void reportError(const std::exception &error, bool numbered);
     void printList(EventPrinting::List list);
     void lblViewOptions_Click();
     bool flushFocused();
+    qint32 actionableEventId() const;
+
+    // The event's details (frmeventsdetails.cpp): shown from the list's row, each field saved as it
+    // is left.
+    QWidget *buildDetails();
+    void fillPlacePickers();
+    void showRow(int row);
+    void showTypeFlags(qint32 eventTypeId);
     void watchEditors();
     bool saveName();
     bool saveDate();
@@ -141,7 +144,9 @@ private:
     void candleClicked(bool on);
     void addTaskClicked(bool on);
     void restoreBox(QCheckBox *box, bool checked);
-    qint32 actionableEventId() const;
+
+    // The detail lists' pages (frmeventslists.cpp).
+    QWidget *buildTabs();
     QWidget *buildListPage(int page, QWidget *parent);
     void createLists();
     void tabDetails_Switch(int OldPage, int NewPage);
