@@ -1,6 +1,7 @@
 #include "events/eventediting.h"
 
 #include "platform/connection.h"
+#include "platform/recordset.h"
 #include "platform/transaction.h"
 #include "tasks/createtasklists.h"
 
@@ -23,19 +24,6 @@ const char *eventEditingTextColumn(EventEditing::TextColumn column)
     case C::FoodService: return "FoodService";
     }
     return "Notes";
-}
-
-const char *eventEditingTrackingColumn(EventEditing::Tracking column)
-{
-    using T = EventEditing::Tracking;
-    switch (column) {
-    case T::Invitations: return "TrackInvitations";
-    case T::Budget: return "TrackBudget";
-    case T::Gifts: return "TrackGifts";
-    case T::Honors: return "TrackHonors";
-    case T::VolFood: return "TrackVolFood";
-    }
-    return "TrackInvitations";
 }
 
 QString eventEditingAttend(const QString &name)
@@ -63,6 +51,17 @@ void saveText(Connection &c, qint32 partyId, TextColumn column, const QString &t
 {
     c.execute(QStringLiteral("UPDATE Parties SET %1 = ? WHERE PartyID = ?").arg(QLatin1String(eventEditingTextColumn(column))),
               {eventEditingTrimBlanks(text), partyId});
+}
+
+QStringList columnValues(Connection &c, TextColumn column)
+{
+    const Recordset values = c.query(QStringLiteral("SELECT DISTINCT %1 FROM Parties WHERE %1 IS NOT NULL ORDER BY %1")
+                                         .arg(QLatin1String(eventEditingTextColumn(column))));
+    QStringList texts;
+    texts.reserve(values.recordCount());
+    for (const QVariantList &row : values.rows())
+        texts << row.at(0).toString();
+    return texts;
 }
 
 void saveEstGuests(Connection &c, qint32 partyId, const QString &digits)
@@ -123,8 +122,29 @@ qint32 giveDate(Connection &c, qint32 partyId, qint32 eventTypeId, const QString
 
 void saveTracking(Connection &c, qint32 partyId, Tracking column, bool on)
 {
-    c.execute(QStringLiteral("UPDATE Parties SET %1 = ? WHERE PartyID = ?").arg(QLatin1String(eventEditingTrackingColumn(column))),
+    c.execute(QStringLiteral("UPDATE Parties SET %1 = ? WHERE PartyID = ?").arg(QLatin1String(trackingField(column))),
               {on ? -1 : 0, partyId});
+}
+
+const char *trackingField(Tracking column)
+{
+    switch (column) {
+    case Tracking::Invitations: return "TrackInvitations";
+    case Tracking::Budget: return "TrackBudget";
+    case Tracking::Gifts: return "TrackGifts";
+    case Tracking::Honors: return "TrackHonors";
+    case Tracking::VolFood: return "TrackVolFood";
+    }
+    return "TrackInvitations";
+}
+
+std::optional<TypeFlags> typeFlags(Connection &c, qint32 eventTypeId)
+{
+    const Recordset flags = c.query(QStringLiteral("SELECT AliyotRequired, IsMitzvahEvent FROM EventTypes WHERE EventTypeID = ?"),
+                                    {eventTypeId});
+    if (flags.isEmpty())
+        return std::nullopt;
+    return TypeFlags{flags.at(0, 0).toInt() != 0, flags.at(0, 1).toInt() != 0};
 }
 
 void addCandles(Connection &c, qint32 partyId)

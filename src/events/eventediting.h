@@ -2,7 +2,10 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
+
+#include <optional>
 
 class Connection;
 
@@ -17,6 +20,9 @@ enum class TextColumn { GivenBy, Theme, Address, PostalCode, Country, Colors, No
 
 // Writes the text with leading and trailing blanks removed (the empty text, never Null).
 void saveText(Connection &c, qint32 partyId, TextColumn column, const QString &text);
+// The values the events have in the column, each once, in order, Null left out: the choices of
+// the City and State pickers.
+QStringList columnValues(Connection &c, TextColumn column);
 // Writes the estimated number of guests from the field's digits; an empty field stores 0.
 void saveEstGuests(Connection &c, qint32 partyId, const QString &digits);
 // Writes the date (a null date stores Null).
@@ -51,6 +57,17 @@ qint32 giveDate(Connection &c, qint32 partyId, qint32 eventTypeId, const QString
 // The tracking columns the option boxes write.
 enum class Tracking { Invitations, Budget, Gifts, Honors, VolFood };
 void saveTracking(Connection &c, qint32 partyId, Tracking column, bool on);
+// The column of Parties a tracking box shows and writes ("TrackInvitations", ...).
+const char *trackingField(Tracking column);
+
+// What an event's type asks of its details: an Aliyot list, and (a mitzvah event) candle lighting.
+struct TypeFlags
+{
+    bool aliyotRequired = false;
+    bool mitzvahEvent = false;
+};
+// The flags of the event type; none when there is no such type.
+std::optional<TypeFlags> typeFlags(Connection &c, qint32 eventTypeId);
 
 // Ticking "Candle Lighting?": the 14 candles, numbered 1 to 14, unless the event has candle rows
 // already, and the flag.

@@ -53,22 +53,21 @@ QString eventsText(const Recordset &rows, int row, const char *field)
     return DbValue::toText(rows.at(row, QString::fromLatin1(field)));
 }
 
-// The tracking boxes, in the order of EventEditing::Tracking: each one's name, caption, column of
-// Parties and place among the event's options.
+// The tracking boxes, in the order of EventEditing::Tracking: each one's name, caption and place
+// among the event's options.
 struct EventsTrackingBox
 {
     const char *name;
     const char *caption;
-    const char *field;
     int row;
     int column;
 };
 const EventsTrackingBox eventsTrackingBoxes[5] = {
-    {"chkTrackInvitations", "Track Invitations?", "TrackInvitations", 0, 0},
-    {"chkTrackBudget", "Track Budget?", "TrackBudget", 1, 0},
-    {"chkTrackGifts", "Track Gifts?", "TrackGifts", 2, 0},
-    {"chkTrackHonors", "Assign Roles/Honors To Guests?", "TrackHonors", 0, 1},
-    {"chkTrackVolFood", "Track Food Volunteers?", "TrackVolFood", 1, 1},
+    {"chkTrackInvitations", "Track Invitations?", 0, 0},
+    {"chkTrackBudget", "Track Budget?", 1, 0},
+    {"chkTrackGifts", "Track Gifts?", 2, 0},
+    {"chkTrackHonors", "Assign Roles/Honors To Guests?", 0, 1},
+    {"chkTrackVolFood", "Track Food Volunteers?", 1, 1},
 };
 
 } // namespace
@@ -198,15 +197,12 @@ QWidget *frmEvents::buildDetails()
 
 void frmEvents::fillPlacePickers()
 {
-    Connection &c = m_db->DBConnection();
-    const char *columns[2] = {"City", "State"};
+    const EventEditing::TextColumn columns[2] = {EventEditing::TextColumn::City, EventEditing::TextColumn::State};
     for (int i = 0; i < 2; ++i) {
-        const Recordset values = c.query(QStringLiteral("SELECT DISTINCT %1 FROM Parties WHERE %1 IS NOT NULL ORDER BY %1")
-                                             .arg(QString::fromLatin1(columns[i])));
+        const QStringList values = EventEditing::columnValues(m_db->DBConnection(), columns[i]);
         const QString shown = cboPInfo[i]->currentText();
         cboPInfo[i]->clear();
-        for (const QVariantList &row : values.rows())
-            cboPInfo[i]->addItem(row.at(0).toString());
+        cboPInfo[i]->addItems(values);
         cboPInfo[i]->setEditText(shown);
     }
 }
@@ -243,7 +239,7 @@ void frmEvents::showRow(int row)
     };
     tick(chkAddTask, e.at(row, QStringLiteral("AddToTaskList")));
     for (int i = 0; i < 5; ++i)
-        tick(chkTrack[i], e.at(row, QString::fromLatin1(eventsTrackingBoxes[i].field)));
+        tick(chkTrack[i], e.at(row, QString::fromLatin1(EventEditing::trackingField(EventEditing::Tracking(i)))));
     tick(chkCandleLighting, e.at(row, QStringLiteral("CandleLighting")));
     // What the boxes switch whoever sets them.
     tabDetails->setTabEnabled(3, chkCandleLighting->isChecked());
@@ -254,12 +250,11 @@ void frmEvents::showRow(int row)
 
 void frmEvents::showTypeFlags(qint32 eventTypeId)
 {
-    const Recordset flags = m_db->DBConnection().query(
-        QStringLiteral("SELECT AliyotRequired, IsMitzvahEvent FROM EventTypes WHERE EventTypeID = ?"), {eventTypeId});
-    if (flags.isEmpty())
+    const std::optional<EventEditing::TypeFlags> flags = EventEditing::typeFlags(m_db->DBConnection(), eventTypeId);
+    if (!flags)
         return;
-    tabDetails->setTabEnabled(2, flags.at(0, 0).toInt() != 0);
-    chkCandleLighting->setVisible(flags.at(0, 1).toInt() != 0);
+    tabDetails->setTabEnabled(2, flags->aliyotRequired);
+    chkCandleLighting->setVisible(flags->mitzvahEvent);
 }
 
 void frmEvents::watchEditors()

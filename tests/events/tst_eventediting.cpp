@@ -449,6 +449,31 @@ private slots:
         QVERIFY(!f.toolEnabled("btnDelete"));
         QVERIFY(f.toolEnabled("btnAdd"));
     }
+
+    // The City and State pickers offer the values the events have, each once, in order, Null left out.
+    void placePickers_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("city") << "cboPInfo(0)" << "City";
+        QTest::newRow("state") << "cboPInfo(1)" << "State";
+    }
+    void placePickers()
+    {
+        QFETCH(QString, picker);
+        QFETCH(QString, column);
+        ScreenDb f;
+        const QVariant values[4] = {QStringLiteral("Troy"), QStringLiteral("Albany"), QVariant(), QStringLiteral("Troy")};
+        for (int i = 0; i < 4; ++i) {
+            const qint32 party = f.event(QStringLiteral("Party %1").arg(i), QDate(2030, 1, i + 1));
+            f.c.execute(QStringLiteral("UPDATE Parties SET %1 = ? WHERE PartyID = ?").arg(column), {values[i], party});
+        }
+        auto *box = eventsControl<QComboBox>(f.open(), picker);
+        QStringList entries;
+        for (int i = 0; i < box->count(); ++i)
+            entries << box->itemText(i);
+        QCOMPARE(entries, (QStringList{"Albany", "Troy"}));
+    }
 };
 
 QObject *createEventEditingTest()
