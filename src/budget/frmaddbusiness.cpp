@@ -1,50 +1,24 @@
 #include "budget/frmaddbusiness.h"
 
 #include "budget/budgetmodel.h"
+#include "budget/businessdetails.h"
 #include "budget/businessesstore.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/textlimits.h"
+#include "widgets/smalldialog.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 frmAddBusiness::frmAddBusiness(Connection &connection) : m_connection(connection)
 {
-    setObjectName(QStringLiteral("frmAddBusiness"));
+    QVBoxLayout *layout = SmallDialog::setUp(this, QStringLiteral("frmAddBusiness"));
     setWindowTitle(QStringLiteral("Add a Business"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    auto *caption = new QLabel(QStringLiteral("Business Name:"), this);
-    caption->setObjectName(QStringLiteral("lblCaption"));
-    layout->addWidget(caption);
-    txtCompany = new QLineEdit(this);
-    txtCompany->setObjectName(QStringLiteral("txtCompany"));
-    TextLimits::limit(txtCompany, 100);
-    txtCompany->setMinimumWidth(286); // 4290 twips
-    caption->setBuddy(txtCompany);
-    layout->addWidget(txtCompany);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const QString captions[2] = {QStringLiteral("&OK"), QStringLiteral("&Cancel")};
-    for (int i = 0; i < 2; ++i) {
-        cmdButton[i] = new QPushButton(captions[i], this);
-        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
-        buttons->addWidget(cmdButton[i]);
-    }
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    cmdButton[0]->setDefault(true);
-    cmdButton[0]->setEnabled(false);
-    connect(txtCompany, &QLineEdit::textChanged, this,
-            [this](const QString &text) { cmdButton[0]->setEnabled(!text.trimmed().isEmpty()); });
+    txtCompany = BusinessDetails::addNameBox(this, layout, 286); // 4290 twips
+    SmallDialog::addOkCancel(this, layout, cmdButton, SmallDialog::RowAlignment::Centred);
+    SmallDialog::enableWhileFilled(cmdButton[0], txtCompany);
     connect(cmdButton[0], &QPushButton::clicked, this, [this] { okClicked(); });
-    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
     txtCompany->setFocus();
 }
 

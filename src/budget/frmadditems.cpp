@@ -5,6 +5,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/textlimits.h"
+#include "widgets/smalldialog.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -27,11 +28,7 @@ void reportAddItemsError(const DbError &error)
 
 frmAddItems::frmAddItems(Mode mode, const QString &item)
 {
-    setObjectName(QStringLiteral("frmAddItems"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    QVBoxLayout *layout = SmallDialog::setUp(this, QStringLiteral("frmAddItems"));
     auto *name = new QHBoxLayout;
     auto *caption = new QLabel(QStringLiteral("Expense Item:"), this);
     caption->setObjectName(QStringLiteral("lblItems(0)"));
@@ -46,23 +43,12 @@ frmAddItems::frmAddItems(Mode mode, const QString &item)
     chkAll = new QCheckBox(this);
     chkAll->setObjectName(QStringLiteral("chkAll"));
     layout->addWidget(chkAll);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const QString captions[2] = {QStringLiteral("&OK"), QStringLiteral("&Cancel")};
-    for (int i = 0; i < 2; ++i) {
-        cmdButton[i] = new QPushButton(captions[i], this);
-        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
-        buttons->addWidget(cmdButton[i]);
-    }
-    layout->addLayout(buttons);
-    cmdButton[0]->setDefault(true);
+    SmallDialog::addOkCancel(this, layout, cmdButton, SmallDialog::RowAlignment::Right);
 
     if (mode == Mode::Add) {
         setWindowTitle(QStringLiteral("Add Expense Item"));
         chkAll->setText(QStringLiteral("Add item to all budget and quote worksheets in this category"));
-        cmdButton[0]->setEnabled(false);
-        connect(txtItem, &QLineEdit::textChanged, this,
-                [this](const QString &text) { cmdButton[0]->setEnabled(!text.trimmed().isEmpty()); });
+        SmallDialog::enableWhileFilled(cmdButton[0], txtItem);
         txtItem->setFocus();
     } else {
         setWindowTitle(QStringLiteral("Delete Expense Item"));
@@ -78,7 +64,6 @@ frmAddItems::frmAddItems(Mode mode, const QString &item)
         mblnConfirmed = true;
         accept();
     });
-    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool frmAddItems::confirm()

@@ -2,12 +2,13 @@
 
 #include "app/module1_lists.h"
 #include "budget/budgetmodel.h"
+#include "budget/businessdetails.h"
 #include "budget/businessesstore.h"
 #include "budget/vendorsstore.h"
 #include "platform/busycursor.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/textlimits.h"
+#include "widgets/smalldialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,22 +24,10 @@
 frmAddPartyBusiness::frmAddPartyBusiness(qint32 categoryId, const QString &category, Connection &connection)
     : m_categoryId(categoryId), m_category(category), m_connection(connection)
 {
-    setObjectName(QStringLiteral("frmAddPartyBusiness"));
+    QVBoxLayout *layout = SmallDialog::setUp(this, QStringLiteral("frmAddPartyBusiness"));
     setWindowTitle(QStringLiteral("Add a Party vendor for ") + category);
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    auto *caption = new QLabel(QStringLiteral("Business Name:"), this);
-    caption->setObjectName(QStringLiteral("lblCaption"));
-    layout->addWidget(caption);
-    txtCompany = new QLineEdit(this);
-    txtCompany->setObjectName(QStringLiteral("txtCompany"));
-    TextLimits::limit(txtCompany, 100);
-    txtCompany->setMinimumWidth(246); // 3690 twips
+    txtCompany = BusinessDetails::addNameBox(this, layout, 246); // 3690 twips
     txtCompany->installEventFilter(this);
-    caption->setBuddy(txtCompany);
-    layout->addWidget(txtCompany);
     chkBusinessContact = new QCheckBox(QStringLiteral("Add this business to my Business Contacts"), this);
     chkBusinessContact->setObjectName(QStringLiteral("chkBusinessContact"));
     layout->addWidget(chkBusinessContact);
@@ -62,25 +51,12 @@ frmAddPartyBusiness::frmAddPartyBusiness(qint32 categoryId, const QString &categ
     inside->addWidget(lstBusinesses);
     layout->addWidget(panel);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const QString captions[2] = {QStringLiteral("&OK"), QStringLiteral("&Cancel")};
-    for (int i = 0; i < 2; ++i) {
-        cmdButton[i] = new QPushButton(captions[i], this);
-        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
-        buttons->addWidget(cmdButton[i]);
-    }
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    cmdButton[0]->setDefault(true);
-    cmdButton[0]->setEnabled(false);
+    SmallDialog::addOkCancel(this, layout, cmdButton, SmallDialog::RowAlignment::Centred);
+    SmallDialog::enableWhileFilled(cmdButton[0], txtCompany);
 
-    connect(txtCompany, &QLineEdit::textChanged, this,
-            [this](const QString &text) { cmdButton[0]->setEnabled(!text.trimmed().isEmpty()); });
     connect(cboShowCategory, &QComboBox::activated, this, [this] { fillList(); });
     connect(lstBusinesses, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { listDoubleClicked(item); });
     connect(cmdButton[0], &QPushButton::clicked, this, [this] { okClicked(); });
-    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
     fillFilter();
     txtCompany->setFocus();
 }

@@ -2,9 +2,9 @@
 
 #include "app/currentcontext.h"
 #include "app/frmmdi.h"
-#include "app/module1_lists.h"
 #include "app/module1_shell.h"
 #include "app/saveonleaving.h"
+#include "budget/businessdetails.h"
 #include "budget/businessesstore.h"
 #include "budget/businessgrids.h"
 #include "budget/frmaddbusiness.h"
@@ -26,7 +26,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,21 +45,7 @@ const BusinessesColumn businessesTextColumns[6] = {BusinessesColumn::BusinessPho
 // cboSPInfo(0) to (2).
 const BusinessesColumn businessesComboColumns[3] = {BusinessesColumn::City, BusinessesColumn::State, BusinessesColumn::Country};
 
-enum BusinessesContactColumn { ContactCompanyID, ContactContactID, ContactName };
 enum BusinessesJournalColumn { JournalBusinessID, JournalEntryID, JournalEntryDate, JournalSubject, JournalEntry };
-
-QList<BusinessRowsModel::Column> businessesContactColumns()
-{
-    return {{QStringLiteral("CompanyID"), QStringLiteral("CompanyID"), 0, true, false},
-            {QStringLiteral("ContactID"), QStringLiteral("ContactID"), 1, true, false},
-            {QStringLiteral("ContactName"), QStringLiteral("Contact Name"), 2},
-            {QStringLiteral("Job Title"), QStringLiteral("Job Title"), 3},
-            {QStringLiteral("EMail"), QStringLiteral("E-Mail Address"), 4},
-            {QStringLiteral("BusinessPhone"), QStringLiteral("Business Phone"), 5},
-            {QStringLiteral("Mobile Phone"), QStringLiteral("Mobile Phone"), 6},
-            {QStringLiteral("Fax"), QStringLiteral("Fax"), 7},
-            {QStringLiteral("Pager"), QStringLiteral("Pager"), 8}};
-}
 
 QList<BusinessRowsModel::Column> businessesJournalColumns()
 {
@@ -79,7 +64,7 @@ void businessesHideColumns(QTableView *view, const BusinessRowsModel &model)
 
 } // namespace
 
-frmBusinesses::frmBusinesses(QWidget *parent) : ChildScreen(QStringLiteral("frmBusinesses"), parent)
+frmBusinesses::frmBusinesses(QWidget *parent) : BudgetScreen(QStringLiteral("frmBusinesses"), parent)
 {
     m_save = new SaveOnLeaving(this);
     buildUi();
@@ -87,27 +72,6 @@ frmBusinesses::frmBusinesses(QWidget *parent) : ChildScreen(QStringLiteral("frmB
 }
 
 frmBusinesses::~frmBusinesses() = default;
-
-QString frmBusinesses::dateFormat() const
-{
-    if (m_dateFormat.isEmpty() && CurrentContext::instance())
-        return CurrentContext::instance()->DateFormat();
-    return m_dateFormat;
-}
-
-QString frmBusinesses::timeFormat() const
-{
-    if (m_timeFormat.isEmpty() && CurrentContext::instance())
-        return CurrentContext::instance()->TimeFormat();
-    return m_timeFormat;
-}
-
-QString frmBusinesses::gridTimeFormat() const
-{
-    if (m_gridTimeFormat.isEmpty() && CurrentContext::instance())
-        return CurrentContext::instance()->GridTimeFormat();
-    return m_gridTimeFormat;
-}
 
 QString frmBusinesses::journalDateFormat() const
 {
@@ -172,27 +136,9 @@ QWidget *frmBusinesses::buildDetails()
         txtSPInfo[i]->setObjectName(QStringLiteral("txtSPInfo(%1)").arg(i));
         TextLimits::limit(txtSPInfo[i], lengths[i]);
     }
-    txtAddress = new QPlainTextEdit(panel);
-    txtAddress->setObjectName(QStringLiteral("txtSPInfo(2)"));
-    txtAddress->setTabChangesFocus(true);
-    txtAddress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtAddress->setMaximumHeight(3 * txtAddress->fontMetrics().lineSpacing() + 12);
-    connect(txtAddress, &QPlainTextEdit::textChanged, this, [this] {
-        // the Address column holds at most 255 characters
-        const QString text = txtAddress->toPlainText();
-        if (text.size() > 255) {
-            txtAddress->setPlainText(text.left(255));
-            txtAddress->moveCursor(QTextCursor::End);
-        }
-    });
-    for (int i = 0; i < 3; ++i) {
-        cboSPInfo[i] = new QComboBox(panel);
-        cboSPInfo[i]->setObjectName(QStringLiteral("cboSPInfo(%1)").arg(i));
-        cboSPInfo[i]->setEditable(true);
-        cboSPInfo[i]->setInsertPolicy(QComboBox::NoInsert);
-        cboSPInfo[i]->setCompleter(nullptr);
-        cboSPInfo[i]->lineEdit()->installEventFilter(this);
-    }
+    txtAddress = BusinessDetails::newAddressBox(panel, QStringLiteral("txtSPInfo(2)"));
+    for (int i = 0; i < 3; ++i)
+        cboSPInfo[i] = BusinessDetails::newPlaceCombo(panel, QStringLiteral("cboSPInfo(%1)").arg(i));
     TextLimits::limit(cboSPInfo[2]->lineEdit(), 50);
     form->addRow(QStringLiteral("Main Business Phone:"), txtSPInfo[0]);
     form->addRow(QStringLiteral("Fax:"), txtSPInfo[1]);
@@ -268,10 +214,9 @@ QWidget *frmBusinesses::buildTabs()
     txtNotes->setLineWrapMode(QPlainTextEdit::NoWrap);
     tabAddInfo->addTab(txtNotes, captions[3]);
 
-    m_contacts = new BusinessRowsModel(businessesContactColumns(), this);
-    m_contacts->onEdit = [this](int row, int column, const QVariant &value) { return editContact(row, column, value); };
-    grdContacts->setModel(m_contacts);
-    businessesHideColumns(grdContacts, *m_contacts);
+    m_contacts = new BusinessContactsGrid({grdContacts, lblAdd[1], lblDelete[1], QStringLiteral("E-Mail Address"), true,
+                                           [this]() -> Connection & { return connection(); }, [this] { return mlngBusinessID; }, m_save},
+                                          this);
 
     m_journal = new BusinessRowsModel(businessesJournalColumns(), this);
     m_journal->onEdit = [this](int row, int column, const QVariant &value) { return editJournal(row, column, value); };
@@ -287,8 +232,6 @@ QWidget *frmBusinesses::buildTabs()
     businessesHideColumns(grdJournal, *m_journal);
     connect(grdJournal, &BusinessGridView::cellButtonClicked, this, [this](const QModelIndex &index) { editJournalEntry(index.row()); });
 
-    connect(lblAdd[1], &LinkLabel::clicked, this, [this] { addContact(); });
-    connect(lblDelete[1], &LinkLabel::clicked, this, [this] { deleteContact(); });
     connect(lblAdd[3], &LinkLabel::clicked, this, [this] { addJournalEntry(); });
     connect(lblDelete[3], &LinkLabel::clicked, this, [this] { deleteJournalEntry(); });
     lblAdd[2]->setEnabled(false);
@@ -315,23 +258,6 @@ Connection &frmBusinesses::connection() const
     return mcnnBusinesses->DBConnection();
 }
 
-void frmBusinesses::setTool(const QString &toolName, bool enabled)
-{
-    m_tools.insert(toolName, enabled);
-    if (frmMDI *mdi = frmMDI::instance()) {
-        if (enabled)
-            mdi->EnableTool(toolName);
-        else
-            mdi->DisableTool(toolName);
-    }
-}
-
-void frmBusinesses::reportUnexpected(const DbError &error)
-{
-    Prompts::current().message(BusinessesStore::unexpectedError(error.description()), Prompts::Buttons::Ok,
-                               Prompts::Icon::Warning);
-}
-
 void frmBusinesses::callMember(ScreenMember member)
 {
     switch (member) {
@@ -350,17 +276,7 @@ void frmBusinesses::Form_Load()
 {
     mcnnBusinesses = std::make_unique<CDBConnection>();
     RefreshBusinessCategories();
-    const QStringList cities = BusinessesStore::distinctValues(connection(), BusinessesColumn::City);
-    const QStringList states = BusinessesStore::distinctValues(connection(), BusinessesColumn::State);
-    for (int i = 0; i < 2; ++i) {
-        QComboBox *combo = cboSPInfo[i];
-        const QString shown = combo->currentText();
-        const QSignalBlocker quiet(combo);
-        combo->clear();
-        combo->addItems(i == 0 ? cities : states);
-        combo->setEditText(shown);
-        m_save->setChanged(combo, false);
-    }
+    BusinessDetails::fillPlaceCombos(connection(), cboSPInfo[0], cboSPInfo[1], *m_save);
 }
 
 void frmBusinesses::RefreshBusinessCategories()
@@ -369,7 +285,7 @@ void frmBusinesses::RefreshBusinessCategories()
     try {
         categories = BusinessesStore::businessCategories(connection());
     } catch (const DbError &error) {
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
         return;
     }
     const qint32 remembered = cboShowCategory->currentIndex() >= 0 ? cboShowCategory->currentData().toInt() : 0;
@@ -434,7 +350,7 @@ void frmBusinesses::RefreshBusinessList(qint32 CategoryID, const QString &Busine
         BusyCursor busy;
         businesses = BusinessesStore::listedBusinesses(connection(), CategoryID);
     } catch (const DbError &error) {
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
         return;
     }
     {
@@ -475,7 +391,7 @@ void frmBusinesses::RefreshBusiness(qint32 BusinessID)
     try {
         details = BusinessesStore::business(connection(), BusinessID);
     } catch (const DbError &error) {
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
     }
     if (!details) {
         mlngBusinessID = 0;
@@ -501,16 +417,12 @@ void frmBusinesses::RefreshBusiness(qint32 BusinessID)
 
 void frmBusinesses::RefreshContacts(qint32 BusinessID)
 {
-    try {
-        m_contacts->setRows(BusinessesStore::contacts(connection(), BusinessID, true));
-    } catch (const DbError &error) {
-        m_contacts->setRows({});
-        reportUnexpected(error);
-    }
-    grdContacts->sizeColumnsEqually();
-    if (m_contacts->rowCount() > 0)
-        grdContacts->setCurrentIndex(m_contacts->index(0, ContactName));
-    lblDelete[1]->setEnabled(m_contacts->rowCount() > 0);
+    m_contacts->refresh(BusinessID);
+}
+
+BusinessRowsModel &frmBusinesses::contactsModel() const
+{
+    return m_contacts->model();
 }
 
 void frmBusinesses::RefreshJournal(qint32 BusinessID)
@@ -519,7 +431,7 @@ void frmBusinesses::RefreshJournal(qint32 BusinessID)
         m_journal->setRows(BusinessesStore::journal(connection(), BusinessID));
     } catch (const DbError &error) {
         m_journal->setRows({});
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
     }
     grdJournal->sizeColumnsEqually();
     if (m_journal->rowCount() > 0)
@@ -534,7 +446,7 @@ void frmBusinesses::RefreshBusinessCategoryAssignments(qint32 BusinessID)
     try {
         assigned = BusinessesStore::assignedCategories(connection(), BusinessID);
     } catch (const DbError &error) {
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
     }
     m_categories->setAssigned(assigned);
     if (m_categories->rowCount() > 0 && !grdCategories->currentIndex().isValid())
@@ -580,24 +492,10 @@ bool frmBusinesses::saveName()
     const QString name = txtBusinessName->text().trimmed();
     if (name == m_storedName)
         return true;
-    if (name.isEmpty()) {
-        Prompts::current().message(QStringLiteral("A Business Name cannot be blank."), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    const BusinessDetails::Renaming renaming = BusinessDetails::rename(connection(), mlngBusinessID, name);
+    if (renaming != BusinessDetails::Renaming::Renamed) {
         txtBusinessName->setText(m_storedName);
-        return false;
-    }
-    try {
-        BusinessesStore::rename(connection(), mlngBusinessID, name);
-    } catch (const DbError &error) {
-        if (error.isDuplicateKey()) {
-            Prompts::current().message(QStringLiteral("A business named ") + name + QStringLiteral(" already exisits.  ")
-                                           + QStringLiteral("Business names must be unique."),
-                                       Prompts::Buttons::Ok, Prompts::Icon::Information);
-            txtBusinessName->setText(m_storedName);
-            return false;
-        }
-        reportUnexpected(error);
-        txtBusinessName->setText(m_storedName);
-        return true;
+        return renaming == BusinessDetails::Renaming::Failed;
     }
     m_storedName = name;
     // the renamed business stands at the end of the list until the list is refilled
@@ -625,11 +523,7 @@ bool frmBusinesses::saveText(int index)
         text = txtNotes->toPlainText();
     else
         text = txtSPInfo[index]->text();
-    try {
-        BusinessesStore::setColumn(connection(), mlngBusinessID, businessesTextColumns[index], text.trimmed());
-    } catch (const DbError &error) {
-        reportUnexpected(error);
-    }
+    BusinessDetails::storeField(connection(), mlngBusinessID, businessesTextColumns[index], text);
     return true;
 }
 
@@ -637,32 +531,8 @@ bool frmBusinesses::saveCombo(int index)
 {
     if (!mcnnBusinesses || mlngBusinessID == 0)
         return true;
-    QComboBox *combo = cboSPInfo[index];
-    const QString text = combo->currentText().trimmed();
-    try {
-        BusinessesStore::setColumn(connection(), mlngBusinessID, businessesComboColumns[index], text);
-    } catch (const DbError &error) {
-        reportUnexpected(error);
-        return true;
-    }
-    const QString shown = combo->currentText();
-    Module1::AddComboItemIfMissing(combo, text);
-    combo->setEditText(shown);
+    BusinessDetails::storePlace(connection(), mlngBusinessID, businessesComboColumns[index], cboSPInfo[index]);
     return true;
-}
-
-bool frmBusinesses::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyRelease) {
-        for (QComboBox *combo : cboSPInfo) {
-            if (watched == combo->lineEdit()) {
-                const auto *key = static_cast<QKeyEvent *>(event);
-                Module1::AutoCompleteCombo(combo, key->key(), key->modifiers());
-                break;
-            }
-        }
-    }
-    return ChildScreen::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -696,7 +566,7 @@ void frmBusinesses::Delete()
         BusyCursor busy;
         BusinessesStore::deleteBusiness(connection(), mlngBusinessID);
     } catch (const DbError &error) {
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
         return;
     }
     m_storedName.clear();
@@ -725,7 +595,7 @@ void frmBusinesses::addCategory()
     try {
         added = BusinessesStore::addCategoryPlaceholder(connection());
     } catch (const DbError &error) {
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
         return;
     }
     if (added)
@@ -748,7 +618,7 @@ void frmBusinesses::deleteCategory()
     try {
         BusinessesStore::deleteCategory(connection(), m_categories->categories().at(current.row()).id);
     } catch (const DbError &error) {
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
         return;
     }
     RefreshBusinessCategories();
@@ -761,7 +631,7 @@ bool frmBusinesses::assignCategory(int row, bool assigned)
     try {
         BusinessesStore::setAssigned(connection(), mlngBusinessID, m_categories->categories().at(row).id, assigned);
     } catch (const DbError &error) {
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
         return false;
     }
     return true;
@@ -785,7 +655,7 @@ bool frmBusinesses::renameCategory(int row, const QString &typed)
     try {
         BusinessesStore::renameCategory(connection(), m_categories->categories().at(row).id, name);
     } catch (const DbError &error) {
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
         return false;
     }
     // rebuilt once the edit has ended
@@ -794,71 +664,7 @@ bool frmBusinesses::renameCategory(int row, const QString &typed)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Contacts and journal.
-
-void frmBusinesses::addContact()
-{
-    grdContacts->finishEditing();
-    m_save->flush();
-    if (mlngBusinessID == 0)
-        return;
-    try {
-        BusinessesStore::addContactPlaceholder(connection(), mlngBusinessID);
-    } catch (const DbError &error) {
-        if (!error.isDuplicateKey()) {
-            reportUnexpected(error);
-            return;
-        }
-    }
-    RefreshContacts(mlngBusinessID);
-    const int row = m_contacts->findRow(ContactName, QString::fromLatin1(BusinessesStore::newContactName));
-    if (row >= 0) {
-        const QModelIndex index = m_contacts->index(row, ContactName);
-        grdContacts->setFocus();
-        grdContacts->setCurrentIndex(index);
-        grdContacts->edit(index);
-    }
-    lblDelete[1]->setEnabled(true);
-}
-
-void frmBusinesses::deleteContact()
-{
-    const QModelIndex current = grdContacts->currentIndex();
-    if (!current.isValid())
-        return;
-    try {
-        BusinessesStore::deleteContact(connection(), m_contacts->field(current.row(), ContactContactID).toInt());
-    } catch (const DbError &) {
-        return; // the contact stays; nothing to tell
-    }
-    RefreshContacts(mlngBusinessID);
-}
-
-bool frmBusinesses::editContact(int row, int column, const QVariant &value)
-{
-    const int field = m_contacts->columns().at(column).field;
-    const QString fieldName = BusinessesStore::contactFields.at(field);
-    if (field == ContactName && value.toString().trimmed().isEmpty()) {
-        Prompts::current().message(QStringLiteral("A Contact Name cannot be blank."), Prompts::Buttons::Ok, Prompts::Icon::Warning);
-        const QModelIndex index = m_contacts->index(row, column);
-        QTimer::singleShot(0, grdContacts, [this, index] {
-            if (index.isValid())
-                grdContacts->edit(index);
-        });
-        return false;
-    }
-    try {
-        BusinessesStore::setContactField(connection(), m_contacts->field(row, ContactContactID).toInt(), fieldName, value.toString());
-    } catch (const DbError &error) {
-        if (error.isDuplicateKey())
-            Prompts::current().message(QStringLiteral("You cannot have duplicate contact names."), Prompts::Buttons::Ok,
-                                       Prompts::Icon::Warning);
-        else
-            reportUnexpected(error);
-        return false;
-    }
-    return true;
-}
+// The journal.
 
 void frmBusinesses::addJournalEntry()
 {
@@ -910,7 +716,7 @@ bool frmBusinesses::editJournal(int row, int column, const QVariant &value)
         BusinessesStore::setJournalField(connection(), m_journal->field(row, JournalEntryID).toInt(), BusinessesStore::journalFields.at(field),
                                          stored);
     } catch (const DbError &error) {
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
         return false;
     }
     if (field == JournalEntryDate) {
@@ -931,7 +737,7 @@ void frmBusinesses::editJournalEntry(int row)
     try {
         BusinessesStore::setJournalField(connection(), entryId, QStringLiteral("Entry"), text);
     } catch (const DbError &error) {
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
         return;
     }
     RefreshJournal(mlngBusinessID);

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "app/childscreen.h"
+#include "budget/budgetscreen.h"
 
-#include <QHash>
 
 #include <memory>
 
 class BusinessCategoriesModel;
+class BusinessContactsGrid;
 class BusinessGridView;
 class BusinessRowsModel;
 class CDBConnection;
 class Connection;
-class DbError;
 class LinkLabel;
 class QComboBox;
 class QLineEdit;
@@ -24,23 +23,13 @@ class SaveOnLeaving;
 // "Businesses": the user's business contacts, listed by business category, with the selected
 // business's details (saved as each field is left), its contacts, journal and business categories.
 // The tool bar's Add, Delete, E-Mail and Internet tools reach its members.
-class frmBusinesses : public ChildScreen
+class frmBusinesses : public BudgetScreen
 {
     Q_OBJECT
-    Q_PROPERTY(QString DateFormat READ dateFormat WRITE setDateFormat)
-    Q_PROPERTY(QString TimeFormat READ timeFormat WRITE setTimeFormat)
-    Q_PROPERTY(QString GridTimeFormat READ gridTimeFormat WRITE setGridTimeFormat)
 public:
     explicit frmBusinesses(QWidget *parent = nullptr);
     ~frmBusinesses() override;
 
-    // The formats set on the screen, else the program's current context's.
-    QString dateFormat() const;
-    void setDateFormat(const QString &value) { m_dateFormat = value; }
-    QString timeFormat() const;
-    void setTimeFormat(const QString &value) { m_timeFormat = value; }
-    QString gridTimeFormat() const;
-    void setGridTimeFormat(const QString &value) { m_gridTimeFormat = value; }
 
     void Form_Load() override;
     void callMember(ScreenMember member) override;
@@ -59,9 +48,7 @@ public:
     void RefreshBusinessCategoryAssignments(qint32 BusinessID);
 
     qint32 businessId() const { return mlngBusinessID; }
-    // The last state the screen gave a tool of the main window (true when never set).
-    bool toolEnabled(const QString &toolName) const { return m_tools.value(toolName, true); }
-    BusinessRowsModel &contactsModel() const { return *m_contacts; }
+    BusinessRowsModel &contactsModel() const;
     BusinessRowsModel &journalModel() const { return *m_journal; }
     BusinessCategoriesModel &categoriesModel() const { return *m_categories; }
     SaveOnLeaving &saving() const { return *m_save; }
@@ -70,7 +57,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
@@ -79,8 +65,6 @@ private:
     QWidget *buildTabs();
     void watchEditors();
     Connection &connection() const;
-    void setTool(const QString &toolName, bool enabled);
-    void reportUnexpected(const DbError &error);
 
     void RefreshBusinessCategories();
     void RefreshContacts(qint32 BusinessID);
@@ -99,9 +83,6 @@ private:
     void deleteCategory();
     bool assignCategory(int row, bool assigned);
     bool renameCategory(int row, const QString &name);
-    void addContact();
-    void deleteContact();
-    bool editContact(int row, int column, const QVariant &value);
     void addJournalEntry();
     void deleteJournalEntry();
     bool editJournal(int row, int column, const QVariant &value);
@@ -123,13 +104,9 @@ private:
     BusinessGridView *grdCategories;
     LinkLabel *lblAdd[4] = {};
     LinkLabel *lblDelete[4] = {};
-    BusinessRowsModel *m_contacts;
+    BusinessContactsGrid *m_contacts;
     BusinessRowsModel *m_journal;
     BusinessCategoriesModel *m_categories;
     qint32 mlngBusinessID = 0;
     QString m_storedName; // the shown business's name as stored
-    QHash<QString, bool> m_tools;
-    QString m_dateFormat;
-    QString m_timeFormat;
-    QString m_gridTimeFormat;
 };

@@ -7,6 +7,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/textlimits.h"
+#include "widgets/smalldialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -17,12 +18,8 @@
 
 frmEditCategories::frmEditCategories(qint32 partyId, Connection &connection) : m_partyId(partyId), m_connection(connection)
 {
-    setObjectName(QStringLiteral("frmEditCategories"));
+    QVBoxLayout *layout = SmallDialog::setUp(this, QStringLiteral("frmEditCategories"), Qt::Dialog);
     setWindowTitle(QStringLiteral("Add Expense Category"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto *name = new QHBoxLayout;
     auto *caption = new QLabel(QStringLiteral("Expense Category:"), this);
     caption->setObjectName(QStringLiteral("lblCtgry"));
@@ -38,18 +35,8 @@ frmEditCategories::frmEditCategories(qint32 partyId, Connection &connection) : m
     chkVRqrd->setObjectName(QStringLiteral("chkVRqrd"));
     chkVRqrd->setChecked(true);
     layout->addWidget(chkVRqrd);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const QString captions[2] = {QStringLiteral("&OK"), QStringLiteral("&Cancel")};
-    for (int i = 0; i < 2; ++i) {
-        cmdButton[i] = new QPushButton(captions[i], this);
-        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
-        buttons->addWidget(cmdButton[i]);
-    }
-    layout->addLayout(buttons);
-    cmdButton[0]->setDefault(true);
+    SmallDialog::addOkCancel(this, layout, cmdButton, SmallDialog::RowAlignment::Right);
     connect(cmdButton[0], &QPushButton::clicked, this, [this] { okClicked(); });
-    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
     txtCtgry->setFocus();
 }
 

@@ -15,7 +15,6 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/transaction.h"
-#include "widgets/frmviewoptions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -228,7 +227,7 @@ bool MasterBudgetModel::setData(const QModelIndex &index, const QVariant &value,
 // ---------------------------------------------------------------------------------------------
 // The screen.
 
-frmMasterBudget::frmMasterBudget(QWidget *parent) : ChildScreen(QStringLiteral("frmMasterBudget"), parent)
+frmMasterBudget::frmMasterBudget(QWidget *parent) : BudgetScreen(QStringLiteral("frmMasterBudget"), parent)
 {
     buildUi();
 }
@@ -308,14 +307,8 @@ void frmMasterBudget::partyChosen(int index)
 
 void frmMasterBudget::optionsClicked()
 {
-    cboParties->setFocus();
-    if (!frmViewOptions::SetOptions(2))
+    if (!changeViewOptions(cboParties, [](const DbError &error) { Prompts::current().message(BudgetModel::errorDescription(error)); }))
         return;
-    try {
-        Module1::FillEventCombo(cboParties, 2, 1);
-    } catch (const DbError &error) {
-        Prompts::current().message(BudgetModel::errorDescription(error));
-    }
     pickerFilled();
 }
 
@@ -325,17 +318,6 @@ void frmMasterBudget::callMember(ScreenMember member)
     case ScreenMember::Add: Add(); break;
     case ScreenMember::Delete: Delete(); break;
     default: break;
-    }
-}
-
-void frmMasterBudget::setTool(const QString &toolName, bool enabled)
-{
-    m_tools.insert(toolName, enabled);
-    if (frmMDI *mdi = frmMDI::instance()) {
-        if (enabled)
-            mdi->EnableTool(toolName);
-        else
-            mdi->DisableTool(toolName);
     }
 }
 
@@ -575,7 +557,7 @@ bool frmMasterBudget::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    return ChildScreen::eventFilter(watched, event);
+    return BudgetScreen::eventFilter(watched, event);
 }
 
 void registerBudgetScreens()

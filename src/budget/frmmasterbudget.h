@@ -1,10 +1,9 @@
 #pragma once
 
-#include "app/childscreen.h"
+#include "budget/budgetscreen.h"
 #include "platform/money.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 
 #include <functional>
 #include <memory>
@@ -61,22 +60,13 @@ private:
 // its VendorRequired box switches it between being bought from a vendor and having its own
 // actual-costs worksheet; its name can be changed in place. The tool bar's Add and Delete add and
 // delete categories.
-class frmMasterBudget : public ChildScreen
+class frmMasterBudget : public BudgetScreen
 {
     Q_OBJECT
-    Q_PROPERTY(QString DateFormat READ dateFormat WRITE setDateFormat)
-    Q_PROPERTY(QString TimeFormat READ timeFormat WRITE setTimeFormat)
-    Q_PROPERTY(QString GridTimeFormat READ gridTimeFormat WRITE setGridTimeFormat)
 public:
     explicit frmMasterBudget(QWidget *parent = nullptr);
     ~frmMasterBudget() override;
 
-    QString dateFormat() const { return m_dateFormat; }
-    void setDateFormat(const QString &value) { m_dateFormat = value; }
-    QString timeFormat() const { return m_timeFormat; }
-    void setTimeFormat(const QString &value) { m_timeFormat = value; }
-    QString gridTimeFormat() const { return m_gridTimeFormat; }
-    void setGridTimeFormat(const QString &value) { m_gridTimeFormat = value; }
 
     void Form_Load() override;
     void callMember(ScreenMember member) override;
@@ -89,8 +79,6 @@ public:
 
     qint32 partyId() const { return mlngPartyID; }
     MasterBudgetModel &model() const { return *m_model; }
-    // The last state the screen gave a tool of the main window (true when never set).
-    bool toolEnabled(const QString &toolName) const { return m_tools.value(toolName, true); }
     // The cell button's width in pixels: a click within it from the cell's right edge counts.
     static int buttonWidth();
     // What the pointer over this point of the grid's viewport shows: the tool tip, and whether it
@@ -105,7 +93,6 @@ private:
     void partyChosen(int index);
     void optionsClicked();
     void pickerFilled();
-    void setTool(const QString &toolName, bool enabled);
     bool switchVendorRequired(int row, bool vendorRequired);
     bool renameCategory(int row, const QString &name);
     void openWorksheet(const QModelIndex &index);
@@ -120,10 +107,6 @@ private:
     MasterBudgetModel *m_model;
     qint32 mlngPartyID = 0;
     qint32 mlngCategoryID = 0;
-    QHash<QString, bool> m_tools;
-    QString m_dateFormat;
-    QString m_timeFormat;
-    QString m_gridTimeFormat;
 };
 
 // Registers the budget's screens with the main window.

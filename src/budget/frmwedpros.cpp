@@ -6,6 +6,7 @@
 #include "app/module1_shell.h"
 #include "app/saveonleaving.h"
 #include "budget/budgetmodel.h"
+#include "budget/businessdetails.h"
 #include "budget/businessesstore.h"
 #include "budget/businessgrids.h"
 #include "budget/comparevendors.h"
@@ -19,7 +20,6 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/textlimits.h"
-#include "widgets/frmviewoptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,7 +29,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,21 +42,6 @@
 namespace {
 
 using WedProsColumn = BusinessesStore::Column;
-
-enum WedProsContactField { WedProsContactBusinessID, WedProsContactID, WedProsContactName };
-
-QList<BusinessRowsModel::Column> wedProsContactColumns()
-{
-    return {{QStringLiteral("BusinessID"), QStringLiteral("BusinessID"), 0, true, false},
-            {QStringLiteral("ContactID"), QStringLiteral("ContactID"), 1, true, false},
-            {QStringLiteral("ContactName"), QStringLiteral("Contact Name"), 2},
-            {QStringLiteral("JobTitle"), QStringLiteral("Job Title"), 3},
-            {QStringLiteral("EMail"), QStringLiteral("E-Mail"), 4},
-            {QStringLiteral("BusinessPhone"), QStringLiteral("Business Phone"), 5},
-            {QStringLiteral("MobilePhone"), QStringLiteral("Mobile Phone"), 6},
-            {QStringLiteral("Fax"), QStringLiteral("Fax"), 7},
-            {QStringLiteral("Pager"), QStringLiteral("Pager"), 8}};
-}
 
 // The images of the tree: a category closed and open, a vendor and a vendor shown.
 QIcon wedProsIcon(QStyle::StandardPixmap normal, QStyle::StandardPixmap selected)
@@ -76,7 +60,7 @@ const QString wedProsNoCategories = QStringLiteral(
 
 } // namespace
 
-frmWedPros::frmWedPros(QWidget *parent) : ChildScreen(QStringLiteral("frmWedPros"), parent)
+frmWedPros::frmWedPros(QWidget *parent) : BudgetScreen(QStringLiteral("frmWedPros"), parent)
 {
     m_save = new SaveOnLeaving(this);
     buildUi();
@@ -175,26 +159,9 @@ QWidget *frmWedPros::buildBusinessTab()
     txtCoName = new QLineEdit(panel);
     txtCoName->setObjectName(QStringLiteral("txtCoName"));
     TextLimits::limit(txtCoName, 100);
-    txtAddress = new QPlainTextEdit(panel);
-    txtAddress->setObjectName(QStringLiteral("txtSPInfo(0)"));
-    txtAddress->setTabChangesFocus(true);
-    txtAddress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtAddress->setMaximumHeight(3 * txtAddress->fontMetrics().lineSpacing() + 12);
-    connect(txtAddress, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = txtAddress->toPlainText();
-        if (text.size() > 255) {
-            txtAddress->setPlainText(text.left(255));
-            txtAddress->moveCursor(QTextCursor::End);
-        }
-    });
-    for (int i = 0; i < 2; ++i) {
-        cboSPInfo[i] = new QComboBox(panel);
-        cboSPInfo[i]->setObjectName(QStringLiteral("cboSPInfo(%1)").arg(i));
-        cboSPInfo[i]->setEditable(true);
-        cboSPInfo[i]->setInsertPolicy(QComboBox::NoInsert);
-        cboSPInfo[i]->setCompleter(nullptr);
-        cboSPInfo[i]->lineEdit()->installEventFilter(this);
-    }
+    txtAddress = BusinessDetails::newAddressBox(panel, QStringLiteral("txtSPInfo(0)"));
+    for (int i = 0; i < 2; ++i)
+        cboSPInfo[i] = BusinessDetails::newPlaceCombo(panel, QStringLiteral("cboSPInfo(%1)").arg(i));
     const auto line = [panel](int index, int length) {
         auto *edit = new QLineEdit(panel);
         edit->setObjectName(QStringLiteral("txtSPInfo(%1)").arg(index));
@@ -230,16 +197,12 @@ QWidget *frmWedPros::buildBusinessTab()
     inside->addLayout(links);
     grdContacts = new BusinessGridView(contacts);
     grdContacts->setObjectName(QStringLiteral("grdContacts"));
-    m_contacts = new BusinessRowsModel(wedProsContactColumns(), this);
-    m_contacts->onEdit = [this](int row, int column, const QVariant &value) { return editContact(row, column, value); };
-    grdContacts->setModel(m_contacts);
-    for (int i = 0; i < m_contacts->columns().size(); ++i)
-        grdContacts->setColumnHidden(i, m_contacts->columns().at(i).hidden);
+    m_contacts = new BusinessContactsGrid({grdContacts, lblAdd, lblDelete, QStringLiteral("E-Mail"), false,
+                                           [this]() -> Connection & { return connection(); }, [this] { return mlngBusinessID; }, m_save},
+                                          this);
     inside->addWidget(grdContacts, 1);
     layout->addWidget(contacts, 1);
 
-    connect(lblAdd, &LinkLabel::clicked, this, [this] { addContact(); });
-    connect(lblDelete, &LinkLabel::clicked, this, [this] { deleteContact(); });
     connect(chkContractSigned, &QCheckBox::clicked, this, [this](bool checked) { contractBoxClicked(checked); });
     connect(txtCoName, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (QTreeWidgetItem *node = selectedNode(); node && isVendorNode(node))
@@ -266,23 +229,6 @@ void frmWedPros::watchEditors()
 Connection &frmWedPros::connection() const
 {
     return mDB->DBConnection();
-}
-
-void frmWedPros::setTool(const QString &toolName, bool enabled)
-{
-    m_tools.insert(toolName, enabled);
-    if (frmMDI *mdi = frmMDI::instance()) {
-        if (enabled)
-            mdi->EnableTool(toolName);
-        else
-            mdi->DisableTool(toolName);
-    }
-}
-
-void frmWedPros::reportUnexpected(const DbError &error)
-{
-    Prompts::current().message(BusinessesStore::unexpectedError(error.description()), Prompts::Buttons::Ok,
-                               Prompts::Icon::Warning);
 }
 
 void frmWedPros::callMember(ScreenMember member)
@@ -343,23 +289,13 @@ void frmWedPros::cboParty_Click()
     } catch (const DbError &error) {
         m_categories.clear();
         m_vendors.clear();
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
     }
     RefreshVendorTree(QString());
     try {
-        const QStringList cities = BusinessesStore::distinctValues(connection(), WedProsColumn::City);
-        const QStringList states = BusinessesStore::distinctValues(connection(), WedProsColumn::State);
-        for (int i = 0; i < 2; ++i) {
-            QComboBox *combo = cboSPInfo[i];
-            const QString shown = combo->currentText();
-            const QSignalBlocker quiet(combo);
-            combo->clear();
-            combo->addItems(i == 0 ? cities : states);
-            combo->setEditText(shown);
-            m_save->setChanged(combo, false);
-        }
+        BusinessDetails::fillPlaceCombos(connection(), cboSPInfo[0], cboSPInfo[1], *m_save);
     } catch (const DbError &error) {
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
     }
 }
 
@@ -544,13 +480,12 @@ void frmWedPros::RefreshSummary(qint32 CategoryID)
 
 void frmWedPros::RefreshContacts(qint32 BusinessID)
 {
-    try {
-        m_contacts->setRows(BusinessesStore::contacts(connection(), BusinessID, false));
-    } catch (const DbError &error) {
-        m_contacts->setRows({});
-        reportUnexpected(error);
-    }
-    grdContacts->sizeColumnsEqually();
+    m_contacts->refresh(BusinessID);
+}
+
+BusinessRowsModel &frmWedPros::contactsModel() const
+{
+    return m_contacts->model();
 }
 
 void frmWedPros::EnableDetails(bool enabled)
@@ -595,7 +530,7 @@ void frmWedPros::SetContractVendor(qint32 BusinessAssignmentID, qint32 CategoryI
         VendorsStore::setContractVendor(connection(), BusinessAssignmentID, CategoryID);
         m_vendors = VendorsStore::eventVendors(connection(), mlngEventID);
     } catch (const DbError &error) {
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
         // nothing was stored: the box shows the stored contract again
         QTreeWidgetItem *node = selectedNode();
         const VendorsStore::Vendor *shown = node && isVendorNode(node) ? vendor(nodeId(node)) : nullptr;
@@ -611,14 +546,8 @@ void frmWedPros::SetContractVendor(qint32 BusinessAssignmentID, qint32 CategoryI
 
 void frmWedPros::lblViewOptions_Click()
 {
-    cboParty->setFocus();
-    if (!frmViewOptions::SetOptions(2))
+    if (!changeViewOptions(cboParty, BusinessDetails::reportUnexpected))
         return;
-    try {
-        Module1::FillEventCombo(cboParty, 2, 1);
-    } catch (const DbError &error) {
-        reportUnexpected(error);
-    }
     if (cboParty->count() == 0) {
         mlngEventID = 0;
         cboParty_Click();
@@ -634,20 +563,6 @@ void frmWedPros::closeEvent(QCloseEvent *event)
     }
     mDB.reset();
     event->accept();
-}
-
-bool frmWedPros::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyRelease) {
-        for (QComboBox *combo : cboSPInfo) {
-            if (watched == combo->lineEdit()) {
-                const auto *key = static_cast<QKeyEvent *>(event);
-                Module1::AutoCompleteCombo(combo, key->key(), key->modifiers());
-                break;
-            }
-        }
-    }
-    return ChildScreen::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -672,7 +587,7 @@ void frmWedPros::Add()
         try {
             readLists();
         } catch (const DbError &error) {
-            reportUnexpected(error);
+            BusinessDetails::reportUnexpected(error);
             return;
         }
         if (!m_categories.isEmpty()) {
@@ -712,7 +627,7 @@ void frmWedPros::Delete()
             VendorsStore::deleteCategory(connection(), nodeId(node));
             readLists();
         } catch (const DbError &error) {
-            reportUnexpected(error);
+            BusinessDetails::reportUnexpected(error);
             return;
         }
         RefreshVendorTree(QString());
@@ -735,7 +650,7 @@ void frmWedPros::Delete()
         VendorsStore::deleteVendor(connection(), nodeId(node));
         m_vendors = VendorsStore::eventVendors(connection(), mlngEventID);
     } catch (const DbError &error) {
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
         return;
     }
     m_nodes.remove(node->data(0, Qt::UserRole).toString());
@@ -779,7 +694,7 @@ void frmWedPros::Details()
     try {
         readLists();
     } catch (const DbError &error) {
-        reportUnexpected(error);
+        BusinessDetails::reportUnexpected(error);
     }
 }
 
@@ -799,25 +714,23 @@ bool frmWedPros::saveCompanyName()
 {
     if (!mDB || mlngBusinessID == 0)
         return true;
-    const QString name = txtCoName->text();
-    if (name.trimmed().isEmpty()) {
-        Prompts::current().message(QStringLiteral("A Business Name cannot be blank."), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    const BusinessDetails::Renaming renaming = BusinessDetails::rename(connection(), mlngBusinessID, txtCoName->text());
+    if (renaming != BusinessDetails::Renaming::Renamed) {
         restoreCompanyName();
-        return false;
+        return renaming == BusinessDetails::Renaming::Failed;
     }
+    if (!rereadVendors())
+        restoreCompanyName();
+    return true;
+}
+
+bool frmWedPros::rereadVendors()
+{
     try {
-        BusinessesStore::rename(connection(), mlngBusinessID, name);
         m_vendors = VendorsStore::eventVendors(connection(), mlngEventID);
     } catch (const DbError &error) {
-        if (error.isDuplicateKey()) {
-            Prompts::current().message(QStringLiteral("A business named ") + name + QStringLiteral(" already exisits.  ")
-                                           + QStringLiteral("Business names must be unique."),
-                                       Prompts::Buttons::Ok, Prompts::Icon::Information);
-            restoreCompanyName();
-            return false;
-        }
-        reportUnexpected(error);
-        restoreCompanyName();
+        BusinessDetails::reportUnexpected(error);
+        return false;
     }
     return true;
 }
@@ -835,12 +748,8 @@ bool frmWedPros::saveText(int index)
     case 5: column = WedProsColumn::WWW; text = txtWebSite->text(); break;
     default: column = WedProsColumn::Notes; text = txtNotes->toPlainText(); break;
     }
-    try {
-        BusinessesStore::setColumn(connection(), mlngBusinessID, column, text.trimmed());
-        m_vendors = VendorsStore::eventVendors(connection(), mlngEventID);
-    } catch (const DbError &error) {
-        reportUnexpected(error);
-    }
+    if (BusinessDetails::storeField(connection(), mlngBusinessID, column, text))
+        rereadVendors();
     return true;
 }
 
@@ -848,77 +757,7 @@ bool frmWedPros::saveCombo(int index)
 {
     if (!mDB || mlngBusinessID == 0)
         return true;
-    QComboBox *combo = cboSPInfo[index];
-    const QString text = combo->currentText().trimmed();
-    try {
-        BusinessesStore::setColumn(connection(), mlngBusinessID, index == 0 ? WedProsColumn::City : WedProsColumn::State, text);
-        m_vendors = VendorsStore::eventVendors(connection(), mlngEventID);
-    } catch (const DbError &error) {
-        reportUnexpected(error);
-        return true;
-    }
-    const QString shown = combo->currentText();
-    Module1::AddComboItemIfMissing(combo, text);
-    combo->setEditText(shown);
-    return true;
-}
-
-void frmWedPros::addContact()
-{
-    if (mlngBusinessID == 0)
-        return;
-    try {
-        BusinessesStore::addContactPlaceholder(connection(), mlngBusinessID);
-    } catch (const DbError &error) {
-        if (!error.isDuplicateKey()) {
-            reportUnexpected(error);
-            return;
-        }
-    }
-    RefreshContacts(mlngBusinessID);
-    const int row = m_contacts->findRow(WedProsContactName, QString::fromLatin1(BusinessesStore::newContactName));
-    grdContacts->setFocus();
-    if (row >= 0) {
-        const QModelIndex index = m_contacts->index(row, WedProsContactName);
-        grdContacts->setCurrentIndex(index);
-        grdContacts->edit(index);
-    }
-    lblDelete->setEnabled(true);
-}
-
-void frmWedPros::deleteContact()
-{
-    const QModelIndex current = grdContacts->currentIndex();
-    if (!current.isValid())
-        return;
-    try {
-        BusinessesStore::deleteContact(connection(), m_contacts->field(current.row(), WedProsContactID).toInt());
-    } catch (const DbError &error) {
-        reportUnexpected(error);
-        return;
-    }
-    RefreshContacts(mlngBusinessID);
-    if (m_contacts->rowCount() == 0)
-        lblDelete->setEnabled(false);
-}
-
-bool frmWedPros::editContact(int row, int column, const QVariant &value)
-{
-    const int field = m_contacts->columns().at(column).field;
-    if (field == WedProsContactName && value.toString().trimmed().isEmpty()) {
-        Prompts::current().message(QStringLiteral("A Contact Name cannot be blank."), Prompts::Buttons::Ok, Prompts::Icon::Warning);
-        return false;
-    }
-    try {
-        BusinessesStore::setContactField(connection(), m_contacts->field(row, WedProsContactID).toInt(),
-                                         BusinessesStore::contactFields.at(field), value.toString());
-    } catch (const DbError &error) {
-        if (error.isDuplicateKey())
-            Prompts::current().message(QStringLiteral("You cannot have duplicate contact names."), Prompts::Buttons::Ok,
-                                       Prompts::Icon::Warning);
-        else
-            reportUnexpected(error);
-        return false;
-    }
+    if (BusinessDetails::storePlace(connection(), mlngBusinessID, index == 0 ? WedProsColumn::City : WedProsColumn::State, cboSPInfo[index]))
+        rereadVendors();
     return true;
 }

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "app/childscreen.h"
+#include "budget/budgetscreen.h"
 #include "budget/vendorsstore.h"
 
 #include <QHash>
 
 #include <memory>
 
+class BusinessContactsGrid;
 class BusinessGridView;
 class BusinessRowsModel;
 class CDBConnection;
 class Connection;
-class DbError;
 class LinkLabel;
 class QCheckBox;
 class QComboBox;
@@ -29,22 +29,13 @@ class VendorComparisonModel;
 // choice, which posts the category's actual costs anew; a vendor shows its business's details
 // (saved as each field is left) and contacts. The tool bar's Add, Delete, E-Mail, Details and
 // Internet tools reach its members.
-class frmWedPros : public ChildScreen
+class frmWedPros : public BudgetScreen
 {
     Q_OBJECT
-    Q_PROPERTY(QString DateFormat READ dateFormat WRITE setDateFormat)
-    Q_PROPERTY(QString TimeFormat READ timeFormat WRITE setTimeFormat)
-    Q_PROPERTY(QString GridTimeFormat READ gridTimeFormat WRITE setGridTimeFormat)
 public:
     explicit frmWedPros(QWidget *parent = nullptr);
     ~frmWedPros() override;
 
-    QString dateFormat() const { return m_dateFormat; }
-    void setDateFormat(const QString &value) { m_dateFormat = value; }
-    QString timeFormat() const { return m_timeFormat; }
-    void setTimeFormat(const QString &value) { m_timeFormat = value; }
-    QString gridTimeFormat() const { return m_gridTimeFormat; }
-    void setGridTimeFormat(const QString &value) { m_gridTimeFormat = value; }
 
     void Form_Load() override;
     void callMember(ScreenMember member) override;
@@ -70,16 +61,13 @@ public:
     qint32 eventId() const { return mlngEventID; }
     qint32 businessId() const { return mlngBusinessID; }
     qint32 assignmentId() const { return mlngAssignmentID; }
-    // The last state the screen gave a tool of the main window (true when never set).
-    bool toolEnabled(const QString &toolName) const { return m_tools.value(toolName, true); }
     QTreeWidgetItem *node(const QString &key) const { return m_nodes.value(key); }
     VendorComparisonModel &comparison() const { return *m_comparison; }
-    BusinessRowsModel &contactsModel() const { return *m_contacts; }
+    BusinessRowsModel &contactsModel() const;
     SaveOnLeaving &saving() const { return *m_save; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
@@ -87,8 +75,6 @@ private:
     QWidget *buildBusinessTab();
     void watchEditors();
     Connection &connection() const;
-    void setTool(const QString &toolName, bool enabled);
-    void reportUnexpected(const DbError &error);
     void setControlsEnabled(bool enabled);
     void pickerFilled();
 
@@ -110,9 +96,8 @@ private:
     bool saveText(int index);
     bool saveCombo(int index);
     void restoreCompanyName();
-    void addContact();
-    void deleteContact();
-    bool editContact(int row, int column, const QVariant &value);
+    // Reads the event's vendors again after a business field changed; false (told) when it failed.
+    bool rereadVendors();
 
     std::unique_ptr<CDBConnection> mDB;
     SaveOnLeaving *m_save;
@@ -132,7 +117,7 @@ private:
     QPlainTextEdit *txtNotes;   // txtSPInfo(10)
     QComboBox *cboSPInfo[2];
     BusinessGridView *grdContacts;
-    BusinessRowsModel *m_contacts;
+    BusinessContactsGrid *m_contacts;
     LinkLabel *lblAdd;
     LinkLabel *lblDelete;
     QList<QWidget *> m_controls; // every control but the title band, the picker and "Options"
@@ -144,8 +129,4 @@ private:
     qint32 mlngBusinessID = 0;
     qint32 mlngAssignmentID = 0;
     bool m_showingNode = false;
-    QHash<QString, bool> m_tools;
-    QString m_dateFormat;
-    QString m_timeFormat;
-    QString m_gridTimeFormat;
 };
