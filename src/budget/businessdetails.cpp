@@ -227,6 +227,11 @@ void BusinessContactsGrid::remove()
     refresh(m_setup.businessId());
 }
 
+void BusinessContactsGrid::finishEditing()
+{
+    m_setup.view->finishEditing();
+}
+
 bool BusinessContactsGrid::edit(int row, int column, const QVariant &value)
 {
     const int field = m_model->columns().at(column).field;

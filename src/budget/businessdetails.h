@@ -75,6 +75,8 @@ public:
     void refresh(qint32 businessId);
     void add();
     void remove();
+    // Ends the cell edit in progress, keeping the typed text.
+    void finishEditing();
 
 private:
     bool edit(int row, int column, const QVariant &value);

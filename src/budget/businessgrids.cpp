@@ -45,15 +45,8 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 
-BusinessRowsModel::BusinessRowsModel(QList<Column> columns, QObject *parent) : QAbstractTableModel(parent), m_columns(std::move(columns))
+BusinessRowsModel::BusinessRowsModel(QList<Column> columns, QObject *parent) : RowsTableModel(Totals::None, parent), m_columns(std::move(columns))
 {
-}
-
-void BusinessRowsModel::setRows(QList<QVariantList> rows)
-{
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
 }
 
 int BusinessRowsModel::columnOf(const QString &key) const
@@ -77,11 +70,6 @@ int BusinessRowsModel::findRow(int fieldIndex, const QVariant &value) const
             return row;
     }
     return -1;
-}
-
-int BusinessRowsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 int BusinessRowsModel::columnCount(const QModelIndex &parent) const
@@ -134,15 +122,8 @@ bool BusinessRowsModel::setData(const QModelIndex &index, const QVariant &value,
 
 // ---------------------------------------------------------------------------------------------
 
-BusinessCategoriesModel::BusinessCategoriesModel(QObject *parent) : QAbstractTableModel(parent)
+BusinessCategoriesModel::BusinessCategoriesModel(QObject *parent) : RowsTableModel(Totals::None, parent)
 {
-}
-
-void BusinessCategoriesModel::setRows(QList<Row> rows)
-{
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
 }
 
 void BusinessCategoriesModel::setAssigned(const QList<qint32> &categoryIds)
@@ -167,11 +148,6 @@ int BusinessCategoriesModel::rowNamed(const QString &name) const
         if (m_rows.at(row).name == name)
             return row;
     return -1;
-}
-
-int BusinessCategoriesModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 int BusinessCategoriesModel::columnCount(const QModelIndex &parent) const
@@ -243,7 +219,7 @@ bool BusinessCategoriesModel::setData(const QModelIndex &index, const QVariant &
 
 // ---------------------------------------------------------------------------------------------
 
-VendorComparisonModel::VendorComparisonModel(QObject *parent) : QAbstractTableModel(parent)
+VendorComparisonModel::VendorComparisonModel(QObject *parent) : RowsTableModel(Totals::AfterRows, parent)
 {
     m_headers << QStringLiteral("Item");
 }
@@ -274,11 +250,6 @@ Money VendorComparisonModel::total(int column) const
             sum += Money::fromTenThousandths(value.toLongLong());
     }
     return sum;
-}
-
-int VendorComparisonModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() || m_rows.isEmpty() ? 0 : int(m_rows.size()) + 1;
 }
 
 int VendorComparisonModel::columnCount(const QModelIndex &parent) const

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QLabel>
 #include <QStringList>
 #include <QTableView>
 
+#include "budget/rowstablemodel.h"
 #include "platform/money.h"
 
 #include <functional>
@@ -13,7 +13,7 @@
 
 // Rows read from the database, shown column by column; an edited cell goes to onEdit, which writes
 // it (true) or refuses it (false: the cell shows the stored value again).
-class BusinessRowsModel : public QAbstractTableModel
+class BusinessRowsModel : public RowsTableModel<QVariantList>
 {
     Q_OBJECT
 public:
@@ -28,8 +28,6 @@ public:
 
     BusinessRowsModel(QList<Column> columns, QObject *parent = nullptr);
 
-    void setRows(QList<QVariantList> rows);
-    const QList<QVariantList> &rows() const { return m_rows; }
     const QList<Column> &columns() const { return m_columns; }
     int columnOf(const QString &key) const; // -1 when no column has the key
     QVariant field(int row, int fieldIndex) const;
@@ -40,7 +38,6 @@ public:
     // The display text of a cell; the default turns the value into text.
     std::function<QString(int column, const QVariant &value)> displayText;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -49,25 +46,25 @@ public:
 
 private:
     QList<Column> m_columns;
-    QList<QVariantList> m_rows;
+};
+
+struct BusinessCategoryRow
+{
+    qint32 id = 0;
+    bool assigned = false;
+    QString name;
 };
 
 // The business categories with the "Assign" tick of one business.
-class BusinessCategoriesModel : public QAbstractTableModel
+class BusinessCategoriesModel : public RowsTableModel<BusinessCategoryRow>
 {
     Q_OBJECT
 public:
     enum Column { CategoryID, Assign, CategoryName, ColumnCount };
-    struct Row
-    {
-        qint32 id = 0;
-        bool assigned = false;
-        QString name;
-    };
+    using Row = BusinessCategoryRow;
 
     explicit BusinessCategoriesModel(QObject *parent = nullptr);
 
-    void setRows(QList<Row> rows);
     const QList<Row> &categories() const { return m_rows; }
     void setAssigned(const QList<qint32> &categoryIds);
     int rowOf(qint32 categoryId) const;
@@ -76,20 +73,16 @@ public:
     std::function<bool(int row, bool assigned)> onAssign;
     std::function<bool(int row, const QString &name)> onRename;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-
-private:
-    QList<Row> m_rows;
 };
 
 // The comparison of a category's vendor quotes: a narrow blank column, "Item", then one column
 // per vendor with the item's amounts as currency; a total row in bold below the items.
-class VendorComparisonModel : public QAbstractTableModel
+class VendorComparisonModel : public RowsTableModel<QVariantList>
 {
     Q_OBJECT
 public:
@@ -99,18 +92,15 @@ public:
     // and the caption; amounts in ten-thousandths, Null where a vendor does not quote the item.
     void setComparison(const QStringList &fields, const QList<QVariantList> &rows);
     void clear();
-    bool isTotalRow(int row) const { return !m_rows.isEmpty() && row == m_rows.size(); }
     // The total of a vendor column (2 on).
     Money total(int column) const;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     QStringList m_headers; // of columns 1 on
-    QList<QVariantList> m_rows;
 };
 
 // A grid in which Tab leaves from the last cell and Shift+Tab from the first visible cell of the

@@ -8,9 +8,7 @@
 #include "budget/businessesstore.h"
 #include "budget/businessgrids.h"
 #include "budget/frmaddbusiness.h"
-#include "contacts/frmemail.h"
 #include "platform/busycursor.h"
-#include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
@@ -64,9 +62,8 @@ void businessesHideColumns(QTableView *view, const BusinessRowsModel &model)
 
 } // namespace
 
-frmBusinesses::frmBusinesses(QWidget *parent) : BudgetScreen(QStringLiteral("frmBusinesses"), parent)
+frmBusinesses::frmBusinesses(QWidget *parent) : BusinessScreen(QStringLiteral("frmBusinesses"), parent)
 {
-    m_save = new SaveOnLeaving(this);
     buildUi();
     watchEditors();
 }
@@ -253,11 +250,6 @@ void frmBusinesses::watchEditors()
         m_save->watch(cboSPInfo[i], [this, i] { return saveCombo(i); });
 }
 
-Connection &frmBusinesses::connection() const
-{
-    return mcnnBusinesses->DBConnection();
-}
-
 void frmBusinesses::callMember(ScreenMember member)
 {
     switch (member) {
@@ -274,7 +266,7 @@ void frmBusinesses::callMember(ScreenMember member)
 
 void frmBusinesses::Form_Load()
 {
-    mcnnBusinesses = std::make_unique<CDBConnection>();
+    openConnection();
     RefreshBusinessCategories();
     BusinessDetails::fillPlaceCombos(connection(), cboSPInfo[0], cboSPInfo[1], *m_save);
 }
@@ -420,11 +412,6 @@ void frmBusinesses::RefreshContacts(qint32 BusinessID)
     m_contacts->refresh(BusinessID);
 }
 
-BusinessRowsModel &frmBusinesses::contactsModel() const
-{
-    return m_contacts->model();
-}
-
 void frmBusinesses::RefreshJournal(qint32 BusinessID)
 {
     try {
@@ -487,7 +474,7 @@ void frmBusinesses::EnableControls(bool Enable)
 
 bool frmBusinesses::saveName()
 {
-    if (!mcnnBusinesses || mlngBusinessID == 0)
+    if (!isLoaded() || mlngBusinessID == 0)
         return true;
     const QString name = txtBusinessName->text().trimmed();
     if (name == m_storedName)
@@ -514,7 +501,7 @@ bool frmBusinesses::saveName()
 
 bool frmBusinesses::saveText(int index)
 {
-    if (!mcnnBusinesses || mlngBusinessID == 0)
+    if (!isLoaded() || mlngBusinessID == 0)
         return true;
     QString text;
     if (index == 2)
@@ -529,7 +516,7 @@ bool frmBusinesses::saveText(int index)
 
 bool frmBusinesses::saveCombo(int index)
 {
-    if (!mcnnBusinesses || mlngBusinessID == 0)
+    if (!isLoaded() || mlngBusinessID == 0)
         return true;
     BusinessDetails::storePlace(connection(), mlngBusinessID, businessesComboColumns[index], cboSPInfo[index]);
     return true;
@@ -555,7 +542,7 @@ void frmBusinesses::Add()
 
 void frmBusinesses::Delete()
 {
-    if (!mcnnBusinesses || mlngBusinessID == 0 || !lstBusinesses->currentItem())
+    if (!isLoaded() || mlngBusinessID == 0 || !lstBusinesses->currentItem())
         return;
     const QString name = lstBusinesses->currentItem()->text();
     try {
@@ -572,12 +559,6 @@ void frmBusinesses::Delete()
     m_storedName.clear();
     mlngBusinessID = 0;
     RefreshBusinessList(filterCategoryId());
-}
-
-void frmBusinesses::email()
-{
-    m_save->flush();
-    frmEMail::CreateEMail(frmEMail::BusinessContacts, mlngBusinessID);
 }
 
 void frmBusinesses::VisitWebSite()
@@ -748,14 +729,9 @@ void frmBusinesses::editJournalEntry(int row)
 
 // ---------------------------------------------------------------------------------------------
 
-void frmBusinesses::closeEvent(QCloseEvent *event)
+void frmBusinesses::finishGridEdits()
 {
-    if (mcnnBusinesses) {
-        grdContacts->finishEditing();
-        grdJournal->finishEditing();
-        grdCategories->finishEditing();
-        m_save->flush();
-    }
-    mcnnBusinesses.reset();
-    event->accept();
+    BusinessScreen::finishGridEdits();
+    grdJournal->finishEditing();
+    grdCategories->finishEditing();
 }

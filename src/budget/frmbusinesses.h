@@ -1,16 +1,10 @@
 #pragma once
 
-#include "budget/budgetscreen.h"
-
-
-#include <memory>
+#include "budget/businessscreen.h"
 
 class BusinessCategoriesModel;
-class BusinessContactsGrid;
 class BusinessGridView;
 class BusinessRowsModel;
-class CDBConnection;
-class Connection;
 class LinkLabel;
 class QComboBox;
 class QLineEdit;
@@ -18,18 +12,16 @@ class QListWidget;
 class QPlainTextEdit;
 class QTabWidget;
 class QTableView;
-class SaveOnLeaving;
 
 // "Businesses": the user's business contacts, listed by business category, with the selected
 // business's details (saved as each field is left), its contacts, journal and business categories.
 // The tool bar's Add, Delete, E-Mail and Internet tools reach its members.
-class frmBusinesses : public BudgetScreen
+class frmBusinesses : public BusinessScreen
 {
     Q_OBJECT
 public:
     explicit frmBusinesses(QWidget *parent = nullptr);
     ~frmBusinesses() override;
-
 
     void Form_Load() override;
     void callMember(ScreenMember member) override;
@@ -37,7 +29,6 @@ public:
     // The tool bar's members.
     void Add();
     void Delete();
-    void email();
     void VisitWebSite();
 
     // Shows one business: its details, contacts, category ticks and journal.
@@ -47,16 +38,13 @@ public:
     void RefreshBusinessList(qint32 CategoryID, const QString &BusinessName = QString());
     void RefreshBusinessCategoryAssignments(qint32 BusinessID);
 
-    qint32 businessId() const { return mlngBusinessID; }
-    BusinessRowsModel &contactsModel() const;
     BusinessRowsModel &journalModel() const { return *m_journal; }
     BusinessCategoriesModel &categoriesModel() const { return *m_categories; }
-    SaveOnLeaving &saving() const { return *m_save; }
     // Opens the memo editor on a journal row's entry (the Entry cell's button).
     void editJournalEntry(int row);
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void finishGridEdits() override;
 
 private:
     void buildUi();
@@ -64,7 +52,6 @@ private:
     QWidget *buildCategoryPanel();
     QWidget *buildTabs();
     void watchEditors();
-    Connection &connection() const;
 
     void RefreshBusinessCategories();
     void RefreshContacts(qint32 BusinessID);
@@ -88,8 +75,6 @@ private:
     bool editJournal(int row, int column, const QVariant &value);
     QString journalDateFormat() const;
 
-    std::unique_ptr<CDBConnection> mcnnBusinesses;
-    SaveOnLeaving *m_save;
     QComboBox *cboShowCategory;
     QListWidget *lstBusinesses;
     QLineEdit *txtBusinessName;
@@ -104,9 +89,7 @@ private:
     BusinessGridView *grdCategories;
     LinkLabel *lblAdd[4] = {};
     LinkLabel *lblDelete[4] = {};
-    BusinessContactsGrid *m_contacts;
     BusinessRowsModel *m_journal;
     BusinessCategoriesModel *m_categories;
-    qint32 mlngBusinessID = 0;
     QString m_storedName; // the shown business's name as stored
 };

@@ -91,15 +91,8 @@ QString masterBudgetTotalText(const MasterBudgetModel &model, int column)
 
 } // namespace
 
-MasterBudgetModel::MasterBudgetModel(QObject *parent) : QAbstractTableModel(parent)
+MasterBudgetModel::MasterBudgetModel(QObject *parent) : RowsTableModel(Totals::AfterRows, parent)
 {
-}
-
-void MasterBudgetModel::setRows(QList<Row> rows)
-{
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
 }
 
 Money MasterBudgetModel::total(int column) const
@@ -115,11 +108,6 @@ QString MasterBudgetModel::columnKey(int column)
     static const char *keys[ColumnCount] = {"", "CategoryID", "VendorRequired", "Category", "Budget", "Actual", "Payments",
                                             "BalanceDue", "OverUnder"};
     return column >= 0 && column < ColumnCount ? QString::fromLatin1(keys[column]) : QString();
-}
-
-int MasterBudgetModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() || m_rows.isEmpty() ? 0 : int(m_rows.size()) + 1;
 }
 
 int MasterBudgetModel::columnCount(const QModelIndex &parent) const

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "budget/budgetscreen.h"
+#include "budget/rowstablemodel.h"
 #include "platform/money.h"
-
-#include <QAbstractTableModel>
 
 #include <functional>
 #include <memory>
@@ -13,28 +12,28 @@ class QComboBox;
 class QLabel;
 class QTableView;
 
+struct MasterBudgetRow
+{
+    qint32 categoryId = 0;
+    bool vendorRequired = false;
+    QString category;
+    std::optional<Money> amounts[5]; // Budget, Actual, Payments, BalanceDue, OverUnder; empty when Null
+};
+
 // The categories of one event with their stored amounts, the balance due and the amount over or
 // under budget, and a totals row after them (when there is a category).
-class MasterBudgetModel : public QAbstractTableModel
+class MasterBudgetModel : public RowsTableModel<MasterBudgetRow>
 {
     Q_OBJECT
 public:
     enum Column { Blank, CategoryID, VendorRequired, Category, Budget, Actual, Payments, BalanceDue, OverUnder, ColumnCount };
-
-    struct Row
-    {
-        qint32 categoryId = 0;
-        bool vendorRequired = false;
-        QString category;
-        std::optional<Money> amounts[5]; // Budget, Actual, Payments, BalanceDue, OverUnder; empty when Null
-    };
+    using Row = MasterBudgetRow;
 
     explicit MasterBudgetModel(QObject *parent = nullptr);
 
-    void setRows(QList<Row> rows);
     const QList<Row> &categories() const { return m_rows; }
     int categoryCount() const { return int(m_rows.size()); }
-    bool isTotalsRow(int row) const { return !m_rows.isEmpty() && row == m_rows.size(); }
+    bool isTotalsRow(int row) const { return isTotalRow(row); }
     // The totals row's sum of a money column (empty amounts count as 0).
     Money total(int column) const;
     static bool hasButton(int column) { return column == Budget || column == Actual || column == Payments; }
@@ -44,15 +43,11 @@ public:
     std::function<bool(int row, bool vendorRequired)> onVendorRequired;
     std::function<bool(int row, const QString &name)> onRename;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-
-private:
-    QList<Row> m_rows;
 };
 
 // "Finances for:": the master budget of one event, chosen among the events that track a budget.

@@ -13,9 +13,7 @@
 #include "budget/frmaddpartybusiness.h"
 #include "budget/frmeditcategories.h"
 #include "budget/frmquote.h"
-#include "contacts/frmemail.h"
 #include "platform/busycursor.h"
-#include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
@@ -60,9 +58,8 @@ const QString wedProsNoCategories = QStringLiteral(
 
 } // namespace
 
-frmWedPros::frmWedPros(QWidget *parent) : BudgetScreen(QStringLiteral("frmWedPros"), parent)
+frmWedPros::frmWedPros(QWidget *parent) : BusinessScreen(QStringLiteral("frmWedPros"), parent)
 {
-    m_save = new SaveOnLeaving(this);
     buildUi();
     watchEditors();
 }
@@ -226,11 +223,6 @@ void frmWedPros::watchEditors()
         m_save->watch(cboSPInfo[i], [this, i] { return saveCombo(i); });
 }
 
-Connection &frmWedPros::connection() const
-{
-    return mDB->DBConnection();
-}
-
 void frmWedPros::callMember(ScreenMember member)
 {
     switch (member) {
@@ -248,7 +240,7 @@ void frmWedPros::callMember(ScreenMember member)
 
 void frmWedPros::Form_Load()
 {
-    mDB = std::make_unique<CDBConnection>();
+    openConnection();
     Module1::FillEventCombo(cboParty, 2, 1);
     pickerFilled();
 }
@@ -483,11 +475,6 @@ void frmWedPros::RefreshContacts(qint32 BusinessID)
     m_contacts->refresh(BusinessID);
 }
 
-BusinessRowsModel &frmWedPros::contactsModel() const
-{
-    return m_contacts->model();
-}
-
 void frmWedPros::EnableDetails(bool enabled)
 {
     for (QWidget *control : std::initializer_list<QWidget *>{txtCoName, txtAddress, txtPostalCode, txtCountry, txtWebSite, txtNotes,
@@ -509,7 +496,7 @@ void frmWedPros::tabChanged(int index)
 bool frmWedPros::cboSelect_Validate()
 {
     QTreeWidgetItem *category = categoryNodeOf(selectedNode());
-    if (!category || !mDB || cboSelect->currentIndex() < 0)
+    if (!category || !isLoaded() || cboSelect->currentIndex() < 0)
         return true;
     SetContractVendor(cboSelect->currentData().toInt(), nodeId(category));
     return true;
@@ -553,16 +540,6 @@ void frmWedPros::lblViewOptions_Click()
         cboParty_Click();
     }
     pickerFilled();
-}
-
-void frmWedPros::closeEvent(QCloseEvent *event)
-{
-    if (mDB) {
-        grdContacts->finishEditing();
-        m_save->flush();
-    }
-    mDB.reset();
-    event->accept();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -613,7 +590,7 @@ void frmWedPros::Add()
 void frmWedPros::Delete()
 {
     QTreeWidgetItem *node = selectedNode();
-    if (!node || !mDB)
+    if (!node || !isLoaded())
         return;
     if (!isVendorNode(node)) {
         if (Prompts::current().message(QStringLiteral("Are you sure that you want to delete the ") + node->text(0)
@@ -662,12 +639,6 @@ void frmWedPros::Delete()
     showNode(next);
 }
 
-void frmWedPros::email()
-{
-    m_save->flush();
-    frmEMail::CreateEMail(frmEMail::BusinessContacts, mlngBusinessID);
-}
-
 void frmWedPros::VisitWebSite()
 {
     Module1::OpenWebPage(this, txtWebSite->text());
@@ -676,7 +647,7 @@ void frmWedPros::VisitWebSite()
 void frmWedPros::Details()
 {
     QTreeWidgetItem *node = selectedNode();
-    if (!isVendorNode(node) || !node->parent() || !mDB)
+    if (!isVendorNode(node) || !node->parent() || !isLoaded())
         return;
     m_save->flush();
     QTreeWidgetItem *category = node->parent();
@@ -712,7 +683,7 @@ void frmWedPros::restoreCompanyName()
 
 bool frmWedPros::saveCompanyName()
 {
-    if (!mDB || mlngBusinessID == 0)
+    if (!isLoaded() || mlngBusinessID == 0)
         return true;
     const BusinessDetails::Renaming renaming = BusinessDetails::rename(connection(), mlngBusinessID, txtCoName->text());
     if (renaming != BusinessDetails::Renaming::Renamed) {
@@ -737,7 +708,7 @@ bool frmWedPros::rereadVendors()
 
 bool frmWedPros::saveText(int index)
 {
-    if (!mDB || mlngBusinessID == 0)
+    if (!isLoaded() || mlngBusinessID == 0)
         return true;
     WedProsColumn column = WedProsColumn::Address;
     QString text;
@@ -755,7 +726,7 @@ bool frmWedPros::saveText(int index)
 
 bool frmWedPros::saveCombo(int index)
 {
-    if (!mDB || mlngBusinessID == 0)
+    if (!isLoaded() || mlngBusinessID == 0)
         return true;
     if (BusinessDetails::storePlace(connection(), mlngBusinessID, index == 0 ? WedProsColumn::City : WedProsColumn::State, cboSPInfo[index]))
         rereadVendors();

@@ -1,17 +1,11 @@
 #pragma once
 
-#include "budget/budgetscreen.h"
+#include "budget/businessscreen.h"
 #include "budget/vendorsstore.h"
 
 #include <QHash>
 
-#include <memory>
-
-class BusinessContactsGrid;
 class BusinessGridView;
-class BusinessRowsModel;
-class CDBConnection;
-class Connection;
 class LinkLabel;
 class QCheckBox;
 class QComboBox;
@@ -21,7 +15,6 @@ class QTabWidget;
 class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
-class SaveOnLeaving;
 class VendorComparisonModel;
 
 // "Party Vendors for:": for one event, every expense category that requires a vendor with the
@@ -29,13 +22,12 @@ class VendorComparisonModel;
 // choice, which posts the category's actual costs anew; a vendor shows its business's details
 // (saved as each field is left) and contacts. The tool bar's Add, Delete, E-Mail, Details and
 // Internet tools reach its members.
-class frmWedPros : public BudgetScreen
+class frmWedPros : public BusinessScreen
 {
     Q_OBJECT
 public:
     explicit frmWedPros(QWidget *parent = nullptr);
     ~frmWedPros() override;
-
 
     void Form_Load() override;
     void callMember(ScreenMember member) override;
@@ -43,7 +35,6 @@ public:
     // The tool bar's members.
     void Add();
     void Delete();
-    void email();
     void Details();
     void VisitWebSite();
 
@@ -59,22 +50,15 @@ public:
     void showNode(QTreeWidgetItem *node);
 
     qint32 eventId() const { return mlngEventID; }
-    qint32 businessId() const { return mlngBusinessID; }
     qint32 assignmentId() const { return mlngAssignmentID; }
     QTreeWidgetItem *node(const QString &key) const { return m_nodes.value(key); }
     VendorComparisonModel &comparison() const { return *m_comparison; }
-    BusinessRowsModel &contactsModel() const;
-    SaveOnLeaving &saving() const { return *m_save; }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildUi();
     QWidget *buildSummaryTab();
     QWidget *buildBusinessTab();
     void watchEditors();
-    Connection &connection() const;
     void setControlsEnabled(bool enabled);
     void pickerFilled();
 
@@ -99,8 +83,6 @@ private:
     // Reads the event's vendors again after a business field changed; false (told) when it failed.
     bool rereadVendors();
 
-    std::unique_ptr<CDBConnection> mDB;
-    SaveOnLeaving *m_save;
     QComboBox *cboParty;
     LinkLabel *lblViewOptions;
     QTreeWidget *tvwVendors;
@@ -117,7 +99,6 @@ private:
     QPlainTextEdit *txtNotes;   // txtSPInfo(10)
     QComboBox *cboSPInfo[2];
     BusinessGridView *grdContacts;
-    BusinessContactsGrid *m_contacts;
     LinkLabel *lblAdd;
     LinkLabel *lblDelete;
     QList<QWidget *> m_controls; // every control but the title band, the picker and "Options"
@@ -126,7 +107,6 @@ private:
     QList<VendorsStore::Vendor> m_vendors;      // the event's vendor quotes
     QHash<QString, QTreeWidgetItem *> m_nodes;  // "C" + CategoryID, "V" + BusinessAssignmentID
     qint32 mlngEventID = 0;
-    qint32 mlngBusinessID = 0;
     qint32 mlngAssignmentID = 0;
     bool m_showingNode = false;
 };
