@@ -1,6 +1,7 @@
 #include "budget/budgetmodel.h"
 
 #include "app/currentcontext.h"
+#include "names/czeffunctions.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/preparedstatement.h"
@@ -289,6 +290,28 @@ void setItemColumn(Connection &c, qint64 itemRowId, QLatin1String column, const 
     if (!columns.contains(column))
         throw DbError(DbError::Kind::General, QStringLiteral("An item has no column ") + column + QLatin1Char('.'));
     c.execute(QStringLiteral("UPDATE ExpenseItems SET %1 = ? WHERE rowid = ?").arg(column), {value, itemRowId});
+}
+
+void setVendorRequired(Connection &c, qint32 categoryId, bool vendorRequired)
+{
+    Transaction transaction(c);
+    c.execute(QStringLiteral("UPDATE ExpenseCategories SET VendorRequired = ? WHERE CategoryID = ?"), {vendorRequired ? -1 : 0, categoryId});
+    CZefFunctions functions;
+    if (c.scalar(QStringLiteral("SELECT count(*) FROM BusinessPartyAssignments WHERE CategoryID = ? AND WorksheetType = 1"), {categoryId})
+            .toInt()
+        == 0) {
+        addActualCostsWorksheet(c, categoryId);
+        functions.UpdateMasterBudget(categoryId, false, false, c);
+        functions.UpdateMasterBudget(categoryId, true, false, c);
+    } else {
+        functions.UpdateMasterBudget(categoryId, false, vendorRequired, c);
+    }
+    transaction.commit();
+}
+
+void renameCategory(Connection &c, qint32 categoryId, const QString &name)
+{
+    c.execute(QStringLiteral("UPDATE ExpenseCategories SET Category = ? WHERE CategoryID = ?"), {name, categoryId});
 }
 
 QString errorDescription(const DbError &error)

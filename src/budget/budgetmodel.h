@@ -107,6 +107,10 @@ int categoriesNamed(Connection &c, qint32 partyId, const QString &name, qint32 e
 qint32 addCategory(Connection &c, qint32 partyId, const QString &name, bool vendorRequired);
 // Adds the category's actual-costs worksheet with the budget worksheet's items; returns its id.
 qint32 addActualCostsWorksheet(Connection &c, qint32 categoryId);
+// Switches the category between being bought from a vendor and having its own actual-costs
+// worksheet (added at the first switch) and posts its amounts anew, all or nothing.
+void setVendorRequired(Connection &c, qint32 categoryId, bool vendorRequired);
+void renameCategory(Connection &c, qint32 categoryId, const QString &name);
 
 struct WorksheetOwner
 {

@@ -122,7 +122,7 @@ bool BusinessRowsModel::setData(const QModelIndex &index, const QVariant &value,
 
 // ---------------------------------------------------------------------------------------------
 
-BusinessCategoriesModel::BusinessCategoriesModel(QObject *parent) : RowsTableModel(Totals::None, parent)
+BusinessCategoriesModel::BusinessCategoriesModel(QObject *parent) : TickAndNameModel(Totals::None, Assign, CategoryName, parent)
 {
 }
 
@@ -181,40 +181,6 @@ QVariant BusinessCategoriesModel::headerData(int section, Qt::Orientation orient
     case CategoryName: return QStringLiteral("Category Name");
     default: return QVariant();
     }
-}
-
-Qt::ItemFlags BusinessCategoriesModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == Assign)
-        return base | Qt::ItemIsUserCheckable;
-    if (index.column() == CategoryName)
-        return base | Qt::ItemIsEditable;
-    return base;
-}
-
-bool BusinessCategoriesModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return false;
-    const int row = index.row();
-    if (index.column() == Assign && role == Qt::CheckStateRole) {
-        const bool assigned = Qt::CheckState(value.toInt()) == Qt::Checked;
-        const bool stored = onAssign && onAssign(row, assigned);
-        if (stored && row < m_rows.size())
-            m_rows[row].assigned = assigned;
-        emit dataChanged(index, index);
-        return stored;
-    }
-    if (index.column() == CategoryName && role == Qt::EditRole) {
-        const bool stored = onRename && onRename(row, value.toString());
-        if (row < m_rows.size())
-            emit dataChanged(index, index);
-        return stored;
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -56,7 +56,7 @@ struct BusinessCategoryRow
 };
 
 // The business categories with the "Assign" tick of one business.
-class BusinessCategoriesModel : public RowsTableModel<BusinessCategoryRow>
+class BusinessCategoriesModel : public TickAndNameModel<BusinessCategoryRow>
 {
     Q_OBJECT
 public:
@@ -70,14 +70,12 @@ public:
     int rowOf(qint32 categoryId) const;
     int rowNamed(const QString &name) const; // exact, letter case counts; -1 at none
 
-    std::function<bool(int row, bool assigned)> onAssign;
-    std::function<bool(int row, const QString &name)> onRename;
-
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+protected:
+    void keepTick(Row &row, bool assigned) override { row.assigned = assigned; }
 };
 
 // The comparison of a category's vendor quotes: a narrow blank column, "Item", then one column

@@ -156,7 +156,7 @@ QWidget *frmBusinesses::buildCategoryPanel()
     grdCategories = new BusinessGridView(panel);
     grdCategories->setObjectName(QStringLiteral("grdCategories"));
     m_categories = new BusinessCategoriesModel(this);
-    m_categories->onAssign = [this](int row, bool assigned) { return assignCategory(row, assigned); };
+    m_categories->onTick = [this](int row, bool assigned) { return assignCategory(row, assigned); };
     m_categories->onRename = [this](int row, const QString &name) { return renameCategory(row, name); };
     grdCategories->setModel(m_categories);
     grdCategories->setColumnHidden(BusinessCategoriesModel::CategoryID, true);

@@ -8,7 +8,6 @@
 #include "budget/frmeditcategories.h"
 #include "budget/frmquote.h"
 #include "budget/frmwedpros.h"
-#include "names/czeffunctions.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
@@ -91,7 +90,7 @@ QString masterBudgetTotalText(const MasterBudgetModel &model, int column)
 
 } // namespace
 
-MasterBudgetModel::MasterBudgetModel(QObject *parent) : RowsTableModel(Totals::AfterRows, parent)
+MasterBudgetModel::MasterBudgetModel(QObject *parent) : TickAndNameModel(Totals::AfterRows, VendorRequired, Category, parent)
 {
 }
 
@@ -182,36 +181,6 @@ QVariant MasterBudgetModel::headerData(int section, Qt::Orientation orientation,
     }
 }
 
-Qt::ItemFlags MasterBudgetModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (isTotalsRow(index.row()))
-        return base;
-    if (index.column() == VendorRequired)
-        return base | Qt::ItemIsUserCheckable;
-    if (index.column() == Category)
-        return base | Qt::ItemIsEditable;
-    return base;
-}
-
-bool MasterBudgetModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || isTotalsRow(index.row()) || index.row() >= m_rows.size())
-        return false;
-    if (index.column() == VendorRequired && role == Qt::CheckStateRole) {
-        const bool checked = Qt::CheckState(value.toInt()) == Qt::Checked;
-        return onVendorRequired && onVendorRequired(index.row(), checked);
-    }
-    if (index.column() == Category && role == Qt::EditRole) {
-        const bool stored = onRename && onRename(index.row(), value.toString());
-        emit dataChanged(index, index); // a refused name shows the stored one again
-        return stored;
-    }
-    return false;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The screen.
 
@@ -248,7 +217,7 @@ void frmMasterBudget::buildUi()
     vsfBudget = new QTableView(this);
     vsfBudget->setObjectName(QStringLiteral("vsfBudget"));
     m_model = new MasterBudgetModel(this);
-    m_model->onVendorRequired = [this](int row, bool value) { return switchVendorRequired(row, value); };
+    m_model->onTick = [this](int row, bool value) { return switchVendorRequired(row, value); };
     m_model->onRename = [this](int row, const QString &name) { return renameCategory(row, name); };
     vsfBudget->setModel(m_model);
     vsfBudget->setItemDelegate(new MasterBudgetButtonDelegate(vsfBudget));
@@ -437,28 +406,20 @@ bool frmMasterBudget::switchVendorRequired(int row, bool vendorRequired)
     try {
         BusyCursor busy;
         CDBConnection db;
-        Connection &c = db.DBConnection();
-        Transaction transaction(c);
-        c.execute(QStringLiteral("UPDATE ExpenseCategories SET VendorRequired = ? WHERE CategoryID = ?"), {vendorRequired ? -1 : 0, categoryId});
-        CZefFunctions functions;
-        if (c.scalar(QStringLiteral("SELECT count(*) FROM BusinessPartyAssignments WHERE CategoryID = ? AND WorksheetType = 1"), {categoryId})
-                .toInt()
-            == 0) {
-            BudgetModel::addActualCostsWorksheet(c, categoryId);
-            functions.UpdateMasterBudget(categoryId, false, false, c);
-            functions.UpdateMasterBudget(categoryId, true, false, c);
-        } else {
-            functions.UpdateMasterBudget(categoryId, false, vendorRequired, c);
-        }
-        transaction.commit();
+        BudgetModel::setVendorRequired(db.DBConnection(), categoryId, vendorRequired);
     } catch (const DbError &error) {
         Prompts::current().message(BudgetModel::errorDescription(error), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return false;
     }
-    mlngCategoryID = categoryId;
-    // the grid reloads once this edit has returned
-    QMetaObject::invokeMethod(this, [this] { RefreshBudget(mlngPartyID); }, Qt::QueuedConnection);
+    reloadAfterEdit(categoryId);
     return true;
+}
+
+void frmMasterBudget::reloadAfterEdit(qint32 categoryId)
+{
+    mlngCategoryID = categoryId;
+    // the grid reloads once the edit has returned
+    QMetaObject::invokeMethod(this, [this] { RefreshBudget(mlngPartyID); }, Qt::QueuedConnection);
 }
 
 bool frmMasterBudget::renameCategory(int row, const QString &typed)
@@ -481,13 +442,12 @@ bool frmMasterBudget::renameCategory(int row, const QString &typed)
                                        Prompts::Buttons::Ok, Prompts::Icon::Warning);
             return false;
         }
-        c.execute(QStringLiteral("UPDATE ExpenseCategories SET Category = ? WHERE CategoryID = ?"), {name, categoryId});
+        BudgetModel::renameCategory(c, categoryId, name);
     } catch (const DbError &error) {
         Prompts::current().message(BudgetModel::errorDescription(error), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return false;
     }
-    mlngCategoryID = categoryId;
-    QMetaObject::invokeMethod(this, [this] { RefreshBudget(mlngPartyID); }, Qt::QueuedConnection);
+    reloadAfterEdit(categoryId);
     return true;
 }
 

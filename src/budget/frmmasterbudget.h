@@ -22,7 +22,7 @@ struct MasterBudgetRow
 
 // The categories of one event with their stored amounts, the balance due and the amount over or
 // under budget, and a totals row after them (when there is a category).
-class MasterBudgetModel : public RowsTableModel<MasterBudgetRow>
+class MasterBudgetModel : public TickAndNameModel<MasterBudgetRow>
 {
     Q_OBJECT
 public:
@@ -39,15 +39,9 @@ public:
     static bool hasButton(int column) { return column == Budget || column == Actual || column == Payments; }
     static QString columnKey(int column);
 
-    // The screen decides about edits; false refuses (the cell shows the stored value again).
-    std::function<bool(int row, bool vendorRequired)> onVendorRequired;
-    std::function<bool(int row, const QString &name)> onRename;
-
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 };
 
 // "Finances for:": the master budget of one event, chosen among the events that track a budget.
@@ -90,6 +84,8 @@ private:
     void pickerFilled();
     bool switchVendorRequired(int row, bool vendorRequired);
     bool renameCategory(int row, const QString &name);
+    // Makes the edited category the one to show and reloads the grid once the edit has returned.
+    void reloadAfterEdit(qint32 categoryId);
     void openWorksheet(const QModelIndex &index);
     void RemoveCategoryRow();
     void makeCurrent(qint32 categoryId);
