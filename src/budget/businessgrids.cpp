@@ -10,38 +10,27 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-namespace {
-
-constexpr int businessGridButtonWidth = 16;
-
-// Paints the "..." cell button at the right edge of the button column's cells.
-class BusinessGridButtonDelegate : public QStyledItemDelegate
+CellButtonDelegate::CellButtonDelegate(std::function<bool(const QModelIndex &)> hasButton, QObject *parent)
+    : QStyledItemDelegate(parent), m_hasButton(std::move(hasButton))
 {
-public:
-    BusinessGridButtonDelegate(BusinessGridView *view) : QStyledItemDelegate(view), m_view(view) {}
+}
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        if (index.column() != m_view->buttonColumn()) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem text = option;
-        text.rect.setRight(option.rect.right() - businessGridButtonWidth);
-        QStyledItemDelegate::paint(painter, text, index);
-        QStyleOptionButton button;
-        button.rect = QRect(option.rect.right() - businessGridButtonWidth + 1, option.rect.top() + 1, businessGridButtonWidth - 2,
-                            option.rect.height() - 2);
-        button.state = QStyle::State_Enabled | QStyle::State_Raised;
-        button.text = QStringLiteral("...");
-        QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
+void CellButtonDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!m_hasButton(index)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
     }
-
-private:
-    BusinessGridView *m_view;
-};
-
-} // namespace
+    QStyleOptionViewItem text = option;
+    text.rect.setRight(option.rect.right() - buttonWidth);
+    painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QBrush>());
+    QStyledItemDelegate::paint(painter, text, index);
+    QStyleOptionButton button;
+    button.rect = QRect(option.rect.right() - buttonWidth + 1, option.rect.top() + 1, buttonWidth - 2, option.rect.height() - 2);
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
+    button.text = QStringLiteral("...");
+    QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -276,7 +265,7 @@ QVariant VendorComparisonModel::headerData(int section, Qt::Orientation orientat
 
 BusinessGridView::BusinessGridView(QWidget *parent) : QTableView(parent)
 {
-    setItemDelegate(new BusinessGridButtonDelegate(this));
+    setItemDelegate(new CellButtonDelegate([this](const QModelIndex &index) { return index.column() == m_buttonColumn; }, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
@@ -291,7 +280,7 @@ void BusinessGridView::setButtonColumn(int column)
 
 int BusinessGridView::cellButtonWidth()
 {
-    return businessGridButtonWidth;
+    return CellButtonDelegate::buttonWidth;
 }
 
 bool BusinessGridView::isOnButton(const QPoint &viewportPoint) const
@@ -299,7 +288,7 @@ bool BusinessGridView::isOnButton(const QPoint &viewportPoint) const
     const QModelIndex index = indexAt(viewportPoint);
     if (!index.isValid() || index.column() != m_buttonColumn)
         return false;
-    return visualRect(index).right() - viewportPoint.x() <= businessGridButtonWidth;
+    return visualRect(index).right() - viewportPoint.x() <= CellButtonDelegate::buttonWidth;
 }
 
 void BusinessGridView::sizeColumnsEqually()
@@ -315,7 +304,7 @@ void BusinessGridView::sizeColumnsEqually()
     }
     for (int column = 0; column < model()->columnCount(); ++column)
         if (!isColumnHidden(column))
-            setColumnWidth(column, widest + (column == m_buttonColumn ? businessGridButtonWidth : 0));
+            setColumnWidth(column, widest + (column == m_buttonColumn ? CellButtonDelegate::buttonWidth : 0));
 }
 
 void BusinessGridView::finishEditing()

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "budget/rowstablemodel.h"
@@ -99,6 +100,19 @@ public:
 
 private:
     QStringList m_headers; // of columns 1 on
+};
+
+// Paints a "..." button at the right edge of the cells that have one, the cell's text beside it.
+class CellButtonDelegate : public QStyledItemDelegate
+{
+public:
+    static constexpr int buttonWidth = 16;
+
+    CellButtonDelegate(std::function<bool(const QModelIndex &)> hasButton, QObject *parent);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    std::function<bool(const QModelIndex &)> m_hasButton;
 };
 
 // A grid in which Tab leaves from the last cell and Shift+Tab from the first visible cell of the

@@ -4,6 +4,7 @@
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
 #include "budget/budgetmodel.h"
+#include "budget/businessgrids.h"
 #include "budget/frmbusinesses.h"
 #include "budget/frmeditcategories.h"
 #include "budget/frmquote.h"
@@ -23,41 +24,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int masterBudgetButtonWidth = 16;
-
-// Paints the cell button at the right edge of the Budget, Actual and Payments cells of the
-// category rows.
-class MasterBudgetButtonDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const auto *model = qobject_cast<const MasterBudgetModel *>(index.model());
-        if (!model || !MasterBudgetModel::hasButton(index.column()) || model->isTotalsRow(index.row())) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem text = option;
-        text.rect.setRight(option.rect.right() - masterBudgetButtonWidth);
-        painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QBrush>());
-        QStyledItemDelegate::paint(painter, text, index);
-        QStyleOptionButton button;
-        button.rect = QRect(option.rect.right() - masterBudgetButtonWidth + 1, option.rect.top() + 1, masterBudgetButtonWidth - 2,
-                            option.rect.height() - 2);
-        button.state = QStyle::State_Enabled | QStyle::State_Raised;
-        button.text = QStringLiteral("...");
-        QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
-    }
-};
 
 bool masterBudgetIsMoney(int column)
 {
@@ -193,7 +163,7 @@ frmMasterBudget::~frmMasterBudget() = default;
 
 int frmMasterBudget::buttonWidth()
 {
-    return masterBudgetButtonWidth;
+    return CellButtonDelegate::buttonWidth;
 }
 
 void frmMasterBudget::buildUi()
@@ -220,7 +190,9 @@ void frmMasterBudget::buildUi()
     m_model->onTick = [this](int row, bool value) { return switchVendorRequired(row, value); };
     m_model->onRename = [this](int row, const QString &name) { return renameCategory(row, name); };
     vsfBudget->setModel(m_model);
-    vsfBudget->setItemDelegate(new MasterBudgetButtonDelegate(vsfBudget));
+    vsfBudget->setItemDelegate(new CellButtonDelegate(
+        [model = m_model](const QModelIndex &index) { return MasterBudgetModel::hasButton(index.column()) && !model->isTotalsRow(index.row()); },
+        vsfBudget));
     vsfBudget->setColumnHidden(MasterBudgetModel::CategoryID, true);
     vsfBudget->setSelectionMode(QAbstractItemView::SingleSelection);
     vsfBudget->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -327,7 +299,7 @@ void frmMasterBudget::formatGrid()
         common = std::max(common, vsfBudget->columnWidth(column));
     }
     for (int column = MasterBudgetModel::Budget; column <= MasterBudgetModel::OverUnder; ++column)
-        vsfBudget->setColumnWidth(column, common + masterBudgetButtonWidth + 8);
+        vsfBudget->setColumnWidth(column, common + CellButtonDelegate::buttonWidth + 8);
 }
 
 void frmMasterBudget::makeCurrent(qint32 categoryId)
@@ -459,7 +431,7 @@ QString frmMasterBudget::toolTipAt(const QPoint &viewportPoint, bool *onButton) 
     if (!index.isValid() || !MasterBudgetModel::hasButton(index.column()) || m_model->isTotalsRow(index.row()))
         return QString();
     const QRect cell = vsfBudget->visualRect(index);
-    if (cell.right() - viewportPoint.x() > masterBudgetButtonWidth)
+    if (cell.right() - viewportPoint.x() > CellButtonDelegate::buttonWidth)
         return QString();
     if (onButton)
         *onButton = true;
