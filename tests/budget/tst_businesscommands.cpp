@@ -198,6 +198,17 @@ private slots:
         QVERIFY(!f.control("lblDelete(1)")->isEnabled());
     }
 
+    void aContactThatCannotBeDeletedIsTold()
+    {
+        CommandsScreen f;
+        f.t.c.execute(QStringLiteral("CREATE TRIGGER keepContacts BEFORE DELETE ON BusinessContacts BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+        f.click("lblDelete(1)");
+        QCOMPARE(f.t.count(QStringLiteral("SELECT count(*) FROM BusinessContacts")), 1);
+        QCOMPARE(f.screen->contactsModel().rowCount(), 1);
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY(f.prompts.texts().first().startsWith(QStringLiteral("An unexpected error has occurred:\n")));
+    }
+
     void renamingTheBusiness_data()
     {
         QTest::addColumn<QString>("typed");
