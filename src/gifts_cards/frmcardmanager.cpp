@@ -51,15 +51,17 @@ bool managerReadOnly(int column)
 
 // The tracker grid's model.
 
-CardTrackerModel::CardTrackerModel(QObject *parent) : QAbstractTableModel(parent) {}
+CardTrackerModel::CardTrackerModel(QObject *parent)
+    : StoredRowsModel({QStringLiteral("GroupID"), QStringLiteral("Family Name"), QStringLiteral("Send A Card"), QStringLiteral("Date Mailed"),
+                       QStringLiteral("Rcvd. Card"), QStringLiteral("Sent Card Last Year"), QStringLiteral("Rcvd. Card Last Year")},
+                      parent)
+{
+}
 
 void CardTrackerModel::load(Connection *connection, qint32 partyId, const QList<CardManager::Family> &families)
 {
-    beginResetModel();
-    m_connection = connection;
     m_partyId = partyId;
-    m_families = families;
-    endResetModel();
+    reload(connection, [&families](Connection &) { return families; });
 }
 
 void CardTrackerModel::clear()
@@ -69,25 +71,15 @@ void CardTrackerModel::clear()
 
 void CardTrackerModel::refresh()
 {
-    if (!m_families.isEmpty())
+    if (!m_rows.isEmpty())
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
-}
-
-int CardTrackerModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_families.size());
-}
-
-int CardTrackerModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant CardTrackerModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    const CardManager::Family &family = m_families[index.row()];
+    const CardManager::Family &family = m_rows[index.row()];
     const auto mark = [role](bool ticked) -> QVariant {
         return role == Qt::CheckStateRole ? QVariant(ticked ? Qt::Checked : Qt::Unchecked) : QVariant();
     };
@@ -108,15 +100,6 @@ QVariant CardTrackerModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant CardTrackerModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    static const char *const headings[] = {"GroupID", "Family Name", "Send A Card", "Date Mailed", "Rcvd. Card", "Sent Card Last Year",
-                                           "Rcvd. Card Last Year"};
-    return section >= 0 && section < ColumnCount ? QString::fromLatin1(headings[section]) : QString();
-}
-
 Qt::ItemFlags CardTrackerModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
@@ -134,7 +117,7 @@ bool CardTrackerModel::setData(const QModelIndex &index, const QVariant &value, 
 {
     if (!index.isValid() || !m_connection)
         return false;
-    CardManager::Family &family = m_families[index.row()];
+    CardManager::Family &family = m_rows[index.row()];
     try {
         if (role == Qt::CheckStateRole && (index.column() == SendACard || index.column() == RcvdCard)) {
             const bool ticked = value.toInt() == Qt::Checked;

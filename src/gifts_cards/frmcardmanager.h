@@ -2,6 +2,7 @@
 
 #include "app/formattedscreen.h"
 #include "gifts_cards/cardmanager.h"
+#include "gifts_cards/storedrowsmodel.h"
 
 #include <QAbstractTableModel>
 
@@ -21,7 +22,7 @@ class QTableView;
 // The families of one occasion for the card manager's grid: GroupID (hidden), the family's name,
 // its "Send A Card", "Date Mailed" and "Rcvd. Card" (stored at each change) and the comparison
 // occasion's two marks. The name and last-year columns refuse edits and show on the button face.
-class CardTrackerModel : public QAbstractTableModel
+class CardTrackerModel : public StoredRowsModel<CardManager::Family>
 {
     Q_OBJECT
 public:
@@ -31,26 +32,19 @@ public:
 
     void load(Connection *connection, qint32 partyId, const QList<CardManager::Family> &families);
     void clear();
-    QList<CardManager::Family> &families() { return m_families; }
+    QList<CardManager::Family> &families() { return m_rows; }
     // Shows the families' marks again after the screen stored them.
     void refresh();
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     // Told after a mark or date was stored.
     std::function<void()> onStored;
-    // Told of a store that failed (the cell keeps its value).
-    std::function<void(const std::exception &error)> onFailure;
 
 private:
-    Connection *m_connection = nullptr;
     qint32 m_partyId = 0;
-    QList<CardManager::Family> m_families;
 };
 
 // The holiday card manager: for the chosen occasion and category, each family's card marks with

@@ -19,6 +19,7 @@
 #include "platform/textlimits.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/smalldialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -616,23 +617,13 @@ frmAddCard::frmAddCard(QWidget *parent) : QDialog(parent)
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setWordWrap(true);
     layout->addWidget(lblMsg);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    const char *captions[2] = {"&OK", "&Cancel"};
-    for (int i = 0; i < 2; ++i) {
-        cmdButton[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
-        buttons->addWidget(cmdButton[i]);
-    }
-    cmdButton[0]->setDefault(true);
+    SmallDialog::addOkCancel(this, layout, cmdButton, SmallDialog::RowAlignment::Right);
     cmdButton[0]->setEnabled(false);
-    layout->addLayout(buttons);
 
     cboOccasion->installEventFilter(this);
     connect(cboOccasion, &QComboBox::editTextChanged, this, [this] { updateOk(); });
     connect(dtmDate, &QLineEdit::textChanged, this, [this] { updateOk(); });
     connect(cmdButton[0], &QPushButton::clicked, this, [this] { okClicked(); });
-    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
 }
 
 frmAddCard::~frmAddCard() = default;

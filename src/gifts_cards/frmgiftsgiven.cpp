@@ -10,6 +10,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/textlimits.h"
+#include "widgets/smalldialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -258,17 +259,8 @@ frmAddThankyouGift::frmAddThankyouGift(QWidget *parent) : QDialog(parent)
     row->addWidget(caption);
     row->addWidget(cboItems, 1);
     layout->addLayout(row);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    const char *captions[2] = {"&OK", "&Cancel"};
-    for (int i = 0; i < 2; ++i) {
-        cmdButton[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
-        buttons->addWidget(cmdButton[i]);
-    }
-    cmdButton[0]->setDefault(true);
+    SmallDialog::addOkCancel(this, layout, cmdButton, SmallDialog::RowAlignment::Right);
     cmdButton[0]->setEnabled(false);
-    layout->addLayout(buttons);
 
     connect(cboItems->lineEdit(), &QLineEdit::textEdited, this, [this] {
         m_chosen = -1;
@@ -280,7 +272,6 @@ frmAddThankyouGift::frmAddThankyouGift(QWidget *parent) : QDialog(parent)
     });
     connect(cboItems, &QComboBox::currentTextChanged, this, [this] { updateOk(); });
     connect(cmdButton[0], &QPushButton::clicked, this, [this] { okClicked(); });
-    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
 }
 
 frmAddThankyouGift::~frmAddThankyouGift() = default;

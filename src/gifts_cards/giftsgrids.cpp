@@ -21,31 +21,25 @@ QVariant giftsCellText(const QVariant &value)
 
 // Items of one household.
 
-OtherGiftsModel::OtherGiftsModel(QObject *parent) : QAbstractTableModel(parent) {}
+OtherGiftsModel::OtherGiftsModel(QObject *parent)
+    : StoredRowsModel({QStringLiteral("PartyGroupID"), QStringLiteral("Item"), QStringLiteral("Manufacturer"),
+                       QStringLiteral("Description"), QStringLiteral("Qty"), QStringLiteral("ReturnQty"), QStringLiteral("Store"),
+                       QStringLiteral("OtherGiftID")},
+                      parent)
+{
+}
 
 void OtherGiftsModel::load(Connection *connection, qint64 partyGroupId)
 {
-    beginResetModel();
-    m_connection = connection;
     m_partyGroupId = partyGroupId;
-    m_rows.clear();
-    try {
-        if (connection && partyGroupId != 0)
-            m_rows = GiftsStore::otherGifts(*connection, partyGroupId);
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
+    reload(partyGroupId != 0 ? connection : nullptr, [partyGroupId](Connection &c) { return GiftsStore::otherGifts(c, partyGroupId); });
+    m_connection = connection;
 }
 
 void OtherGiftsModel::clear()
 {
-    beginResetModel();
-    m_connection = nullptr;
     m_partyGroupId = 0;
-    m_rows.clear();
-    endResetModel();
+    showNone();
 }
 
 int OtherGiftsModel::addItem()
@@ -70,16 +64,6 @@ void OtherGiftsModel::removeItem(int row)
     endRemoveRows();
 }
 
-int OtherGiftsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int OtherGiftsModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
 QVariant OtherGiftsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
@@ -97,14 +81,6 @@ QVariant OtherGiftsModel::data(const QModelIndex &index, int role) const
     case OtherGiftID: return gift.otherGiftId;
     default: return {};
     }
-}
-
-QVariant OtherGiftsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    static const char *const names[] = {"PartyGroupID", "Item", "Manufacturer", "Description", "Qty", "ReturnQty", "Store", "OtherGiftID"};
-    return section >= 0 && section < ColumnCount ? QString::fromLatin1(names[section]) : QString();
 }
 
 Qt::ItemFlags OtherGiftsModel::flags(const QModelIndex &index) const
@@ -146,33 +122,25 @@ bool OtherGiftsModel::setData(const QModelIndex &index, const QVariant &value, i
 
 // Thank-you gifts of one guest.
 
-ThankYouGiftsModel::ThankYouGiftsModel(QObject *parent) : QAbstractTableModel(parent) {}
+ThankYouGiftsModel::ThankYouGiftsModel(QObject *parent)
+    : StoredRowsModel({QStringLiteral("GiftID"), QStringLiteral("GuestID"), QStringLiteral("PartyID"), QStringLiteral("Item"),
+                       QStringLiteral("Description"), QStringLiteral("Manufacturer"), QStringLiteral("Qty"), QStringLiteral("UnitPrice")},
+                      parent)
+{
+}
 
 void ThankYouGiftsModel::load(Connection *connection, qint64 guestId, qint32 partyId)
 {
-    beginResetModel();
-    m_connection = connection;
     m_guestId = guestId;
     m_partyId = partyId;
-    m_rows.clear();
-    try {
-        if (connection)
-            m_rows = GiftsStore::thankYouGifts(*connection, guestId, partyId);
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
+    reload(connection, [guestId, partyId](Connection &c) { return GiftsStore::thankYouGifts(c, guestId, partyId); });
 }
 
 void ThankYouGiftsModel::clear()
 {
-    beginResetModel();
-    m_connection = nullptr;
     m_guestId = 0;
     m_partyId = 0;
-    m_rows.clear();
-    endResetModel();
+    showNone();
 }
 
 void ThankYouGiftsModel::removeGift(int row)
@@ -183,16 +151,6 @@ void ThankYouGiftsModel::removeGift(int row)
     beginRemoveRows({}, row, row);
     m_rows.removeAt(row);
     endRemoveRows();
-}
-
-int ThankYouGiftsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int ThankYouGiftsModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant ThankYouGiftsModel::data(const QModelIndex &index, int role) const
@@ -212,14 +170,6 @@ QVariant ThankYouGiftsModel::data(const QModelIndex &index, int role) const
         return role == Qt::EditRole ? gift.unitPrice.toEditString(QLocale()) : gift.unitPrice.toCurrencyString(QLocale());
     default: return {};
     }
-}
-
-QVariant ThankYouGiftsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    static const char *const names[] = {"GiftID", "GuestID", "PartyID", "Item", "Description", "Manufacturer", "Qty", "UnitPrice"};
-    return section >= 0 && section < ColumnCount ? QString::fromLatin1(names[section]) : QString();
 }
 
 Qt::ItemFlags ThankYouGiftsModel::flags(const QModelIndex &index) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gifts_cards/giftsstore.h"
+#include "gifts_cards/storedrowsmodel.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -14,7 +15,7 @@ class Connection;
 // Item, Manufacturer, Description, Qty, ReturnQty, Store, then the row's own key OtherGiftID,
 // which the grid keeps hidden. Rows are found by that key, never by their values. A finished edit
 // is written to its row at once; a quantity that is no whole number leaves the cell as it was.
-class OtherGiftsModel : public QAbstractTableModel
+class OtherGiftsModel : public StoredRowsModel<GiftsStore::OtherGift>
 {
     Q_OBJECT
 public:
@@ -32,26 +33,18 @@ public:
     // Deletes the item of the row.
     void removeItem(int row);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    // Told of a write that failed (the cell keeps its stored value).
-    std::function<void(const std::exception &error)> onFailure;
-
 private:
-    Connection *m_connection = nullptr;
     qint64 m_partyGroupId = 0;
-    QList<GiftsStore::OtherGift> m_rows;
 };
 
 // The thank-you gifts of one guest at one event, in Item order: GiftID, GuestID and PartyID
 // (read-only), Item, Description, Manufacturer, Qty and UnitPrice (an amount). Rows are found by
 // GiftID; a finished edit is written at once.
-class ThankYouGiftsModel : public QAbstractTableModel
+class ThankYouGiftsModel : public StoredRowsModel<GiftsStore::ThankYouGift>
 {
     Q_OBJECT
 public:
@@ -65,20 +58,13 @@ public:
     const QList<GiftsStore::ThankYouGift> &gifts() const { return m_rows; }
     void removeGift(int row);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    std::function<void(const std::exception &error)> onFailure;
-
 private:
-    Connection *m_connection = nullptr;
     qint64 m_guestId = 0;
     qint32 m_partyId = 0;
-    QList<GiftsStore::ThankYouGift> m_rows;
 };
 
 // Text cells of the gift grids: at most the 255 characters their columns hold. Columns given a
