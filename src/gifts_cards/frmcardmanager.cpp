@@ -168,11 +168,7 @@ void frmCardManager::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
     addHeader(layout, this, QStringLiteral("Holiday Card Manager"));
-    auto *top = new QHBoxLayout;
-    top->addStretch(1);
-    lblViewOptions = ViewOptions::newLink(this);
-    top->addWidget(lblViewOptions);
-    layout->addLayout(top);
+    lblViewOptions = ViewOptions::addLinkRow(layout, this);
 
     auto *body = new QHBoxLayout;
     auto *left = new QVBoxLayout;

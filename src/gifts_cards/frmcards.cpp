@@ -97,12 +97,8 @@ void frmCards::dateFormatChanged()
 void frmCards::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
     addHeader(layout, this, QStringLiteral("Holiday Card Occasions"));
-    top->addStretch(1);
-    lblViewOptions = ViewOptions::newLink(this);
-    top->addWidget(lblViewOptions);
-    layout->addLayout(top);
+    lblViewOptions = ViewOptions::addLinkRow(layout, this);
 
     auto *body = new QHBoxLayout;
     auto *left = new QVBoxLayout;

@@ -197,14 +197,10 @@ void frmGifts::Form_Load()
         Connection &c = m_db->DBConnection();
         m_itemsDelegate->setChoices(OtherGiftsModel::Manufacturer, GiftsStore::manufacturers(c));
         m_itemsDelegate->setChoices(OtherGiftsModel::Store, GiftsStore::stores(c));
-        Module1::FillEventCombo(cboParties, 2, 8);
     } catch (const std::exception &error) {
         reportFailure(error);
     }
-    if (cboParties->count() == 0) {
-        LoadInvitees(0);
-        disableAllButPicker();
-    }
+    fillParties();
     m_loaded = true;
 }
 
@@ -440,6 +436,13 @@ void frmGifts::lblViewOptions_Click()
         return;
     if (!frmViewOptions::SetOptions(2))
         return;
+    fillParties();
+}
+
+// The events in the picker as the view options order and filter them; without any, nothing but the
+// picker stays usable.
+void frmGifts::fillParties()
+{
     try {
         Module1::FillEventCombo(cboParties, 2, 8);
     } catch (const std::exception &error) {

@@ -50,6 +50,7 @@ protected:
 private:
     void buildUi();
     void watchFields();
+    void fillParties();
     void cboParties_Click();
     void LoadInvitees(qint32 partyId);
     void lstInvitees_Click();

@@ -79,6 +79,16 @@ QLabel *newLink(QWidget *parent)
     return link;
 }
 
+QLabel *addLinkRow(QBoxLayout *layout, QWidget *parent)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    QLabel *link = newLink(parent);
+    row->addWidget(link);
+    layout->addLayout(row);
+    return link;
+}
+
 void write(qint32 kind, const Choices &choices)
 {
     const ViewOptionsKeys keys = viewOptionsKeysOf(kind);

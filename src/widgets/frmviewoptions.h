@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -35,6 +36,8 @@ void write(qint32 kind, const Choices &choices);
 
 // The "Options" link ("lblViewOptions") by which a screen opens the dialog for its list.
 QLabel *newLink(QWidget *parent);
+// The link at the right of a row of its own added to the layout.
+QLabel *addLinkRow(QBoxLayout *layout, QWidget *parent);
 
 } // namespace ViewOptions
 
