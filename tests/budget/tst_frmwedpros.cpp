@@ -141,6 +141,25 @@ private slots:
         QCOMPARE(grid.total(2), Money::fromCents(18100));
     }
 
+    void everyComparisonAmountShowsWhole()
+    {
+        VendorsScreen f;
+        f.t.item(f.bloomFlowers, QStringLiteral("Chuppah"), QStringLiteral("11400"), 1);
+        f.t.item(f.acmeFlowers, QStringLiteral("Chuppah"), QStringLiteral("9750.25"), 1);
+        frmWedPros &screen = f.openScreen();
+        auto *view = f.control<QTableView>("vsfCompare");
+        const VendorComparisonModel &grid = screen.comparison();
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            for (int column = 1; column < grid.columnCount(); ++column) {
+                const QModelIndex cell = grid.index(row, column);
+                const QVariant font = cell.data(Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+                QVERIFY2(metrics.horizontalAdvance(cell.data().toString()) < view->columnWidth(column),
+                         qPrintable(cell.data().toString()));
+            }
+        }
+    }
+
     void anEventWithoutVendorCategories()
     {
         VendorsScreen f;
