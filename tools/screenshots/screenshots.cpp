@@ -1018,6 +1018,8 @@ bool cardManagerScreen(const QString &file)
         f.c.execute(QStringLiteral("INSERT INTO GroupIDs (LookUp, Category) VALUES (?, ?)"),
                     {QString::fromLatin1(family[0]), QString::fromLatin1(family[1])});
         const qint64 g = f.c.lastInsertId();
+        f.c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, GFName, GLName, Type, GuestOf) VALUES (?, 'Dana', ?, 0, 0)"),
+                    {g, QString::fromLatin1(family[0])});
         f.c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, SendCard, ReceivedCard) VALUES (?, ?, ?, ?)"),
                     {earlier, g, i % 3 != 2 ? -1 : 0, i % 2 == 0 ? -1 : 0});
         f.c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, SendCard, DateMailed, ReceivedCard) VALUES (?, ?, ?, ?, ?)"),
