@@ -496,14 +496,17 @@ void RichTextDocument::renumberFields()
     m_loading = true;
     const bool undo = body.isUndoRedoEnabled();
     body.setUndoRedoEnabled(false);
+    // One edit block: the layout hears of the changes once, not once per field.
+    QTextCursor cursor(&body);
+    cursor.beginEditBlock();
     for (const auto &[position, length, id] : changes) {
-        QTextCursor cursor(&body);
         cursor.setPosition(position);
         cursor.setPosition(position + length, QTextCursor::KeepAnchor);
         QTextCharFormat format;
         format.setProperty(ReportDoc::RichProperty::FieldId, id);
         cursor.mergeCharFormat(format);
     }
+    cursor.endEditBlock();
     body.setUndoRedoEnabled(undo);
     m_loading = wasLoading;
 }
@@ -865,6 +868,9 @@ std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldD
     QTextBlockFormat firstFormat = unfilled->begin().blockFormat();
     firstFormat.setPageBreakPolicy(firstFormat.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
     const QTextCharFormat firstCharFormat = unfilled->begin().charFormat();
+    // The copies go in as one edit: the layout hears of them once, when all are in.
+    QTextCursor copies(&body);
+    copies.beginEditBlock();
     for (qsizetype k = 1; k < texts.size(); ++k) {
         const std::unique_ptr<QTextDocument> copy(unfilled->clone());
         richTextFillField(*copy, fieldData, texts.at(k));
@@ -879,6 +885,7 @@ std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldD
         first.setBlockCharFormat(firstCharFormat);
     }
     out->renumberFields();
+    copies.endEditBlock();
     body.setUndoRedoEnabled(true);
     out->m_loading = false;
     return out;
