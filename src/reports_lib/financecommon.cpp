@@ -4,6 +4,7 @@
 #include "platform/dberror.h"
 #include "platform/money.h"
 #include "platform/transaction.h"
+#include "reports_lib/reportcontrols.h"
 
 namespace FinanceReports {
 
@@ -36,38 +37,12 @@ QVariant fieldAmount(Money amount)
     return QVariant(qlonglong(amount.tenThousandths()));
 }
 
-Engine::Label *addHeading(Engine::Section &section, const QString &name, const QString &caption, double left, double top,
-                          double width, int alignment)
-{
-    auto *label = section.add<Engine::Label>(name);
-    label->caption = caption;
-    label->left = left;
-    label->top = top;
-    label->width = width;
-    label->height = 270;
-    label->font.bold = true;
-    label->alignment = alignment;
-    return label;
-}
-
 Engine::Field *addAmount(Engine::Section &section, const QString &name, const QString &dataField, double left,
                          double top, double width)
 {
-    Engine::Field *field = addText(section, name, dataField, left, top, width);
+    Engine::Field *field = ReportControls::addText(section, name, dataField, left, top, width);
     field->outputFormat = QStringLiteral("Currency");
     field->alignment = 1;
-    return field;
-}
-
-Engine::Field *addText(Engine::Section &section, const QString &name, const QString &dataField, double left, double top,
-                       double width)
-{
-    auto *field = section.add<Engine::Field>(name);
-    field->dataField = dataField;
-    field->left = left;
-    field->top = top;
-    field->width = width;
-    field->height = 270;
     return field;
 }
 

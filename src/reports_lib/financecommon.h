@@ -27,14 +27,8 @@ Money amountOf(const QVariant &value);
 // The amount as a field holds it: ten-thousandths, shown through the "Currency" format.
 QVariant fieldAmount(Money amount);
 
-// A bold column heading.
-Engine::Label *addHeading(Engine::Section &section, const QString &name, const QString &caption, double left, double top,
-                          double width, int alignment = 0);
 // A right-aligned amount in "Currency", bound to dataField (empty: filled by a handler).
 Engine::Field *addAmount(Engine::Section &section, const QString &name, const QString &dataField, double left,
                          double top, double width);
-// A left-aligned text field.
-Engine::Field *addText(Engine::Section &section, const QString &name, const QString &dataField, double left, double top,
-                       double width);
 
 } // namespace FinanceReports

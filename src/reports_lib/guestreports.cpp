@@ -5,6 +5,7 @@
 #include "reports_lib/engine.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/partyblock.h"
+#include "reports_lib/reportcontrols.h"
 
 #include <QRegularExpression>
 
@@ -136,9 +137,9 @@ void addAnswerCounts(Engine::Section &section, double labelLeft, double fieldLef
                   {"lblChildren", "# Invitees:", "txtInvitees"},
                   {"lblAttendees", "# Attendees:", "txtAttendees"}};
     for (int i = 0; i < 4 && i < tops.size(); ++i) {
-        FinanceReports::addHeading(section, QString::fromLatin1(counts[i].label), QString::fromLatin1(counts[i].caption),
+        ReportControls::addHeading(section, QString::fromLatin1(counts[i].label), QString::fromLatin1(counts[i].caption),
                                    labelLeft, tops.at(i), 1890);
-        FinanceReports::addText(section, QString::fromLatin1(counts[i].field), QString(), fieldLeft, tops.at(i), 1440);
+        ReportControls::addText(section, QString::fromLatin1(counts[i].field), QString(), fieldLeft, tops.at(i), 1440);
     }
 }
 
@@ -172,18 +173,6 @@ void showAnswerCounts(Engine::Section &section, const AnswerCounts &counts)
         if (auto *field = section.control<Engine::Field>(QString::fromLatin1(name)))
             field->setText(QString::number(value));
     }
-}
-
-Engine::CheckBox *addCheckBox(Engine::Section &section, const QString &name, const QString &dataField, double left, double top,
-                              double width)
-{
-    auto *box = section.add<Engine::CheckBox>(name);
-    box->dataField = dataField;
-    box->left = left;
-    box->top = top;
-    box->width = width;
-    box->height = 270;
-    return box;
 }
 
 void appendFormat(Engine::Section &section, std::function<void()> extra)

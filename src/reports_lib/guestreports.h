@@ -12,7 +12,6 @@
 class Connection;
 
 namespace Engine {
-class CheckBox;
 class Report;
 class Section;
 } // namespace Engine
@@ -71,10 +70,6 @@ void addAnswerCounts(Engine::Section &section, double labelLeft, double fieldLef
 void addPartyBlockWithCounts(Engine::Section &header, double dateLeft, double countsLabelLeft, double countsFieldLeft);
 // Shows the counts in the fields addAnswerCounts added.
 void showAnswerCounts(Engine::Section &section, const AnswerCounts &counts);
-
-// A check box bound to dataField (empty: set by a handler), one line high.
-Engine::CheckBox *addCheckBox(Engine::Section &section, const QString &name, const QString &dataField, double left, double top,
-                              double width);
 
 // Runs extra after the section's current format handler.
 void appendFormat(Engine::Section &section, std::function<void()> extra);

@@ -1,6 +1,7 @@
 #include "reports_lib/partyblock.h"
 
 #include "reports_lib/engine.h"
+#include "reports_lib/reportcontrols.h"
 
 namespace {
 
@@ -9,29 +10,15 @@ QString partyBlockPart(const QVariant &value)
     return value.isNull() ? QString() : value.toString().trimmed();
 }
 
-Engine::Label *partyBlockLabel(Engine::Section &section, const QString &name, const QString &caption,
-                               const PartyBlock::Layout::Place &place)
+void partyBlockLabel(Engine::Section &section, const QString &name, const QString &caption, const PartyBlock::Layout::Place &place)
 {
-    auto *label = section.add<Engine::Label>(name);
-    label->caption = caption;
-    label->left = place.left;
-    label->top = place.top;
-    label->width = place.width;
-    label->height = 270;
-    label->font.bold = true;
-    return label;
+    ReportControls::addHeading(section, name, caption, place.left, place.top, place.width);
 }
 
-Engine::Field *partyBlockField(Engine::Section &section, const QString &name, const QString &column,
-                               const PartyBlock::Layout::Place &place, double height = 270)
+void partyBlockField(Engine::Section &section, const QString &name, const QString &column, const PartyBlock::Layout::Place &place,
+                     double height = 270)
 {
-    auto *field = section.add<Engine::Field>(name);
-    field->dataField = column;
-    field->left = place.left;
-    field->top = place.top;
-    field->width = place.width;
-    field->height = height;
-    return field;
+    ReportControls::addText(section, name, column, place.left, place.top, place.width, height);
 }
 
 } // namespace

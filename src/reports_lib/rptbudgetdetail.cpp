@@ -3,6 +3,7 @@
 #include "platform/connection.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
+#include "reports_lib/reportcontrols.h"
 #include "reports_lib/reportformat.h"
 
 using Engine::CheckBox;
@@ -31,6 +32,7 @@ void addBudgetDetailFooter(Engine::Section &footer, const QString &labelPrefix, 
                            const QStringList &captions)
 {
     using namespace FinanceReports;
+    using namespace ReportControls;
     footer.add<Engine::Line>(labelPrefix + QStringLiteral("Line"))->set(90, 60, 10620, 60);
     const QStringList kinds = {QStringLiteral("SubTtl"), QStringLiteral("TaxTtl"), QStringLiteral("TipTtl"),
                                QStringLiteral("Total")};
@@ -94,6 +96,7 @@ RptBudgetDetail::RptBudgetDetail()
                      false)
 {
     using namespace FinanceReports;
+    using namespace ReportControls;
     addTitles(pageHeader());
     pageHeader().height = 810;
 

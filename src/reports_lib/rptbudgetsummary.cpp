@@ -4,6 +4,7 @@
 #include "platform/pivot.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
+#include "reports_lib/reportcontrols.h"
 
 using Engine::Field;
 
@@ -95,6 +96,7 @@ RptBudgetSummary::Line RptBudgetSummary::line(const Recordset &crosstab, int row
 RptBudgetSummary::RptBudgetSummary() : ContractReport(QStringLiteral("rptBudgetSummary"), ReportDefinitions::properties(QStringLiteral("rptBudgetSummary")), false)
 {
     using namespace FinanceReports;
+    using namespace ReportControls;
     addTitles(pageHeader());
     pageHeader().height = 1260;
     addHeading(pageHeader(), QStringLiteral("lblPageHeader"), QStringLiteral("Expense Category"), 180, 900, 3330);

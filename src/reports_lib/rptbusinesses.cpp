@@ -5,6 +5,7 @@
 #include "platform/connection.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
+#include "reports_lib/reportcontrols.h"
 
 using Engine::Field;
 using Engine::Label;
@@ -59,6 +60,7 @@ RptBusinesses::RptBusinesses()
     : ContractReport(QStringLiteral("rptBusinesses"), ReportDefinitions::properties(QStringLiteral("rptBusinesses")), false)
 {
     using namespace FinanceReports;
+    using namespace ReportControls;
     addTitles(reportHeader());
 
     pageHeader().height = 420;
@@ -84,7 +86,7 @@ RptBusinesses::RptBusinesses()
     detail().height = 1170;
     Field *label = addText(detail(), QStringLiteral("txtLabel"), QString(), 90, 90, 4590);
     label->font.bold = false;
-    addHeading(detail(), QStringLiteral("lblPhone"), QStringLiteral("Phone:"), 90, 450, 810)->font.bold = false;
+    addCaption(detail(), QStringLiteral("lblPhone"), QStringLiteral("Phone:"), 90, 450, 810);
     addText(detail(), QStringLiteral("txtPhone"), QString(), 900, 450, 3780);
     auto *sub = detail().add<Engine::SubReport>(QStringLiteral("subReport"));
     sub->left = 90;
@@ -196,6 +198,7 @@ SrptBusContacts::SrptBusContacts()
                      false)
 {
     using namespace FinanceReports;
+    using namespace ReportControls;
     const Group contact = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("ContactName"));
     contact.header->height = 270;
     addText(*contact.header, QStringLiteral("txtName"), QStringLiteral("ContactName"), 0, 0, 2250)->font.bold = true;

@@ -2,6 +2,7 @@
 
 #include "platform/connection.h"
 #include "reports_lib/financecommon.h"
+#include "reports_lib/reportcontrols.h"
 
 using Engine::CheckBox;
 using Engine::Field;
@@ -29,27 +30,12 @@ const CardMarkColumn cardMarkColumns[] = {
     {"ReceivedCardLastYear", "Received Card Last Year", 8820, 1620, 9360, "RcvdCardLastYearTotal", 9090},
 };
 
+// The report's headings stand a line and a half high.
 Label *cardLabel(Section &section, const QString &name, const QString &caption, double left, double top, double width)
 {
-    auto *label = section.add<Label>(name);
-    label->caption = caption;
-    label->left = left;
-    label->top = top;
-    label->width = width;
+    Label *label = ReportControls::addHeading(section, name, caption, left, top, width);
     label->height = 405;
-    label->font.bold = true;
     return label;
-}
-
-Field *cardField(Section &section, const QString &name, const QString &column, double left, double width)
-{
-    auto *field = section.add<Field>(name);
-    field->dataField = column;
-    field->left = left;
-    field->top = 45;
-    field->width = width;
-    field->height = 270;
-    return field;
 }
 
 } // namespace
@@ -75,8 +61,8 @@ RptCardReport::RptCardReport(const QStringList &declared) : ContractReport(QStri
     all.footer->height = 450;
 
     detail().height = 360;
-    cardField(detail(), QStringLiteral("txtLookUp"), QStringLiteral("LookUp"), 180, 3780);
-    cardField(detail(), QStringLiteral("txtDateMailed"), QStringLiteral("DateMailed"), 4950, 1530);
+    ReportControls::addText(detail(), QStringLiteral("txtLookUp"), QStringLiteral("LookUp"), 180, 45, 3780);
+    ReportControls::addText(detail(), QStringLiteral("txtDateMailed"), QStringLiteral("DateMailed"), 4950, 45, 1530);
     for (const CardMarkColumn &mark : cardMarkColumns) {
         auto *box = detail().add<CheckBox>(QStringLiteral("chk%1").arg(QLatin1String(mark.column)));
         box->dataField = QString::fromLatin1(mark.column);
@@ -89,7 +75,7 @@ RptCardReport::RptCardReport(const QStringList &declared) : ContractReport(QStri
     auto *totals = cardLabel(*all.footer, QStringLiteral("lblTotals"), QStringLiteral("Totals:"), 2520, 90, 1260);
     totals->height = 270;
     for (const CardMarkColumn &mark : cardMarkColumns) {
-        Field *total = cardField(*all.footer, QString::fromLatin1(mark.totalName), QString::fromLatin1(mark.column), mark.totalLeft, 900);
+        Field *total = ReportControls::addText(*all.footer, QString::fromLatin1(mark.totalName), QString::fromLatin1(mark.column), mark.totalLeft, 45, 900);
         total->top = 90;
         total->summaryType = Engine::SummaryType::GrandTotal;
         total->summaryRunning = Engine::SummaryRunning::None;

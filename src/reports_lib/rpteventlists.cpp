@@ -1,5 +1,7 @@
 #include "reports_lib/rpteventlists.h"
 
+#include "reports_lib/reportcontrols.h"
+
 using Engine::Field;
 using Engine::Label;
 using Engine::Section;
@@ -15,38 +17,14 @@ struct EventListColumn
     double width;
 };
 
-Label *eventListLabel(Section &section, const QString &name, const QString &caption, double left, double top, double width,
-                      bool bold = true)
-{
-    auto *label = section.add<Label>(name);
-    label->caption = caption;
-    label->left = left;
-    label->top = top;
-    label->width = width;
-    label->height = 270;
-    label->font.bold = bold;
-    return label;
-}
-
-Field *eventListField(Section &section, const QString &name, const QString &column, double left, double top, double width)
-{
-    auto *field = section.add<Field>(name);
-    field->dataField = column;
-    field->left = left;
-    field->top = top;
-    field->width = width;
-    field->height = 270;
-    return field;
-}
-
 // The headings in the band at top, the fields of the detail row under them.
 void eventListColumns(Section &headings, double top, Section &detail, std::initializer_list<EventListColumn> columns)
 {
     int index = 0;
     for (const EventListColumn &column : columns) {
-        eventListLabel(headings, QStringLiteral("lblHeading%1").arg(++index), QString::fromUtf8(column.heading), column.left, top,
+        ReportControls::addHeading(headings, QStringLiteral("lblHeading%1").arg(++index), QString::fromUtf8(column.heading), column.left, top,
                        column.width);
-        eventListField(detail, QString::fromLatin1(column.field), QString::fromLatin1(column.column), column.left, 15, column.width);
+        ReportControls::addText(detail, QString::fromLatin1(column.field), QString::fromLatin1(column.column), column.left, 15, column.width);
     }
     detail.height = 300;
 }
@@ -61,15 +39,15 @@ Section &eventListItemHeader(Engine::Report &report, const QString &breakColumn,
     Section &header = *group.header;
     header.height = 1380;
     header.keepTogether = Engine::KeepTogether::FirstDetail;
-    eventListLabel(header, QStringLiteral("lblItemNo"), numberCaption, 90, 90, 1170);
-    Field *number = eventListField(header, numberColumn == QLatin1String("CandleNo") ? QStringLiteral("txtCandleNo")
+    ReportControls::addHeading(header, QStringLiteral("lblItemNo"), numberCaption, 90, 90, 1170);
+    Field *number = ReportControls::addText(header, numberColumn == QLatin1String("CandleNo") ? QStringLiteral("txtCandleNo")
                                                                                         : QStringLiteral("txtAliyahNo"),
                                    numberColumn, 1290, 90, 900);
     number->font.bold = true;
-    eventListLabel(header, QStringLiteral("lblItemText"), textCaption, 2340, 90, 1170);
-    eventListField(header, QStringLiteral("Field2"), textColumn, 3540, 90, 7110);
-    eventListLabel(header, QStringLiteral("lblItemNotes"), QStringLiteral("Notes:"), 90, 450, 1170);
-    eventListField(header, QStringLiteral("Field1"), notesColumn, 1290, 450, 9360);
+    ReportControls::addHeading(header, QStringLiteral("lblItemText"), textCaption, 2340, 90, 1170);
+    ReportControls::addText(header, QStringLiteral("Field2"), textColumn, 3540, 90, 7110);
+    ReportControls::addHeading(header, QStringLiteral("lblItemNotes"), QStringLiteral("Notes:"), 90, 450, 1170);
+    ReportControls::addText(header, QStringLiteral("Field1"), notesColumn, 1290, 450, 9360);
     group.footer->height = footerHeight;
     return header;
 }
@@ -118,7 +96,7 @@ void RptEventList::layOutJournal()
 void RptEventList::layOutNotes()
 {
     detail().height = 300;
-    eventListField(detail(), QStringLiteral("txtNotes"), QStringLiteral("Notes"), 90, 15, 10530);
+    ReportControls::addText(detail(), QStringLiteral("txtNotes"), QStringLiteral("Notes"), 90, 15, 10530);
 }
 
 void RptEventList::layOutCandles()

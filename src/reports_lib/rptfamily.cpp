@@ -4,6 +4,7 @@
 #include "platform/connection.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
+#include "reports_lib/reportcontrols.h"
 
 #include <QSet>
 
@@ -41,6 +42,7 @@ RptFamilyAndFriends::RptFamilyAndFriends()
                      false)
 {
     using namespace FinanceReports;
+    using namespace ReportControls;
     addTitles(reportHeader());
 
     pageHeader().height = 420;
@@ -58,7 +60,7 @@ RptFamilyAndFriends::RptFamilyAndFriends()
 
     detail().height = 1500;
     addText(detail(), QStringLiteral("txtLabel"), QStringLiteral("Label"), 90, 90, 4590)->font.bold = false;
-    addHeading(detail(), QStringLiteral("lblPhone"), QStringLiteral("Home Phone:"), 90, 450, 1350)->font.bold = false;
+    addCaption(detail(), QStringLiteral("lblPhone"), QStringLiteral("Home Phone:"), 90, 450, 1350);
     addText(detail(), QStringLiteral("txtPhone"), QStringLiteral("HPhone"), 1440, 450, 3240);
     auto *sub = detail().add<Engine::SubReport>(QStringLiteral("subReport"));
     sub->left = 90;
@@ -68,7 +70,7 @@ RptFamilyAndFriends::RptFamilyAndFriends()
     auto contacts = std::make_unique<SrptContact>();
     m_contacts = contacts.get();
     sub->setReport(std::move(contacts));
-    addHeading(detail(), QStringLiteral("lblCategory"), QStringLiteral("Category:"), 90, 1080, 1350)->font.bold = false;
+    addCaption(detail(), QStringLiteral("lblCategory"), QStringLiteral("Category:"), 90, 1080, 1350);
     addText(detail(), QStringLiteral("txtCategory"), QStringLiteral("Category"), 1440, 1080, 3240);
     Field *familyName = addText(detail(), QStringLiteral("txtGLName"), QStringLiteral("GLName"), 4800, 90, 1000);
     familyName->visible = false;
@@ -148,6 +150,7 @@ SrptContact::SrptContact()
     : ContractReport(QStringLiteral("srptContact"), {QStringLiteral("ConnectionString"), QStringLiteral("GroupID")}, false)
 {
     using namespace FinanceReports;
+    using namespace ReportControls;
     const Group person = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("Name"));
     person.header->height = 285;
     person.header->keepTogether = Engine::KeepTogether::None;

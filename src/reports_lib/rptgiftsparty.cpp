@@ -3,6 +3,7 @@
 #include "platform/connection.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/partyblock.h"
+#include "reports_lib/reportcontrols.h"
 #include "reports_lib/reportformat.h"
 
 using Engine::CheckBox;
@@ -17,41 +18,6 @@ const QString giftsFrom = QStringLiteral(
     "ON Parties.PartyID = PartyDetails.PartyID) INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID) "
     "INNER JOIN Invitees ON (Parties.PartyID = Invitees.PartyID) AND (GuestNames.GuestID = Invitees.GuestID) ");
 const QString giftsPrimaryOnly = QStringLiteral("Invitees.[Primary] = -1");
-
-Label *giftsLabel(Section &section, const QString &name, const QString &caption, double left, double top, double width,
-                  bool bold = true)
-{
-    auto *label = section.add<Label>(name);
-    label->caption = caption;
-    label->left = left;
-    label->top = top;
-    label->width = width;
-    label->height = 270;
-    label->font.bold = bold;
-    return label;
-}
-
-Field *giftsField(Section &section, const QString &name, const QString &column, double left, double top, double width)
-{
-    auto *field = section.add<Field>(name);
-    field->dataField = column;
-    field->left = left;
-    field->top = top;
-    field->width = width;
-    field->height = 270;
-    return field;
-}
-
-CheckBox *giftsCheckBox(Section &section, const QString &name, const QString &column, double left, double width)
-{
-    auto *box = section.add<CheckBox>(name);
-    box->dataField = column;
-    box->left = left;
-    box->top = 90;
-    box->width = width;
-    box->height = 270;
-    return box;
-}
 
 // A date as the default conversion shows it; empty when there is none.
 QString giftsDateCaption(const QVariant &value)
@@ -99,28 +65,28 @@ RptGiftsParty::RptGiftsParty(const QStringList &declared) : ContractReport(QStri
 
     const Group headings = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));
     headings.header->height = 405;
-    giftsLabel(*headings.header, QStringLiteral("lblGuestAddress"), QStringLiteral("Guest's Address"), 90, 90, 2520);
-    giftsLabel(*headings.header, QStringLiteral("lblGivenByColumn"), QStringLiteral("Given By"), 2700, 90, 2250);
-    giftsLabel(*headings.header, QStringLiteral("lblGiftDescription"), QStringLiteral("Gift Description"), 5040, 90, 3060);
-    giftsLabel(*headings.header, QStringLiteral("lblRcvd"), QStringLiteral("Rcvd."), 8190, 90, 1260);
-    giftsLabel(*headings.header, QStringLiteral("lblThankyou"), QStringLiteral("Thankyou"), 9540, 90, 1170);
+    ReportControls::addHeading(*headings.header, QStringLiteral("lblGuestAddress"), QStringLiteral("Guest's Address"), 90, 90, 2520);
+    ReportControls::addHeading(*headings.header, QStringLiteral("lblGivenByColumn"), QStringLiteral("Given By"), 2700, 90, 2250);
+    ReportControls::addHeading(*headings.header, QStringLiteral("lblGiftDescription"), QStringLiteral("Gift Description"), 5040, 90, 3060);
+    ReportControls::addHeading(*headings.header, QStringLiteral("lblRcvd"), QStringLiteral("Rcvd."), 8190, 90, 1260);
+    ReportControls::addHeading(*headings.header, QStringLiteral("lblThankyou"), QStringLiteral("Thankyou"), 9540, 90, 1170);
     headings.footer->height = 105;
 
     detail().height = 900;
-    giftsField(detail(), QStringLiteral("txtPartyDetails_Address"), QStringLiteral("FormalLabel"), 0, 90, 2610);
-    giftsField(detail(), QStringLiteral("txtPartyDetails_GivenBy"), QStringLiteral("CasualLabel"), 2700, 90, 2250);
-    giftsField(detail(), QStringLiteral("txtPartyDetails_GDescription"), QStringLiteral("GDescription"), 5040, 90, 3060);
-    giftsCheckBox(detail(), QStringLiteral("chkPartyDetails_GReceived"), QStringLiteral("GReceived"), 8190, 1260);
-    giftsCheckBox(detail(), QStringLiteral("chkPartyDetails_GThankYou"), QStringLiteral("GThankYou"), 9450, 1260);
-    giftsLabel(detail(), QStringLiteral("lblMonetaryGift"), QStringLiteral("Monetary Gift:"), 5040, 450, 1530, false);
-    giftsField(detail(), QStringLiteral("fldMonetaryGift"), QStringLiteral("MonetaryGift"), 6660, 450, 1530)->outputFormat =
+    ReportControls::addText(detail(), QStringLiteral("txtPartyDetails_Address"), QStringLiteral("FormalLabel"), 0, 90, 2610);
+    ReportControls::addText(detail(), QStringLiteral("txtPartyDetails_GivenBy"), QStringLiteral("CasualLabel"), 2700, 90, 2250);
+    ReportControls::addText(detail(), QStringLiteral("txtPartyDetails_GDescription"), QStringLiteral("GDescription"), 5040, 90, 3060);
+    ReportControls::addCheckBox(detail(), QStringLiteral("chkPartyDetails_GReceived"), QStringLiteral("GReceived"), 8190, 90, 1260);
+    ReportControls::addCheckBox(detail(), QStringLiteral("chkPartyDetails_GThankYou"), QStringLiteral("GThankYou"), 9450, 90, 1260);
+    ReportControls::addCaption(detail(), QStringLiteral("lblMonetaryGift"), QStringLiteral("Monetary Gift:"), 5040, 450, 1530);
+    ReportControls::addText(detail(), QStringLiteral("fldMonetaryGift"), QStringLiteral("MonetaryGift"), 6660, 450, 1530)->outputFormat =
         QStringLiteral("Currency");
     detail().onFormat = [this] { formatHousehold(); };
 
     party.footer->height = 510;
-    giftsLabel(*party.footer, QStringLiteral("lblTotalMonetaryGifts"), QStringLiteral("Total Monetary Gifts:"), 4140, 90, 2430);
+    ReportControls::addHeading(*party.footer, QStringLiteral("lblTotalMonetaryGifts"), QStringLiteral("Total Monetary Gifts:"), 4140, 90, 2430);
     // Summed over every row printed so far, never reset by a new party.
-    Field *total = giftsField(*party.footer, QStringLiteral("fldTotalMonetaryGifts"), QStringLiteral("MonetaryGift"), 6660, 90, 1530);
+    Field *total = ReportControls::addText(*party.footer, QStringLiteral("fldTotalMonetaryGifts"), QStringLiteral("MonetaryGift"), 6660, 90, 1530);
     total->summaryType = Engine::SummaryType::GrandTotal;
     total->summaryRunning = Engine::SummaryRunning::All;
     total->outputFormat = QStringLiteral("Currency");

@@ -5,6 +5,7 @@
 #include "reports_lib/financecommon.h"
 #include "reports_lib/guestreports.h"
 #include "reports_lib/partyblock.h"
+#include "reports_lib/reportcontrols.h"
 
 using Engine::Field;
 using Engine::Section;
@@ -12,8 +13,8 @@ using Engine::Section;
 RptGuestADInfo::RptGuestADInfo()
     : ContractReport(QStringLiteral("rptGuestADInfo"), ReportDefinitions::properties(QStringLiteral("rptGuestADInfo")), false)
 {
-    using FinanceReports::addHeading;
-    using FinanceReports::addText;
+    using ReportControls::addHeading;
+    using ReportControls::addText;
     addTitles(pageHeader(), 10710);
     addStandardFooter();
 

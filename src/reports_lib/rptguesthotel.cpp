@@ -4,6 +4,7 @@
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/partyblock.h"
+#include "reports_lib/reportcontrols.h"
 
 using Engine::Field;
 using Engine::Label;
@@ -16,11 +17,11 @@ SrptRooms::SrptRooms()
                      {QStringLiteral("ConnectionString"), QStringLiteral("SQLWhere"), QStringLiteral("SQLOrderBy")}, false)
 {
     detail().height = 270;
-    FinanceReports::addText(detail(), QStringLiteral("txtRoomType"), QStringLiteral("RoomType"), 90, 0, 2070);
-    Field *nights = FinanceReports::addText(detail(), QStringLiteral("txtNumRooms"), QStringLiteral("NumNights"), 2250, 0, 450);
+    ReportControls::addText(detail(), QStringLiteral("txtRoomType"), QStringLiteral("RoomType"), 90, 0, 2070);
+    Field *nights = ReportControls::addText(detail(), QStringLiteral("txtNumRooms"), QStringLiteral("NumNights"), 2250, 0, 450);
     nights->outputFormat = QStringLiteral("#,##0");
     nights->alignment = 1;
-    GuestReports::addCheckBox(detail(), QStringLiteral("chkSmoking"), QStringLiteral("NonSmoking"), 3330, 0, 450);
+    ReportControls::addCheckBox(detail(), QStringLiteral("chkSmoking"), QStringLiteral("NonSmoking"), 3330, 0, 450);
 }
 
 SrptRooms::Rooms::Rooms(const Recordset &rows) : m_fields(rows.fields())
@@ -54,8 +55,8 @@ void SrptRooms::bind(const QString &connectionString, const Recordset &rooms)
 RptGuestHotel::RptGuestHotel()
     : ContractReport(QStringLiteral("rptGuestHotel"), ReportDefinitions::properties(QStringLiteral("rptGuestHotel")), false)
 {
-    using FinanceReports::addHeading;
-    using FinanceReports::addText;
+    using ReportControls::addHeading;
+    using ReportControls::addText;
     addTitles(pageHeader(), 10710);
     addStandardFooter();
 

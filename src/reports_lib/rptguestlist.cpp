@@ -6,6 +6,7 @@
 #include "reports_lib/financecommon.h"
 #include "reports_lib/guestreports.h"
 #include "reports_lib/partyblock.h"
+#include "reports_lib/reportcontrols.h"
 
 #include <QSet>
 
@@ -21,7 +22,7 @@ const QString guestListCountsFrom = QStringLiteral(
 Label *guestListHeading(Engine::Section &section, const QString &name, const QString &caption, double left, double width,
                         double height = 270)
 {
-    Label *label = FinanceReports::addHeading(section, name, caption, left, 90, width);
+    Label *label = ReportControls::addHeading(section, name, caption, left, 90, width);
     label->height = height;
     return label;
 }
@@ -84,6 +85,7 @@ RptGuestList::RptGuestList()
     : ContractReport(QStringLiteral("rptGuestList"), ReportDefinitions::properties(QStringLiteral("rptGuestList")), false)
 {
     using namespace FinanceReports;
+    using namespace ReportControls;
     documentNameText = QStringLiteral("Gift Report");
     reportHeader().height = 0;
     pageHeader().height = 810;

@@ -3,7 +3,7 @@
 
 #include "platform/prompts.h"
 #include "reportdoc/textmetrics.h"
-#include "reports_lib/definitions.h"
+#include "reports_lib/reportcontrols.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,43 +30,13 @@ QColor colourOf(qint64 number)
 
 } // namespace
 
-RptLabels::RptLabels()
-    : ContractReport(QStringLiteral("rptLabels"), ReportDefinitions::properties(QStringLiteral("rptLabels")), false),
-      m_measure(realMeasure())
+RptLabels::RptLabels() : SheetReport(QStringLiteral("rptLabels")), m_measure(realMeasure())
 {
-    PageSettings &page = pageSettings();
-    page.topMargin = 0;
-    page.bottomMargin = 0;
-    page.leftMargin = 0;
-    page.rightMargin = 0;
-    page.setPaperSize(1);
-    for (Section *unused : {&reportHeader(), &pageHeader(), &pageFooter(), &reportFooter()}) {
-        unused->height = 0;
-        unused->visible = false;
-    }
-
-    // A group without a break column whose footer follows every label position: the spacer that
-    // takes each label down to the next on the sheet.
-    const Group space = addGroup(QStringLiteral("ghSpace"), QStringLiteral("gfSpace"));
-    space.header->height = 0;
-    space.footer->height = 0;
-    space.footer->followsEveryDetail = true;
-    m_spacer = space.footer;
-
+    pageSettings().setPaperSize(1);
     Section &band = detail();
     band.height = 1440;
-    m_address = band.add<Label>(QStringLiteral("txtLabel"));
-    m_address->caption = QStringLiteral("Address");
-    m_address->left = 2430;
-    m_address->top = 90;
-    m_address->width = 3240;
-    m_address->height = 270;
-    m_return = band.add<Label>(QStringLiteral("txtReturn"));
-    m_return->caption = QStringLiteral("Return");
-    m_return->left = 360;
-    m_return->top = 90;
-    m_return->width = 2160;
-    m_return->height = 270;
+    m_address = ReportControls::addCaption(band, QStringLiteral("txtLabel"), QStringLiteral("Address"), 2430, 90, 3240);
+    m_return = ReportControls::addCaption(band, QStringLiteral("txtReturn"), QStringLiteral("Return"), 360, 90, 2160);
     band.onFormat = [this] { formatDetail(); };
 }
 
@@ -74,15 +44,6 @@ RptLabels::TextMeasure RptLabels::realMeasure()
 {
     return TextMeasure{[](const QString &text, const ReportDoc::FontSpec &font) { return ReportDoc::textWidth(text, font); },
                        [](const ReportDoc::FontSpec &font) { return ReportDoc::textHeight(font); }};
-}
-
-bool RptLabels::run()
-{
-    if (!hasRun())
-        m_busy.emplace();
-    const bool result = ContractReport::run();
-    m_busy.reset();
-    return result;
 }
 
 // ---- property values -----------------------------------------------------------------------------
@@ -195,7 +156,7 @@ void RptLabels::startLabels()
     band.columnWidth = labelWidth;
     band.columnSpacing = std::max(0.0, hPitch - labelWidth);
     band.height = labelHeight;
-    m_spacer->height = std::max(0.0, vPitch - labelHeight);
+    spacer().height = std::max(0.0, vPitch - labelHeight);
 
     m_address->left = 180;
     m_address->top = 0;
@@ -204,7 +165,7 @@ void RptLabels::startLabels()
 
     // Labels per column: as many as the engine puts in a column, each label wholly on the page
     // (the first always), so that the positions skipped are the positions the sheet has.
-    const double pitch = labelHeight + m_spacer->height;
+    const double pitch = labelHeight + spacer().height;
     const double room = paperHeight - page.bottomMargin + 0.5 - topMargin - labelHeight;
     const qint64 rowsPerColumn = 1 + (room > 0 ? qint64(std::floor(room / pitch)) : 0);
     m_toSkip = std::max<qint64>(0, whole("StartCol") - 1) * rowsPerColumn + std::max<qint64>(0, whole("StartRow") - 1);
@@ -355,13 +316,8 @@ void RptLabels::placeAddress()
 
 void RptLabels::noData()
 {
-    m_busy.reset();
+    endBusy();
     Prompts::current().message(QStringLiteral("You have not selected any guests."), Prompts::Buttons::Ok,
                                Prompts::Icon::Information, QStringLiteral("Nimbrel?"));
     cancel();
-}
-
-void RptLabels::reportEnd()
-{
-    m_busy.reset();
 }

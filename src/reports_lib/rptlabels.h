@@ -1,16 +1,14 @@
 #pragma once
 
-#include "platform/busycursor.h"
-#include "reports_lib/contract.h"
+#include "reports_lib/sheetreport.h"
 
 #include <functional>
-#include <optional>
 
 // rptLabels: the merged address rows of one envelope set-up (one envelope a page, with an optional
 // return address, placed automatically or at given positions, upright or turned) or of one label
 // set-up (one address a label on sheets of labels, starting at any position of the first sheet).
 // The caller sets the layout by property name and runs it.
-class RptLabels final : public ContractReport
+class RptLabels final : public SheetReport
 {
 public:
     RptLabels();
@@ -25,12 +23,9 @@ public:
     static TextMeasure realMeasure();
     void setTextMeasure(TextMeasure measure) { m_measure = std::move(measure); }
 
-    bool run() override;
-
 protected:
     void reportStart() override;
     void noData() override;
-    void reportEnd() override;
 
 private:
     void startLabels();
@@ -47,10 +42,8 @@ private:
 
     Engine::Label *m_address = nullptr; // txtLabel
     Engine::Label *m_return = nullptr;  // txtReturn
-    Engine::Section *m_spacer = nullptr; // gfSpace
 
     TextMeasure m_measure;
-    std::optional<BusyCursor> m_busy;
 
     // Run state, set at report start.
     bool m_envelopes = false;

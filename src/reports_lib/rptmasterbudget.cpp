@@ -3,6 +3,7 @@
 #include "platform/connection.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
+#include "reports_lib/reportcontrols.h"
 
 using Engine::Field;
 
@@ -23,6 +24,7 @@ RptMasterBudget::Differences RptMasterBudget::differences(Money actual, Money pa
 RptMasterBudget::RptMasterBudget() : ContractReport(QStringLiteral("rptMasterBudget"), ReportDefinitions::properties(QStringLiteral("rptMasterBudget")), false)
 {
     using namespace FinanceReports;
+    using namespace ReportControls;
     addTitles(pageHeader());
     pageHeader().height = 1440;
     const struct

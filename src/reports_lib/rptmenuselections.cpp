@@ -5,6 +5,7 @@
 #include "reports_lib/financecommon.h"
 #include "reports_lib/guestreports.h"
 #include "reports_lib/partyblock.h"
+#include "reports_lib/reportcontrols.h"
 
 using Engine::Field;
 using Engine::Section;
@@ -12,8 +13,8 @@ using Engine::Section;
 RptMenuSelections::RptMenuSelections()
     : ContractReport(QStringLiteral("rptMenuSelections"), ReportDefinitions::properties(QStringLiteral("rptMenuSelections")), false)
 {
-    using FinanceReports::addHeading;
-    using FinanceReports::addText;
+    using ReportControls::addHeading;
+    using ReportControls::addText;
     addTitles(pageHeader(), 10710);
     addStandardFooter();
 
@@ -136,8 +137,8 @@ SrptMenuSelectionsSummary::SrptMenuSelectionsSummary()
                      false)
 {
     detail().height = 270;
-    FinanceReports::addText(detail(), QStringLiteral("txtMeal"), QStringLiteral("MenuItem"), 180, 0, 1980);
-    Field *count = FinanceReports::addText(detail(), QStringLiteral("txtCount"), QStringLiteral("CountOfMenu"), 2340, 0, 810);
+    ReportControls::addText(detail(), QStringLiteral("txtMeal"), QStringLiteral("MenuItem"), 180, 0, 1980);
+    Field *count = ReportControls::addText(detail(), QStringLiteral("txtCount"), QStringLiteral("CountOfMenu"), 2340, 0, 810);
     count->alignment = 1;
 }
 

@@ -1,36 +1,13 @@
 #include "reports_lib/rptmusic.h"
 
 #include "reports_lib/partyblock.h"
+#include "reports_lib/reportcontrols.h"
 
 using Engine::Field;
 using Engine::Label;
 using Engine::Section;
 
 namespace {
-
-Label *musicHeading(Section &section, const QString &name, const QString &caption, double left, double top, double width,
-                    double height = 270)
-{
-    auto *label = section.add<Label>(name);
-    label->caption = caption;
-    label->left = left;
-    label->top = top;
-    label->width = width;
-    label->height = height;
-    label->font.bold = true;
-    return label;
-}
-
-Field *musicField(Section &section, const QString &name, const QString &column, double left, double width)
-{
-    auto *field = section.add<Field>(name);
-    field->dataField = column;
-    field->left = left;
-    field->top = 15;
-    field->width = width;
-    field->height = 270;
-    return field;
-}
 
 } // namespace
 
@@ -43,17 +20,17 @@ RptMusic::RptMusic(const QStringList &declared) : ContractReport(QStringLiteral(
     PartyBlock::add(*party.header);
     const Group headings = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));
     headings.header->height = 690;
-    musicHeading(*headings.header, QStringLiteral("lblEventOrder"), QStringLiteral("Event Order"), 90, 90, 675, 540);
-    musicHeading(*headings.header, QStringLiteral("lblETime"), QStringLiteral("Time"), 930, 375, 1050);
-    musicHeading(*headings.header, QStringLiteral("lblEvent"), QStringLiteral("Event"), 2205, 375, 2325);
-    musicHeading(*headings.header, QStringLiteral("lblSong"), QStringLiteral("Song"), 4710, 375, 3705);
-    musicHeading(*headings.header, QStringLiteral("lblBy"), QStringLiteral("By"), 8520, 375, 2190);
+    ReportControls::addHeading(*headings.header, QStringLiteral("lblEventOrder"), QStringLiteral("Event Order"), 90, 90, 675)->height = 540;
+    ReportControls::addHeading(*headings.header, QStringLiteral("lblETime"), QStringLiteral("Time"), 930, 375, 1050);
+    ReportControls::addHeading(*headings.header, QStringLiteral("lblEvent"), QStringLiteral("Event"), 2205, 375, 2325);
+    ReportControls::addHeading(*headings.header, QStringLiteral("lblSong"), QStringLiteral("Song"), 4710, 375, 3705);
+    ReportControls::addHeading(*headings.header, QStringLiteral("lblBy"), QStringLiteral("By"), 8520, 375, 2190);
     detail().height = 300;
-    musicField(detail(), QStringLiteral("txtEventOrder"), QStringLiteral("EventOrder"), 90, 675);
-    musicField(detail(), QStringLiteral("txtETime"), QStringLiteral("EventTime"), 915, 1065);
-    musicField(detail(), QStringLiteral("txtEvent"), QStringLiteral("Event"), 2235, 2295);
-    musicField(detail(), QStringLiteral("txtRSVPNote"), QStringLiteral("Song"), 4740, 3660);
-    musicField(detail(), QStringLiteral("txtSungBy"), QStringLiteral("SungBy"), 8550, 2145);
+    ReportControls::addText(detail(), QStringLiteral("txtEventOrder"), QStringLiteral("EventOrder"), 90, 15, 675);
+    ReportControls::addText(detail(), QStringLiteral("txtETime"), QStringLiteral("EventTime"), 915, 15, 1065);
+    ReportControls::addText(detail(), QStringLiteral("txtEvent"), QStringLiteral("Event"), 2235, 15, 2295);
+    ReportControls::addText(detail(), QStringLiteral("txtRSVPNote"), QStringLiteral("Song"), 4740, 15, 3660);
+    ReportControls::addText(detail(), QStringLiteral("txtSungBy"), QStringLiteral("SungBy"), 8550, 15, 2145);
 }
 
 QString RptMusic::statement(const QString &sqlWhere)

@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
+#include "reports_lib/reportcontrols.h"
 
 #include <QHash>
 
@@ -14,8 +15,8 @@ RptPartyAttendance::RptPartyAttendance()
     : ContractReport(QStringLiteral("rptPartyAttendance"), ReportDefinitions::properties(QStringLiteral("rptPartyAttendance")),
                      false)
 {
-    using FinanceReports::addHeading;
-    using FinanceReports::addText;
+    using ReportControls::addHeading;
+    using ReportControls::addText;
     addTitles(pageHeader());
     pageHeader().height = 2715;
     Label *note = addHeading(pageHeader(), QStringLiteral("lblNote"), QStringLiteral("Note: Parties with no attendees are not included."),

@@ -5,6 +5,7 @@
 #include "reports_lib/financecommon.h"
 #include "reports_lib/guestreports.h"
 #include "reports_lib/partyblock.h"
+#include "reports_lib/reportcontrols.h"
 #include "reports_lib/rptmenuselections.h"
 
 using Engine::Field;
@@ -29,8 +30,8 @@ T *partyStatsSubReport(Section &section, const QString &name, double left, doubl
 Field *partyStatsFigure(Section &section, const QString &labelName, const QString &caption, double labelLeft, double top,
                         double labelWidth, const QString &fieldName, double fieldLeft)
 {
-    FinanceReports::addHeading(section, labelName, caption, labelLeft, top, labelWidth);
-    return FinanceReports::addText(section, fieldName, QString(), fieldLeft, top, 1200);
+    ReportControls::addHeading(section, labelName, caption, labelLeft, top, labelWidth);
+    return ReportControls::addText(section, fieldName, QString(), fieldLeft, top, 1200);
 }
 
 } // namespace
@@ -38,8 +39,8 @@ Field *partyStatsFigure(Section &section, const QString &labelName, const QStrin
 RptPartyStats::RptPartyStats()
     : ContractReport(QStringLiteral("rptPartyStats"), ReportDefinitions::properties(QStringLiteral("rptPartyStats")), false)
 {
-    using FinanceReports::addHeading;
-    using FinanceReports::addText;
+    using ReportControls::addHeading;
+    using ReportControls::addText;
     addTitles(pageHeader());
     addStandardFooter();
 
@@ -214,8 +215,8 @@ SrptGuestCtgrySummary::SrptGuestCtgrySummary()
                      false)
 {
     detail().height = 300;
-    FinanceReports::addText(detail(), QStringLiteral("txtGCategory"), QStringLiteral("Category"), 60, 15, 2280);
-    Field *count = FinanceReports::addText(detail(), QStringLiteral("txtGCount"), QStringLiteral("CountOfCategory"), 2460, 15, 900);
+    ReportControls::addText(detail(), QStringLiteral("txtGCategory"), QStringLiteral("Category"), 60, 15, 2280);
+    Field *count = ReportControls::addText(detail(), QStringLiteral("txtGCount"), QStringLiteral("CountOfCategory"), 2460, 15, 900);
     count->alignment = 1;
     detail().onFormat = [this] {
         auto *category = control<Field>(QStringLiteral("txtGCategory"));

@@ -3,6 +3,7 @@
 #include "platform/sqltext.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
+#include "reports_lib/reportcontrols.h"
 
 #include <QRegularExpression>
 
@@ -62,6 +63,7 @@ RptPayment::RptPayment()
     : ContractReport(QStringLiteral("rptPayment"), ReportDefinitions::properties(QStringLiteral("rptPayment")), false)
 {
     using namespace FinanceReports;
+    using namespace ReportControls;
     addTitles(pageHeader());
     pageHeader().height = 1260;
     addHeading(pageHeader(), QStringLiteral("lblCompanyName"), QStringLiteral("Party Vendor"), 90, 900, 2790);

@@ -4,6 +4,7 @@
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/partyblock.h"
+#include "reports_lib/reportcontrols.h"
 
 using Engine::CheckBox;
 using Engine::Field;
@@ -21,18 +22,6 @@ const QString rsvpFrom = QStringLiteral(
 const QString rsvpFullName = QStringLiteral(
     "GuestNames.GTitle || ' ' || GuestNames.GFName || ' ' || GuestNames.GLName || ' ' || GuestNames.GSuffix AS FullName");
 
-CheckBox *rsvpCheckBox(Section &section, const QString &name, const QString &dataField, double left, double top, double width,
-                       double height = 270)
-{
-    auto *box = section.add<CheckBox>(name);
-    box->dataField = dataField;
-    box->left = left;
-    box->top = top;
-    box->width = width;
-    box->height = height;
-    return box;
-}
-
 std::unique_ptr<Connection> rsvpSideConnection(const QString &connectionString)
 {
     auto connection = std::make_unique<Connection>(connectionString);
@@ -46,7 +35,7 @@ std::unique_ptr<Connection> rsvpSideConnection(const QString &connectionString)
 
 RptRSVP::RptRSVP() : ContractReport(QStringLiteral("rptRSVP"), ReportDefinitions::properties(QStringLiteral("rptRSVP")), false)
 {
-    using FinanceReports::addHeading;
+    using ReportControls::addHeading;
     documentNameText = QStringLiteral("Gift Report");
     addTitles(pageHeader());
     addStandardFooter();
@@ -64,12 +53,12 @@ RptRSVP::RptRSVP() : ContractReport(QStringLiteral("rptRSVP"), ReportDefinitions
     addHeading(*headings.header, QStringLiteral("lblCategory"), QStringLiteral("Category"), 8535, 375, 2145);
 
     detail().height = 390;
-    FinanceReports::addText(detail(), QStringLiteral("txtNames"), QString(), 0, 90, 3240);
-    rsvpCheckBox(detail(), QStringLiteral("chkRSVP"), QStringLiteral("RSVPd"), 3675, 90, 375);
-    FinanceReports::addText(detail(), QStringLiteral("txtNumber"), QString(), 4680, 90, 810);
-    FinanceReports::addText(detail(), QStringLiteral("txtRSVPNote"), QStringLiteral("RSVPNote"), 5685, 90, 2700);
-    FinanceReports::addText(detail(), QStringLiteral("txtCategory"), QStringLiteral("Category"), 8550, 90, 2145);
-    Field *group = FinanceReports::addText(detail(), QStringLiteral("txtGroupID"), QStringLiteral("GroupID"), 0, 90, 0);
+    ReportControls::addText(detail(), QStringLiteral("txtNames"), QString(), 0, 90, 3240);
+    ReportControls::addCheckBox(detail(), QStringLiteral("chkRSVP"), QStringLiteral("RSVPd"), 3675, 90, 375);
+    ReportControls::addText(detail(), QStringLiteral("txtNumber"), QString(), 4680, 90, 810);
+    ReportControls::addText(detail(), QStringLiteral("txtRSVPNote"), QStringLiteral("RSVPNote"), 5685, 90, 2700);
+    ReportControls::addText(detail(), QStringLiteral("txtCategory"), QStringLiteral("Category"), 8550, 90, 2145);
+    Field *group = ReportControls::addText(detail(), QStringLiteral("txtGroupID"), QStringLiteral("GroupID"), 0, 90, 0);
     group->visible = false;
     detail().onFormat = [this] { formatHousehold(); };
 }
@@ -139,7 +128,7 @@ void RptRSVP::formatHousehold()
 RptRSVPDetail::RptRSVPDetail()
     : ContractReport(QStringLiteral("rptRSVPDetail"), ReportDefinitions::properties(QStringLiteral("rptRSVPDetail")), false)
 {
-    using FinanceReports::addHeading;
+    using ReportControls::addHeading;
     documentNameText = QStringLiteral("Gift Report");
     addTitles(pageHeader());
     addStandardFooter();
@@ -159,13 +148,13 @@ RptRSVPDetail::RptRSVPDetail()
     // One line per household within its party: the invitation's own key names the pair.
     const Group household = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"), QStringLiteral("PartyGroupID"));
     household.header->height = 285;
-    FinanceReports::addText(*household.header, QStringLiteral("txtLName"), QStringLiteral("Name"), 90, 0, 2115);
-    rsvpCheckBox(*household.header, QStringLiteral("chkRSVP"), QStringLiteral("RSVPd"), 2745, 0, 375);
-    FinanceReports::addText(*household.header, QStringLiteral("txtGNote"), QStringLiteral("RSVPNote"), 3420, 0, 4680);
-    FinanceReports::addText(*household.header, QStringLiteral("txtCategory"), QStringLiteral("Category"), 8190, 0, 2430);
+    ReportControls::addText(*household.header, QStringLiteral("txtLName"), QStringLiteral("Name"), 90, 0, 2115);
+    ReportControls::addCheckBox(*household.header, QStringLiteral("chkRSVP"), QStringLiteral("RSVPd"), 2745, 0, 375);
+    ReportControls::addText(*household.header, QStringLiteral("txtGNote"), QStringLiteral("RSVPNote"), 3420, 0, 4680);
+    ReportControls::addText(*household.header, QStringLiteral("txtCategory"), QStringLiteral("Category"), 8190, 0, 2430);
 
     detail().height = 588;
-    rsvpCheckBox(detail(), QStringLiteral("chkAttendeesName"), QStringLiteral("Attending"), 3420, 0, 4680);
+    ReportControls::addCheckBox(detail(), QStringLiteral("chkAttendeesName"), QStringLiteral("Attending"), 3420, 0, 4680);
     auto *members = detail().add<Engine::SubReport>(QStringLiteral("srptMembers"));
     members->left = 3360;
     members->top = 252;
@@ -243,7 +232,7 @@ SrptRSVPDetail::SrptRSVPDetail()
                      false)
 {
     detail().height = 330;
-    rsvpCheckBox(detail(), QStringLiteral("chkAttending"), QStringLiteral("Attending"), 63, 45, 3864, 252);
+    ReportControls::addCheckBox(detail(), QStringLiteral("chkAttending"), QStringLiteral("Attending"), 63, 45, 3864, 252);
     detail().onFormat = [this] {
         if (hasRows())
             control<CheckBox>(QStringLiteral("chkAttending"))->caption = fieldValue(QStringLiteral("FullName")).toString();

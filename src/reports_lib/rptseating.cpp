@@ -4,37 +4,13 @@
 #include "reports_lib/financecommon.h"
 #include "reports_lib/guestreports.h"
 #include "reports_lib/partyblock.h"
+#include "reports_lib/reportcontrols.h"
 
 using Engine::Field;
 using Engine::Label;
 using Engine::Section;
 
 namespace {
-
-Label *seatingReportLabel(Section &section, const QString &name, const QString &caption, double left, double top,
-                          double width)
-{
-    auto *label = section.add<Label>(name);
-    label->caption = caption;
-    label->left = left;
-    label->top = top;
-    label->width = width;
-    label->height = 270;
-    label->font.bold = true;
-    return label;
-}
-
-Field *seatingReportField(Section &section, const QString &name, const QString &column, double left, double top,
-                          double width, double height = 270)
-{
-    auto *field = section.add<Field>(name);
-    field->dataField = column;
-    field->left = left;
-    field->top = top;
-    field->width = width;
-    field->height = height;
-    return field;
-}
 
 // The party columns both statements start with.
 const QString seatingReportParty = QStringLiteral(
@@ -66,17 +42,17 @@ struct SeatingReportHeaderPlaces
 
 void seatingReportPartyHeader(Section &header, const SeatingReportHeaderPlaces &p)
 {
-    seatingReportLabel(header, QStringLiteral("lblGivenBy"), QStringLiteral("Given By:"), p.givenByLabel[0], p.givenByLabel[1], 1035);
-    seatingReportLabel(header, QStringLiteral("lblLocation"), QStringLiteral("Location:"), p.locationLabel[0], p.locationLabel[1],
+    ReportControls::addHeading(header, QStringLiteral("lblGivenBy"), QStringLiteral("Given By:"), p.givenByLabel[0], p.givenByLabel[1], 1035);
+    ReportControls::addHeading(header, QStringLiteral("lblLocation"), QStringLiteral("Location:"), p.locationLabel[0], p.locationLabel[1],
                        1035);
-    seatingReportLabel(header, QStringLiteral("lblDate"), QStringLiteral("Date:"), p.dateLabel[0], p.dateLabel[1], 630);
-    seatingReportLabel(header, QStringLiteral("lblTime"), QStringLiteral("Time:"), p.timeLabel[0], p.timeLabel[1], 630);
-    seatingReportField(header, QStringLiteral("txtGivenBy"), QStringLiteral("GivenBy"), p.givenBy[0], p.givenBy[1], p.givenBy[2]);
-    seatingReportField(header, QStringLiteral("txtAddress"), QStringLiteral("Address"), p.address[0], p.address[1], p.address[2],
+    ReportControls::addHeading(header, QStringLiteral("lblDate"), QStringLiteral("Date:"), p.dateLabel[0], p.dateLabel[1], 630);
+    ReportControls::addHeading(header, QStringLiteral("lblTime"), QStringLiteral("Time:"), p.timeLabel[0], p.timeLabel[1], 630);
+    ReportControls::addText(header, QStringLiteral("txtGivenBy"), QStringLiteral("GivenBy"), p.givenBy[0], p.givenBy[1], p.givenBy[2]);
+    ReportControls::addText(header, QStringLiteral("txtAddress"), QStringLiteral("Address"), p.address[0], p.address[1], p.address[2],
                        540);
     // No output format: the stored date and time print in the user's patterns.
-    seatingReportField(header, QStringLiteral("txtDate"), QStringLiteral("Date"), p.date[0], p.date[1], p.date[2]);
-    seatingReportField(header, QStringLiteral("txtTime"), QStringLiteral("Time"), p.time[0], p.time[1], p.time[2]);
+    ReportControls::addText(header, QStringLiteral("txtDate"), QStringLiteral("Date"), p.date[0], p.date[1], p.date[2]);
+    ReportControls::addText(header, QStringLiteral("txtTime"), QStringLiteral("Time"), p.time[0], p.time[1], p.time[2]);
     GuestReports::addAnswerCounts(header, p.countLabels, p.counts, {p.countTops[0], p.countTops[1], p.countTops[2], p.countTops[3]});
 }
 
@@ -156,13 +132,13 @@ RptTableAssign::RptTableAssign(const QStringList &declared) : RptSeating(QString
     table.header->height = 780;
     table.header->keepTogether = Engine::KeepTogether::FirstDetail;
     table.header->repeatOnNewPage = true;
-    seatingReportLabel(*table.header, QStringLiteral("lblTable"), QStringLiteral("Table:"), 90, 90, 780);
-    seatingReportField(*table.header, QStringLiteral("txtTableName"), QStringLiteral("TableName"), 900, 90, 1980)->font.bold = true;
-    seatingReportLabel(*table.header, QStringLiteral("lblNumSeats"), QStringLiteral("# Seats:"), 2880, 90, 780);
-    seatingReportField(*table.header, QStringLiteral("txtNumSeats"), QStringLiteral("NumSeats"), 3690, 90, 450);
-    seatingReportLabel(*table.header, QStringLiteral("lblGuest"), QStringLiteral("Guest"), 360, 465, 2700);
-    seatingReportLabel(*table.header, QStringLiteral("lblSeat"), QStringLiteral("Seat"), 3255, 465, 540);
-    seatingReportLabel(*table.header, QStringLiteral("lblMenuSelection"), QStringLiteral("Menu Selection"), 4230, 465, 3555);
+    ReportControls::addHeading(*table.header, QStringLiteral("lblTable"), QStringLiteral("Table:"), 90, 90, 780);
+    ReportControls::addText(*table.header, QStringLiteral("txtTableName"), QStringLiteral("TableName"), 900, 90, 1980)->font.bold = true;
+    ReportControls::addHeading(*table.header, QStringLiteral("lblNumSeats"), QStringLiteral("# Seats:"), 2880, 90, 780);
+    ReportControls::addText(*table.header, QStringLiteral("txtNumSeats"), QStringLiteral("NumSeats"), 3690, 90, 450);
+    ReportControls::addHeading(*table.header, QStringLiteral("lblGuest"), QStringLiteral("Guest"), 360, 465, 2700);
+    ReportControls::addHeading(*table.header, QStringLiteral("lblSeat"), QStringLiteral("Seat"), 3255, 465, 540);
+    ReportControls::addHeading(*table.header, QStringLiteral("lblMenuSelection"), QStringLiteral("Menu Selection"), 4230, 465, 3555);
     table.header->onFormat = [this] {
         Field *name = control<Field>(QStringLiteral("txtTableName"));
         if (name->text().isEmpty())
@@ -170,12 +146,12 @@ RptTableAssign::RptTableAssign(const QStringList &declared) : RptSeating(QString
     };
 
     detail().height = 285;
-    seatingReportField(detail(), QStringLiteral("txtName"), QString(), 360, 0, 2655);
-    seatingReportField(detail(), QStringLiteral("txtSeat"), QStringLiteral("FormatSeats"), 3285, 0, 450);
-    seatingReportField(detail(), QStringLiteral("txtMenuSelection"), QStringLiteral("MenuItem"), 4215, 15, 3540);
+    ReportControls::addText(detail(), QStringLiteral("txtName"), QString(), 360, 0, 2655);
+    ReportControls::addText(detail(), QStringLiteral("txtSeat"), QStringLiteral("FormatSeats"), 3285, 0, 450);
+    ReportControls::addText(detail(), QStringLiteral("txtMenuSelection"), QStringLiteral("MenuItem"), 4215, 15, 3540);
     const char *hidden[4][2] = {{"txtTitle", "GTitle"}, {"txtFName", "GFName"}, {"txtLName", "GLName"}, {"txtSuffix", "GSuffix"}};
     for (const auto &part : hidden)
-        seatingReportField(detail(), QString::fromLatin1(part[0]), QString::fromLatin1(part[1]), 8000, 0, 500)->visible = false;
+        ReportControls::addText(detail(), QString::fromLatin1(part[0]), QString::fromLatin1(part[1]), 8000, 0, 500)->visible = false;
     detail().onFormat = [this] { fillName(); };
 }
 
@@ -232,8 +208,8 @@ RptGuestTables::RptGuestTables(const QStringList &declared) : RptSeating(QString
                                              7560,
                                              {105, 450, 810, 1125},
                                              9150});
-    seatingReportLabel(*party.header, QStringLiteral("lblNotes"), QStringLiteral("Notes:"), 180, 1488, 900);
-    seatingReportField(*party.header, QStringLiteral("txtNotes"), QStringLiteral("Notes"), 1176, 1488, 9156);
+    ReportControls::addHeading(*party.header, QStringLiteral("lblNotes"), QStringLiteral("Notes:"), 180, 1488, 900);
+    ReportControls::addText(*party.header, QStringLiteral("txtNotes"), QStringLiteral("Notes"), 1176, 1488, 9156);
     party.header->onFormat = [this, header = party.header] {
         if (hasRows())
             fillPartyHeader(*header);
@@ -241,16 +217,16 @@ RptGuestTables::RptGuestTables(const QStringList &declared) : RptSeating(QString
 
     const Group headings = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));
     headings.header->height = 420;
-    seatingReportLabel(*headings.header, QStringLiteral("lblGuest"), QStringLiteral("Guest"), 90, 105, 3060);
-    seatingReportLabel(*headings.header, QStringLiteral("lblTable"), QStringLiteral("Table"), 3330, 90, 1980);
-    seatingReportLabel(*headings.header, QStringLiteral("lblSeat"), QStringLiteral("Seat"), 5490, 105, 630);
-    seatingReportLabel(*headings.header, QStringLiteral("lblMenuSelection"), QStringLiteral("Menu Selection"), 6240, 105, 3840);
+    ReportControls::addHeading(*headings.header, QStringLiteral("lblGuest"), QStringLiteral("Guest"), 90, 105, 3060);
+    ReportControls::addHeading(*headings.header, QStringLiteral("lblTable"), QStringLiteral("Table"), 3330, 90, 1980);
+    ReportControls::addHeading(*headings.header, QStringLiteral("lblSeat"), QStringLiteral("Seat"), 5490, 105, 630);
+    ReportControls::addHeading(*headings.header, QStringLiteral("lblMenuSelection"), QStringLiteral("Menu Selection"), 6240, 105, 3840);
 
     detail().height = 285;
-    seatingReportField(detail(), QStringLiteral("txtName"), QString(), 90, 0, 3060);
-    seatingReportField(detail(), QStringLiteral("txtTable"), QStringLiteral("TableName"), 3330, 0, 1980);
-    seatingReportField(detail(), QStringLiteral("txtSeat"), QStringLiteral("Seat"), 5490, 0, 630);
-    seatingReportField(detail(), QStringLiteral("txtMenuSelection"), QStringLiteral("MenuItem"), 6240, 0, 3840);
+    ReportControls::addText(detail(), QStringLiteral("txtName"), QString(), 90, 0, 3060);
+    ReportControls::addText(detail(), QStringLiteral("txtTable"), QStringLiteral("TableName"), 3330, 0, 1980);
+    ReportControls::addText(detail(), QStringLiteral("txtSeat"), QStringLiteral("Seat"), 5490, 0, 630);
+    ReportControls::addText(detail(), QStringLiteral("txtMenuSelection"), QStringLiteral("MenuItem"), 6240, 0, 3840);
     detail().onFormat = [this] { fillName(); };
 }
 

@@ -3,7 +3,6 @@
 #include "mailing/mailingtext.h"
 #include "platform/connection.h"
 #include "reportdoc/rtf.h"
-#include "reports_lib/definitions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,26 +99,8 @@ QString withoutEmptySeatingLines(const QString &rtf)
 
 } // namespace
 
-RptStationery::RptStationery()
-    : ContractReport(QStringLiteral("rptStationery"), ReportDefinitions::properties(QStringLiteral("rptStationery")), false)
+RptStationery::RptStationery() : SheetReport(QStringLiteral("rptStationery"))
 {
-    Engine::PageSettings &page = pageSettings();
-    page.topMargin = 0;
-    page.bottomMargin = 0;
-    page.leftMargin = 0;
-    page.rightMargin = 0;
-    for (Section *unused : {&reportHeader(), &pageHeader(), &pageFooter(), &reportFooter()}) {
-        unused->height = 0;
-        unused->visible = false;
-    }
-    // The spacer under every copy (not only where the name changes), so each copy stands at its
-    // pitch also when neighbouring recipients share a name.
-    const Group space = addGroup(QStringLiteral("ghSpace"), QStringLiteral("gfSpace"));
-    space.header->height = 0;
-    space.footer->height = 0;
-    space.footer->followsEveryDetail = true;
-    m_spacer = space.footer;
-
     Section &band = detail();
     band.height = 2700;
     m_document = band.add<RichTextBox>(QStringLiteral("rtfDocument"));
@@ -129,15 +110,6 @@ RptStationery::RptStationery()
     m_document->height = 2700;
     m_document->canGrow = false;
     band.onFormat = [this] { formatDetail(); };
-}
-
-bool RptStationery::run()
-{
-    if (!hasRun())
-        m_busy.emplace();
-    const bool result = ContractReport::run();
-    m_busy.reset();
-    return result;
 }
 
 double RptStationery::rounded(const char *name) const
@@ -215,7 +187,7 @@ void RptStationery::reportStart()
     band.columnWidth = std::min(labelWidth, hPitch);
     band.columnSpacing = std::max(0.0, hPitch - labelWidth);
     band.height = std::min(labelHeight, vPitch);
-    m_spacer->height = std::max(0.0, vPitch - labelHeight);
+    spacer().height = std::max(0.0, vPitch - labelHeight);
     m_document->width = labelWidth;
     m_document->height = labelHeight;
     m_copyPage = ReportDoc::PageGeometry{labelWidth, labelHeight, 0, 0, 0, 0};
@@ -301,9 +273,4 @@ void RptStationery::formatDetail()
         }
     }
     m_document->document = ReportDoc::RichDocument::forPages(filled(m_text, filling), m_copyPage, &m_pictures);
-}
-
-void RptStationery::reportEnd()
-{
-    m_busy.reset();
 }

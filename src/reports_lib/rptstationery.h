@@ -1,24 +1,20 @@
 #pragma once
 
-#include "platform/busycursor.h"
 #include "reportdoc/richdocument.h"
-#include "reports_lib/contract.h"
+#include "reports_lib/sheetreport.h"
 
 #include <QHash>
 
-#include <optional>
 
 class Connection;
 
 // rptStationery: one stationery document printed once for every ticked recipient of its set-up,
 // several copies to a sheet at the sheet's pitches, each copy's merge placeholders filled with the
 // recipient's name, menu choices, tables and seats. The caller sets the sheet by property name.
-class RptStationery final : public ContractReport
+class RptStationery final : public SheetReport
 {
 public:
     RptStationery();
-
-    bool run() override;
 
     // What one recipient's people bring to a copy: their menu items, tables and seats as the
     // copy shows them.
@@ -39,7 +35,6 @@ public:
 
 protected:
     void reportStart() override;
-    void reportEnd() override;
 
 private:
     void readLookUps(Connection &connection);
@@ -47,9 +42,7 @@ private:
     double rounded(const char *name) const;
 
     Engine::RichTextBox *m_document = nullptr; // rtfDocument
-    Engine::Section *m_spacer = nullptr;       // gfSpace
     ReportDoc::PictureStore m_pictures;        // one decoded picture per run
-    std::optional<BusyCursor> m_busy;
 
     // Run state, set at report start.
     QString m_text;

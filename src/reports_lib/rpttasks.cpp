@@ -3,6 +3,7 @@
 #include "platform/dbvalue.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
+#include "reports_lib/reportcontrols.h"
 #include "reports_lib/reportformat.h"
 
 using Engine::CheckBox;
@@ -14,20 +15,9 @@ namespace {
 const QString tasksSubjectTask = QStringLiteral(
     "CASE WHEN trim(TaskSubject) = '' THEN '' ELSE TaskSubject || ': ' END || trim(Task) AS SubjectTask");
 
-CheckBox *tasksCheckBox(Engine::Section &section, const QString &name, const QString &dataField, double left, double width)
-{
-    auto *box = section.add<CheckBox>(name);
-    box->dataField = dataField;
-    box->left = left;
-    box->top = 0;
-    box->width = width;
-    box->height = 270;
-    return box;
-}
-
 Field *tasksDateField(Engine::Section &section, const QString &name, const QString &dataField, double left, double width)
 {
-    Field *field = FinanceReports::addText(section, name, dataField, left, 0, width);
+    Field *field = ReportControls::addText(section, name, dataField, left, 0, width);
     field->outputFormat = QStringLiteral("General Date");
     return field;
 }
@@ -44,7 +34,7 @@ void tasksHeadingRule(Engine::Section &header)
 RptChecklist::RptChecklist()
     : ContractReport(QStringLiteral("rptChecklist"), ReportDefinitions::properties(QStringLiteral("rptChecklist")), false)
 {
-    using FinanceReports::addHeading;
+    using ReportControls::addHeading;
     addTitles(pageHeader());
     pageHeader().height = 1350;
     addHeading(pageHeader(), QStringLiteral("lblDone"), QStringLiteral("Done"), 90, 990, 720);
@@ -56,11 +46,11 @@ RptChecklist::RptChecklist()
     tasksHeadingRule(pageHeader());
 
     detail().height = 300;
-    tasksCheckBox(detail(), QStringLiteral("chkDone"), QStringLiteral("Done"), 360, 360);
-    FinanceReports::addText(detail(), QStringLiteral("txtItem"), QStringLiteral("SubjectTask"), 810, 0, 5490);
+    ReportControls::addCheckBox(detail(), QStringLiteral("chkDone"), QStringLiteral("Done"), 360, 0, 360);
+    ReportControls::addText(detail(), QStringLiteral("txtItem"), QStringLiteral("SubjectTask"), 810, 0, 5490);
     tasksDateField(detail(), QStringLiteral("txtDate"), QStringLiteral("DueDate"), 6300, 1530);
-    FinanceReports::addText(detail(), QStringLiteral("txtTime"), QStringLiteral("TimeDue"), 7830, 0, 1080);
-    FinanceReports::addText(detail(), QStringLiteral("txtAssignedTo"), QStringLiteral("AssignedTo"), 8910, 0, 1800);
+    ReportControls::addText(detail(), QStringLiteral("txtTime"), QStringLiteral("TimeDue"), 7830, 0, 1080);
+    ReportControls::addText(detail(), QStringLiteral("txtAssignedTo"), QStringLiteral("AssignedTo"), 8910, 0, 1800);
     addStandardFooter();
 }
 
@@ -92,7 +82,7 @@ void RptChecklist::reportStart()
 RptBDaysAnniv::RptBDaysAnniv()
     : ContractReport(QStringLiteral("rptBDaysAnniv"), ReportDefinitions::properties(QStringLiteral("rptBDaysAnniv")), false)
 {
-    using FinanceReports::addHeading;
+    using ReportControls::addHeading;
     addTitles(pageHeader());
     pageHeader().height = 1500;
     addHeading(pageHeader(), QStringLiteral("lblName"), QStringLiteral("Name"), 90, 1170, 2790);
@@ -111,13 +101,13 @@ RptBDaysAnniv::RptBDaysAnniv()
     tasksHeadingRule(pageHeader());
 
     detail().height = 300;
-    FinanceReports::addText(detail(), QStringLiteral("txtName"), QStringLiteral("Name"), 90, 0, 2790);
+    ReportControls::addText(detail(), QStringLiteral("txtName"), QStringLiteral("Name"), 90, 0, 2790);
     tasksDateField(detail(), QStringLiteral("txtDate"), QStringLiteral("Birthday"), 2970, 1080);
-    FinanceReports::addText(detail(), QStringLiteral("txtNumber"), QStringLiteral("WillBe"), 4140, 0, 540);
-    FinanceReports::addText(detail(), QStringLiteral("txtDaysUntil"), QStringLiteral("DaysUntil"), 4770, 0, 540);
-    tasksCheckBox(detail(), QStringLiteral("chkCalled"), QStringLiteral("Called"), 5490, 270);
-    tasksCheckBox(detail(), QStringLiteral("chkCardGift"), QStringLiteral("GiftSent"), 5850, 1350);
-    FinanceReports::addText(detail(), QStringLiteral("txtDescription"), QStringLiteral("GiftDescription"), 7290, 0, 3330);
+    ReportControls::addText(detail(), QStringLiteral("txtNumber"), QStringLiteral("WillBe"), 4140, 0, 540);
+    ReportControls::addText(detail(), QStringLiteral("txtDaysUntil"), QStringLiteral("DaysUntil"), 4770, 0, 540);
+    ReportControls::addCheckBox(detail(), QStringLiteral("chkCalled"), QStringLiteral("Called"), 5490, 0, 270);
+    ReportControls::addCheckBox(detail(), QStringLiteral("chkCardGift"), QStringLiteral("GiftSent"), 5850, 0, 1350);
+    ReportControls::addText(detail(), QStringLiteral("txtDescription"), QStringLiteral("GiftDescription"), 7290, 0, 3330);
     detail().onFormat = [this] { formatDetail(); };
     addStandardFooter();
 }
@@ -149,7 +139,7 @@ void RptBDaysAnniv::formatDetail()
 RptUpcomingHolidays::RptUpcomingHolidays()
     : ContractReport(QStringLiteral("rptUpcomingHolidays"), ReportDefinitions::properties(QStringLiteral("rptUpcomingHolidays")), false)
 {
-    using FinanceReports::addHeading;
+    using ReportControls::addHeading;
     addTitles(pageHeader());
     pageHeader().height = 1500;
     struct Column
@@ -173,7 +163,7 @@ RptUpcomingHolidays::RptUpcomingHolidays()
                                   column.left, 900, column.width);
         label->height = 540;
         label->verticalAlignment = 2;
-        Field *field = FinanceReports::addText(detail(), QString::fromLatin1(column.name), QString::fromLatin1(column.field),
+        Field *field = ReportControls::addText(detail(), QString::fromLatin1(column.name), QString::fromLatin1(column.field),
                                                column.left, 0, column.width);
         if (heading == QLatin1String("Date"))
             field->outputFormat = QStringLiteral("General Date");

@@ -4,6 +4,7 @@
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/partyblock.h"
+#include "reports_lib/reportcontrols.h"
 
 using Engine::Field;
 using Engine::Label;
@@ -12,8 +13,8 @@ using Engine::Section;
 RptTravelSummary::RptTravelSummary()
     : ContractReport(QStringLiteral("rptTravelSummary"), ReportDefinitions::properties(QStringLiteral("rptTravelSummary")), false)
 {
-    using FinanceReports::addHeading;
-    using FinanceReports::addText;
+    using ReportControls::addHeading;
+    using ReportControls::addText;
     addTitles(pageHeader());
     addStandardFooter();
 
@@ -71,9 +72,9 @@ RptTravelSummary::RptTravelSummary()
                    p.fieldLeft - p.labelLeft);
         addText(detail(), QString::fromLatin1(p.field), QString::fromLatin1(p.column), p.fieldLeft, p.top, p.width);
     }
-    GuestReports::addCheckBox(detail(), QStringLiteral("chkPickUp"), QStringLiteral("Pickup"), 90, 1320, 2250)->caption =
+    ReportControls::addCheckBox(detail(), QStringLiteral("chkPickUp"), QStringLiteral("Pickup"), 90, 1320, 2250)->caption =
         QStringLiteral("Requires Pickup");
-    GuestReports::addCheckBox(detail(), QStringLiteral("chkDropoff"), QStringLiteral("DropOff"), 7455, 1305, 2250)->caption =
+    ReportControls::addCheckBox(detail(), QStringLiteral("chkDropoff"), QStringLiteral("DropOff"), 7455, 1305, 2250)->caption =
         QStringLiteral("Requires Dropp-off");
     addHeading(detail(), QStringLiteral("Label8"), QStringLiteral("Room Type"), 3510, 720, 1710);
     addHeading(detail(), QStringLiteral("Label9"), QStringLiteral("# Nights"), 5220, 720, 900);

@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
+#include "reports_lib/reportcontrols.h"
 
 using Engine::Field;
 using Engine::Label;
@@ -78,6 +79,7 @@ RptVendorSummary::RptVendorSummary()
                      false)
 {
     using namespace FinanceReports;
+    using namespace ReportControls;
     addTitles(pageHeader());
     pageHeader().height = 825;
 

@@ -5,6 +5,7 @@
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/guestreports.h"
+#include "reports_lib/reportcontrols.h"
 
 using Engine::Field;
 using Engine::Section;
@@ -12,8 +13,9 @@ using Engine::Section;
 RptWeddingParty::RptWeddingParty()
     : ContractReport(QStringLiteral("rptWeddingParty"), ReportDefinitions::properties(QStringLiteral("rptWeddingParty")), false)
 {
-    using FinanceReports::addHeading;
-    using FinanceReports::addText;
+    using ReportControls::addCaption;
+    using ReportControls::addHeading;
+    using ReportControls::addText;
     addTitles(reportHeader(), 9450);
     addStandardFooter(9540);
     // The detail has a rule of the footer rule's usual name.
@@ -35,7 +37,7 @@ RptWeddingParty::RptWeddingParty()
     entry.columnCount = 2;
     entry.height = 1140;
     addText(entry, QStringLiteral("txtLabel"), QString(), 90, 90, 4590);
-    addHeading(entry, QStringLiteral("lblPhone"), QStringLiteral("Home Phone:"), 90, 450, 1260)->font.bold = false;
+    addCaption(entry, QStringLiteral("lblPhone"), QStringLiteral("Home Phone:"), 90, 450, 1260);
     addText(entry, QStringLiteral("txtPhone"), QStringLiteral("HPhone"), 1395, 450, 3285);
     auto *contacts = entry.add<Engine::SubReport>(QStringLiteral("subReport"));
     contacts->left = 120;
@@ -119,7 +121,7 @@ SrptIndividualContact::SrptIndividualContact()
                      false)
 {
     detail().height = 270;
-    FinanceReports::addText(detail(), QStringLiteral("txtContact"), QStringLiteral("Contact"), 0, 0, 4320);
+    ReportControls::addText(detail(), QStringLiteral("txtContact"), QStringLiteral("Contact"), 0, 0, 4320);
 }
 
 QStringList SrptIndividualContact::contactLines(const QVariant &workPhone, const QVariant &personalMobile,

@@ -3,6 +3,7 @@
 #include "platform/connection.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
+#include "reports_lib/reportcontrols.h"
 #include "reports_lib/reportformat.h"
 #include "reports_lib/rptbudgetdetail.h"
 
@@ -14,7 +15,7 @@ namespace {
 Engine::Label *wpCaption(Engine::Section &section, const char *name, const char *caption, double left, double top,
                          double width, bool bold = false)
 {
-    Label *label = FinanceReports::addHeading(section, QString::fromLatin1(name), QString::fromLatin1(caption), left, top, width);
+    Label *label = ReportControls::addHeading(section, QString::fromLatin1(name), QString::fromLatin1(caption), left, top, width);
     label->font.bold = bold;
     return label;
 }
@@ -22,7 +23,7 @@ Engine::Label *wpCaption(Engine::Section &section, const char *name, const char 
 Engine::Field *wpField(Engine::Section &section, const char *name, const char *column, double left, double top,
                        double width, const char *format = "")
 {
-    Field *field = FinanceReports::addText(section, QString::fromLatin1(name), QString::fromLatin1(column), left, top, width);
+    Field *field = ReportControls::addText(section, QString::fromLatin1(name), QString::fromLatin1(column), left, top, width);
     field->outputFormat = QString::fromLatin1(format);
     if (field->outputFormat == QLatin1String("Currency"))
         field->alignment = 1;
@@ -120,8 +121,8 @@ RptWPDetail::RptWPDetail()
         const QString column = QString::fromLatin1(p.column);
         wpCaption(info, p.label, p.caption, 5760, p.top, 1260);
         FinanceReports::addAmount(info, QStringLiteral("txt") + column, column, 7020, p.top, 1350);
-        FinanceReports::addText(info, QStringLiteral("txt%1Due").arg(column), column + QStringLiteral("Due"), 8460, p.top, 1170);
-        FinanceReports::addText(info, QStringLiteral("txt%1Paid").arg(column), column + QStringLiteral("Paid"), 9630, p.top, 900)
+        ReportControls::addText(info, QStringLiteral("txt%1Due").arg(column), column + QStringLiteral("Due"), 8460, p.top, 1170);
+        ReportControls::addText(info, QStringLiteral("txt%1Paid").arg(column), column + QStringLiteral("Paid"), 9630, p.top, 900)
             ->outputFormat = QStringLiteral("Yes/No");
     }
     wpCaption(info, "lblPayTotal", "Total:", 6210, 3075, 720, true);
@@ -150,7 +151,7 @@ RptWPDetail::RptWPDetail()
                     {"lblPrice", "Price", 6570, 1080, 1},   {"lblQty", "Qty.", 7650, 630, 1},
                     {"lblAmount", "Amount", 8280, 1080, 1}, {"lblPaidBy", "Paid By", 9450, 1350, 0}};
     for (const auto &h : headings)
-        FinanceReports::addHeading(*items.header, QString::fromLatin1(h.name), QString::fromLatin1(h.caption), h.left, 0,
+        ReportControls::addHeading(*items.header, QString::fromLatin1(h.name), QString::fromLatin1(h.caption), h.left, 0,
                                    h.width, h.alignment);
 
     detail().height = 300;
@@ -307,10 +308,10 @@ SrptOneLineBusContacts::SrptOneLineBusContacts()
                      {QStringLiteral("ConnectionString"), QStringLiteral("BusinessID")}, false)
 {
     reportHeader().height = 360;
-    FinanceReports::addHeading(reportHeader(), QStringLiteral("lblContacts"), QStringLiteral("Business Contacts:"), 90, 90,
+    ReportControls::addHeading(reportHeader(), QStringLiteral("lblContacts"), QStringLiteral("Business Contacts:"), 90, 90,
                                3240);
     detail().height = 300;
-    FinanceReports::addText(detail(), QStringLiteral("txtContact"), QStringLiteral("Contact"), 90, 0, 9720);
+    ReportControls::addText(detail(), QStringLiteral("txtContact"), QStringLiteral("Contact"), 90, 0, 9720);
 }
 
 void SrptOneLineBusContacts::useRows(const Recordset &rows)

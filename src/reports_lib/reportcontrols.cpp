@@ -1,0 +1,55 @@
+#include "reports_lib/reportcontrols.h"
+
+#include "reports_lib/engine.h"
+
+namespace {
+
+template <class Control>
+Control *placedReportControl(Engine::Section &section, const QString &name, double left, double top, double width, double height)
+{
+    auto *control = section.add<Control>(name);
+    control->left = left;
+    control->top = top;
+    control->width = width;
+    control->height = height;
+    return control;
+}
+
+} // namespace
+
+namespace ReportControls {
+
+Engine::Label *addCaption(Engine::Section &section, const QString &name, const QString &caption, double left, double top,
+                          double width)
+{
+    auto *label = placedReportControl<Engine::Label>(section, name, left, top, width, 270);
+    label->caption = caption;
+    return label;
+}
+
+Engine::Label *addHeading(Engine::Section &section, const QString &name, const QString &caption, double left, double top,
+                          double width, int alignment)
+{
+    Engine::Label *label = addCaption(section, name, caption, left, top, width);
+    label->font.bold = true;
+    label->alignment = alignment;
+    return label;
+}
+
+Engine::Field *addText(Engine::Section &section, const QString &name, const QString &dataField, double left, double top,
+                       double width, double height)
+{
+    auto *field = placedReportControl<Engine::Field>(section, name, left, top, width, height);
+    field->dataField = dataField;
+    return field;
+}
+
+Engine::CheckBox *addCheckBox(Engine::Section &section, const QString &name, const QString &dataField, double left, double top,
+                              double width, double height)
+{
+    auto *box = placedReportControl<Engine::CheckBox>(section, name, left, top, width, height);
+    box->dataField = dataField;
+    return box;
+}
+
+} // namespace ReportControls

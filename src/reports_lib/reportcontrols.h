@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace Engine {
+class CheckBox;
+class Field;
+class Label;
+class Section;
+} // namespace Engine
+
+// The controls the report definitions lay out, one line high unless told: a caption, a bold
+// heading, a left-aligned text field and a check box. Positions are twips within the section.
+namespace ReportControls {
+
+// A plain label.
+Engine::Label *addCaption(Engine::Section &section, const QString &name, const QString &caption, double left, double top,
+                          double width);
+// A bold label (alignment: 0 left, 1 right, 2 centred).
+Engine::Label *addHeading(Engine::Section &section, const QString &name, const QString &caption, double left, double top,
+                          double width, int alignment = 0);
+// A left-aligned text field bound to dataField (empty: filled by a handler).
+Engine::Field *addText(Engine::Section &section, const QString &name, const QString &dataField, double left, double top,
+                       double width, double height = 270);
+// A check box bound to dataField (empty: set by a handler).
+Engine::CheckBox *addCheckBox(Engine::Section &section, const QString &name, const QString &dataField, double left, double top,
+                              double width, double height = 270);
+
+} // namespace ReportControls
