@@ -1,5 +1,6 @@
 #include "mailing/frmenvelopes.h"
 
+#include "mailing/mailingscreens.h"
 #include "mailing/mailingstore.h"
 #include "page_setup/frmpagesetup.h"
 #include "platform/busycursor.h"
@@ -177,8 +178,8 @@ void frmEnvelopes::LoadEnvelope()
             throw std::runtime_error("No current record.");
         m_setupId = *id;
         bindRows();
-        setTool("btnInviteAll", gridHasRows());
-        setTool("btnUnInviteAll", gridHasRows());
+        MailingScreens::setTool("btnInviteAll", gridHasRows());
+        MailingScreens::setTool("btnUnInviteAll", gridHasRows());
 
         const Recordset row = MailingStore::envelopeShown(c, m_setupId);
         if (row.isEmpty())
@@ -195,9 +196,9 @@ void frmEnvelopes::LoadEnvelope()
         ShowFontSettings(0);
         ShowFontSettings(1);
         txtEnvelopeDescription->setPlainText(MailingText::envelopeSummary(row));
-        setTool("btnPrint", gridHasRows());
+        MailingScreens::setTool("btnPrint", gridHasRows());
     } catch (const std::exception &error) {
-        reportUnexpected(error);
+        MailingScreens::reportUnexpected(error);
     }
 }
 
@@ -260,7 +261,7 @@ void frmEnvelopes::cmdSetup_Click()
             return;
         txtEnvelopeDescription->setPlainText(description);
     } catch (const std::exception &error) {
-        reportUnexpected(error);
+        MailingScreens::reportUnexpected(error);
     }
 }
 

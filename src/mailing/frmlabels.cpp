@@ -1,5 +1,6 @@
 #include "mailing/frmlabels.h"
 
+#include "mailing/mailingscreens.h"
 #include "mailing/mailingstore.h"
 #include "page_setup/cdocument.h"
 #include "page_setup/frmpagesetup.h"
@@ -85,7 +86,7 @@ frmLabels::frmLabels() : MailingScreen(QStringLiteral("frmLabels"), Paper::Label
     auto *maker = new QFormLayout;
     cboLabelSetup = new QComboBox(selection);
     cboLabelSetup->setObjectName(QStringLiteral("cboLabelSetup"));
-    connect(cboLabelSetup, &QComboBox::activated, this, [this] { guarded([this] { cboLabelSetup_Click(); }); });
+    connect(cboLabelSetup, &QComboBox::activated, this, [this] { MailingScreens::guarded([this] { cboLabelSetup_Click(); }); });
     maker->addRow(QStringLiteral("Manufacturer:"), cboLabelSetup);
     selectionColumn->addLayout(maker);
     lstLabels = new QListWidget(selection);
@@ -267,7 +268,7 @@ void frmLabels::lstLabels_Click()
             bound.first->setMaximum(most);
         }
     } catch (const std::exception &error) {
-        reportUnexpected(error);
+        MailingScreens::reportUnexpected(error);
         return;
     }
     if (!m_loading)
@@ -306,7 +307,7 @@ void frmLabels::cmdEditLabels_Click(int index)
         }
         LoadLabelDefinitions(record.ManufacturerID(), paperId);
     } catch (const std::exception &error) {
-        reportUnexpected(error);
+        MailingScreens::reportUnexpected(error);
     }
 }
 
@@ -368,7 +369,7 @@ void frmLabels::LoadLabelSetup()
         QApplication::processEvents();
         applyOrClearGridFormat();
         showFirstLineOnly();
-        setTool("btnPrint", gridHasRows());
+        MailingScreens::setTool("btnPrint", gridHasRows());
         setCounts();
     } catch (const std::exception &error) {
         const auto *db = dynamic_cast<const DbError *>(&error);

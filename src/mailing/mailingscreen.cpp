@@ -24,37 +24,20 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include <stdexcept>
 
-namespace {
-
-CurrentContext &context()
-{
-    CurrentContext *current = CurrentContext::instance();
-    if (!current)
-        throw std::runtime_error("The main window is not loaded.");
-    return *current;
-}
-
-QString mailingDescribe(const std::exception &error)
-{
-    return QString::fromStdString(error.what());
-}
-
-} // namespace
-
 MailingScreen::MailingScreen(const QString &screenName, Paper paper) : ChildScreen(screenName), m_paper(paper)
 {
-    m_model = new MergeTextModel(isEnvelopes() ? MergeTextModel::Owner::Envelope : MergeTextModel::Owner::Label, this);
+    vsfContents = new RecipientsGrid(isEnvelopes() ? MergeTextModel::Owner::Envelope : MergeTextModel::Owner::Label,
+                                     QStringLiteral("vsfContents"), this);
+    m_model = vsfContents->recipients();
     connect(m_model, &MergeTextModel::printEdited, this, &MailingScreen::grid_afterEdit);
 }
 
@@ -77,7 +60,7 @@ QWidget *MailingScreen::buildListBar()
     cboParties = new QComboBox(bar);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setMinimumContentsLength(24);
-    connect(cboParties, &QComboBox::activated, this, [this] { guarded([this] { cboParties_Click(); }); });
+    connect(cboParties, &QComboBox::activated, this, [this] { MailingScreens::guarded([this] { cboParties_Click(); }); });
 
     lblPaperName = new QLabel(isEnvelopes() ? QStringLiteral("Envelope Name:") : QStringLiteral("Label Name:"), bar);
     lblPaperName->setObjectName(QStringLiteral("lblPaperName"));
@@ -120,15 +103,6 @@ QWidget *MailingScreen::buildGridPanel()
     counts->addStretch();
     column->addLayout(counts);
 
-    vsfContents = new QTableView(panel);
-    vsfContents->setObjectName(QStringLiteral("vsfContents"));
-    vsfContents->setModel(m_model);
-    vsfContents->setItemDelegate(new MergeTextDelegate(vsfContents));
-    vsfContents->setColumnHidden(MergeTextModel::column(QStringLiteral("EnvelopeID")), true);
-    vsfContents->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                 | QAbstractItemView::AnyKeyPressed);
-    vsfContents->setSelectionMode(QAbstractItemView::SingleSelection);
-    vsfContents->horizontalHeader()->setStretchLastSection(true);
     vsfContents->setWordWrap(false);
     column->addWidget(vsfContents, 1);
     m_body << vsfContents;
@@ -246,7 +220,7 @@ void MailingScreen::Form_Load()
 {
     m_db = std::make_unique<CDBConnection>();
     openScreen();
-    const qint32 kind = context().EventTypeEnum();
+    const qint32 kind = MailingScreens::context().EventTypeEnum();
     cboEventTypes->setCurrentIndex(kind == MailingText::FamilyAndFriends ? 0 : kind == MailingText::HolidayCardLists ? 1 : 2);
     cboEventTypes_Click();
 }
@@ -258,7 +232,7 @@ MailingStore::Paper MailingScreen::storePaper() const
 
 void MailingScreen::readPartyList(Connection &c)
 {
-    CurrentContext &ctx = context();
+    CurrentContext &ctx = MailingScreens::context();
     MailingStore::PartyListQuery query;
     query.listKind = m_listKind;
     query.paper = storePaper();
@@ -284,7 +258,7 @@ void MailingScreen::cboEventTypes_Click()
     try {
         readPartyList(m_db->DBConnection());
     } catch (const std::exception &error) {
-        reportUnexpected(error);
+        MailingScreens::reportUnexpected(error);
         cboParties->clear();
     }
     lblViewOptions->setEnabled(m_listKind != MailingText::FamilyAndFriends);
@@ -296,7 +270,7 @@ void MailingScreen::cboEventTypes_Click()
             control->setEnabled(true);
         choosePartyRow(false);
         if (isEnvelopes())
-            setTool("btnAdd", true);
+            MailingScreens::setTool("btnAdd", true);
     }
     const bool family = m_listKind == MailingText::FamilyAndFriends;
     lblEventName->setVisible(!family);
@@ -318,13 +292,13 @@ void MailingScreen::applyEmptyPartyList()
     cmdConfigure->setEnabled(false);
     onEmptyPartyList();
     for (const char *tool : {"btnAdd", "btnDelete", "btnInviteAll", "btnUnInviteAll", "btnPrint"})
-        setTool(tool, false);
+        MailingScreens::setTool(tool, false);
 }
 
 void MailingScreen::choosePartyRow(bool viaOptions)
 {
     Q_UNUSED(viaOptions)
-    CurrentContext &ctx = context();
+    CurrentContext &ctx = MailingScreens::context();
     int chosen = -1;
     for (int i = 0; i < cboParties->count(); ++i) {
         const qint32 id = cboParties->itemData(i).toInt();
@@ -339,7 +313,7 @@ void MailingScreen::choosePartyRow(bool viaOptions)
     try {
         cboParties_Click();
     } catch (const std::exception &error) {
-        reportUnexpected(error);
+        MailingScreens::reportUnexpected(error);
     }
 }
 
@@ -356,21 +330,21 @@ void MailingScreen::cboParties_Click()
 {
     const int row = cboParties->currentIndex();
     m_partyId = row < 0 ? 0 : cboParties->itemData(row).toInt();
-    context().setCurrentParty(row < 0 ? QString() : cboParties->itemText(row));
+    MailingScreens::context().setCurrentParty(row < 0 ? QString() : cboParties->itemText(row));
 
     fillPaperNames();
     if (!isEnvelopes())
-        setTool("btnAdd", true);
+        MailingScreens::setTool("btnAdd", true);
     if (cboPaperNames->count() == 0) {
         enterNoSetupState();
         return;
     }
-    setTool("btnAdd", true);
-    setTool("btnDelete", true);
+    MailingScreens::setTool("btnAdd", true);
+    MailingScreens::setTool("btnDelete", true);
     setSetupPanelsEnabled(true);
     cmdConfigure->setEnabled(true);
-    setTool("btnInviteAll", true);
-    setTool("btnUnInviteAll", true);
+    MailingScreens::setTool("btnInviteAll", true);
+    MailingScreens::setTool("btnUnInviteAll", true);
     selectPaperName(0);
 }
 
@@ -395,9 +369,9 @@ void MailingScreen::enterNoSetupState()
     m_setupId = 0;
     setSetupPanelsEnabled(false);
     cmdConfigure->setEnabled(false);
-    setTool("btnAdd", true);
+    MailingScreens::setTool("btnAdd", true);
     for (const char *tool : {"btnDelete", "btnInviteAll", "btnUnInviteAll", "btnPrint"})
-        setTool(tool, false);
+        MailingScreens::setTool(tool, false);
 }
 
 void MailingScreen::lblViewOptions_Click()
@@ -411,7 +385,7 @@ void MailingScreen::lblViewOptions_Click()
     try {
         Module1::FillEventCombo(cboParties, m_listKind, 1);
     } catch (const std::exception &error) {
-        reportUnexpected(error);
+        MailingScreens::reportUnexpected(error);
         cboParties->clear();
     }
     if (cboParties->count() == 0)
@@ -432,12 +406,12 @@ void MailingScreen::cmdConfigure_Click()
         showFirstLineOnly();
         setCounts();
         if (isEnvelopes()) {
-            setTool("btnInviteAll", gridHasRows());
-            setTool("btnUnInviteAll", gridHasRows());
+            MailingScreens::setTool("btnInviteAll", gridHasRows());
+            MailingScreens::setTool("btnUnInviteAll", gridHasRows());
         }
-        setTool("btnPrint", gridHasRows());
+        MailingScreens::setTool("btnPrint", gridHasRows());
     } catch (const std::exception &error) {
-        reportUnexpected(error);
+        MailingScreens::reportUnexpected(error);
     }
 }
 
@@ -458,14 +432,14 @@ void MailingScreen::Add()
         }
         if (cboPaperNames->count() == 0)
             return;
-        setTool("btnDelete", true);
+        MailingScreens::setTool("btnDelete", true);
         setSetupPanelsEnabled(true);
-        setTool("btnInviteAll", true);
-        setTool("btnUnInviteAll", true);
+        MailingScreens::setTool("btnInviteAll", true);
+        MailingScreens::setTool("btnUnInviteAll", true);
         cmdConfigure->setEnabled(true);
         selectPaperName(remembered);
     } catch (const std::exception &error) {
-        reportUnexpected(error);
+        MailingScreens::reportUnexpected(error);
     }
 }
 
@@ -484,7 +458,7 @@ void MailingScreen::Delete()
     try {
         MailingStore::deleteSetup(m_db->DBConnection(), storePaper(), m_partyId, typeId);
     } catch (const std::exception &error) {
-        reportUnexpected(error);
+        MailingScreens::reportUnexpected(error);
         return;
     }
     cboPaperNames->removeItem(row);
@@ -546,10 +520,8 @@ void MailingScreen::bindRows()
 {
     unbindGrid();
     CZefFunctions().GetMergeNames(m_partyId, m_setupId, qint32(m_paper), m_listKind);
-    vsfContents->setUpdatesEnabled(false);
-    m_model->load(m_db->DBConnection(), m_setupId);
+    vsfContents->reload([this](MergeTextModel &rows) { rows.load(m_db->DBConnection(), m_setupId); });
     setCounts();
-    vsfContents->setUpdatesEnabled(true);
 }
 
 void MailingScreen::applyGridFormat()
@@ -607,7 +579,7 @@ void MailingScreen::writeSetup(const QString &column, const QVariant &value)
     try {
         MailingStore::writeSetupColumn(m_db->DBConnection(), storePaper(), m_setupId, column, value);
     } catch (const std::exception &error) {
-        reportUnexpected(error);
+        MailingScreens::reportUnexpected(error);
     }
 }
 
@@ -638,31 +610,6 @@ void MailingScreen::validateFocused()
         if (validation.first && (validation.first == focus || validation.first->isAncestorOf(focus)))
             validation.second();
     }
-}
-
-void MailingScreen::setTool(const char *tool, bool enabled)
-{
-    frmMDI *mdi = frmMDI::instance();
-    if (!mdi)
-        return;
-    if (enabled)
-        mdi->EnableTool(QString::fromLatin1(tool));
-    else
-        mdi->DisableTool(QString::fromLatin1(tool));
-}
-
-void MailingScreen::guarded(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (const std::exception &error) {
-        reportUnexpected(error);
-    }
-}
-
-void MailingScreen::reportUnexpected(const std::exception &error, const QString &prefix)
-{
-    Prompts::current().message(prefix + mailingDescribe(error), Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 
 void MailingScreen::callMember(ScreenMember member)

@@ -2,7 +2,7 @@
 
 #include "app/childscreen.h"
 #include "mailing/mailingtext.h"
-#include "mailing/mergegrid.h"
+#include "mailing/recipientsgrid.h"
 
 #include <QList>
 #include <QPointer>
@@ -21,7 +21,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableView;
 
 // What the envelopes and labels screens share: the kind list, the party list and the set-up list,
 // the tool states, the merged address grid with its counts and display settings, Configure Names,
@@ -104,7 +103,6 @@ protected:
     void setCounts();
     int selectedCount() const;
     void setSelectedCount(int count);
-    void setTool(const char *tool, bool enabled);
     bool gridHasRows() const;
 
     // Selecting a row from code runs its click, as the user's choice does.
@@ -112,11 +110,6 @@ protected:
     void fillPaperNames();
     void enterNoSetupState();
     void applyEmptyPartyList();
-
-    // Runs the handler of a user's choice; a failure is reported and the screen stays usable.
-    void guarded(const std::function<void()> &handler);
-    // The errors of a command, reported as the screen's convention says.
-    void reportUnexpected(const std::exception &error, const QString &prefix = QStringLiteral("An unexpected error has occurred: "));
 
     void closeEvent(QCloseEvent *event) override;
 
@@ -139,8 +132,8 @@ protected:
     QComboBox *cboPaperNames = nullptr;
     QLabel *lblViewOptions = nullptr;
     QLabel *lblCount[2] = {};
-    QTableView *vsfContents = nullptr;
-    MergeTextModel *m_model = nullptr;
+    RecipientsGrid *vsfContents = nullptr;
+    MergeTextModel *m_model = nullptr; // the grid's rows
     QCheckBox *chkGridSettings[2] = {};
     QPushButton *cmdConfigure = nullptr;
     QRadioButton *optJust[2] = {};

@@ -1,8 +1,13 @@
 #include "mailing/mailingscreens.h"
 
 #include "app/childscreen.h"
+#include "app/currentcontext.h"
+#include "app/frmmdi.h"
 #include "mailing/frmenvelopes.h"
 #include "mailing/frmlabels.h"
+#include "platform/prompts.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -21,6 +26,39 @@ void registerMailingScreens()
 }
 
 namespace MailingScreens {
+
+CurrentContext &context()
+{
+    CurrentContext *current = CurrentContext::instance();
+    if (!current)
+        throw std::runtime_error("The main window is not loaded.");
+    return *current;
+}
+
+void setTool(const char *tool, bool enabled)
+{
+    frmMDI *mdi = frmMDI::instance();
+    if (!mdi)
+        return;
+    if (enabled)
+        mdi->EnableTool(QString::fromLatin1(tool));
+    else
+        mdi->DisableTool(QString::fromLatin1(tool));
+}
+
+void reportUnexpected(const std::exception &error, const QString &prefix)
+{
+    Prompts::current().message(prefix + QString::fromStdString(error.what()), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}
+
+void guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        reportUnexpected(error);
+    }
+}
 
 void setViewOptionsDialog(ViewOptionsDialog dialog)
 {

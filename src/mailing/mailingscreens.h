@@ -1,15 +1,30 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
+#include <exception>
 #include <functional>
+
+class CurrentContext;
 
 // Registers the envelopes screen (frmEnvelopes) and the labels screen (frmLabels) with the main
 // window.
 void registerMailingScreens();
 
-// What the two screens reach outside themselves besides the report maker: the view options dialog.
+// What the envelopes, labels and stationery screens reach outside themselves besides the report
+// maker: the running program's context, the main window's tools, the message of an error and the
+// view options dialog.
 namespace MailingScreens {
+
+// The running program's context; throws when the main window is not loaded.
+CurrentContext &context();
+// Enables or disables a tool of the main window's tool bar (nothing without a main window).
+void setTool(const char *tool, bool enabled);
+// Tells the user of an error that a command met.
+void reportUnexpected(const std::exception &error, const QString &prefix = QStringLiteral("An unexpected error has occurred: "));
+// Runs the handler of a user's choice; a failure is reported and the screen stays usable.
+void guarded(const std::function<void()> &handler);
 
 // The view options dialog for a kind of list (1 holiday-card lists, 2 events): true when the user
 // confirmed it (the options are then saved). Until one is installed, the Options link does nothing.

@@ -1,11 +1,9 @@
 #include "stationery/frmstationery.h"
 
-#include "mailing/mailingstore.h"
-
 #include "app/currentcontext.h"
-#include "app/frmmdi.h"
+#include "mailing/mailingscreens.h"
 #include "mailing/mailingstore.h"
-#include "mailing/mergegrid.h"
+#include "mailing/recipientsgrid.h"
 #include "names/czeffunctions.h"
 #include "names/frmconfigurenames2.h"
 #include "page_setup/frmaddpapername.h"
@@ -19,7 +17,6 @@
 #include "stationery/richtextdocument.h"
 #include "stationery/stationeryprinting.h"
 
-#include <QAbstractItemDelegate>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -31,7 +28,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -52,20 +48,6 @@ void runStationeryDesigner(qint32 id, qint32 typeId, qint32 mode, const QString 
     }
     frmStationeryDesign designer;
     designer.EditStationery(id, typeId, mode, party, partyId);
-}
-
-CurrentContext &stationeryContext()
-{
-    CurrentContext *current = CurrentContext::instance();
-    if (!current)
-        throw std::runtime_error("The main window is not loaded.");
-    return *current;
-}
-
-void reportStationeryError(const std::exception &error)
-{
-    Prompts::current().message(QStringLiteral("An unexpected error has occurred: ") + QString::fromStdString(error.what()),
-                               Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 
 constexpr int stationeryPreviewTab = 0;
@@ -89,14 +71,14 @@ frmStationery::frmStationery() : FormattedScreen(QStringLiteral("frmStationery")
     cboEventTypes->setObjectName(QStringLiteral("cboEventTypes"));
     cboEventTypes->addItems({QStringLiteral("Forms and Letters"), QStringLiteral("Greeting Cards"), QStringLiteral("Holiday Cards"),
                              QStringLiteral("Parties")});
-    connect(cboEventTypes, &QComboBox::activated, this, [this] { guarded([this] { cboEventTypes_Click(); }); });
+    connect(cboEventTypes, &QComboBox::activated, this, [this] { MailingScreens::guarded([this] { cboEventTypes_Click(); }); });
     lblParties = new QLabel(this);
     lblParties->setObjectName(QStringLiteral("lblParties"));
     cboParties = new QComboBox(this);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setMinimumContentsLength(28);
     lblParties->setBuddy(cboParties);
-    connect(cboParties, &QComboBox::activated, this, [this] { guarded([this] { cboParties_Click(); }); });
+    connect(cboParties, &QComboBox::activated, this, [this] { MailingScreens::guarded([this] { cboParties_Click(); }); });
     lists->addWidget(cboEventTypes);
     lists->addSpacing(12);
     lists->addWidget(lblParties);
@@ -111,10 +93,10 @@ frmStationery::frmStationery() : FormattedScreen(QStringLiteral("frmStationery")
     lstStationery = new QListWidget(fraStationery);
     lstStationery->setObjectName(QStringLiteral("lstStationery"));
     lstStationery->setSortingEnabled(true);
-    connect(lstStationery, &QListWidget::itemClicked, this, [this] { guarded([this] { lstStationery_Click(); }); });
+    connect(lstStationery, &QListWidget::itemClicked, this, [this] { MailingScreens::guarded([this] { lstStationery_Click(); }); });
     connect(lstStationery, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && lstStationery->hasFocus())
-            guarded([this] { lstStationery_Click(); });
+            MailingScreens::guarded([this] { lstStationery_Click(); });
     });
     documents->addWidget(lstStationery, 1);
     auto *buttons = new QHBoxLayout;
@@ -173,16 +155,8 @@ frmStationery::frmStationery() : FormattedScreen(QStringLiteral("frmStationery")
     controls->addWidget(lblCount);
     mergeColumn->addLayout(controls);
 
-    m_names = new MergeTextModel(MergeTextModel::Owner::Stationery, this);
-    vsfNames = new QTableView(merge);
-    vsfNames->setObjectName(QStringLiteral("vsfNames"));
-    vsfNames->setModel(m_names);
-    vsfNames->setItemDelegate(new MergeTextDelegate(vsfNames));
-    vsfNames->setColumnHidden(m_names->columnOf(QStringLiteral("StationeryID")), true);
-    vsfNames->setColumnHidden(m_names->columnOf(QStringLiteral("PartyGroupID")), true);
-    vsfNames->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    vsfNames->setSelectionMode(QAbstractItemView::SingleSelection);
-    vsfNames->horizontalHeader()->setStretchLastSection(true);
+    vsfNames = new RecipientsGrid(MergeTextModel::Owner::Stationery, QStringLiteral("vsfNames"), merge);
+    m_names = vsfNames->recipients();
     vsfNames->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     vsfNames->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     mergeColumn->addWidget(vsfNames, 1);
@@ -204,7 +178,7 @@ void registerStationeryScreens()
 
 StationeryScreenStore::SpecialIds frmStationery::specialIds() const
 {
-    CurrentContext &ctx = stationeryContext();
+    CurrentContext &ctx = MailingScreens::context();
     StationeryScreenStore::SpecialIds ids;
     ids.holidayType = ctx.HolidayCardEventTypeID();
     ids.familyType = ctx.FamilyAndFriendsEventTypeID();
@@ -248,36 +222,6 @@ bool frmStationery::HasMergeFields() const
     return m_document->nextField(0) != 0;
 }
 
-void frmStationery::setTool(const char *tool, bool enabled)
-{
-    frmMDI *mdi = frmMDI::instance();
-    if (!mdi)
-        return;
-    if (enabled)
-        mdi->EnableTool(QString::fromLatin1(tool));
-    else
-        mdi->DisableTool(QString::fromLatin1(tool));
-}
-
-void frmStationery::guarded(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (const std::exception &error) {
-        reportStationeryError(error);
-    }
-}
-
-void frmStationery::commitOpenEditor()
-{
-    const QModelIndex current = vsfNames->currentIndex();
-    if (QWidget *editor = vsfNames->indexWidget(current)) {
-        QMetaObject::invokeMethod(vsfNames, "commitData", Q_ARG(QWidget *, editor));
-        QMetaObject::invokeMethod(vsfNames, "closeEditor", Q_ARG(QWidget *, editor),
-                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-    }
-}
-
 void frmStationery::reconnect()
 {
     m_names->unbind();
@@ -293,21 +237,21 @@ void frmStationery::Form_Load()
     m_db = std::make_unique<CDBConnection>();
     m_attendingOnly = false;
     cboEventTypes->setCurrentIndex(0);
-    guarded([this] { cboEventTypes_Click(); });
+    MailingScreens::guarded([this] { cboEventTypes_Click(); });
 }
 
 void frmStationery::cboEventTypes_Click()
 {
-    commitOpenEditor();
+    vsfNames->commitOpenEditor();
     const QString caption = cboEventTypes->currentText();
     m_kind = StationeryScreenStore::kindCode(caption);
     cboParties->clear();
     QList<StationeryScreenStore::Entry> entries;
     try {
         entries = StationeryScreenStore::secondList(m_db->DBConnection(), m_kind, specialIds(),
-                                                    Module3::toQtFormat(stationeryContext().DateFormat()));
+                                                    Module3::toQtFormat(MailingScreens::context().DateFormat()));
     } catch (const std::exception &error) {
-        reportStationeryError(error);
+        MailingScreens::reportUnexpected(error);
     }
     for (const auto &entry : entries)
         cboParties->addItem(entry.text, entry.id);
@@ -323,11 +267,11 @@ void frmStationery::cboEventTypes_Click()
         m_namesFilledFor = 0;
         clearPreview();
         for (const char *tool : {"btnAdd", "btnDelete", "btnPrint"})
-            setTool(tool, false);
+            MailingScreens::setTool(tool, false);
     } else {
         lblParties->setEnabled(true);
         cboParties->setEnabled(true);
-        const int chosen = StationeryScreenStore::preselectedEntry(entries, m_kind, stationeryContext().EventID());
+        const int chosen = StationeryScreenStore::preselectedEntry(entries, m_kind, MailingScreens::context().EventID());
         cboParties->setCurrentIndex(chosen);
         cboParties_Click();
     }
@@ -339,12 +283,12 @@ void frmStationery::cboEventTypes_Click()
 
 void frmStationery::cboParties_Click()
 {
-    commitOpenEditor();
+    vsfNames->commitOpenEditor();
     if (cboParties->currentIndex() < 0) {
         m_selectionId = 0;
     } else {
         m_selectionId = cboParties->currentData().toInt();
-        stationeryContext().setCurrentParty(cboParties->currentText());
+        MailingScreens::context().setCurrentParty(cboParties->currentText());
     }
     FillStationeryList();
 }
@@ -368,9 +312,9 @@ void frmStationery::FillStationeryList()
         tabPreview->setEnabled(false);
         cmdSetup[0]->setEnabled(false);
         cmdSetup[1]->setEnabled(false);
-        setTool("btnAdd", true);
-        setTool("btnDelete", false);
-        setTool("btnPrint", false);
+        MailingScreens::setTool("btnAdd", true);
+        MailingScreens::setTool("btnDelete", false);
+        MailingScreens::setTool("btnPrint", false);
         return;
     }
     fraStationery->setEnabled(true);
@@ -378,7 +322,7 @@ void frmStationery::FillStationeryList()
     fraShow->setEnabled(true);
     cmdSetup[0]->setEnabled(true);
     for (const char *tool : {"btnAdd", "btnPrint", "btnDelete"})
-        setTool(tool, true);
+        MailingScreens::setTool(tool, true);
     chooseDocument(0);
 }
 
@@ -399,7 +343,7 @@ void frmStationery::clearPreview()
 
 void frmStationery::lstStationery_Click()
 {
-    commitOpenEditor();
+    vsfNames->commitOpenEditor();
     const StationeryScreenStore::Document *document = chosenDocument();
     if (!document)
         return;
@@ -422,7 +366,7 @@ void frmStationery::lstStationery_Click()
 
 void frmStationery::cmdSetup_Click(int index)
 {
-    commitOpenEditor();
+    vsfNames->commitOpenEditor();
     const StationeryScreenStore::Document *document = chosenDocument();
     if (!document)
         return;
@@ -450,7 +394,7 @@ void frmStationery::cmdSetup_Click(int index)
     } catch (const std::exception &error) {
         if (!m_db)
             m_db = std::make_unique<CDBConnection>();
-        reportStationeryError(error);
+        MailingScreens::reportUnexpected(error);
     }
 }
 
@@ -460,17 +404,17 @@ void frmStationery::cmdSetup_Click(int index)
 void frmStationery::tabPreview_Click(int tab)
 {
     if (tab != stationeryMergeTab) {
-        commitOpenEditor();
+        vsfNames->commitOpenEditor();
         return;
     }
     if (m_namesFilledFor != 0 && m_namesFilledFor == chosenDocumentId())
         return;
-    guarded([this] { FillNamesGrid(); });
+    MailingScreens::guarded([this] { FillNamesGrid(); });
 }
 
 void frmStationery::FillNamesGrid()
 {
-    commitOpenEditor();
+    vsfNames->commitOpenEditor();
     const qint32 id = chosenDocumentId();
     if (id == 0)
         return;
@@ -478,13 +422,13 @@ void frmStationery::FillNamesGrid()
     m_names->unbind();
     m_namesFilledFor = 0;
     CZefFunctions().GetMergeNames(mergeParty(), id, 4, m_kind);
-    vsfNames->setUpdatesEnabled(false);
-    m_names->loadStationery(m_db->DBConnection(), shownNames(id));
-    m_namesFilledFor = id;
-    vsfNames->resizeColumnsToContents();
-    vsfNames->setWordWrap(true);
-    vsfNames->resizeRowsToContents();
-    vsfNames->setUpdatesEnabled(true);
+    vsfNames->reload([this, id](MergeTextModel &rows) {
+        rows.loadStationery(m_db->DBConnection(), shownNames(id));
+        m_namesFilledFor = id;
+        vsfNames->resizeColumnsToContents();
+        vsfNames->setWordWrap(true);
+        vsfNames->resizeRowsToContents();
+    });
 }
 
 MailingStore::StationeryNames frmStationery::shownNames(qint32 documentId) const
@@ -500,13 +444,13 @@ MailingStore::StationeryNames frmStationery::shownNames(qint32 documentId) const
 void frmStationery::optFormat_Click(int index)
 {
     m_attendingOnly = index == 1;
-    guarded([this] { FillNamesGrid(); });
+    MailingScreens::guarded([this] { FillNamesGrid(); });
 }
 
 void frmStationery::cmdConfigure_Click()
 {
-    commitOpenEditor();
-    guarded([this] {
+    vsfNames->commitOpenEditor();
+    MailingScreens::guarded([this] {
         const qint32 id = chosenDocumentId();
         if (id == 0)
             return;
@@ -518,7 +462,7 @@ void frmStationery::cmdConfigure_Click()
 
 void frmStationery::cmdSelect_Click(int index)
 {
-    commitOpenEditor();
+    vsfNames->commitOpenEditor();
     const bool print = index == 0;
     const BusyCursor hourglass;
     if (!m_names->setAllPrinted(print))
@@ -531,7 +475,7 @@ void frmStationery::cmdSelect_Click(int index)
 
 void frmStationery::Add()
 {
-    commitOpenEditor();
+    vsfNames->commitOpenEditor();
     try {
         const QString subType = m_kind == StationeryScreenStore::GreetingCards ? cboParties->currentText() : QString();
         const QString name = frmAddPaperName::Add(m_selectionId, 8, m_kind, subType);
@@ -544,15 +488,15 @@ void frmStationery::Add()
                 break;
             }
         }
-        setTool("btnDelete", true);
+        MailingScreens::setTool("btnDelete", true);
     } catch (const std::exception &error) {
-        reportStationeryError(error);
+        MailingScreens::reportUnexpected(error);
     }
 }
 
 void frmStationery::Delete()
 {
-    commitOpenEditor();
+    vsfNames->commitOpenEditor();
     QListWidgetItem *item = lstStationery->currentItem();
     if (!item)
         return;
@@ -569,7 +513,7 @@ void frmStationery::Delete()
         m_documents = StationeryScreenStore::documents(m_db->DBConnection(), m_kind, m_selectionId);
         delete lstStationery->takeItem(lstStationery->row(item));
     } catch (const std::exception &error) {
-        reportStationeryError(error);
+        MailingScreens::reportUnexpected(error);
         return;
     }
     if (lstStationery->count() > 0) {
@@ -577,8 +521,8 @@ void frmStationery::Delete()
         cmdSetup[0]->setEnabled(true);
         return;
     }
-    setTool("btnDelete", false);
-    setTool("btnPrint", false);
+    MailingScreens::setTool("btnDelete", false);
+    MailingScreens::setTool("btnPrint", false);
     fraShow->setEnabled(false);
     cmdSetup[0]->setEnabled(false);
     cmdSetup[1]->setEnabled(false);
@@ -587,7 +531,7 @@ void frmStationery::Delete()
 
 void frmStationery::PrintStationery()
 {
-    commitOpenEditor();
+    vsfNames->commitOpenEditor();
     const qint32 id = chosenDocumentId();
     if (id == 0)
         return;
@@ -608,7 +552,7 @@ void frmStationery::callMember(ScreenMember member)
 
 void frmStationery::closeEvent(QCloseEvent *event)
 {
-    commitOpenEditor();
+    vsfNames->commitOpenEditor();
     m_names->unbind();
     m_db.reset();
     event->accept();

@@ -13,6 +13,7 @@ struct StationeryNames;
 }
 class CDBConnection;
 class MergeTextModel;
+class RecipientsGrid;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -20,7 +21,6 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTableView;
 class RichTextDocument;
 class RichTextPreview;
 
@@ -80,9 +80,6 @@ private:
     void reconnect();
     void chooseDocument(int row);
     void clearPreview();
-    void setTool(const char *tool, bool enabled);
-    void commitOpenEditor();
-    void guarded(const std::function<void()> &handler);
     StationeryScreenStore::SpecialIds specialIds() const;
     QString partyArgument() const;
     const StationeryScreenStore::Document *chosenDocument() const;
@@ -110,8 +107,8 @@ private:
     QPushButton *cmdSelect[2] = {};
     QPushButton *cmdConfigure = nullptr;
     QLabel *lblCount = nullptr;
-    QTableView *vsfNames = nullptr;
-    MergeTextModel *m_names = nullptr;
+    RecipientsGrid *vsfNames = nullptr;
+    MergeTextModel *m_names = nullptr; // the grid's rows
 };
 
 // Supplies the stationery screen to the main window.
