@@ -6,6 +6,8 @@
 #include "platform/transaction.h"
 #include "reports_lib/reportcontrols.h"
 
+#include <tuple>
+
 namespace FinanceReports {
 
 void requireOpen(const Connection &connection)
@@ -35,6 +37,12 @@ Money amountOf(const QVariant &value)
 QVariant fieldAmount(Money amount)
 {
     return QVariant(qlonglong(amount.tenThousandths()));
+}
+
+void addTaxAndTipBoxes(Engine::Section &detail, const QString &taxColumn, const QString &tipColumn)
+{
+    for (const auto &[box, column, left] : {std::tuple{"chkTax", taxColumn, 180.0}, std::tuple{"chkTip", tipColumn, 540.0}})
+        ReportControls::addCheckBox(detail, QString::fromLatin1(box), column, left, 30, 195, 195);
 }
 
 Engine::Field *addAmount(Engine::Section &section, const QString &name, const QString &dataField, double left,

@@ -27,6 +27,8 @@ Money amountOf(const QVariant &value);
 // The amount as a field holds it: ten-thousandths, shown through the "Currency" format.
 QVariant fieldAmount(Money amount);
 
+// The Tax and Tip boxes (chkTax, chkTip) at the start of a budget item's line, bound to the columns given.
+void addTaxAndTipBoxes(Engine::Section &detail, const QString &taxColumn, const QString &tipColumn);
 // A right-aligned amount in "Currency", bound to dataField (empty: filled by a handler).
 Engine::Field *addAmount(Engine::Section &section, const QString &name, const QString &dataField, double left,
                          double top, double width);

@@ -36,6 +36,15 @@ Engine::Label *addHeading(Engine::Section &section, const QString &name, const Q
     return label;
 }
 
+QList<Engine::Label *> addHeadingRow(Engine::Section &section, double top, std::initializer_list<HeadingPlace> headings)
+{
+    QList<Engine::Label *> labels;
+    for (const HeadingPlace &heading : headings)
+        labels.append(addHeading(section, QString::fromLatin1(heading.name), QString::fromLatin1(heading.caption), heading.left,
+                                 top, heading.width, heading.alignment));
+    return labels;
+}
+
 Engine::Field *addText(Engine::Section &section, const QString &name, const QString &dataField, double left, double top,
                        double width, double height)
 {

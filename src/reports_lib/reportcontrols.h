@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <initializer_list>
 
 namespace Engine {
 class CheckBox;
@@ -19,6 +22,17 @@ Engine::Label *addCaption(Engine::Section &section, const QString &name, const Q
 // A bold label (alignment: 0 left, 1 right, 2 centred).
 Engine::Label *addHeading(Engine::Section &section, const QString &name, const QString &caption, double left, double top,
                           double width, int alignment = 0);
+// One heading of a row of column headings.
+struct HeadingPlace
+{
+    const char *name;
+    const char *caption;
+    double left;
+    double width;
+    int alignment = 0;
+};
+// A row of headings at one top, in the order given.
+QList<Engine::Label *> addHeadingRow(Engine::Section &section, double top, std::initializer_list<HeadingPlace> headings);
 // A left-aligned text field bound to dataField (empty: filled by a handler).
 Engine::Field *addText(Engine::Section &section, const QString &name, const QString &dataField, double left, double top,
                        double width, double height = 270);

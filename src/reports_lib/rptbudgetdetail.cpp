@@ -6,7 +6,6 @@
 #include "reports_lib/reportcontrols.h"
 #include "reports_lib/reportformat.h"
 
-using Engine::CheckBox;
 using Engine::Field;
 using Engine::Label;
 
@@ -108,30 +107,14 @@ RptBudgetDetail::RptBudgetDetail()
     name->font.bold = true;
     name->font.size = 12;
     name->height = 360;
-    const struct
-    {
-        const char *name;
-        const char *caption;
-        double left;
-        double width;
-        int alignment;
-    } headings[] = {{"lblTax", "Tax", 90, 360, 0},          {"lblTip", "Tip", 450, 360, 0},
-                    {"lblitem", "Item", 810, 2700, 0},      {"lblDescription", "Description", 3510, 3060, 0},
-                    {"lblPrice", "Price", 6570, 1080, 1},   {"lblQty", "Qty.", 7650, 630, 1},
-                    {"lblAmount", "Amount", 8280, 1170, 1}, {"lblPaidBy", "Paid By", 9540, 1080, 0}};
-    for (const auto &h : headings)
-        addHeading(*category.header, QString::fromLatin1(h.name), QString::fromLatin1(h.caption), h.left, 720, h.width,
-                   h.alignment);
+    addHeadingRow(*category.header, 720,
+                  {{"lblTax", "Tax", 90, 360},          {"lblTip", "Tip", 450, 360},
+                   {"lblitem", "Item", 810, 2700},      {"lblDescription", "Description", 3510, 3060},
+                   {"lblPrice", "Price", 6570, 1080, 1}, {"lblQty", "Qty.", 7650, 630, 1},
+                   {"lblAmount", "Amount", 8280, 1170, 1}, {"lblPaidBy", "Paid By", 9540, 1080}});
 
     detail().height = 300;
-    for (const auto &[box, column, left] : {std::tuple{"chkTax", "Tax", 180.0}, std::tuple{"chkTip", "Tip", 540.0}}) {
-        auto *check = detail().add<CheckBox>(QString::fromLatin1(box));
-        check->dataField = QString::fromLatin1(column);
-        check->left = left;
-        check->top = 30;
-        check->width = 195;
-        check->height = 195;
-    }
+    addTaxAndTipBoxes(detail(), QStringLiteral("Tax"), QStringLiteral("Tip"));
     addText(detail(), QStringLiteral("txtItem"), QStringLiteral("Item"), 810, 0, 2700);
     addText(detail(), QStringLiteral("txtDescription"), QStringLiteral("Description"), 3510, 0, 3060);
     addAmount(detail(), QStringLiteral("txtPrice"), QStringLiteral("Price"), 6570, 0, 1080);

@@ -194,7 +194,7 @@ QString SrptBusContacts::contactsQuery(const QString &businessCondition)
 }
 
 SrptBusContacts::SrptBusContacts()
-    : ContractReport(QStringLiteral("srptBusContacts"), {QStringLiteral("ConnectionString"), QStringLiteral("BusinessID")},
+    : FedSubReport(QStringLiteral("srptBusContacts"), {QStringLiteral("ConnectionString"), QStringLiteral("BusinessID")},
                      false)
 {
     using namespace FinanceReports;
@@ -227,19 +227,8 @@ void SrptBusContacts::fitContactLine(Field &line)
         line.setText(text.left(mark + 1) + QChar(0x00A0) + text.mid(mark + 2));
 }
 
-void SrptBusContacts::useRows(const Recordset &rows)
+Recordset SrptBusContacts::ownRows(Connection &connection)
 {
-    dataControl().setRecordset(rows);
-    m_given = true;
-}
-
-void SrptBusContacts::reportStart()
-{
-    if (m_given)
-        return;
-    Connection connection(dataControl().connectionString);
-    FinanceReports::requireOpen(connection);
-    dataControl().setRecordset(
-        connection.query(contactsQuery(QStringLiteral("BusinessID = ?")),
-                         QVariantList(5, property(QStringLiteral("BusinessID")).toLongLong())));
+    return connection.query(contactsQuery(QStringLiteral("BusinessID = ?")),
+                            QVariantList(5, property(QStringLiteral("BusinessID")).toLongLong()));
 }

@@ -2,8 +2,11 @@
 
 #include "platform/recordset.h"
 #include "reports_lib/contract.h"
+#include "reports_lib/fedsubreport.h"
 
 #include <QHash>
+
+class Connection;
 
 class SrptBusContacts;
 
@@ -40,21 +43,18 @@ private:
 
 // The contacts of one business: name and job title, and under them one line per filled channel:
 // "(W) " phone, "(M) " mobile, "(P) " pager, "(F) " fax, "(E) " e-mail.
-class SrptBusContacts final : public ContractReport
+class SrptBusContacts final : public FedSubReport
 {
 public:
     SrptBusContacts();
 
-    void reportStart() override;
-
     // The contact lines of the businesses the condition selects ("BusinessID = ?" for one), by
     // business, contact name and channel.
     static QString contactsQuery(const QString &businessCondition);
-    // Rows read beforehand for this business, in place of its own query.
-    void useRows(const Recordset &rows);
+
+protected:
+    Recordset ownRows(Connection &connection) override;
 
 private:
     static void fitContactLine(Engine::Field &line);
-
-    bool m_given = false;
 };

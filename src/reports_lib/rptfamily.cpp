@@ -147,7 +147,7 @@ QString SrptContact::contactsQuery(const QString &groupCondition)
 }
 
 SrptContact::SrptContact()
-    : ContractReport(QStringLiteral("srptContact"), {QStringLiteral("ConnectionString"), QStringLiteral("GroupID")}, false)
+    : FedSubReport(QStringLiteral("srptContact"), {QStringLiteral("ConnectionString"), QStringLiteral("GroupID")}, false)
 {
     using namespace FinanceReports;
     using namespace ReportControls;
@@ -169,18 +169,8 @@ SrptContact::SrptContact()
     };
 }
 
-void SrptContact::useRows(const Recordset &rows)
+Recordset SrptContact::ownRows(Connection &connection)
 {
-    dataControl().setRecordset(rows);
-    m_given = true;
-}
-
-void SrptContact::reportStart()
-{
-    if (m_given)
-        return;
-    Connection connection(dataControl().connectionString);
-    FinanceReports::requireOpen(connection);
     const qint64 household = property(QStringLiteral("GroupID")).toLongLong();
-    dataControl().setRecordset(connection.query(contactsQuery(QStringLiteral("GroupID = ?")), QVariantList(6, household)));
+    return connection.query(contactsQuery(QStringLiteral("GroupID = ?")), QVariantList(6, household));
 }

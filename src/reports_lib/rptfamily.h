@@ -2,8 +2,11 @@
 
 #include "platform/recordset.h"
 #include "reports_lib/contract.h"
+#include "reports_lib/fedsubreport.h"
 
 #include <QHash>
+
+class Connection;
 
 class SrptContact;
 
@@ -34,20 +37,18 @@ private:
 // first contact beside it and one more line for each further contact. A contact is its kind,
 // "(W) " work phone, "(PM) " personal mobile, "(WM) " work mobile, "(F) " fax, "(H) " personal
 // e-mail, "(W) " business e-mail, then the number or address.
-class SrptContact final : public ContractReport
+class SrptContact final : public FedSubReport
 {
 public:
     SrptContact();
 
-    void reportStart() override;
-
     // The contact rows (GroupID, Type, Name, Contact) of the households the condition selects
     // ("GroupID = ?" for one), by household, head first, then by name.
     static QString contactsQuery(const QString &groupCondition);
-    // Rows read beforehand for the household, in place of its own query.
-    void useRows(const Recordset &rows);
+
+protected:
+    Recordset ownRows(Connection &connection) override;
 
 private:
-    bool m_given = false;
     bool m_firstOfPerson = false;
 };

@@ -37,19 +37,14 @@ RptGuestADInfo::RptGuestADInfo()
     const Group lines = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));
     Section &headings = *lines.header;
     headings.height = 600;
-    const struct
-    {
-        const char *name;
-        const char *caption;
-        double left;
-        double width;
-    } columns[] = {{"lblGuest", "Guest", 90, 2190},         {"lblRSVPTtl", "# in Party", 2310, 600},
-                   {"lblTDate", "Date", 2970, 1080},         {"lblTTime", "Time", 4080, 960},
-                   {"lblLocation", "Location", 5070, 1110}, {"lblCarrier", "Carrier", 6210, 1140},
-                   {"lblCarrierNo", "Carrier No.", 7380, 870}, {"lblHotel", "Hotel", 8280, 1560},
-                   {"lblRide", "Pickup?", 9870, 900}};
-    for (const auto &c : columns) {
-        auto *label = addHeading(headings, QString::fromLatin1(c.name), QString::fromLatin1(c.caption), c.left, 60, c.width);
+    const QList<Label *> columns = ReportControls::addHeadingRow(
+        headings, 60,
+        {{"lblGuest", "Guest", 90, 2190},         {"lblRSVPTtl", "# in Party", 2310, 600},
+         {"lblTDate", "Date", 2970, 1080},         {"lblTTime", "Time", 4080, 960},
+         {"lblLocation", "Location", 5070, 1110}, {"lblCarrier", "Carrier", 6210, 1140},
+         {"lblCarrierNo", "Carrier No.", 7380, 870}, {"lblHotel", "Hotel", 8280, 1560},
+         {"lblRide", "Pickup?", 9870, 900}});
+    for (Label *label : columns) {
         label->height = 480;
         label->verticalAlignment = 2;
     }

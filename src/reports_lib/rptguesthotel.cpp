@@ -83,21 +83,15 @@ RptGuestHotel::RptGuestHotel()
     headings.height = 990;
     addHeading(headings, QStringLiteral("lblHotel"), QStringLiteral("Hotel:"), 90, 90, 1080);
     addText(headings, QStringLiteral("txtHotel"), QStringLiteral("Hotel"), 1260, 90, 7290)->font.bold = true;
-    const struct
-    {
-        const char *name;
-        const char *caption;
-        double left;
-        double width;
-    } columns[] = {{"lblGuest", "Guest", 96, 3150},
-                   {"lblRSVPTtl", "# in Party", 3420, 600},
-                   {"lblCheckIn", "Check-in Date", 4056, 990},
-                   {"lblRoomType", "Room Type", 5136, 1700},
-                   {"lblNumNights", "# Nights", 6930, 900},
-                   {"lblNonSmoking", "Non Smoking?", 7920, 1080},
-                   {"lblRide", "Check-out Date", 9276, 1080}};
-    for (const auto &c : columns) {
-        Label *label = addHeading(headings, QString::fromLatin1(c.name), QString::fromLatin1(c.caption), c.left, 450, c.width);
+    const QList<Label *> columns = ReportControls::addHeadingRow(headings, 450,
+                                                                 {{"lblGuest", "Guest", 96, 3150},
+                                                                  {"lblRSVPTtl", "# in Party", 3420, 600},
+                                                                  {"lblCheckIn", "Check-in Date", 4056, 990},
+                                                                  {"lblRoomType", "Room Type", 5136, 1700},
+                                                                  {"lblNumNights", "# Nights", 6930, 900},
+                                                                  {"lblNonSmoking", "Non Smoking?", 7920, 1080},
+                                                                  {"lblRide", "Check-out Date", 9276, 1080}});
+    for (Label *label : columns) {
         label->height = 480;
         label->verticalAlignment = 2;
     }

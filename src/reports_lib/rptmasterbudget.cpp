@@ -27,19 +27,11 @@ RptMasterBudget::RptMasterBudget() : ContractReport(QStringLiteral("rptMasterBud
     using namespace ReportControls;
     addTitles(pageHeader());
     pageHeader().height = 1440;
-    const struct
-    {
-        const char *name;
-        const char *caption;
-        double left;
-        double width;
-    } headings[] = {{"lblPageHeader", "Expense Category", 90, 2070}, {"lblFundara", "Fundara", 2160, 1440},
-                    {"lblBudget", "Budget", 3600, 1440},             {"Label1", "Actual", 5040, 1440},
-                    {"lblPayments", "Payments", 6480, 1440},         {"lblBalance", "Balance", 7920, 1350},
-                    {"Label2", "Over/(Under)", 9270, 1440}};
-    for (const auto &h : headings)
-        addHeading(pageHeader(), QString::fromLatin1(h.name), QString::fromLatin1(h.caption), h.left, 1080, h.width,
-                   h.left > 90 ? 1 : 0);
+    addHeadingRow(pageHeader(), 1080,
+                  {{"lblPageHeader", "Expense Category", 90, 2070}, {"lblFundara", "Fundara", 2160, 1440, 1},
+                   {"lblBudget", "Budget", 3600, 1440, 1},          {"Label1", "Actual", 5040, 1440, 1},
+                   {"lblPayments", "Payments", 6480, 1440, 1},      {"lblBalance", "Balance", 7920, 1350, 1},
+                   {"Label2", "Over/(Under)", 9270, 1440, 1}});
     pageHeader().add<Engine::Line>(QStringLiteral("Line1"))->set(90, 1380, 10710, 1380);
 
     const Group summary = addGroup(QStringLiteral("ghSummary"), QStringLiteral("gfSummary"));

@@ -11,7 +11,7 @@ using Engine::Field;
 using Engine::Section;
 
 RptMenuSelections::RptMenuSelections()
-    : ContractReport(QStringLiteral("rptMenuSelections"), ReportDefinitions::properties(QStringLiteral("rptMenuSelections")), false)
+    : PartyReport(QStringLiteral("rptMenuSelections"), ReportDefinitions::properties(QStringLiteral("rptMenuSelections")), false)
 {
     using ReportControls::addHeading;
     using ReportControls::addText;
@@ -82,14 +82,9 @@ QString RptMenuSelections::statement(const QString &sqlWhere)
 
 void RptMenuSelections::reportStart()
 {
-    standardStart();
-    Section &party = *section(QStringLiteral("ghPartyName"));
-    PartyBlock::fillOnFormat(*this, party, dateFormat(), timeFormat());
-    GuestReports::appendFormat(party, [this] { formatParty(); });
-    m_side = std::make_unique<Connection>(dataControl().connectionString);
-    FinanceReports::requireOpen(*m_side);
+    startParties(dateFormat(), timeFormat());
     // Every party's summary in one read, handed to the sub-report party by party.
-    const Recordset summaries = SrptMenuSelectionsSummary::summaryRows(*m_side, QString(), {});
+    const Recordset summaries = SrptMenuSelectionsSummary::summaryRows(side(), QString(), {});
     m_summaryFields = summaries.fields();
     m_summaryOf = SrptMenuSelectionsSummary::byParty(summaries);
     [[maybe_unused]] const bool declared =
@@ -97,17 +92,12 @@ void RptMenuSelections::reportStart()
     dataControl().source = statement(sqlWhere());
 }
 
-void RptMenuSelections::reportEnd()
-{
-    m_side.reset();
-}
-
 void RptMenuSelections::formatParty()
 {
     if (!hasRows())
         return;
     const qint64 partyId = fieldValue(QStringLiteral("PartyID")).toLongLong();
-    const Recordset counts = m_side->query(
+    const Recordset counts = side().query(
         QStringLiteral("SELECT Count(*), Coalesce(Sum(GuestNames.Type < 2), 0), Coalesce(Sum(GuestNames.Type = 2), 0) "
                        "FROM Invitees INNER JOIN GuestNames ON GuestNames.GuestID = Invitees.GuestID "
                        "WHERE Invitees.PartyID = ? AND Invitees.Attending = -1"),
@@ -131,7 +121,7 @@ void RptMenuSelections::formatGuest()
 // ---- the menu summary
 
 SrptMenuSelectionsSummary::SrptMenuSelectionsSummary()
-    : ContractReport(QStringLiteral("srptMenuSelectionsSummary"),
+    : FedSubReport(QStringLiteral("srptMenuSelectionsSummary"),
                      {QStringLiteral("ConnectionString"), QStringLiteral("SQLWhere"), QStringLiteral("SQLOrderBy"),
                       QStringLiteral("PartyID")},
                      false)
@@ -164,18 +154,7 @@ QHash<qint64, Recordset> SrptMenuSelectionsSummary::byParty(const Recordset &row
     return out;
 }
 
-void SrptMenuSelectionsSummary::useRows(const Recordset &rows)
+Recordset SrptMenuSelectionsSummary::ownRows(Connection &connection)
 {
-    dataControl().setRecordset(rows);
-    m_given = true;
-}
-
-void SrptMenuSelectionsSummary::reportStart()
-{
-    if (m_given)
-        return;
-    Connection connection(dataControl().connectionString);
-    FinanceReports::requireOpen(connection);
-    dataControl().setRecordset(
-        summaryRows(connection, QStringLiteral("Invitees.PartyID = ?"), {property(QStringLiteral("PartyID")).toLongLong()}));
+    return summaryRows(connection, QStringLiteral("Invitees.PartyID = ?"), {property(QStringLiteral("PartyID")).toLongLong()});
 }

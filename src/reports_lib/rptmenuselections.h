@@ -2,6 +2,8 @@
 
 #include "platform/recordset.h"
 #include "reports_lib/contract.h"
+#include "reports_lib/partyreport.h"
+#include "reports_lib/fedsubreport.h"
 
 #include <QHash>
 
@@ -13,7 +15,7 @@ class SrptMenuSelectionsSummary;
 // rptMenuSelections, "Guest Menu Selections": per party its block, food service style, the
 // numbers of attending adults, children and invitees and the menu summary; then every attending
 // guest whose choice names an item of the party's own menu, with that item, by last name.
-class RptMenuSelections final : public ContractReport
+class RptMenuSelections final : public PartyReport
 {
 public:
     RptMenuSelections();
@@ -23,13 +25,11 @@ public:
 
 protected:
     void reportStart() override;
-    void reportEnd() override;
+    void formatParty() override;
 
 private:
-    void formatParty();
     void formatGuest();
 
-    std::unique_ptr<Connection> m_side;
     SrptMenuSelectionsSummary *m_summary = nullptr;
     QHash<qint64, Recordset> m_summaryOf; // by party, read once
     QStringList m_summaryFields;
@@ -37,7 +37,7 @@ private:
 
 // srptMenuSelectionsSummary: a party's attending guests counted per menu item text (items of
 // equal text on one line); items nobody attending chose are left out.
-class SrptMenuSelectionsSummary final : public ContractReport
+class SrptMenuSelectionsSummary final : public FedSubReport
 {
 public:
     SrptMenuSelectionsSummary();
@@ -46,12 +46,7 @@ public:
     static Recordset summaryRows(Connection &connection, const QString &partyCondition, const QVariantList &params);
     // Each party's lines of the rows summaryRows read.
     static QHash<qint64, Recordset> byParty(const Recordset &rows);
-    // Rows read by the parent take the place of the sub-report's own query.
-    void useRows(const Recordset &rows);
 
 protected:
-    void reportStart() override;
-
-private:
-    bool m_given = false;
+    Recordset ownRows(Connection &connection) override;
 };

@@ -37,7 +37,7 @@ Field *partyStatsFigure(Section &section, const QString &labelName, const QStrin
 } // namespace
 
 RptPartyStats::RptPartyStats()
-    : ContractReport(QStringLiteral("rptPartyStats"), ReportDefinitions::properties(QStringLiteral("rptPartyStats")), false)
+    : PartyReport(QStringLiteral("rptPartyStats"), ReportDefinitions::properties(QStringLiteral("rptPartyStats")), false)
 {
     using ReportControls::addHeading;
     using ReportControls::addText;
@@ -128,16 +128,11 @@ QString RptPartyStats::statement(const QString &sqlWhere)
 
 void RptPartyStats::reportStart()
 {
-    standardStart();
-    Section &party = *section(QStringLiteral("ghPartyName"));
-    PartyBlock::fillOnFormat(*this, party, dateFormat(), timeFormat());
-    GuestReports::appendFormat(party, [this] { formatParty(); });
-    m_side = std::make_unique<Connection>(dataControl().connectionString);
-    FinanceReports::requireOpen(*m_side);
+    startParties(dateFormat(), timeFormat());
     // The three summaries of every party in three reads, handed to the sub-reports party by party.
-    const Recordset invited = SrptGuestCtgrySummary::summaryRows(*m_side, false, QString(), {});
-    const Recordset attending = SrptGuestCtgrySummary::summaryRows(*m_side, true, QString(), {});
-    const Recordset meals = SrptMenuSelectionsSummary::summaryRows(*m_side, QString(), {});
+    const Recordset invited = SrptGuestCtgrySummary::summaryRows(side(), false, QString(), {});
+    const Recordset attending = SrptGuestCtgrySummary::summaryRows(side(), true, QString(), {});
+    const Recordset meals = SrptMenuSelectionsSummary::summaryRows(side(), QString(), {});
     m_categoryFields = invited.fields();
     m_mealFields = meals.fields();
     m_invitedOf = SrptMenuSelectionsSummary::byParty(invited);
@@ -147,11 +142,6 @@ void RptPartyStats::reportStart()
         [[maybe_unused]] const bool declared = sub->setProperty(QStringLiteral("ConnectionString"), dataControl().connectionString);
     }
     dataControl().source = statement(sqlWhere());
-}
-
-void RptPartyStats::reportEnd()
-{
-    m_side.reset();
 }
 
 void RptPartyStats::formatParty()
@@ -165,7 +155,7 @@ void RptPartyStats::formatSummaries()
 {
     if (!hasRows())
         return;
-    const Recordset counts = m_side->query(QStringLiteral("SELECT Count(*), Coalesce(Sum(RSVPd = -1), 0) FROM PartyDetails WHERE PartyID = ?"),
+    const Recordset counts = side().query(QStringLiteral("SELECT Count(*), Coalesce(Sum(RSVPd = -1), 0) FROM PartyDetails WHERE PartyID = ?"),
                                            {m_partyId});
     control<Field>(QStringLiteral("txtNumInvitations"))->setText(QString::number(counts.at(0, 0).toLongLong()));
     control<Field>(QStringLiteral("txtNumRSVPs"))->setText(QString::number(counts.at(0, 1).toLongLong()));
@@ -184,7 +174,7 @@ void RptPartyStats::formatFigures()
 {
     if (!hasRows())
         return;
-    const Recordset figures = m_side->query(
+    const Recordset figures = side().query(
         QStringLiteral("SELECT Coalesce(Sum(GuestNames.Type < 2), 0), Coalesce(Sum(GuestNames.Type = 2), 0), "
                        "Coalesce(Sum(Invitees.Attending = -1 AND GuestNames.Type < 2), 0), "
                        "Coalesce(Sum(Invitees.Attending = -1 AND GuestNames.Type = 2), 0), "
@@ -209,7 +199,7 @@ void RptPartyStats::formatFigures()
 // ---- the category summary
 
 SrptGuestCtgrySummary::SrptGuestCtgrySummary()
-    : ContractReport(QStringLiteral("srptGuestCtgrySummary"),
+    : FedSubReport(QStringLiteral("srptGuestCtgrySummary"),
                      {QStringLiteral("ConnectionString"), QStringLiteral("SQLWhere"), QStringLiteral("SQLOrderBy"),
                       QStringLiteral("PartyID"), QStringLiteral("Attending")},
                      false)
@@ -244,19 +234,8 @@ Recordset SrptGuestCtgrySummary::summaryRows(Connection &connection, bool attend
         params);
 }
 
-void SrptGuestCtgrySummary::useRows(const Recordset &rows)
+Recordset SrptGuestCtgrySummary::ownRows(Connection &connection)
 {
-    dataControl().setRecordset(rows);
-    m_given = true;
-}
-
-void SrptGuestCtgrySummary::reportStart()
-{
-    if (m_given)
-        return;
-    Connection connection(dataControl().connectionString);
-    FinanceReports::requireOpen(connection);
-    dataControl().setRecordset(summaryRows(connection, property(QStringLiteral("Attending")).toBool(),
-                                           QStringLiteral("Invitees.PartyID = ?"),
-                                           {property(QStringLiteral("PartyID")).toLongLong()}));
+    return summaryRows(connection, property(QStringLiteral("Attending")).toBool(), QStringLiteral("Invitees.PartyID = ?"),
+                       {property(QStringLiteral("PartyID")).toLongLong()});
 }

@@ -2,6 +2,8 @@
 
 #include "platform/recordset.h"
 #include "reports_lib/contract.h"
+#include "reports_lib/partyreport.h"
+#include "reports_lib/fedsubreport.h"
 
 #include <QHash>
 
@@ -15,7 +17,7 @@ class SrptMenuSelectionsSummary;
 // answered, the invited and attending guests by household category, the meal choices, and the
 // invited and attending adults and children with their totals and the attending guests with a
 // meal. Each party's block is kept on one page where it fits.
-class RptPartyStats final : public ContractReport
+class RptPartyStats final : public PartyReport
 {
 public:
     RptPartyStats();
@@ -25,14 +27,12 @@ public:
 
 protected:
     void reportStart() override;
-    void reportEnd() override;
+    void formatParty() override;
 
 private:
-    void formatParty();
     void formatSummaries();
     void formatFigures();
 
-    std::unique_ptr<Connection> m_side;
     qint64 m_partyId = 0;
     SrptGuestCtgrySummary *m_invited = nullptr;
     SrptGuestCtgrySummary *m_attending = nullptr;
@@ -46,7 +46,7 @@ private:
 
 // srptGuestCtgrySummary: a party's invitees (its attending ones when Attending) counted per
 // household category; households without a category, Null or empty, on one "(Not Categorized)" line.
-class SrptGuestCtgrySummary final : public ContractReport
+class SrptGuestCtgrySummary final : public FedSubReport
 {
 public:
     SrptGuestCtgrySummary();
@@ -55,12 +55,7 @@ public:
     // all), an empty Category standing for the households without one.
     static Recordset summaryRows(Connection &connection, bool attending, const QString &partyCondition,
                                  const QVariantList &params);
-    // Rows read by the parent take the place of the sub-report's own query.
-    void useRows(const Recordset &rows);
 
 protected:
-    void reportStart() override;
-
-private:
-    bool m_given = false;
+    Recordset ownRows(Connection &connection) override;
 };

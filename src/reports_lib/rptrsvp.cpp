@@ -22,27 +22,43 @@ const QString rsvpFrom = QStringLiteral(
 const QString rsvpFullName = QStringLiteral(
     "GuestNames.GTitle || ' ' || GuestNames.GFName || ' ' || GuestNames.GLName || ' ' || GuestNames.GSuffix AS FullName");
 
-std::unique_ptr<Connection> rsvpSideConnection(const QString &connectionString)
-{
-    auto connection = std::make_unique<Connection>(connectionString);
-    FinanceReports::requireOpen(*connection);
-    return connection;
-}
-
 } // namespace
 
-// ---- the one-line report
+// ---- what both share
 
-RptRSVP::RptRSVP() : ContractReport(QStringLiteral("rptRSVP"), ReportDefinitions::properties(QStringLiteral("rptRSVP")), false)
+RsvpPartyReport::RsvpPartyReport(const QString &definitionName, double partyHeaderHeight)
+    : PartyReport(definitionName, ReportDefinitions::properties(definitionName), false)
 {
-    using ReportControls::addHeading;
     documentNameText = QStringLiteral("Gift Report");
     addTitles(pageHeader());
     addStandardFooter();
 
     const Group party = addGroup(QStringLiteral("ghPartyName"), QStringLiteral("gfPartyName"), QStringLiteral("PartyID"));
-    party.header->height = 1635;
+    party.header->height = partyHeaderHeight;
     GuestReports::addPartyBlockWithCounts(*party.header, 5565, 6870, 8790);
+}
+
+void RsvpPartyReport::startParties()
+{
+    PartyReport::startParties(dateFormat(), timeFormat());
+    m_category = GuestReports::categoryCondition(sqlWhere());
+}
+
+void RsvpPartyReport::formatParty()
+{
+    if (!hasRows())
+        return;
+    const qint64 partyId = fieldValue(QStringLiteral("PartyID")).toLongLong();
+    GuestReports::showAnswerCounts(*section(QStringLiteral("ghPartyName")),
+                                   GuestReports::answerCounts(side(), partyId, m_category));
+    partyShown(partyId);
+}
+
+// ---- the one-line report
+
+RptRSVP::RptRSVP() : RsvpPartyReport(QStringLiteral("rptRSVP"), 1635)
+{
+    using ReportControls::addHeading;
 
     const Group headings = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));
     headings.header->height = 720;
@@ -77,29 +93,14 @@ QString RptRSVP::statement(const QString &sqlWhere)
 
 void RptRSVP::reportStart()
 {
-    standardStart();
-    Section &party = *section(QStringLiteral("ghPartyName"));
-    PartyBlock::fillOnFormat(*this, party, dateFormat(), timeFormat());
-    GuestReports::appendFormat(party, [this] { formatParty(); });
-    m_side = rsvpSideConnection(dataControl().connectionString);
-    m_category = GuestReports::categoryCondition(sqlWhere());
+    startParties();
     dataControl().source = statement(sqlWhere());
 }
 
-void RptRSVP::reportEnd()
+// The party's invited guests by household, read once for the party.
+void RptRSVP::partyShown(qint64 partyId)
 {
-    m_side.reset();
-}
-
-// The party's counts, and its invited guests by household, read once for the party.
-void RptRSVP::formatParty()
-{
-    if (!hasRows())
-        return;
-    const qint64 partyId = fieldValue(QStringLiteral("PartyID")).toLongLong();
-    GuestReports::showAnswerCounts(*section(QStringLiteral("ghPartyName")),
-                                   GuestReports::answerCounts(*m_side, partyId, m_category));
-    const Recordset guests = m_side->query(
+    const Recordset guests = side().query(
         QStringLiteral("SELECT GuestNames.GroupID, GuestNames.GLName, GuestNames.GFName, Invitees.Attending "
                        "FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
                        "WHERE Invitees.PartyID = ? "
@@ -125,17 +126,9 @@ void RptRSVP::formatHousehold()
 
 // ---- the detailed report
 
-RptRSVPDetail::RptRSVPDetail()
-    : ContractReport(QStringLiteral("rptRSVPDetail"), ReportDefinitions::properties(QStringLiteral("rptRSVPDetail")), false)
+RptRSVPDetail::RptRSVPDetail() : RsvpPartyReport(QStringLiteral("rptRSVPDetail"), 1590)
 {
     using ReportControls::addHeading;
-    documentNameText = QStringLiteral("Gift Report");
-    addTitles(pageHeader());
-    addStandardFooter();
-
-    const Group party = addGroup(QStringLiteral("ghPartyName"), QStringLiteral("gfPartyName"), QStringLiteral("PartyID"));
-    party.header->height = 1590;
-    GuestReports::addPartyBlockWithCounts(*party.header, 5565, 6870, 8790);
 
     const Group headings = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"));
     headings.header->height = 450;
@@ -182,33 +175,15 @@ QString RptRSVPDetail::statement(const QString &sqlWhere, const QString &sqlOrde
 
 void RptRSVPDetail::reportStart()
 {
-    standardStart();
-    Section &party = *section(QStringLiteral("ghPartyName"));
-    PartyBlock::fillOnFormat(*this, party, dateFormat(), timeFormat());
-    GuestReports::appendFormat(party, [this] { formatParty(); });
-    m_side = rsvpSideConnection(dataControl().connectionString);
-    m_category = GuestReports::categoryCondition(sqlWhere());
+    startParties();
     [[maybe_unused]] bool declared = m_members->setProperty(QStringLiteral("ConnectionString"), dataControl().connectionString);
     declared = m_members->setProperty(QStringLiteral("SQLWhere"), sqlWhere());
     // Every listed household's other guests in one read, handed to the sub-report household by household.
-    m_others = m_side->query(SrptRSVPDetail::statement(sqlWhere(), QStringLiteral("Invitees.[Primary] = 0")));
+    m_others = side().query(SrptRSVPDetail::statement(sqlWhere(), QStringLiteral("Invitees.[Primary] = 0")));
     m_othersOf.clear();
     for (const QVariantList &guest : m_others.rows())
         m_othersOf[{guest.at(0).toLongLong(), guest.at(1).toLongLong()}] << guest;
     dataControl().source = statement(sqlWhere(), sqlOrderBy());
-}
-
-void RptRSVPDetail::reportEnd()
-{
-    m_side.reset();
-}
-
-void RptRSVPDetail::formatParty()
-{
-    if (!hasRows())
-        return;
-    GuestReports::showAnswerCounts(*section(QStringLiteral("ghPartyName")),
-                                   GuestReports::answerCounts(*m_side, fieldValue(QStringLiteral("PartyID")).toLongLong(), m_category));
 }
 
 void RptRSVPDetail::formatHousehold()
@@ -226,7 +201,7 @@ void RptRSVPDetail::formatHousehold()
 // ---- the other guests of a household
 
 SrptRSVPDetail::SrptRSVPDetail()
-    : ContractReport(QStringLiteral("srptRSVPDetail"),
+    : FedSubReport(QStringLiteral("srptRSVPDetail"),
                      {QStringLiteral("ConnectionString"), QStringLiteral("SQLWhere"), QStringLiteral("SQLOrderBy"),
                       QStringLiteral("PartyID"), QStringLiteral("GroupID")},
                      false)
@@ -247,19 +222,9 @@ QString SrptRSVPDetail::statement(const QString &sqlWhere, const QString &condit
                         QStringLiteral("ORDER BY Invitees.PartyID, GuestNames.GroupID, GuestNames.Type, GuestNames.GuestID"));
 }
 
-void SrptRSVPDetail::useRows(const Recordset &rows)
+Recordset SrptRSVPDetail::ownRows(Connection &connection)
 {
-    dataControl().setRecordset(rows);
-    m_given = true;
-}
-
-void SrptRSVPDetail::reportStart()
-{
-    if (m_given)
-        return;
-    Connection connection(dataControl().connectionString);
-    FinanceReports::requireOpen(connection);
-    dataControl().setRecordset(connection.query(
+    return connection.query(
         statement(sqlWhere(), QStringLiteral("GuestNames.GroupID = ? and Invitees.PartyID = ? and Invitees.[Primary] = 0")),
-        {property(QStringLiteral("GroupID")).toLongLong(), property(QStringLiteral("PartyID")).toLongLong()}));
+        {property(QStringLiteral("GroupID")).toLongLong(), property(QStringLiteral("PartyID")).toLongLong()});
 }

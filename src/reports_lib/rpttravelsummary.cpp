@@ -11,7 +11,7 @@ using Engine::Label;
 using Engine::Section;
 
 RptTravelSummary::RptTravelSummary()
-    : ContractReport(QStringLiteral("rptTravelSummary"), ReportDefinitions::properties(QStringLiteral("rptTravelSummary")), false)
+    : PartyReport(QStringLiteral("rptTravelSummary"), ReportDefinitions::properties(QStringLiteral("rptTravelSummary")), false)
 {
     using ReportControls::addHeading;
     using ReportControls::addText;
@@ -120,22 +120,12 @@ QString RptTravelSummary::statement(const QString &sqlWhere)
 
 void RptTravelSummary::reportStart()
 {
-    standardStart();
     // The party's date and time in the user's patterns, as every date and time of this report.
-    Section &party = *section(QStringLiteral("ghPartyName"));
-    PartyBlock::fillOnFormat(*this, party, QString(), QString());
-    GuestReports::appendFormat(party, [this] { formatParty(); });
-    m_side = std::make_unique<Connection>(dataControl().connectionString);
-    FinanceReports::requireOpen(*m_side);
+    startParties(QString(), QString());
     // Every household's attending members and every invitation's rooms, each in one read.
-    m_attending = GuestReports::attendingByHousehold(*m_side);
-    m_roomsOf = SrptRooms::readAll(*m_side);
+    m_attending = GuestReports::attendingByHousehold(side());
+    m_roomsOf = SrptRooms::readAll(side());
     dataControl().source = statement(sqlWhere());
-}
-
-void RptTravelSummary::reportEnd()
-{
-    m_side.reset();
 }
 
 // The counts of the whole party, whatever the filter.
@@ -144,7 +134,7 @@ void RptTravelSummary::formatParty()
     if (!hasRows())
         return;
     GuestReports::showAnswerCounts(*section(QStringLiteral("ghPartyName")),
-                                   GuestReports::answerCounts(*m_side, fieldValue(QStringLiteral("PartyID")).toLongLong(), std::nullopt));
+                                   GuestReports::answerCounts(side(), fieldValue(QStringLiteral("PartyID")).toLongLong(), std::nullopt));
 }
 
 void RptTravelSummary::formatHousehold()

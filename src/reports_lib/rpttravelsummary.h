@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports_lib/contract.h"
+#include "reports_lib/partyreport.h"
 #include "reports_lib/guestreports.h"
 #include "reports_lib/rptguesthotel.h"
 
@@ -12,7 +13,7 @@ class Connection;
 // party, then per attending household that arrives on a date or checks in to a hotel its heading
 // (formal name, attending members, the answer's note when there is one) and three panels side by
 // side: its arrival, its stay (hotel, dates, the rooms of srptRooms, the note) and its departure.
-class RptTravelSummary final : public ContractReport
+class RptTravelSummary final : public PartyReport
 {
 public:
     RptTravelSummary();
@@ -23,14 +24,12 @@ public:
 
 protected:
     void reportStart() override;
-    void reportEnd() override;
+    void formatParty() override;
 
 private:
-    void formatParty();
     void formatHousehold();
     void formatPanels();
 
-    std::unique_ptr<Connection> m_side;
     SrptRooms *m_rooms = nullptr;
     SrptRooms::Rooms m_roomsOf;                // read once
     GuestReports::HouseholdCounts m_attending; // read once

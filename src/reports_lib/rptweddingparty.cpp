@@ -115,7 +115,7 @@ QString RptWeddingParty::roleHolderName()
 // ---- the contact lines
 
 SrptIndividualContact::SrptIndividualContact()
-    : ContractReport(QStringLiteral("srptIndividualContact"),
+    : FedSubReport(QStringLiteral("srptIndividualContact"),
                      {QStringLiteral("ConnectionString"), QStringLiteral("GuestID"), QStringLiteral("SQLWhere"),
                       QStringLiteral("SQLOrderBy")},
                      false)
@@ -167,19 +167,9 @@ QHash<qint64, Recordset> SrptIndividualContact::contactsByGuest(Connection &conn
     return out;
 }
 
-void SrptIndividualContact::useRows(const Recordset &rows)
+Recordset SrptIndividualContact::ownRows(Connection &connection)
 {
-    dataControl().setRecordset(rows);
-    m_given = true;
-}
-
-void SrptIndividualContact::reportStart()
-{
-    if (m_given)
-        return;
-    Connection connection(dataControl().connectionString);
-    FinanceReports::requireOpen(connection);
     const qint64 guestId = property(QStringLiteral("GuestID")).toLongLong();
-    dataControl().setRecordset(contactsByGuest(connection, QStringLiteral("GuestNames.GuestID = ?"), {guestId})
-                                   .value(guestId, Recordset(fields(), {})));
+    return contactsByGuest(connection, QStringLiteral("GuestNames.GuestID = ?"), {guestId})
+        .value(guestId, Recordset(fields(), {}));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/recordset.h"
 #include "reports_lib/contract.h"
+#include "reports_lib/fedsubreport.h"
 
 #include <QHash>
 
@@ -36,7 +37,7 @@ private:
 // srptIndividualContact: a guest's contact lines, each tagged by its kind ("(W) " work phone,
 // "(PM) " personal mobile, "(WM) " business mobile, "(F) " fax, "(H) " personal e-mail, "(W) "
 // business e-mail), empty ones left out and equal lines once.
-class SrptIndividualContact final : public ContractReport
+class SrptIndividualContact final : public FedSubReport
 {
 public:
     SrptIndividualContact();
@@ -49,12 +50,7 @@ public:
                                                     const QVariantList &params);
     // The one column of the rows.
     static QStringList fields();
-    // Rows read by the parent take the place of the sub-report's own query.
-    void useRows(const Recordset &rows);
 
 protected:
-    void reportStart() override;
-
-private:
-    bool m_given = false;
+    Recordset ownRows(Connection &connection) override;
 };

@@ -139,30 +139,14 @@ RptWPDetail::RptWPDetail()
 
     const Group items = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));
     items.header->height = 345;
-    const struct
-    {
-        const char *name;
-        const char *caption;
-        double left;
-        double width;
-        int alignment;
-    } headings[] = {{"lblTax", "Tax", 90, 345, 2},          {"lblTip", "Tip", 450, 345, 2},
-                    {"lblitem", "Item", 810, 2700, 0},      {"lblDescription", "Description", 3510, 3060, 0},
-                    {"lblPrice", "Price", 6570, 1080, 1},   {"lblQty", "Qty.", 7650, 630, 1},
-                    {"lblAmount", "Amount", 8280, 1080, 1}, {"lblPaidBy", "Paid By", 9450, 1350, 0}};
-    for (const auto &h : headings)
-        ReportControls::addHeading(*items.header, QString::fromLatin1(h.name), QString::fromLatin1(h.caption), h.left, 0,
-                                   h.width, h.alignment);
+    ReportControls::addHeadingRow(*items.header, 0,
+                                  {{"lblTax", "Tax", 90, 345, 2},          {"lblTip", "Tip", 450, 345, 2},
+                                   {"lblitem", "Item", 810, 2700},         {"lblDescription", "Description", 3510, 3060},
+                                   {"lblPrice", "Price", 6570, 1080, 1},   {"lblQty", "Qty.", 7650, 630, 1},
+                                   {"lblAmount", "Amount", 8280, 1080, 1}, {"lblPaidBy", "Paid By", 9450, 1350}});
 
     detail().height = 300;
-    for (const auto &[box, column, left] : {std::tuple{"chkTax", "ItemTax", 180.0}, std::tuple{"chkTip", "ItemTip", 540.0}}) {
-        auto *check = detail().add<Engine::CheckBox>(QString::fromLatin1(box));
-        check->dataField = QString::fromLatin1(column);
-        check->left = left;
-        check->top = 30;
-        check->width = 195;
-        check->height = 195;
-    }
+    FinanceReports::addTaxAndTipBoxes(detail(), QStringLiteral("ItemTax"), QStringLiteral("ItemTip"));
     wpField(detail(), "txtItem", "Item", 810, 0, 2700);
     wpField(detail(), "txtDescription", "Description", 3510, 0, 3060);
     wpField(detail(), "txtAPrice", "Price", 6570, 0, 1080, "Currency");
@@ -304,7 +288,7 @@ Recordset SrptOneLineBusContacts::contactLines(Connection &connection, const QSt
 }
 
 SrptOneLineBusContacts::SrptOneLineBusContacts()
-    : ContractReport(QStringLiteral("srptOneLineBusContacts"),
+    : FedSubReport(QStringLiteral("srptOneLineBusContacts"),
                      {QStringLiteral("ConnectionString"), QStringLiteral("BusinessID")}, false)
 {
     reportHeader().height = 360;
@@ -314,18 +298,7 @@ SrptOneLineBusContacts::SrptOneLineBusContacts()
     ReportControls::addText(detail(), QStringLiteral("txtContact"), QStringLiteral("Contact"), 90, 0, 9720);
 }
 
-void SrptOneLineBusContacts::useRows(const Recordset &rows)
+Recordset SrptOneLineBusContacts::ownRows(Connection &connection)
 {
-    dataControl().setRecordset(rows);
-    m_given = true;
-}
-
-void SrptOneLineBusContacts::reportStart()
-{
-    if (m_given)
-        return;
-    Connection connection(dataControl().connectionString);
-    FinanceReports::requireOpen(connection);
-    dataControl().setRecordset(
-        contactLines(connection, QStringLiteral("BusinessID = ?"), {property(QStringLiteral("BusinessID")).toLongLong()}));
+    return contactLines(connection, QStringLiteral("BusinessID = ?"), {property(QStringLiteral("BusinessID")).toLongLong()});
 }

@@ -3,8 +3,11 @@
 #include "platform/money.h"
 #include "platform/recordset.h"
 #include "reports_lib/contract.h"
+#include "reports_lib/fedsubreport.h"
 
 #include <QHash>
+
+class Connection;
 
 class SrptOneLineBusContacts;
 
@@ -39,22 +42,18 @@ private:
 };
 
 // The contacts of one business, one line each (see oneLineContact).
-class SrptOneLineBusContacts final : public ContractReport
+class SrptOneLineBusContacts final : public FedSubReport
 {
 public:
     SrptOneLineBusContacts();
-
-    void reportStart() override;
 
     // The name, then "   (" job title ")", "   (W) " phone, "   (M) " mobile, "   (P) " pager,
     // "   (F) " fax and "   (E) " e-mail for each channel whose trimmed value is not empty.
     static QString oneLineContact(const QString &name, const QString &jobTitle, const QString &phone,
                                   const QString &mobile, const QString &pager, const QString &fax, const QString &email);
     // The contact lines (BusinessID, Contact) of the businesses the condition selects, by name.
-    static Recordset contactLines(class Connection &connection, const QString &businessCondition,
-                                  const QVariantList &params);
-    void useRows(const Recordset &rows);
+    static Recordset contactLines(Connection &connection, const QString &businessCondition, const QVariantList &params);
 
-private:
-    bool m_given = false;
+protected:
+    Recordset ownRows(Connection &connection) override;
 };
