@@ -99,10 +99,11 @@ RptBudgetSummary::RptBudgetSummary() : ContractReport(QStringLiteral("rptBudgetS
     using namespace ReportControls;
     addTitles(pageHeader());
     pageHeader().height = 1260;
-    addHeading(pageHeader(), QStringLiteral("lblPageHeader"), QStringLiteral("Expense Category"), 180, 900, 3330);
-    addHeading(pageHeader(), QStringLiteral("lblBudget"), QStringLiteral("Budget"), 3510, 900, 2700, 1);
-    addHeading(pageHeader(), QStringLiteral("Label1"), QStringLiteral("Actual"), 6210, 900, 2520, 1);
-    addHeading(pageHeader(), QStringLiteral("Label2"), QStringLiteral("Over/(Under)"), 8730, 900, 1890, 1);
+    addHeadingRow(pageHeader(), 900,
+                  {{"lblPageHeader", "Expense Category", 180, 3330},
+                   {"lblBudget", "Budget", 3510, 2700, 1},
+                   {"Label1", "Actual", 6210, 2520, 1},
+                   {"Label2", "Over/(Under)", 8730, 1890, 1}});
     pageHeader().add<Engine::Line>(QStringLiteral("Line1"))->set(180, 1200, 10620, 1200);
 
     // One group over the whole report, so its footer prints once after the last line.

@@ -65,11 +65,12 @@ RptGiftsParty::RptGiftsParty(const QStringList &declared) : ContractReport(QStri
 
     const Group headings = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));
     headings.header->height = 405;
-    ReportControls::addHeading(*headings.header, QStringLiteral("lblGuestAddress"), QStringLiteral("Guest's Address"), 90, 90, 2520);
-    ReportControls::addHeading(*headings.header, QStringLiteral("lblGivenByColumn"), QStringLiteral("Given By"), 2700, 90, 2250);
-    ReportControls::addHeading(*headings.header, QStringLiteral("lblGiftDescription"), QStringLiteral("Gift Description"), 5040, 90, 3060);
-    ReportControls::addHeading(*headings.header, QStringLiteral("lblRcvd"), QStringLiteral("Rcvd."), 8190, 90, 1260);
-    ReportControls::addHeading(*headings.header, QStringLiteral("lblThankyou"), QStringLiteral("Thankyou"), 9540, 90, 1170);
+    ReportControls::addHeadingRow(*headings.header, 90,
+                                  {{"lblGuestAddress", "Guest's Address", 90, 2520},
+                                   {"lblGivenByColumn", "Given By", 2700, 2250},
+                                   {"lblGiftDescription", "Gift Description", 5040, 3060},
+                                   {"lblRcvd", "Rcvd.", 8190, 1260},
+                                   {"lblThankyou", "Thankyou", 9540, 1170}});
     headings.footer->height = 105;
 
     detail().height = 900;

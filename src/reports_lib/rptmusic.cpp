@@ -20,11 +20,15 @@ RptMusic::RptMusic(const QStringList &declared) : ContractReport(QStringLiteral(
     PartyBlock::add(*party.header);
     const Group headings = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));
     headings.header->height = 690;
-    ReportControls::addHeading(*headings.header, QStringLiteral("lblEventOrder"), QStringLiteral("Event Order"), 90, 90, 675)->height = 540;
-    ReportControls::addHeading(*headings.header, QStringLiteral("lblETime"), QStringLiteral("Time"), 930, 375, 1050);
-    ReportControls::addHeading(*headings.header, QStringLiteral("lblEvent"), QStringLiteral("Event"), 2205, 375, 2325);
-    ReportControls::addHeading(*headings.header, QStringLiteral("lblSong"), QStringLiteral("Song"), 4710, 375, 3705);
-    ReportControls::addHeading(*headings.header, QStringLiteral("lblBy"), QStringLiteral("By"), 8520, 375, 2190);
+    const QList<Label *> columns = ReportControls::addHeadingRow(*headings.header, 375,
+                                                                 {{"lblEventOrder", "Event Order", 90, 675},
+                                                                  {"lblETime", "Time", 930, 1050},
+                                                                  {"lblEvent", "Event", 2205, 2325},
+                                                                  {"lblSong", "Song", 4710, 3705},
+                                                                  {"lblBy", "By", 8520, 2190}});
+    // "Event Order" takes two lines.
+    columns.at(0)->top = 90;
+    columns.at(0)->height = 540;
     detail().height = 300;
     ReportControls::addText(detail(), QStringLiteral("txtEventOrder"), QStringLiteral("EventOrder"), 90, 15, 675);
     ReportControls::addText(detail(), QStringLiteral("txtETime"), QStringLiteral("EventTime"), 915, 15, 1065);

@@ -66,11 +66,12 @@ RptPayment::RptPayment()
     using namespace ReportControls;
     addTitles(pageHeader());
     pageHeader().height = 1260;
-    addHeading(pageHeader(), QStringLiteral("lblCompanyName"), QStringLiteral("Party Vendor"), 90, 900, 2790);
-    addHeading(pageHeader(), QStringLiteral("lblPaymentType"), QStringLiteral("Payment Type"), 4590, 900, 1530);
-    addHeading(pageHeader(), QStringLiteral("lblPaymentAmount"), QStringLiteral("Amount"), 6750, 900, 1080, 1);
-    addHeading(pageHeader(), QStringLiteral("lblDueDate"), QStringLiteral("Due Date"), 8100, 900, 1080);
-    addHeading(pageHeader(), QStringLiteral("lblPaid"), QStringLiteral("Paid"), 9540, 900, 1080);
+    addHeadingRow(pageHeader(), 900,
+                  {{"lblCompanyName", "Party Vendor", 90, 2790},
+                   {"lblPaymentType", "Payment Type", 4590, 1530},
+                   {"lblPaymentAmount", "Amount", 6750, 1080, 1},
+                   {"lblDueDate", "Due Date", 8100, 1080},
+                   {"lblPaid", "Paid", 9540, 1080}});
     pageHeader().add<Engine::Line>(QStringLiteral("Line1"))->set(90, 1200, 10620, 1200);
 
     const Group all = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));

@@ -58,15 +58,18 @@ void RsvpPartyReport::formatParty()
 
 RptRSVP::RptRSVP() : RsvpPartyReport(QStringLiteral("rptRSVP"), 1635)
 {
-    using ReportControls::addHeading;
 
     const Group headings = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));
     headings.header->height = 720;
-    addHeading(*headings.header, QStringLiteral("lblGuest"), QStringLiteral("Guest"), 105, 375, 3150);
-    addHeading(*headings.header, QStringLiteral("lblRSVPd"), QStringLiteral("RSVPd"), 3405, 375, 900);
-    addHeading(*headings.header, QStringLiteral("lblNumber"), QStringLiteral("# Attending"), 4590, 90, 1080)->height = 555;
-    addHeading(*headings.header, QStringLiteral("lblRSVPNote"), QStringLiteral("RSVP Note"), 5730, 375, 2700);
-    addHeading(*headings.header, QStringLiteral("lblCategory"), QStringLiteral("Category"), 8535, 375, 2145);
+    const QList<Engine::Label *> columns = ReportControls::addHeadingRow(*headings.header, 375,
+                                                                         {{"lblGuest", "Guest", 105, 3150},
+                                                                          {"lblRSVPd", "RSVPd", 3405, 900},
+                                                                          {"lblNumber", "# Attending", 4590, 1080},
+                                                                          {"lblRSVPNote", "RSVP Note", 5730, 2700},
+                                                                          {"lblCategory", "Category", 8535, 2145}});
+    // "# Attending" takes two lines.
+    columns.at(2)->top = 90;
+    columns.at(2)->height = 555;
 
     detail().height = 390;
     ReportControls::addText(detail(), QStringLiteral("txtNames"), QString(), 0, 90, 3240);
@@ -128,15 +131,15 @@ void RptRSVP::formatHousehold()
 
 RptRSVPDetail::RptRSVPDetail() : RsvpPartyReport(QStringLiteral("rptRSVPDetail"), 1590)
 {
-    using ReportControls::addHeading;
 
     const Group headings = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"));
     headings.header->height = 450;
     headings.footer->height = 360;
-    addHeading(*headings.header, QStringLiteral("lblLastName"), QStringLiteral("Last Name"), 90, 90, 2115);
-    addHeading(*headings.header, QStringLiteral("lblRSVPd"), QStringLiteral("RSVPd"), 2250, 90, 900);
-    addHeading(*headings.header, QStringLiteral("lblNote"), QStringLiteral("RSVP Note / Attendance"), 3420, 90, 4680);
-    addHeading(*headings.header, QStringLiteral("lblCategory"), QStringLiteral("Category"), 8190, 90, 2430);
+    ReportControls::addHeadingRow(*headings.header, 90,
+                                  {{"lblLastName", "Last Name", 90, 2115},
+                                   {"lblRSVPd", "RSVPd", 2250, 900},
+                                   {"lblNote", "RSVP Note / Attendance", 3420, 4680},
+                                   {"lblCategory", "Category", 8190, 2430}});
 
     // One line per household within its party: the invitation's own key names the pair.
     const Group household = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"), QStringLiteral("PartyGroupID"));

@@ -136,9 +136,10 @@ RptTableAssign::RptTableAssign(const QStringList &declared) : RptSeating(QString
     ReportControls::addText(*table.header, QStringLiteral("txtTableName"), QStringLiteral("TableName"), 900, 90, 1980)->font.bold = true;
     ReportControls::addHeading(*table.header, QStringLiteral("lblNumSeats"), QStringLiteral("# Seats:"), 2880, 90, 780);
     ReportControls::addText(*table.header, QStringLiteral("txtNumSeats"), QStringLiteral("NumSeats"), 3690, 90, 450);
-    ReportControls::addHeading(*table.header, QStringLiteral("lblGuest"), QStringLiteral("Guest"), 360, 465, 2700);
-    ReportControls::addHeading(*table.header, QStringLiteral("lblSeat"), QStringLiteral("Seat"), 3255, 465, 540);
-    ReportControls::addHeading(*table.header, QStringLiteral("lblMenuSelection"), QStringLiteral("Menu Selection"), 4230, 465, 3555);
+    ReportControls::addHeadingRow(*table.header, 465,
+                                  {{"lblGuest", "Guest", 360, 2700},
+                                   {"lblSeat", "Seat", 3255, 540},
+                                   {"lblMenuSelection", "Menu Selection", 4230, 3555}});
     table.header->onFormat = [this] {
         Field *name = control<Field>(QStringLiteral("txtTableName"));
         if (name->text().isEmpty())
@@ -217,10 +218,12 @@ RptGuestTables::RptGuestTables(const QStringList &declared) : RptSeating(QString
 
     const Group headings = addGroup(QStringLiteral("ghDetail"), QStringLiteral("gfDetail"));
     headings.header->height = 420;
-    ReportControls::addHeading(*headings.header, QStringLiteral("lblGuest"), QStringLiteral("Guest"), 90, 105, 3060);
-    ReportControls::addHeading(*headings.header, QStringLiteral("lblTable"), QStringLiteral("Table"), 3330, 90, 1980);
-    ReportControls::addHeading(*headings.header, QStringLiteral("lblSeat"), QStringLiteral("Seat"), 5490, 105, 630);
-    ReportControls::addHeading(*headings.header, QStringLiteral("lblMenuSelection"), QStringLiteral("Menu Selection"), 6240, 105, 3840);
+    const QList<Label *> columns = ReportControls::addHeadingRow(*headings.header, 105,
+                                                                 {{"lblGuest", "Guest", 90, 3060},
+                                                                  {"lblTable", "Table", 3330, 1980},
+                                                                  {"lblSeat", "Seat", 5490, 630},
+                                                                  {"lblMenuSelection", "Menu Selection", 6240, 3840}});
+    columns.at(1)->top = 90; // the table's heading stands a little higher
 
     detail().height = 285;
     ReportControls::addText(detail(), QStringLiteral("txtName"), QString(), 90, 0, 3060);
