@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -51,6 +52,22 @@ void richDialogFixSize(QDialog &dialog)
 {
     dialog.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// The OK and Cancel buttons (btnOK, btnCancel) under a form dialog's rows, then its size fixed:
+// OK applies the dialog's changes and closes it.
+void richDialogAddButtons(QDialog &dialog, QFormLayout &layout, const std::function<void()> &apply)
+{
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    layout.addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, apply]() {
+        apply();
+        dialog.accept();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    richDialogFixSize(dialog);
 }
 
 // A spin box's value compared as it shows it (the two decimals it was set with).
@@ -240,16 +257,7 @@ RichTextParagraphDialog::RichTextParagraphDialog(RichTextControl &editor, QWidge
     m_lineSpacing->setProperty("initialIndex", m_lineSpacing->currentIndex());
     layout->addRow(QStringLiteral("Line &spacing:"), m_lineSpacing);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
-    layout->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this]() {
-        apply();
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    richDialogFixSize(*this);
+    richDialogAddButtons(*this, *layout, [this] { apply(); });
     setProperty("initialValues", QVariantList{m_left->value(), m_right->value(), m_firstLine->value(), m_before->value(),
                                               m_after->value(), m_alignment->currentIndex()});
 }
@@ -305,16 +313,7 @@ RichTextTableDialog::RichTextTableDialog(RichTextControl &editor, QWidget *paren
     m_width->setValue(m_initial.columnWidth / m_twipsPerUnit);
     m_width->setProperty("initialValue", m_width->value());
     layout->addRow(QStringLiteral("Column &width:"), m_width);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
-    layout->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this]() {
-        apply();
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    richDialogFixSize(*this);
+    richDialogAddButtons(*this, *layout, [this] { apply(); });
 }
 
 void RichTextTableDialog::apply()

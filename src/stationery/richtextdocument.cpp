@@ -770,15 +770,10 @@ bool RichTextDocument::insertPicture(QTextCursor &caret, const QByteArray &bytes
         m_error = QStringLiteral("A picture cannot be placed inside a merge field");
         return false;
     }
-    const QByteArray kept = pictureBytesToKeep(bytes);
-    if (kept.isEmpty())
+    QImage image;
+    const QString name = storePicture(bytes, image);
+    if (name.isEmpty())
         return false;
-    const QString name = ReportDoc::addPicture(*m_content.body, kept);
-    if (name.isEmpty()) {
-        m_error = QStringLiteral("The picture cannot be read");
-        return false;
-    }
-    const QImage image = ReportDoc::pictureImage(*m_content.body, name);
     QTextImageFormat format;
     format.setName(name);
     format.setWidth(image.width());
@@ -791,20 +786,29 @@ bool RichTextDocument::insertPicture(QTextCursor &caret, const QByteArray &bytes
 bool RichTextDocument::insertFixedPicture(const QByteArray &bytes, const QPointF &position)
 {
     m_error.clear();
-    const QByteArray kept = pictureBytesToKeep(bytes);
-    if (kept.isEmpty())
+    QImage image;
+    const QString name = storePicture(bytes, image);
+    if (name.isEmpty())
         return false;
-    const QString name = ReportDoc::addPicture(*m_content.body, kept);
-    if (name.isEmpty()) {
-        m_error = QStringLiteral("The picture cannot be read");
-        return false;
-    }
-    const QImage image = ReportDoc::pictureImage(*m_content.body, name);
     m_content.fixed.append(ReportDoc::FixedPicture{
         QRectF(position, QSizeF(image.width() * richTextFormatUnit, image.height() * richTextFormatUnit)), name});
     emit pageChanged();
     emit changed();
     return true;
+}
+
+QString RichTextDocument::storePicture(const QByteArray &bytes, QImage &image)
+{
+    const QByteArray kept = pictureBytesToKeep(bytes);
+    if (kept.isEmpty())
+        return {};
+    const QString name = ReportDoc::addPicture(*m_content.body, kept);
+    if (name.isEmpty()) {
+        m_error = QStringLiteral("The picture cannot be read");
+        return {};
+    }
+    image = ReportDoc::pictureImage(*m_content.body, name);
+    return name;
 }
 
 bool RichTextDocument::holdsContent() const
@@ -1103,23 +1107,26 @@ bool RichTextDocument::insertTable(QTextCursor &caret, int rows, int columns)
 
 bool RichTextDocument::insertRow(QTextCursor &caret, int where)
 {
-    QTextTable *table = tableAt(caret);
-    if (!table)
-        return false;
-    const int row = table->cellAt(caret).row();
-    setNextKind(Input);
-    table->insertRows(where == 1 ? row : row + 1, 1);
-    return true;
+    return insertTableLine(caret, where, Qt::Horizontal);
 }
 
 bool RichTextDocument::insertColumn(QTextCursor &caret, int where)
 {
+    return insertTableLine(caret, where, Qt::Vertical);
+}
+
+bool RichTextDocument::insertTableLine(QTextCursor &caret, int where, Qt::Orientation line)
+{
     QTextTable *table = tableAt(caret);
     if (!table)
         return false;
-    const int column = table->cellAt(caret).column();
+    const QTextTableCell cell = table->cellAt(caret);
+    const int at = (line == Qt::Horizontal ? cell.row() : cell.column()) + (where == 1 ? 0 : 1);
     setNextKind(Input);
-    table->insertColumns(where == 1 ? column : column + 1, 1);
+    if (line == Qt::Horizontal)
+        table->insertRows(at, 1);
+    else
+        table->insertColumns(at, 1);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <memory>
 
+class QImage;
 class QTextBlockFormat;
 class QTextDocument;
 class QTextTable;
@@ -173,10 +174,15 @@ private:
     void connectBody();
     void renumberFields();
     bool insertContent(ReportDoc::RichContent content, QTextCursor &caret);
+    // Inserts a row (Qt::Horizontal) or column beside the caret's: before it for where 1.
+    bool insertTableLine(QTextCursor &caret, int where, Qt::Orientation line);
     ReportDoc::RichContent copyContent() const;
     bool readHtml(const QByteArray &bytes, ReportDoc::RichContent &content);
     QByteArray writeHtml(const QString &pictureFolder, const QString &pictureLink) const;
     QByteArray pictureBytesToKeep(const QByteArray &bytes);
+    // Stores a picture's bytes with the body: its name there and its image, or an empty name (the
+    // error set when the bytes are no picture).
+    QString storePicture(const QByteArray &bytes, QImage &image);
 
     ReportDoc::RichContent m_content;
     ReportDoc::PageGeometry m_page;
