@@ -2,7 +2,6 @@
 
 #include "app/appsettings.h"
 #include "app/currentcontext.h"
-#include "app/frmmdi.h"
 #include "app/module1_lists.h"
 #include "mailing/mailingscreens.h"
 #include "mailing/mailingstore.h"

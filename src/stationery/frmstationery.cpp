@@ -30,7 +30,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <stdexcept>
+#include <exception>
 
 namespace {
 
