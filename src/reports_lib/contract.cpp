@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "reportdoc/textmetrics.h"
+#include "reports_lib/reportcontrols.h"
 #include "reports_lib/reportformat.h"
 
 #include <QDir>
@@ -128,32 +129,12 @@ void ContractReport::addStandardFooter(double ruleWidth, double logoLeft, double
     Section &footer = pageFooter();
     footer.height = std::max(footer.height, 870.0);
     footer.add<Line>(QStringLiteral("Line2"))->set(180, 90, 180 + ruleWidth, 90);
-    auto *printed = footer.add<Label>(QStringLiteral("lblDatePrinted"));
-    printed->caption = QStringLiteral("Date Printed:");
-    printed->left = 180;
-    printed->top = 270;
-    printed->width = 2250;
-    printed->height = 270;
-    auto *number = footer.add<Field>(QStringLiteral("Field3"));
+    ReportControls::addCaption(footer, QStringLiteral("lblDatePrinted"), QStringLiteral("Date Printed:"), 180, 270, 2250);
+    Field *number = ReportControls::addText(footer, QStringLiteral("Field3"), QString(), contractPageNumberLeft, 270, 450);
     number->makePageNumber();
-    number->left = contractPageNumberLeft;
-    number->top = 270;
-    number->width = 450;
-    number->height = 270;
     number->alignment = 1;
-    auto *of = footer.add<Label>(QStringLiteral("lblOf"));
-    of->caption = QStringLiteral("of");
-    of->left = 5220;
-    of->top = 270;
-    of->width = 360;
-    of->height = 270;
-    of->alignment = 2;
-    auto *count = footer.add<Field>(QStringLiteral("txtPageTtl"));
-    count->makePageCount();
-    count->left = 5580;
-    count->top = 270;
-    count->width = 450;
-    count->height = 270;
+    ReportControls::addCaption(footer, QStringLiteral("lblOf"), QStringLiteral("of"), 5220, 270, 360)->alignment = 2;
+    ReportControls::addText(footer, QStringLiteral("txtPageTtl"), QString(), 5580, 270, 450)->makePageCount();
     auto *logo = footer.add<Image>(QStringLiteral("Image1"));
     logo->left = logoLeft;
     logo->top = 180;

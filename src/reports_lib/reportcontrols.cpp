@@ -45,6 +45,22 @@ QList<Engine::Label *> addHeadingRow(Engine::Section &section, double top, std::
     return labels;
 }
 
+Engine::Label *addTurnedCaption(Engine::Section &section, const QString &name, const QString &caption, double left, double top,
+                                double width, double height)
+{
+    auto *label = static_cast<Engine::Label *>(section.controls.add(QStringLiteral("DDActiveReports2.Label")));
+    label->name = name;
+    label->left = left;
+    label->top = top;
+    label->height = height;
+    label->width = width;
+    label->angle = 900;
+    label->verticalAlignment = 2;
+    label->alignment = 2;
+    label->caption = caption;
+    return label;
+}
+
 Engine::Field *addText(Engine::Section &section, const QString &name, const QString &dataField, double left, double top,
                        double width, double height)
 {

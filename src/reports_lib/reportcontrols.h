@@ -33,6 +33,10 @@ struct HeadingPlace
 };
 // A row of headings at one top, in the order given.
 QList<Engine::Label *> addHeadingRow(Engine::Section &section, double top, std::initializer_list<HeadingPlace> headings);
+// A caption added while the report runs, turned to read upwards, standing on its bottom edge and
+// centred across its width: the heading of a column the report makes for each value it finds.
+Engine::Label *addTurnedCaption(Engine::Section &section, const QString &name, const QString &caption, double left, double top,
+                                double width, double height);
 // A left-aligned text field bound to dataField (empty: filled by a handler).
 Engine::Field *addText(Engine::Section &section, const QString &name, const QString &dataField, double left, double top,
                        double width, double height = 270);

@@ -117,17 +117,8 @@ void RptPartyAttendance::addColumns(const QStringList &columnNames)
     const int first = columnNames.first() == QLatin1String("<>") ? 1 : 0;
     double edge = firstColumnLeft;
     for (int i = first; i < int(columnNames.size()) && i < maxColumns; ++i) {
-        auto *label = static_cast<Label *>(pageHeader().controls.add(QStringLiteral("DDActiveReports2.Label")));
-        label->name = QStringLiteral("lblPartyName%1").arg(i);
-        label->left = edge;
-        label->top = 1170;
-        label->height = 1530;
-        label->width = 540;
-        label->angle = 900;
-        label->verticalAlignment = 2;
-        label->alignment = 2;
-        label->caption = columnNames.at(i);
-
+        ReportControls::addTurnedCaption(pageHeader(), QStringLiteral("lblPartyName%1").arg(i), columnNames.at(i), edge, 1170, 540,
+                                         1530);
         auto *box = static_cast<Engine::CheckBox *>(detail().controls.add(QStringLiteral("DDActiveReports2.CheckBox")));
         box->name = QStringLiteral("chkAttendance%1").arg(i);
         box->value = 0;

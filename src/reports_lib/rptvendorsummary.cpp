@@ -136,16 +136,8 @@ void RptVendorSummary::addColumns(const QStringList &columnNames)
     double left = vendorSummaryFirstLeft;
     for (int i = 1; i <= m_columns; ++i) {
         const QString column = columnNames.at(i - 1);
-        auto *heading = static_cast<Label *>(section(QStringLiteral("ghDetail"))->controls.add(QStringLiteral("DDActiveReports2.Label")));
-        heading->name = QStringLiteral("lblVendor%1").arg(i);
-        heading->left = left;
-        heading->top = 10;
-        heading->height = 1620;
-        heading->width = 1200;
-        heading->angle = 900;
-        heading->verticalAlignment = 2;
-        heading->alignment = 2;
-        heading->caption = columnHeading(column);
+        Label *heading = ReportControls::addTurnedCaption(*section(QStringLiteral("ghDetail")), QStringLiteral("lblVendor%1").arg(i),
+                                                          columnHeading(column), left, 10, 1200, 1620);
         heading->borderBottom.style = 6;
         heading->font.bold = true;
 
