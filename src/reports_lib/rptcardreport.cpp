@@ -4,7 +4,6 @@
 #include "reports_lib/financecommon.h"
 #include "reports_lib/reportcontrols.h"
 
-using Engine::CheckBox;
 using Engine::Field;
 using Engine::Label;
 using Engine::Section;
@@ -64,12 +63,8 @@ RptCardReport::RptCardReport(const QStringList &declared) : ContractReport(QStri
     ReportControls::addText(detail(), QStringLiteral("txtLookUp"), QStringLiteral("LookUp"), 180, 45, 3780);
     ReportControls::addText(detail(), QStringLiteral("txtDateMailed"), QStringLiteral("DateMailed"), 4950, 45, 1530);
     for (const CardMarkColumn &mark : cardMarkColumns) {
-        auto *box = detail().add<CheckBox>(QStringLiteral("chk%1").arg(QLatin1String(mark.column)));
-        box->dataField = QString::fromLatin1(mark.column);
-        box->left = mark.boxLeft;
-        box->top = 45;
-        box->width = 360;
-        box->height = 270;
+        ReportControls::addCheckBox(detail(), QStringLiteral("chk%1").arg(QLatin1String(mark.column)), QString::fromLatin1(mark.column),
+                                    mark.boxLeft, 45, 360);
     }
 
     auto *totals = cardLabel(*all.footer, QStringLiteral("lblTotals"), QStringLiteral("Totals:"), 2520, 90, 1260);

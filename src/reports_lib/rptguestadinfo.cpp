@@ -62,12 +62,7 @@ RptGuestADInfo::RptGuestADInfo()
     addText(detail(), QStringLiteral("txtTCarrier"), QStringLiteral("TCarrier"), 6210, 15, 1140);
     addText(detail(), QStringLiteral("txtCarrierNo"), QStringLiteral("TCarrierNo"), 7380, 15, 870);
     addText(detail(), QStringLiteral("txtHotel"), QStringLiteral("Hotel"), 8280, 15, 1560);
-    auto *ride = detail().add<Engine::CheckBox>(QStringLiteral("chkRide"));
-    ride->dataField = QStringLiteral("Ride");
-    ride->left = 10170;
-    ride->top = 15;
-    ride->width = 390;
-    ride->height = 270;
+    ReportControls::addCheckBox(detail(), QStringLiteral("chkRide"), QStringLiteral("Ride"), 10170, 15, 390);
     detail().onFormat = [this] { formatHousehold(); };
 
     lines.footer->height = 420;

@@ -88,13 +88,8 @@ RptPartyStats::RptPartyStats()
                      QStringLiteral("txtNumInvitations"), 2100);
     partyStatsFigure(top, QStringLiteral("lblNumRSVPs"), QStringLiteral("# RSVPs Received:"), 3765, 420, 1890,
                      QStringLiteral("txtNumRSVPs"), 5715);
-    auto *required = top.add<Engine::CheckBox>(QStringLiteral("chkMenuSelectionRqd"));
-    required->dataField = QStringLiteral("MenuSelectionRequired");
-    required->caption = QStringLiteral("Menu Selection Required");
-    required->left = 7656;
-    required->top = 420;
-    required->width = 2988;
-    required->height = 270;
+    ReportControls::addCheckBox(top, QStringLiteral("chkMenuSelectionRqd"), QStringLiteral("MenuSelectionRequired"), 7656, 420, 2988)
+        ->caption = QStringLiteral("Menu Selection Required");
     addHeading(top, QStringLiteral("lblInvitedSummary"), QStringLiteral("Invited Guests' Category Summary"), 210, 720, 3375);
     addHeading(top, QStringLiteral("lblAttendingSummary"), QStringLiteral("Attending Guests' Category Summary"), 3780, 720, 3612);
     addHeading(top, QStringLiteral("lblMealSummary"), QStringLiteral("Meal Selection Summary"), 7560, 720, 3150);

@@ -83,12 +83,7 @@ RptPayment::RptPayment()
     addAmount(detail(), QStringLiteral("txtPaymentAmount"), QStringLiteral("Payment"), 6390, 0, 1440);
     addText(detail(), QStringLiteral("txtDate"), QStringLiteral("Due"), 8100, 0, 1710)->outputFormat =
         QStringLiteral("General Date");
-    auto *paid = detail().add<Engine::CheckBox>(QStringLiteral("chkPaid"));
-    paid->dataField = QStringLiteral("Paid");
-    paid->left = 9900;
-    paid->top = 30;
-    paid->width = 195;
-    paid->height = 195;
+    addCheckBox(detail(), QStringLiteral("chkPaid"), QStringLiteral("Paid"), 9900, 30, 195, 195);
     detail().onFormat = [this] {
         if (hasRows())
             m_shownTotal += FinanceReports::amountOf(fieldValue(QStringLiteral("Payment"))).roundedToCents();
