@@ -13,9 +13,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
-#include "report_ui/frmpreview.h"
-#include "report_ui/reportmaker.h"
-#include "reportdoc/reportinterface.h"
+#include "report_ui/reportpreview.h"
 #include "version.h"
 #include "widgets/dateeditors.h"
 
@@ -373,22 +371,14 @@ void frmCheckLists::PrintTasks(bool IncludeHistory)
         const bool range = optTFrame[1]->isChecked();
         const QString criteria = TaskListQuery::criteriaText(display(), range, dtmTimeFrame[0]->text(), dtmTimeFrame[1]->text());
         const QString reportName = QStringLiteral("Tasks - Tabular");
-        std::unique_ptr<IReportObject> report = ReportMaker::newReport(reportName);
-        const QList<QPair<QString, QVariant>> properties{
+        const ReportPreview::Properties properties{
             {QStringLiteral("Criteria"), criteria},
             {QStringLiteral("TimeFormat"), timeFormat()},
             {QStringLiteral("DateFormat"), dateFormat()},
             {QStringLiteral("ConnectionString"), m_db->DBConnection().connectionString()},
             {QStringLiteral("SQL"), m_sql},
             {QStringLiteral("ReportName"), QStringLiteral("Tasks")}};
-        for (const auto &property : properties) {
-            if (!report->setProperty(property.first, property.second))
-                throw std::runtime_error(
-                    QStringLiteral("The report %1 has no property %2.").arg(reportName, property.first).toStdString());
-        }
-        frmPreview preview(window());
-        preview.RunReport(*report, 0);
-        preview.exec();
+        ReportPreview::show(reportName, properties, window());
     } catch (const std::exception &error) {
         reportFailure(error);
     }

@@ -19,9 +19,7 @@
 #include "platform/dberror.h"
 #include "platform/module3.h"
 #include "platform/prompts.h"
-#include "report_ui/frmpreview.h"
-#include "report_ui/reportmaker.h"
-#include "reportdoc/reportinterface.h"
+#include "report_ui/reportpreview.h"
 #include "version.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
@@ -499,8 +497,7 @@ void frmOverview::printPanel(const QString &reportName, int birthdays, const QSt
 {
     commitOpenEditors();
     try {
-        std::unique_ptr<IReportObject> report = ReportMaker::newReport(reportName);
-        QList<QPair<QString, QVariant>> properties{{QStringLiteral("TimeFormat"), timeFormat()},
+        ReportPreview::Properties properties{{QStringLiteral("TimeFormat"), timeFormat()},
                                                    {QStringLiteral("DateFormat"), dateFormat()}};
         if (birthdays >= 0)
             properties.append({QStringLiteral("Birthdays"), birthdays != 0});
@@ -508,14 +505,7 @@ void frmOverview::printPanel(const QString &reportName, int birthdays, const QSt
         properties.append({QStringLiteral("SQL"), sql});
         properties.append({QStringLiteral("Criteria"), GetReportCriteria(kind)});
         properties.append({QStringLiteral("ReportName"), title});
-        for (const auto &property : properties) {
-            if (!report->setProperty(property.first, property.second))
-                throw std::runtime_error(
-                    QStringLiteral("The report %1 has no property %2.").arg(reportName, property.first).toStdString());
-        }
-        frmPreview preview(window());
-        preview.RunReport(*report, 0);
-        preview.exec();
+        ReportPreview::show(reportName, properties, window());
     } catch (const std::exception &error) {
         reportError(error);
     }

@@ -12,10 +12,8 @@
 #include "platform/dberror.h"
 #include "platform/module3.h"
 #include "platform/prompts.h"
-#include "report_ui/frmpreview.h"
-#include "report_ui/reportmaker.h"
+#include "report_ui/reportpreview.h"
 #include "report_ui/reportsstore.h"
-#include "reportdoc/reportinterface.h"
 #include "version.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
@@ -584,8 +582,7 @@ void frmReports::runReports()
         Prompts::current().message(ReportsStore::twoReportsMessage(), Prompts::Buttons::Ok, Prompts::Icon::Information,
                                    Version::productNameText());
     for (const ReportsStore::ReportRun &run : runs) {
-        std::unique_ptr<IReportObject> report = ReportMaker::newReport(run.reportName);
-        QList<QPair<QString, QVariant>> properties;
+        ReportPreview::Properties properties;
         if (run.partyId)
             properties.append({QStringLiteral("PartyID"), *run.partyId});
         if (run.worksheetType)
@@ -599,14 +596,7 @@ void frmReports::runReports()
         properties.append({QStringLiteral("SQLOrderBy"), texts.orderBy});
         properties.append({QStringLiteral("Criteria"), texts.criteria});
         properties.append({QStringLiteral("ReportName"), name});
-        for (const auto &property : properties) {
-            if (!report->setProperty(property.first, property.second))
-                throw std::runtime_error(
-                    QStringLiteral("The report %1 has no property %2.").arg(run.reportName, property.first).toStdString());
-        }
-        frmPreview preview(window());
-        preview.RunReport(*report, 0);
-        preview.exec();
+        ReportPreview::show(run.reportName, properties, window());
     }
 }
 
