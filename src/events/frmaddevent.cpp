@@ -9,11 +9,11 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/textlimits.h"
+#include "widgets/smalldialog.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -110,16 +110,7 @@ frmAddEvent::frmAddEvent(QWidget *parent) : QDialog(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabEvents, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const QString buttonCaptions[2] = {QStringLiteral("&OK"), QStringLiteral("&Cancel")};
-    for (int i = 0; i < 2; ++i) {
-        cmdButton[i] = new QPushButton(buttonCaptions[i], this);
-        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
-        buttons->addWidget(cmdButton[i]);
-    }
-    layout->addLayout(buttons);
-    cmdButton[0]->setDefault(true);
+    SmallDialog::addOkCancel(this, layout, cmdButton, SmallDialog::RowAlignment::Right);
     cmdButton[0]->setEnabled(false);
     resize(320, 300);
 
@@ -132,7 +123,6 @@ frmAddEvent::frmAddEvent(QWidget *parent) : QDialog(parent)
         connect(name, &QLineEdit::textChanged, this, [this] { updateOk(); });
     connect(tabEvents, &QTabWidget::currentChanged, this, [this] { updateOk(); });
     connect(cmdButton[0], &QPushButton::clicked, this, [this] { okClicked(); });
-    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
 }
 
 qint32 frmAddEvent::Add()

@@ -6,8 +6,8 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/textlimits.h"
+#include "widgets/smalldialog.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,11 +15,7 @@
 
 frmAddPaperName::frmAddPaperName(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmAddPaperName"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    QVBoxLayout *layout = SmallDialog::setUp(this, QStringLiteral("frmAddPaperName"), Qt::Dialog);
     lblCaption = new QLabel(this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     txtPaperName = new QLineEdit(this);
@@ -28,24 +24,11 @@ frmAddPaperName::frmAddPaperName(QWidget *parent) : QDialog(parent)
     txtPaperName->setMinimumWidth(280);
     layout->addWidget(lblCaption);
     layout->addWidget(txtPaperName);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const QString captions[2] = {QStringLiteral("&OK"), QStringLiteral("&Cancel")};
-    for (int i = 0; i < 2; ++i) {
-        cmdButton[i] = new QPushButton(captions[i], this);
-        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
-        buttons->addWidget(cmdButton[i]);
-    }
-    layout->addLayout(buttons);
-    cmdButton[0]->setDefault(true);
-    cmdButton[0]->setEnabled(false);
-    connect(txtPaperName, &QLineEdit::textChanged, this,
-            [this](const QString &text) { cmdButton[0]->setEnabled(!text.trimmed().isEmpty()); });
+    SmallDialog::addOkCancel(this, layout, cmdButton, SmallDialog::RowAlignment::Right);
+    SmallDialog::enableWhileFilled(cmdButton[0], txtPaperName);
     connect(cmdButton[0], &QPushButton::clicked, this, [this] { okClicked(); });
-    connect(cmdButton[1], &QPushButton::clicked, this, [this] {
-        m_enteredName.clear();
-        reject();
-    });
+    // The Cancel button also forgets a name entered before (it rejects the dialog as well).
+    connect(cmdButton[1], &QPushButton::clicked, this, [this] { m_enteredName.clear(); });
 }
 
 QString frmAddPaperName::Add(qint32 PartyID, qint32 enmPapertype, qint32 EventType, const QString &SubTypeName)

@@ -1,7 +1,7 @@
 #include "widgets/frmmemo.h"
 #include "names/namebuilder.h"
+#include "widgets/smalldialog.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -27,23 +27,12 @@ frmMemo::frmMemo(const QString &text, const QString &labelCaption) : m_text(text
     txtMemo->installEventFilter(this);
     lblCaption->setBuddy(txtMemo);
     layout->addWidget(txtMemo, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const QString captions[2] = {QStringLiteral("&OK"), QStringLiteral("&Cancel")};
-    for (int i = 0; i < 2; ++i) {
-        cmdButton[i] = new QPushButton(captions[i], this);
-        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
-        buttons->addWidget(cmdButton[i]);
-    }
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    cmdButton[0]->setDefault(true);
+    SmallDialog::addOkCancel(this, layout, cmdButton, SmallDialog::RowAlignment::Centred);
     connect(cmdButton[0], &QPushButton::clicked, this, [this] {
         m_text = NameBuilder::trimBlanks(txtMemo->toPlainText());
         m_result = true;
         accept();
     });
-    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
     // 8505 by 3990 twips at 96 dots per inch
     resize(567, 266);
 

@@ -1,6 +1,7 @@
 #include "widgets/frmviewoptions.h"
 
 #include "platform/settings.h"
+#include "widgets/smalldialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,10 +103,8 @@ void write(qint32 kind, const Choices &choices)
 
 frmViewOptions::frmViewOptions(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmViewOptions"));
+    QVBoxLayout *layout = SmallDialog::setUp(this, QStringLiteral("frmViewOptions"));
     setWindowTitle(QStringLiteral("View Options"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
 
     lblSortBy = new QLabel(this);
     lblSortBy->setObjectName(QStringLiteral("lblSortBy"));
@@ -119,26 +118,14 @@ frmViewOptions::frmViewOptions(QWidget *parent) : QDialog(parent)
     chkGroup->setObjectName(QStringLiteral("chkGroup"));
     chkGroup->setLayoutDirection(Qt::RightToLeft);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto *sortRow = new QHBoxLayout;
     sortRow->addWidget(lblSortBy);
     sortRow->addWidget(cboSortBy, 1);
     layout->addLayout(sortRow);
     layout->addWidget(chkHide, 0, Qt::AlignLeft);
     layout->addWidget(chkGroup, 0, Qt::AlignLeft);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const QString captions[2] = {QStringLiteral("&OK"), QStringLiteral("&Cancel")};
-    for (int i = 0; i < 2; ++i) {
-        cmdButton[i] = new QPushButton(captions[i], this);
-        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
-        buttons->addWidget(cmdButton[i]);
-    }
-    layout->addLayout(buttons);
-    cmdButton[0]->setDefault(true);
+    SmallDialog::addOkCancel(this, layout, cmdButton, SmallDialog::RowAlignment::Right);
     connect(cmdButton[0], &QPushButton::clicked, this, [this] { okClicked(); });
-    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool frmViewOptions::SetOptions(qint32 kind)
