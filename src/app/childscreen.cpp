@@ -1,5 +1,6 @@
 #include "app/childscreen.h"
 
+#include "app/frmmdi.h"
 #include "app/mainwindowtables.h"
 
 #include <QHash>
@@ -117,4 +118,15 @@ QLabel *ChildScreen::addHeader(QBoxLayout *layout, QWidget *screen, const QStrin
     header->setFont(font);
     layout->addWidget(header);
     return header;
+}
+
+void ChildScreen::setTool(const QString &toolName, bool enabled)
+{
+    m_tools.insert(toolName, enabled);
+    if (frmMDI *mdi = frmMDI::instance()) {
+        if (enabled)
+            mdi->EnableTool(toolName);
+        else
+            mdi->DisableTool(toolName);
+    }
 }

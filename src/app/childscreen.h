@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -71,6 +72,16 @@ public:
     virtual void Form_Load() {}
     // Carries out a member that the tool bar calls; a screen ignores members it does not have.
     virtual void callMember(ScreenMember member);
+
+    // The last state the screen gave a tool of the main window (true when never set).
+    bool toolEnabled(const QString &toolName) const { return m_tools.value(toolName, true); }
+
+protected:
+    // Enables or disables the main window's tool (when a main window runs) and keeps the state.
+    void setTool(const QString &toolName, bool enabled);
+
+private:
+    QHash<QString, bool> m_tools;
 };
 
 // Where the main window gets its screens. A screen that no later part of the program has supplied

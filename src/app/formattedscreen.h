@@ -14,14 +14,19 @@ class FormattedScreen : public ChildScreen
 public:
     explicit FormattedScreen(const QString &screenName, QWidget *parent = nullptr);
 
-    const QString &dateFormat() const { return m_dateFormat; }
+    QString dateFormat() const;
     void setDateFormat(const QString &pattern);
-    const QString &timeFormat() const { return m_timeFormat; }
+    QString timeFormat() const;
     void setTimeFormat(const QString &pattern);
-    const QString &gridTimeFormat() const { return m_gridTimeFormat; }
+    QString gridTimeFormat() const;
     void setGridTimeFormat(const QString &pattern);
 
 protected:
+    enum Pattern { DatePattern = 0x1, TimePattern = 0x2, GridTimePattern = 0x4, AllPatterns = 0x7 };
+    // The named patterns (a combination of Pattern) read as the running program's while the screen
+    // holds none of its own.
+    void fallBackToContext(int patterns) { m_contextFallback = patterns; }
+
     // Starts from the patterns of the running program, for a screen that builds dated fields before
     // the main window sets its own.
     void takeContextPatterns();
@@ -34,4 +39,5 @@ private:
     QString m_dateFormat;
     QString m_timeFormat;
     QString m_gridTimeFormat;
+    int m_contextFallback = 0;
 };

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -74,7 +75,35 @@ QString generalDate(const QVariant &stored)
 
 } // namespace
 
+namespace {
+
+// Completes its combo box on the key releases of the widget it watches.
+class ComboTypeAhead final : public QObject
+{
+public:
+    explicit ComboTypeAhead(QComboBox *combo) : QObject(combo), m_combo(combo) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            Module1::AutoCompleteCombo(m_combo, key->key(), key->modifiers());
+        }
+        return false;
+    }
+
+private:
+    QComboBox *m_combo;
+};
+
+} // namespace
+
 namespace Module1 {
+
+void AutoCompleteWhileTyping(QComboBox *combo, QWidget *watched)
+{
+    (watched ? static_cast<QObject *>(watched) : combo)->installEventFilter(new ComboTypeAhead(combo));
+}
 
 void AutoCompleteCombo(QComboBox *combo, int key, Qt::KeyboardModifiers modifiers)
 {

@@ -6,6 +6,7 @@
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QWidget;
 
 // Shared helpers of the entry screens' lists and combo boxes.
 //
@@ -18,6 +19,9 @@ namespace Module1 {
 // of the caret (or of the selection), ignoring case; without a match the text is cut back to that
 // part. Keypad keys and keys held with Ctrl or Alt complete nothing.
 void AutoCompleteCombo(QComboBox *combo, int key, Qt::KeyboardModifiers modifiers);
+// Runs AutoCompleteCombo on each key released in the watched widget: the combo box itself (the
+// default) or its text box.
+void AutoCompleteWhileTyping(QComboBox *combo, QWidget *watched = nullptr);
 // The same for a text box completed from a separate list; Backspace only moves the list's selection
 // to the first item that begins with the whole text. Without a match the list has no selection.
 void AutoCompleteListBox(QLineEdit *textBox, QListWidget *listBox, int key, Qt::KeyboardModifiers modifiers);

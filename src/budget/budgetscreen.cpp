@@ -1,43 +1,14 @@
 #include "budget/budgetscreen.h"
 
-#include "app/currentcontext.h"
-#include "app/frmmdi.h"
 #include "app/module1_lists.h"
 #include "platform/dberror.h"
 #include "widgets/frmviewoptions.h"
 
 #include <QComboBox>
 
-QString BudgetScreen::dateFormat() const
+BudgetScreen::BudgetScreen(const QString &screenName, QWidget *parent) : FormattedScreen(screenName, parent)
 {
-    if (m_dateFormat.isEmpty() && CurrentContext::instance())
-        return CurrentContext::instance()->DateFormat();
-    return m_dateFormat;
-}
-
-QString BudgetScreen::timeFormat() const
-{
-    if (m_timeFormat.isEmpty() && CurrentContext::instance())
-        return CurrentContext::instance()->TimeFormat();
-    return m_timeFormat;
-}
-
-QString BudgetScreen::gridTimeFormat() const
-{
-    if (m_gridTimeFormat.isEmpty() && CurrentContext::instance())
-        return CurrentContext::instance()->GridTimeFormat();
-    return m_gridTimeFormat;
-}
-
-void BudgetScreen::setTool(const QString &toolName, bool enabled)
-{
-    m_tools.insert(toolName, enabled);
-    if (frmMDI *mdi = frmMDI::instance()) {
-        if (enabled)
-            mdi->EnableTool(toolName);
-        else
-            mdi->DisableTool(toolName);
-    }
+    fallBackToContext(AllPatterns);
 }
 
 bool BudgetScreen::changeViewOptions(QComboBox *picker, const std::function<void(const DbError &)> &report)

@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,19 +42,14 @@ QLineEdit *nameBox(QWidget *parent, const QString &name)
     return box;
 }
 
-// Completion on key-up in the dialog's combo boxes; entering a name box selects its text.
-class DialogKeys final : public QObject
+// Entering a name box selects its text.
+class SelectOnEntering final : public QObject
 {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyRelease) {
-            if (auto *box = qobject_cast<QComboBox *>(watched)) {
-                auto *key = static_cast<QKeyEvent *>(event);
-                Module1::AutoCompleteCombo(box, key->key(), key->modifiers());
-            }
-        } else if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::FocusIn) {
             if (auto *line = qobject_cast<QLineEdit *>(watched))
                 QTimer::singleShot(0, line, &QLineEdit::selectAll);
         }
@@ -145,11 +139,11 @@ frmAddGuest::frmAddGuest(Connection &connection, const QString &category, int ca
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto *keys = new DialogKeys(this);
-    for (QWidget *w : std::initializer_list<QWidget *>{cboCategory, cboGLName, cboTitle[0], cboTitle[1], cboSuffix[0],
-                                                       cboSuffix[1], txtGFName, txtGCName, txtSOName[0], txtSOName[1],
-                                                       txtSOName[2]})
-        w->installEventFilter(keys);
+    for (QComboBox *box : {cboCategory, cboGLName, cboTitle[0], cboTitle[1], cboSuffix[0], cboSuffix[1]})
+        Module1::AutoCompleteWhileTyping(box);
+    auto *selecting = new SelectOnEntering(this);
+    for (QLineEdit *box : {txtGFName, txtGCName, txtSOName[0], txtSOName[1], txtSOName[2]})
+        box->installEventFilter(selecting);
 
     connect(cboGLName, &QComboBox::currentTextChanged, this, [this] {
         nameChanged();

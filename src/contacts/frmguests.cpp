@@ -2,7 +2,6 @@
 #include "contacts/nextoccurrence.h"
 
 #include "app/currentcontext.h"
-#include "app/frmmdi.h"
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
 #include "contacts/childrengrid.h"
@@ -65,6 +64,8 @@ frmGuests::frmGuests(QWidget *parent) : ChildScreen(QStringLiteral("frmGuests"),
     m_save = new SaveOnLeaving(this);
     buildUi();
     watchEditors();
+    for (QComboBox *box : {cboTitle[0], cboTitle[1], cboCity, cboState})
+        Module1::AutoCompleteWhileTyping(box);
     qApp->installEventFilter(this);
 }
 
@@ -225,13 +226,10 @@ bool frmGuests::eventFilter(QObject *watched, QEvent *event)
         else if (box == txtStreet || box == txtGAddress[1] || box == txtGAddress[2])
             m_formalDirty = true;
     } else if (type == QEvent::KeyRelease && watched == box) {
-        if (box == cboTitle[0] || box == cboTitle[1]) {
-            Module1::AutoCompleteCombo(static_cast<QComboBox *>(box), key->key(), key->modifiers());
+        if (box == cboTitle[0] || box == cboTitle[1])
             m_formalDirty = m_casualDirty = true;
-        } else if (box == cboCity || box == cboState) {
-            Module1::AutoCompleteCombo(static_cast<QComboBox *>(box), key->key(), key->modifiers());
+        else if (box == cboCity || box == cboState)
             m_formalDirty = true;
-        }
     }
     return false;
 }
@@ -255,17 +253,6 @@ void frmGuests::reportError(const std::exception &error)
     Prompts::current().message((db ? QString::number(db->nativeCode()) + QLatin1Char(':') : QString())
                                    + QString::fromStdString(error.what()),
                                Prompts::Buttons::Ok);
-}
-
-void frmGuests::setTool(const QString &toolName, bool enabled)
-{
-    m_tools.insert(toolName, enabled);
-    if (frmMDI *mdi = frmMDI::instance()) {
-        if (enabled)
-            mdi->EnableTool(toolName);
-        else
-            mdi->DisableTool(toolName);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------

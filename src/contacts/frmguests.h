@@ -3,7 +3,6 @@
 #include "app/childscreen.h"
 #include "names/households.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -63,8 +62,6 @@ public:
     qint32 currentGroupId() const { return m_currentGroupId; }
     bool formalNamesDirty() const { return m_formalDirty; }
     bool casualNamesDirty() const { return m_casualDirty; }
-    // The last state the screen gave a tool of the main window's tool bar (true when never set).
-    bool toolEnabled(const QString &toolName) const { return m_tools.value(toolName, true); }
     SaveOnLeaving &saving() const { return *m_save; }
     ChildrenModel &children() const { return *m_children; }
 
@@ -89,7 +86,6 @@ private:
     void rebuildLabels(qint32 groupId);
     void setEditorsEnabled(bool enabled);
     void emptyEditors(bool resetChanged);
-    void setTool(const QString &toolName, bool enabled);
     void moveHousehold(int step);
 
     // People of the household.
@@ -148,7 +144,6 @@ private:
     QString m_labelSeparator;
     QString m_labelChildren;
     QString m_dateFormat;
-    QHash<QString, bool> m_tools;
     QString m_acceptedStreet;
 
     std::unique_ptr<CDBConnection> m_db;

@@ -85,8 +85,9 @@ QLabel *frmEvents::captionFor(const QString &text, QWidget *buddy, QWidget *pare
     return label;
 }
 
-frmEvents::frmEvents(QWidget *parent) : ChildScreen(QStringLiteral("frmEvents"), parent)
+frmEvents::frmEvents(QWidget *parent) : FormattedScreen(QStringLiteral("frmEvents"), parent)
 {
+    fallBackToContext(GridTimePattern); // the grids show the main window's time pattern unless one was set
     setWindowTitle(QStringLiteral("Events"));
     buildUi();
     m_save = new SaveOnLeaving(this);
@@ -99,32 +100,21 @@ frmEvents::~frmEvents()
     removePrintBand();
 }
 
-void frmEvents::setDateFormat(const QString &pattern)
+void frmEvents::dateFormatChanged()
 {
-    m_dateFormat = pattern;
-    dtmEventDate->setDisplayFormat(pattern);
-    m_journalDates->setDateFormat(pattern);
+    dtmEventDate->setDisplayFormat(dateFormat());
+    m_journalDates->setDateFormat(dateFormat());
 }
 
-QString frmEvents::gridTimeFormat() const
+void frmEvents::gridTimeFormatChanged()
 {
-    if (!m_gridTimeFormat.isEmpty())
-        return m_gridTimeFormat;
-    const CurrentContext *context = CurrentContext::instance();
-    return context ? context->GridTimeFormat() : QString();
-}
-
-void frmEvents::setGridTimeFormat(const QString &pattern)
-{
-    m_gridTimeFormat = pattern;
     m_journalDates->setTimeFormat(gridTimeFormat());
 }
 
-void frmEvents::setTimeFormat(const QString &pattern)
+void frmEvents::timeFormatChanged()
 {
-    m_timeFormat = pattern;
     for (TimeField *field : dtmEventTime)
-        field->setDisplayFormat(pattern);
+        field->setDisplayFormat(timeFormat());
 }
 
 void frmEvents::buildUi()
@@ -222,7 +212,7 @@ void frmEvents::Form_Load()
     eventsPendingDisplay().reset();
     m_db = std::make_unique<CDBConnection>();
     createLists();
-    m_journalDates->setDateFormat(m_dateFormat);
+    m_journalDates->setDateFormat(dateFormat());
     m_journalDates->setTimeFormat(gridTimeFormat());
     for (int tab = 2; tab <= 5; ++tab)
         tabDetails->setTabEnabled(tab, false);
@@ -263,17 +253,6 @@ void frmEvents::removePrintBand()
         window->RemoveBand(QStringLiteral("subBandPrint"));
 }
 
-void frmEvents::setTool(const char *tool, bool enabled)
-{
-    frmMDI *window = frmMDI::instance();
-    if (!window)
-        return;
-    if (enabled)
-        window->EnableTool(QString::fromLatin1(tool));
-    else
-        window->DisableTool(QString::fromLatin1(tool));
-}
-
 void frmEvents::FillShowList(qint32)
 {
     QString honoured;
@@ -306,7 +285,7 @@ void frmEvents::LoadEvents()
         m_events = std::make_unique<Recordset>(EventsList::load(c, options));
         const CurrentContext *formats = context;
         m_movingRow = true;
-        Module1::FillEventsGrid(grdEvents, *m_events, c, m_currentEventId, m_dateFormat,
+        Module1::FillEventsGrid(grdEvents, *m_events, c, m_currentEventId, dateFormat(),
                                 formats ? formats->GridTimeFormat() : QString());
         m_movingRow = false;
     } catch (const std::exception &error) {
@@ -555,7 +534,7 @@ void frmEvents::TimeLine()
         return;
     const CurrentContext *context = CurrentContext::instance();
     frmTimeLine::Edit(partyId, grdEvents->currentIndex().siblingAtColumn(0).data().toString(), m_db->DBConnection(),
-                      context ? context->TimeFormat() : m_timeFormat, context ? context->GridTimeFormat() : QString());
+                      context ? context->TimeFormat() : timeFormat(), context ? context->GridTimeFormat() : QString());
 }
 
 void frmEvents::HideMenus()
@@ -608,7 +587,7 @@ void frmEvents::printList(EventPrinting::List list)
     try {
         BusyCursor busy;
         report = ReportMaker::newReport(command.reportName);
-        const auto properties = EventPrinting::properties(command, {m_timeFormat, m_dateFormat},
+        const auto properties = EventPrinting::properties(command, {timeFormat(), dateFormat()},
                                                           m_db->DBConnection().connectionString(), txtParty->text());
         for (const auto &property : properties) {
             if (!report->setProperty(property.first, property.second))

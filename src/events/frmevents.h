@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/childscreen.h"
+#include "app/formattedscreen.h"
 
 #include <QDate>
 #include <QList>
@@ -39,23 +39,12 @@ void registerEventsScreens();
 // The events screen: the family's events on the left (filtered by the show list, ordered and
 // grouped as the view options say), the details of the chosen event on the right, its lists on
 // the tabs below, and the invitation and attendance totals.
-class frmEvents : public ChildScreen
+class frmEvents : public FormattedScreen
 {
     Q_OBJECT
-    Q_PROPERTY(QString DateFormat READ dateFormat WRITE setDateFormat)
-    Q_PROPERTY(QString TimeFormat READ timeFormat WRITE setTimeFormat)
-    Q_PROPERTY(QString GridTimeFormat READ gridTimeFormat WRITE setGridTimeFormat)
 public:
     explicit frmEvents(QWidget *parent = nullptr);
     ~frmEvents() override;
-
-    const QString &dateFormat() const { return m_dateFormat; }
-    void setDateFormat(const QString &pattern);
-    const QString &timeFormat() const { return m_timeFormat; }
-    void setTimeFormat(const QString &pattern);
-    // The time pattern of the grids: the main window's unless one was set.
-    QString gridTimeFormat() const;
-    void setGridTimeFormat(const QString &pattern);
 
     void Form_Load() override;
     void callMember(ScreenMember member) override;
@@ -109,6 +98,9 @@ public:
     SaveOnLeaving &saving() const { return *m_save; }
 
 protected:
+    void dateFormatChanged() override;
+    void timeFormatChanged() override;
+    void gridTimeFormatChanged() override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -119,7 +111,6 @@ private:
     QWidget *buildList();
     void addPrintBand();
     void removePrintBand();
-    void setTool(const char *tool, bool enabled);
     void showEmpty();
     void setDetailsEnabled(bool enabled);
     void reportError(const std::exception &error, bool numbered);
@@ -164,9 +155,6 @@ private:
     std::unique_ptr<Recordset> m_events;
     SaveOnLeaving *m_save = nullptr;
     EventsGridModel *m_gridModel = nullptr;
-    QString m_dateFormat;
-    QString m_timeFormat;
-    QString m_gridTimeFormat;
     int m_shownPage = 0;
     DetailListModel *m_lists[6] = {};
     EventGridView *m_listGrids[6] = {};

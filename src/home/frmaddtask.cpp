@@ -9,13 +9,11 @@
 #include "platform/prompts.h"
 #include "platform/textlimits.h"
 #include "widgets/dateeditors.h"
+#include "widgets/smalldialog.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,23 +29,6 @@ frmAddTask::Function &installedAddTaskFunction()
     static frmAddTask::Function function;
     return function;
 }
-
-// Type-ahead on key-up in the dialog's combo boxes.
-class AddTaskKeys final : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyRelease) {
-            if (auto *box = qobject_cast<QComboBox *>(watched)) {
-                auto *key = static_cast<QKeyEvent *>(event);
-                Module1::AutoCompleteCombo(box, key->key(), key->modifiers());
-            }
-        }
-        return false;
-    }
-};
 
 QComboBox *addTaskCombo(QWidget *parent, const QString &name)
 {
@@ -71,14 +52,11 @@ QLabel *addTaskLabel(const QString &text, QWidget *buddy, QWidget *parent)
 
 frmAddTask::frmAddTask(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmAddTask"));
+    QVBoxLayout *root = SmallDialog::setUp(this, QStringLiteral("frmAddTask"));
     setWindowTitle(QStringLiteral("Add a Task"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
 
-    auto *keys = new AddTaskKeys(this);
     cboSubject = addTaskCombo(this, QStringLiteral("cboSubject"));
-    cboSubject->installEventFilter(keys);
+    Module1::AutoCompleteWhileTyping(cboSubject);
     txtTask = new QPlainTextEdit(this);
     txtTask->setObjectName(QStringLiteral("txtTask"));
     txtTask->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -91,10 +69,8 @@ frmAddTask::frmAddTask(QWidget *parent) : QDialog(parent)
     dtmTime->setObjectName(QStringLiteral("dtmTime"));
     dtmTime->setRefusesInvalidText(true);
     cboAssignedTo = addTaskCombo(this, QStringLiteral("cboAssignedTo"));
-    cboAssignedTo->installEventFilter(keys);
+    Module1::AutoCompleteWhileTyping(cboAssignedTo);
 
-    auto *root = new QVBoxLayout(this);
-    root->setSizeConstraint(QLayout::SetFixedSize);
     auto *grid = new QGridLayout;
     grid->addWidget(addTaskLabel(QStringLiteral("Subject:"), cboSubject, this), 0, 0);
     grid->addWidget(cboSubject, 0, 1, 1, 3);
@@ -109,22 +85,12 @@ frmAddTask::frmAddTask(QWidget *parent) : QDialog(parent)
     grid->setColumnMinimumWidth(1, 110);
     grid->setColumnMinimumWidth(3, 110);
     root->addLayout(grid);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const QString captions[2] = {QStringLiteral("&OK"), QStringLiteral("&Cancel")};
-    for (int i = 0; i < 2; ++i) {
-        cmdButton[i] = new QPushButton(captions[i], this);
-        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
-        buttons->addWidget(cmdButton[i]);
-    }
-    root->addLayout(buttons);
-    cmdButton[0]->setDefault(true);
+    SmallDialog::addOkCancel(this, root, cmdButton, SmallDialog::RowAlignment::Right);
     cmdButton[0]->setEnabled(false);
     cboSubject->setMinimumWidth(300);
 
     connect(txtTask, &QPlainTextEdit::textChanged, this, &frmAddTask::taskChanged);
     connect(cmdButton[0], &QPushButton::clicked, this, &frmAddTask::okClicked);
-    connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
 }
 
 frmAddTask::~frmAddTask() = default;

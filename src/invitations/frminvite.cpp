@@ -3,7 +3,6 @@
 #include "invitations/frmtablesassign.h"
 
 #include "app/currentcontext.h"
-#include "app/frmmdi.h"
 #include "app/module1_lists.h"
 #include "events/eventerrors.h"
 #include "names/czeffunctions.h"
@@ -321,15 +320,8 @@ void frmInvite::showCounts()
 
 void frmInvite::setTools(bool enabled)
 {
-    frmMDI *window = frmMDI::instance();
-    if (!window)
-        return;
-    for (const char *tool : {"btnInviteAll", "btnUnInviteAll"}) {
-        if (enabled)
-            window->EnableTool(QString::fromLatin1(tool));
-        else
-            window->DisableTool(QString::fromLatin1(tool));
-    }
+    for (const char *tool : {"btnInviteAll", "btnUnInviteAll"})
+        setTool(QString::fromLatin1(tool), enabled);
 }
 
 void frmInvite::RefreshMergeNames(qint32 party)

@@ -53,7 +53,7 @@ QLabel *rsvpCaption(const QString &text, QWidget *buddy, QWidget *parent)
 
 } // namespace
 
-frmRSVPs::frmRSVPs(QWidget *parent) : ChildScreen(QStringLiteral("frmRSVPs"), parent)
+frmRSVPs::frmRSVPs(QWidget *parent) : FormattedScreen(QStringLiteral("frmRSVPs"), parent)
 {
     setWindowTitle(QStringLiteral("RSVPs"));
     buildUi();
@@ -64,16 +64,14 @@ frmRSVPs::frmRSVPs(QWidget *parent) : ChildScreen(QStringLiteral("frmRSVPs"), pa
 
 frmRSVPs::~frmRSVPs() = default;
 
-void frmRSVPs::setDateFormat(const QString &pattern)
+void frmRSVPs::dateFormatChanged()
 {
-    m_dateFormat = pattern;
-    m_travel.setDateFormat(pattern);
+    m_travel.setDateFormat(dateFormat());
 }
 
-void frmRSVPs::setTimeFormat(const QString &pattern)
+void frmRSVPs::timeFormatChanged()
 {
-    m_timeFormat = pattern;
-    m_travel.setTimeFormat(pattern);
+    m_travel.setTimeFormat(timeFormat());
 }
 
 void frmRSVPs::buildUi()
@@ -259,7 +257,7 @@ void frmRSVPs::watchEditors()
     using T = RsvpStore::TextColumn;
     for (int i = 0; i < 5; ++i) {
         m_save->watch(m_travel.cboTravel[i], [this, i] { return saveTravelCombo(i); });
-        m_travel.cboTravel[i]->lineEdit()->installEventFilter(this);
+        Module1::AutoCompleteWhileTyping(m_travel.cboTravel[i], m_travel.cboTravel[i]->lineEdit());
     }
     for (int i = 0; i < 2; ++i) {
         QLineEdit *number = m_travel.txtCarrierNo[i];
@@ -673,7 +671,7 @@ void frmRSVPs::TimeLine()
     if (party == 0)
         return;
     const CurrentContext *context = CurrentContext::instance();
-    frmTimeLine::Edit(party, cboParties->currentText(), m_db->DBConnection(), context ? context->TimeFormat() : m_timeFormat,
+    frmTimeLine::Edit(party, cboParties->currentText(), m_db->DBConnection(), context ? context->TimeFormat() : timeFormat(),
                       context ? context->GridTimeFormat() : QString());
 }
 
@@ -765,15 +763,6 @@ bool frmRSVPs::eventFilter(QObject *watched, QEvent *event)
     if (watched == tabRSVPInfo->tabBar() && (type == QEvent::MouseButtonPress || type == QEvent::Shortcut)) {
         if (!m_save->flush())
             return true;
-    }
-    if (type == QEvent::KeyRelease) {
-        for (QComboBox *combo : m_travel.cboTravel) {
-            if (watched == combo->lineEdit()) {
-                auto *key = static_cast<QKeyEvent *>(event);
-                Module1::AutoCompleteCombo(combo, key->key(), key->modifiers());
-                break;
-            }
-        }
     }
     return ChildScreen::eventFilter(watched, event);
 }

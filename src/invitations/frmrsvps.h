@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/childscreen.h"
+#include "app/formattedscreen.h"
 #include "invitations/rsvptravelfields.h"
 
 #include <QList>
@@ -26,19 +26,12 @@ class TimeField;
 // The RSVP screen: for the event and category picked, the invited households; for the one chosen,
 // whether it answered, who of its members attend and what they chose from the menu, its travel,
 // hotel and note details and its rooms; the event's attendance totals for the category.
-class frmRSVPs : public ChildScreen
+class frmRSVPs : public FormattedScreen
 {
     Q_OBJECT
-    Q_PROPERTY(QString DateFormat READ dateFormat WRITE setDateFormat)
-    Q_PROPERTY(QString TimeFormat READ timeFormat WRITE setTimeFormat)
 public:
     explicit frmRSVPs(QWidget *parent = nullptr);
     ~frmRSVPs() override;
-
-    const QString &dateFormat() const { return m_dateFormat; }
-    void setDateFormat(const QString &pattern);
-    const QString &timeFormat() const { return m_timeFormat; }
-    void setTimeFormat(const QString &pattern);
 
     void Form_Load() override;
     void callMember(ScreenMember member) override;
@@ -66,6 +59,8 @@ public:
     SaveOnLeaving &saving() const { return *m_save; }
 
 protected:
+    void dateFormatChanged() override;
+    void timeFormatChanged() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -99,8 +94,6 @@ private:
     SaveOnLeaving *m_save = nullptr;
     RsvpGuestModel *m_guests = nullptr;
     RsvpRoomsModel *m_rooms = nullptr;
-    QString m_dateFormat;
-    QString m_timeFormat;
     qint32 m_party = 0;
     qint32 m_householdKey = 0;
     int m_shownRow = -1;

@@ -1,7 +1,6 @@
 #include "invitations/frmtablesassign.h"
 
 #include "app/currentcontext.h"
-#include "app/frmmdi.h"
 #include "app/module1_lists.h"
 #include "events/eventerrors.h"
 #include "invitations/seatingcontroller.h"
@@ -540,17 +539,6 @@ void frmTablesAssign::callMember(ScreenMember member)
     case ScreenMember::DeleteTable: DeleteTable(); break;
     default: break;
     }
-}
-
-void frmTablesAssign::setTool(const char *tool, bool enabled)
-{
-    frmMDI *window = frmMDI::instance();
-    if (!window)
-        return;
-    if (enabled)
-        window->EnableTool(QString::fromLatin1(tool));
-    else
-        window->DisableTool(QString::fromLatin1(tool));
 }
 
 void frmTablesAssign::cboParties_Click()

@@ -64,7 +64,6 @@ void registerTablesAssignScreen();
     void lblViewOptions_Click();
     void LoadParty(qint32 partyId);
     void showNoParty();
-    void setTool(const char *tool, bool enabled);
     void syncTree(int index);
     // Marks the drop target of a drag under way in the tree (the controller's drop highlight).
     void showDropHighlight(int index);
