@@ -37,7 +37,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -387,9 +386,7 @@ void frmEvents::ShowEvent()
 
 void frmEvents::ShowAttendanceTotals(const QList<qint32> &counts)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    for (int i = 0; i < 7; ++i)
-        lblValue[i]->setText(english.toString(counts.value(i)));
+    m_totals.show(counts);
 }
 
 void frmEvents::Display(qint32 PartyID, qint32)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/formattedscreen.h"
+#include "events/attendancetotals.h"
 
 #include <QDate>
 #include <QList>
@@ -170,6 +171,7 @@ private:
     bool m_loaded = false;
     bool m_bandAdded = false;
     bool m_movingRow = false;
+    AttendanceTotals m_totals;
 
     QLabel *lblHeader = nullptr;
     QLabel *lblViewOptions = nullptr;
@@ -187,6 +189,5 @@ private:
     QCheckBox *chkAddTask = nullptr;
     QCheckBox *chkTrack[5] = {}; // by EventEditing::Tracking
     QCheckBox *chkCandleLighting = nullptr;
-    QLabel *lblValue[7] = {};
     QTabWidget *tabDetails = nullptr;
 };

@@ -172,22 +172,11 @@ QWidget *frmEvents::buildDetails()
     layout->addWidget(options, row, 0, 1, 4);
     ++row;
 
-    const QString households[3] = {QStringLiteral("Invitations Sent:"), QStringLiteral("Received:"), QStringLiteral("Outstanding:")};
-    const QString guests[4] = {QStringLiteral("Invitees:"), QStringLiteral("Attending:"), QStringLiteral("Not Attending:"),
-                               QStringLiteral("Outstanding:")};
     auto *rsvp = new QGroupBox(szrDetails);
     rsvp->setObjectName(QStringLiteral("fraRSVPTotals"));
     auto *invitees = new QGroupBox(szrDetails);
     invitees->setObjectName(QStringLiteral("szrInviteeSummary"));
-    auto *rsvpLayout = new QFormLayout(rsvp);
-    auto *inviteesLayout = new QFormLayout(invitees);
-    for (int i = 0; i < 7; ++i) {
-        QGroupBox *panel = i < 3 ? rsvp : invitees;
-        lblValue[i] = new QLabel(QStringLiteral("0"), panel);
-        lblValue[i]->setObjectName(QStringLiteral("lblValue(%1)").arg(i));
-        lblValue[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        (i < 3 ? rsvpLayout : inviteesLayout)->addRow(i < 3 ? households[i] : guests[i - 3], lblValue[i]);
-    }
+    m_totals.addRows(new QFormLayout(rsvp), new QFormLayout(invitees), QStringLiteral("Invitations Sent:"));
     layout->addWidget(rsvp, row, 0, 1, 2);
     layout->addWidget(invitees, row, 2, 1, 2);
     layout->setColumnStretch(1, 1);

@@ -62,6 +62,20 @@ int overviewOutlineRows(const QAbstractItemModel &model, const QModelIndex &pare
     return rows;
 }
 
+// The columns of a birthday or an anniversary grid: the occasion's own, then the days until it and
+// what was done about it.
+QList<HomeGridModel::Column> overviewOccasionColumns(QList<HomeGridModel::Column> occasion)
+{
+    using K = HomeGridModel::Kind;
+    occasion += QList<HomeGridModel::Column>{
+        {QStringLiteral("DaysUntil"), QStringLiteral("Days Until"), K::Number, true},
+        {QStringLiteral("Called"), QStringLiteral("Called"), K::Check, false},
+        {QStringLiteral("GiftSent"), QStringLiteral("Card / Gift Sent"), K::Check, false},
+        {QStringLiteral("DateGiftSent"), QStringLiteral("Date Sent"), K::Date, false},
+        {QStringLiteral("GiftDescription"), QStringLiteral("Card / Gift Description"), K::Text, false}};
+    return occasion;
+}
+
 } // namespace
 
 void registerHomeScreens()
@@ -234,26 +248,16 @@ void frmOverview::buildUi()
     }
 
     using K = HomeGridModel::Kind;
-    m_birthdaysModel = new HomeGridModel({{QStringLiteral("GuestID"), QStringLiteral("GuestID"), K::Number, true},
-                                          {QStringLiteral("Name"), QStringLiteral("Name"), K::Text, true},
-                                          {QStringLiteral("Birthday"), QStringLiteral("Birthday"), K::Date, true},
-                                          {QStringLiteral("WillBe"), QStringLiteral("Will Be"), K::Number, true},
-                                          {QStringLiteral("DaysUntil"), QStringLiteral("Days Until"), K::Number, true},
-                                          {QStringLiteral("Called"), QStringLiteral("Called"), K::Check, false},
-                                          {QStringLiteral("GiftSent"), QStringLiteral("Card / Gift Sent"), K::Check, false},
-                                          {QStringLiteral("DateGiftSent"), QStringLiteral("Date Sent"), K::Date, false},
-                                          {QStringLiteral("GiftDescription"), QStringLiteral("Card / Gift Description"), K::Text, false}},
+    m_birthdaysModel = new HomeGridModel(overviewOccasionColumns({{QStringLiteral("GuestID"), QStringLiteral("GuestID"), K::Number, true},
+                                                                  {QStringLiteral("Name"), QStringLiteral("Name"), K::Text, true},
+                                                                  {QStringLiteral("Birthday"), QStringLiteral("Birthday"), K::Date, true},
+                                                                  {QStringLiteral("WillBe"), QStringLiteral("Will Be"), K::Number, true}}),
                                          this);
     m_anniversariesModel =
-        new HomeGridModel({{QStringLiteral("GroupID"), QStringLiteral("GroupID"), K::Number, true},
-                           {QStringLiteral("CoupleName"), QStringLiteral("Couple's Name"), K::Text, true},
-                           {QStringLiteral("Anniversary"), QStringLiteral("Anniversary"), K::Date, true},
-                           {QStringLiteral("AnniNum"), QStringLiteral("Anniversay #"), K::Number, true},
-                           {QStringLiteral("DaysUntil"), QStringLiteral("Days Until"), K::Number, true},
-                           {QStringLiteral("Called"), QStringLiteral("Called"), K::Check, false},
-                           {QStringLiteral("GiftSent"), QStringLiteral("Card / Gift Sent"), K::Check, false},
-                           {QStringLiteral("DateGiftSent"), QStringLiteral("Date Sent"), K::Date, false},
-                           {QStringLiteral("GiftDescription"), QStringLiteral("Card / Gift Description"), K::Text, false}},
+        new HomeGridModel(overviewOccasionColumns({{QStringLiteral("GroupID"), QStringLiteral("GroupID"), K::Number, true},
+                                                   {QStringLiteral("CoupleName"), QStringLiteral("Couple's Name"), K::Text, true},
+                                                   {QStringLiteral("Anniversary"), QStringLiteral("Anniversary"), K::Date, true},
+                                                   {QStringLiteral("AnniNum"), QStringLiteral("Anniversay #"), K::Number, true}}),
                           this);
     m_tasksModel = new HomeGridModel({{QStringLiteral("TaskID"), QStringLiteral("TaskID"), K::Number, true},
                                       {QStringLiteral("Done"), QStringLiteral("Done"), K::Check, false},

@@ -32,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -148,9 +147,6 @@ void frmRSVPs::buildUi()
     right->addWidget(vsfRSVPDetail, 2);
 
     auto *totals = new QHBoxLayout;
-    const QString households[3] = {QStringLiteral("Invitations:"), QStringLiteral("Received:"), QStringLiteral("Outstanding:")};
-    const QString guests[4] = {QStringLiteral("Invitees:"), QStringLiteral("Attending:"), QStringLiteral("Not Attending:"),
-                               QStringLiteral("Outstanding:")};
     fraRSVPTotals = new QFrame(body);
     fraRSVPTotals->setObjectName(QStringLiteral("fraRSVPTotals"));
     szrInviteeSummary = new QFrame(body);
@@ -168,13 +164,7 @@ void frmRSVPs::buildUi()
         panels[p]->addRow(lblSummary[p]);
         totals->addWidget(panel, 1);
     }
-    for (int i = 0; i < 7; ++i) {
-        QWidget *panel = i < 3 ? fraRSVPTotals : szrInviteeSummary;
-        lblValue[i] = new QLabel(QStringLiteral("0"), panel);
-        lblValue[i]->setObjectName(QStringLiteral("lblValue(%1)").arg(i));
-        lblValue[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        panels[i < 3 ? 0 : 1]->addRow(i < 3 ? households[i] : guests[i - 3], lblValue[i]);
-    }
+    m_totals.addRows(panels[0], panels[1], QStringLiteral("Invitations:"));
     right->addLayout(totals);
 
     tabRSVPInfo = new QTabWidget(body);
@@ -549,9 +539,7 @@ void frmRSVPs::recomputeTotals()
 
 void frmRSVPs::ShowAttendanceTotals(const QList<qint32> &counts)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    for (int i = 0; i < 7; ++i)
-        lblValue[i]->setText(english.toString(counts.value(i)));
+    m_totals.show(counts);
 }
 
 bool frmRSVPs::toggleAttending(int row)
@@ -637,8 +625,7 @@ void frmRSVPs::showNoEvent()
         chkRSVP->setChecked(false);
     }
     setControlsEnabled(false);
-    for (QLabel *value : lblValue)
-        value->setText(QStringLiteral("0"));
+    m_totals.show({});
 }
 
 void frmRSVPs::setControlsEnabled(bool enabled)

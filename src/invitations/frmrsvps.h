@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/formattedscreen.h"
+#include "events/attendancetotals.h"
 #include "invitations/rsvptravelfields.h"
 
 #include <QList>
@@ -113,9 +114,9 @@ private:
     QWidget *fraRSVPTotals = nullptr;
     QWidget *szrInviteeSummary = nullptr;
     QLabel *lblSummary[2] = {};
-    QLabel *lblValue[7] = {};
     QTabWidget *tabRSVPInfo = nullptr;
     RsvpTravelFields m_travel;
+    AttendanceTotals m_totals;
     QTableView *vsfRooms = nullptr;
     QPushButton *cmdRooms[2] = {};
 };
