@@ -9,6 +9,7 @@
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
 #include "platform/jetfunctions.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -249,6 +250,18 @@ void FillEventCombo(QComboBox *combo, qint32 kind, qint32 filter)
 
     if (combo->count() > 0)
         selectInCombo(combo, remembered);
+}
+
+bool ChangeEventViewOptions(QComboBox *picker, qint32 filter, const std::function<void(const std::exception &)> &report)
+{
+    if (!frmViewOptions::SetOptions(2))
+        return false;
+    try {
+        FillEventCombo(picker, 2, filter);
+    } catch (const std::exception &error) {
+        report(error);
+    }
+    return true;
 }
 
 } // namespace Module1

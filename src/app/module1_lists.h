@@ -3,6 +3,9 @@
 #include <QString>
 #include <Qt>
 
+#include <exception>
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -37,5 +40,9 @@ void SelectComboMatch(QComboBox *combo, const QString &text);
 // (or the first item). Each item carries the party id as its Qt::UserRole data. Database errors pass
 // to the caller.
 void FillEventCombo(QComboBox *combo, qint32 kind, qint32 filter);
+// The events' view options opened from an event picker: when the user keeps them, the picker is
+// filled again as FillEventCombo(picker, 2, filter) fills it, a failure going to report. False when
+// the user cancelled.
+bool ChangeEventViewOptions(QComboBox *picker, qint32 filter, const std::function<void(const std::exception &)> &report);
 
 } // namespace Module1

@@ -2,7 +2,6 @@
 
 #include "app/module1_lists.h"
 #include "platform/dberror.h"
-#include "widgets/frmviewoptions.h"
 
 #include <QComboBox>
 
@@ -14,12 +13,10 @@ BudgetScreen::BudgetScreen(const QString &screenName, QWidget *parent) : Formatt
 bool BudgetScreen::changeViewOptions(QComboBox *picker, const std::function<void(const DbError &)> &report)
 {
     picker->setFocus();
-    if (!frmViewOptions::SetOptions(2))
-        return false;
-    try {
-        Module1::FillEventCombo(picker, 2, 1);
-    } catch (const DbError &error) {
-        report(error);
-    }
-    return true;
+    return Module1::ChangeEventViewOptions(picker, 1, [&report](const std::exception &error) {
+        const auto *db = dynamic_cast<const DbError *>(&error);
+        if (!db)
+            throw; // only a database failure is the budget's to show
+        report(*db);
+    });
 }

@@ -10,7 +10,6 @@
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "widgets/frmviewoptions.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -263,13 +262,8 @@ void frmInvite::cboShow_Click()
 void frmInvite::lblViewOptions_Click()
 {
     cboParty->setFocus();
-    if (!frmViewOptions::SetOptions(2))
+    if (!Module1::ChangeEventViewOptions(cboParty, 1, [this](const std::exception &error) { reportFailure(error); }))
         return;
-    try {
-        Module1::FillEventCombo(cboParty, 2, 1);
-    } catch (const std::exception &error) {
-        reportFailure(error);
-    }
     if (cboParty->count() == 0) {
         RefreshMergeNames(m_party);
         m_party = 0;

@@ -17,7 +17,6 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "widgets/dateeditors.h"
-#include "widgets/frmviewoptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -596,13 +595,8 @@ void frmRSVPs::lblViewOptions_Click()
     cboParties->setFocus();
     if (!m_save->flush())
         return;
-    if (!frmViewOptions::SetOptions(2))
+    if (!Module1::ChangeEventViewOptions(cboParties, 1, [this](const std::exception &error) { reportFailure(error); }))
         return;
-    try {
-        Module1::FillEventCombo(cboParties, 2, 1);
-    } catch (const std::exception &error) {
-        reportFailure(error);
-    }
     if (cboParties->count() == 0)
         showNoEvent();
 }

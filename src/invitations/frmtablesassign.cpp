@@ -9,7 +9,6 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/textlimits.h"
-#include "widgets/frmviewoptions.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -612,13 +611,14 @@ void frmTablesAssign::lblViewOptions_Click()
 {
     if (!m_controller || !commitOpenEditor())
         return;
-    if (!frmViewOptions::SetOptions(2))
+    const bool kept = Module1::ChangeEventViewOptions(cboParties, 1, [](const std::exception &error) {
+        const auto *db = dynamic_cast<const DbError *>(&error);
+        if (!db)
+            throw; // only a database failure is shown here
+        Prompts::current().message(EventErrors::message(*db), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+    });
+    if (!kept)
         return;
-    try {
-        Module1::FillEventCombo(cboParties, 2, 1);
-    } catch (const DbError &error) {
-        Prompts::current().message(EventErrors::message(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
-    }
     if (cboParties->count() > 0) {
         setTool("btnAdd", true);
         return;
