@@ -177,8 +177,7 @@ void frmCheckLists::Form_Load()
         }
         m_model->setDateFormat(dateFormat());
         m_model->setTimeFormat(gridTimeFormat());
-        if (frmMDI *mdi = frmMDI::instance())
-            mdi->EnableTool(checkListsAddTool);
+        setTool(checkListsAddTool, true);
     } catch (const std::exception &error) {
         showUnexpected(error, QStringLiteral("Source: Form_Load"));
         return;
@@ -271,13 +270,7 @@ bool frmCheckLists::iconsShown() const
 
 void frmCheckLists::updateDeleteTool()
 {
-    frmMDI *mdi = frmMDI::instance();
-    if (!mdi)
-        return;
-    if (m_model->rowCount() > 0)
-        mdi->EnableTool(checkListsDeleteTool);
-    else
-        mdi->DisableTool(checkListsDeleteTool);
+    setTool(checkListsDeleteTool, m_model->rowCount() > 0);
 }
 
 void frmCheckLists::dateOptionClicked()

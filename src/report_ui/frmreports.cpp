@@ -2,7 +2,6 @@
 
 #include "app/appsettings.h"
 #include "app/currentcontext.h"
-#include "app/frmmdi.h"
 #include "names/czeffunctions.h"
 #include "names/frmconfigurenames2.h"
 #include "names/nameconfig.h"
@@ -274,12 +273,7 @@ void frmReports::loadCatalogue()
 
 void frmReports::setPrintEnabled(bool enabled)
 {
-    if (frmMDI *mdi = frmMDI::instance()) {
-        if (enabled)
-            mdi->EnableTool(reportsPrintTool);
-        else
-            mdi->DisableTool(reportsPrintTool);
-    }
+    setTool(reportsPrintTool, enabled);
 }
 
 void frmReports::closeEvent(QCloseEvent *event)
