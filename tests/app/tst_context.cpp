@@ -1,4 +1,5 @@
 #include "app/currentcontext.h"
+#include "app/formattedscreen.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
@@ -23,6 +24,19 @@ void run(const QString &sql)
 }
 
 using LookUp = qint32 (CurrentContext::*)();
+
+// A screen that reads the patterns it names from the running program while it holds none.
+class FallingBackScreen : public FormattedScreen
+{
+public:
+    explicit FallingBackScreen(int patterns) : FormattedScreen(QStringLiteral("frmFallingBack"))
+    {
+        fallBackToContext(patterns);
+    }
+    static constexpr int date = DatePattern;
+    static constexpr int gridTime = GridTimePattern;
+    static constexpr int all = AllPatterns;
+};
 
 } // namespace
 
@@ -195,6 +209,37 @@ private slots:
         QCOMPARE(context.databaseFilePath(), other.databasePath());
         CDBConnection db;
         QCOMPARE(db.DBConnection().connectionString(), other.databasePath());
+    }
+
+    // A screen's own pattern always wins; an unset one is the running program's only where the
+    // screen falls back to it, else it stays empty.
+    void screenPatternsFallBack_data()
+    {
+        QTest::addColumn<int>("fallback");
+        QTest::addColumn<QString>("ownDate");
+        QTest::addColumn<QStringList>("expected"); // date, time, grid time
+        QTest::newRow("none, nothing set") << 0 << QString() << QStringList{"", "", ""};
+        QTest::newRow("all, nothing set") << FallingBackScreen::all << QString()
+                                          << QStringList{"MM/dd/yyyy", "h:nn AP", "h:mm AMPM"};
+        QTest::newRow("all, own date") << FallingBackScreen::all << "dd.MM.yyyy"
+                                       << QStringList{"dd.MM.yyyy", "h:nn AP", "h:mm AMPM"};
+        QTest::newRow("grid time only") << FallingBackScreen::gridTime << QString() << QStringList{"", "", "h:mm AMPM"};
+        QTest::newRow("date only, own date") << FallingBackScreen::date << "yyyy-MM-dd" << QStringList{"yyyy-MM-dd", "", ""};
+    }
+    void screenPatternsFallBack()
+    {
+        QFETCH(int, fallback);
+        QFETCH(QString, ownDate);
+        QFETCH(QStringList, expected);
+        TestDatabase fixture;
+        CurrentContext context;
+        context.setFormats({QStringLiteral("MM/dd/yyyy"), QStringLiteral("h:nn AP"), QStringLiteral("h:mm AMPM")});
+        FallingBackScreen screen(fallback);
+        if (!ownDate.isNull())
+            screen.setProperty("DateFormat", ownDate);
+        QCOMPARE((QStringList{screen.property("DateFormat").toString(), screen.property("TimeFormat").toString(),
+                              screen.property("GridTimeFormat").toString()}),
+                 expected);
     }
 };
 
