@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 QComboBox *titles()
@@ -75,6 +77,8 @@ private slots:
     void tipOfTheDay();
     void comboTypeAhead_data();
     void comboTypeAhead();
+    void comboCompletesWhileTyping_data();
+    void comboCompletesWhileTyping();
     void listTypeAhead_data();
     void listTypeAhead();
     void addAndSelectComboItems();
@@ -247,6 +251,32 @@ void HelpersTest::comboTypeAhead()
     } else {
         QCOMPARE(clicks.size(), 0);
     }
+}
+
+// Keys typed where the completion watches complete the box; typed where it does not watch, they stay as typed.
+void HelpersTest::comboCompletesWhileTyping_data()
+{
+    QTest::addColumn<QString>("watched"); // "box", "text box" or "" for no completion
+    QTest::addColumn<QString>("typedInto");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the box") << "box" << "box" << "Dr.";
+    QTest::newRow("its text box") << "text box" << "text box" << "Dr.";
+    QTest::newRow("not watched") << "" << "box" << "dr";
+}
+
+void HelpersTest::comboCompletesWhileTyping()
+{
+    QFETCH(QString, watched);
+    QFETCH(QString, typedInto);
+    QFETCH(QString, expected);
+    std::unique_ptr<QComboBox> combo(titles());
+    if (watched == QLatin1String("box"))
+        Module1::AutoCompleteWhileTyping(combo.get());
+    else if (watched == QLatin1String("text box"))
+        Module1::AutoCompleteWhileTyping(combo.get(), combo->lineEdit());
+    QTest::keyClicks(typedInto == QLatin1String("box") ? static_cast<QWidget *>(combo.get()) : combo->lineEdit(),
+                     QStringLiteral("dr"));
+    QCOMPARE(combo->currentText(), expected);
 }
 
 void HelpersTest::listTypeAhead_data()
