@@ -100,6 +100,8 @@ void frmRSVPs::buildUi()
     lblViewOptions->setCursor(Qt::PointingHandCursor);
     lblViewOptions->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     headerRow->addWidget(lblViewOptions);
+    // The heading holds the event box whole from the first layout on, not only once its own layout ran.
+    lblHeader->setMinimumHeight(cboParties->sizeHint().height() + 4);
 
     auto *columns = new QHBoxLayout;
     layout->addLayout(columns, 1);
