@@ -11,8 +11,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "report_ui/frmpreview.h"
-#include "report_ui/reportmaker.h"
+#include "report_ui/reportpreview.h"
 #include "reportdoc/reportinterface.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
@@ -438,24 +437,15 @@ void frmCardManager::PrintData()
     if (!m_db || m_partyId == 0)
         return;
     try {
-        const QString reportName = QStringLiteral("Card Manager");
-        std::unique_ptr<IReportObject> report = ReportMaker::newReport(reportName);
-        const QList<QPair<QString, QVariant>> properties{
-            {QStringLiteral("PartyID"), m_partyId},
-            {QStringLiteral("TimeFormat"), timeFormat()},
-            {QStringLiteral("DateFormat"), dateFormat()},
-            {QStringLiteral("ConnectionString"), m_db->DBConnection().connectionString()},
-            {QStringLiteral("SQLWhere"), CardManager::reportFilter(m_partyId, chosenCategory())},
-            {QStringLiteral("Criteria"), lstOccasions->currentItem() ? lstOccasions->currentItem()->text() : QString()},
-            {QStringLiteral("ReportName"), QStringLiteral("Card Manager Report")}};
-        for (const auto &property : properties) {
-            if (!report->setProperty(property.first, property.second))
-                throw std::runtime_error(
-                    QStringLiteral("The report %1 has no property %2.").arg(reportName, property.first).toStdString());
-        }
-        frmPreview preview(window());
-        preview.RunReport(*report, 0);
-        preview.exec();
+        ReportPreview::show(QStringLiteral("Card Manager"),
+                            {{QStringLiteral("PartyID"), m_partyId},
+                             {QStringLiteral("TimeFormat"), timeFormat()},
+                             {QStringLiteral("DateFormat"), dateFormat()},
+                             {QStringLiteral("ConnectionString"), m_db->DBConnection().connectionString()},
+                             {QStringLiteral("SQLWhere"), CardManager::reportFilter(m_partyId, chosenCategory())},
+                             {QStringLiteral("Criteria"), lstOccasions->currentItem() ? lstOccasions->currentItem()->text() : QString()},
+                             {QStringLiteral("ReportName"), QStringLiteral("Card Manager Report")}},
+                            window());
     } catch (const std::exception &error) {
         reportFailure(error);
     }

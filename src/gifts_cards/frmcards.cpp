@@ -261,17 +261,6 @@ void frmCards::callMember(ScreenMember member)
     }
 }
 
-void frmCards::setTool(const char *tool, bool enabled)
-{
-    frmMDI *window = frmMDI::instance();
-    if (!window)
-        return;
-    if (enabled)
-        window->EnableTool(QString::fromLatin1(tool));
-    else
-        window->DisableTool(QString::fromLatin1(tool));
-}
-
 void frmCards::setControlsEnabled(bool enabled, bool keepList)
 {
     for (QWidget *control : std::initializer_list<QWidget *>{txtOccasion, dtmOccasionDate, txtCardDescription, cboStore, lngQty,
@@ -288,8 +277,8 @@ void frmCards::LoadOccasions()
     if (!any)
         showEmpty();
     setControlsEnabled(any, any);
-    setTool("btnDelete", any);
-    setTool("btnAdd", true);
+    setTool(QStringLiteral("btnDelete"), any);
+    setTool(QStringLiteral("btnAdd"), true);
     if (any)
         showOccasion();
 }
@@ -384,7 +373,7 @@ void frmCards::LoadHistory()
 
 void frmCards::updateInternetTool()
 {
-    setTool("btnInternet", m_partyId != 0 && !cboWEBSite->currentText().trimmed().isEmpty());
+    setTool(QStringLiteral("btnInternet"), m_partyId != 0 && !cboWEBSite->currentText().trimmed().isEmpty());
 }
 
 // Stores a field of the shown occasion; a failure is shown and the stored values come back.
@@ -510,7 +499,7 @@ void frmCards::Add()
     frmAddCard::Add(lstOccasions);
     if (lstOccasions->count() == 1) {
         setControlsEnabled(true, true);
-        setTool("btnDelete", true);
+        setTool(QStringLiteral("btnDelete"), true);
     }
 }
 
@@ -539,8 +528,8 @@ void frmCards::Delete()
     if (lstOccasions->count() == 0) {
         showEmpty();
         setControlsEnabled(false, true);
-        setTool("btnDelete", false);
-        setTool("btnInternet", false);
+        setTool(QStringLiteral("btnDelete"), false);
+        setTool(QStringLiteral("btnInternet"), false);
         return;
     }
     {
@@ -616,7 +605,7 @@ frmAddCard::frmAddCard(QWidget *parent) : QDialog(parent)
     SmallDialog::addOkCancel(this, layout, cmdButton, SmallDialog::RowAlignment::Right);
     cmdButton[0]->setEnabled(false);
 
-    cboOccasion->installEventFilter(this);
+    Module1::AutoCompleteWhileTyping(cboOccasion);
     connect(cboOccasion, &QComboBox::editTextChanged, this, [this] { updateOk(); });
     connect(dtmDate, &QLineEdit::textChanged, this, [this] { updateOk(); });
     connect(cmdButton[0], &QPushButton::clicked, this, [this] { okClicked(); });
@@ -646,15 +635,6 @@ void frmAddCard::load(QListWidget *lstOccasions)
     cboOccasion->setCurrentIndex(-1);
     cboOccasion->setEditText(QString());
     updateOk();
-}
-
-bool frmAddCard::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == cboOccasion && event->type() == QEvent::KeyRelease) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        Module1::AutoCompleteCombo(cboOccasion, key->key(), key->modifiers());
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmAddCard::updateOk()

@@ -56,7 +56,6 @@ private:
     void LoadHistory();
     void setControlsEnabled(bool enabled, bool keepList);
     void updateInternetTool();
-    void setTool(const char *tool, bool enabled);
     bool saveName();
     bool saveDate();
     bool saveField(const std::function<void(Connection &)> &store);
@@ -106,9 +105,6 @@ public:
     QComboBox *nameBox() const { return cboOccasion; }
     DateField *dateField() const { return dtmDate; }
     QPushButton *okButton() const { return cmdButton[0]; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void updateOk();
