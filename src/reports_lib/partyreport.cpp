@@ -5,6 +5,8 @@
 #include "reports_lib/guestreports.h"
 #include "reports_lib/partyblock.h"
 
+PartyReport::~PartyReport() = default;
+
 void PartyReport::startParties(const QString &dateFormat, const QString &timeFormat)
 {
     standardStart();

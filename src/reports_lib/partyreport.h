@@ -11,6 +11,9 @@ class Connection;
 // connection serves the report's look-ups.
 class PartyReport : public ContractReport
 {
+public:
+    ~PartyReport() override;
+
 protected:
     using ContractReport::ContractReport;
 

@@ -8,6 +8,7 @@
 #include "reports_lib/reportcontrols.h"
 
 using Engine::Field;
+using Engine::Label;
 using Engine::Section;
 
 RptGuestADInfo::RptGuestADInfo()

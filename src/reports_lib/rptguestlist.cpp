@@ -139,6 +139,8 @@ RptGuestList::RptGuestList()
     addStandardFooter();
 }
 
+RptGuestList::~RptGuestList() = default;
+
 void RptGuestList::reportStart()
 {
     standardStart();

@@ -16,6 +16,7 @@ class RptGuestList final : public ContractReport
 {
 public:
     RptGuestList();
+    ~RptGuestList() override;
 
     void reportStart() override;
     void reportEnd() override;

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTest>
 
 using CalendarCell = std::pair<int, int>;
