@@ -45,11 +45,25 @@ qint32 calendarHolidayCardTypeId(Connection &connection)
     return connection.scalar(QStringLiteral("SELECT EventTypeID FROM EventTypes WHERE IsHolidayCard = -1")).toInt();
 }
 
+// A day cell's paragraphs: its text split at every kind of line break it may hold (the stored CR LF,
+// and the line separator that an item view puts in place of a line feed), without the empty one
+// after the last break.
+QStringList calendarCellParagraphs(const QString &text)
+{
+    QString normal = text;
+    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (const QChar separator : {QChar(QLatin1Char('\r')), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        normal.replace(separator, QLatin1Char('\n'));
+    if (normal.endsWith(QLatin1Char('\n')))
+        normal.chop(1);
+    return normal.split(QLatin1Char('\n'));
+}
+
 // A day cell's text broken into the lines of its width, each line of the text its own paragraph.
 QStringList calendarCellLines(const QString &text, const QFont &font, int width)
 {
     QStringList lines;
-    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+    for (const QString &paragraph : calendarCellParagraphs(text)) {
         if (paragraph.isEmpty()) {
             lines << QString();
             continue;
@@ -69,8 +83,9 @@ QStringList calendarCellLines(const QString &text, const QFont &font, int width)
 }
 
 // The text area of a day cell, a little in from its sides.
-QRect calendarTextArea(const QStyleOptionViewItem &cell)
+QRect calendarTextArea(QStyleOptionViewItem cell)
 {
+    cell.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::WrapText;
     const QWidget *view = cell.widget;
     const QStyle *style = view ? view->style() : QApplication::style();
     return style->subElementRect(QStyle::SE_ItemViewItemText, &cell, view).adjusted(2, 0, -2, 0);
@@ -92,18 +107,19 @@ public:
     {
         QStyleOptionViewItem cell(option);
         initStyleOption(&cell, index);
-        const QString text = cell.text;
+        // The model's own text: the option's has its line feeds turned into line separators.
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect area = calendarTextArea(cell);
         cell.text.clear();
         const QWidget *view = cell.widget;
         (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
-        const QRect area = calendarTextArea(cell);
         const int lineHeight = std::max(1, QFontMetrics(cell.font).lineSpacing());
         painter->save();
         painter->setFont(cell.font);
         painter->setPen(cell.palette.color(cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         int top = area.top();
         for (const QString &line : calendarShownLines(text, cell.font, area)) {
-            painter->drawText(QRect(area.left(), top, area.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+            painter->drawText(QRect(area.left(), top, area.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
             top += lineHeight;
         }
         painter->restore();
@@ -122,7 +138,6 @@ QStringList CalendarGridView::dayLines(const QModelIndex &index) const
     QStyleOptionViewItem cell;
     initViewItemOption(&cell);
     cell.rect = visualRect(index);
-    cell.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::WrapText;
     return calendarShownLines(index.data().toString(), cell.font, calendarTextArea(cell));
 }
 
@@ -200,6 +215,7 @@ void frmMonthlyCalendar::buildUi()
     vsfCalendar->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                  | QAbstractItemView::AnyKeyPressed);
     vsfCalendar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vsfCalendar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(vsfCalendar, 1);
 
     txtTasks = new QPlainTextEdit(vsfCalendar->viewport());
@@ -220,7 +236,7 @@ void frmMonthlyCalendar::buildUi()
     connect(cboShow, &QComboBox::currentIndexChanged, this, [this] { refill(); });
     connect(cmdInclude, &QPushButton::clicked, this, &frmMonthlyCalendar::includeClicked);
     connect(vsfCalendar, &CalendarGridView::editRequested, this, &frmMonthlyCalendar::showDay);
-    connect(vsfCalendar, &CalendarGridView::resized, this, [this] { sizeCells(m_model->weekRows() + 1); });
+    connect(vsfCalendar, &CalendarGridView::resized, this, &frmMonthlyCalendar::sizeCells);
 }
 
 void frmMonthlyCalendar::Form_Load()
@@ -257,7 +273,7 @@ void frmMonthlyCalendar::FillCalendar(const QDate &month, int filter)
     txtTasks->hide();
     const LocalePatterns &locale = LocalePatterns::current();
     m_model->layOut(month, locale.firstDayOfWeek(), locale.weekdayNames());
-    sizeCells(m_model->weekRows() == 5 ? 5 : 6);
+    sizeCells();
     if (filter < 0)
         return;
     const BusyCursor hourglass;
@@ -272,17 +288,16 @@ void frmMonthlyCalendar::FillCalendar(const QDate &month, int filter)
     }
 }
 
-void frmMonthlyCalendar::sizeCells(int weeks)
+// The seven days share the grid's width and the weeks its height, the spare pixels going to the
+// first columns and rows.
+void frmMonthlyCalendar::sizeCells()
 {
-    const int h = vsfCalendar->horizontalHeader()->height();
-    const int width = vsfCalendar->width();
-    const int height = vsfCalendar->height();
+    const QSize room = vsfCalendar->viewport()->size();
     for (int c = 0; c < 7; ++c)
-        vsfCalendar->setColumnWidth(c, std::max(1, width / 7 - h / 7));
-    if (weeks <= 0)
-        return;
-    for (int r = 0; r < m_model->weekRows(); ++r)
-        vsfCalendar->setRowHeight(r, std::max(1, height / weeks - 2 * (h / weeks)));
+        vsfCalendar->setColumnWidth(c, std::max(1, room.width() * (c + 1) / 7 - room.width() * c / 7));
+    const int weeks = m_model->weekRows();
+    for (int r = 0; r < weeks; ++r)
+        vsfCalendar->setRowHeight(r, std::max(1, room.height() * (r + 1) / weeks - room.height() * r / weeks));
 }
 
 void frmMonthlyCalendar::showDay(const QModelIndex &index)

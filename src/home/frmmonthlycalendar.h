@@ -65,7 +65,7 @@ private:
     // Refills the month with the show filter, the month field's month (or the one given) and the year.
     void refill(int monthNumber = 0);
     void FillCalendar(const QDate &month, int filter);
-    void sizeCells(int weeks);
+    void sizeCells();
     void showDay(const QModelIndex &index);
     void includeClicked();
     bool eventFilter(QObject *watched, QEvent *event) override;

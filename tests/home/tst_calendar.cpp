@@ -8,6 +8,7 @@
 #include "home/frmmonthlycalendar.h"
 #include "report_ui/printdialogs.h"
 #include "reportdoc/renderer.h"
+#include "support/drawntexts.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -247,6 +248,64 @@ private slots:
                 marked = text->lines.last() == CalendarMonth::moreMark;
         }
         QVERIFY(marked);
+    }
+
+    // Each day's lines are drawn once, one under the other and whole inside the day's cell, at a
+    // window of 1280 by 720 and at a large one: the day number first, long entries wrapped, a day
+    // with more than fits ending on the mark that it holds more. The weeks fill the grid's height.
+    void dayLinesDrawnOneUnderTheOther_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        const QSize small(1280, 720);
+        QTest::newRow("two entries") << small << 12 << " 12" << "Summer Party";
+        QTest::newRow("a long entry wrapped") << small << 3 << " 3" << "flowers(11:00 AM)";
+        QTest::newRow("three entries") << small << 20 << " 20" << "Card";
+        QTest::newRow("more than fit") << small << 24 << " 24" << CalendarMonth::moreMark;
+        QTest::newRow("a day without entries") << small << 1 << " 1" << " 1";
+        QTest::newRow("large window") << QSize(1600, 1000) << 20 << " 20" << "Card";
+    }
+    void dayLinesDrawnOneUnderTheOther()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, day);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        CalendarDb db;
+        db.task(QStringLiteral("David's Bar Mitzvah"), QDate(2026, 6, 3), false, QTime(11, 0), QStringLiteral("Order the flowers"));
+        for (int i = 0; i < 12; ++i)
+            db.task(QStringLiteral("Chores"), QDate(2026, 6, 24), false, QVariant(), QStringLiteral("Task %1").arg(i));
+        frmMonthlyCalendar &calendar = db.open();
+        db.window->resize(window);
+        QCoreApplication::processEvents();
+        db.showMonth(6);
+        auto *view = homeControl<CalendarGridView>(calendar, QStringLiteral("vsfCalendar"));
+        const QModelIndex index = calendar.month().indexOf(QDate(2026, 6, day));
+        const QRect cell = view->visualRect(index);
+        QList<DrawnTexts::Text> lines;
+        for (const DrawnTexts::Text &text : DrawnTexts::of(*view->viewport())) {
+            if (cell.contains(text.baseline.toPoint()))
+                lines << text;
+        }
+        QVERIFY(!lines.isEmpty());
+        QStringList texts;
+        for (const DrawnTexts::Text &line : lines)
+            texts << line.text;
+        const QString drawn = texts.join(QLatin1Char('|'));
+        QCOMPARE(lines.first().text, first);
+        QVERIFY2(lines.last().text.endsWith(last), qPrintable(drawn));
+        const double spacing = QFontMetricsF(lines.first().font).lineSpacing();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QVERIFY2(QRectF(cell).contains(lines[i].box), qPrintable(QStringLiteral("line %1 leaves the cell: %2").arg(i).arg(drawn)));
+            if (i > 0)
+                QVERIFY2(lines[i].baseline.y() - lines[i - 1].baseline.y() >= spacing - 0.5,
+                         qPrintable(QStringLiteral("line %1 overlaps the one above: %2").arg(i).arg(drawn)));
+        }
+        const int weeks = calendar.month().weekRows();
+        const QModelIndex lastWeek = calendar.month().index(weeks - 1, 0);
+        QVERIFY(std::abs(view->visualRect(lastWeek).bottom() + 1 - view->viewport()->height()) <= 1);
     }
 
     // The entry of each source, and what the show filter keeps: tasks only are filtered; an event
