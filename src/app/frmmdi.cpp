@@ -9,6 +9,7 @@
 #include "app/frmsplash.h"
 #include "app/frmtip.h"
 #include "app/mainwindowtables.h"
+#include "app/windowplacement.h"
 #include "app/module1_shell.h"
 #include "names/czeffunctions.h"
 #include "platform/busycursor.h"
@@ -35,6 +36,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
@@ -134,7 +136,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     theWindow = this;
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(Version::productNameText());
-    resize(1100, 760);
+    placeOnScreen();
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -146,6 +148,24 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     buildShortcuts();
     new BarKeyboard(m_toolBar, m_pages, this);
     Prompts::setParentWindow(this);
+}
+
+// The window opens as the user last left it when that still fits the screen, else at its own size
+// within the screen's available area. The frame is not known before the first showing: a title bar
+// and thin borders are allowed for.
+void frmMDI::placeOnScreen()
+{
+    const QScreen *shownOn = screen();
+    if (!shownOn)
+        return;
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QMargins frame(border, title + border, border, border);
+    const WindowPlacement::Place place =
+        WindowPlacement::startingPlace(shownOn->availableGeometry(), frame, QSize(1100, 760), WindowPlacement::lastPlace());
+    setGeometry(place.rect);
+    if (place.maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 frmMDI::~frmMDI()
@@ -775,6 +795,7 @@ void frmMDI::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    WindowPlacement::remember({normalGeometry(), isMaximized()});
     // With the screens closed, the backup the settings ask for is offered.
     BackupRestore::exitBackup();
 }

@@ -117,6 +117,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void placeOnScreen();
     void buildNavigationBar();
     void buildToolBar();
     void buildStatusBar();

@@ -29,6 +29,8 @@ inline constexpr Key sortHolidays{"Options", "SortHolidays"};
 inline constexpr Key lastBackup{"Backup and Restore", "Last Backup"};
 inline constexpr Key tasksDateFrom{"Tasks", "DateFrom"};
 inline constexpr Key tasksDateTo{"Tasks", "DateTo"};
+inline constexpr Key mainWindowPlace{"Main Window", "Place"};
+inline constexpr Key mainWindowMaximized{"Main Window", "Maximized"};
 } // namespace Keys
 
 // A stored value that the reader cannot convert (the text is not a number, or the number does not

@@ -1,10 +1,12 @@
 #include "mainwindowfixture.h"
 
 #include "app/frmsplash.h"
+#include "app/windowplacement.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 
 #include <QAction>
+#include <QScreen>
 #include <QFile>
 #include <QStatusBar>
 #include <QTest>
@@ -68,6 +70,10 @@ private slots:
     void missingDatabase();
     void errorNamesItsStep_data();
     void errorNamesItsStep();
+    void startingPlace_data();
+    void startingPlace();
+    void opensAsLastLeft_data();
+    void opensAsLastLeft();
 };
 
 void LoadTest::householdsJoinTheFamilyAndFriendsList()
@@ -225,6 +231,80 @@ void LoadTest::errorNamesItsStep()
     QVERIFY(frmSplash::current());
     frmSplash::closeSplash();
     QVERIFY(!QApplication::overrideCursor());
+}
+
+using OptionalPlace = std::optional<WindowPlacement::Place>;
+Q_DECLARE_METATYPE(OptionalPlace)
+Q_DECLARE_METATYPE(WindowPlacement::Place)
+
+// Where the window opens on a 1280 by 720 screen whose task bar takes the lowest 40 pixels, with a
+// frame of 4 pixels and a title bar of 24.
+void LoadTest::startingPlace_data()
+{
+    using WindowPlacement::Place;
+    QTest::addColumn<OptionalPlace>("last");
+    QTest::addColumn<WindowPlacement::Place>("expected");
+    const Place fitted{QRect(90, 24, 1100, 652), false};
+    QTest::newRow("first start: the window's size made to fit") << OptionalPlace() << fitted;
+    QTest::newRow("as last left") << OptionalPlace(Place{QRect(100, 80, 900, 500), false}) << Place{QRect(100, 80, 900, 500), false};
+    QTest::newRow("last left maximised") << OptionalPlace(Place{QRect(100, 80, 900, 500), true}) << Place{QRect(100, 80, 900, 500), true};
+    QTest::newRow("last place below the task bar") << OptionalPlace(Place{QRect(100, 300, 900, 500), false}) << fitted;
+    QTest::newRow("last left on a larger screen") << OptionalPlace(Place{QRect(0, 0, 1600, 1000), false}) << fitted;
+    QTest::newRow("larger screen, maximised") << OptionalPlace(Place{QRect(0, 0, 1600, 1000), true})
+                                              << Place{fitted.rect, true};
+    QTest::newRow("last left on a screen to the left") << OptionalPlace(Place{QRect(-1200, 30, 900, 500), false}) << fitted;
+}
+
+void LoadTest::startingPlace()
+{
+    QFETCH(OptionalPlace, last);
+    QFETCH(WindowPlacement::Place, expected);
+    const WindowPlacement::Place place =
+        WindowPlacement::startingPlace(QRect(0, 0, 1280, 680), QMargins(4, 24, 4, 4), QSize(1100, 760), last);
+    QCOMPARE(place.rect, expected.rect);
+    QCOMPARE(place.maximised, expected.maximised);
+}
+
+// The main window opens within the screen's available area, and on the next start as it was left
+// when closed; a stored place that is damaged is passed over.
+void LoadTest::opensAsLastLeft_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("nothing stored") << QString() << false;
+    QTest::newRow("a place that fits") << QStringLiteral("40,50,700,450") << true;
+    QTest::newRow("damaged") << QStringLiteral("40,50,six hundred,400") << false;
+    QTest::newRow("too few numbers") << QStringLiteral("40,50,600") << false;
+}
+
+void LoadTest::opensAsLastLeft()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, restored);
+    MainWindowFixture f;
+    Settings::setText(Settings::Keys::promptForBackup, QStringLiteral("0"));
+    if (!stored.isEmpty())
+        Settings::setText(Settings::Keys::mainWindowPlace, stored);
+    f.window.reset();
+    f.window = std::make_unique<frmMDI>();
+    const QRect available = f.window->screen()->availableGeometry();
+    if (restored)
+        QCOMPARE(f.window->geometry(), QRect(40, 50, 700, 450));
+    else
+        QVERIFY2(available.contains(f.window->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(f.window->x())
+                     .arg(f.window->y()).arg(f.window->width()).arg(f.window->height())));
+    QVERIFY(!f.window->isMaximized());
+
+    f.window->setGeometry(60, 70, 800, 500);
+    f.window->show();
+    QVERIFY(f.window->close());
+    QCOMPARE(Settings::text(Settings::Keys::mainWindowPlace, QString()), QStringLiteral("60,70,800,500"));
+    QCOMPARE(Settings::text(Settings::Keys::mainWindowMaximized, QString()), QStringLiteral("0"));
+    f.window->setWindowState(Qt::WindowMaximized);
+    f.window->show();
+    QVERIFY(f.window->close());
+    QCOMPARE(Settings::text(Settings::Keys::mainWindowMaximized, QString()), QStringLiteral("-1"));
+    QCOMPARE(WindowPlacement::lastPlace()->rect, QRect(60, 70, 800, 500));
 }
 
 QObject *createLoadTest()
