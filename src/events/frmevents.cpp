@@ -34,6 +34,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +55,23 @@
 #include <optional>
 
 namespace {
+
+// The details' scroll area: Alt+Up and Alt+Down pass on to the screen, which saves the field.
+class EventsDetailsScrollArea final : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->modifiers() & Qt::AltModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+            event->ignore();
+            return;
+        }
+        QScrollArea::keyPressEvent(event);
+    }
+};
 
 // The detail tabs keep room for a tab strip, a row of buttons and a few rows of their list.
 constexpr int eventsTabsMinimumHeight = 200;
@@ -131,7 +150,7 @@ void frmEvents::buildUi()
     horizontal->addWidget(buildList());
     // The details scroll when the window is too low for them, so that the tabs below keep the
     // room they need.
-    auto *details = new QScrollArea(horizontal);
+    auto *details = new EventsDetailsScrollArea(horizontal);
     details->setObjectName(QStringLiteral("scrDetails"));
     details->setFrameShape(QFrame::NoFrame);
     details->setWidgetResizable(true);
@@ -180,6 +199,16 @@ QWidget *frmEvents::buildList()
     grdEvents->setUniformRowHeights(true);
     layout->addWidget(captionFor(QStringLiteral("Events:"), grdEvents, panel));
     layout->addWidget(grdEvents, 1);
+    // The attendance totals stay in view below the list, however low the window.
+    auto *totals = new QHBoxLayout;
+    auto *rsvp = new QGroupBox(panel);
+    rsvp->setObjectName(QStringLiteral("fraRSVPTotals"));
+    auto *invitees = new QGroupBox(panel);
+    invitees->setObjectName(QStringLiteral("szrInviteeSummary"));
+    m_totals.addRows(new QFormLayout(rsvp), new QFormLayout(invitees), QStringLiteral("Invitations Sent:"));
+    totals->addWidget(rsvp);
+    totals->addWidget(invitees);
+    layout->addLayout(totals);
 
     connect(cboShow, &QComboBox::activated, this, [this] {
         if (!flushFocused())

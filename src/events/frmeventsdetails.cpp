@@ -172,16 +172,9 @@ QWidget *frmEvents::buildDetails()
     layout->addWidget(options, row, 0, 1, 4);
     ++row;
 
-    auto *rsvp = new QGroupBox(szrDetails);
-    rsvp->setObjectName(QStringLiteral("fraRSVPTotals"));
-    auto *invitees = new QGroupBox(szrDetails);
-    invitees->setObjectName(QStringLiteral("szrInviteeSummary"));
-    m_totals.addRows(new QFormLayout(rsvp), new QFormLayout(invitees), QStringLiteral("Invitations Sent:"));
-    layout->addWidget(rsvp, row, 0, 1, 2);
-    layout->addWidget(invitees, row, 2, 1, 2);
     layout->setColumnStretch(1, 1);
     layout->setColumnStretch(3, 1);
-    layout->setRowStretch(row + 1, 1);
+    layout->setRowStretch(row, 1);
     return szrDetails;
 }
 

@@ -80,6 +80,33 @@ class EventEditingTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // Alt+Up and Alt+Down in a detail field save it, also where the details scroll.
+    void altArrowSavesTheField_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("given by, Alt+Up") << "txtPInfo(0)" << int(Qt::Key_Up) << "GivenBy";
+        QTest::newRow("theme, Alt+Down") << "txtPInfo(1)" << int(Qt::Key_Down) << "Theme";
+        QTest::newRow("notes, Alt+Up") << "txtPInfo(6)" << int(Qt::Key_Up) << "Notes";
+    }
+    void altArrowSavesTheField()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, column);
+        EditingDb f;
+        f.window->resize(1280, 720);
+        QWidget *field = f.control(control);
+        field->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(field))
+            line->setText(QStringLiteral("Typed here"));
+        else
+            qobject_cast<QPlainTextEdit *>(field)->setPlainText(QStringLiteral("Typed here"));
+        QTest::keyClick(field, Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(f.column(column), QStringLiteral("Typed here"));
+    }
+
     // Each field's column, with its trim and Null rules.
     void fields_data()
     {

@@ -260,6 +260,34 @@ private slots:
         QCOMPARE(totals(s), (QStringList{"1,234", "1,000,000", "0", "5", "6", "7", "8"}));
     }
 
+    // The totals and their captions are all in view in a low window and in a tall one.
+    void totalsInView_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1280 by 720") << QSize(1280, 720);
+        QTest::newRow("1280 by 860") << QSize(1280, 860);
+    }
+    void totalsInView()
+    {
+        QFETCH(QSize, window);
+        ScreenDb f;
+        f.event(QStringLiteral("Big Day"), QDate(2027, 6, 1));
+        f.window->resize(window);
+        frmEvents &s = f.open();
+        QCoreApplication::processEvents();
+        QStringList hidden;
+        int values = 0;
+        for (const char *panel : {"fraRSVPTotals", "szrInviteeSummary"}) {
+            for (QLabel *label : eventsControl<QWidget>(s, QString::fromLatin1(panel))->findChildren<QLabel *>()) {
+                values += label->objectName().startsWith(QLatin1String("lblValue(")) ? 1 : 0;
+                if (label->visibleRegion().boundingRect() != label->rect())
+                    hidden << label->text();
+            }
+        }
+        QCOMPARE(values, 7);
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QLatin1String(", "))));
+    }
+
     // No event: the fields empty and disabled, Options usable, totals 0, Add alone enabled; Add
     // brings the screen back with the new event shown.
     void emptyScreenAndAdd()
