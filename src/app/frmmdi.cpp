@@ -21,6 +21,7 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "version.h"
+#include "widgets/gridcolumns.h"
 
 #include <QAbstractSpinBox>
 #include <QActionGroup>
@@ -137,6 +138,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(Version::productNameText());
     placeOnScreen();
+    GridColumns::keepHeadingsPlain();
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));

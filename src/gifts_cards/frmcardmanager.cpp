@@ -15,6 +15,7 @@
 #include "reportdoc/reportinterface.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/gridcolumns.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -223,7 +224,7 @@ void frmCardManager::buildUi()
     // Widths in twips, at 15 twips a pixel.
     const int widths[CardTrackerModel::ColumnCount] = {960, 1905, 1095, 960, 975, 1590, 1080};
     for (int column = 0; column < CardTrackerModel::ColumnCount; ++column)
-        grdCardTracker->setColumnWidth(column, widths[column] / 15 + 24);
+        GridColumns::setWidthKeepingHeading(grdCardTracker, column, widths[column] / 15 + 24);
     right->addWidget(grdCardTracker, 1);
 
     auto *totals = new QWidget(this);

@@ -23,6 +23,7 @@
 #include "version.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/gridcolumns.h"
 #include "widgets/memocelldelegate.h"
 
 #include <QApplication>
@@ -155,7 +156,7 @@ QTableView *frmOverview::makeGrid(const QString &name, HomeGridModel *model)
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->horizontalHeader()->setStretchLastSection(true);
+    GridColumns::fillWithLastColumn(grid);
     return grid;
 }
 
@@ -598,6 +599,7 @@ void frmOverview::LoadBirthdays()
     m_birthdaysSql = Reminders::birthdaysStatement(Clock::current().now(), w.upcoming, w.past);
     m_birthdaysModel->setRows(m_db->DBConnection().query(m_birthdaysSql));
     grdBDays->resizeColumnsToContents();
+    GridColumns::fillWithLastColumn(grdBDays);
     setPanelCaption(szrUpBDays, overviewCaption("Upcoming Birthdays (", m_birthdaysModel->rowCount()));
 }
 
@@ -607,6 +609,7 @@ void frmOverview::LoadAnniversaries()
     m_anniversariesSql = Reminders::anniversariesStatement(Clock::current().now(), w.upcoming, w.past);
     m_anniversariesModel->setRows(m_db->DBConnection().query(m_anniversariesSql));
     grdAnniversaries->resizeColumnsToContents();
+    GridColumns::fillWithLastColumn(grdAnniversaries);
     setPanelCaption(szrUpAnniversaries, overviewCaption("Upcoming Anniversaries (", m_anniversariesModel->rowCount()));
 }
 
@@ -658,6 +661,7 @@ void frmOverview::LoadTasks(qint32 view)
     m_tasksSql = Reminders::tasksStatement(Clock::current().now(), w.upcoming, w.past, view);
     m_tasksModel->setRows(m_db->DBConnection().query(m_tasksSql));
     grdTasks->resizeColumnsToContents();
+    GridColumns::fillWithLastColumn(grdTasks);
     setPanelCaption(szrUpTasks, overviewCaption("Upcoming Tasks (", m_tasksModel->rowCount()));
 }
 
@@ -670,6 +674,7 @@ void frmOverview::LoadHolidayCards()
     m_cardsSql = Reminders::holidayCardsStatement(Clock::current().now(), w.upcoming, w.past, holidayType);
     m_cardsModel->setRows(m_db->DBConnection().query(m_cardsSql));
     grdCards->resizeColumnsToContents();
+    GridColumns::fillWithLastColumn(grdCards);
     setPanelCaption(szrUpGreetingCards, overviewCaption("Upcoming Holiday Card Occasions (", m_cardsModel->rowCount()));
 }
 

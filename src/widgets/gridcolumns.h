@@ -1,0 +1,20 @@
+#pragma once
+
+class QTableView;
+
+// Column widths and headings that keep a grid's headings whole.
+namespace GridColumns {
+
+// Sets a column's width, widened where its heading needs more.
+void setWidthKeepingHeading(QTableView *grid, int column, int width);
+
+// The last shown column fills the rest of the grid's width, never narrower than its heading and cells
+// need; where the grid is too narrow for that it scrolls sideways instead of cutting the column.
+// Called again after the columns are sized to their contents.
+void fillWithLastColumn(QTableView *grid);
+
+// One rule for every grid of the program: a heading keeps its font when the selection reaches its
+// column (a bold heading is wider than the room its column was given, and was cut).
+void keepHeadingsPlain();
+
+} // namespace GridColumns
