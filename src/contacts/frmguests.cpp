@@ -16,6 +16,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/nameorder.h"
 #include "platform/prompts.h"
 #include "platform/transaction.h"
 #include "widgets/dateeditors.h"
@@ -270,7 +271,7 @@ void frmGuests::fillPicker(const QString &select)
     for (const QString &v : values)
         items.append({v.isNull() ? QString(QLatin1String("")) : v, 0});
     items.append({QStringLiteral("All"), 1});
-    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) { return GuestsStore::lessNoCase(a.text, b.text); });
+    NameOrder::sortBy(items, [](const Item &item) { return item.text; });
     const QSignalBlocker quiet(cboShowCtgry);
     cboShowCtgry->clear();
     int chosen = -1;
@@ -358,28 +359,16 @@ void frmGuests::refillList(qint32 selectGroupId)
     }
 }
 
-// The list is kept in alphabetical order, letter case aside.
+// The list is kept in the alphabetical order of the user's language, letter case aside.
 void frmGuests::fillList(const QList<Module1::AdultName> &names)
 {
-    // Each text is case-folded once, not at every comparison (the order is lessNoCase's).
-    struct Entry
-    {
-        QString folded;
-        const Module1::AdultName *name;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(size_t(names.size()));
-    for (const Module1::AdultName &name : std::as_const(names))
-        entries.push_back(Entry{name.text.toCaseFolded(), &name});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        const int c = a.folded.compare(b.folded);
-        return c != 0 ? c < 0 : a.name->text < b.name->text;
-    });
+    QList<Module1::AdultName> sorted = names;
+    NameOrder::sortBy(sorted, [](const Module1::AdultName &name) { return name.text; });
     const QSignalBlocker quiet(lstPGuests);
     lstPGuests->clear();
-    for (const Entry &entry : entries) {
-        auto *item = new QListWidgetItem(entry.name->text);
-        item->setData(Qt::UserRole, entry.name->groupId);
+    for (const Module1::AdultName &name : std::as_const(sorted)) {
+        auto *item = new QListWidgetItem(name.text);
+        item->setData(Qt::UserRole, name.groupId);
         lstPGuests->addItem(item);
     }
 }

@@ -4,6 +4,7 @@
 #include "contacts/childrengrid.h"
 #include "contacts/childrenmodel.h"
 #include "contacts/guestsstore.h"
+#include "platform/nameorder.h"
 #include "platform/textlimits.h"
 #include "widgets/dateeditors.h"
 
@@ -55,7 +56,7 @@ QComboBox *editableCombo(QWidget *parent, const char *name, const QStringList &i
     combo->setProperty("sorted", sorted);
     QStringList list = items;
     if (sorted)
-        std::sort(list.begin(), list.end(), GuestsStore::lessNoCase);
+        NameOrder::sort(list);
     combo->addItems(list);
     combo->setEditText(QString());
     return combo;

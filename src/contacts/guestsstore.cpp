@@ -3,6 +3,7 @@
 #include "names/namebuilder.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
+#include "platform/nameorder.h"
 #include "platform/transaction.h"
 
 #include <algorithm>
@@ -74,11 +75,6 @@ auto inTransaction(Connection &c, Work &&work)
     }
 }
 
-int compareNoCase(const QString &a, const QString &b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive);
-}
-
 } // namespace
 
 void setHouseholdColumn(Connection &c, qint32 groupId, HouseholdColumn column, const QVariant &value)
@@ -110,7 +106,7 @@ QStringList states(Connection &c)
 QStringList headLastNames(Connection &c)
 {
     return texts(c.query(QStringLiteral("SELECT DISTINCT GLName FROM GuestNames WHERE GLName IS NOT NULL AND Type = 0 "
-                                        "ORDER BY GLName")));
+                                        "ORDER BY GLName COLLATE USERLOCALE")));
 }
 
 qint32 ensureMyFamily(Connection &c)
@@ -235,14 +231,14 @@ HouseholdPeople readPeople(Connection &c, qint32 groupId)
     std::stable_sort(out.children.begin(), out.children.end(), [](const Households::Person &a, const Households::Person &b) {
         if (a.Age != b.Age)
             return !a.Age || (b.Age && *a.Age < *b.Age);
-        return compareNoCase(a.GFName, b.GFName) < 0;
+        return NameOrder::compare(a.GFName, b.GFName) < 0;
     });
     std::stable_sort(out.members.begin(), out.members.end(), [](const Households::Person &a, const Households::Person &b) {
         if (a.Type != b.Type)
             return a.Type < b.Type;
-        if (const int f = compareNoCase(a.GFName, b.GFName))
+        if (const int f = NameOrder::compare(a.GFName, b.GFName))
             return f < 0;
-        return compareNoCase(a.GLName, b.GLName) < 0;
+        return NameOrder::compare(a.GLName, b.GLName) < 0;
     });
     return out;
 }
@@ -250,12 +246,6 @@ HouseholdPeople readPeople(Connection &c, qint32 groupId)
 QString memberText(const Households::Person &p)
 {
     return trimBlanks(p.GFName + QLatin1Char(' ') + p.GSuffix);
-}
-
-bool lessNoCase(const QString &a, const QString &b)
-{
-    const int c = compareNoCase(a, b);
-    return c != 0 ? c < 0 : a < b;
 }
 
 QString trimBlanks(const QString &text)

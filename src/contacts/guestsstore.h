@@ -84,10 +84,6 @@ HouseholdPeople readPeople(Connection &c, qint32 groupId);
 // The text of a family-members entry: first name and suffix, outer blanks removed.
 QString memberText(const Households::Person &p);
 
-// The order of the screen's lists and combos: letter case aside, and texts that differ only in
-// case by their character codes.
-bool lessNoCase(const QString &a, const QString &b);
-
 // Blanks removed at both ends (tabs and line breaks stay).
 QString trimBlanks(const QString &text);
 // The street address as stored: line breaks as CR LF, outer blanks removed, one final line break

@@ -2,6 +2,7 @@
 
 #include "names/households.h"
 #include "platform/connection.h"
+#include "platform/nameorder.h"
 #include "platform/preparedstatement.h"
 #include "platform/transaction.h"
 
@@ -45,25 +46,6 @@ QList<Assignments::Entry> assignmentsEntries(const Recordset &rows)
     return entries;
 }
 
-// In list order. The query orders by name without regard to ASCII case; letters beyond ASCII may
-// still need a sort, whose keys are folded once, not at every comparison.
-QList<Assignments::Entry> assignmentsSortedGuests(const Recordset &rows)
-{
-    const QList<Assignments::Entry> entries = assignmentsEntries(rows);
-    std::vector<std::pair<QString, qsizetype>> keys;
-    keys.reserve(entries.size());
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        keys.emplace_back(entries.at(i).text.toCaseFolded(), i);
-    const auto byKey = [](const auto &a, const auto &b) { return a.first < b.first; };
-    if (std::is_sorted(keys.begin(), keys.end(), byKey))
-        return entries;
-    std::stable_sort(keys.begin(), keys.end(), byKey);
-    QList<Assignments::Entry> sorted;
-    sorted.reserve(entries.size());
-    for (const auto &key : keys)
-        sorted.append(entries.at(key.second));
-    return sorted;
-}
 
 } // namespace
 
@@ -125,8 +107,8 @@ QList<Entry> notAssigned(Connection &c, Mode mode, qint32 partyId, FilterKind ki
         params << value << partyId;
         break;
     }
-    const Recordset rows = c.query(sql + QStringLiteral(" ORDER BY GuestName COLLATE NOCASE, GuestNames.GuestID"), params);
-    return assignmentsSortedGuests(rows);
+    const Recordset rows = c.query(sql + QStringLiteral(" ORDER BY GuestName COLLATE USERLOCALE, GuestNames.GuestID"), params);
+    return assignmentsEntries(rows);
 }
 
 QList<Entry> assigned(Connection &c, Mode mode, qint32 partyId, qint32 itemId)
@@ -134,10 +116,10 @@ QList<Entry> assigned(Connection &c, Mode mode, qint32 partyId, qint32 itemId)
     const Recordset rows = c.query(assignmentsGuestName
                                        + QStringLiteral("FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
                                                         "WHERE Invitees.PartyID = ? AND Invitees.%1 = ? "
-                                                        "ORDER BY GuestName COLLATE NOCASE, GuestNames.GuestID")
+                                                        "ORDER BY GuestName COLLATE USERLOCALE, GuestNames.GuestID")
                                              .arg(assignmentsColumn(mode)),
                                    {partyId, itemId});
-    return assignmentsSortedGuests(rows);
+    return assignmentsEntries(rows);
 }
 
 QStringList filterValues(Connection &c, FilterKind kind)
@@ -147,7 +129,7 @@ QStringList filterValues(Connection &c, FilterKind kind)
         return values;
     const Recordset rows = c.query(kind == FilterKind::Category
                                        ? QStringLiteral("SELECT DISTINCT Category FROM GroupIDs ORDER BY Category")
-                                       : QStringLiteral("SELECT DISTINCT GLName FROM GuestNames ORDER BY GLName"));
+                                       : QStringLiteral("SELECT DISTINCT GLName FROM GuestNames ORDER BY GLName COLLATE USERLOCALE"));
     for (const QVariantList &row : rows.rows())
         values << (row.at(0).isNull() ? QString() : row.at(0).toString());
     if (values.isEmpty())
@@ -157,7 +139,7 @@ QStringList filterValues(Connection &c, FilterKind kind)
 
 bool listsBefore(const QString &a, const QString &b)
 {
-    return a.toCaseFolded() < b.toCaseFolded();
+    return NameOrder::compare(a, b) < 0;
 }
 
 int insertionRow(const QStringList &list, const QString &text)

@@ -110,7 +110,7 @@ QString eventListsQuery(List list)
                               "FROM ((GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID) "
                               "INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID) "
                               "INNER JOIN Aliyot ON Invitees.AliyahID = Aliyot.AliyahID AND Invitees.PartyID = Aliyot.PartyID "
-                              "WHERE Aliyot.PartyID = ? ORDER BY Aliyot.AliyahNo, Aliyot.AliyahID, GuestName")
+                              "WHERE Aliyot.PartyID = ? ORDER BY Aliyot.AliyahNo, Aliyot.AliyahID, GuestName COLLATE USERLOCALE")
             .arg(eventListsName("GuestNames.GFName", "GuestNames.GLName", "GuestNames.GSuffix", " "));
     case List::Candles:
         return QStringLiteral("SELECT CandleLighting.PartyID AS PartyID, CandleLighting.CandleID AS CandleID, "
@@ -122,21 +122,21 @@ QString eventListsQuery(List list)
                               "AND Invitees.PartyID = CandleLighting.PartyID) "
                               "LEFT JOIN GuestNames ON GuestNames.GuestID = Invitees.GuestID "
                               "WHERE CandleLighting.PartyID = ? "
-                              "ORDER BY CandleLighting.CandleNo, CandleLighting.CandleID, GuestName")
+                              "ORDER BY CandleLighting.CandleNo, CandleLighting.CandleID, GuestName COLLATE USERLOCALE")
             .arg(eventListsName("GuestNames.GFName", "GuestNames.GLName", "GuestNames.GSuffix", " "));
     case List::Food:
         return QStringLiteral("SELECT FoodVolunteers.FoodItemID AS FoodItemID, FoodVolunteers.PartyID AS PartyID, "
                               "FoodVolunteers.GuestID AS GuestID, %1 AS GuestName, FoodItem, FoodQty, FoodNotes "
                               "FROM FoodVolunteers INNER JOIN GuestNames ON FoodVolunteers.GuestID = GuestNames.GuestID "
                               "WHERE FoodVolunteers.PartyID = ? "
-                              "ORDER BY GuestNames.GLName, GuestNames.GFName, GuestNames.GSuffix, FoodVolunteers.FoodItemID")
+                              "ORDER BY GuestNames.GLName COLLATE USERLOCALE, GuestNames.GFName COLLATE USERLOCALE, GuestNames.GSuffix COLLATE USERLOCALE, FoodVolunteers.FoodItemID")
             .arg(eventListsName("GuestNames.GLName", "GuestNames.GFName", "GuestNames.GSuffix", ", "));
     case List::Roles:
         return QStringLiteral("SELECT Invitees.PartyID AS PartyID, GuestNames.GuestID AS GuestID, %1 AS GuestName, "
                               "EventTypeRoles.RoleName AS RoleName, Invitees.RoleNotes AS RoleNotes "
                               "FROM EventTypeRoles INNER JOIN (GuestNames INNER JOIN Invitees "
                               "ON GuestNames.GuestID = Invitees.GuestID) ON EventTypeRoles.RoleID = Invitees.RoleID "
-                              "WHERE Invitees.PartyID = ? ORDER BY EventTypeRoles.RoleName, GuestName, GuestNames.GuestID")
+                              "WHERE Invitees.PartyID = ? ORDER BY EventTypeRoles.RoleName, GuestName COLLATE USERLOCALE, GuestNames.GuestID")
             .arg(eventListsName("GuestNames.GLName", "GuestNames.GFName", "GuestNames.GSuffix", ", "));
     }
     return QString();

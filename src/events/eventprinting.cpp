@@ -36,7 +36,7 @@ Command command(List list, qint32 partyId)
                                "trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName, FoodItem, FoodQty, FoodNotes "
                                "FROM FoodVolunteers INNER JOIN GuestNames ON FoodVolunteers.GuestID = GuestNames.GuestID "
                                "WHERE PartyID = ")
-                    + id + QStringLiteral(" ORDER BY GLName, GFName, GSuffix"),
+                    + id + QStringLiteral(" ORDER BY GLName COLLATE USERLOCALE, GFName COLLATE USERLOCALE, GSuffix COLLATE USERLOCALE"),
                 QStringLiteral("Food Volunteers")};
     case List::Aliyot: break;
     }

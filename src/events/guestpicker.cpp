@@ -26,7 +26,7 @@ QList<Assignments::Entry> guests(Connection &c, Assignments::FilterKind kind, co
         params << value;
         break;
     }
-    const Recordset rows = c.query(sql + QStringLiteral("ORDER BY GLName, GFName, GSuffix, GuestNames.GuestID"), params);
+    const Recordset rows = c.query(sql + QStringLiteral("ORDER BY GLName COLLATE USERLOCALE, GFName COLLATE USERLOCALE, GSuffix COLLATE USERLOCALE, GuestNames.GuestID"), params);
     QList<Assignments::Entry> entries;
     entries.reserve(rows.recordCount());
     for (const QVariantList &row : rows.rows())

@@ -82,7 +82,7 @@ QList<Family> loadTracker(Connection &c, qint32 partyId, const std::optional<QSt
     const Recordset rows = c.query(QStringLiteral("SELECT g.GroupID, g.LookUp, d.SendCard, d.DateMailed, d.ReceivedCard, "
                                                   "d.SentCardLastYear, d.ReceivedCardLastYear FROM GroupIDs g "
                                                   "LEFT JOIN PartyDetails d ON d.GroupID = g.GroupID AND d.PartyID = ? "
-                                                  "WHERE %1 ORDER BY g.LookUp, g.GroupID")
+                                                  "WHERE %1 ORDER BY g.LookUp COLLATE USERLOCALE, g.GroupID")
                                        .arg(condition),
                                    QVariantList{partyId} + categoryValue);
     QList<Family> families;

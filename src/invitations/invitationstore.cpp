@@ -3,6 +3,7 @@
 #include "names/households.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
+#include "platform/nameorder.h"
 #include "platform/prompts.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
@@ -10,6 +11,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -27,21 +30,51 @@ QString inviteMemberName(const QVariantList &row)
         .trimmed();
 }
 
-// Ascending by last name, then by the member cells from left to right.
-bool inviteHouseholdBefore(const InvitationStore::Household &a, const InvitationStore::Household &b)
+// A household's place in the list: its last name's key, then its member cells' from left to
+// right, each made once.
+struct InviteHouseholdKeys
 {
-    const int byName = QString::compare(a.lastName, b.lastName, Qt::CaseInsensitive);
-    if (byName != 0)
+    QCollatorSortKey lastName;
+    std::vector<QCollatorSortKey> members;
+};
+
+InviteHouseholdKeys inviteHouseholdKeys(const InvitationStore::Household &household)
+{
+    InviteHouseholdKeys keys{NameOrder::sortKey(household.lastName), {}};
+    keys.members.reserve(size_t(household.members.size()));
+    for (const InvitationStore::MemberCell &member : household.members)
+        keys.members.push_back(NameOrder::sortKey(member.text));
+    return keys;
+}
+
+// Ascending by last name, then by the member cells from left to right, a missing cell first.
+bool inviteHouseholdBefore(const InviteHouseholdKeys &a, const InviteHouseholdKeys &b)
+{
+    if (const int byName = a.lastName.compare(b.lastName))
         return byName < 0;
-    const qsizetype n = std::max(a.members.size(), b.members.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const QString left = i < a.members.size() ? a.members[i].text : QString();
-        const QString right = i < b.members.size() ? b.members[i].text : QString();
-        const int byMember = QString::compare(left, right, Qt::CaseInsensitive);
-        if (byMember != 0)
+    const size_t n = std::min(a.members.size(), b.members.size());
+    for (size_t i = 0; i < n; ++i)
+        if (const int byMember = a.members[i].compare(b.members[i]))
             return byMember < 0;
-    }
-    return false;
+    return a.members.size() < b.members.size();
+}
+
+void sortInvitedHouseholds(QList<InvitationStore::Household> &households)
+{
+    std::vector<InviteHouseholdKeys> keys;
+    keys.reserve(size_t(households.size()));
+    for (const InvitationStore::Household &household : std::as_const(households))
+        keys.push_back(inviteHouseholdKeys(household));
+    std::vector<qsizetype> order(size_t(households.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+        return inviteHouseholdBefore(keys[size_t(a)], keys[size_t(b)]);
+    });
+    QList<InvitationStore::Household> sorted;
+    sorted.reserve(households.size());
+    for (const qsizetype index : order)
+        sorted.append(std::move(households[index]));
+    households = std::move(sorted);
 }
 
 void giveRegistryGiftsBack(Connection &c, qint32 partyId, qint32 groupId)
@@ -132,7 +165,7 @@ QList<Household> households(Connection &c, qint32 partyId, const QString &catego
             household.members.append(MemberCell{}); // no significant other: children start in the third cell
         household.members.append(MemberCell{inviteMemberName(row), row.at(1).toInt(), !row.at(7).isNull()});
     }
-    std::stable_sort(out.begin(), out.end(), inviteHouseholdBefore);
+    sortInvitedHouseholds(out);
     return out;
 }
 

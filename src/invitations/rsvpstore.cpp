@@ -2,18 +2,13 @@
 
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
+#include "platform/nameorder.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
 
 #include <algorithm>
 
 namespace {
-
-bool rsvpTextBefore(const QString &a, const QString &b)
-{
-    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
-}
 
 QLatin1String rsvpTextColumnName(RsvpStore::TextColumn column)
 {
@@ -75,7 +70,7 @@ QStringList categories(Connection &c)
             out << text;
     }
     out << allCategories();
-    std::sort(out.begin(), out.end(), rsvpTextBefore);
+    NameOrder::sort(out);
     return out;
 }
 
@@ -106,8 +101,7 @@ QList<HouseholdEntry> households(Connection &c, qint32 partyId, const QString &c
     out.reserve(rows.recordCount());
     for (const QVariantList &row : rows.rows())
         out.append({householdText(row.at(2), row.at(3), row.at(1)), row.at(0).toInt()});
-    std::stable_sort(out.begin(), out.end(),
-                     [](const HouseholdEntry &a, const HouseholdEntry &b) { return rsvpTextBefore(a.text, b.text); });
+    NameOrder::sortBy(out, [](const HouseholdEntry &entry) { return entry.text; });
     return out;
 }
 

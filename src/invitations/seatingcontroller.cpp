@@ -3,6 +3,7 @@
 #include "app/gridrows.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/nameorder.h"
 #include "platform/preparedstatement.h"
 #include "platform/prompts.h"
 
@@ -100,9 +101,7 @@ QStringList SeatingTree::children(const QString &key) const
         return {};
     QStringList keys = n->children;
     if (key == rootKey) {
-        std::stable_sort(keys.begin(), keys.end(), [this](const QString &a, const QString &b) {
-            return QString::compare(m_nodes[a].text, m_nodes[b].text, Qt::CaseInsensitive) < 0;
-        });
+        NameOrder::sortBy(keys, [this](const QString &k) { return m_nodes[k].text; });
     }
     return keys;
 }

@@ -3,6 +3,7 @@
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
 #include "platform/itemtotalfunctions.h"
+#include "platform/nameorder.h"
 #include "platform/jetfunctions.h"
 #include "platform/sqliteerror.h"
 
@@ -116,6 +117,7 @@ Session *acquire(const QString &filePath, int &failure)
                 sqlite3_extended_result_codes(handle, 1);
                 Jet::registerFunctions(handle);
                 ItemTotalFunctions::registerFunctions(handle);
+                NameOrder::registerCollation(handle);
                 opened = applyConnectionSettings(db);
                 if (!opened)
                     failure = sqlite3_extended_errcode(handle);

@@ -383,10 +383,15 @@ ReportsStore::PartyListOptions reportsPartyOptions(const QString &dateFormat)
     } catch (const std::exception &) {
         options.sortEvents = 0;
     }
-    try {
-        options.shortDatePattern = Module3::GetShortDateFormat();
-    } catch (const std::exception &) {
-        options.shortDatePattern = dateFormat;
+    // The events show their dates as every other screen's event lists do: in the screen's date
+    // pattern, four-digit years.
+    options.shortDatePattern = dateFormat;
+    if (options.shortDatePattern.isEmpty()) {
+        try {
+            options.shortDatePattern = Module3::widenDateFormat(Module3::GetShortDateFormat());
+        } catch (const std::exception &) {
+            options.shortDatePattern = QStringLiteral("MM/dd/yyyy");
+        }
     }
     return options;
 }
@@ -559,8 +564,10 @@ void frmReports::runReports()
             row.hasSelection = cboParam[i]->currentIndex() >= 0;
             row.itemData = row.hasSelection ? cboParam[i]->currentData().toLongLong() : 0;
             row.dateVisible = dtmParam[i]->isVisibleTo(this);
-            row.dateText = dtmParam[i]->text().trimmed();
             row.date = dtmParam[i]->date();
+            // The criteria line shows a date as the screens do, whatever form it was typed in.
+            row.dateText = row.date.isValid() && !dateFormat().isEmpty() ? DateField::format(row.date, dateFormat())
+                                                                          : dtmParam[i]->text().trimmed();
             rows << row;
         }
         ReportsStore::buildConditions(rows, texts);

@@ -29,12 +29,13 @@ constexpr FamilyContactChannel familyContactChannels[] = {
 
 QString RptFamilyAndFriends::householdsQuery(const QString &sqlWhere)
 {
-    // The family name's first character folded as the order folds it, so "de Vries" files under "D".
+    // The family name's section letter in the order's terms, so "de Vries" files under "D" and, in
+    // German, "Äpfelbaum" under "A".
     return composeQuery(QStringLiteral("SELECT GroupIDs.GroupID, GroupIDs.Label, GroupIDs.Category, GroupIDs.HPhone, "
-                                       "GuestNames.GLName, upper(substr(GuestNames.GLName, 1, 1)) AS NameChar "
+                                       "GuestNames.GLName, NameSection(GuestNames.GLName) AS NameChar "
                                        "FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "),
                         sqlWhere, QStringLiteral("GuestNames.Type = 0 AND ") + Households::namedHouseholdSql(QStringLiteral("GroupIDs.GroupID")),
-                        QStringLiteral("ORDER BY GuestNames.GLName, GuestNames.GFName"));
+                        QStringLiteral("ORDER BY GuestNames.GLName COLLATE USERLOCALE, GuestNames.GFName COLLATE USERLOCALE"));
 }
 
 RptFamilyAndFriends::RptFamilyAndFriends()

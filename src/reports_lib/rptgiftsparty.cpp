@@ -104,7 +104,7 @@ QString RptGiftsParty::statement(const QString &sqlWhere)
                        "PartyDetails.GroupID, PartyDetails.PartyGroupID, Invitees.[Primary] ")
             + giftsFrom,
         sqlWhere, giftsPrimaryOnly,
-        QStringLiteral("ORDER BY Parties.PartyName, Parties.PartyID, GuestNames.GLName, GuestNames.GSuffix, GuestNames.GFName"));
+        QStringLiteral("ORDER BY Parties.PartyName, Parties.PartyID, GuestNames.GLName COLLATE USERLOCALE, GuestNames.GSuffix COLLATE USERLOCALE, GuestNames.GFName COLLATE USERLOCALE"));
 }
 
 QString RptGiftsParty::otherGiftsStatement(const QString &sqlWhere)

@@ -134,7 +134,7 @@ void RptLabels::startLabels()
     }
 
     dataControl().source = QStringLiteral("SELECT Label FROM LabelText WHERE LabelSetupID = %1 AND [Print] = -1 "
-                                          "ORDER BY LookUp")
+                                          "ORDER BY LookUp COLLATE USERLOCALE")
                                .arg(whole("PaperSetupID"));
     m_address->verticalAlignment = 1;
 
@@ -174,7 +174,7 @@ void RptLabels::startLabels()
 void RptLabels::startEnvelope()
 {
     dataControl().source = QStringLiteral("SELECT Label FROM EnvelopeText WHERE EnvelopeID = %1 AND [Print] = -1 "
-                                          "ORDER BY LookUp")
+                                          "ORDER BY LookUp COLLATE USERLOCALE")
                                .arg(whole("PaperSetupID"));
     const QString printerName = text("PrinterName");
     if (!printerName.isEmpty())

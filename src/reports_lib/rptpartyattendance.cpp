@@ -49,7 +49,7 @@ QString RptPartyAttendance::statement(const QString &sqlWhere)
                                        "GuestPartyAttendance.PartyName, GuestPartyAttendance.Attending "
                                        "From GuestPartyAttendance "),
                         sqlWhere, QString(),
-                        QStringLiteral("ORDER BY GuestPartyAttendance.Category COLLATE NOCASE, GuestPartyAttendance.Name COLLATE NOCASE, "
+                        QStringLiteral("ORDER BY GuestPartyAttendance.Category COLLATE NOCASE, GuestPartyAttendance.Name COLLATE USERLOCALE, "
                                        "GuestPartyAttendance.GuestID"));
 }
 

@@ -90,8 +90,8 @@ QString RptRSVP::statement(const QString &sqlWhere)
                             + rsvpFrom,
                         sqlWhere, QStringLiteral("Invitees.[Primary] = -1"),
                         QStringLiteral("ORDER BY ") + GuestReports::partyOrder()
-                            + QStringLiteral(", trim(GuestNames.GLName) COLLATE NOCASE, trim(GuestNames.GSuffix) COLLATE NOCASE, "
-                                           "trim(GuestNames.GFName) COLLATE NOCASE"));
+                            + QStringLiteral(", trim(GuestNames.GLName) COLLATE USERLOCALE, trim(GuestNames.GSuffix) COLLATE USERLOCALE, "
+                                           "trim(GuestNames.GFName) COLLATE USERLOCALE"));
 }
 
 void RptRSVP::reportStart()

@@ -244,7 +244,7 @@ QString RptGuestTables::statement(const QString &sqlWhere)
                              + QLatin1Char(' ') + seatingReportGuestsFrom;
     return composeQuery(seated, sqlWhere, seatingReportSeated, QString())
            + composeQuery(unseated, sqlWhere, seatingReportUnseated,
-                          QStringLiteral("ORDER BY GLName, GSuffix, GFName"));
+                          QStringLiteral("ORDER BY GLName COLLATE USERLOCALE, GSuffix COLLATE USERLOCALE, GFName COLLATE USERLOCALE"));
 }
 
 void RptGuestTables::reportStart()

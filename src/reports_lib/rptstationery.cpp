@@ -198,7 +198,7 @@ void RptStationery::reportStart()
     const QString chosen = property(QStringLiteral("SQL")).toString();
     Recordset recipients =
         chosen.trimmed().isEmpty() ? connection.query(QStringLiteral("SELECT PartyGroupID, GuestID, Label FROM StationeryText "
-                                                                     "WHERE StationeryID = ? AND [Print] <> 0 ORDER BY LookUp"),
+                                                                     "WHERE StationeryID = ? AND [Print] <> 0 ORDER BY LookUp COLLATE USERLOCALE"),
                                                       {stationeryId})
                                    : connection.query(chosen);
     if (recipients.isEmpty()) {

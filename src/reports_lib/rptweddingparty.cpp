@@ -63,7 +63,7 @@ QString RptWeddingParty::statement(const QString &sqlWhere)
                        "GroupIDs.GroupID = GuestNames.GroupID) INNER JOIN Invitees ON GuestNames.GuestID "
                        "= Invitees.GuestID) ON EventTypeRoles.RoleID = Invitees.RoleID "),
         sqlWhere, QString(),
-        QStringLiteral("ORDER BY EventTypeRoles.RoleName, GuestNames.GLName, GuestNames.GFName, GuestNames.GuestID, Invitees.PartyID"));
+        QStringLiteral("ORDER BY EventTypeRoles.RoleName, GuestNames.GLName COLLATE USERLOCALE, GuestNames.GFName COLLATE USERLOCALE, GuestNames.GuestID, Invitees.PartyID"));
 }
 
 void RptWeddingParty::reportStart()

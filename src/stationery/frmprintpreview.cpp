@@ -184,7 +184,7 @@ bool frmPrintPreview::mergeNames()
     Connection &c = db.DBConnection();
     const Recordset rows =
         m_recipients.isEmpty() ? c.query(QStringLiteral("SELECT PartyGroupID, GuestID, Label FROM StationeryText "
-                                                        "WHERE StationeryID = ? AND [Print] <> 0 ORDER BY LookUp"),
+                                                        "WHERE StationeryID = ? AND [Print] <> 0 ORDER BY LookUp COLLATE USERLOCALE"),
                                          {m_stationeryId})
                                : c.query(m_recipients);
     if (rows.isEmpty()) {

@@ -611,6 +611,31 @@ private slots:
         QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {a}), 1);
     }
 
+    void listInTheLanguagesOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("lastNames"); // in the order the list shows them
+        QTest::newRow("German") << "de_DE"
+                                << QStringList{"Äpfelbaum", "Bäcker", "Brüning", "Öztürk", "Schäfer", "Schröder", "Yılmaz", "Zander"};
+        QTest::newRow("French") << "fr_FR" << QStringList{"Bâtard", "Béranger", "Bréchet", "Brûlé", "Écuyer", "Eiffel"};
+        QTest::newRow("English") << "en_US" << QStringList{"Çelik", "Cohen", "de Vries", "Dole", "Olsen", "Öztürk"};
+    }
+    // Households are listed as the user's language sorts their names, whatever order they came in.
+    void listInTheLanguagesOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, lastNames);
+        const DefaultLocale language(locale);
+        GuestsDb db;
+        QStringList expected;
+        for (auto name = lastNames.crbegin(); name != lastNames.crend(); ++name)
+            db.person(db.household(), 0, QStringLiteral("Ann"), *name);
+        for (const QString &name : std::as_const(lastNames))
+            expected << name + QStringLiteral(", Ann");
+        auto screen = openGuests();
+        QCOMPARE(listTexts(*screen), expected);
+    }
+
     void boxesHoldTheirColumn_data()
     {
         QTest::addColumn<QString>("box"); // a box of the screen, or "cell:" + a column of the children grid

@@ -130,7 +130,7 @@ private slots:
                                          << "SELECT FoodItemID, PartyID, FoodVolunteers.GuestID, "
                                             "trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName, FoodItem, FoodQty, FoodNotes "
                                             "FROM FoodVolunteers INNER JOIN GuestNames ON FoodVolunteers.GuestID = GuestNames.GuestID "
-                                            "WHERE PartyID = %1 ORDER BY GLName, GFName, GSuffix"
+                                            "WHERE PartyID = %1 ORDER BY GLName COLLATE USERLOCALE, GFName COLLATE USERLOCALE, GSuffix COLLATE USERLOCALE"
                                          << "Food Volunteers";
         QTest::newRow("aliyot") << "btnAliyot" << "rptAliyot" << "SQL"
                                 << "SELECT Aliyot.PartyID, Aliyot.AliyahID, Aliyot.AliyahNo, Aliyot.Aliyah, GuestNames.Sect, "

@@ -5,6 +5,7 @@
 #include <vector>
 
 QObject *createInvitationRecordsTest();
+QObject *createInvitationOrderTest();
 QObject *createInviteScreenTest();
 QObject *createRsvpScreenTest();
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createInvitationRecordsTest());
+    tests.emplace_back(createInvitationOrderTest());
     tests.emplace_back(createInviteScreenTest());
     tests.emplace_back(createRsvpScreenTest());
     int failures = 0;

@@ -7,6 +7,7 @@
 QObject *createConnectionTest();
 QObject *createJetFunctionsTest();
 QObject *createMoneyTest();
+QObject *createNameOrderTest();
 QObject *createTransactionsTest();
 
 int main(int argc, char **argv)
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createConnectionTest());
     tests.emplace_back(createJetFunctionsTest());
     tests.emplace_back(createMoneyTest());
+    tests.emplace_back(createNameOrderTest());
     tests.emplace_back(createTransactionsTest());
     int failures = 0;
     for (const auto &test : tests)

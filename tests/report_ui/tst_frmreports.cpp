@@ -327,10 +327,10 @@ private slots:
         QTest::keyClick(screen.vsfReports, Qt::Key_Down);
         QCOMPARE(reportsCurrentRow(screen), int(MasterBudgetRow));
         // A click on the current report keeps what was chosen in its lists.
-        reportsPick(screen.cboParam[0], QStringLiteral("Old Party - 1/1/2020"));
+        reportsPick(screen.cboParam[0], QStringLiteral("Old Party - 01/01/2020"));
         const QRect cell = screen.vsfReports->visualRect(screen.vsfReports->model()->index(MasterBudgetRow, 0));
         QTest::mouseClick(screen.vsfReports->viewport(), Qt::LeftButton, {}, cell.center());
-        QCOMPARE(screen.cboParam[0]->currentText(), QStringLiteral("Old Party - 1/1/2020"));
+        QCOMPARE(screen.cboParam[0]->currentText(), QStringLiteral("Old Party - 01/01/2020"));
         const QRect heading = screen.vsfReports->visualRect(screen.vsfReports->model()->index(FinancesHeading, 0));
         QTest::mouseClick(screen.vsfReports->viewport(), Qt::LeftButton, {}, heading.center());
         QCOMPARE(reportsCurrentRow(screen), int(KindsRow));
@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(screen.dtmParam[1]->displayFormat(), screen.dateFormat());
         // The party list: alphabetical, each party's key, "(No Date)" for an undated one.
         QCOMPARE(reportsListTexts(screen.cboParam[0]),
-                 QStringList({"Ari's Bar Mitzvah - 5/1/2027", "Beth's Bat Mitzvah - (No Date)", "Old Party - 1/1/2020"}));
+                 QStringList({"Ari's Bar Mitzvah - 05/01/2027", "Beth's Bat Mitzvah - (No Date)", "Old Party - 01/01/2020"}));
         QCOMPARE(screen.cboParam[0]->currentData().toInt(), t.ari);
         // The wild card starts selected; without it the first entry is.
         QCOMPARE(reportsListTexts(screen.cboParam[2]), QStringList({"*", "Family", "Friends", "O'Neil \"Bob\""}));
@@ -412,7 +412,7 @@ private slots:
         Settings::setText(Settings::Keys::hidePastEvents, QStringLiteral("-1"));
         frmReports &screen = t.open();
         screen.selectRow(KindsRow);
-        QCOMPARE(reportsListTexts(screen.cboParam[0]), QStringList({"Ari's Bar Mitzvah - 5/1/2027"}));
+        QCOMPARE(reportsListTexts(screen.cboParam[0]), QStringList({"Ari's Bar Mitzvah - 05/01/2027"}));
     }
 
     void dependentChain()
@@ -495,13 +495,44 @@ private slots:
         QCOMPARE(screen.dtmParam[1]->text(), QStringLiteral("31/31/2009"));
     }
 
+    void datesAsTheScreensShowThem_data()
+    {
+        QTest::addColumn<QString>("shortDate"); // the user's short-date pattern
+        QTest::addColumn<QString>("typed");     // in the From box
+        QTest::addColumn<QString>("party");     // the party list's entry
+        QTest::addColumn<QString>("from");      // the criteria line's date
+        QTest::newRow("en_US") << "M/d/yyyy" << "3/7/9" << "Ari's Bar Mitzvah - 05/01/2027" << "03/07/2009";
+        QTest::newRow("de_DE, two-digit years") << "dd.MM.yy" << "24.6.28" << "Ari's Bar Mitzvah - 01.05.2027" << "24.06.2028";
+        QTest::newRow("fr_FR") << "dd/MM/yyyy" << "24/06/2028" << "Ari's Bar Mitzvah - 01/05/2027" << "24/06/2028";
+    }
+    // The party list and the criteria line under the report's title show dates as the screens
+    // do, with four-digit years, whatever the user's pattern or the form the date was typed in.
+    void datesAsTheScreensShowThem()
+    {
+        QFETCH(QString, shortDate);
+        QFETCH(QString, typed);
+        QFETCH(QString, party);
+        QFETCH(QString, from);
+        ReportsScreenDb t;
+        t.patterns = FixedLocalePatterns{{shortDate}, {QStringLiteral("h:mm:ss tt")}};
+        t.fixtureCatalogue();
+        frmReports &screen = t.open();
+        screen.selectRow(KindsRow);
+        QCOMPARE(reportsListTexts(screen.cboParam[0]).first(), party);
+        reportsPick(screen.cboParam[0], party);
+        screen.dtmParam[1]->setText(typed);
+        t.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
+        QVERIFY2(t.property("Criteria").toString().startsWith(party + QStringLiteral(" From ") + from + QLatin1Char(' ')),
+                 qPrintable(t.property("Criteria").toString()));
+    }
+
     void printWithCriteria()
     {
         ReportsScreenDb t;
         t.fixtureCatalogue();
         frmReports &screen = t.open();
         screen.selectRow(KindsRow);
-        reportsPick(screen.cboParam[0], QStringLiteral("Old Party - 1/1/2020"));
+        reportsPick(screen.cboParam[0], QStringLiteral("Old Party - 01/01/2020"));
         screen.dtmParam[1]->setText(QStringLiteral("3/7/2009"));
         reportsPick(screen.cboParam[2], QStringLiteral("O'Neil \"Bob\""));
         reportsPick(screen.cboParam[3], QStringLiteral("Yes"));
@@ -516,7 +547,7 @@ private slots:
                      .arg(t.old));
         QCOMPARE(t.property("SQLOrderBy").toString(), QStringLiteral("ORDER BY GroupIDs.LookUp, GroupIDs.State, GroupIDs.LookUp"));
         QCOMPARE(t.property("Criteria").toString(),
-                 QStringLiteral("Old Party - 1/1/2020 From 3/7/2009 Category O'Neil \"Bob\" Answered Yes Size 12"));
+                 QStringLiteral("Old Party - 01/01/2020 From 03/07/2009 Category O'Neil \"Bob\" Answered Yes Size 12"));
         QCOMPARE(t.property("ReportName").toString(), QStringLiteral("Kinds"));
         QCOMPARE(t.property("DateFormat").toString(), screen.dateFormat());
         QCOMPARE(t.property("TimeFormat").toString(), screen.timeFormat());
@@ -867,7 +898,7 @@ private slots:
         const QStringList rows = reportsGridTexts(screen);
         screen.selectRow(int(rows.indexOf(QStringLiteral("Guest List - without notes"))));
         QCOMPARE(screen.currentReportName(), QStringLiteral("Guest List - without notes"));
-        reportsPick(screen.cboParam[0], QStringLiteral("Noa's Bat Mitzvah - 5/1/2027"));
+        reportsPick(screen.cboParam[0], QStringLiteral("Noa's Bat Mitzvah - 05/01/2027"));
         t.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
         QCOMPARE(t.events, QStringList{"preview closed"});
         QVERIFY(t.prompts.shown.isEmpty());

@@ -1,6 +1,8 @@
 // The family and friends directory and the guest list, run by the factory's names with the
 // properties the Reports screen sets, read back from their PDF with pdftotext.
 
+#include "fixtures.h"
+
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/printer.h"
@@ -207,6 +209,47 @@ private slots:
             const QString header = names.first() + QLatin1Char(' ') + names.last();
             QVERIFY2(pageLines.contains(header), qPrintable(QStringLiteral("page %1: %2 in %3").arg(p + 1).arg(header, pageLines.mid(0, 6).join(QLatin1Char('/')))));
         }
+    }
+
+    void directoryInTheLanguagesOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("lastNames"); // in the directory's order
+        QTest::addColumn<QStringList>("sections");  // each name's section letter
+        QTest::newRow("German") << "de_DE"
+                                << QStringList{"Äpfelbaum", "Bäcker", "Brüning", "Çelik", "Öztürk", "Schäfer", "Schröder", "Yılmaz", "Zander"}
+                                << QStringList{"A", "B", "B", "C", "O", "S", "S", "Y", "Z"};
+        QTest::newRow("French") << "fr_FR" << QStringList{"Bâtard", "Béranger", "Bréchet", "Brûlé", "Écuyer", "Eiffel"}
+                                << QStringList{"B", "B", "B", "B", "E", "E"};
+        QTest::newRow("English") << "en_US" << QStringList{"Adler", "Äpfelbaum", "Çelik", "de Vries", "Dole", "Öztürk"}
+                                 << QStringList{"A", "A", "C", "D", "D", "O"};
+    }
+    // Households by the family name as the user's language sorts it, under the letter it files under
+    // there, each letter once.
+    void directoryInTheLanguagesOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, lastNames);
+        QFETCH(QStringList, sections);
+        const DefaultLocale language(locale);
+        DirectoryReportsDb t;
+        for (auto name = lastNames.crbegin(); name != lastNames.crend(); ++name)
+            t.person(t.household(QStringLiteral("The %1 Family").arg(*name)), 0, QStringLiteral("Ann"), *name);
+        QStringList expected;
+        for (qsizetype i = 0; i < lastNames.size(); ++i) {
+            if (i == 0 || sections.at(i) != sections.at(i - 1))
+                expected << sections.at(i);
+            expected << QStringLiteral("The %1 Family").arg(lastNames.at(i));
+        }
+
+        const auto report = t.report(QStringLiteral("Family And Friends"), QString());
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QRegularExpression entry(QStringLiteral("^(\\p{L}|The .+ Family)$"));
+        QStringList shown;
+        for (const QString &text : Fixture::texts(report->document()))
+            if (entry.match(text).hasMatch())
+                shown << text;
+        QCOMPARE(shown, expected);
     }
 
     void countFilter_data()

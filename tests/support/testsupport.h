@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -24,4 +25,21 @@ public:
 private:
     QTemporaryDir m_dir;
     FixedClock m_clock;
+};
+
+// The default locale for the fixture's life ("C" or a name such as "de_DE"), the previous one
+// given back after it.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(const QString &name)
+    {
+        QLocale::setDefault(name == QLatin1String("C") ? QLocale::c() : QLocale(name));
+    }
+    ~DefaultLocale() { QLocale::setDefault(m_previous); }
+    DefaultLocale(const DefaultLocale &) = delete;
+    DefaultLocale &operator=(const DefaultLocale &) = delete;
+
+private:
+    QLocale m_previous;
 };

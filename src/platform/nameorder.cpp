@@ -1,0 +1,112 @@
+#include "platform/nameorder.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QVarLengthArray>
+
+#include <sqlite3.h>
+
+namespace NameOrder {
+
+namespace {
+
+// The collator of the default locale, made again when a test or the user's settings change it.
+struct NameCollator
+{
+    QLocale locale;
+    QCollator collator;
+    bool isC = false;
+};
+
+NameCollator makeNameCollator(const QLocale &locale)
+{
+    NameCollator made{locale, QCollator(locale), locale.language() == QLocale::C};
+    made.collator.setCaseSensitivity(Qt::CaseInsensitive);
+    made.collator.setNumericMode(false);
+    made.collator.setIgnorePunctuation(false);
+    return made;
+}
+
+const NameCollator &currentNameCollator()
+{
+    thread_local NameCollator current = makeNameCollator(QLocale());
+    const QLocale locale;
+    if (locale != current.locale)
+        current = makeNameCollator(locale);
+    return current;
+}
+
+// SQLite hands the texts as UTF-8; they are widened on the stack, no allocation for a name.
+using WideName = QVarLengthArray<QChar, 128>;
+
+QStringView widenName(const void *text, int length, WideName &buffer)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QByteArrayView bytes(static_cast<const char *>(text), length);
+    buffer.resize(decoder.requiredSpace(bytes.size()));
+    const QChar *end = decoder.appendToBuffer(buffer.data(), bytes);
+    return QStringView(buffer.constData(), end - buffer.constData());
+}
+
+int compareNamesInSql(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    WideName bufferA;
+    WideName bufferB;
+    return compare(widenName(a, lengthA, bufferA), widenName(b, lengthB, bufferB));
+}
+
+void sqlNameSection(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray letter = sectionLetter(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(context, letter.constData(), int(letter.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+int compare(QStringView a, QStringView b)
+{
+    const int c = currentNameCollator().collator.compare(a, b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool less(const QString &a, const QString &b)
+{
+    const int c = compare(a, b);
+    return c != 0 ? c < 0 : a < b;
+}
+
+QCollatorSortKey sortKey(const QString &text)
+{
+    const NameCollator &current = currentNameCollator();
+    // The C locale's keys are the characters themselves: folded here, so letter case aside.
+    return current.collator.sortKey(current.isC ? text.toCaseFolded() : text);
+}
+
+QString sectionLetter(QStringView name)
+{
+    if (name.isEmpty())
+        return {};
+    const qsizetype length = name.size() > 1 && name.at(0).isHighSurrogate() ? 2 : 1;
+    const QString first = name.left(length).toString().toUpper().left(length);
+    const QString decomposed = first.normalized(QString::NormalizationForm_D);
+    const QString base = decomposed.left(decomposed.at(0).isHighSurrogate() ? 2 : 1);
+    if (base == first)
+        return first;
+    // Where the accent counts only after the letters, "Ä0" sorts before "A9"; where the letter is
+    // one of its own, after.
+    return compare(QString(first + u'0'), QString(base + u'9')) < 0 ? base : first;
+}
+
+void registerCollation(sqlite3 *db)
+{
+    sqlite3_create_collation_v2(db, collation, SQLITE_UTF8, nullptr, compareNamesInSql, nullptr);
+    sqlite3_create_function_v2(db, "NameSection", 1, SQLITE_UTF8, nullptr, sqlNameSection, nullptr, nullptr, nullptr);
+}
+
+} // namespace NameOrder

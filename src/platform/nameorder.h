@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QCollatorSortKey>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <algorithm>
+#include <vector>
+
+struct sqlite3;
+
+// Names and other texts in the order of the user's language (the default locale), letter case
+// aside: in German "Äpfelbaum" before "Bäcker", in French "Bâtard" before "Bréchet", Hebrew in
+// its alphabet's order. The C locale orders by character codes, letter case aside.
+namespace NameOrder {
+
+// The collation that statements name in their ORDER BY ("ORDER BY LookUp COLLATE USERLOCALE").
+// It is registered on every connection and named only in query text, never in the stored schema,
+// so the data file stays readable by any SQLite tool.
+inline constexpr char collation[] = "USERLOCALE";
+
+// Below 0, 0 or above 0 as a sorts before, with or after b, letter case aside.
+int compare(QStringView a, QStringView b);
+// As compare, texts equal so ordered by their characters, so that the order is always the same.
+bool less(const QString &a, const QString &b);
+
+// A text's key, compared far faster than the text: for sorting many texts, each key made once.
+QCollatorSortKey sortKey(const QString &text);
+
+// Sorts items by the text textOf gives of each, as less orders them; items of equal text keep
+// their order.
+template <typename T, typename TextOf>
+void sortBy(QList<T> &items, TextOf textOf)
+{
+    struct Entry
+    {
+        QCollatorSortKey key;
+        QString text;
+        qsizetype index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QString text = textOf(items.at(i));
+        entries.push_back(Entry{sortKey(text), std::move(text), i});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.text < b.text;
+    });
+    QList<T> sorted;
+    sorted.reserve(items.size());
+    for (const Entry &entry : entries)
+        sorted.append(std::move(items[entry.index]));
+    items = std::move(sorted);
+}
+
+inline void sort(QStringList &texts)
+{
+    sortBy(texts, [](const QString &text) { return text; });
+}
+
+// The letter a name is filed under in an index by letters: its first letter in capitals, without
+// the accent that the user's language passes over in its order (German files "Äpfelbaum" under "A",
+// Swedish under "Ä", after "Z"). Empty for an empty name.
+QString sectionLetter(QStringView name);
+
+// Registers the collation, and NameSection(text), the section letter, on a connection.
+void registerCollation(sqlite3 *db);
+
+} // namespace NameOrder

@@ -1,0 +1,54 @@
+// The invitation grid and the RSVP list order households as the user's language sorts names.
+
+#include "events/eventsfixture.h"
+
+#include "invitations/invitationstore.h"
+#include "invitations/rsvpstore.h"
+
+#include <QTest>
+
+class InvitationOrderTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void householdsInTheLanguagesOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("lastNames"); // in the order the lists show them
+        QTest::newRow("German") << "de_DE"
+                                << QStringList{"Äpfelbaum", "Bäcker", "Brüning", "Öztürk", "Schäfer", "Schröder", "Yılmaz", "Zander"};
+        QTest::newRow("French") << "fr_FR" << QStringList{"Bâtard", "Béranger", "Bréchet", "Brûlé", "Écuyer", "Eiffel"};
+        QTest::newRow("English") << "en_US" << QStringList{"Çelik", "Cohen", "de Vries", "Dole", "Olsen", "Öztürk"};
+    }
+    // Whatever order the households were entered in.
+    void householdsInTheLanguagesOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, lastNames);
+        const DefaultLocale language(locale);
+        EventsDb db;
+        const qint32 partyId = db.party(QStringLiteral("Bar Mitzvah"));
+        for (auto name = lastNames.crbegin(); name != lastNames.crend(); ++name)
+            db.invite(partyId, db.person(db.household(), 0, QString(), QStringLiteral("Ann"), *name), true);
+
+        QStringList rsvpTexts;
+        for (const RsvpStore::HouseholdEntry &entry : RsvpStore::households(db.c, partyId, QString()))
+            rsvpTexts << entry.text;
+        QStringList expected;
+        for (const QString &name : std::as_const(lastNames))
+            expected << name + QStringLiteral(", Ann");
+        QCOMPARE(rsvpTexts, expected);
+
+        QStringList gridNames;
+        for (const InvitationStore::Household &household : InvitationStore::households(db.c, partyId, InvitationStore::allCategories()))
+            gridNames << household.lastName;
+        QCOMPARE(gridNames, lastNames);
+    }
+};
+
+QObject *createInvitationOrderTest()
+{
+    return new InvitationOrderTest;
+}
+
+#include "tst_invitationorder.moc"

@@ -1,0 +1,125 @@
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/nameorder.h"
+#include "platform/recordset.h"
+#include "support/testsupport.h"
+
+#include <QLocale>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+QStringList nameOrderReversed(QStringList names)
+{
+    std::reverse(names.begin(), names.end());
+    return names;
+}
+
+// The names as a statement orders them through the connection's collation.
+QStringList nameOrderInSql(Connection &c, const QStringList &names)
+{
+    c.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS SortedNames (Name TEXT)"));
+    c.execute(QStringLiteral("DELETE FROM SortedNames"));
+    for (const QString &name : names)
+        c.execute(QStringLiteral("INSERT INTO SortedNames (Name) VALUES (?)"), {name});
+    QStringList out;
+    const Recordset rows = c.query(QStringLiteral("SELECT Name FROM SortedNames ORDER BY Name COLLATE USERLOCALE, Name COLLATE BINARY"));
+    for (const QVariantList &row : rows.rows())
+        out << row.at(0).toString();
+    return out;
+}
+
+} // namespace
+
+class NameOrderTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void namesInTheLanguagesOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("German umlauts with their letters") << "de_DE"
+            << QStringList{"Äpfelbaum", "Bäcker", "Brüning", "Öztürk", "Schäfer", "Schröder", "Yılmaz", "Zander"};
+        QTest::newRow("German, letter case aside") << "de_DE" << QStringList{"Çelik", "de Vries", "DeWitt", "Dole", "Zander"};
+        QTest::newRow("French accents after the letters") << "fr_FR"
+            << QStringList{"Bâtard", "Béranger", "Bréchet", "Brûlé", "Côté", "Cotte"};
+        QTest::newRow("French, letter case aside") << "fr_FR" << QStringList{"dupont", "Durand", "Écuyer", "Émile", "Zola"};
+        QTest::newRow("English with foreign names") << "en_US"
+            << QStringList{"Äpfelbaum", "apple", "Ben-David", "Bender", "Çelik", "Öztürk", "Yılmaz", "Zander"};
+        QTest::newRow("English, letter case aside") << "en_US" << QStringList{"Dahl", "de Vries", "DeWitt", "MacLeod", "McAdam"};
+        QTest::newRow("Swedish letters after Z") << "sv_SE" << QStringList{"Andersson", "Zetterberg", "Åberg", "Ängström", "Östberg"};
+        QTest::newRow("Hebrew in its alphabet, before Latin") << "he_IL"
+            << QStringList{"אלון", "בן-דוד", "גולן", "כהן", "שטרן", "Adler", "Zander"};
+        QTest::newRow("C: by character codes, letter case aside") << "C" << QStringList{"Adler", "bauer", "Zander", "Äpfelbaum"};
+    }
+    // The order is the same through the shared comparison, through sort keys and through a
+    // statement's collation, whatever order the names came in.
+    void namesInTheLanguagesOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, sorted);
+        const DefaultLocale language(locale);
+        const QStringList given = nameOrderReversed(sorted);
+
+        QStringList byKeys = given;
+        NameOrder::sort(byKeys);
+        QCOMPARE(byKeys, sorted);
+
+        QStringList byCompare = given;
+        std::sort(byCompare.begin(), byCompare.end(), NameOrder::less);
+        QCOMPARE(byCompare, sorted);
+
+        TestDatabase fixture;
+        CDBConnection db;
+        QCOMPARE(nameOrderInSql(db.DBConnection(), given), sorted);
+    }
+
+    void sectionLetters_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("German umlaut under its letter") << "de_DE" << "Äpfelbaum" << "A";
+        QTest::newRow("German cedilla under its letter") << "de_DE" << "Çelik" << "C";
+        QTest::newRow("German small letter in capitals") << "de_DE" << "öztürk" << "O";
+        QTest::newRow("German sharp s") << "de_DE" << "ßler" << "S";
+        QTest::newRow("French accent under its letter") << "fr_FR" << "Écuyer" << "E";
+        QTest::newRow("English particle") << "en_US" << "de Vries" << "D";
+        QTest::newRow("English foreign name") << "en_US" << "Øberg" << "Ø";
+        QTest::newRow("Swedish letter of its own") << "sv_SE" << "Ängström" << "Ä";
+        QTest::newRow("Turkish letter of its own") << "tr_TR" << "Çelik" << "Ç";
+        QTest::newRow("Hebrew") << "he_IL" << "כהן" << "כ";
+        QTest::newRow("C: the character itself") << "C" << "Äpfelbaum" << "Ä";
+        QTest::newRow("empty") << "de_DE" << "" << "";
+    }
+    void sectionLetters()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, name);
+        QFETCH(QString, letter);
+        const DefaultLocale language(locale);
+        QCOMPARE(NameOrder::sectionLetter(name), letter);
+        TestDatabase fixture;
+        CDBConnection db;
+        QCOMPARE(db.DBConnection().scalar(QStringLiteral("SELECT NameSection(?)"), {name}).toString(), letter);
+    }
+
+    // Any SQLite tool reads the file: no table, index or view of it names the program's collation.
+    void storedSchemaNamesNoCollationOfTheProgram()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        QCOMPARE(db.DBConnection()
+                     .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE ?"),
+                             {QStringLiteral("%") + QLatin1String(NameOrder::collation) + QStringLiteral("%")})
+                     .toInt(),
+                 0);
+    }
+};
+
+QObject *createNameOrderTest() { return new NameOrderTest; }
+
+#include "tst_nameorder.moc"
