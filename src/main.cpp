@@ -1,6 +1,7 @@
 #include "app/frmmdi.h"
 #include "app/singleinstance.h"
 #include "app/submain.h"
+#include "platform/memorytuning.h"
 #include "programscreens.h"
 #include "version.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    MemoryTuning::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(Version::productName));
     QApplication::setOrganizationName(QString::fromLatin1(Version::productName));

@@ -132,17 +132,13 @@ QList<Household> households(Connection &c, qint32 partyId, const QString &catego
     // A household nobody in it is named yet (the user's own family before it is filled in) is no guest.
     const QString listCondition = QStringLiteral(" AND ") + Households::namedHouseholdSql(QStringLiteral("GroupIDs.GroupID"))
         + (byCategory ? QStringLiteral(" AND GroupIDs.Category = ?") : QString());
+    // One pass over the households: a member's Invitees row of this event, when there is one, marks
+    // the member invited (the key of Invitees is the event and the person, so at most one row joins).
     const QString sql = columns
         + QStringLiteral("Invitees.GuestID AS Invited FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
-                         "INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID WHERE Invitees.PartyID = ?")
-        + listCondition + QStringLiteral(" UNION ") + columns
-        + QStringLiteral("NULL AS Invited FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
-                         "WHERE GuestNames.GuestID NOT IN (SELECT Invitees.GuestID FROM Invitees WHERE Invitees.PartyID = ?)")
-        + listCondition + QStringLiteral(" ORDER BY GroupID, Type, GLName, GFName");
+                         "LEFT JOIN Invitees ON Invitees.GuestID = GuestNames.GuestID AND Invitees.PartyID = ? WHERE 1")
+        + listCondition + QStringLiteral(" ORDER BY GroupID, Type, GLName, GFName, GuestID");
     QVariantList params{partyId};
-    if (byCategory)
-        params << category;
-    params << partyId;
     if (byCategory)
         params << category;
     const Recordset rows = c.query(sql, params);

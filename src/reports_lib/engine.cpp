@@ -3,6 +3,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/memorytuning.h"
 #include "reportdoc/richdocument.h"
 #include "reportdoc/textmetrics.h"
 #include "reports_lib/expression.h"
@@ -1347,6 +1348,7 @@ bool Report::run()
     if (m_hasRun)
         return m_runResult;
     m_hasRun = true;
+    MemoryTuning::keepFreedMemoryForReuse();
     m_document = ReportDoc::Document();
     m_document.title = documentName();
     m_error.clear();

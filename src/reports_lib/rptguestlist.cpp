@@ -148,6 +148,7 @@ void RptGuestList::reportStart()
     FinanceReports::requireOpen(*m_counts);
     const Recordset rows = m_counts->query(householdsQuery(sqlWhere(), sqlOrderBy()));
     m_countFilter = countFilter(sqlWhere());
+    m_partyCounts.clear();
     readHouseholds(*m_counts, rows);
 
     Engine::Section &header = *section(QStringLiteral("ghPartyName"));
@@ -160,6 +161,7 @@ void RptGuestList::reportStart()
 void RptGuestList::reportEnd()
 {
     m_counts.reset();
+    m_partyCounts.clear();
 }
 
 void RptGuestList::readHouseholds(Connection &connection, const Recordset &rows)
@@ -192,11 +194,22 @@ void RptGuestList::formatPartyHeader()
     if (!hasRows())
         return;
     m_partyId = fieldValue(QStringLiteral("PartyID")).toLongLong();
-    const Recordset counts = m_counts->query(countsQuery(m_countFilter), {m_partyId});
+    const PartyCounts counts = countsOfParty(m_partyId);
+    control<Field>(QStringLiteral("txtNumInvitees"))->setText(counts.invitees);
+    control<Field>(QStringLiteral("txtAdults"))->setText(counts.adults);
+    control<Field>(QStringLiteral("txtChildren"))->setText(counts.children);
+}
+
+RptGuestList::PartyCounts RptGuestList::countsOfParty(qint64 partyId)
+{
+    const auto known = m_partyCounts.constFind(partyId);
+    if (known != m_partyCounts.cend())
+        return *known;
+    const Recordset counts = m_counts->query(countsQuery(m_countFilter), {partyId});
     const auto count = [&](int column) { return counts.recordCount() > 0 ? counts.at(0, column).toString() : QStringLiteral("0"); };
-    control<Field>(QStringLiteral("txtNumInvitees"))->setText(count(0));
-    control<Field>(QStringLiteral("txtAdults"))->setText(count(1));
-    control<Field>(QStringLiteral("txtChildren"))->setText(count(2));
+    const PartyCounts result{count(0), count(1), count(2)};
+    m_partyCounts.insert(partyId, result);
+    return result;
 }
 
 void RptGuestList::formatDetail()

@@ -44,8 +44,15 @@ private:
     void formatDetail();
     void readHouseholds(Connection &connection, const Recordset &rows);
 
+    struct PartyCounts
+    {
+        QString invitees, adults, children;
+    };
+    PartyCounts countsOfParty(qint64 partyId);
+
     std::unique_ptr<Connection> m_counts;
     QString m_countFilter;
+    QHash<qint64, PartyCounts> m_partyCounts; // counted once, though the header repeats on every page
     qint64 m_partyId = 0;
     QHash<QPair<qint64, qint64>, Household> m_households; // by (party, household)
 };

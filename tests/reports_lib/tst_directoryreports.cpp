@@ -389,7 +389,8 @@ private slots:
         for (const QString &page : pages) {
             QCOMPARE(page.count(QStringLiteral("Given By:")), 1);
             QCOMPARE(page.count(QStringLiteral("Casual Names")), 1);
-            QVERIFY(page.contains(QLatin1String("Total # Invitees:")));
+            // The party's counts on every page its header repeats on.
+            QVERIFY2(page.contains(QRegularExpression(QStringLiteral("Total # Invitees:\\s+40\\b"))), qPrintable(page));
         }
         QVERIFY(pages.last().contains(QLatin1String("The Guest40 Family")));
     }
