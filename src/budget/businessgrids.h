@@ -106,7 +106,7 @@ private:
 class CellButtonDelegate : public QStyledItemDelegate
 {
 public:
-    static constexpr int buttonWidth = 16;
+    static constexpr int buttonWidth = 26;
 
     CellButtonDelegate(std::function<bool(const QModelIndex &)> hasButton, QObject *parent);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
