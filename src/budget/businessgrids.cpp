@@ -218,8 +218,10 @@ QVariant VendorComparisonModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const int column = index.column();
     const bool totals = isTotalRow(index.row());
+    // Item names stand left; amounts, all with their cents, right, so that they line up on their
+    // decimal point.
     if (role == Qt::TextAlignmentRole && column >= 1)
-        return int(Qt::AlignCenter);
+        return int((column == 1 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     if (totals) {
         if (role == Qt::FontRole) {
             QFont bold;

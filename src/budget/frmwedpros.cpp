@@ -30,12 +30,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -309,6 +312,14 @@ void frmWedPros::emptyState()
     EnableDetails(false);
 }
 
+// The vendor tree is as wide as its longest name needs, within a third of a small screen.
+void frmWedPros::widenTreeForNames()
+{
+    const int names = static_cast<const QAbstractItemView *>(tvwVendors)->sizeHintForColumn(0);
+    const int needed = names + 2 * tvwVendors->frameWidth() + tvwVendors->verticalScrollBar()->sizeHint().width();
+    tvwVendors->setMinimumWidth(std::clamp(needed, 182, 360));
+}
+
 void frmWedPros::RefreshVendorTree(const QString &name)
 {
     BusyCursor busy;
@@ -343,6 +354,7 @@ void frmWedPros::RefreshVendorTree(const QString &name)
                 shown = node;
         }
     }
+    widenTreeForNames();
     if (!shown)
         shown = tvwVendors->topLevelItem(0);
     selectNode(shown);
