@@ -309,6 +309,18 @@ void BusinessGridView::sizeColumnsEqually()
             setColumnWidth(column, widest + (column == m_buttonColumn ? CellButtonDelegate::buttonWidth : 0));
 }
 
+void BusinessGridView::sizeColumnsToContents(const QList<int> &leastWidths)
+{
+    if (!model())
+        return;
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        resizeColumnToContents(column);
+        setColumnWidth(column, std::max(columnWidth(column), leastWidths.value(column)));
+    }
+}
+
 void BusinessGridView::finishEditing()
 {
     if (state() != QAbstractItemView::EditingState)

@@ -130,6 +130,8 @@ public:
     static int cellButtonWidth();
     // Sizes the visible columns to their contents, all to the widest's width.
     void sizeColumnsEqually();
+    // Each shown column as wide as its heading and cells need, and at least the width given for it.
+    void sizeColumnsToContents(const QList<int> &leastWidths);
     // Ends the cell edit in progress, keeping the typed text.
     void finishEditing();
     bool isEditing() const { return state() == EditingState; }
