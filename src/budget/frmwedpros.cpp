@@ -18,6 +18,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/textlimits.h"
+#include "widgets/gridcolumns.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,15 +31,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -312,14 +310,6 @@ void frmWedPros::emptyState()
     EnableDetails(false);
 }
 
-// The vendor tree is as wide as its longest name needs, within a third of a small screen.
-void frmWedPros::widenTreeForNames()
-{
-    const int names = static_cast<const QAbstractItemView *>(tvwVendors)->sizeHintForColumn(0);
-    const int needed = names + 2 * tvwVendors->frameWidth() + tvwVendors->verticalScrollBar()->sizeHint().width();
-    tvwVendors->setMinimumWidth(std::clamp(needed, 182, 360));
-}
-
 void frmWedPros::RefreshVendorTree(const QString &name)
 {
     BusyCursor busy;
@@ -354,7 +344,7 @@ void frmWedPros::RefreshVendorTree(const QString &name)
                 shown = node;
         }
     }
-    widenTreeForNames();
+    GridColumns::widenToEntries(tvwVendors, 182, 360); // within a third of a small screen
     if (!shown)
         shown = tvwVendors->topLevelItem(0);
     selectNode(shown);

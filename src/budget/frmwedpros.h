@@ -69,7 +69,6 @@ private:
     bool cboSelect_Validate();
     void readLists();
     void emptyState();
-    void widenTreeForNames();
     const VendorsStore::Vendor *vendor(qint32 assignmentId) const;
     QTreeWidgetItem *selectedNode() const;
     QTreeWidgetItem *categoryNodeOf(QTreeWidgetItem *node) const;
