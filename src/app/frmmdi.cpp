@@ -164,7 +164,7 @@ void frmMDI::placeOnScreen()
     const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const QMargins frame(border, title + border, border, border);
     const WindowPlacement::Place place =
-        WindowPlacement::startingPlace(shownOn->availableGeometry(), frame, QSize(1100, 760), WindowPlacement::lastPlace());
+        WindowPlacement::startingPlace(shownOn->availableGeometry(), frame, QSize(1280, 800), WindowPlacement::lastPlace());
     setGeometry(place.rect);
     if (place.maximised)
         setWindowState(windowState() | Qt::WindowMaximized);

@@ -182,7 +182,8 @@ void BusinessContactsGrid::refresh(qint32 businessId)
         m_model->setRows({});
         BusinessDetails::reportUnexpected(error);
     }
-    m_setup.view->sizeColumnsEqually();
+    // The columns' own widths, in twips at 15 a pixel; a longer heading or value widens its column.
+    m_setup.view->sizeColumnsToContents({0, 0, 1215 / 15, 960 / 15, 1395 / 15, 1275 / 15, 1140 / 15, 960 / 15, 960 / 15});
     if (m_model->rowCount() > 0)
         m_setup.view->setCurrentIndex(m_model->index(0, BusinessContactName));
     m_setup.remove->setEnabled(m_model->rowCount() > 0);

@@ -218,8 +218,10 @@ QVariant VendorComparisonModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const int column = index.column();
     const bool totals = isTotalRow(index.row());
+    // Item names stand left; amounts, all with their cents, right, so that they line up on their
+    // decimal point.
     if (role == Qt::TextAlignmentRole && column >= 1)
-        return int(Qt::AlignCenter);
+        return int((column == 1 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     if (totals) {
         if (role == Qt::FontRole) {
             QFont bold;
@@ -305,6 +307,18 @@ void BusinessGridView::sizeColumnsEqually()
     for (int column = 0; column < model()->columnCount(); ++column)
         if (!isColumnHidden(column))
             setColumnWidth(column, widest + (column == m_buttonColumn ? CellButtonDelegate::buttonWidth : 0));
+}
+
+void BusinessGridView::sizeColumnsToContents(const QList<int> &leastWidths)
+{
+    if (!model())
+        return;
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        resizeColumnToContents(column);
+        setColumnWidth(column, std::max(columnWidth(column), leastWidths.value(column)));
+    }
 }
 
 void BusinessGridView::finishEditing()

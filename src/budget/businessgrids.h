@@ -106,7 +106,7 @@ private:
 class CellButtonDelegate : public QStyledItemDelegate
 {
 public:
-    static constexpr int buttonWidth = 16;
+    static constexpr int buttonWidth = 26;
 
     CellButtonDelegate(std::function<bool(const QModelIndex &)> hasButton, QObject *parent);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -130,6 +130,8 @@ public:
     static int cellButtonWidth();
     // Sizes the visible columns to their contents, all to the widest's width.
     void sizeColumnsEqually();
+    // Each shown column as wide as its heading and cells need, and at least the width given for it.
+    void sizeColumnsToContents(const QList<int> &leastWidths);
     // Ends the cell edit in progress, keeping the typed text.
     void finishEditing();
     bool isEditing() const { return state() == EditingState; }

@@ -18,6 +18,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/textlimits.h"
+#include "widgets/gridcolumns.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -343,6 +344,7 @@ void frmWedPros::RefreshVendorTree(const QString &name)
                 shown = node;
         }
     }
+    GridColumns::widenToEntries(tvwVendors, 182, 360); // within a third of a small screen
     if (!shown)
         shown = tvwVendors->topLevelItem(0);
     selectNode(shown);

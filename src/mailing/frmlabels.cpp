@@ -10,6 +10,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/userfolders.h"
+#include "widgets/gridcolumns.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -236,6 +237,7 @@ void frmLabels::LoadLabelDefinitions(qint32 ManufacturerID, qint32 LabelID)
         const QSignalBlocker quiet(lstLabels);
         lstLabels->setCurrentRow(-1);
     }
+    GridColumns::widenToEntries(lstLabels, 0, 420); // the grid beside keeps most of a small screen
     if (lstLabels->count() > 0)
         lstLabels->setCurrentRow(remembered);
 }

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <algorithm>
@@ -92,6 +93,13 @@ void fillWithLastColumn(QTableView *grid)
     if (!filler)
         filler = new GridLastColumnFiller(grid);
     filler->fit();
+}
+
+void widenToEntries(QAbstractItemView *view, int least, int most)
+{
+    const int entries = view->sizeHintForColumn(0);
+    const int needed = entries + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    view->setMinimumWidth(std::clamp(needed, least, most));
 }
 
 void keepHeadingsPlain()

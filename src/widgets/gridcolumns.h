@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractItemView;
 class QTableView;
 
 // Column widths and headings that keep a grid's headings whole.
@@ -12,6 +13,10 @@ void setWidthKeepingHeading(QTableView *grid, int column, int width);
 // need; where the grid is too narrow for that it scrolls sideways instead of cutting the column.
 // Called again after the columns are sized to their contents.
 void fillWithLastColumn(QTableView *grid);
+
+// A list or tree at least as wide as its entries need (within the bounds given), so that a name is
+// not cut where the screen has room for it.
+void widenToEntries(QAbstractItemView *view, int least, int most);
 
 // One rule for every grid of the program: a heading keeps its font when the selection reaches its
 // column (a bold heading is wider than the room its column was given, and was cut).

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QStyle>
+#include <QHeaderView>
 #include <QTest>
 
 namespace {
@@ -225,6 +227,32 @@ private slots:
         QVERIFY(contacts->isColumnHidden(0) && contacts->isColumnHidden(1) && !contacts->isColumnHidden(2));
         QCOMPARE(screen.contactsModel().headerData(4, Qt::Horizontal).toString(), QStringLiteral("E-Mail Address"));
         QVERIFY(budgetControl<QLabel>(screen, QStringLiteral("lblDelete(3)"))->isEnabled());
+    }
+
+    // The contacts grid shows every heading and value whole: a long e-mail address widens its own
+    // column, not the others.
+    void contactColumnsShowTheirTextsWhole()
+    {
+        BusinessesWindow f;
+        const qint32 bloom = f.t.business(QStringLiteral("Blooming Branches Florist"));
+        const qint32 dana = f.t.contact(bloom, QStringLiteral("Dana Levin"), QStringLiteral("dana@bloomingbranches.example"));
+        f.t.c.execute(QStringLiteral("UPDATE BusinessContacts SET Phone = '(212) 555-0148', Mobile = '(917) 555-0199' WHERE ContactID = ?"),
+                      {dana});
+        frmBusinesses &screen = f.open<frmBusinesses>("btnBusinesses");
+        auto *contacts = budgetControl<QTableView>(screen, QStringLiteral("grdContacts"));
+        const BusinessRowsModel &model = screen.contactsModel();
+        const int margins = 2 * (contacts->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, contacts) + 1);
+        QStringList cut;
+        for (int column = 2; column < model.columnCount(); ++column) {
+            const QString heading = model.headerData(column, Qt::Horizontal).toString();
+            const QString value = model.index(0, column).data().toString();
+            const int needed = std::max(contacts->horizontalHeader()->sectionSizeHint(column),
+                                        contacts->fontMetrics().horizontalAdvance(value) + margins);
+            if (needed > contacts->columnWidth(column))
+                cut << heading;
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(", "))));
+        QVERIFY(contacts->columnWidth(2) < contacts->columnWidth(4));
     }
 
     void deletingTheFilteredCategoryFallsBackToAllBusinesses()

@@ -6,7 +6,9 @@
 #include "support/scriptedprompts.h"
 #include "widgets/frmviewoptions.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QStyle>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +98,15 @@ class MasterBudgetTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // A cell's "..." button is wide enough for its dots with the style's button margins around them.
+    void cellButtonHoldsItsDots()
+    {
+        const int dots = QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("..."));
+        const int margins = 2 * QApplication::style()->pixelMetric(QStyle::PM_ButtonMargin);
+        QVERIFY2(dots + margins <= frmMasterBudget::buttonWidth() - 2,
+                 qPrintable(QStringLiteral("%1 + %2 of %3").arg(dots).arg(margins).arg(frmMasterBudget::buttonWidth())));
+    }
+
     void showsTheCategoriesWithTotals()
     {
         BudgetScreenFixture f;

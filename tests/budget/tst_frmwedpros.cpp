@@ -160,6 +160,28 @@ private slots:
         }
     }
 
+    // In a window of 1280 by 720 the tree shows its vendors' names whole; item names stand left and
+    // amounts right, where they line up on their decimal point.
+    void namesWholeAndAmountsLinedUp()
+    {
+        VendorsScreen f;
+        f.t.worksheet(f.flowers, 2, 0, 0, f.t.business(QStringLiteral("Blooming Branches Florist")));
+        f.t.worksheet(f.flowers, 2, 0, 0, f.t.business(QStringLiteral("Garden Gate Flowers")));
+        frmWedPros &screen = f.openScreen();
+        f.window->resize(1280, 720);
+        QCoreApplication::processEvents();
+        QTreeWidget *tree = f.tree();
+        const int names = static_cast<const QAbstractItemView *>(tree)->sizeHintForColumn(0);
+        QVERIFY2(names <= tree->viewport()->width(), qPrintable(QStringLiteral("%1 of %2").arg(names).arg(tree->viewport()->width())));
+        const VendorComparisonModel &grid = screen.comparison();
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            QCOMPARE(Qt::Alignment(grid.index(row, 1).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+            for (int column = 2; column < grid.columnCount(); ++column)
+                QCOMPARE(Qt::Alignment(grid.index(row, column).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+                         Qt::AlignRight);
+        }
+    }
+
     void anEventWithoutVendorCategories()
     {
         VendorsScreen f;

@@ -750,6 +750,28 @@ private slots:
         QCOMPARE(s.gridModel()->rowCount(), 0);
     }
 
+    // At 1280 by 720 the label sheets' list shows every sheet's name whole.
+    void labelSheetsShowWhole()
+    {
+        MailingFixture f;
+        const qint32 partyId = f.party(QStringLiteral("Bat Mitzvah of Dana"), QDate(2027, 5, 15), 2);
+        f.labelSetup(partyId, 1, 2);
+        f.window->setEventID(partyId);
+        f.window->resize(1280, 720);
+        f.window->show();
+        MailingScreen &s = f.open("btnLabels");
+        QCoreApplication::processEvents();
+        auto *sheets = control<QListWidget>(s, QStringLiteral("lstLabels"));
+        QVERIFY(sheets->count() > 0);
+        QStringList cut;
+        for (int row = 0; row < sheets->count(); ++row) {
+            const QRect shown = sheets->visualItemRect(sheets->item(row));
+            if (shown.left() + sheets->fontMetrics().horizontalAdvance(sheets->item(row)->text()) > sheets->viewport()->width())
+                cut << sheets->item(row)->text();
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(" | "))));
+    }
+
     // At 1280 by 720, every screen opened from its page button shows its buttons, boxes and lists
     // whole and of a usable height, with no splitter to drag.
     void everyScreenFitsTheSmallWindow_data()

@@ -87,10 +87,11 @@ bool familyAndFriends(const QString &file)
     db.person(g, 2, QStringLiteral("Noa"), QStringLiteral("Cohen"));
     add(QStringLiteral("Friends"), QStringLiteral("Adam"), QStringLiteral("Stone"), QStringLiteral("Eve"), QStringLiteral("Albany"));
     add(QStringLiteral("Work"), QStringLiteral("Ben"), QStringLiteral("Levi"), QString(), QStringLiteral("Buffalo"));
-    add(QStringLiteral("Friends"), QStringLiteral("Miriam"), QStringLiteral("Katz"), QStringLiteral("Jonah"), QStringLiteral("Ithaca"));
+    add(QStringLiteral("Friends"), QStringLiteral("Jonah"), QStringLiteral("Katz"), QStringLiteral("Miriam"), QStringLiteral("Ithaca"));
     db.c.execute(QStringLiteral("UPDATE GuestNames SET GCName = GFName, Birthday = '1978-04-02 00:00:00' WHERE Type < 2"));
     db.c.execute(QStringLiteral("UPDATE GroupIDs SET Anniversary = '2004-06-13 00:00:00', Notes = 'Kosher meals'"));
     auto screen = openGuests();
+    screen->resize(1280, 720);
     settle();
     return screen->grab().save(file);
 }
@@ -119,7 +120,7 @@ bool eventsScreen(const QString &file)
     f.invitedHousehold(bar, QStringLiteral("Friends"), {"Fay"}, false, {false});
     Settings::setYesNo(Settings::Keys::groupEvents, true);
     frmEvents::DisplayEvent(bar);
-    f.window->resize(1280, 860);
+    f.window->resize(1280, 720);
     settle();
     return f.window->grab().save(file);
 }
@@ -176,11 +177,11 @@ bool candleLightingList(const QString &file)
     ScreenDb f;
     const qint32 bar = candleLightingEvent(f);
     frmEvents::DisplayEvent(bar);
-    f.window->resize(1280, 1080); // room for the whole list below the details
+    f.window->resize(1280, 720);
     if (auto *tabs = f.window->activeScreen()->findChild<QTabWidget *>(QStringLiteral("tabDetails"))) {
         tabs->setCurrentIndex(3);
         if (auto *splitter = qobject_cast<QSplitter *>(tabs->parentWidget()))
-            splitter->setSizes({560, 400});
+            splitter->setSizes({260, 340}); // room for the list below the details, which scroll
     }
     settle();
     return f.window->grab().save(file);
@@ -190,7 +191,7 @@ bool candleLightingList(const QString &file)
 bool invitationScreen(const QString &file)
 {
     InviteDb f;
-    const char *const friends[][3] = {{"Miriam", "Katz", "Jonah"}, {"Adam", "Stone", "Eve"}, {"Ben", "Levi", ""}};
+    const char *const friends[][3] = {{"Jonah", "Katz", "Miriam"}, {"Adam", "Stone", "Eve"}, {"Ben", "Levi", ""}};
     for (const auto &names : friends) {
         const qint32 g = f.household({}, QStringLiteral("Friends"));
         const qint32 head = f.person(g, 0, QStringLiteral("Mr."), QString::fromLatin1(names[0]), QString::fromLatin1(names[1]));
@@ -205,7 +206,7 @@ bool invitationScreen(const QString &file)
     const int friendsIndex = show->findText(QStringLiteral("Friends"));
     show->setCurrentIndex(friendsIndex);
     Q_EMIT show->activated(friendsIndex);
-    f.window->resize(1280, 860);
+    f.window->resize(1280, 720);
     settle();
     return f.window->grab().save(file);
 }
@@ -222,7 +223,7 @@ bool rsvpScreen(const QString &file)
         f.c.execute(QStringLiteral("INSERT INTO Menu (PartyID, MenuItem) VALUES (?, ?)"), {f.tracked, QString::fromLatin1(items[i])});
         menu[i] = qint32(f.c.lastInsertId());
     }
-    const char *const friends[][3] = {{"Miriam", "Katz", "Jonah"}, {"Adam", "Stone", "Eve"}, {"Ben", "Levi", ""}};
+    const char *const friends[][3] = {{"Jonah", "Katz", "Miriam"}, {"Adam", "Stone", "Eve"}, {"Ben", "Levi", ""}};
     for (const auto &names : friends) {
         const qint32 g = f.household({}, QStringLiteral("Friends"));
         f.invite(f.tracked, f.person(g, 0, QStringLiteral("Mr."), QString::fromLatin1(names[0]), QString::fromLatin1(names[1])), true);
@@ -242,7 +243,7 @@ bool rsvpScreen(const QString &file)
     f.c.execute(QStringLiteral("UPDATE Invitees SET Attending = -1, MenuID = ? WHERE PartyID = ? AND GuestID = ?"), {menu[2], f.tracked, f.ruth});
     f.c.execute(QStringLiteral("UPDATE Invitees SET Attending = -1, MenuID = ? WHERE PartyID = ? AND GuestID = ?"), {menu[0], f.tracked, f.sam});
     f.window->ClickSlider(QStringLiteral("btnRSVPs"));
-    f.window->resize(1280, 860);
+    f.window->resize(1280, 720);
     settle();
     return f.window->grab().save(file);
 }
@@ -262,6 +263,12 @@ bool assignmentsDialog(const QString &file)
     return saved;
 }
 
+// The fixture's households have a "Mr." at their head: a woman's name takes "Ms.".
+void screenshotMs(MailingFixture &f, const QString &first)
+{
+    f.c().execute(QStringLiteral("UPDATE GuestNames SET GTitle = 'Ms.' WHERE GFName = ?"), {first});
+}
+
 // The labels screen with a sheet chosen.
 bool labelsScreen(const QString &file)
 {
@@ -269,11 +276,12 @@ bool labelsScreen(const QString &file)
     const qint32 partyId = f.party(QStringLiteral("Bat Mitzvah of Dana"), QDate(2027, 5, 15), 2);
     f.household(partyId, QStringLiteral("Aaron"), QStringLiteral("Abrams"), QStringLiteral("12 Willow Lane"), QStringLiteral("Albany"));
     f.household(partyId, QStringLiteral("Bella"), QStringLiteral("Brandt"), QStringLiteral("7 Harbor Road"), QStringLiteral("Buffalo"));
+    screenshotMs(f, QStringLiteral("Bella"));
     f.household(partyId, QStringLiteral("Chaim"), QStringLiteral("Cohen"), QStringLiteral("300 Linden Avenue"), QStringLiteral("Ithaca"));
     f.labelSetup(partyId, 1, 2);
     f.window->setEventID(partyId);
     f.open("btnLabels");
-    f.window->resize(1280, 860);
+    f.window->resize(1280, 720);
     f.window->show();
     settle();
     return f.window->grab().save(file);
@@ -316,7 +324,7 @@ bool previewWindow(const QString &file)
     GuestListFixture report(db.databasePath());
     frmPreview preview;
     preview.RunReport(report);
-    preview.resize(1100, 820);
+    preview.resize(1100, 680);
     preview.show();
     if (!QTest::qWaitFor([&] { return report.hasRun(); }, 30000))
         return false;
@@ -529,11 +537,9 @@ bool splashStartUp(const QString &file)
     return !shot.isNull() && shot.save(file);
 }
 
-// The home page with a family's birthdays, anniversaries, tasks, a holiday-card occasion and
-// grouped events.
-bool homePage(const QString &file)
+// A family with a Bar Mitzvah weekend, birthdays, anniversaries, tasks and holiday cards coming up.
+void fillHomePage(OverviewDb &db)
 {
-    OverviewDb db;
     const QDate today = db.today();
     const qint32 family = db.household({}, QStringLiteral("Family"), true);
     const qint32 david = db.person(family, 2, QString(), QStringLiteral("David"), QStringLiteral("Levy"));
@@ -567,8 +573,26 @@ bool homePage(const QString &file)
     for (int i = 0; i < 6; ++i)
         db.cardHousehold(cards, i < 5, i < 3 ? QVariant(today.addDays(-1)) : QVariant());
     db.c.execute(QStringLiteral("UPDATE Birthdays SET Called = -1, GiftSent = -1, GiftDescription = 'Flowers'"));
+}
+
+// The home page with a family's birthdays, anniversaries, tasks, a holiday-card occasion and
+// grouped events.
+bool homePage(const QString &file)
+{
+    OverviewDb db;
+    fillHomePage(db);
     db.load();
-    db.window->resize(1280, 860);
+    db.window->resize(1280, 720);
+    settle();
+    return db.window->grab().save(file);
+}
+
+// The main window as the program opens it on the screen, on a filled home page.
+bool mainWindow(const QString &file)
+{
+    OverviewDb db;
+    fillHomePage(db);
+    db.load();
     settle();
     return db.window->grab().save(file);
 }
@@ -601,7 +625,7 @@ bool tasksScreen(const QString &file)
     db.load();
     db.window->abrMDI_ToolClick(QStringLiteral("btnCheckLists"));
     db.window->findChild<QAbstractButton *>(QStringLiteral("optTaskDisplay(2)"))->click();
-    db.window->resize(1280, 860);
+    db.window->resize(1280, 720);
     settle();
     return db.window->grab().save(file);
 }
@@ -638,7 +662,7 @@ bool monthlyCalendar(const QString &file)
     db.task(QStringLiteral("Personal"), month.addDays(24), false, QVariant(), QStringLiteral("Mail the RSVP cards"));
     db.load();
     db.window->abrMDI_ToolClick(QStringLiteral("btnCalendar"));
-    db.window->resize(1280, 860);
+    db.window->resize(1280, 720);
     settle();
     return db.window->grab().save(file);
 }
@@ -827,7 +851,7 @@ bool stationeryDesigner(const QString &file)
     cursor.insertText(QStringLiteral("\nWith love,\nDana"), body);
     editor.setTextCursor(cursor);
     designer.setModified(false);
-    designer.resize(1280, 860);
+    designer.resize(1280, 720);
     designer.show();
     settle();
     const bool saved = designer.grab().save(file);
@@ -874,7 +898,7 @@ bool giftsReceived(const QString &file)
 {
     GiftsDb f;
     const qint32 bar = f.giftsEvent(QStringLiteral("Ari's Bar Mitzvah"));
-    const char *const families[][3] = {{"Miriam", "Katz", "Jonah"}, {"Adam", "Stone", "Eve"}, {"Ben", "Levi", ""}};
+    const char *const families[][3] = {{"Jonah", "Katz", "Miriam"}, {"Adam", "Stone", "Eve"}, {"Ben", "Levi", ""}};
     qint32 first = 0;
     for (const auto &names : families) {
         const qint32 g = f.household({}, QStringLiteral("Friends"));
@@ -895,7 +919,7 @@ bool giftsReceived(const QString &file)
                 {first, first});
     CurrentContext::instance()->setEventID(bar);
     f.open<frmGifts>("btnGiftsReceived");
-    f.window->resize(1280, 860);
+    f.window->resize(1280, 720);
     settle();
     return f.window->grab().save(file);
 }
@@ -921,7 +945,7 @@ bool thankYouGifts(const QString &file)
                 {bar, first, bar, first});
     CurrentContext::instance()->setEventID(bar);
     f.open<frmGiftsGiven>("btnGiftsGiven");
-    f.window->resize(1280, 860);
+    f.window->resize(1280, 720);
     settle();
     return f.window->grab().save(file);
 }
@@ -957,7 +981,7 @@ bool tableAssignmentScreen(const QString &file)
     const int friendsIndex = highlight->findText(QStringLiteral("Friends"));
     highlight->setCurrentIndex(friendsIndex);
     Q_EMIT highlight->activated(friendsIndex);
-    f.window->resize(1280, 860);
+    f.window->resize(1280, 720);
     settle();
     return f.window->grab().save(file);
 }
@@ -996,7 +1020,7 @@ bool cardsScreen(const QString &file)
     }
     CurrentContext::instance()->setCurrentHolidayCardID(shown);
     f.window->ClickSlider(QStringLiteral("btnOccasions"));
-    f.window->resize(1280, 860);
+    f.window->resize(1280, 720);
     settle();
     return f.window->grab().save(file);
 }
@@ -1029,7 +1053,7 @@ bool cardManagerScreen(const QString &file)
     f.c.execute(QStringLiteral("UPDATE Parties SET SendToSame = -1 WHERE PartyID = ?"), {shown});
     CurrentContext::instance()->setCurrentHolidayCardID(shown);
     f.window->ClickSlider(QStringLiteral("btnCardManagement"));
-    f.window->resize(1280, 860);
+    f.window->resize(1280, 720);
     settle();
     return f.window->grab().save(file);
 }
@@ -1285,6 +1309,7 @@ struct StationeryScene
         const qint32 partyId = f.party(QStringLiteral("Bat Mitzvah of Dana"), QDate(2027, 5, 15), 2);
         f.household(partyId, QStringLiteral("Aaron"), QStringLiteral("Abrams"), QStringLiteral("12 Willow Lane"), QStringLiteral("Albany"));
         f.household(partyId, QStringLiteral("Bella"), QStringLiteral("Brandt"), QStringLiteral("7 Harbor Road"), QStringLiteral("Buffalo"));
+        screenshotMs(f, QStringLiteral("Bella"));
         f.household(partyId, QStringLiteral("Chaim"), QStringLiteral("Cohen"), QStringLiteral("300 Linden Avenue"), QStringLiteral("Ithaca"));
         f.c().execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName, Document) VALUES (?, 6, ?, ?)"),
                       {partyId, QStringLiteral("Thank You Letter"), screenshotLetterRtf()});
@@ -1316,7 +1341,7 @@ bool stationeryScreen(const QString &file)
     StationeryScene scene;
     if (!scene.screen || scene.screen->chosenDocumentId() != scene.letterId)
         return false;
-    scene.f.window->resize(1280, 860);
+    scene.f.window->resize(1280, 720);
     scene.f.window->show();
     settle();
     return scene.f.window->grab().save(file);
@@ -1333,7 +1358,7 @@ bool stationeryPrintPreview(const QString &file)
     frmPrintPreview preview;
     if (!preview.open(scene.screen->previewDocument(), scene.letterId, true))
         return false;
-    preview.resize(1100, 820);
+    preview.resize(1100, 680);
     showActive(preview);
     preview.toggleTwoPages();
     settle();
@@ -1356,6 +1381,7 @@ const Scene scenes[] = {
     {"card-manager.png", cardManagerScreen},
     {"rsvp-screen.png", rsvpScreen},
     {"home-page.png", homePage},
+    {"main-window.png", mainWindow},
     {"tasks-screen.png", tasksScreen},
     {"monthly-calendar.png", monthlyCalendar},
     {"candle-lighting-list.png", candleLightingList},
