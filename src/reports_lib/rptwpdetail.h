@@ -37,8 +37,7 @@ private:
     QHash<qint64, Recordset> m_contactsOf;
     PercentRate m_taxRate;
     PercentRate m_tipRate;
-    Money m_tax;
-    Money m_tip;
+    WorksheetFigures m_figures; // the block's worksheet
 };
 
 // The contacts of one business, one line each (see oneLineContact).
