@@ -3,6 +3,7 @@
 #include "platform/connection.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
+#include "reports_lib/partyblock.h"
 #include "reports_lib/reportcontrols.h"
 #include "reports_lib/reportformat.h"
 #include "reports_lib/rptbudgetdetail.h"
@@ -62,8 +63,9 @@ QString RptWPDetail::worksheetsQuery(const QString &sqlWhere)
 QString RptWPDetail::addressText(const QVariant &address, const QVariant &city, const QVariant &state,
                                  const QVariant &postalCode)
 {
-    return address.toString() + QLatin1Char('\n') + city.toString().trimmed() + QStringLiteral(", ")
-           + state.toString().trimmed() + QLatin1Char(' ') + postalCode.toString().trimmed();
+    // the second line as a party's location has it: a missing part takes its separator with it
+    QString lines = PartyBlock::location(address, city, state, postalCode);
+    return lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 RptWPDetail::RptWPDetail()

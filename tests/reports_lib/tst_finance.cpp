@@ -1060,6 +1060,23 @@ private slots:
         QCOMPARE(RptBusinesses::addressBlock(QStringLiteral("Apex"), parts[0], parts[1], parts[2], parts[3], parts[4]), block);
     }
 
+    // A vendor's address on the estimates: no lone separator of a missing part.
+    void vendorAddressText_data()
+    {
+        QTest::addColumn<QVariantList>("parts"); // address, city, state, postal code
+        QTest::addColumn<QString>("text");
+        QTest::newRow("every part") << QVariantList{"1 Main St", " Teaneck ", "NJ", "07666"} << "1 Main St\nTeaneck, NJ 07666";
+        QTest::newRow("no city") << QVariantList{"1 Main St", "", "NJ", "07666"} << "1 Main St\nNJ 07666";
+        QTest::newRow("a city only") << QVariantList{"1 Main St", "Teaneck", QVariant(), " "} << "1 Main St\nTeaneck";
+        QTest::newRow("no place") << QVariantList{"1 Main St", QVariant(), QVariant(), QVariant()} << "1 Main St\n";
+    }
+    void vendorAddressText()
+    {
+        QFETCH(QVariantList, parts);
+        QFETCH(QString, text);
+        QCOMPARE(RptWPDetail::addressText(parts.at(0), parts.at(1), parts.at(2), parts.at(3)), text);
+    }
+
     void phoneText_data()
     {
         QTest::addColumn<QString>("phone");
@@ -1465,8 +1482,9 @@ private slots:
             QVERIFY2(rows.contains(QStringLiteral("Grand Total:|") + currencyOf(53.88)), qPrintable(joined));
         }
         if (vendors.first() == QLatin1String("Apple Cakes")) {
-            // no city, state or code: the separators of the second line stand alone
-            QVERIFY(texts.contains(QStringLiteral("\n,  ")));
+            // no city, state or code: the second line is empty, no separator stands alone
+            QVERIFY(texts.contains(QStringLiteral("\n")));
+            QVERIFY(!texts.contains(QStringLiteral("\n,  ")));
         }
     }
 
