@@ -16,7 +16,8 @@
 namespace {
 
 // Today is Saturday 12 December 2026, 10:00.
-enum class CountFixture { Empty, OneOfEach, GuestOfAndHidden, EventsAndCards, Tasks, TwoMonthWindow, OneYearWindow };
+enum class CountFixture { Empty, OneOfEach, GuestOfAndHidden, EventsAndCards, Tasks, TwoMonthWindow, OneYearWindow, CardsWithoutHouseholds,
+                          TodaysCards };
 
 void writeCountFixture(OverviewDb &db, CountFixture which)
 {
@@ -63,6 +64,12 @@ void writeCountFixture(OverviewDb &db, CountFixture which)
         db.task(QStringLiteral("62 days"), today.addDays(62));
         db.task(QStringLiteral("63 days"), today.addDays(63));
         db.cardHousehold(db.occasion(QStringLiteral("62 days"), today.addDays(62)), true);
+        break;
+    case CountFixture::CardsWithoutHouseholds:
+        db.occasion(QStringLiteral("Hanukkah"), today.addDays(2));
+        break;
+    case CountFixture::TodaysCards:
+        db.cardHousehold(db.occasion(QStringLiteral("Hanukkah"), today), true);
         break;
     case CountFixture::OneYearWindow:
         db.setWindow("Tasks", 1, 4, 0, 1);
@@ -129,6 +136,14 @@ private slots:
                            "1 Tasks in the next 1 year\r\n0 Tasks are past due",
                            "0 Holiday Cards due in the next 1 year\r\n1 Total Upcoming"}
             << 0;
+        QTest::newRow("an occasion without households is neither listed nor counted")
+            << int(CountFixture::CardsWithoutHouseholds)
+            << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks, noCards} << 0;
+        QTest::newRow("today's occasion is listed and counted")
+            << int(CountFixture::TodaysCards)
+            << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks,
+                           "1 Holiday Card due in the next 2 months\r\n1 Total Upcoming"}
+            << 1;
     }
     void counters()
     {
