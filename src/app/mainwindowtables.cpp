@@ -287,7 +287,7 @@ const QList<ToolBarItem> &toolBarItems()
         {"btnPrint", K::Button, "Print", "", 128, SP::SP_FileIcon},
         {"lblSpacer", K::Label, "", "", 0, SP::SP_CustomBase},
         {"btnHelp", K::DropDown, "Help", "Help", 0, SP::SP_DialogHelpButton},
-        {"btnExit", K::Button, "Exit", "Exit Daybrim!", 0, SP::SP_DialogCloseButton},
+        {"btnExit", K::Button, "Exit", "Exit Kelvora", 0, SP::SP_DialogCloseButton},
     };
     return items;
 }

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <utility>
+
 namespace {
 
 bool startsCompletion(int key, Qt::KeyboardModifiers modifiers)
@@ -88,13 +90,39 @@ public:
     {
         if (event->type() == QEvent::KeyRelease) {
             auto *key = static_cast<QKeyEvent *>(event);
-            Module1::AutoCompleteCombo(m_combo, key->key(), key->modifiers());
+            dropCompletedRestTypedOver();
+            if (Module1::AutoCompleteCombo(m_combo, key->key(), key->modifiers()))
+                rememberCompletion();
         }
         return false;
     }
 
 private:
+    // Text typed at the caret after a completion goes before the completed rest; the rest goes,
+    // so that what was typed stands alone (the key released may be one that completes nothing).
+    void dropCompletedRestTypedOver()
+    {
+        QLineEdit *edit = m_combo->lineEdit();
+        const QString rest = std::exchange(m_completedRest, QString());
+        if (!edit || rest.isEmpty())
+            return;
+        const QString text = edit->text();
+        const int caret = edit->cursorPosition();
+        if (text != m_completedText && text.endsWith(rest) && caret == text.size() - rest.size()) {
+            m_combo->setEditText(text.left(caret));
+            edit->setCursorPosition(caret);
+        }
+    }
+    void rememberCompletion()
+    {
+        const QLineEdit *edit = m_combo->lineEdit();
+        m_completedText = edit->text();
+        m_completedRest = m_completedText.mid(edit->cursorPosition());
+    }
+
     QComboBox *m_combo;
+    QString m_completedText;
+    QString m_completedRest; // right of the caret: what the completion added
 };
 
 } // namespace
@@ -106,16 +134,16 @@ void AutoCompleteWhileTyping(QComboBox *combo, QWidget *watched)
     (watched ? static_cast<QObject *>(watched) : combo)->installEventFilter(new ComboTypeAhead(combo));
 }
 
-void AutoCompleteCombo(QComboBox *combo, int key, Qt::KeyboardModifiers modifiers)
+bool AutoCompleteCombo(QComboBox *combo, int key, Qt::KeyboardModifiers modifiers)
 {
     if (!startsCompletion(key, modifiers))
-        return;
+        return false;
     QLineEdit *edit = combo->lineEdit();
     if (!edit || edit->text().trimmed().isEmpty())
-        return;
+        return false;
     const QString prefix = prefixOf(edit);
     if (combo->count() == 0)
-        return;
+        return false;
 
     // No redrawing while the text is rewritten.
     combo->setUpdatesEnabled(false);
@@ -136,6 +164,7 @@ void AutoCompleteCombo(QComboBox *combo, int key, Qt::KeyboardModifiers modifier
         edit->setCursorPosition(int(prefix.size()));
     }
     combo->setUpdatesEnabled(true);
+    return matched;
 }
 
 void AutoCompleteListBox(QLineEdit *textBox, QListWidget *listBox, int key, Qt::KeyboardModifiers modifiers)

@@ -20,10 +20,12 @@ namespace Module1 {
 // Completion while typing in an editable combo box, called when a key is released. Letters, the
 // main keyboard's digits, "." and "'" complete from the first item that begins with the text left
 // of the caret (or of the selection), ignoring case; without a match the text is cut back to that
-// part. Keypad keys and keys held with Ctrl or Alt complete nothing.
-void AutoCompleteCombo(QComboBox *combo, int key, Qt::KeyboardModifiers modifiers);
+// part. Keypad keys and keys held with Ctrl or Alt complete nothing. True when it completed the text
+// from an item.
+bool AutoCompleteCombo(QComboBox *combo, int key, Qt::KeyboardModifiers modifiers);
 // Runs AutoCompleteCombo on each key released in the watched widget: the combo box itself (the
-// default) or its text box.
+// default) or its text box. What is typed after a completion replaces the completed rest, whatever
+// key the keyboard's layout reports on its release ("M" gives "Mr.", then "." gives "M.").
 void AutoCompleteWhileTyping(QComboBox *combo, QWidget *watched = nullptr);
 // The same for a text box completed from a separate list; Backspace only moves the list's selection
 // to the first item that begins with the whole text. Without a match the list has no selection.

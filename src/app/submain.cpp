@@ -27,6 +27,15 @@ namespace SubMain {
 
 namespace {
 
+// The failure's text as the end of a sentence: one full stop, also after a text that has its own.
+QString subMainSentence(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.endsWith(QLatin1Char('.')) || trimmed.endsWith(QLatin1Char('!')) || trimmed.endsWith(QLatin1Char('?')))
+        return trimmed + QStringLiteral("  ");
+    return trimmed + QStringLiteral(".  ");
+}
+
 // The database file vanished between being found and being opened.
 class DatabaseFileMissing : public std::runtime_error
 {
@@ -218,10 +227,10 @@ Result Main(MainWindowHost &mainWindow, SingleInstance &instance)
                      + QLatin1Char('.'));
     } catch (const DbError &e) {
         showCritical(QStringLiteral("An unexpected error has occurred in Sub Main - Line ") + QString::number(step)
-                     + QStringLiteral(" : ") + e.message() + QStringLiteral(".  "));
+                     + QStringLiteral(" : ") + subMainSentence(e.message()));
     } catch (const std::exception &e) {
         showCritical(QStringLiteral("An unexpected error has occurred in Sub Main - Line ") + QString::number(step)
-                     + QStringLiteral(" : ") + QString::fromUtf8(e.what()) + QStringLiteral(".  "));
+                     + QStringLiteral(" : ") + subMainSentence(QString::fromUtf8(e.what())));
     }
     endProgram(1);
     return result;

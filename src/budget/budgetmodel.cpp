@@ -105,23 +105,11 @@ qint32 actualBusinessId(Connection &c)
     return budgetPseudoBusiness(c, "IsActual");
 }
 
-void RollUpSums::add(const ItemTotal &item, bool countsAsPaid)
+void WorksheetSums::add(const ItemTotal &item, bool countsAsPaid)
 {
-    const Money grand = item.grandTotalRounded();
-    total += grand;
+    figures.add(item);
     if (countsAsPaid)
-        paid += grand;
-}
-
-void PostingSums::add(const ItemTotal &item, bool countsAsPaid)
-{
-    const Money tax = item.tax.rounded();
-    const Money tip = item.tip.rounded();
-    subTotal += item.total;
-    taxes += tax;
-    tips += tip;
-    if (countsAsPaid)
-        paid += item.total + tax + tip;
+        paidItems.add(item);
 }
 
 Money Instalments::paidTotal() const
@@ -166,18 +154,19 @@ void RollUp::run(qint32 categoryId, bool budget, bool vendorRequired)
 
     const WorksheetType type = budget ? BudgetWorksheet : (vendorRequired ? VendorQuote : ActualCostsWorksheet);
     const qint32 selected = type == BudgetWorksheet ? 0 : -1;
-    RollUpSums sums;
+    WorksheetSums sums;
     forEachBudgetItem(*m_items, {categoryId, qint32(type), selected},
                       [&](const ItemTotal &item, bool purchased) { sums.add(item, type == ActualCostsWorksheet && purchased); });
     if (type == BudgetWorksheet) {
-        m_budget->run({sums.total.tenThousandths(), categoryId});
+        m_budget->run({sums.grandTotal().tenThousandths(), categoryId});
         return;
     }
+    Money paid = sums.paid();
     if (type == VendorQuote) {
         const auto instalments = budgetReadInstalments(*m_instalments, {categoryId});
-        sums.paid = instalments ? instalments->paidTotal() : Money();
+        paid = instalments ? instalments->paidTotal() : Money();
     }
-    m_actual->run({sums.total.tenThousandths(), sums.paid.tenThousandths(), categoryId});
+    m_actual->run({sums.grandTotal().tenThousandths(), paid.tenThousandths(), categoryId});
 }
 
 void rollUp(Connection &c, qint32 categoryId, bool budget, bool vendorRequired)
@@ -187,13 +176,13 @@ void rollUp(Connection &c, qint32 categoryId, bool budget, bool vendorRequired)
 
 void postWorksheet(Connection &c, qint32 categoryId, qint32 worksheetId, qint32 worksheetType, bool vendorRequired)
 {
-    PostingSums sums;
+    WorksheetSums sums;
     PreparedStatement items(c, QStringLiteral("SELECT e.Price, e.Qty, e.Tax, e.Tip, w.Tax, w.Tip, e.Purchased "
                                               "FROM BusinessPartyAssignments w JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID "
                                               "WHERE w.CategoryID = ? AND w.BusinessAssignmentID = ?"));
     forEachBudgetItem(items, {categoryId, worksheetId},
                       [&](const ItemTotal &item, bool purchased) { sums.add(item, worksheetType == ActualCostsWorksheet && purchased); });
-    Money paid = sums.paid;
+    Money paid = sums.paid();
     if (vendorRequired) {
         PreparedStatement schedule(c, QStringLiteral("SELECT ") + budgetInstalmentColumns()
                                           + QStringLiteral(" FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"));

@@ -32,27 +32,15 @@ enum WorksheetType : qint32 { BudgetWorksheet = 0, ActualCostsWorksheet = 1, Ven
 qint32 budgetBusinessId(Connection &c);
 qint32 actualBusinessId(Connection &c);
 
-// Sums of item totals as the roll-up keeps them: each item's exact grand total added, each sum
-// rounded to the ten-thousandth.
-struct RollUpSums
+// A worksheet's figures (WorksheetFigures) and, for an actual-costs worksheet, those of its items
+// that count as paid: the dialog shows them, and the posting and the roll-up store them.
+struct WorksheetSums
 {
-    Money total;
-    Money paid;
+    WorksheetFigures figures;
+    WorksheetFigures paidItems;
     void add(const ItemTotal &item, bool countsAsPaid);
-};
-
-// Sums of item totals as the worksheet dialog posts and shows them: each row's tax and tip rounded
-// to the ten-thousandth, their sums to the cent (ties to even); signs are kept.
-struct PostingSums
-{
-    Money subTotal;
-    Money taxes; // unrounded sum of the rows' taxes
-    Money tips;
-    Money paid;  // grand totals of the rows that count as paid
-    void add(const ItemTotal &item, bool countsAsPaid);
-    Money taxTotal() const { return taxes.roundedToCents(); }
-    Money tipTotal() const { return tips.roundedToCents(); }
-    Money grandTotal() const { return subTotal + taxTotal() + tipTotal(); }
+    Money grandTotal() const { return figures.total(); }
+    Money paid() const { return paidItems.total(); }
 };
 
 // The payment schedule of a quote.

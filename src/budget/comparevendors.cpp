@@ -5,18 +5,19 @@
 #include "platform/money.h"
 #include "platform/pivot.h"
 
+#include <QHash>
+
 namespace {
 
 constexpr int compareVendorsQuoteWorksheet = 2;
 
-// One item's grand total on a worksheet, as the roll-up and the reports read it.
-Money compareVendorsItemTotal(const Recordset &items, int row)
+// One item's totals on a worksheet.
+ItemTotal compareVendorsItem(const Recordset &items, int row)
 {
     return itemTotal(DbValue::toMoney(items.at(row, QStringLiteral("Price"))), items.at(row, QStringLiteral("Qty")).toLongLong(),
                      DbValue::toBool(items.at(row, QStringLiteral("Taxed"))), DbValue::toBool(items.at(row, QStringLiteral("Tipped"))),
                      PercentRate::fromPercent(items.at(row, QStringLiteral("TaxRate")).toDouble()),
-                     PercentRate::fromPercent(items.at(row, QStringLiteral("TipRate")).toDouble()))
-        .grandTotalRounded();
+                     PercentRate::fromPercent(items.at(row, QStringLiteral("TipRate")).toDouble()));
 }
 
 } // namespace
@@ -25,7 +26,7 @@ Recordset CompareVendors(Connection &connection, qint32 categoryId)
 {
     // Every quoting vendor appears, also one whose quote has no items yet (its row has a Null item).
     const Recordset items = connection.query(QStringLiteral(
-        "SELECT w.WorksheetType || '-' || b.BusinessName AS Vendor, e.Item, e.Price, e.Qty, "
+        "SELECT w.BusinessAssignmentID, w.WorksheetType || '-' || b.BusinessName AS Vendor, e.Item, e.Price, e.Qty, "
         "e.Tax AS Taxed, e.Tip AS Tipped, w.Tax AS TaxRate, w.Tip AS TipRate "
         "FROM BusinessPartyAssignments w "
         "JOIN Businesses b ON b.BusinessID = w.BusinessID "
@@ -34,11 +35,14 @@ Recordset CompareVendors(Connection &connection, qint32 categoryId)
         "ORDER BY e.Item, b.BusinessName"),
         {categoryId, compareVendorsQuoteWorksheet});
 
+    // Each cell is its item's line of the quote's figures, so a quote's cells add up to its total.
+    QHash<qint32, WorksheetFigures> quotes;
     QList<QVariantList> amounts;
     amounts.reserve(items.recordCount());
     for (int row = 0; row < items.recordCount(); ++row) {
         const QVariant item = items.at(row, QStringLiteral("Item"));
-        const QVariant amount = item.isNull() ? QVariant() : QVariant(compareVendorsItemTotal(items, row).tenThousandths());
+        WorksheetFigures &quote = quotes[items.at(row, QStringLiteral("BusinessAssignmentID")).toInt()];
+        const QVariant amount = item.isNull() ? QVariant() : QVariant(quote.addLine(compareVendorsItem(items, row)).tenThousandths());
         amounts << QVariantList{item, items.at(row, QStringLiteral("Vendor")), amount};
     }
     const Recordset table = pivot(Recordset({QStringLiteral("Item"), QStringLiteral("Vendor"), QStringLiteral("Amount")}, amounts),

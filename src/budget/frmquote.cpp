@@ -569,15 +569,15 @@ void frmQuote::RefreshTotals()
 {
     if (!m_items)
         return;
-    const std::optional<BudgetModel::PostingSums> totals = m_items->postingSums(m_taxRate, m_tipRate);
+    const std::optional<BudgetModel::WorksheetSums> totals = m_items->worksheetSums(m_taxRate, m_tipRate);
     if (!totals)
         return; // never stored: every edit that would leave the range is refused before it is
-    const BudgetModel::PostingSums &sums = *totals;
-    setMoneyField(cncSubTtl, sums.subTotal);
-    setMoneyField(cncTaxTtl, sums.taxTotal());
-    setMoneyField(cncTipTtl, sums.tipTotal());
-    setMoneyField(cncTaxTip, sums.taxTotal() + sums.tipTotal());
-    setGrandTotal(sums.grandTotal());
+    const WorksheetFigures &figures = totals->figures;
+    setMoneyField(cncSubTtl, figures.subTotal());
+    setMoneyField(cncTaxTtl, figures.tax());
+    setMoneyField(cncTipTtl, figures.tip());
+    setMoneyField(cncTaxTip, figures.tax() + figures.tip());
+    setGrandTotal(figures.total());
 }
 
 void frmQuote::setGrandTotal(Money total)
@@ -616,7 +616,7 @@ void frmQuote::rateEdited(bool tax)
     if (!typed)
         return; // unreadable so far: nothing is taken from it; leaving the field refuses it
     const PercentRate rate = PercentRate::fromTenThousandths(*typed);
-    if (!m_items->postingSums(tax ? rate : m_taxRate, tax ? m_tipRate : rate)) {
+    if (!m_items->worksheetSums(tax ? rate : m_taxRate, tax ? m_tipRate : rate)) {
         Prompts::current().message(Money::outOfRangeMessage(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         field->setText((tax ? m_taxRate : m_tipRate).toText(QLocale()));
         return;

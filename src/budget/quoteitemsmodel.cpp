@@ -68,22 +68,19 @@ void QuoteItemsModel::setRates(PercentRate tax, PercentRate tip)
     m_tipRate = tip;
 }
 
-std::optional<BudgetModel::PostingSums> QuoteItemsModel::postingSums(PercentRate tax, PercentRate tip) const
+std::optional<BudgetModel::WorksheetSums> QuoteItemsModel::worksheetSums(PercentRate tax, PercentRate tip) const
 {
-    return postingSums(m_rows, tax, tip);
+    return worksheetSums(m_rows, tax, tip);
 }
 
-std::optional<BudgetModel::PostingSums> QuoteItemsModel::postingSums(const QList<Row> &rows, PercentRate tax, PercentRate tip)
+std::optional<BudgetModel::WorksheetSums> QuoteItemsModel::worksheetSums(const QList<Row> &rows, PercentRate tax, PercentRate tip)
 {
     try {
-        BudgetModel::PostingSums sums;
-        BudgetModel::RollUpSums rollUp;
-        for (const Row &row : rows) {
-            const ItemTotal item = itemTotal(row.price, row.qty, row.tax, row.tip, tax, tip);
-            sums.add(item, row.purchased);
-            rollUp.add(item, row.purchased);
-        }
+        BudgetModel::WorksheetSums sums;
+        for (const Row &row : rows)
+            sums.add(itemTotal(row.price, row.qty, row.tax, row.tip, tax, tip), row.purchased);
         (void)sums.grandTotal();
+        (void)sums.paid();
         return sums;
     } catch (const DbError &) {
         return std::nullopt;
@@ -94,7 +91,7 @@ bool QuoteItemsModel::totalsFitWith(int rowIndex, const Row &changed) const
 {
     QList<Row> rows = m_rows;
     rows[rowIndex] = changed;
-    if (postingSums(rows, m_taxRate, m_tipRate))
+    if (worksheetSums(rows, m_taxRate, m_tipRate))
         return true;
     quoteItemsWarn(Money::outOfRangeMessage());
     return false;

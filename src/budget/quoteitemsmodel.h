@@ -11,7 +11,7 @@
 
 class Connection;
 namespace BudgetModel {
-struct PostingSums;
+struct WorksheetSums;
 }
 
 // The items of one worksheet, read eagerly, for the worksheet dialog's grid. Each stored cell is one
@@ -52,8 +52,8 @@ public:
     // The worksheet's rates, which a price, quantity or flag edit must keep the totals within range with.
     void setRates(PercentRate tax, PercentRate tip);
     // The worksheet's sums at these rates; nullopt when a product or a total would leave the range.
-    std::optional<BudgetModel::PostingSums> postingSums(PercentRate tax, PercentRate tip) const;
-    static std::optional<BudgetModel::PostingSums> postingSums(const QList<Row> &rows, PercentRate tax, PercentRate tip);
+    std::optional<BudgetModel::WorksheetSums> worksheetSums(PercentRate tax, PercentRate tip) const;
+    static std::optional<BudgetModel::WorksheetSums> worksheetSums(const QList<Row> &rows, PercentRate tax, PercentRate tip);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -197,8 +197,11 @@ QString write(const QList<QStringList> &records, const QString &separator)
             if (f > 0)
                 out += separator;
             const QString &value = record.at(f);
-            const bool quote = (!separator.isEmpty() && value.contains(separator)) || value.contains(QLatin1Char('"'))
-                               || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
+            // A separator of several characters is also found where the value's end and the
+            // separator after it form one ("a|" before "||"): such a value is quoted too.
+            const bool quote = (!separator.isEmpty() && (value + separator).indexOf(separator) < value.size())
+                               || value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\n'))
+                               || value.contains(QLatin1Char('\r'));
             if (quote) {
                 QString doubled = value;
                 doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));

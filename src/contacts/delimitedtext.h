@@ -44,8 +44,8 @@ Detection detect(const QStringList &lines);
 QList<QStringList> parse(const QString &text, const QString &separator);
 
 // Writes the records with separator between fields and CR LF after each record. Fields holding
-// the separator, a double quote or a line break are quoted (quotes doubled), so parse() reads
-// them back as written.
+// the separator, a double quote or a line break, or ending with the start of a separator of
+// several characters, are quoted (quotes doubled), so parse() reads them back as written.
 QString write(const QList<QStringList> &records, const QString &separator);
 
 } // namespace DelimitedText

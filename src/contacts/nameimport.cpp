@@ -207,8 +207,13 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
         head.add(QStringLiteral("GCName"), -1);
     const bool hasOther = !other.columns.isEmpty();
     const int otherMapped = int(other.columns.size());
+    // a partner without a last name of its own takes the household's
+    const bool otherLastMapped = other.has(QStringLiteral("GLName"));
+    const qsizetype otherLastAt = otherLastMapped ? other.columns.indexOf(QStringLiteral("GLName")) : other.columns.size() + 2;
     other.add(QStringLiteral("GroupID"), -1);
     other.add(QStringLiteral("Type"), -1);
+    if (!otherLastMapped)
+        other.add(QStringLiteral("GLName"), -1);
     const bool householdMapped = !household.columns.isEmpty();
     if (!householdMapped)
         household.add(QStringLiteral("Address"), -1);
@@ -287,6 +292,10 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
                 }
                 if (couple) {
                     values << groupId << 1;
+                    if (!otherLastMapped)
+                        values << QString();
+                    if (values.at(otherLastAt).toString().trimmed().isEmpty())
+                        values[otherLastAt] = nonNull(last);
                     writing = Target::Other;
                     addOther->run(values);
                 }

@@ -20,6 +20,7 @@
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/smalldialog.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -597,7 +598,7 @@ frmAddCard::frmAddCard(QWidget *parent) : QDialog(parent)
     fields->addWidget(dtmDate, 1, 1);
     layout->addLayout(fields);
     lblMsg = new QLabel(QStringLiteral("Note:  It is reccomended that you use just the name of the holiday and not include the year.  "
-                                       "This will allow Daybrim! to show yearly history about the holiday card."),
+                                       "This will allow ") + Version::productNameText() + QStringLiteral(" to show yearly history about the holiday card."),
                         this);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setWordWrap(true);

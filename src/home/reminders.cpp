@@ -216,11 +216,14 @@ Counts countTexts(Connection &c, const QDateTime &now, const SpecialTypes &types
                 + unitWord(tasks.upcomingNumber, tasks.upcomingInterval) + remindersCrLf + QString::number(tp)
                 + QStringLiteral(" Tasks are past due");
 
+    // The occasions the holiday card panel lists (those with households) from today on, today's among them.
     const Window cards = readWindow(c, HolidayCards).value_or(Window{});
-    const qint64 cu = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM Parties WHERE Date >= ? AND Date <= ? AND EventTypeID = ?"),
-                                     {now, remindersMovedDays(now, inDays(cards.upcomingNumber, cards.upcomingInterval)), types.holidayCard});
-    const qint64 ct = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM Parties WHERE Date >= ? AND EventTypeID = ?"),
-                                     {now, types.holidayCard});
+    const DayRange cardDays = dayRange(now.date(), inDays(cards.upcomingNumber, cards.upcomingInterval), 0);
+    const QString listedOccasions = QStringLiteral(
+        "SELECT Count(1) AS NumRecs FROM Parties WHERE EventTypeID = ? "
+        "AND EXISTS (SELECT 1 FROM PartyDetails WHERE PartyDetails.PartyID = Parties.PartyID) AND ");
+    const qint64 cu = remindersCount(c, listedOccasions + remindersRangeCondition(QStringLiteral("Date"), cardDays), {types.holidayCard});
+    const qint64 ct = remindersCount(c, listedOccasions + QStringLiteral("Date >= ?"), {types.holidayCard, startOfToday});
     out.holidayCards = remindersPlural(cu, " Holiday Card due in the next ", " Holiday Cards due in the next ")
                        + QString::number(cards.upcomingNumber) + QLatin1Char(' ') + unitWord(cards.upcomingNumber, cards.upcomingInterval)
                        + remindersCrLf + QString::number(ct) + QStringLiteral(" Total Upcoming");

@@ -9,6 +9,7 @@
 #include "platform/transaction.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <algorithm>
 #include <numeric>
@@ -21,13 +22,16 @@ QString inviteNamePart(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// Title, first, last name and suffix joined by single blanks and trimmed: an empty middle part
-// leaves two blanks.
+// Title, first, last name and suffix, the parts that hold a name joined by single blanks.
 QString inviteMemberName(const QVariantList &row)
 {
-    return (inviteNamePart(row.at(2)) + QLatin1Char(' ') + inviteNamePart(row.at(3)) + QLatin1Char(' ')
-            + inviteNamePart(row.at(4)) + QLatin1Char(' ') + inviteNamePart(row.at(5)))
-        .trimmed();
+    QStringList parts;
+    for (int column = 2; column <= 5; ++column) {
+        const QString part = inviteNamePart(row.at(column)).trimmed();
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 // A household's place in the list: its last name's key, then its member cells' from left to

@@ -9,6 +9,9 @@
 
 #include <QListWidget>
 
+#include <optional>
+#include <utility>
+
 namespace Module1 {
 
 namespace {
@@ -19,6 +22,21 @@ QString trimRightBlanks(const QString &text)
     while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
         --end;
     return text.left(end);
+}
+
+// The entry of a household: "Last Suffix, First", and " and " with its significant other's first
+// name (and last name, where it differs) when it has one; a partner without a name adds nothing, so
+// that no entry ends with "and".
+QString adultEntryText(const QString &lastName, const QString &suffix, const QString &firstName,
+                       const std::optional<std::pair<QString, QString>> &partner)
+{
+    QString entry = lastName + trimRightBlanks(QLatin1Char(' ') + suffix) + QLatin1Char(',') + trimRightBlanks(QLatin1Char(' ') + firstName);
+    if (!partner)
+        return entry;
+    QString partnerName = partner->first.trimmed().isEmpty() ? QString() : partner->first;
+    if (partner->second != lastName && !partner->second.trimmed().isEmpty())
+        partnerName += (partnerName.isEmpty() ? QString() : QStringLiteral(" ")) + partner->second;
+    return partnerName.isEmpty() ? entry : entry + QStringLiteral(" and ") + partnerName;
 }
 
 } // namespace
@@ -54,17 +72,12 @@ QString adultNameEntry(const QList<QVariantList> &rows, qsizetype &r)
     const QVariantList &head = rows.at(r);
     if (head.at(2).isNull())
         throw DbError(DbError::Kind::General, QStringLiteral("Invalid use of Null (last name)"));
-    const QString lastName = head.at(2).toString();
-    QString entry = lastName + trimRightBlanks(QLatin1Char(' ') + DbValue::toText(head.at(3))) + QLatin1Char(',')
-        + trimRightBlanks(QLatin1Char(' ') + DbValue::toText(head.at(4)));
+    std::optional<std::pair<QString, QString>> partner;
     if (r + 1 < rows.size() && rows.at(r + 1).at(1).toInt() == 1) {
-        const QVariantList &partner = rows.at(++r);
-        const QString partnerLast = DbValue::toText(partner.at(2));
-        entry += QStringLiteral(" and ") + DbValue::toText(partner.at(4));
-        if (partnerLast != lastName)
-            entry += QLatin1Char(' ') + partnerLast;
+        const QVariantList &other = rows.at(++r);
+        partner = std::make_pair(DbValue::toText(other.at(4)), DbValue::toText(other.at(2)));
     }
-    return entry;
+    return adultEntryText(head.at(2).toString(), DbValue::toText(head.at(3)), DbValue::toText(head.at(4)), partner);
 }
 
 } // namespace
@@ -82,18 +95,16 @@ QList<AdultName> AdultNames(Connection &connection, const QString &category, boo
             throw DbError(DbError::Kind::General, QStringLiteral("Invalid use of Null (last name)"));
         const qint32 groupId = rows.integer(0);
         const QString lastName = rows.text(2);
-        QString entry = lastName + trimRightBlanks(QLatin1Char(' ') + rows.text(3)) + QLatin1Char(',')
-            + trimRightBlanks(QLatin1Char(' ') + rows.text(4));
+        const QString suffix = rows.text(3);
+        const QString firstName = rows.text(4);
+        std::optional<std::pair<QString, QString>> partner;
         more = rows.next();
         // The row after the head joins it when it is a significant other.
         if (more && rows.integer(1) == 1) {
-            const QString partnerLast = rows.text(2);
-            entry += QStringLiteral(" and ") + rows.text(4);
-            if (partnerLast != lastName)
-                entry += QLatin1Char(' ') + partnerLast;
+            partner = std::make_pair(rows.text(4), rows.text(2));
             more = rows.next();
         }
-        names.append(AdultName{entry, groupId});
+        names.append(AdultName{adultEntryText(lastName, suffix, firstName, partner), groupId});
     }
     return names;
 }

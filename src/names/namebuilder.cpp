@@ -57,9 +57,11 @@ Names namesOf(const Member &m, bool formal)
     return n;
 }
 
-// Adding a part: the text built so far trimmed, a blank, the part.
+// Adding a part: the text built so far trimmed, a blank, the part; an empty part adds no blank.
 QString add(const QString &text, const QString &part)
 {
+    if (trimBlanks(part).isEmpty())
+        return trimBlanks(text);
     return trimBlanks(text) + QLatin1Char(' ') + part;
 }
 

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <new>
+
 namespace {
 
 qint64 itemFunctionWhole(sqlite3_value *value)
@@ -60,6 +62,51 @@ void sqlItemGrandTotal(sqlite3_context *context, int, sqlite3_value **argv)
     });
 }
 
+// The running figures of a WorksheetTotal aggregate, in the engine's zeroed aggregate memory.
+struct WorksheetTotalState
+{
+    bool started;
+    bool failed;
+    WorksheetFigures figures;
+};
+
+WorksheetTotalState *worksheetTotalState(sqlite3_context *context, bool create)
+{
+    auto *state = static_cast<WorksheetTotalState *>(sqlite3_aggregate_context(context, create ? int(sizeof(WorksheetTotalState)) : 0));
+    if (state && !state->started) {
+        new (&state->figures) WorksheetFigures();
+        state->started = true;
+    }
+    return state;
+}
+
+void sqlWorksheetTotalStep(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    WorksheetTotalState *state = worksheetTotalState(context, true);
+    if (!state) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    if (state->failed)
+        return;
+    try {
+        state->figures.add(itemFunctionTotals(argv, itemFunctionFlag(argv[2]), itemFunctionFlag(argv[3]), itemFunctionRate(argv[4]),
+                                              itemFunctionRate(argv[5])));
+    } catch (const std::exception &) {
+        state->failed = true;
+    }
+}
+
+void sqlWorksheetTotalFinal(sqlite3_context *context)
+{
+    WorksheetTotalState *state = worksheetTotalState(context, false);
+    if (state && state->failed) {
+        sqlite3_result_error(context, Money::outOfRangeMessage().toUtf8().constData(), -1);
+        return;
+    }
+    itemFunctionResult(context, [state] { return state ? state->figures.total() : Money(); });
+}
+
 } // namespace
 
 namespace ItemTotalFunctions {
@@ -70,6 +117,7 @@ void registerFunctions(sqlite3 *db)
     sqlite3_create_function_v2(db, "ItemTotal", 2, pure, nullptr, sqlItemTotal, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ItemRateAmount", 4, pure, nullptr, sqlItemRateAmount, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ItemGrandTotal", 6, pure, nullptr, sqlItemGrandTotal, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "WorksheetTotal", 6, pure, nullptr, nullptr, sqlWorksheetTotalStep, sqlWorksheetTotalFinal, nullptr);
 }
 
 } // namespace ItemTotalFunctions

@@ -344,9 +344,11 @@ ExactMoneyValue moneyDivideRoundHalfEven(ExactMoneyValue numerator, ExactMoneyVa
 
 QString PercentRate::toText(const QLocale &locale) const
 {
-    constexpr qint64 perHundredth = scale / 100;
-    const qint64 hundredths = (m_value >= 0 ? m_value + perHundredth / 2 : m_value - perHundredth / 2) / perHundredth;
-    return locale.toString(double(hundredths) / 100.0, 'f', 2);
+    int decimals = 4;
+    for (qint64 value = m_value; decimals > 2 && value % 10 == 0; value /= 10)
+        --decimals;
+    // exact: a whole number of ten-thousandths below 2^53 is a double that prints back as it is
+    return locale.toString(double(m_value) / double(scale), 'f', decimals);
 }
 
 PercentRate PercentRate::fromPercent(double percent)
@@ -380,4 +382,23 @@ ItemTotal itemTotal(Money price, qint64 quantity, bool taxed, bool tipped, Perce
     if (tipped)
         item.tip = ExactMoney::percentOf(item.total, tipRate);
     return item;
+}
+
+void WorksheetFigures::add(Money total, Money tax, Money tip)
+{
+    m_items += total;
+    m_taxes += tax;
+    m_tips += tip;
+}
+
+Money WorksheetFigures::addLine(const ItemTotal &item)
+{
+    return addLine(item.total, item.tax.rounded(), item.tip.rounded());
+}
+
+Money WorksheetFigures::addLine(Money total, Money tax, Money tip)
+{
+    const Money before = this->total();
+    add(total, tax, tip);
+    return this->total() - before;
 }

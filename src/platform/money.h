@@ -113,8 +113,8 @@ public:
 
     constexpr qint64 tenThousandths() const { return m_value; }
     double toPercent() const { return double(m_value) / double(scale); }
-    // The rate in per cent with two decimals in the locale's digits, rounded half away from zero from
-    // the exact value: 8.875 % shows as "8.88".
+    // The rate in per cent as stored, in the locale's digits: two decimals, more where it has them
+    // (8.25 % shows as "8.25", 8.875 % as "8.875", 10 % as "10.00").
     QString toText(const QLocale &locale) const;
     constexpr bool isZero() const { return m_value == 0; }
     constexpr auto operator<=>(const PercentRate &) const = default;
@@ -170,6 +170,33 @@ struct ItemTotal
     ExactMoney grandTotal() const { return ExactMoney::fromMoney(total) + tax + tip; }
     // The grand total as one amount: rounded once, to the ten-thousandth, ties to even.
     Money grandTotalRounded() const { return grandTotal().rounded(); }
+};
+
+// The figures of one worksheet, the one computation that its dialog, its posting into the category,
+// the budget screens and every report share. The sub-total is the exact sum of the items' totals;
+// the tax and the tip are the sums of the items' taxes and tips, each item's taken to the
+// ten-thousandth. Each of the three is rounded to the cent, ties to even, and the total is the
+// three added: the figures shown add up, and the total shown is the total stored.
+class WorksheetFigures
+{
+public:
+    void add(const ItemTotal &item) { add(item.total, item.tax.rounded(), item.tip.rounded()); }
+    // An item by its total and its tax and tip already at the ten-thousandth.
+    void add(Money total, Money tax, Money tip);
+    // Adds the item and answers its line: what the worksheet's total grew by, to the cent, so that
+    // the lines of a list of items add up to the total of those items.
+    Money addLine(const ItemTotal &item);
+    Money addLine(Money total, Money tax, Money tip);
+
+    Money subTotal() const { return m_items.roundedToCents(); }
+    Money tax() const { return m_taxes.roundedToCents(); }
+    Money tip() const { return m_tips.roundedToCents(); }
+    Money total() const { return subTotal() + tax() + tip(); }
+
+private:
+    Money m_items;
+    Money m_taxes;
+    Money m_tips;
 };
 
 // Price × quantity beyond the range throws (Money::outOfRangeMessage).

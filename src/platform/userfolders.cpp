@@ -1,8 +1,7 @@
 #include "platform/userfolders.h"
 
-#include <QFileInfo>
-
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 QString documentsFolder()
@@ -13,9 +12,12 @@ QString documentsFolder()
     return folder;
 }
 
-QString withExtension(const QString &path, const QString &extension)
+QString withExtension(const QString &path, const QString &extension, const QStringList &alsoTaken)
 {
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+    if (path.isEmpty())
+        return path;
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(extension, Qt::CaseInsensitive) == 0 || alsoTaken.contains(suffix, Qt::CaseInsensitive))
         return path;
     return path + QLatin1Char('.') + extension;
 }

@@ -1,8 +1,13 @@
 #include "report_ui/exportlayout.h"
 #include "report_ui/reportexport.h"
 
+#include "platform/module3.h"
+#include "platform/money.h"
+
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -11,7 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <locale.h>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace ReportExport {
@@ -27,6 +34,130 @@ bool isNumber(const QString &text)
     static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]{0,14})(\\.[0-9]{1,10})?$"));
     return number.match(text).hasMatch();
 }
+
+// What a cell holds: a text, or a number or a date with the display format (in the file format's
+// own letters) that shows it as the report did.
+struct XlsxCellValue
+{
+    enum class Kind { Text, Number, Date } kind = Kind::Text;
+    double number = 0;
+    QDate date;
+    QString numberFormat; // empty: the sheet's general format
+};
+
+// How the locale shows an amount, in the file format's letters: "$1,234.56" gives "$"#,##0.00,
+// "($1,234.56)" ("$"#,##0.00), "-1.234,56 €" -#,##0.00 "€".
+QString xlsxCurrencyPattern(const QLocale &locale, double amount)
+{
+    const QString symbol = locale.currencySymbol();
+    QString pattern = locale.toCurrencyString(amount, symbol, 2);
+    pattern.replace(locale.toString(1234.56, 'f', 2), QStringLiteral("#,##0.00"));
+    pattern.replace(symbol, QLatin1Char('"') + symbol + QLatin1Char('"'));
+    pattern.replace(QChar(0x00a0), QLatin1Char(' ')).replace(QChar(0x202f), QLatin1Char(' '));
+    return pattern;
+}
+
+// The locale's currency format for amounts and for amounts below zero.
+QString xlsxCurrencyFormat(const QLocale &locale)
+{
+    return xlsxCurrencyPattern(locale, 1234.56) + QLatin1Char(';') + xlsxCurrencyPattern(locale, -1234.56);
+}
+
+// A number as the locale writes it with grouping ("1,234", "1.234,5" in de_DE), read back only
+// when the locale writes the value so again.
+std::optional<double> xlsxLocaleNumber(const QString &text, const QLocale &locale, int *decimals)
+{
+    bool ok = false;
+    const double value = locale.toDouble(text, &ok);
+    if (!ok)
+        return std::nullopt;
+    const qsizetype point = text.indexOf(locale.decimalPoint());
+    *decimals = point < 0 ? 0 : int(text.size() - point - locale.decimalPoint().size());
+    if (locale.toString(value, 'f', *decimals) != text)
+        return std::nullopt;
+    return value;
+}
+
+// A date in one of the user's date patterns, read back only when the pattern writes it so again.
+std::optional<std::pair<QDate, QString>> xlsxDate(const QString &text)
+{
+    QStringList patterns;
+    for (const QString &pattern : LocalePatterns::current().shortDatePatterns())
+        patterns << Module3::toQtFormat(Module3::widenDateFormat(pattern)) << Module3::toQtFormat(pattern);
+    patterns << QLocale().dateFormat(QLocale::ShortFormat);
+    for (const QString &pattern : patterns) {
+        if (!pattern.contains(QLatin1String("yyyy")) || pattern.contains(QLatin1String("MMM")) || pattern.contains(QLatin1String("ddd")))
+            continue; // four-digit years and numbers only: nothing guessed of a century or a name
+        const QDate date = QDate::fromString(text, pattern);
+        if (date.isValid() && date.toString(pattern) == text)
+            return std::make_pair(date, QString(pattern).replace(QLatin1Char('M'), QLatin1Char('m')));
+    }
+    return std::nullopt;
+}
+
+XlsxCellValue xlsxCellValue(const QString &text)
+{
+    XlsxCellValue cell;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() != text.size())
+        return cell;
+    const QLocale locale;
+    int decimals = 0;
+    const std::optional<double> localeNumber = xlsxLocaleNumber(text, locale, &decimals);
+    if (const std::optional<Money> amount = Money::parse(text, locale);
+        amount && (text.contains(locale.currencySymbol()) || text.contains(QLatin1Char('$')))
+        && amount->toCurrencyString(locale) == text) {
+        cell.kind = XlsxCellValue::Kind::Number;
+        cell.number = amount->toUnits();
+        cell.numberFormat = xlsxCurrencyFormat(locale);
+    } else if (isNumber(text) && !(localeNumber && *localeNumber != text.toDouble())) {
+        // a plain number ("1830", "-12.5"), unless the locale reads it otherwise ("1.234" in de_DE)
+        cell.kind = XlsxCellValue::Kind::Number;
+        cell.number = text.toDouble();
+    } else if (localeNumber) {
+        cell.kind = XlsxCellValue::Kind::Number;
+        cell.number = *localeNumber;
+        cell.numberFormat = QStringLiteral("#,##0") + (decimals > 0 ? QStringLiteral(".") + QString(decimals, QLatin1Char('0')) : QString());
+    } else if (const auto date = xlsxDate(text)) {
+        cell.kind = XlsxCellValue::Kind::Date;
+        cell.date = date->first;
+        cell.numberFormat = date->second;
+    }
+    return cell;
+}
+
+// The C library's numbers in the C locale while the workbook is written: the file format reads
+// "13.7" only, whatever numeric locale the program runs in (the library formats through printf).
+class CNumericLocale
+{
+public:
+    CNumericLocale()
+    {
+        // the thread's locale in every other respect (character classes, messages)
+        const locale_t current = duplocale(uselocale(locale_t(nullptr)));
+        if (!current)
+            return;
+        m_c = newlocale(LC_NUMERIC_MASK, "C", current);
+        if (!m_c) {
+            freelocale(current);
+            return;
+        }
+        m_previous = uselocale(m_c);
+    }
+    ~CNumericLocale()
+    {
+        if (m_c) {
+            uselocale(m_previous);
+            freelocale(m_c);
+        }
+    }
+    CNumericLocale(const CNumericLocale &) = delete;
+    CNumericLocale &operator=(const CNumericLocale &) = delete;
+
+private:
+    locale_t m_c = nullptr;
+    locale_t m_previous = nullptr;
+};
 
 class Workbook
 {
@@ -72,16 +203,29 @@ QString writeXlsx(const ReportDoc::Document &document, const QString &fileName)
     const QString workPath = work.fileName();
     work.close();
 
+    const CNumericLocale numbers;
     Workbook book(workPath);
     if (!book.get())
         return QStringLiteral("The file %1 could not be written.").arg(fileName);
     lxw_worksheet *sheet = workbook_add_worksheet(book.get(), nullptr);
-    lxw_format *formats[4] = {nullptr, workbook_add_format(book.get()), workbook_add_format(book.get()),
-                              workbook_add_format(book.get())};
-    format_set_bold(formats[1]);
-    format_set_italic(formats[2]);
-    format_set_bold(formats[3]);
-    format_set_italic(formats[3]);
+    // one format per look and display format, made as cells need it
+    std::map<std::pair<int, QString>, lxw_format *> formats;
+    auto formatOf = [&](bool bold, bool italic, const QString &numberFormat) -> lxw_format * {
+        const int look = (bold ? 1 : 0) + (italic ? 2 : 0);
+        if (look == 0 && numberFormat.isEmpty())
+            return nullptr;
+        lxw_format *&format = formats[{look, numberFormat}];
+        if (!format) {
+            format = workbook_add_format(book.get());
+            if (bold)
+                format_set_bold(format);
+            if (italic)
+                format_set_italic(format);
+            if (!numberFormat.isEmpty())
+                format_set_num_format(format, numberFormat.toUtf8().constData());
+        }
+        return format;
+    };
     const ReportDoc::Page &first = document.pages.first();
     if (first.size.width() > first.size.height())
         worksheet_set_landscape(sheet);
@@ -94,17 +238,22 @@ QString writeXlsx(const ReportDoc::Document &document, const QString &fileName)
         for (const Layout::Row &row : pages.at(p)) {
             for (const auto &[index, cell] : Layout::cellsOf(row, starts)) {
                 const auto column = lxw_col_t(index);
-                lxw_format *format = formats[(cell.bold ? 1 : 0) + (cell.italic ? 2 : 0)];
+                const XlsxCellValue value = cell.checkBox ? XlsxCellValue() : xlsxCellValue(cell.text);
+                lxw_format *format = formatOf(cell.bold, cell.italic, value.numberFormat);
                 lxw_error error = LXW_NO_ERROR;
                 if (cell.checkBox) {
                     // A ticked box is TRUE; a cleared one leaves its cell empty.
                     if (cell.checked)
                         error = worksheet_write_boolean(sheet, excelRow, column, 1, nullptr);
-                } else if (isNumber(cell.text))
-                    error = worksheet_write_number(sheet, excelRow, column, cell.text.toDouble(), format);
-                else
+                } else if (value.kind == XlsxCellValue::Kind::Number) {
+                    error = worksheet_write_number(sheet, excelRow, column, value.number, format);
+                } else if (value.kind == XlsxCellValue::Kind::Date) {
+                    lxw_datetime date = {value.date.year(), value.date.month(), value.date.day(), 0, 0, 0.0};
+                    error = worksheet_write_datetime(sheet, excelRow, column, &date, format);
+                } else {
                     error = worksheet_write_string(sheet, excelRow, column,
                                                    cell.text.left(maxCellText).toUtf8().constData(), format);
+                }
                 if (error != LXW_NO_ERROR)
                     return QStringLiteral("The file %1 could not be written: %2")
                         .arg(fileName, QString::fromUtf8(lxw_strerror(error)));

@@ -395,7 +395,9 @@ void frmPreview::saveDialogExport(Export kind)
         if (kind != Export::Excel)
             m_exportFileName.clear();
         const QString proposed = m_exportFileName.isEmpty() ? documentsFolder() : m_exportFileName;
-        const QString chosen = withExtension(Prompts::current().saveFile(title, proposed, qtFilter(filter), false), extension);
+        const QStringList alsoTaken = kind == Export::Html ? QStringList{QStringLiteral("html")} : QStringList();
+        const QString chosen =
+            withExtension(Prompts::current().saveFile(title, proposed, qtFilter(filter), false), extension, alsoTaken);
         if (chosen.isEmpty())
             return;
         m_exportFileName = chosen;

@@ -48,21 +48,11 @@ void addBudgetDetailFooter(Engine::Section &footer, const QString &labelPrefix, 
 
 } // namespace
 
-void RptBudgetDetail::Sums::add(Money amount, bool taxed, bool tipped, PercentRate taxRate, PercentRate tipRate)
+RptBudgetDetail::Sums &RptBudgetDetail::Sums::operator+=(const WorksheetFigures &category)
 {
-    const Money shown = amount.roundedToCents();
-    subTotal += amount;
-    if (taxed)
-        tax += ExactMoney::percentOf(shown, taxRate).rounded();
-    if (tipped)
-        tip += ExactMoney::percentOf(shown, tipRate).rounded();
-}
-
-RptBudgetDetail::Sums &RptBudgetDetail::Sums::operator+=(const Sums &other)
-{
-    subTotal += other.subTotal;
-    tax += other.tax;
-    tip += other.tip;
+    subTotal += category.subTotal();
+    tax += category.tax();
+    tip += category.tip();
     return *this;
 }
 
@@ -137,7 +127,7 @@ RptBudgetDetail::RptBudgetDetail()
 
 void RptBudgetDetail::reportStart()
 {
-    m_category = Sums();
+    m_category = WorksheetFigures();
     m_report = Sums();
     standardStart();
     const int type = property(QStringLiteral("WorkSheetType")).toInt();
@@ -152,18 +142,21 @@ void RptBudgetDetail::formatDetail()
         return;
     m_taxRate = budgetDetailRate(fieldValue(QStringLiteral("TaxRate")));
     m_tipRate = budgetDetailRate(fieldValue(QStringLiteral("TipRate")));
-    m_category.add(FinanceReports::amountOf(fieldValue(QStringLiteral("Amount"))),
-                   fieldValue(QStringLiteral("Tax")).toLongLong() != 0, fieldValue(QStringLiteral("Tip")).toLongLong() != 0,
-                   m_taxRate, m_tipRate);
+    // the item's amount is its price times its quantity already
+    m_category.add(itemTotal(FinanceReports::amountOf(fieldValue(QStringLiteral("Amount"))), 1,
+                             fieldValue(QStringLiteral("Tax")).toLongLong() != 0, fieldValue(QStringLiteral("Tip")).toLongLong() != 0,
+                             m_taxRate, m_tipRate));
 }
 
 void RptBudgetDetail::printCategoryTotals()
 {
-    budgetDetailTotals(*this, QStringLiteral("txt"), m_category);
+    Sums category;
+    category += m_category;
+    budgetDetailTotals(*this, QStringLiteral("txt"), category);
     control<Label>(QStringLiteral("lblTaxTtl"))->caption = rateCaption(QStringLiteral("Tax"), m_taxRate);
     control<Label>(QStringLiteral("lblTipTtl"))->caption = rateCaption(QStringLiteral("Tip"), m_tipRate);
-    m_report += m_category.printed(); // the report's totals add the categories' printed figures
-    m_category = Sums();
+    m_report += m_category;
+    m_category = WorksheetFigures();
 }
 
 void RptBudgetDetail::printReportTotals()

@@ -4,8 +4,8 @@
 #include "reports_lib/contract.h"
 
 // The items of one kind of worksheet (budget, or actual costs) category by category: each item
-// with its tax and tip boxes, and after each category its sub total, tax and tip at its
-// worksheet's rates, and grand total; the report's totals at the end.
+// with its tax and tip boxes, and after each category its worksheet's figures (sub total, tax and
+// tip at its rates, and grand total); the report's totals at the end.
 class RptBudgetDetail final : public ContractReport
 {
 public:
@@ -19,19 +19,14 @@ public:
     // "Tax (8.25%):" for a rate of 8.25 per cent.
     static QString rateCaption(const QString &kind, PercentRate rate);
 
-    // The sums of a category or of the report: amounts, and tax and tip on each shown amount.
+    // The report's totals: the categories' figures as their footers print them, added.
     struct Sums
     {
         Money subTotal;
         Money tax;
         Money tip;
-        // The three as the footer prints them, each to the cent, added: the printed figures add up.
-        Money grandTotal() const { return subTotal.roundedToCents() + tax.roundedToCents() + tip.roundedToCents(); }
-        // One item: its amount, and its tax and tip at the rates when its boxes are ticked.
-        void add(Money amount, bool taxed, bool tipped, PercentRate taxRate, PercentRate tipRate);
-        Sums &operator+=(const Sums &other);
-        // The three as printed, each to the cent (what the report's totals add).
-        Sums printed() const { return {subTotal.roundedToCents(), tax.roundedToCents(), tip.roundedToCents()}; }
+        Money grandTotal() const { return subTotal + tax + tip; }
+        Sums &operator+=(const WorksheetFigures &category);
     };
 
 private:
@@ -39,7 +34,7 @@ private:
     void printCategoryTotals();
     void printReportTotals();
 
-    Sums m_category;
+    WorksheetFigures m_category;
     Sums m_report;
     PercentRate m_taxRate;
     PercentRate m_tipRate;

@@ -53,7 +53,8 @@ const QString &RptBudgetSummary::workTableFill()
 QString RptBudgetSummary::sumsQuery(const QString &sqlWhere)
 {
     return QStringLiteral("SELECT BUDGET_REPORT.VendorRequired, BUDGET_REPORT.Category, BUDGET_REPORT.WorksheetType, "
-                          "Sum(BUDGET_REPORT.GrandTotal) AS SumOfGrandTotal FROM temp.BUDGET_REPORT ")
+                          "WorksheetTotal(BUDGET_REPORT.Price, BUDGET_REPORT.Qty, BUDGET_REPORT.Tax, BUDGET_REPORT.Tip, "
+                          "BUDGET_REPORT.TaxRate, BUDGET_REPORT.TipRate) AS SumOfGrandTotal FROM temp.BUDGET_REPORT ")
            + sqlWhere
            + QStringLiteral(" GROUP BY BUDGET_REPORT.VendorRequired, BUDGET_REPORT.Category, BUDGET_REPORT.WorksheetType "
                             "ORDER BY BUDGET_REPORT.VendorRequired, BUDGET_REPORT.Category, BUDGET_REPORT.WorksheetType");

@@ -19,8 +19,8 @@ public:
     // actual-costs worksheet (the others).
     static const QString &workTableFill();
     static const QString &workTableColumns();
-    // The crosstab's source: the sums of GrandTotal per category and worksheet type of the work
-    // table's rows that the filter admits.
+    // The crosstab's source: per category and worksheet type, the worksheet's total of the work
+    // table's rows that the filter admits (as SumOfGrandTotal).
     static QString sumsQuery(const QString &sqlWhere);
     // The crosstab of those sums: VendorRequired, Category, "Total Of GrandTotal", then a column
     // "0", "1", "2" for each worksheet type present. Rows keep the order of the sums.

@@ -1,15 +1,15 @@
 #include "reports_lib/rptmusic.h"
 
+#include "platform/connection.h"
+
 #include "reports_lib/partyblock.h"
 #include "reports_lib/reportcontrols.h"
+
+#include <algorithm>
 
 using Engine::Field;
 using Engine::Label;
 using Engine::Section;
-
-namespace {
-
-} // namespace
 
 RptMusic::RptMusic(const QStringList &declared) : ContractReport(QStringLiteral("rptMusic"), declared)
 {
@@ -39,12 +39,46 @@ RptMusic::RptMusic(const QStringList &declared) : ContractReport(QStringLiteral(
 
 QString RptMusic::statement(const QString &sqlWhere)
 {
-    return QStringLiteral("SELECT Parties.PartyName, Parties.GivenBy, Parties.Date, Parties.Time, Parties.Address, Parties.City, "
-                          "Parties.State, Parties.PostalCode, Parties.Notes, Music.EventOrder, Music.EventTime, Music.Event, "
-                          "Music.Song, Music.SungBy FROM Parties INNER JOIN Music On Parties.PartyID = Music.PartyID ")
+    return QStringLiteral("SELECT Parties.PartyID, Parties.PartyName, Parties.GivenBy, Parties.Date, Parties.Time, Parties.Address, "
+                          "Parties.City, Parties.State, Parties.PostalCode, Parties.Notes, Music.EventOrder, Music.EventTime, "
+                          "Music.Event, Music.Song, Music.SungBy FROM Parties INNER JOIN Music On Parties.PartyID = Music.PartyID ")
            + sqlWhere
-           // The timed steps by their time, then the steps without a time in their event order.
-           + QStringLiteral(" ORDER BY Parties.Date, Parties.PartyName, Music.EventTime IS NULL, Music.EventTime, Music.EventOrder");
+           + QStringLiteral(" ORDER BY Parties.Date, Parties.PartyName, Parties.PartyID, Music.EventOrder, Music.EventTime");
+}
+
+Recordset RptMusic::inTimeLineOrder(const Recordset &entries)
+{
+    const int party = entries.fieldIndex(QStringLiteral("PartyID"));
+    const int time = entries.fieldIndex(QStringLiteral("EventTime"));
+    const QList<QVariantList> &rows = entries.rows();
+    QList<QVariantList> result;
+    result.reserve(rows.size());
+    for (qsizetype first = 0; first < rows.size();) {
+        qsizetype end = first;
+        while (end < rows.size() && rows.at(end).at(party) == rows.at(first).at(party))
+            ++end;
+        // the party's steps come in event order: the timed ones are put in time order (a stable
+        // sort keeps the event order between equal times), each untimed one after the step before it
+        QList<QVariantList> timed;
+        for (qsizetype i = first; i < end; ++i)
+            if (!rows.at(i).at(time).isNull())
+                timed << rows.at(i);
+        std::stable_sort(timed.begin(), timed.end(),
+                         [time](const QVariantList &a, const QVariantList &b) { return a.at(time).toString() < b.at(time).toString(); });
+        QList<QVariantList> line = timed;
+        const QVariantList *before = nullptr;
+        for (qsizetype i = first; i < end; ++i) {
+            const QVariantList &step = rows.at(i);
+            if (step.at(time).isNull()) {
+                const qsizetype at = before ? line.indexOf(*before) + 1 : 0;
+                line.insert(at, step);
+            }
+            before = &step;
+        }
+        result << line;
+        first = end;
+    }
+    return Recordset(entries.fields(), entries.tables(), result);
 }
 
 void RptMusic::reportStart()
@@ -53,5 +87,6 @@ void RptMusic::reportStart()
     Section *party = section(QStringLiteral("ghPartyName"));
     PartyBlock::fillOnFormat(*this, *party, dateFormat(), timeFormat());
     control<Field>(QStringLiteral("txtETime"))->outputFormat = timeFormat();
-    dataControl().source = statement(sqlWhere());
+    Connection connection(dataControl().connectionString);
+    dataControl().setRecordset(inTimeLineOrder(connection.query(statement(sqlWhere()))));
 }

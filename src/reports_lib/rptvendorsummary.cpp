@@ -7,6 +7,8 @@
 #include "reports_lib/financecommon.h"
 #include "reports_lib/reportcontrols.h"
 
+#include <QHash>
+
 using Engine::Field;
 using Engine::Label;
 
@@ -46,14 +48,30 @@ QString RptVendorSummary::workTableFill(const QString &sqlWhere)
            + QStringLiteral(" ORDER BY BusinessPartyAssignments.WorksheetType DESC, Businesses.BusinessName, ExpenseItems.Item");
 }
 
-const QString &RptVendorSummary::sumsQuery()
+const QString &RptVendorSummary::itemsQuery()
 {
     static const QString sql = QStringLiteral(
         "SELECT VENDOR_SUMMARY.Item AS Item, VENDOR_SUMMARY.WorksheetType || '-' || VENDOR_SUMMARY.BusinessName AS Vendor, "
-        "Sum(VENDOR_SUMMARY.GrandTotal) AS TheValue FROM temp.VENDOR_SUMMARY "
-        "GROUP BY VENDOR_SUMMARY.Item, VENDOR_SUMMARY.WorksheetType, VENDOR_SUMMARY.BusinessName "
-        "ORDER BY VENDOR_SUMMARY.Item");
+        "VENDOR_SUMMARY.Amount, VENDOR_SUMMARY.TotalTax, VENDOR_SUMMARY.TotalTip FROM temp.VENDOR_SUMMARY "
+        "ORDER BY VENDOR_SUMMARY.Item, VENDOR_SUMMARY.WorksheetType, VENDOR_SUMMARY.BusinessName");
     return sql;
+}
+
+Recordset RptVendorSummary::itemLines(const Recordset &items)
+{
+    QHash<QString, WorksheetFigures> columns;
+    QList<QVariantList> rows;
+    for (const QVariantList &item : items.rows()) {
+        const QString vendor = item.at(1).toString();
+        const Money line = columns[vendor].addLine(FinanceReports::amountOf(item.at(2)), FinanceReports::amountOf(item.at(3)),
+                                                   FinanceReports::amountOf(item.at(4)));
+        // an item twice under one vendor (two of its worksheets) is one cell
+        if (!rows.isEmpty() && rows.last().at(0) == item.at(0) && rows.last().at(1).toString() == vendor)
+            rows.last()[2] = FinanceReports::fieldAmount(FinanceReports::amountOf(rows.last().at(2)) + line);
+        else
+            rows << QVariantList{item.at(0), vendor, FinanceReports::fieldAmount(line)};
+    }
+    return Recordset({QStringLiteral("Item"), QStringLiteral("Vendor"), QStringLiteral("TheValue")}, rows);
 }
 
 Recordset RptVendorSummary::crosstab(const Recordset &sums)
@@ -109,7 +127,7 @@ void RptVendorSummary::reportStart()
     FinanceReports::requireOpen(connection);
     FinanceReports::rebuildWorkTable(connection, QStringLiteral("VENDOR_SUMMARY"), workTableColumns(),
                                      workTableFill(sqlWhere()), {});
-    const Recordset table = crosstab(connection.query(sumsQuery()));
+    const Recordset table = crosstab(itemLines(connection.query(itemsQuery())));
     dataControl().setRecordset(table);
 
     const QStringList columnNames = table.fields().mid(1);

@@ -25,7 +25,12 @@ public:
     // The crosstab of the work table: Item, then a column "<type>-<business name>" per worksheet's
     // business, ascending without regard to case; one row per item, ascending.
     static Recordset crosstab(const Recordset &sums);
-    static const QString &sumsQuery();
+    // The work table's items (Item, Vendor as "<type>-<business name>", Amount, TotalTax, TotalTip)
+    // by item, then vendor.
+    static const QString &itemsQuery();
+    // Those items as the crosstab's source (Item, Vendor, TheValue): each cell its item's line of
+    // its worksheet's figures (WorksheetFigures::addLine), so a column adds up to its worksheet's total.
+    static Recordset itemLines(const Recordset &items);
     // The heading of a column: its name after the first "-".
     static QString columnHeading(const QString &columnName);
     // The message shown when there are more columns than the page holds.

@@ -3,6 +3,7 @@
 #include "platform/connection.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
+#include "reports_lib/partyblock.h"
 #include "reports_lib/reportcontrols.h"
 #include "reports_lib/reportformat.h"
 #include "reports_lib/rptbudgetdetail.h"
@@ -62,8 +63,9 @@ QString RptWPDetail::worksheetsQuery(const QString &sqlWhere)
 QString RptWPDetail::addressText(const QVariant &address, const QVariant &city, const QVariant &state,
                                  const QVariant &postalCode)
 {
-    return address.toString() + QLatin1Char('\n') + city.toString().trimmed() + QStringLiteral(", ")
-           + state.toString().trimmed() + QLatin1Char(' ') + postalCode.toString().trimmed();
+    // the second line as a party's location has it: a missing part takes its separator with it
+    QString lines = PartyBlock::location(address, city, state, postalCode);
+    return lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 RptWPDetail::RptWPDetail()
@@ -173,10 +175,6 @@ RptWPDetail::RptWPDetail()
         Field *amount = FinanceReports::addAmount(totals, QString::fromLatin1(l.field), QString(), 8100, l.top, 1350);
         amount->font.bold = l.top == 1080;
     }
-    Field *subTotal = control<Field>(QStringLiteral("txtSubTtl"));
-    subTotal->dataField = QStringLiteral("Amount");
-    subTotal->summaryType = Engine::SummaryType::SubTotal;
-    subTotal->summaryGroup = QStringLiteral("ghCompanyInfo");
     totals.onBeforePrint = [this] { printTotals(); };
 
     addStandardFooter(10710, 7200, 3330);
@@ -209,8 +207,7 @@ void RptWPDetail::formatBlock()
 {
     if (!hasRows())
         return;
-    m_tax = Money();
-    m_tip = Money();
+    m_figures = WorksheetFigures();
     control<Field>(QStringLiteral("txtAddress"))
         ->setText(addressText(fieldValue(QStringLiteral("Address")), fieldValue(QStringLiteral("City")),
                               fieldValue(QStringLiteral("State")), fieldValue(QStringLiteral("PostalCode"))));
@@ -234,22 +231,21 @@ void RptWPDetail::formatBlock()
 
 void RptWPDetail::formatItem()
 {
-    const Money shown = FinanceReports::amountOf(fieldValue(QStringLiteral("Amount"))).roundedToCents();
-    if (fieldValue(QStringLiteral("ItemTax")).toLongLong() != 0)
-        m_tax += ExactMoney::percentOf(shown, m_taxRate).rounded();
-    if (fieldValue(QStringLiteral("ItemTip")).toLongLong() != 0)
-        m_tip += ExactMoney::percentOf(shown, m_tipRate).rounded();
+    // the item's amount is its price times its quantity already
+    m_figures.add(itemTotal(FinanceReports::amountOf(fieldValue(QStringLiteral("Amount"))), 1,
+                            fieldValue(QStringLiteral("ItemTax")).toLongLong() != 0,
+                            fieldValue(QStringLiteral("ItemTip")).toLongLong() != 0, m_taxRate, m_tipRate));
     control<Label>(QStringLiteral("lblTaxTtl"))->caption = RptBudgetDetail::rateCaption(QStringLiteral("Tax"), m_taxRate);
     control<Label>(QStringLiteral("lblTipTtl"))->caption = RptBudgetDetail::rateCaption(QStringLiteral("Tip"), m_tipRate);
-    control<Field>(QStringLiteral("txtTaxTtl"))->setValue(FinanceReports::fieldAmount(m_tax));
-    control<Field>(QStringLiteral("txtTipTtl"))->setValue(FinanceReports::fieldAmount(m_tip));
 }
 
 void RptWPDetail::printTotals()
 {
-    const Money sub = FinanceReports::amountOf(control<Field>(QStringLiteral("txtSubTtl"))->value());
-    control<Field>(QStringLiteral("txtGrandTtl"))
-        ->setValue(FinanceReports::fieldAmount(sub.roundedToCents() + m_tax.roundedToCents() + m_tip.roundedToCents()));
+    using FinanceReports::fieldAmount;
+    control<Field>(QStringLiteral("txtSubTtl"))->setValue(fieldAmount(m_figures.subTotal()));
+    control<Field>(QStringLiteral("txtTaxTtl"))->setValue(fieldAmount(m_figures.tax()));
+    control<Field>(QStringLiteral("txtTipTtl"))->setValue(fieldAmount(m_figures.tip()));
+    control<Field>(QStringLiteral("txtGrandTtl"))->setValue(fieldAmount(m_figures.total()));
 }
 
 // ---- the one-line contacts

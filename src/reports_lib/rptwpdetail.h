@@ -24,7 +24,8 @@ public:
     // The worksheets' items the filter admits, one row with empty item columns for a worksheet
     // without items; by category, business name, worksheet and item.
     static QString worksheetsQuery(const QString &sqlWhere);
-    // The vendor block's address: the street, then "City, State Zip" with its separators always.
+    // The vendor block's address: the street, then "City, State Zip", a missing part without its
+    // separator ("Teaneck", "NJ 07666").
     static QString addressText(const QVariant &address, const QVariant &city, const QVariant &state,
                                const QVariant &postalCode);
 
@@ -37,8 +38,7 @@ private:
     QHash<qint64, Recordset> m_contactsOf;
     PercentRate m_taxRate;
     PercentRate m_tipRate;
-    Money m_tax;
-    Money m_tip;
+    WorksheetFigures m_figures; // the block's worksheet
 };
 
 // The contacts of one business, one line each (see oneLineContact).

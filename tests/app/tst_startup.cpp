@@ -257,6 +257,7 @@ private slots:
                  qPrintable(text));
         QVERIFY2(!text.contains(engineText, Qt::CaseInsensitive), qPrintable(text));
         QVERIFY(text.endsWith(QStringLiteral(".  ")));
+        QVERIFY2(!text.contains(QStringLiteral("..")), qPrintable(text)); // one full stop
         QCOMPARE(start.prompts.shown.first().icon, Prompts::Icon::Critical);
         QVERIFY(start.result.ended);
         QCOMPARE(start.ends.exitCodes, QList<int>{1});

@@ -40,30 +40,53 @@ private slots:
         QCOMPARE(table.recordCount(), 2);
         QCOMPARE(table.at(0, QStringLiteral("Item")).toString(), QStringLiteral("Cake"));
         QVERIFY(table.at(0, 1).isNull());                    // Abramson's does not quote the cake
-        // 1.2345 + 8.875 % = 1.2345 + 0.10956... -> 0.1096 (rounded to the ten-thousandth)
-        QCOMPARE(table.at(0, 3).toLongLong(), qint64(12345 + 1096));
+        // each cell is its item's line of the quote, to the cent: 1.2345 + 8.875 % (0.1096) is
+        // 1.23 + 0.11 for the cake, and the quote's 4,251.2345 + 377.2971 + 765 is 5,393.53 in all
+        QCOMPARE(table.at(0, 3).toLongLong(), qint64(13400));
         QCOMPARE(table.at(1, QStringLiteral("Item")).toString(), QStringLiteral("Dinner"));
         QCOMPARE(table.at(1, 1).toLongLong(), qint64(39000000));
         QVERIFY(table.at(1, 2).isNull());                    // a quote without items yet
-        QCOMPARE(table.at(1, 3).toLongLong(), qint64(42500000 + 3771875 + 7650000));
+        QCOMPARE(table.at(1, 3).toLongLong(), qint64(53935300 - 13400));
         QCOMPARE(CompareVendors(c, 999).recordCount(), 0);
     }
 
-    // Tax and tip rounded apart would give 0.0327; the item's exact total rounds once to 0.0326.
-    void oneRoundingOfTheItemTotal()
+    // A quote's cells add up to its total (sub-total, tax and tip each to the cent), however its
+    // items' half cents fall.
+    void cellsAddUpToTheQuote_data()
     {
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<double>("tip");
+        QTest::addColumn<QList<qint64>>("prices"); // ten-thousandths, one of each, taxed and tipped
+        QTest::addColumn<QList<qint64>>("cells");
+        QTest::newRow("tax and tip below a cent") << 8.25 << 0.5 << QList<qint64>{300} << QList<qint64>{300};
+        QTest::newRow("three half cents") << 0.0 << 0.0 << QList<qint64>{3350, 3350, 3350} << QList<qint64>{3400, 3300, 3300};
+        QTest::newRow("half cents of tax") << 10.0 << 0.0 << QList<qint64>{12500, 1000} << QList<qint64>{13700, 1200};
+    }
+    void cellsAddUpToTheQuote()
+    {
+        QFETCH(double, tax);
+        QFETCH(double, tip);
+        QFETCH(QList<qint64>, prices);
+        QFETCH(QList<qint64>, cells);
         TestDatabase fixture;
         CDBConnection db;
         Connection &c = db.DBConnection();
         for (const char *sql : {
                  "INSERT INTO Parties (PartyID, EventTypeID, PartyName) VALUES (10, 1, 'Party')",
                  "INSERT INTO Businesses (BusinessID, BusinessName, IsVisible) VALUES (20, 'Bloom', -1)",
-                 "INSERT INTO ExpenseCategories (CategoryID, PartyID, Category, VendorRequired) VALUES (30, 10, 'Flowers', -1)",
-                 "INSERT INTO BusinessPartyAssignments (BusinessAssignmentID, CategoryID, BusinessID, WorksheetType, Tax, Tip) "
-                 "VALUES (41, 30, 20, 2, 8.25, 0.5)",
-                 "INSERT INTO ExpenseItems (BusinessAssignmentID, Item, Price, Qty, Tax, Tip) VALUES (41, 'Pin', 300, 1, -1, -1)"})
+                 "INSERT INTO ExpenseCategories (CategoryID, PartyID, Category, VendorRequired) VALUES (30, 10, 'Flowers', -1)"})
             c.execute(QString::fromLatin1(sql));
-        QCOMPARE(CompareVendors(c, 30).at(0, 1).toLongLong(), qint64(326));
+        c.execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (BusinessAssignmentID, CategoryID, BusinessID, WorksheetType, Tax, Tip) "
+                                 "VALUES (41, 30, 20, 2, ?, ?)"),
+                  {tax, tip});
+        for (int i = 0; i < prices.size(); ++i)
+            c.execute(QStringLiteral("INSERT INTO ExpenseItems (BusinessAssignmentID, Item, Price, Qty, Tax, Tip) VALUES (41, ?, ?, 1, -1, -1)"),
+                      {QStringLiteral("Item %1").arg(i), prices.at(i)});
+        const Recordset table = CompareVendors(c, 30);
+        QList<qint64> shown;
+        for (int row = 0; row < table.recordCount(); ++row)
+            shown << table.at(row, 1).toLongLong();
+        QCOMPARE(shown, cells);
     }
 };
 

@@ -68,8 +68,8 @@ private slots:
         QTest::newRow("budget without items writes 0") << true << false << 0 << false << 10.0 << 0.0 << QStringList{} << "" << "0" << "";
         QTest::newRow("tax flag under a rate of 0") << true << false << 0 << false << 0.0 << 15.0 << QStringList{"100|1|x"} << ""
                                                     << "100" << "";
-        QTest::newRow("budget sums to the ten-thousandth") << true << true << 0 << false << 10.0 << 0.0
-                                                           << QStringList{"1.25|1|x", "0.10|1|x"} << "" << "1.485" << "";
+        QTest::newRow("budget: the tax sum to the cent") << true << true << 0 << false << 10.0 << 0.0
+                                                         << QStringList{"1.25|1|x", "0.10|1|x"} << "" << "1.49" << "";
         QTest::newRow("actual costs, purchased items paid") << false << false << 1 << true << 8.0 << 15.0
                                                             << QStringList{"50|2|x", "30|1|pb"} << "" << "142.50" << "34.50";
         QTest::newRow("actual costs without items") << false << false << 1 << true << 8.0 << 15.0 << QStringList{} << "" << "0" << "0";
@@ -129,34 +129,34 @@ private slots:
         QCOMPARE(t.amount(elsewhere, "Budget").toLongLong(), qint64(0));
     }
 
-    // The roll-up adds each item's grand total to the ten-thousandth; the worksheet dialog's posting
-    // rounds the tax and tip sums to the cent. Both write the same columns.
+    // The roll-up and the worksheet dialog's posting store the same figure: the sub-total, the tax
+    // sum and the tip sum each to the cent (ties to even), added.
     void rollUpAgainstPosting_data()
     {
         QTest::addColumn<double>("tax");
         QTest::addColumn<QStringList>("items");
-        QTest::addColumn<QString>("rolledUp");
-        QTest::addColumn<QString>("posted");
-        QTest::newRow("tax sum 0.135") << 10.0 << QStringList{"1.25|1|x", "0.10|1|x"} << "1.4850" << "1.49";
-        QTest::newRow("tax sum of exactly 0.125") << 10.0 << QStringList{"1.25|1|x"} << "1.3750" << "1.37";
-        QTest::newRow("19.99 x 3 at 8.25") << 8.25 << QStringList{"19.99|3|x"} << "64.9175" << "64.92";
-        QTest::newRow("a discount keeps its tax's sign") << 10.0 << QStringList{"-10|1|x"} << "-11" << "-11";
-        QTest::newRow("no items") << 10.0 << QStringList{} << "0" << "0";
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("tax sum 0.135") << 10.0 << QStringList{"1.25|1|x", "0.10|1|x"} << "1.49";
+        QTest::newRow("tax sum of exactly 0.125") << 10.0 << QStringList{"1.25|1|x"} << "1.37";
+        QTest::newRow("19.99 x 3 at 8.25") << 8.25 << QStringList{"19.99|3|x"} << "64.92";
+        QTest::newRow("a sub-total of a half cent") << 1.0 << QStringList{"1.005|1|x"} << "1.01";
+        QTest::newRow("a discount keeps its tax's sign") << 10.0 << QStringList{"-10|1|x"} << "-11";
+        QTest::newRow("no items") << 10.0 << QStringList{} << "0";
     }
     void rollUpAgainstPosting()
     {
         QFETCH(double, tax);
         QFETCH(QStringList, items);
-        QFETCH(QString, rolledUp);
-        QFETCH(QString, posted);
+        QFETCH(QString, stored);
         BudgetFixture t;
         const qint32 flowers = t.category(QStringLiteral("Flowers"));
         const qint32 sheet = t.worksheet(flowers, 0, tax);
         addRollupItems(t, sheet, items);
         BudgetModel::rollUp(t.c, flowers, true, false);
-        QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(rolledUp));
+        QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(stored));
+        t.setAmounts(flowers, QStringLiteral("7.77"), QStringLiteral("8.88"), QStringLiteral("9.99"));
         BudgetModel::postWorksheet(t.c, flowers, sheet, BudgetModel::BudgetWorksheet, false);
-        QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(posted));
+        QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(stored));
     }
 
     // The posting of one worksheet: what it writes by the worksheet's type and the category's flag.
@@ -168,8 +168,10 @@ private slots:
         QTest::addColumn<QString>("instalments");
         QTest::addColumn<QString>("actual");
         QTest::addColumn<QString>("paid");
-        QTest::newRow("actual costs: purchased items, tax and tip rounded per row")
-            << 1 << false << QStringList{"0.03|1|xpb", "10|1|"} << "" << "10.03" << "0.0327";
+        QTest::newRow("actual costs: the purchased items' figures")
+            << 1 << false << QStringList{"0.03|1|xpb", "10|1|"} << "" << "10.03" << "0.03";
+        QTest::newRow("actual costs: every item purchased pays the whole total")
+            << 1 << false << QStringList{"0.335|1|xb", "0.335|1|pb"} << "" << "0.70" << "0.70";
         QTest::newRow("quote of a vendor category: paid instalments") << 2 << true << QStringList{"500|2|b"} << "200p|300|100p|400"
                                                                       << "1000" << "300";
         QTest::newRow("quote without a schedule") << 2 << true << QStringList{"500|1|"} << "" << "500" << "0";

@@ -97,13 +97,17 @@ private slots:
         QTest::newRow("tab") << QStringLiteral("\t");
         QTest::newRow("comma") << QStringLiteral(",");
         QTest::newRow("semicolon") << QStringLiteral(";");
+        QTest::newRow("two bars") << QStringLiteral("||");
+        QTest::newRow("three characters") << QStringLiteral("<->");
     }
     void writeReadsBack()
     {
         QFETCH(QString, separator);
         const Records records{{"First Name", "Address (Line 1)", ""},
                               {"Dina \"Bubbie\"", "1 Main St\r\nApt 4B", "a,b;c\td"},
-                              {"שרה", "", "Renée"}};
+                              {"שרה", "", "Renée"},
+                              // a field's end and the separator after it could read as a separator
+                              {"a|", "b", "x<-", "-", "<", "|"}};
         QCOMPARE(DelimitedText::parse(DelimitedText::write(records, separator), separator), records);
     }
 };

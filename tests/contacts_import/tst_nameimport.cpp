@@ -24,10 +24,18 @@ private slots:
         QTest::newRow("casual name mapped: a row without names is written")
             << QStringList{"Casual Name", "First Name", "Last Name"} << Records{{"Annie", "Ann", "Lee"}, {"", "", ""}} << false
             << QStringList{"0:|Ann|Lee|Annie@|", "0:|||@|"} << QList<int>{0, 2, 0, 2};
-        QTest::newRow("partner blank is a single; partner values keep their blanks")
+        QTest::newRow("partner blank is a single; partner values keep their blanks; no last name takes the head's")
             << QStringList{"Title", "First Name", "Last Name", "Significant Other First Name", "Significant Other Last Name"}
             << Records{{"Mr.", "Dan", "Katz", " Sara ", ""}, {"Ms.", "Eve", "Ross", " ", ""}} << false
-            << QStringList{"0:Mr.|Dan|Katz|Dan@|", "1:| Sara ||@|", "0:Ms.|Eve|Ross|Eve@|"} << QList<int>{0, 1, 1, 3};
+            << QStringList{"0:Mr.|Dan|Katz|Dan@|", "1:| Sara |Katz|@|", "0:Ms.|Eve|Ross|Eve@|"} << QList<int>{0, 1, 1, 3};
+        QTest::newRow("a partner's first name alone takes the head's last name")
+            << QStringList{"First Name", "Last Name", "Significant Other First Name"}
+            << Records{{"Yosef", "Katz", "Miriam"}, {"Ori", "Ben-David", ""}} << false
+            << QStringList{"0:|Yosef|Katz|Yosef@|", "1:|Miriam|Katz|@|", "0:|Ori|Ben-David|Ori@|"} << QList<int>{0, 1, 1, 3};
+        QTest::newRow("a partner's own last name stays")
+            << QStringList{"First Name", "Last Name", "Significant Other First Name", "Significant Other Last Name"}
+            << Records{{"Yosef", "Katz", "Miriam", "Levi"}} << false
+            << QStringList{"0:|Yosef|Katz|Yosef@|", "1:|Miriam|Levi|@|"} << QList<int>{0, 0, 1, 2};
         QTest::newRow("only the column names row: nothing written")
             << QStringList{"First Name", "Last Name"} << Records{{"First", "Last"}} << true << QStringList{} << QList<int>{0, 0, 0, 0};
         QTest::newRow("column names row left out")

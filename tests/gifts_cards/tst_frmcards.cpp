@@ -319,6 +319,16 @@ private slots:
         QCOMPARE(dialog.okButton()->isEnabled(), enabled);
     }
 
+    void noteNamesTheProgram()
+    {
+        CardsDb f;
+        frmAddCard dialog;
+        dialog.load(nullptr);
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("lblMsg"))->text(),
+                 QStringLiteral("Note:  It is reccomended that you use just the name of the holiday and not include the year.  "
+                                "This will allow Kelvora to show yearly history about the holiday card."));
+    }
+
     void unreadableDateIsKeptAndTold()
     {
         CardsDb f;

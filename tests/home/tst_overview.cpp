@@ -9,12 +9,15 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+
+#include <utility>
 #include <QTreeView>
 
 namespace {
 
 // Today is Saturday 12 December 2026, 10:00.
-enum class CountFixture { Empty, OneOfEach, GuestOfAndHidden, EventsAndCards, Tasks, TwoMonthWindow, OneYearWindow };
+enum class CountFixture { Empty, OneOfEach, GuestOfAndHidden, EventsAndCards, Tasks, TwoMonthWindow, OneYearWindow, CardsWithoutHouseholds,
+                          TodaysCards };
 
 void writeCountFixture(OverviewDb &db, CountFixture which)
 {
@@ -42,9 +45,9 @@ void writeCountFixture(OverviewDb &db, CountFixture which)
         db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (13, 'Today', ?), (13, 'Tomorrow', ?), "
                                     "(13, 'In 31 days', ?), (13, 'Undated', NULL), (13, 'Yesterday', ?)"),
                      {today, today.addDays(1), today.addDays(31), today.addDays(-1)});
-        db.occasion(QStringLiteral("Hanukkah"), today.addDays(2));
-        db.occasion(QStringLiteral("Passover"), today.addDays(120));
-        db.occasion(QStringLiteral("Today's"), today);
+        for (const auto &[name, day] : {std::pair{"Hanukkah", 2}, std::pair{"Passover", 120}, std::pair{"Today's", 0}})
+            db.cardHousehold(db.occasion(QString::fromLatin1(name), today.addDays(day)), true);
+        db.occasion(QStringLiteral("No households yet"), today.addDays(3)); // the panel lists it not, nor counts it
         break;
     }
     case CountFixture::Tasks:
@@ -60,14 +63,20 @@ void writeCountFixture(OverviewDb &db, CountFixture which)
         db.setWindow("GCard", 2, 2, 0, 1);
         db.task(QStringLiteral("62 days"), today.addDays(62));
         db.task(QStringLiteral("63 days"), today.addDays(63));
-        db.occasion(QStringLiteral("62 days"), today.addDays(62));
+        db.cardHousehold(db.occasion(QStringLiteral("62 days"), today.addDays(62)), true);
+        break;
+    case CountFixture::CardsWithoutHouseholds:
+        db.occasion(QStringLiteral("Hanukkah"), today.addDays(2));
+        break;
+    case CountFixture::TodaysCards:
+        db.cardHousehold(db.occasion(QStringLiteral("Hanukkah"), today), true);
         break;
     case CountFixture::OneYearWindow:
         db.setWindow("Tasks", 1, 4, 0, 1);
         db.setWindow("GCard", 1, 4, 0, 1);
         db.task(QStringLiteral("365 days"), today.addDays(365));
         db.task(QStringLiteral("366 days"), today.addDays(366));
-        db.occasion(QStringLiteral("366 days"), today.addDays(366));
+        db.cardHousehold(db.occasion(QStringLiteral("366 days"), today.addDays(366)), true);
         break;
     }
 }
@@ -91,44 +100,60 @@ private slots:
     {
         QTest::addColumn<int>("fixture");
         QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("cardsListed"); // the holiday card panel's occasions: as many as the counter's
         const QString noTasks = QStringLiteral("0 Tasks in the next 30 days\r\n0 Tasks are past due");
         const QString noCards = QStringLiteral("0 Holiday Cards due in the next 2 months\r\n0 Total Upcoming");
         const QString noEvents = QStringLiteral("0 events in the next 30 days\r\n0 Total Upcoming");
         QTest::newRow("nothing") << int(CountFixture::Empty)
-                                 << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks, noCards};
+                                 << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks, noCards}
+                                 << 0;
         QTest::newRow("one of each: singulars")
             << int(CountFixture::OneOfEach)
-            << QStringList{"1 Family / 1 Individual\r\n1 Business / 1 Business Contact", noEvents, noTasks, noCards};
+            << QStringList{"1 Family / 1 Individual\r\n1 Business / 1 Business Contact", noEvents, noTasks, noCards} << 0;
         QTest::newRow("Guest Of, a household without a name, hidden business")
             << int(CountFixture::GuestOfAndHidden)
-            << QStringList{"1 Family / 2 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks, noCards};
+            << QStringList{"1 Family / 2 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks, noCards} << 0;
         QTest::newRow("events today and holiday cards")
             << int(CountFixture::EventsAndCards)
             << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts",
                            "1 events in the next 30 days\r\n2 Total Upcoming", noTasks,
-                           "1 Holiday Card due in the next 2 months\r\n2 Total Upcoming"};
+                           "2 Holiday Cards due in the next 2 months\r\n3 Total Upcoming"}
+            << 2; // today's occasion among them
         QTest::newRow("tasks: today's among the next days, a done one never past due")
             << int(CountFixture::Tasks)
             << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents,
-                           "2 Tasks in the next 30 days\r\n1 Tasks are past due", noCards};
+                           "2 Tasks in the next 30 days\r\n1 Tasks are past due", noCards}
+            << 0;
         QTest::newRow("2 months count 62 days")
             << int(CountFixture::TwoMonthWindow)
             << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents,
                            "1 Tasks in the next 2 months\r\n0 Tasks are past due",
-                           "1 Holiday Card due in the next 2 months\r\n1 Total Upcoming"};
+                           "1 Holiday Card due in the next 2 months\r\n1 Total Upcoming"}
+            << 1;
         QTest::newRow("1 year counts 365 days")
             << int(CountFixture::OneYearWindow)
             << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents,
                            "1 Tasks in the next 1 year\r\n0 Tasks are past due",
-                           "0 Holiday Cards due in the next 1 year\r\n1 Total Upcoming"};
+                           "0 Holiday Cards due in the next 1 year\r\n1 Total Upcoming"}
+            << 0;
+        QTest::newRow("an occasion without households is neither listed nor counted")
+            << int(CountFixture::CardsWithoutHouseholds)
+            << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks, noCards} << 0;
+        QTest::newRow("today's occasion is listed and counted")
+            << int(CountFixture::TodaysCards)
+            << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks,
+                           "1 Holiday Card due in the next 2 months\r\n1 Total Upcoming"}
+            << 1;
     }
     void counters()
     {
         QFETCH(int, fixture);
         QFETCH(QStringList, texts);
+        QFETCH(int, cardsListed);
         OverviewDb db;
         writeCountFixture(db, CountFixture(fixture));
         QCOMPARE(overviewCounters(db.load()), texts);
+        QCOMPARE(db.caption("szrUpGreetingCards"), QStringLiteral("Upcoming Holiday Card Occasions (%1)").arg(cardsListed));
     }
 
     void monthView_data()

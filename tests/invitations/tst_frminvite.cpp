@@ -401,6 +401,32 @@ private slots:
         QCOMPARE(InvitationStore::households(db.c, db.tracked, InvitationStore::allCategories()).size(), 5);
     }
 
+    // A member's cell joins the parts of its name that it has with one blank each.
+    void memberCellsJoinTheirNames_data()
+    {
+        QTest::addColumn<QStringList>("name"); // title, first, last, suffix
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("a partner without a first name") << QStringList{"Mrs.", "", "Ben-David", ""} << "Mrs. Ben-David";
+        QTest::newRow("every part") << QStringList{"Mr.", "Ori", "Ben-David", "Jr."} << "Mr. Ori Ben-David Jr.";
+        QTest::newRow("no title, blanks around") << QStringList{"", " Ori ", "Ben-David", ""} << "Ori Ben-David";
+        QTest::newRow("a title and a suffix only") << QStringList{"Dr.", "", "", "III"} << "Dr. III";
+    }
+    void memberCellsJoinTheirNames()
+    {
+        QFETCH(QStringList, name);
+        QFETCH(QString, cell);
+        InviteDb db;
+        const qint32 g = db.household({}, QStringLiteral("Imported"));
+        db.person(g, 0, QStringLiteral("Mr."), QStringLiteral("Ori"), QStringLiteral("Ben-David"));
+        const qint32 member = db.person(g, 1, name.at(0), name.at(1), name.at(2), name.at(3));
+        QString shown = QStringLiteral("<none>");
+        for (const InvitationStore::Household &household : InvitationStore::households(db.c, db.tracked, QStringLiteral("Imported")))
+            for (const InvitationStore::MemberCell &m : household.members)
+                if (m.guestId == member)
+                    shown = m.text;
+        QCOMPARE(shown, cell);
+    }
+
     void householdWithoutPartnerLeavesThirdCellEmpty()
     {
         InviteDb db;

@@ -268,6 +268,7 @@ void NavigationTest::toolTipsOutliveTheirScreen()
     window.abrMDI_ToolClick(QStringLiteral("btnEnvelopes"));
     window.abrMDI_ToolClick(QStringLiteral("btnCalendar"));
     QCOMPARE(window.tool(QStringLiteral("btnPrint"))->toolTip(), QStringLiteral("Print Envelopes"));
+    QCOMPARE(window.tool(QStringLiteral("btnExit"))->toolTip(), QStringLiteral("Exit Kelvora")); // the program's own name
 }
 
 void NavigationTest::pageChangeOpensThePagesFirstScreen()

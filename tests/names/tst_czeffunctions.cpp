@@ -83,7 +83,7 @@ private slots:
         zef.CreateLabelForGroup(g, t.context.GroupLabelConfig(), QStringLiteral("and"), QStringLiteral("Family"), t.db);
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {g}),
                  // the default takes suffixes: an empty one leaves its blank before the address
-                 "Mr. and Mrs. John Smith " + CRLF + "12 Main St" + CRLF + "Springfield, NJ  07081" + CRLF + "USA");
+                 "Mr. and Mrs. John Smith" + CRLF + "12 Main St" + CRLF + "Springfield, NJ  07081" + CRLF + "USA");
         QCOMPARE(t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {g}),
                  QStringLiteral("Smith, John and Jane"));
         QVERIFY(t.prompts.shown.isEmpty());
@@ -364,7 +364,7 @@ private slots:
         QCOMPARE(t.rows(), (QStringList{
                                "Cohen, Sam|Dr. Sam Cohen|" + t.id(t.sam) + "|-1|0",
                                "Lee, Ann|Ms. Ann Lee|" + t.id(t.ann) + "|-1|0",
-                               "Lee, Mark|Mark and Rand Lee " + CRLF + "3 Elm Rd" + CRLF + "Miami|" + t.id(mark) + ";" + t.id(rand)
+                               "Lee, Mark|Mark and Rand Lee" + CRLF + "3 Elm Rd" + CRLF + "Miami|" + t.id(mark) + ";" + t.id(rand)
                                    + "|-1|0",
                            }));
 
@@ -588,7 +588,7 @@ private slots:
         QCOMPARE(invitations(), (QStringList{QString::number(john) + ":-1", QString::number(mary) + ":0", QString::number(david) + ":0"}));
         // The list's own configuration (formal 500, casual 168).
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {g}),
-                 QStringLiteral("Mr. and Mrs. John Smith ")); // with suffixes; party names are not trimmed
+                 QStringLiteral("Mr. and Mrs. John Smith")); // an empty suffix adds no blank
         QCOMPARE(t.text(QStringLiteral("SELECT CasualLabel FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {g}),
                  QStringLiteral("John and Mary Smith")); // blank casual names go by the first names
 

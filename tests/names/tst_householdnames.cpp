@@ -31,6 +31,9 @@ private slots:
         const qint32 quote = add(QStringLiteral("Say \"Hi\""), false, {{"Bob", "O'Neil"}});
         const qint32 hebrew = add(QStringLiteral("Family"), false, {{"יוסף", "כהן"}, {"שרה", "כהן"}});
         add(QStringLiteral("Family"), false, {{"Kid", "Alone", "", "child"}});
+        // a partner without a first name (a title split on import): no "and" at the end
+        const qint32 untitled = add(QStringLiteral("Imported"), false, {{"Ori", "Ben-David"}, {"", "Ben-David"}});
+        const qint32 lastOnly = add(QStringLiteral("Imported"), false, {{"Yosef", "Katz"}, {" ", "Levi"}});
         const qint32 mine = add(QStringLiteral("Family"), true, {{"Me", "Myself"}});
 
         // The list as GetAdultNames fills it; AdultNames, which the family screen reads, must give the same.
@@ -53,7 +56,8 @@ private slots:
         QCOMPARE(entries(QStringLiteral("*?~"), false),
                  (QStringList{entry("Smith, John and Mary", same), entry("Smith, John and Mary Jones", other),
                               entry("Smith, John and Mary smith", lower), entry("Smith Jr., John and Mary", suffix),
-                              entry("Smith, John", guest), entry("O'Neil, Bob", quote), entry("כהן, יוסף and שרה", hebrew)}));
+                              entry("Smith, John", guest), entry("O'Neil, Bob", quote), entry("כהן, יוסף and שרה", hebrew),
+                              entry("Ben-David, Ori", untitled), entry("Katz, Yosef and Levi", lastOnly)}));
         QCOMPARE(entries(QStringLiteral("friends"), false),
                  (QStringList{entry("Smith, John and Mary", same), entry("Smith, John and Mary Jones", other)}));
         QCOMPARE(entries(QStringLiteral("Say \"Hi\""), false), QStringList{entry("O'Neil, Bob", quote)});

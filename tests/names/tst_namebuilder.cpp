@@ -63,6 +63,9 @@ QList<Member> household(const QString &name)
         {QStringLiteral("couple title, partner untitled"),
          {person(1, 0, "Mr. & Mrs.", "David", "Goldberg"), person(2, 1, "", "Sarah", "Goldberg")}},
         {QStringLiteral("couple title, single"), {person(1, 0, "Mr. and Mrs.", "David", "Goldberg")}},
+        // as an import's title split leaves it: the partner has the title and the last name only
+        {QStringLiteral("title split, partner without first name"),
+         {person(1, 0, "Mr.", "Ori", "Ben-David"), person(2, 1, "Mrs.", "", "Ben-David")}},
     };
     return households.value(name);
 }
@@ -227,7 +230,7 @@ private slots:
             << "Mr. John Smith" << "Smith, John" << "Mr. John Smith" << "Smith, John" << "1" << "Mr. John Smith";
         QTest::newRow("no last name and no partner")
             << "no last name" << "" << (formal | titles | first | shortForm | last) << and_ << fam
-            << "Mr. and John " << ", John" << "Mr. and John" << ", John" << "1" << "Mr. and John ";
+            << "Mr. and John" << ", John" << "Mr. and John" << ", John" << "1" << "Mr. and John";
         QTest::newRow("couple without titles, short form")
             << "couple without titles" << "" << (formal | titles | first | shortForm | last) << and_ << fam
             << "John and Jane Smith" << "Smith, John and Jane" << "John and Jane Smith" << "Smith, John" << "1;2"
@@ -248,6 +251,10 @@ private slots:
             << "suffix" << "" << (formal | titles | first | shortForm | last | suffixes) << and_ << fam
             << "Mr. and Mrs. John Smith Jr." << "Smith Jr., John and Jane" << "Mr. and Mrs. John Smith Jr."
             << "Smith Jr., John" << "1;2" << "Mr. and Mrs. John Smith Jr.";
+        QTest::newRow("an empty suffix adds no blank")
+            << "title split, partner without first name" << "" << (formal | titles | first | shortForm | last | suffixes) << and_
+            << fam << "Mr. and Mrs. Ori Ben-David" << "Ben-David, Ori" << "Mr. and Mrs. Ori Ben-David" << "Ben-David, Ori" << "1;2"
+            << "Mr. and Mrs. Ori Ben-David";
         QTest::newRow("children at the head")
             << "children only" << "" << (first | last | withChildren | byName) << and_ << fam
             << "Tom Smith and Dick and Harry" << "Smith, Tom" << "Tom, Dick and Harry Smith" << "Smith, Tom" << "7;8;9"

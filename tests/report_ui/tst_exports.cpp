@@ -1,9 +1,14 @@
 #include "uifixtures.h"
 
+#include "platform/module3.h"
+#include "platform/money.h"
 #include "report_ui/reportexport.h"
 #include "reportdoc/richdocument.h"
 
 #include <QBuffer>
+#include <QDate>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QImage>
 
 #include <QDir>
@@ -15,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <clocale>
+#include <cstdio>
 
 using ReportExport::TextOptions;
 
@@ -266,6 +274,58 @@ Sheet readSheet(const QString &xlsx)
     return sheet;
 }
 
+// A one-page document of one text, exported; the workbook's path (in a folder that lives as long as the test run).
+QString exportsOneCell(const QString &text)
+{
+    static QTemporaryDir dir;
+    static int n = 0;
+    ReportDoc::Document document;
+    ReportDoc::Page page;
+    page.size = QSizeF(12240, 15840);
+    ReportDoc::TextItem item;
+    item.rect = QRectF(720, 720, 2000, 270);
+    item.text = text;
+    item.lines = QStringList{text};
+    page.items.append(item);
+    document.pages.append(page);
+    const QString path = dir.filePath(QStringLiteral("one%1.xlsx").arg(++n));
+    if (!ReportExport::writeXlsx(document, path).isEmpty())
+        return QString();
+    return path;
+}
+
+// The display format of a cell: the number format of its style, when it has one of its own.
+QString cellFormat(const QString &xlsx, const QString &reference)
+{
+    QXmlStreamReader sheet(unzipped(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    int style = -1;
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (sheet.isStartElement() && sheet.name() == QLatin1String("c")
+            && sheet.attributes().value(QLatin1String("r")) == reference && sheet.attributes().hasAttribute(QLatin1String("s")))
+            style = sheet.attributes().value(QLatin1String("s")).toInt();
+    }
+    if (style < 0)
+        return QString();
+    QXmlStreamReader styles(unzipped(xlsx, QStringLiteral("xl/styles.xml")));
+    QHash<int, QString> formats;
+    bool inCells = false;
+    int index = 0;
+    while (!styles.atEnd()) {
+        styles.readNext();
+        if (styles.isStartElement() && styles.name() == QLatin1String("numFmt"))
+            formats.insert(styles.attributes().value(QLatin1String("numFmtId")).toInt(),
+                           styles.attributes().value(QLatin1String("formatCode")).toString());
+        else if (styles.isStartElement() && styles.name() == QLatin1String("cellXfs"))
+            inCells = true;
+        else if (styles.isEndElement() && styles.name() == QLatin1String("cellXfs"))
+            inCells = false;
+        else if (inCells && styles.isStartElement() && styles.name() == QLatin1String("xf") && index++ == style)
+            return formats.value(styles.attributes().value(QLatin1String("numFmtId")).toInt());
+    }
+    return QString();
+}
+
 } // namespace
 
 class ExportsTest : public QObject
@@ -509,38 +569,123 @@ private slots:
         QCOMPARE(sheet.cells.value(QStringLiteral("C2")).value, QStringLiteral("late"));
     }
 
+    // Amounts, counts and dates are numbers with the display format of the user's locale; other
+    // texts stay texts.
     void numbersAndTextsInCells_data()
     {
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text"); // "currency": the value as the locale shows an amount
+        QTest::addColumn<QString>("value"); // what the cell holds; empty: the text itself
         QTest::addColumn<bool>("number");
-        QTest::newRow("whole") << "1830" << true;
-        QTest::newRow("negative decimal") << "-12.5" << true;
-        QTest::newRow("zero") << "0" << true;
-        QTest::newRow("leading zero stays text") << "02134" << false;
-        QTest::newRow("money stays text") << "$1,250.00" << false;
-        QTest::newRow("date stays text") << "12/12/2026" << false;
+        QTest::addColumn<QString>("format"); // the display format; empty: none
+        const QString serial = QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 12)));
+        const QString dollars = QStringLiteral("\"$\"#,##0.00;(\"$\"#,##0.00)");
+        QTest::newRow("whole") << "en_US" << "1830" << "" << true << "";
+        QTest::newRow("negative decimal") << "en_US" << "-12.5" << "" << true << "";
+        QTest::newRow("zero") << "en_US" << "0" << "" << true << "";
+        QTest::newRow("leading zero stays text") << "en_US" << "02134" << "" << false << "";
+        QTest::newRow("phone stays text") << "en_US" << "555-1010" << "" << false << "";
+        QTest::newRow("money") << "en_US" << "$1,250.00" << "1250" << true << dollars;
+        QTest::newRow("negative money") << "en_US" << "currency" << "-3.5" << true << dollars;
+        QTest::newRow("a sign the locale does not write stays text") << "en_US" << "-$3.50" << "" << false << "";
+        QTest::newRow("grouped count") << "en_US" << "1,234" << "1234" << true << "#,##0";
+        QTest::newRow("date") << "en_US" << "12/12/2026" << serial << true << "mm/dd/yyyy";
+        QTest::newRow("text with a date stays text") << "en_US" << "Date Printed: 12/12/2026" << "" << false << "";
+        QTest::newRow("euros in de_DE") << "de_DE" << "currency" << "8162.23" << true
+                                        << QStringLiteral("#,##0.00 \"€\";-#,##0.00 \"€\"");
+        QTest::newRow("euros below zero in de_DE") << "de_DE" << "currency" << "-314.58" << true
+                                                   << QStringLiteral("#,##0.00 \"€\";-#,##0.00 \"€\"");
+        QTest::newRow("count in de_DE") << "de_DE" << "1.234" << "1234" << true << "#,##0";
+        QTest::newRow("date in de_DE") << "de_DE" << "12.12.2026" << serial << true << "dd.mm.yyyy";
+        QTest::newRow("euros in fr_FR") << "fr_FR" << "currency" << "1250.5" << true
+                                        << QStringLiteral("#,##0.00 \"€\";(#,##0.00 \"€\")");
     }
     void numbersAndTextsInCells()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
             QSKIP("unzip is not installed");
+        QFETCH(QString, locale);
         QFETCH(QString, text);
+        QFETCH(QString, value);
         QFETCH(bool, number);
-        ReportDoc::Document document;
-        ReportDoc::Page page;
-        page.size = QSizeF(12240, 15840);
-        ReportDoc::TextItem item;
-        item.rect = QRectF(720, 720, 2000, 270);
-        item.text = text;
-        item.lines = QStringList{text};
-        page.items.append(item);
-        document.pages.append(page);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("one.xlsx"));
-        QCOMPARE(ReportExport::writeXlsx(document, path), QString());
+        QFETCH(QString, format);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        FixedLocalePatterns patterns({locale == QLatin1String("en_US") ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd.MM.yyyy")},
+                                     {QStringLiteral("h:mm:ss tt")});
+        LocalePatterns::install(&patterns);
+        const auto restore = qScopeGuard([&] {
+            LocalePatterns::install(nullptr);
+            QLocale::setDefault(previous);
+        });
+        // an amount as the locale writes it (its blanks and signs differ between Qt's versions)
+        if (text == QLatin1String("currency"))
+            text = Money::fromUnits(value.toDouble()).toCurrencyString(QLocale());
+        const QString path = exportsOneCell(text);
         const Cell cell = readSheet(path).cells.value(QStringLiteral("A1"));
         QCOMPARE(cell.number, number);
-        QCOMPARE(cell.value, text);
+        QCOMPARE(cell.value, value.isEmpty() ? text : value);
+        QCOMPARE(cellFormat(path, QStringLiteral("A1")), format);
+    }
+
+    // Under a numeric locale that writes a decimal comma the file is still the file format's: every
+    // number in its XML is written with a point.
+    void xlsxInADecimalCommaLocale()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        QTemporaryDir locales;
+        const QByteArray previous = setlocale(LC_NUMERIC, nullptr);
+        const QByteArray previousPath = qgetenv("LOCPATH");
+        const auto restore = qScopeGuard([&] {
+            setlocale(LC_NUMERIC, previous.constData());
+            if (previousPath.isNull())
+                qunsetenv("LOCPATH");
+            else
+                qputenv("LOCPATH", previousPath);
+        });
+        if (!setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+            // the system has no German locale: one made for this test
+            QProcess::execute(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                                           QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("de_DE.UTF-8"))});
+            qputenv("LOCPATH", locales.path().toLocal8Bit());
+            if (!setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+                QSKIP("no German locale can be made (localedef)");
+        }
+        char written[16];
+        std::snprintf(written, sizeof written, "%g", 0.7);
+        QCOMPARE(QByteArray(written), QByteArray("0,7")); // the C library writes a comma now
+
+        ReportDoc::Document document = twoPageDocument();
+        document.pages.first().size = QSizeF(15840, 12240); // landscape
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("guests.xlsx"));
+        QCOMPARE(ReportExport::writeXlsx(document, path), QString());
+        for (const char *member : {"xl/worksheets/sheet1.xml", "xl/styles.xml", "xl/workbook.xml", "docProps/app.xml"}) {
+            const QByteArray xml = unzipped(path, QString::fromLatin1(member));
+            QVERIFY2(!xml.isEmpty(), member);
+            QXmlStreamReader reader(xml);
+            while (!reader.atEnd()) {
+                reader.readNext();
+                if (!reader.isStartElement())
+                    continue;
+                for (const QXmlStreamAttribute &attribute : reader.attributes())
+                    QVERIFY2(!QRegularExpression(QStringLiteral("^-?[0-9]+,[0-9]+$")).match(attribute.value()).hasMatch(),
+                             qPrintable(QLatin1String(member) + QLatin1Char(' ') + attribute.name().toString() + QLatin1Char('=')
+                                        + attribute.value().toString()));
+                if (reader.name() == QLatin1String("v")) {
+                    const QString value = reader.readElementText();
+                    bool ok = false;
+                    value.toDouble(&ok);
+                    QVERIFY2(ok, qPrintable(value));
+                }
+            }
+            QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        }
+        const QByteArray sheet = unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY(sheet.contains("<pageMargins left=\"0.7\""));
+        QVERIFY(sheet.contains("width=\""));
+        QCOMPARE(readSheet(path).cells.value(QStringLiteral("C3")).value, QStringLiteral("10"));
     }
 
     // A stationery page: the exports walk its shared document, the page's blocks only.

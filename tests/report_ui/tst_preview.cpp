@@ -240,6 +240,30 @@ private slots:
         QCOMPARE(preview.arvPreview->zoom(), 50);
     }
 
+    // A typed export name keeps its own extension only when it is its kind's.
+    void exportNamesTakeTheirKindsExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QStringList>("alsoTaken");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << "/docs/list" << "pdf" << QStringList() << "/docs/list.pdf";
+        QTest::newRow("a dot in the name") << "/docs/list.v2" << "pdf" << QStringList() << "/docs/list.v2.pdf";
+        QTest::newRow("another kind's extension") << "/docs/list.txt" << "xlsx" << QStringList() << "/docs/list.txt.xlsx";
+        QTest::newRow("its own, in capitals") << "/docs/list.PDF" << "pdf" << QStringList() << "/docs/list.PDF";
+        QTest::newRow("a dot in the folder") << "/docs/v1.2/list" << "rtf" << QStringList() << "/docs/v1.2/list.rtf";
+        QTest::newRow("the kind's other extension") << "/docs/page.html" << "htm" << QStringList{"html"} << "/docs/page.html";
+        QTest::newRow("cancelled") << "" << "pdf" << QStringList() << "";
+    }
+    void exportNamesTakeTheirKindsExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, extension);
+        QFETCH(QStringList, alsoTaken);
+        QFETCH(QString, saved);
+        QCOMPARE(withExtension(typed, extension, alsoTaken), saved);
+    }
+
     void envelopeSetupReachesThePrinter_data()
     {
         QTest::addColumn<int>("size");

@@ -11,6 +11,7 @@
 #include "reportdoc/renderer.h"
 #include "reports_lib/partyblock.h"
 #include "reports_lib/report.h"
+#include "reports_lib/rptmusic.h"
 #include "support/testsupport.h"
 
 #include <QProcess>
@@ -214,6 +215,42 @@ private slots:
         QCOMPARE(PartyBlock::location(QStringLiteral("1 Main St"), city, state, postal), expected);
     }
 
+    // Timed steps by time; a step without a time right after the step before it in event order.
+    void timeLineOrder_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "party:order@time", no time after "@" for an untimed step
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("an untimed step after its step, not at the end")
+            << QStringList{"1:1@13:00", "1:2@13:30", "1:3@14:10", "1:4@", "1:5@19:00"} << QStringList{"1:1", "1:2", "1:3", "1:4", "1:5"};
+        QTest::newRow("its step moves by its time") << QStringList{"1:1@19:00", "1:2@18:00", "1:3@", "1:4@18:00"}
+                                                    << QStringList{"1:2", "1:3", "1:4", "1:1"};
+        QTest::newRow("untimed steps in a row") << QStringList{"1:1@18:00", "1:2@", "1:3@", "1:4@17:00"}
+                                                << QStringList{"1:4", "1:1", "1:2", "1:3"};
+        QTest::newRow("an untimed first step opens the line") << QStringList{"1:1@", "1:2@10:00", "1:3@09:00"}
+                                                              << QStringList{"1:1", "1:3", "1:2"};
+        QTest::newRow("equal times keep the event order") << QStringList{"1:1@12:00", "1:2@12:00", "1:3@11:00"}
+                                                          << QStringList{"1:3", "1:1", "1:2"};
+        QTest::newRow("each party on its own") << QStringList{"1:1@20:00", "1:2@", "2:1@09:00", "2:2@08:00", "2:3@"}
+                                               << QStringList{"1:1", "1:2", "2:2", "2:3", "2:1"};
+    }
+    void timeLineOrder()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, printed);
+        QList<QVariantList> rows;
+        for (const QString &step : steps) {
+            const QString time = step.section(QLatin1Char('@'), 1);
+            rows << QVariantList{step.section(QLatin1Char(':'), 0, 0).toInt(), step.section(QLatin1Char(':'), 1).section(QLatin1Char('@'), 0, 0).toInt(),
+                                 time.isEmpty() ? QVariant() : QVariant(QStringLiteral("1899-12-30 ") + time + QStringLiteral(":00"))};
+        }
+        const Recordset ordered =
+            RptMusic::inTimeLineOrder(Recordset({QStringLiteral("PartyID"), QStringLiteral("EventOrder"), QStringLiteral("EventTime")}, rows));
+        QStringList result;
+        for (const QVariantList &row : ordered.rows())
+            result << row.at(0).toString() + QLatin1Char(':') + row.at(1).toString();
+        QCOMPARE(result, printed);
+    }
+
     void timeLineOrdersByTimeThenEventOrder_data()
     {
         QTest::addColumn<bool>("twoParties");
@@ -233,7 +270,8 @@ private slots:
         auto report = f.timeLineReport(twoParties ? QString() : QStringLiteral(" WHERE Parties.PartyID = %1").arg(f.partyId));
         QVERIFY2(report->run(), qPrintable(report->errorText()));
         const QStringList orders = Fixture::textsAt(report->document(), eventListsMargin + 90);
-        const QStringList bat{"Event Order", "2", "4", "1", "3"};
+        // the untimed step 3 stays after step 2, the step before it
+        const QStringList bat{"Event Order", "2", "3", "4", "1"};
         QCOMPARE(eventListsOnly(orders, {"Event Order", "1", "2", "3", "4"}),
                  (twoParties ? bat + QStringList{"Event Order", "2", "1"} : bat));
         const QStringList texts = Fixture::texts(report->document());

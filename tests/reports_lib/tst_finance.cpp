@@ -4,6 +4,9 @@
 #include "reportdoc/textmetrics.h"
 
 #include "budget/budgetmodel.h"
+#include "budget/businessgrids.h"
+#include "budget/comparevendors.h"
+#include "budget/frmquote.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
@@ -22,9 +25,11 @@
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
+#include <QLineEdit>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -438,6 +443,113 @@ private slots:
         }
     }
 
+    // One worksheet's figure is the same in every place that shows it: the worksheet dialog, the
+    // category as posted and as rolled up, the master budget, the party vendors screen's totals row
+    // and the budget and vendor reports. The same items stand on the budget worksheet and on the
+    // contract quote of one vendor category.
+    void oneWorksheetOneFigure_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<double>("tip");
+        QTest::addColumn<QStringList>("items"); // "price|qty|flags": x taxed, p tipped
+        QTest::addColumn<QString>("subTotal");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("a half cent of sub-total under 1 % tax") << "en_US" << 1.0 << 0.0 << QStringList{"1.005|1|x"} << "1.00" << "1.01";
+        QTest::newRow("a half cent of tip") << "en_US" << 0.0 << 10.0 << QStringList{"0.25|1|p"} << "0.25" << "0.27";
+        QTest::newRow("three items of a half cent each") << "en_US" << 0.0 << 0.0 << QStringList{"0.335|1|", "0.335|1|", "0.335|1|"}
+                                                         << "1.00" << "1.00";
+        QTest::newRow("tax sums past a half cent") << "en_US" << 10.0 << 0.0 << QStringList{"1.25|1|x", "0.10|1|x"} << "1.35"
+                                                   << "1.49";
+        QTest::newRow("8.875 % tax") << "en_US" << 8.875 << 0.0 << QStringList{"1500|1|x"} << "1500" << "1633.12";
+        for (const char *locale : {"de_DE", "fr_FR"})
+            QTest::newRow(qPrintable(QStringLiteral("caterer, tax and tip, %1").arg(QLatin1String(locale))))
+                << QString::fromLatin1(locale) << 5.5 << 10.0 << QStringList{"4028.45|1|xp", "1250.50|1|x"} << "5278.95"
+                << "5972.13";
+    }
+    void oneWorksheetOneFigure()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, tax);
+        QFETCH(double, tip);
+        QFETCH(QStringList, items);
+        QFETCH(QString, subTotal);
+        QFETCH(QString, total);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
+        const QString shown = Money::parse(total)->toCurrencyString(QLocale());
+
+        TestDatabase db;
+        ScriptedPrompts prompts;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        addEvent(c, 10, QStringLiteral("Sam's Bar Mitzvah"));
+        const qint32 caterer = addCategory(c, 10, QStringLiteral("Caterer"), true);
+        const qint32 budget = addWorksheet(c, caterer, budgetBusiness, 0, false, tax, tip);
+        const qint32 quote = addWorksheet(c, caterer, addBusiness(c, QStringLiteral("Zimmer")), 2, true, tax, tip);
+        int n = 0;
+        for (const QString &spec : items) {
+            const QStringList parts = spec.split(QLatin1Char('|'));
+            const QString name = QStringLiteral("Item %1").arg(++n);
+            for (const qint32 sheet : {budget, quote})
+                addItem(c, sheet, name, *Money::parse(parts.at(0)), parts.at(1).toInt(), parts.at(2).contains(QLatin1Char('x')),
+                        parts.at(2).contains(QLatin1Char('p')));
+        }
+
+        {
+            frmQuote dialog;
+            QVERIFY(dialog.Open(10, QStringLiteral("Caterer"), caterer, true, QStringLiteral("Actual"), 0));
+            QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("cncSubTtl"))->text(), Money::parse(subTotal)->toCurrencyString(QLocale()));
+            QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("cncTtl"))->text(), shown);
+            QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("cncGTtl"))->text(), shown);
+            dialog.Close(); // posts the quote as the category's Actual
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Actual FROM ExpenseCategories WHERE CategoryID = ?"), {caterer}).toLongLong(),
+                 Money::parse(total)->tenThousandths());
+        BudgetModel::rollUp(c, caterer, true, true);
+        BudgetModel::rollUp(c, caterer, false, true);
+        for (const char *column : {"Budget", "Actual"})
+            QCOMPARE(c.scalar(QStringLiteral("SELECT %1 FROM ExpenseCategories WHERE CategoryID = ?").arg(QLatin1String(column)),
+                              {caterer})
+                         .toLongLong(),
+                     Money::parse(total)->tenThousandths());
+
+        VendorComparisonModel comparison;
+        const Recordset table = CompareVendors(c, caterer);
+        comparison.setComparison(table.fields(), table.rows());
+        QCOMPARE(comparison.data(comparison.index(comparison.rowCount() - 1, 2)).toString(), shown);
+        Money lines;
+        for (int row = 0; row + 1 < comparison.rowCount(); ++row)
+            lines += *Money::parse(comparison.data(comparison.index(row, 2)).toString(), QLocale());
+        QCOMPARE(lines.toCurrencyString(QLocale()), shown);
+
+        const QString party = QStringLiteral(" Where ExpenseCategories.PartyID = 10 ");
+        const QString zero = Money().toCurrencyString(QLocale());
+        const struct
+        {
+            const char *report;
+            QVariantMap ids;
+            QString sqlWhere;
+            QString line;
+        } places[] = {
+            {"Master Budget Summary", {{QStringLiteral("EventID"), 10}}, QString(), QStringLiteral("Caterer|") + zero + QLatin1Char('|') + shown + QLatin1Char('|') + shown},
+            {"Party Finances - Budget Summary", {{QStringLiteral("PartyID"), 10}}, QString(),
+             QStringLiteral("Caterer|") + shown + QLatin1Char('|') + shown + QLatin1Char('|') + zero},
+            {"Party Finances - Budget Worksheets", {}, party, QStringLiteral("Grand Total:|") + shown},
+            {"Party Vendors - Estimates", {}, party, QStringLiteral("Grand Total:|") + shown},
+            {"Party Vendors - Quote Comparison", {}, party, QStringLiteral("Total:|") + shown + QLatin1Char('|') + shown},
+        };
+        for (const auto &place : places) {
+            FinanceRun run(QString::fromLatin1(place.report), db.databasePath(), place.ids, place.sqlWhere);
+            QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+            const QStringList rows = run.rows();
+            QVERIFY2(std::any_of(rows.cbegin(), rows.cend(), [&](const QString &row) { return row.startsWith(place.line); }),
+                     qPrintable(QLatin1String(place.report) + QLatin1Char('\n') + rows.join(QLatin1Char('\n'))));
+        }
+        QCOMPARE(prompts.texts(), QStringList());
+    }
+
     // On a generated fixture of a few hundred items every printed total is what it sums, to the
     // ten-thousandth on the fields and to the cent in the PDF.
     void moneyTotals()
@@ -448,10 +560,9 @@ private slots:
         addEvent(c, 10, QStringLiteral("Sam's Bar Mitzvah"));
         QRandomGenerator random(32);
         const double rates[] = {8.25, 7.75, 0, 6.625};
-        QMap<QString, Money> budgets, actuals;
-        QMap<QString, RptBudgetDetail::Sums> worksheetSums; // what the budget worksheets' footers sum
+        QMap<QString, WorksheetFigures> budgets, actuals; // the figures of each category's worksheets
         Money instalments;
-        QMap<QString, QMap<QString, Money>> cells; // the quote comparison's cells by heading and item
+        QMap<QString, WorksheetFigures> columns; // the quote comparison's columns by heading
         QList<qint32> vendors;
         for (int v = 0; v < 3; ++v)
             vendors << addBusiness(c, QStringLiteral("Vendor %1").arg(v));
@@ -491,18 +602,15 @@ private slots:
                     const bool taxed = random.bounded(2) == 1;
                     const bool tipped = random.bounded(2) == 1;
                     addItem(c, worksheet, QStringLiteral("Item %1").arg(i), price, qty, taxed, tipped);
-                    const Money grand = grandTotalOf(price, qty, taxed, tipped, tax, tip);
-                    cells[sheet.type == 0   ? QStringLiteral("Budget")
-                          : sheet.type == 1 ? QStringLiteral("Actual")
-                                            : QStringLiteral("Vendor %1").arg(vendors.indexOf(sheet.business))]
-                         [QStringLiteral("Item %1").arg(i)] += grand;
-                    if (sheet.type == 0) {
-                        budgets[name] += grand;
-                        worksheetSums[name].add(price.times(qty), taxed, tipped, PercentRate::fromPercent(tax),
-                                                PercentRate::fromPercent(tip));
-                    }
+                    const ItemTotal figures = itemTotal(price, qty, taxed, tipped, PercentRate::fromPercent(tax), PercentRate::fromPercent(tip));
+                    columns[sheet.type == 0   ? QStringLiteral("Budget")
+                            : sheet.type == 1 ? QStringLiteral("Actual")
+                                              : QStringLiteral("Vendor %1").arg(vendors.indexOf(sheet.business))]
+                        .add(figures);
+                    if (sheet.type == 0)
+                        budgets[name].add(figures);
                     else if (sheet.selected)
-                        actuals[name] += grand;
+                        actuals[name].add(figures);
                 }
             }
         }
@@ -518,11 +626,11 @@ private slots:
         report.detail().onFormat = [&] {
             format();
             const QString name = report.fieldValue(QStringLiteral("Category")).toString();
-            QCOMPARE(field("cncBudget"), budgets.value(name));
-            QCOMPARE(field("cncActual"), actuals.value(name));
-            QCOMPARE(field("cncOverUnder"), actuals.value(name).roundedToCents() - budgets.value(name).roundedToCents());
-            budgetShown += budgets.value(name).roundedToCents();
-            actualShown += actuals.value(name).roundedToCents();
+            QCOMPARE(field("cncBudget"), budgets.value(name).total());
+            QCOMPARE(field("cncActual"), actuals.value(name).total());
+            QCOMPARE(field("cncOverUnder"), actuals.value(name).total() - budgets.value(name).total());
+            budgetShown += budgets.value(name).total();
+            actualShown += actuals.value(name).total();
             ++lines;
         };
         const auto totals = report.section(QStringLiteral("gfSummary"))->onBeforePrint;
@@ -554,14 +662,15 @@ private slots:
             QCOMPARE(fieldMoney(detailReport, "txtGrandTtl"), footers.last().grandTotal());
         };
         QVERIFY2(detail.run(), qPrintable(detail.object->errorText()));
-        QCOMPARE(footers.size(), worksheetSums.size());
+        QCOMPARE(footers.size(), budgets.size());
         RptBudgetDetail::Sums whole;
         int footer = 0;
-        for (auto it = worksheetSums.cbegin(); it != worksheetSums.cend(); ++it, ++footer) {
-            QCOMPARE(footers.at(footer).subTotal, it->subTotal);
-            QCOMPARE(footers.at(footer).tax, it->tax);
-            QCOMPARE(footers.at(footer).tip, it->tip);
-            whole += it->printed();
+        for (auto it = budgets.cbegin(); it != budgets.cend(); ++it, ++footer) {
+            QCOMPARE(footers.at(footer).subTotal, it->subTotal());
+            QCOMPARE(footers.at(footer).tax, it->tax());
+            QCOMPARE(footers.at(footer).tip, it->tip());
+            QCOMPARE(footers.at(footer).grandTotal(), it->total());
+            whole += *it;
         }
         QCOMPARE(fieldMoney(detailReport, "txtRptSubTtl"), whole.subTotal);
         QCOMPARE(fieldMoney(detailReport, "txtRptGrandTtl"), whole.grandTotal());
@@ -600,7 +709,7 @@ private slots:
         const auto blockTotals = worksheetsReport.section(QStringLiteral("gfDetail"))->onBeforePrint;
         worksheetsReport.section(QStringLiteral("gfDetail"))->onBeforePrint = [&] {
             blockTotals();
-            QCOMPARE(fieldMoney(worksheetsReport, "txtSubTtl"), blockItems);
+            QCOMPARE(fieldMoney(worksheetsReport, "txtSubTtl"), blockItems.roundedToCents());
             QCOMPARE(fieldMoney(worksheetsReport, "txtGrandTtl"),
                      blockItems.roundedToCents() + fieldMoney(worksheetsReport, "txtTaxTtl").roundedToCents()
                          + fieldMoney(worksheetsReport, "txtTipTtl").roundedToCents());
@@ -608,11 +717,10 @@ private slots:
         QVERIFY2(worksheets.run(), qPrintable(worksheets.object->errorText()));
         QCOMPARE(blocks, 18); // three quotes in each of the six vendor categories
 
-        // The quote comparison's column totals are the sums of their cells as printed.
+        // The quote comparison's column totals are the figures of their items.
         QMap<QString, Money> columnSums;
-        for (auto column = cells.cbegin(); column != cells.cend(); ++column)
-            for (const Money &cell : *column)
-                columnSums[column.key()] += cell.roundedToCents();
+        for (auto column = columns.cbegin(); column != columns.cend(); ++column)
+            columnSums[column.key()] = column->total();
         FinanceRun comparison(QStringLiteral("Party Vendors - Quote Comparison"), db.databasePath(), {},
                               QStringLiteral(" Where ExpenseCategories.PartyID = 10 "));
         QVERIFY2(comparison.run(), qPrintable(comparison.object->errorText()));
@@ -952,6 +1060,23 @@ private slots:
         QCOMPARE(RptBusinesses::addressBlock(QStringLiteral("Apex"), parts[0], parts[1], parts[2], parts[3], parts[4]), block);
     }
 
+    // A vendor's address on the estimates: no lone separator of a missing part.
+    void vendorAddressText_data()
+    {
+        QTest::addColumn<QVariantList>("parts"); // address, city, state, postal code
+        QTest::addColumn<QString>("text");
+        QTest::newRow("every part") << QVariantList{"1 Main St", " Teaneck ", "NJ", "07666"} << "1 Main St\nTeaneck, NJ 07666";
+        QTest::newRow("no city") << QVariantList{"1 Main St", "", "NJ", "07666"} << "1 Main St\nNJ 07666";
+        QTest::newRow("a city only") << QVariantList{"1 Main St", "Teaneck", QVariant(), " "} << "1 Main St\nTeaneck";
+        QTest::newRow("no place") << QVariantList{"1 Main St", QVariant(), QVariant(), QVariant()} << "1 Main St\n";
+    }
+    void vendorAddressText()
+    {
+        QFETCH(QVariantList, parts);
+        QFETCH(QString, text);
+        QCOMPARE(RptWPDetail::addressText(parts.at(0), parts.at(1), parts.at(2), parts.at(3)), text);
+    }
+
     void phoneText_data()
     {
         QTest::addColumn<QString>("phone");
@@ -1040,18 +1165,19 @@ private slots:
                                                     QStringLiteral("Bob|Chef")}));
     }
 
-    // A rate's caption rounds the stored rate, not a double near it: 8.875 % is "8.88%".
-    void rateCaptionRoundsTheStoredRate_data()
+    // A rate's caption shows the stored rate, not a double near it, with the decimals it has:
+    // 8.875 % is "8.875%", so the tax beside it can be checked.
+    void rateCaptionShowsTheStoredRate_data()
     {
         QTest::addColumn<qint64>("tenThousandths");
         QTest::addColumn<QString>("caption");
         QTest::newRow("two decimals") << qint64(82500) << "Tax (8.25%):";
-        QTest::newRow("a half up") << qint64(88750) << "Tax (8.88%):";
-        QTest::newRow("below a half") << qint64(71249) << "Tax (7.12%):";
+        QTest::newRow("three decimals") << qint64(88750) << "Tax (8.875%):";
+        QTest::newRow("four decimals") << qint64(71249) << "Tax (7.1249%):";
         QTest::newRow("whole") << qint64(100000) << "Tax (10.00%):";
         QTest::newRow("none") << qint64(0) << "Tax (0.00%):";
     }
-    void rateCaptionRoundsTheStoredRate()
+    void rateCaptionShowsTheStoredRate()
     {
         QFETCH(qint64, tenThousandths);
         QFETCH(QString, caption);
@@ -1356,8 +1482,9 @@ private slots:
             QVERIFY2(rows.contains(QStringLiteral("Grand Total:|") + currencyOf(53.88)), qPrintable(joined));
         }
         if (vendors.first() == QLatin1String("Apple Cakes")) {
-            // no city, state or code: the separators of the second line stand alone
-            QVERIFY(texts.contains(QStringLiteral("\n,  ")));
+            // no city, state or code: the second line is empty, no separator stands alone
+            QVERIFY(texts.contains(QStringLiteral("\n")));
+            QVERIFY(!texts.contains(QStringLiteral("\n,  ")));
         }
     }
 

@@ -79,6 +79,8 @@ private slots:
     void comboTypeAhead();
     void comboCompletesWhileTyping_data();
     void comboCompletesWhileTyping();
+    void typedTextWinsOverTheCompletion_data();
+    void typedTextWinsOverTheCompletion();
     void listTypeAhead_data();
     void listTypeAhead();
     void addAndSelectComboItems();
@@ -276,6 +278,36 @@ void HelpersTest::comboCompletesWhileTyping()
         Module1::AutoCompleteWhileTyping(combo.get(), combo->lineEdit());
     QTest::keyClicks(typedInto == QLatin1String("box") ? static_cast<QWidget *>(combo.get()) : combo->lineEdit(),
                      QStringLiteral("dr"));
+    QCOMPARE(combo->currentText(), expected);
+}
+
+// Each key typed is pressed with its text, then released as the keyboard reports it: on some
+// layouts the "." comes from Shift and another key, whose release (Shift let go first) is not ".".
+void HelpersTest::typedTextWinsOverTheCompletion_data()
+{
+    QTest::addColumn<QStringList>("keys"); // the text typed, then "|" and the key its release reports when that differs
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a period released as a period") << QStringList{"M", "."} << "M.";
+    QTest::newRow("a period released as another key") << QStringList{"M", ".|;"} << "M.";
+    QTest::newRow("a hyphen") << QStringList{"M", "r", "-"} << "Mr-";
+    QTest::newRow("an accented letter") << QStringList{"M", QStringLiteral("\u00e9")} << QStringLiteral("M\u00e9");
+    QTest::newRow("a letter completes again") << QStringList{"M", ".|;", "s"} << "M.s";
+    QTest::newRow("the completion kept") << QStringList{"m", "r"} << "Mr.";
+}
+
+void HelpersTest::typedTextWinsOverTheCompletion()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, expected);
+    std::unique_ptr<QComboBox> combo(titles());
+    Module1::AutoCompleteWhileTyping(combo.get(), combo->lineEdit());
+    for (const QString &typed : keys) {
+        const QString text = typed.section(QLatin1Char('|'), 0, 0);
+        const QString released = typed.contains(QLatin1Char('|')) ? typed.section(QLatin1Char('|'), 1) : text;
+        const auto keyOf = [](const QString &character) { return Qt::Key(character.toUpper().at(0).unicode()); };
+        QTest::sendKeyEvent(QTest::Press, combo->lineEdit(), keyOf(text), text, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, combo->lineEdit(), keyOf(released), QString(), Qt::NoModifier);
+    }
     QCOMPARE(combo->currentText(), expected);
 }
 
