@@ -208,7 +208,8 @@ private slots:
         auto &screen = f.openCards();
         auto *date = eventsControl<DateField>(screen, QStringLiteral("dtmOccasionDate"));
         cardsTypeAndLeave(date, typed);
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.\n"
+                                               "Type a date such as 03/14/1978 or 3/14/78.")});
         QCOMPARE(date->text(), QStringLiteral("12/04/2026"));
         QTRY_VERIFY(date->hasFocus());
         QCOMPARE(f.text(QStringLiteral("SELECT [Date] FROM Parties WHERE PartyID = ?"), {id}), QStringLiteral("2026-12-04 00:00:00"));
@@ -330,7 +331,8 @@ private slots:
         QApplication::sendEvent(dialog.dateField(), &leaving);
         QCOMPARE(dialog.dateField()->text(), QStringLiteral("31/31/2027"));
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.\n"
+                                               "Type a date such as 03/14/1978 or 3/14/78.")});
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Parties WHERE EventTypeID = ?"), {cardsHolidayType}), 0);
         QCOMPARE(dialog.dateField()->text(), QStringLiteral("31/31/2027"));
     }
