@@ -358,7 +358,7 @@ private slots:
         }
         QCOMPARE(names, (QStringList{"PartyID", "TimeFormat", "DateFormat", "ConnectionString", "SQLWhere", "Criteria", "ReportName"}));
         QCOMPARE(values.value(QStringLiteral("SQLWhere")).toString(), QStringLiteral("Where PartyID = %1").arg(f.shown) + filterTail);
-        QCOMPARE(values.value(QStringLiteral("Criteria")).toString(), QStringLiteral("Hanukkah - 12/4/2026"));
+        QCOMPARE(values.value(QStringLiteral("Criteria")).toString(), QStringLiteral("Hanukkah - 12/04/2026"));
         QCOMPARE(values.value(QStringLiteral("ReportName")).toString(), QStringLiteral("Card Manager Report"));
     }
 

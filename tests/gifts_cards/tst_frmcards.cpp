@@ -117,6 +117,33 @@ private slots:
         QVERIFY(!f.toolEnabled("btnDelete"));
     }
 
+    void occasionListAndDateBoxAgree_data()
+    {
+        QTest::addColumn<QString>("shortDate"); // the user's short-date pattern
+        QTest::addColumn<QString>("shown");     // the occasion's date in the list and in its box
+        QTest::newRow("en_US") << "M/d/yyyy" << "12/04/2026";
+        QTest::newRow("de_DE, two-digit years") << "dd.MM.yy" << "04.12.2026";
+        QTest::newRow("month name") << "d MMM yyyy" << "04 Dec 2026";
+    }
+    // One style on the screen: the list writes an occasion's date as its date box does, with a
+    // four-digit year.
+    void occasionListAndDateBoxAgree()
+    {
+        QFETCH(QString, shortDate);
+        QFETCH(QString, shown);
+        const LocalePatterns &running = LocalePatterns::current();
+        FixedLocalePatterns patterns({shortDate}, {QStringLiteral("h:mm:ss tt")});
+        LocalePatterns::install(&patterns);
+        {
+            CardsDb f;
+            f.occasion(QStringLiteral("Hanukkah"), QDate(2026, 12, 4));
+            auto &screen = f.openCards();
+            QCOMPARE(CardsDb::entries(screen), QStringList{QStringLiteral("Hanukkah - ") + shown});
+            QCOMPARE(CardsDb::field(screen, "dtmOccasionDate"), shown);
+        }
+        LocalePatterns::install(&running);
+    }
+
     void occasionsFollowTheViewOptions_data()
     {
         QTest::addColumn<int>("sort");
@@ -236,8 +263,8 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("shownAfter"); // empty: none
-        QTest::newRow("first") << 3 << 0 << "B - 12/2/2026";
-        QTest::newRow("later") << 3 << 2 << "B - 12/2/2026";
+        QTest::newRow("first") << 3 << 0 << "B - 12/02/2026";
+        QTest::newRow("later") << 3 << 2 << "B - 12/02/2026";
         QTest::newRow("only") << 1 << 0 << "";
     }
     void deleteShowsTheNextOccasion()
