@@ -660,7 +660,7 @@ bool frmQuote::saveColumn(const char *column, const QVariant &value)
 bool frmQuote::saveDate(DateField *field, const char *column)
 {
     if (!field->hasValidText()) {
-        Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."), Prompts::Buttons::Ok,
+        Prompts::current().message(field->refusalMessage(), Prompts::Buttons::Ok,
                                    Prompts::Icon::Warning);
         return false;
     }

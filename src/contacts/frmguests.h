@@ -113,7 +113,7 @@ private:
     bool saveMemberField(QWidget *box, int column);
     bool saveBirthday(int index);
     bool saveAnniversary();
-    bool refuseInvalidDate();
+    bool refuseInvalidDate(const DateField *field);
     bool commitChildEdit();
 
     // The one place where a birthday or anniversary is stored with its coming occurrence (a null

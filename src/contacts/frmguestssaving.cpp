@@ -427,7 +427,7 @@ bool frmGuests::saveBirthday(int index)
         return true;
     DateField *field = dtmBirthday[index];
     if (!field->hasValidText())
-        return refuseInvalidDate();
+        return refuseInvalidDate(field);
     const QDate typed = field->date();
     if (typed != person->Birthday) {
         const std::optional<NextOccurrence::StoredBirthday> stored = saveNextBirthday(person->GuestID, typed);
@@ -443,9 +443,9 @@ bool frmGuests::saveBirthday(int index)
 }
 
 // A typed text that names no date stays in its field, for the user to mend.
-bool frmGuests::refuseInvalidDate()
+bool frmGuests::refuseInvalidDate(const DateField *field)
 {
-    Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."),
+    Prompts::current().message(field->refusalMessage(),
                                Prompts::Buttons::Ok, Prompts::Icon::Warning);
     return false;
 }
@@ -455,7 +455,7 @@ bool frmGuests::saveAnniversary()
     if (!m_head || m_currentGroupId == 0)
         return true;
     if (!dtmAnniversary->hasValidText())
-        return refuseInvalidDate();
+        return refuseInvalidDate(dtmAnniversary);
     const QDate typed = dtmAnniversary->date();
     if (typed != m_anniversary) {
         if (!saveNextAnniversary(m_currentGroupId, typed))

@@ -336,7 +336,7 @@ bool frmEvents::saveDate()
     if (!m_db || m_currentEventId == 0)
         return true;
     if (!dtmEventDate->hasValidText()) {
-        Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."),
+        Prompts::current().message(dtmEventDate->refusalMessage(),
                                    Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return false;
     }

@@ -12,13 +12,14 @@ QString cardsText(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// The user's short-date pattern, or the program's own when the locale reports none.
+// The user's short-date pattern as the screens show dates (four-digit years, two-digit months and
+// days, as the occasion's date box beside the list), or the program's own when the locale reports none.
 QString cardsShortDatePattern()
 {
     try {
-        return Module3::GetShortDateFormat();
+        return Module3::widenDateFormat(Module3::GetShortDateFormat());
     } catch (const std::exception &) {
-        return QStringLiteral("M/d/yyyy");
+        return QStringLiteral("MM/dd/yyyy");
     }
 }
 

@@ -411,7 +411,7 @@ void frmCardManager::stampDateMailed()
     }
     if (!dtmDateMailed->hasValidText()) {
         // text that is no date would clear the families' mailing dates: it is refused and kept
-        Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."),
+        Prompts::current().message(dtmDateMailed->refusalMessage(),
                                    Prompts::Buttons::Ok, Prompts::Icon::Warning);
         dtmDateMailed->setFocus();
         return;

@@ -43,7 +43,6 @@
 
 namespace {
 
-const QString cardsDateMessage = QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.");
 const QString cardsDuplicateMessage = QStringLiteral("You already have a Holiday Card occasion with the same name and date.  ");
 
 std::function<void()> &cardsStoreHook()
@@ -430,7 +429,7 @@ bool frmCards::saveDate()
         return true;
     // Every occasion keeps a date: an emptied or unreadable one is refused.
     if (!dtmOccasionDate->hasValidText() || dtmOccasionDate->isEmptyDate()) {
-        Prompts::current().message(cardsDateMessage, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Prompts::current().message(dtmOccasionDate->refusalMessage(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         dtmOccasionDate->setDate(m_storedDate);
         return false;
     }
@@ -651,7 +650,7 @@ void frmAddCard::okClicked()
         return;
     const QDate date = DateField::parse(dateText, dtmDate->displayFormat());
     if (!date.isValid()) {
-        Prompts::current().message(cardsDateMessage, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Prompts::current().message(dtmDate->refusalMessage(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         dtmDate->setFocus();
         return;
     }

@@ -34,7 +34,6 @@
 
 namespace {
 
-const QString giftsDateMessage = QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.");
 
 QString giftsMoneyText(const std::optional<Money> &amount)
 {
@@ -363,7 +362,7 @@ bool frmGifts::saveDate(int index)
     if (!m_db || m_partyGroupId == 0)
         return true;
     if (!dtmGifts[index]->hasValidText()) {
-        Prompts::current().message(giftsDateMessage, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Prompts::current().message(dtmGifts[index]->refusalMessage(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return false;
     }
     return saveStep([&] {

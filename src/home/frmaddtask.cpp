@@ -158,7 +158,7 @@ qint32 frmAddTask::selectedPartyId() const
 void frmAddTask::okClicked()
 {
     if (!dtmDate->hasValidText()) {
-        Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."),
+        Prompts::current().message(dtmDate->refusalMessage(),
                                    Prompts::Buttons::Ok, Prompts::Icon::Warning);
         dtmDate->setFocus();
         return;

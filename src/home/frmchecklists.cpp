@@ -287,7 +287,7 @@ void frmCheckLists::rangeFieldEntered(DateField *field)
     const int i = field == dtmTimeFrame[0] ? 0 : 1;
     if (!field->hasValidText()) {
         // a text that is no date is kept for correcting, never dropped in silence
-        Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."),
+        Prompts::current().message(field->refusalMessage(),
                                    Prompts::Buttons::Ok, Prompts::Icon::Warning);
         field->setFocus();
         return;

@@ -314,7 +314,7 @@ bool frmRSVPs::saveDateField(DateField *field, int column)
     if (!m_db || m_householdKey == 0)
         return true;
     if (!field->hasValidText()) {
-        Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."),
+        Prompts::current().message(field->refusalMessage(),
                                    Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return false;
     }

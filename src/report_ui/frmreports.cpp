@@ -538,7 +538,7 @@ void frmReports::runReports()
         return;
     for (DateField *field : dtmParam) {
         if (field->isVisibleTo(this) && !field->hasValidText()) {
-            Prompts::current().message(QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."),
+            Prompts::current().message(field->refusalMessage(),
                                        Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
             field->setFocus();
             return;

@@ -238,6 +238,28 @@ QDate DateField::parse(const QString &text, const QString &pattern)
     return dateEditorsNumericDate(t, full);
 }
 
+QString DateField::refusalMessage(const QString &pattern)
+{
+    const QDate example(1978, 3, 14);
+    QStringList forms{format(example, pattern)};
+    // The numbers alone in the pattern's order, as short as they may be typed.
+    const QString order = dateEditorsFieldOrder(dateEditorsQtFormat(pattern));
+    if (!order.isEmpty()) {
+        static const QRegularExpression separators(QStringLiteral("[/.\\-]"));
+        const QRegularExpressionMatch separator = separators.match(pattern);
+        QStringList numbers;
+        for (const QChar field : order)
+            numbers << (field == QLatin1Char('d')   ? QString::number(example.day())
+                        : field == QLatin1Char('M') ? QString::number(example.month())
+                                                    : QString::number(example.year() % 100));
+        const QString numeric = numbers.join(separator.hasMatch() ? separator.captured(0) : QStringLiteral("/"));
+        if (!forms.contains(numeric))
+            forms << numeric;
+    }
+    return QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.") + QLatin1Char('\n')
+           + QStringLiteral("Type a date such as ") + forms.join(QStringLiteral(" or ")) + QLatin1Char('.');
+}
+
 QDate DateField::parseInPattern(const QString &t, const QString &full)
 {
     QDate d = QDate::fromString(t, full);
@@ -375,8 +397,7 @@ void DateCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
         model->setData(index, d, Qt::EditRole);
     else if (m_refuses) {
         emit textRefused(index);
-        dateEditorsRefuseLater(editor, index, field->text(),
-                               QStringLiteral("You did not enter a valid date.  Please re-enter a valid date."));
+        dateEditorsRefuseLater(editor, index, field->text(), DateField::refusalMessage(m_pattern));
     }
     // Otherwise a text that is no date leaves the cell as it was.
 }

@@ -74,6 +74,9 @@ public:
     // the pattern's order of day, month and year parted by '/', '-', '.' or blanks (the locale's
     // numeric short date, also for a pattern that names the month); a null date when it names none.
     static QDate parse(const QString &text, const QString &pattern);
+    // The message for a text that names no date, with the forms the pattern takes.
+    static QString refusalMessage(const QString &pattern);
+    QString refusalMessage() const { return refusalMessage(m_pattern); }
 
 signals:
     // Enter stored the text.
@@ -128,8 +131,8 @@ private:
 // date; the cell shows the date in the display pattern. Escape leaves the cell as it was, Enter
 // stores; an emptied cell stores no date (a null QVariant). By default a text that is no date leaves
 // the cell unchanged without a word; in the refusing mode it is refused as RefusingCellDelegate
-// refuses: the message "You did not enter a valid date.  Please re-enter a valid date." shows and
-// the cell opens again with the typed text, its value unchanged.
+// refuses: the message "You did not enter a valid date.  Please re-enter a valid date.", with the
+// forms the pattern takes, shows and the cell opens again with the typed text, its value unchanged.
 class DateCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -630,7 +630,8 @@ private slots:
         auto *delivery = quoteControl<DateField>(q, "dtmDeliveryDate");
         typeInto(delivery, QStringLiteral("13/45/2027"));
         quoteControl<QLineEdit>(q, "cncPayment(2)")->setFocus();
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.\n"
+                                               "Type a date such as 03/14/1978 or 3/14/78.")});
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(delivery));
         const Recordset row = f.t.c.query(QStringLiteral("SELECT DepositDue IS NULL, DeliveryAddress, DeliveryDate IS NULL "
                                                          "FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"),

@@ -228,7 +228,8 @@ private slots:
         box->setFocus(Qt::OtherFocusReason);
         QTest::keyClicks(box, QStringLiteral("14/31/1978"));
         leaveTo(child<QWidget>(*screen, QStringLiteral("txtHPhone")));
-        QCOMPARE(db.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QCOMPARE(db.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.\n"
+                                               "Type a date such as 03/14/1978 or 3/14/78.")});
         QCOMPARE(box->text(), QStringLiteral("14/31/1978"));
         QTRY_COMPARE(QApplication::focusWidget(), box);
         child<QListWidget>(*screen, QStringLiteral("lstPGuests"))->setCurrentRow(1);

@@ -158,7 +158,8 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("date") << "dtmEventDate" << "31/31/31" << "You did not enter a valid date.  Please re-enter a valid date.";
+        QTest::newRow("date") << "dtmEventDate" << "31/31/31" << "You did not enter a valid date.  Please re-enter a valid date.\n"
+                                               "Type a date such as 03/14/1978 or 3/14/78.";
         const QString badTime = QStringLiteral("You did not enter a valid time.  Please re-enter a valid time.\n"
                                                "Type a time such as 6:30 PM or 18:30.");
         QTest::newRow("start time") << "dtmEventTime(0)" << "25:99" << badTime;

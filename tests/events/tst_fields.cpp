@@ -113,6 +113,29 @@ private slots:
                      + QLatin1Char('.'));
     }
 
+    // A date box that refuses a text names the forms it takes, the pattern's own first, and each
+    // form named is one the box reads.
+    void dateRefusalNamesTheForms_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("forms");
+        QTest::newRow("month first (en_US)") << "MM/dd/yyyy" << "03/14/1978 or 3/14/78";
+        QTest::newRow("day first (C, fr_FR)") << "dd/MM/yyyy" << "14/03/1978 or 14/3/78";
+        QTest::newRow("day first with dots (de_DE)") << "dd.MM.yyyy" << "14.03.1978 or 14.3.78";
+        QTest::newRow("year first") << "yyyy-MM-dd" << "1978-03-14 or 78-3-14";
+        QTest::newRow("month name") << "dd MMM yyyy" << "14 Mar 1978 or 14/3/78";
+    }
+    void dateRefusalNamesTheForms()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, forms);
+        QCOMPARE(DateField::refusalMessage(pattern),
+                 QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.\nType a date such as ") + forms
+                     + QLatin1Char('.'));
+        for (const QString &form : forms.split(QStringLiteral(" or ")))
+            QCOMPARE(DateField::parse(form, pattern), QDate(1978, 3, 14));
+    }
+
     // Typing and leaving with Tab, or pressing Escape, in each kind of field and mode.
     void leaving_data()
     {

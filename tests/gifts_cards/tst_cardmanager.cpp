@@ -232,7 +232,8 @@ private slots:
         QTest::newRow("empty date clears") << QList<int>{2} << "" << QStringList{"-", "-", "-", "-"} << none;
         // text that is no date is refused and kept, and nothing changes
         QTest::newRow("no date") << QList<int>{0, 2} << "3/45/2027" << QStringList{"-", "-", "2026-11-30", "-"}
-                                 << QStringList{"You did not enter a valid date.  Please re-enter a valid date."};
+                                 << QStringList{"You did not enter a valid date.  Please re-enter a valid date.\n"
+                                               "Type a date such as 03/14/1978 or 3/14/78."};
     }
     void goStampsTheSelectedTickedRows()
     {
@@ -357,7 +358,7 @@ private slots:
         }
         QCOMPARE(names, (QStringList{"PartyID", "TimeFormat", "DateFormat", "ConnectionString", "SQLWhere", "Criteria", "ReportName"}));
         QCOMPARE(values.value(QStringLiteral("SQLWhere")).toString(), QStringLiteral("Where PartyID = %1").arg(f.shown) + filterTail);
-        QCOMPARE(values.value(QStringLiteral("Criteria")).toString(), QStringLiteral("Hanukkah - 12/4/2026"));
+        QCOMPARE(values.value(QStringLiteral("Criteria")).toString(), QStringLiteral("Hanukkah - 12/04/2026"));
         QCOMPARE(values.value(QStringLiteral("ReportName")).toString(), QStringLiteral("Card Manager Report"));
     }
 

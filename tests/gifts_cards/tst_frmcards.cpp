@@ -117,6 +117,33 @@ private slots:
         QVERIFY(!f.toolEnabled("btnDelete"));
     }
 
+    void occasionListAndDateBoxAgree_data()
+    {
+        QTest::addColumn<QString>("shortDate"); // the user's short-date pattern
+        QTest::addColumn<QString>("shown");     // the occasion's date in the list and in its box
+        QTest::newRow("en_US") << "M/d/yyyy" << "12/04/2026";
+        QTest::newRow("de_DE, two-digit years") << "dd.MM.yy" << "04.12.2026";
+        QTest::newRow("month name") << "d MMM yyyy" << "04 Dec 2026";
+    }
+    // One style on the screen: the list writes an occasion's date as its date box does, with a
+    // four-digit year.
+    void occasionListAndDateBoxAgree()
+    {
+        QFETCH(QString, shortDate);
+        QFETCH(QString, shown);
+        const LocalePatterns &running = LocalePatterns::current();
+        FixedLocalePatterns patterns({shortDate}, {QStringLiteral("h:mm:ss tt")});
+        LocalePatterns::install(&patterns);
+        {
+            CardsDb f;
+            f.occasion(QStringLiteral("Hanukkah"), QDate(2026, 12, 4));
+            auto &screen = f.openCards();
+            QCOMPARE(CardsDb::entries(screen), QStringList{QStringLiteral("Hanukkah - ") + shown});
+            QCOMPARE(CardsDb::field(screen, "dtmOccasionDate"), shown);
+        }
+        LocalePatterns::install(&running);
+    }
+
     void occasionsFollowTheViewOptions_data()
     {
         QTest::addColumn<int>("sort");
@@ -208,7 +235,8 @@ private slots:
         auto &screen = f.openCards();
         auto *date = eventsControl<DateField>(screen, QStringLiteral("dtmOccasionDate"));
         cardsTypeAndLeave(date, typed);
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.\n"
+                                               "Type a date such as 03/14/1978 or 3/14/78.")});
         QCOMPARE(date->text(), QStringLiteral("12/04/2026"));
         QTRY_VERIFY(date->hasFocus());
         QCOMPARE(f.text(QStringLiteral("SELECT [Date] FROM Parties WHERE PartyID = ?"), {id}), QStringLiteral("2026-12-04 00:00:00"));
@@ -235,8 +263,8 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("shownAfter"); // empty: none
-        QTest::newRow("first") << 3 << 0 << "B - 12/2/2026";
-        QTest::newRow("later") << 3 << 2 << "B - 12/2/2026";
+        QTest::newRow("first") << 3 << 0 << "B - 12/02/2026";
+        QTest::newRow("later") << 3 << 2 << "B - 12/02/2026";
         QTest::newRow("only") << 1 << 0 << "";
     }
     void deleteShowsTheNextOccasion()
@@ -340,7 +368,8 @@ private slots:
         QApplication::sendEvent(dialog.dateField(), &leaving);
         QCOMPARE(dialog.dateField()->text(), QStringLiteral("31/31/2027"));
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.\n"
+                                               "Type a date such as 03/14/1978 or 3/14/78.")});
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Parties WHERE EventTypeID = ?"), {cardsHolidayType}), 0);
         QCOMPARE(dialog.dateField()->text(), QStringLiteral("31/31/2027"));
     }

@@ -263,7 +263,8 @@ private slots:
         auto &screen = f.open<frmGifts>("btnGiftsReceived");
         DateField *field = GiftsScreenDb::date(screen, 1);
         typeAndLeave(field, QStringLiteral("31/31/31"));
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.\n"
+                                               "Type a date such as 03/14/1978 or 3/14/78.")});
         QCOMPARE(f.prompts.shown.first().icon, Prompts::Icon::Warning);
         QTRY_VERIFY(field->hasFocus());
         QCOMPARE(f.text(QStringLiteral("SELECT GDateThankYou FROM PartyDetails WHERE PartyGroupID = ?"), {f.juniorRow}),

@@ -168,7 +168,8 @@ private slots:
         f.control<QPlainTextEdit>("txtTask")->setPlainText(QStringLiteral("Call caterer"));
         f.control<DateField>("dtmDate")->setText(QStringLiteral("13/45/2027"));
         f.ok()->click();
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.\n"
+                                               "Type a date such as 03/14/1978 or 3/14/78.")});
         QCOMPARE(f.dialog->result(), 0);
         QVERIFY(f.dialog->isVisible());
     }

@@ -200,7 +200,8 @@ private slots:
         from->selectAll();
         QTest::keyClicks(from, QStringLiteral("31/31/2026"));
         QTest::keyClick(from, Qt::Key_Return);
-        QCOMPARE(db.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QCOMPARE(db.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.\n"
+                                               "Type a date such as 03/14/1978 or 3/14/78.")});
         QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(from, &leaving);
         QCOMPARE(from->text(), QStringLiteral("31/31/2026"));
@@ -334,7 +335,8 @@ private slots:
         QTest::newRow("date entered") << "DueDate" << "12/24/2026" << int(Qt::Key_Return) << "2026-12-24 00:00:00" << "";
         QTest::newRow("date escaped") << "DueDate" << "12/24/2026" << int(Qt::Key_Escape) << "2026-12-20 00:00:00" << "";
         QTest::newRow("no date") << "DueDate" << "next week" << int(Qt::Key_Return) << "2026-12-20 00:00:00"
-                                 << "You did not enter a valid date.  Please re-enter a valid date.";
+                                 << "You did not enter a valid date.  Please re-enter a valid date.\n"
+                                               "Type a date such as 03/14/1978 or 3/14/78.";
         QTest::newRow("time entered") << "TimeDue" << "14:30" << int(Qt::Key_Return) << "1899-12-30 14:30:00" << "";
         QTest::newRow("no time") << "TimeDue" << "soon" << int(Qt::Key_Return) << "1899-12-30 09:00:00"
                                  << "You did not enter a valid time.  Please re-enter a valid time.";

@@ -501,7 +501,8 @@ private slots:
         QTest::addColumn<QString>("typed"); // "%date" / "%time": a valid value in the field's pattern
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("message");
-        const QString badDate = QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.");
+        const QString badDate = QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.\n"
+                                               "Type a date such as 14 Mar 1978 or 14/3/78.");
         const QString badTime = QStringLiteral("You did not enter a valid time.  Please re-enter a valid time.\n"
                                                "Type a time such as 18:30 or 6:30 PM.");
         QTest::newRow("arrival date") << "dtmADate" << "ADate" << "%date" << "2027-05-14 00:00:00" << "";
@@ -577,7 +578,8 @@ private slots:
             f.window->ClickSlider(QStringLiteral("btnInvite"));
         }
         rsvpSettle();
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.\n"
+                                               "Type a date such as 14 Mar 1978 or 14/3/78.")});
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(list(s)->currentRow(), 0);
         QCOMPARE(f.window->activeScreen(), &s);

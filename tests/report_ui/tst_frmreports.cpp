@@ -490,7 +490,8 @@ private slots:
         QFocusEvent leaving(QEvent::FocusOut, Qt::MouseFocusReason);
         QApplication::sendEvent(screen.dtmParam[1], &leaving);
         t.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
-        QCOMPARE(t.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.")});
+        QCOMPARE(t.prompts.texts(), QStringList{QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.\n"
+                                               "Type a date such as 03/14/1978 or 3/14/78.")});
         QVERIFY(t.events.isEmpty());
         QCOMPARE(screen.dtmParam[1]->text(), QStringLiteral("31/31/2009"));
     }
