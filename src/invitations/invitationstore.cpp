@@ -5,6 +5,7 @@
 #include "platform/dbvalue.h"
 #include "platform/nameorder.h"
 #include "platform/prompts.h"
+#include "platform/preparedstatement.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
 
@@ -21,12 +22,11 @@ QString inviteNamePart(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// Title, first, last name and suffix joined by single blanks and trimmed: an empty middle part
-// leaves two blanks.
-QString inviteMemberName(const QVariantList &row)
+// Title, first, last name and suffix (columns 2 to 5 of the row) joined by single blanks and
+// trimmed: an empty middle part leaves two blanks.
+QString inviteMemberName(const PreparedStatement &row)
 {
-    return (inviteNamePart(row.at(2)) + QLatin1Char(' ') + inviteNamePart(row.at(3)) + QLatin1Char(' ')
-            + inviteNamePart(row.at(4)) + QLatin1Char(' ') + inviteNamePart(row.at(5)))
+    return (row.text(2) + QLatin1Char(' ') + row.text(3) + QLatin1Char(' ') + row.text(4) + QLatin1Char(' ') + row.text(5))
         .trimmed();
 }
 
@@ -141,25 +141,27 @@ QList<Household> households(Connection &c, qint32 partyId, const QString &catego
     QVariantList params{partyId};
     if (byCategory)
         params << category;
-    const Recordset rows = c.query(sql, params);
+    // Read row by row: a view of every household holds tens of thousands of people.
+    PreparedStatement row(c, sql);
+    row.start(params);
 
     QList<Household> out;
     qint32 currentGroup = 0;
-    for (const QVariantList &row : rows.rows()) {
-        const qint32 groupId = row.at(0).toInt();
-        const int type = row.at(6).toInt();
+    while (row.next()) {
+        const qint32 groupId = row.integer(0);
+        const int type = row.integer(6);
         if (out.isEmpty() || groupId != currentGroup) {
             currentGroup = groupId;
             Household household;
             household.groupId = groupId;
             if (type == 0)
-                household.lastName = inviteNamePart(row.at(4));
+                household.lastName = row.text(4);
             out.append(household);
         }
         Household &household = out.last();
         if (type == 2 && household.members.size() == 1)
             household.members.append(MemberCell{}); // no significant other: children start in the third cell
-        household.members.append(MemberCell{inviteMemberName(row), row.at(1).toInt(), !row.at(7).isNull()});
+        household.members.append(MemberCell{inviteMemberName(row), row.integer(1), !row.isNull(7)});
     }
     sortInvitedHouseholds(out);
     return out;
@@ -326,7 +328,10 @@ bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString 
 
 void UnInviteAll(Connection &c, qint32 partyId, QList<Household> &households)
 {
-    Transaction transaction(c);
+    // Every named member of a marked household ends un-invited, so, as SaveFamilyRow does for a
+    // household with nobody invited, its invitations and its household row go: a few set-based
+    // statements for all of them.
+    QList<qint32> removed;
     for (Household &household : households) {
         for (MemberCell &member : household.members) {
             if (member.invited && !member.text.trimmed().isEmpty()) {
@@ -335,8 +340,17 @@ void UnInviteAll(Connection &c, qint32 partyId, QList<Household> &households)
             }
         }
         if (household.changed)
-            SaveFamilyRow(c, partyId, household.groupId, household.lastName, household.members, true);
+            removed << household.groupId;
     }
+    if (removed.isEmpty())
+        return;
+    const QString groups = inviteIdsJson(removed);
+    Transaction transaction(c);
+    c.execute(QStringLiteral("DELETE FROM Invitees WHERE PartyID = ? AND GuestID IN "
+                             "(SELECT GuestID FROM GuestNames WHERE GroupID IN (SELECT value FROM json_each(?)))"),
+              {partyId, groups});
+    c.execute(QStringLiteral("DELETE FROM PartyDetails WHERE PartyID = ? AND GroupID IN (SELECT value FROM json_each(?))"),
+              {partyId, groups});
     transaction.commit();
 }
 
