@@ -5,6 +5,7 @@
 #include "platform/dbvalue.h"
 #include "platform/nameorder.h"
 #include "platform/prompts.h"
+#include "platform/preparedstatement.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
 
@@ -22,12 +23,13 @@ QString inviteNamePart(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// Title, first, last name and suffix, the parts that hold a name joined by single blanks.
-QString inviteMemberName(const QVariantList &row)
+// Title, first, last name and suffix (columns 2 to 5 of the row), the parts that hold a name
+// joined by single blanks.
+QString inviteMemberName(const PreparedStatement &row)
 {
     QStringList parts;
     for (int column = 2; column <= 5; ++column) {
-        const QString part = inviteNamePart(row.at(column)).trimmed();
+        const QString part = row.text(column).trimmed();
         if (!part.isEmpty())
             parts << part;
     }
@@ -145,25 +147,27 @@ QList<Household> households(Connection &c, qint32 partyId, const QString &catego
     QVariantList params{partyId};
     if (byCategory)
         params << category;
-    const Recordset rows = c.query(sql, params);
+    // Read row by row: a view of every household holds tens of thousands of people.
+    PreparedStatement row(c, sql);
+    row.start(params);
 
     QList<Household> out;
     qint32 currentGroup = 0;
-    for (const QVariantList &row : rows.rows()) {
-        const qint32 groupId = row.at(0).toInt();
-        const int type = row.at(6).toInt();
+    while (row.next()) {
+        const qint32 groupId = row.integer(0);
+        const int type = row.integer(6);
         if (out.isEmpty() || groupId != currentGroup) {
             currentGroup = groupId;
             Household household;
             household.groupId = groupId;
             if (type == 0)
-                household.lastName = inviteNamePart(row.at(4));
+                household.lastName = row.text(4);
             out.append(household);
         }
         Household &household = out.last();
         if (type == 2 && household.members.size() == 1)
             household.members.append(MemberCell{}); // no significant other: children start in the third cell
-        household.members.append(MemberCell{inviteMemberName(row), row.at(1).toInt(), !row.at(7).isNull()});
+        household.members.append(MemberCell{inviteMemberName(row), row.integer(1), !row.isNull(7)});
     }
     sortInvitedHouseholds(out);
     return out;
@@ -330,7 +334,10 @@ bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString 
 
 void UnInviteAll(Connection &c, qint32 partyId, QList<Household> &households)
 {
-    Transaction transaction(c);
+    // Every named member of a marked household ends un-invited, so, as SaveFamilyRow does for a
+    // household with nobody invited, its invitations and its household row go: a few set-based
+    // statements for all of them.
+    QList<qint32> removed;
     for (Household &household : households) {
         for (MemberCell &member : household.members) {
             if (member.invited && !member.text.trimmed().isEmpty()) {
@@ -339,8 +346,17 @@ void UnInviteAll(Connection &c, qint32 partyId, QList<Household> &households)
             }
         }
         if (household.changed)
-            SaveFamilyRow(c, partyId, household.groupId, household.lastName, household.members, true);
+            removed << household.groupId;
     }
+    if (removed.isEmpty())
+        return;
+    const QString groups = inviteIdsJson(removed);
+    Transaction transaction(c);
+    c.execute(QStringLiteral("DELETE FROM Invitees WHERE PartyID = ? AND GuestID IN "
+                             "(SELECT GuestID FROM GuestNames WHERE GroupID IN (SELECT value FROM json_each(?)))"),
+              {partyId, groups});
+    c.execute(QStringLiteral("DELETE FROM PartyDetails WHERE PartyID = ? AND GroupID IN (SELECT value FROM json_each(?))"),
+              {partyId, groups});
     transaction.commit();
 }
 
