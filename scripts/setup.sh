@@ -9,6 +9,8 @@ packages=(
   libsqlite3-dev libxlsxwriter-dev libcups2-dev
   fonts-liberation2
   poppler-utils unzip xdg-utils
+  # the locale sources from which the spreadsheet export's test makes a decimal-comma locale
+  locales
   "$@"
 )
 

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -19,26 +18,6 @@
 namespace {
 
 enum BusinessContactField { BusinessContactBusinessID, BusinessContactID, BusinessContactName };
-
-// Completes a place box's typed text from its list as each key is let go.
-class PlaceCompletion : public QObject
-{
-public:
-    explicit PlaceCompletion(QComboBox *combo) : QObject(combo), m_combo(combo) { combo->lineEdit()->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyRelease && watched == m_combo->lineEdit()) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            Module1::AutoCompleteCombo(m_combo, key->key(), key->modifiers());
-        }
-        return false;
-    }
-
-private:
-    QComboBox *m_combo;
-};
 
 void showPlaces(QComboBox *combo, const QStringList &places, SaveOnLeaving &save)
 {
@@ -97,7 +76,7 @@ QComboBox *newPlaceCombo(QWidget *parent, const QString &objectName)
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
-    new PlaceCompletion(combo);
+    Module1::AutoCompleteWhileTyping(combo, combo->lineEdit()); // completes the typed text from the list
     return combo;
 }
 

@@ -455,17 +455,19 @@ private slots:
         QTest::addColumn<QStringList>("items"); // "price|qty|flags": x taxed, p tipped
         QTest::addColumn<QString>("subTotal");
         QTest::addColumn<QString>("total");
-        QTest::newRow("a half cent of sub-total under 1 % tax") << "en_US" << 1.0 << 0.0 << QStringList{"1.005|1|x"} << "1.00" << "1.01";
-        QTest::newRow("a half cent of tip") << "en_US" << 0.0 << 10.0 << QStringList{"0.25|1|p"} << "0.25" << "0.27";
+        QTest::addColumn<QString>("taxRateShown"); // the dialog's tax rate, as stored
+        QTest::newRow("a half cent of sub-total under 1 % tax") << "en_US" << 1.0 << 0.0 << QStringList{"1.005|1|x"} << "1.00" << "1.01"
+                                                                << "1.00";
+        QTest::newRow("a half cent of tip") << "en_US" << 0.0 << 10.0 << QStringList{"0.25|1|p"} << "0.25" << "0.27" << "0.00";
         QTest::newRow("three items of a half cent each") << "en_US" << 0.0 << 0.0 << QStringList{"0.335|1|", "0.335|1|", "0.335|1|"}
-                                                         << "1.00" << "1.00";
+                                                         << "1.00" << "1.00" << "0.00";
         QTest::newRow("tax sums past a half cent") << "en_US" << 10.0 << 0.0 << QStringList{"1.25|1|x", "0.10|1|x"} << "1.35"
-                                                   << "1.49";
-        QTest::newRow("8.875 % tax") << "en_US" << 8.875 << 0.0 << QStringList{"1500|1|x"} << "1500" << "1633.12";
+                                                   << "1.49" << "10.00";
+        QTest::newRow("8.875 % tax") << "en_US" << 8.875 << 0.0 << QStringList{"1500|1|x"} << "1500" << "1633.12" << "8.875";
         for (const char *locale : {"de_DE", "fr_FR"})
             QTest::newRow(qPrintable(QStringLiteral("caterer, tax and tip, %1").arg(QLatin1String(locale))))
                 << QString::fromLatin1(locale) << 5.5 << 10.0 << QStringList{"4028.45|1|xp", "1250.50|1|x"} << "5278.95"
-                << "5972.13";
+                << "5972.13" << "5,50";
     }
     void oneWorksheetOneFigure()
     {
@@ -475,6 +477,7 @@ private slots:
         QFETCH(QStringList, items);
         QFETCH(QString, subTotal);
         QFETCH(QString, total);
+        QFETCH(QString, taxRateShown);
         const QLocale previous;
         QLocale::setDefault(QLocale(locale));
         const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
@@ -503,6 +506,7 @@ private slots:
             QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("cncSubTtl"))->text(), Money::parse(subTotal)->toCurrencyString(QLocale()));
             QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("cncTtl"))->text(), shown);
             QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("cncGTtl"))->text(), shown);
+            QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("dblTax"))->text(), taxRateShown);
             dialog.Close(); // posts the quote as the category's Actual
         }
         QCOMPARE(c.scalar(QStringLiteral("SELECT Actual FROM ExpenseCategories WHERE CategoryID = ?"), {caterer}).toLongLong(),
