@@ -5,6 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# The tests that read a PDF back skip when poppler-utils is missing, as on a developer's machine
+# without it; here the set-up has installed it, so a missing tool is a failure, never a skip.
+for tool in pdftotext pdftoppm pdfinfo unzip; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "$tool is missing after the set-up: the tests that read PDF and spreadsheet files back cannot run" >&2
+    exit 1
+  fi
+done
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Quick > /dev/null
 
