@@ -168,6 +168,8 @@ void frmGuests::buildUi()
     dtmAnniversary->setObjectName(QStringLiteral("dtmAnniversary"));
     dtmAnniversary->setRefusesInvalidText(true);
     txtHPhone = guestsTextBox(szrHousehold, QStringLiteral("txtHPhone"), 17);
+    // Room for a whole phone number with its area code, so that its start is never scrolled away.
+    txtHPhone->setMinimumWidth(txtHPhone->fontMetrics().horizontalAdvance(QStringLiteral("(000) 000-0000 x00")) + 12);
     cboCategory = editableCombo(szrHousehold, "cboCategory", {}, true);
     head->addWidget(guestsCaption(QStringLiteral("Anniversary:"), dtmAnniversary), 2, 2);
     head->addWidget(dtmAnniversary, 2, 3);

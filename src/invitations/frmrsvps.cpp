@@ -17,6 +17,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "widgets/dateeditors.h"
+#include "widgets/gridcolumns.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -483,7 +484,7 @@ void frmRSVPs::lstInvitees_Click()
         Connection &c = m_db->DBConnection();
         lblInvitees->setText(item ? Module1::GetInvitedGroupNames(m_householdKey, c) : QString());
         m_guests->reset(RsvpStore::guests(c, m_party, m_householdKey));
-        vsfRSVPDetail->resizeColumnsToContents();
+        GridColumns::widenToContents(vsfRSVPDetail); // the boxes stay where the user ticked the last ones
         if (m_guests->rowCount() > 0)
             vsfRSVPDetail->setCurrentIndex(m_guests->index(0, RsvpGuestModel::Attending));
         showDetails();

@@ -83,6 +83,28 @@ void setWidthKeepingHeading(QTableView *grid, int column, int width)
     grid->setColumnWidth(column, std::max(width, grid->horizontalHeader()->sectionSizeHint(column)));
 }
 
+void widenToContents(QTableView *grid)
+{
+    if (!grid->model())
+        return;
+    // The first time, the columns take their contents' widths, narrower than the default ones too.
+    static const char *const sized = "kelvoraColumnsSized";
+    if (!grid->property(sized).toBool()) {
+        grid->resizeColumnsToContents();
+        grid->setProperty(sized, true);
+        return;
+    }
+    QHeaderView *header = grid->horizontalHeader();
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        const int needed = std::max(header->sectionSizeHint(column),
+                                    static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(column));
+        if (needed > grid->columnWidth(column))
+            grid->setColumnWidth(column, needed);
+    }
+}
+
 void fillWithLastColumn(QTableView *grid)
 {
     GridLastColumnFiller *filler = nullptr;

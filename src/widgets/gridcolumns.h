@@ -9,6 +9,11 @@ namespace GridColumns {
 // Sets a column's width, widened where its heading needs more.
 void setWidthKeepingHeading(QTableView *grid, int column, int width);
 
+// Sizes the shown columns to their headings and cells the first time; later widens a column that
+// needs more, never narrowing one: a grid that shows one record after another keeps its columns in
+// their places.
+void widenToContents(QTableView *grid);
+
 // The last shown column fills the rest of the grid's width, never narrower than its heading and cells
 // need; where the grid is too narrow for that it scrolls sideways instead of cutting the column.
 // Called again after the columns are sized to their contents.

@@ -80,6 +80,31 @@ private slots:
         QCOMPARE(screen->currentGroupId(), g);
     }
 
+    // A household's phone number shows whole, from its area code on, in My Family and in Family and
+    // Friends, also in a narrow window.
+    void homePhoneShowsWhole_data()
+    {
+        QTest::addColumn<bool>("myFamily");
+        QTest::newRow("My Family") << true;
+        QTest::newRow("Family and Friends") << false;
+    }
+    void homePhoneShowsWhole()
+    {
+        QFETCH(bool, myFamily);
+        GuestsDb db;
+        const qint32 g = db.household();
+        db.person(g, 0, QStringLiteral("Yosef"), QStringLiteral("Katz"), QString(), false, QStringLiteral("Mr."));
+        db.c.execute(QStringLiteral("UPDATE GroupIDs SET HPhone = '(973) 555-0142', MyFamily = ? WHERE GroupID = ?"),
+                     {myFamily ? -1 : 0, g});
+        auto screen = openGuests(myFamily);
+        screen->resize(900, 600);
+        QCoreApplication::processEvents();
+        auto *phone = child<QLineEdit>(*screen, QStringLiteral("txtHPhone"));
+        QCOMPARE(phone->text(), QStringLiteral("(973) 555-0142"));
+        const int needed = phone->fontMetrics().horizontalAdvance(phone->text()) + 8;
+        QVERIFY2(needed <= phone->width(), qPrintable(QStringLiteral("%1 of %2").arg(needed).arg(phone->width())));
+    }
+
     // Showing a household without a significant other gives it one "Guest Of" placeholder, once.
     void placeholderMadeOnce()
     {

@@ -150,6 +150,27 @@ private slots:
         QCOMPARE(RsvpStore::householdText(last, suffix, first), expected);
     }
 
+    // The guests' grid keeps its columns in place from one household to the next: the Attending box
+    // stands where it stood for the household with the longest name.
+    void guestColumnsKeepTheirPlace()
+    {
+        RsvpDb f;
+        const qint32 long_ = f.household({}, QStringLiteral("Friends"));
+        f.invite(f.tracked, f.person(long_, 0, QStringLiteral("Mrs."), QStringLiteral("Elisheva Bracha"), QStringLiteral("Abramowitz-Rosenberg")),
+                 true);
+        frmRSVPs &s = f.openRsvps();
+        auto *guests = eventsControl<QTableView>(s, QStringLiteral("vsfRSVPDetail"));
+        QList<int> places;
+        for (int row = 0; row < list(s)->count(); ++row) {
+            list(s)->setCurrentRow(row);
+            QCoreApplication::processEvents();
+            places << guests->columnViewportPosition(RsvpGuestModel::Attending);
+        }
+        QCOMPARE(rsvpListTexts(list(s)).first(), QStringLiteral("Abramowitz-Rosenberg, Elisheva Bracha"));
+        for (qsizetype i = 1; i < places.size(); ++i)
+            QCOMPARE(places.at(i), places.first());
+    }
+
     // Households are listed alphabetically by their primary invitee, whatever order the rows come in.
     void householdListAlphabetical()
     {
