@@ -47,6 +47,15 @@ QList<Assignments::Entry> assignmentsEntries(const Recordset &rows)
 }
 
 
+// In list order. The query orders by name with ASCII letter case aside; the user's language may
+// order other letters elsewhere.
+QList<Assignments::Entry> assignmentsSortedGuests(const Recordset &rows)
+{
+    QList<Assignments::Entry> entries = assignmentsEntries(rows);
+    NameOrder::sortUnlessSortedBy(entries, [](const Assignments::Entry &entry) { return entry.text; });
+    return entries;
+}
+
 } // namespace
 
 namespace Assignments {
@@ -107,8 +116,8 @@ QList<Entry> notAssigned(Connection &c, Mode mode, qint32 partyId, FilterKind ki
         params << value << partyId;
         break;
     }
-    const Recordset rows = c.query(sql + QStringLiteral(" ORDER BY GuestName COLLATE USERLOCALE, GuestNames.GuestID"), params);
-    return assignmentsEntries(rows);
+    const Recordset rows = c.query(sql + QStringLiteral(" ORDER BY GuestName COLLATE NOCASE, GuestNames.GuestID"), params);
+    return assignmentsSortedGuests(rows);
 }
 
 QList<Entry> assigned(Connection &c, Mode mode, qint32 partyId, qint32 itemId)
@@ -116,10 +125,10 @@ QList<Entry> assigned(Connection &c, Mode mode, qint32 partyId, qint32 itemId)
     const Recordset rows = c.query(assignmentsGuestName
                                        + QStringLiteral("FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
                                                         "WHERE Invitees.PartyID = ? AND Invitees.%1 = ? "
-                                                        "ORDER BY GuestName COLLATE USERLOCALE, GuestNames.GuestID")
+                                                        "ORDER BY GuestName COLLATE NOCASE, GuestNames.GuestID")
                                              .arg(assignmentsColumn(mode)),
                                    {partyId, itemId});
-    return assignmentsEntries(rows);
+    return assignmentsSortedGuests(rows);
 }
 
 QStringList filterValues(Connection &c, FilterKind kind)

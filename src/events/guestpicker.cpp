@@ -2,6 +2,7 @@
 
 #include "names/households.h"
 #include "platform/connection.h"
+#include "platform/nameorder.h"
 #include "platform/transaction.h"
 
 namespace GuestPicker {
@@ -26,11 +27,13 @@ QList<Assignments::Entry> guests(Connection &c, Assignments::FilterKind kind, co
         params << value;
         break;
     }
-    const Recordset rows = c.query(sql + QStringLiteral("ORDER BY GLName COLLATE USERLOCALE, GFName COLLATE USERLOCALE, GSuffix COLLATE USERLOCALE, GuestNames.GuestID"), params);
+    const Recordset rows = c.query(sql + QStringLiteral("ORDER BY GLName, GFName, GSuffix, GuestNames.GuestID"), params);
     QList<Assignments::Entry> entries;
     entries.reserve(rows.recordCount());
     for (const QVariantList &row : rows.rows())
         entries.append({row.at(0).toInt(), row.at(1).isNull() ? QString() : row.at(1).toString()});
+    // The database's order is by character codes beyond ASCII; the list is in the user's language's.
+    NameOrder::sortUnlessSortedBy(entries, [](const Assignments::Entry &entry) { return entry.text; });
     return entries;
 }
 

@@ -56,6 +56,19 @@ void sortBy(QList<T> &items, TextOf textOf)
     items = std::move(sorted);
 }
 
+// As sortBy, after one pass that finds the items already in that order, as a list the database
+// read in its own order, letter case aside, mostly is: then they stay as they are.
+template <typename T, typename TextOf>
+void sortUnlessSortedBy(QList<T> &items, TextOf textOf)
+{
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        if (compare(textOf(items.at(i - 1)), textOf(items.at(i))) > 0) {
+            sortBy(items, textOf);
+            return;
+        }
+    }
+}
+
 inline void sort(QStringList &texts)
 {
     sortBy(texts, [](const QString &text) { return text; });

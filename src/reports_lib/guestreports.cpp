@@ -82,7 +82,16 @@ QString sortColumns(const QString &sqlOrderBy)
 {
     static const QRegularExpression orderBy(QStringLiteral("^\\s*ORDER\\s+BY\\s+"), QRegularExpression::CaseInsensitiveOption);
     QString columns = sqlOrderBy;
-    return columns.remove(orderBy).trimmed();
+    columns.remove(orderBy);
+    // A bare column orders in the user's language (names, categories, cities); numbers are not
+    // touched by a collation, and stored dates have one form, so their order stays.
+    static const QRegularExpression bareColumn(QStringLiteral("^[\\w.\\[\\]]+$"));
+    QStringList ordered;
+    for (const QString &column : columns.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString trimmed = column.trimmed();
+        ordered << (bareColumn.match(trimmed).hasMatch() ? trimmed + QStringLiteral(" COLLATE USERLOCALE") : trimmed);
+    }
+    return ordered.join(QStringLiteral(", "));
 }
 
 AnswerCounts answerCounts(Connection &connection, qint64 partyId, const std::optional<QString> &category)

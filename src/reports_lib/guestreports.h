@@ -43,7 +43,8 @@ std::optional<QString> categoryCondition(const QString &sqlWhere);
 
 // The columns that order rows party by party: the party's date, name, then id.
 QString partyOrder();
-// The sort columns of a caller's "ORDER BY ..." clause (empty for an empty clause).
+// The sort columns of a caller's "ORDER BY ..." clause (empty for an empty clause), each bare
+// column in the order of the user's language.
 QString sortColumns(const QString &sqlOrderBy);
 
 // The answer counts of a party: households invited and answered, guests invited and attending

@@ -292,6 +292,35 @@ private slots:
         QCOMPARE(AssignmentsDialog::texts(d.notAssigned()), expected);
     }
 
+    void namesInTheLanguagesOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("lastNames"); // in the lists' order
+        QTest::newRow("German") << "de_DE" << QStringList{"Äpfelbaum", "Bäcker", "Brüning", "Öztürk", "Schäfer", "Schröder", "Zander"};
+        QTest::newRow("French") << "fr_FR" << QStringList{"Bâtard", "Béranger", "Bréchet", "Brûlé", "Écuyer", "Eiffel"};
+        QTest::newRow("English") << "en_US" << QStringList{"Çelik", "Cohen", "de Vries", "Dole", "Olsen", "Öztürk"};
+    }
+    // The people offered for an honour and by the guest picker, as the user's language sorts names.
+    void namesInTheLanguagesOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, lastNames);
+        const DefaultLocale language(locale);
+        AssignmentsDb f;
+        f.role(QStringLiteral("Usher"));
+        QStringList expected;
+        for (auto name = lastNames.crbegin(); name != lastNames.crend(); ++name)
+            f.person(f.household(), 0, QString(), QStringLiteral("Ann"), *name);
+        for (const QString &name : std::as_const(lastNames))
+            expected << name + QStringLiteral(", Ann");
+        AssignmentsDialog d(f, Assignments::Roles);
+        QCOMPARE(AssignmentsDialog::texts(d.notAssigned()), expected);
+        QStringList picked;
+        for (const Assignments::Entry &entry : GuestPicker::guests(f.c, Assignments::FilterKind::NotFiltered, QString(), true))
+            picked << entry.text;
+        QCOMPARE(picked, expected);
+    }
+
     // The user's own family before anyone in it is named is nobody's guest: neither the roles
     // dialog nor the guest picker offers its blank member or its placeholder.
     void anUnnamedFamilyIsOfferedNowhere()

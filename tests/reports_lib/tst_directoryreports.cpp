@@ -289,6 +289,37 @@ private slots:
         QCOMPARE(RptGuestList::contactText(phone, pairs), text);
     }
 
+    // The Reports screen's "Last Name" sort orders a party's households as the user's language
+    // sorts names.
+    void guestListByLastNameInTheLanguagesOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("lastNames"); // in the list's order
+        QTest::newRow("German") << "de_DE" << QStringList{"Äpfelbaum", "Bäcker", "Brüning", "Öztürk", "Schäfer", "Schröder", "Zander"};
+        QTest::newRow("French") << "fr_FR" << QStringList{"Bâtard", "Béranger", "Bréchet", "Brûlé", "Écuyer", "Eiffel"};
+        QTest::newRow("English") << "en_US" << QStringList{"Çelik", "Cohen", "de Vries", "Dole", "Olsen", "Öztürk"};
+    }
+    void guestListByLastNameInTheLanguagesOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, lastNames);
+        const DefaultLocale language(locale);
+        DirectoryReportsDb t;
+        const qint32 party = t.party(QStringLiteral("Big Party"), QStringLiteral("The Adlers"), QDate(2027, 5, 1));
+        for (auto name = lastNames.crbegin(); name != lastNames.crend(); ++name)
+            t.invited(party, *name, {0});
+        QStringList expected;
+        for (const QString &name : std::as_const(lastNames))
+            expected << QStringLiteral("The %1 Family").arg(name);
+        const auto report = t.report(QStringLiteral("Guest List - without notes"), QString(), QStringLiteral("ORDER BY GuestNames.GLName"));
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        QStringList shown;
+        for (const QString &text : Fixture::texts(report->document()))
+            if (expected.contains(text))
+                shown << text;
+        QCOMPARE(shown, expected);
+    }
+
     void guestListParties_data()
     {
         QTest::addColumn<QString>("sqlWhere");
