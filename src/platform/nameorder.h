@@ -3,6 +3,7 @@
 #include <QCollatorSortKey>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <algorithm>

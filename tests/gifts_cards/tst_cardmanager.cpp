@@ -141,6 +141,31 @@ private slots:
         QVERIFY(f.prompts.shown.isEmpty());
     }
 
+    void familiesInTheLanguagesOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("lookUps"); // in the tracker's order
+        QTest::newRow("German") << "de_DE" << QStringList{"Äpfelbaum", "Bäcker", "Brüning", "Öztürk", "Schäfer", "Schröder", "Zander"};
+        QTest::newRow("French") << "fr_FR" << QStringList{"Bâtard", "Béranger", "Bréchet", "Brûlé", "Écuyer", "Eiffel"};
+        QTest::newRow("English") << "en_US" << QStringList{"Çelik", "Cruz", "de Vries", "Dole", "Olsen", "Öztürk"};
+    }
+    // The tracker lists the families as the user's language sorts their names.
+    void familiesInTheLanguagesOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, lookUps);
+        const DefaultLocale language(locale);
+        ManagerDb f;
+        for (auto lookUp = lookUps.crbegin(); lookUp != lookUps.crend(); ++lookUp)
+            f.family(*lookUp, QStringLiteral("Friends"));
+        auto &screen = f.openManager();
+        QStringList listed;
+        for (const QString &lookUp : ManagerDb::listed(screen))
+            if (lookUps.contains(lookUp))
+                listed << lookUp;
+        QCOMPARE(listed, lookUps);
+    }
+
     void sendToRuleOverEveryCombination_data()
     {
         QTest::addColumn<bool>("all");

@@ -97,6 +97,51 @@ private slots:
         QTEST(mailingStoreNames(MailingStore::parties(c, query), 1), "names");
     }
 
+    void mergedNamesInTheLanguagesOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<MailingStore::Paper>("paper");
+        QTest::addColumn<QStringList>("lookUps"); // in the grid's order
+        const QStringList german{"Äpfelbaum, Anna", "Bäcker, Ben", "Brüning, Eva", "Öztürk, Ali", "Schäfer, Jan", "Schröder, Uta", "Zander, Max"};
+        const QStringList french{"Bâtard, Luc", "Béranger, Zoé", "Bréchet, Paul", "Brûlé, Marc", "Écuyer, Anne", "Eiffel, Gus"};
+        const QStringList english{"Çelik, Can", "Cohen, Dan", "de Vries, Anna", "Dole, Ed", "Olsen, Ole", "Öztürk, Ali"};
+        QTest::newRow("German envelopes") << "de_DE" << MailingStore::Paper::Envelope << german;
+        QTest::newRow("German labels") << "de_DE" << MailingStore::Paper::Label << german;
+        QTest::newRow("French labels") << "fr_FR" << MailingStore::Paper::Label << french;
+        QTest::newRow("English envelopes") << "en_US" << MailingStore::Paper::Envelope << english;
+    }
+    // The merged names of a set-up, in the grid and on the printed labels, as the user's language
+    // sorts them, whatever order they were written in.
+    void mergedNamesInTheLanguagesOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(MailingStore::Paper, paper);
+        QFETCH(QStringList, lookUps);
+        const DefaultLocale language(locale);
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        const qint32 party = mailingStoreParty(c, QStringLiteral("Zev's Bar Mitzvah"), QDate(2027, 5, 1), 1);
+        const qint32 setup = mailingStoreSetup(c, paper, party, 1);
+        const bool envelopes = paper == MailingStore::Paper::Envelope;
+        for (auto lookUp = lookUps.crbegin(); lookUp != lookUps.crend(); ++lookUp) {
+            c.execute(QStringLiteral("INSERT INTO GroupIDs (Category) VALUES ('Friends')"));
+            const qint64 group = c.lastInsertId();
+            c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) VALUES (?, ?)"), {party, group});
+            c.execute(QStringLiteral("INSERT INTO %1 (%2, PartyGroupID, LookUp, Label) VALUES (?, ?, ?, ?)")
+                          .arg(envelopes ? QStringLiteral("EnvelopeText") : QStringLiteral("LabelText"),
+                               envelopes ? QStringLiteral("EnvelopeID") : QStringLiteral("LabelSetupID")),
+                      {setup, c.lastInsertId(), *lookUp, *lookUp});
+        }
+        QCOMPARE(mailingStoreNames(MailingStore::mergeTextRows(c, paper, setup), 3), lookUps);
+        if (!envelopes) {
+            QStringList printed;
+            for (const QVariant &label : MailingStore::mergedLabels(c, setup))
+                printed << label.toString();
+            QCOMPARE(printed, lookUps);
+        }
+    }
+
     void setUpsAreListedAndDeletedPerPaper_data()
     {
         QTest::addColumn<MailingStore::Paper>("paper");

@@ -137,6 +137,32 @@ class GiftsPartyTest : public QObject
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
+    void householdsInTheLanguagesOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("lastNames"); // in the report's order
+        QTest::newRow("German") << "de_DE" << QStringList{"Äpfelbaum", "Bäcker", "Brüning", "Öztürk", "Schäfer", "Schröder", "Zander"};
+        QTest::newRow("French") << "fr_FR" << QStringList{"Bâtard", "Béranger", "Bréchet", "Brûlé", "Écuyer", "Eiffel"};
+        QTest::newRow("English") << "en_US" << QStringList{"Çelik", "Cruz", "de Vries", "Dole", "Olsen", "Öztürk"};
+    }
+    // A party's households as the user's language sorts their names.
+    void householdsInTheLanguagesOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, lastNames);
+        const DefaultLocale language(locale);
+        GiftsDb t(false);
+        const qint32 party = t.party(13, QStringLiteral("Zoe's Bat Mitzvah"), QStringLiteral("The Zanders"), QStringLiteral("2027-06-01 00:00:00"));
+        QStringList expected;
+        for (auto name = lastNames.crbegin(); name != lastNames.crend(); ++name)
+            t.household(party, *name, QStringLiteral("Book"), QVariant::fromValue(qint64(10000)));
+        for (const QString &name : std::as_const(lastNames))
+            expected << QStringLiteral("The %1 Family").arg(name);
+        const auto report = t.report();
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        QCOMPARE(giftsOnly(Fixture::texts(report->document()), expected), expected);
+    }
+
     void partiesPrintTheirHouseholdsAndRunningTotals_data()
     {
         QTest::addColumn<bool>("sameName");
