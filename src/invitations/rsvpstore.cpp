@@ -3,6 +3,7 @@
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/nameorder.h"
+#include "platform/preparedstatement.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
 
@@ -74,13 +75,18 @@ QStringList categories(Connection &c)
     return out;
 }
 
-QString householdText(const QVariant &lastName, const QVariant &suffix, const QVariant &firstName)
+QString householdText(const QString &lastName, const QString &suffix, const QString &firstName)
 {
-    QString text = DbValue::toText(lastName).trimmed();
-    const QString trimmedSuffix = DbValue::toText(suffix).trimmed();
+    QString text = lastName.trimmed();
+    const QString trimmedSuffix = suffix.trimmed();
     if (!trimmedSuffix.isEmpty())
         text += QLatin1Char(' ') + trimmedSuffix;
-    return text + QStringLiteral(", ") + DbValue::toText(firstName).trimmed();
+    return text + QStringLiteral(", ") + firstName.trimmed();
+}
+
+QString householdText(const QVariant &lastName, const QVariant &suffix, const QVariant &firstName)
+{
+    return householdText(DbValue::toText(lastName), DbValue::toText(suffix), DbValue::toText(firstName));
 }
 
 QList<HouseholdEntry> households(Connection &c, qint32 partyId, const QString &category)
@@ -96,11 +102,12 @@ QList<HouseholdEntry> households(Connection &c, qint32 partyId, const QString &c
         sql += QStringLiteral(" AND GroupIDs.Category = ?");
         params << category;
     }
-    const Recordset rows = c.query(sql, params);
+    // Read row by row: the list of every household of a large event holds tens of thousands.
+    PreparedStatement row(c, sql);
+    row.start(params);
     QList<HouseholdEntry> out;
-    out.reserve(rows.recordCount());
-    for (const QVariantList &row : rows.rows())
-        out.append({householdText(row.at(2), row.at(3), row.at(1)), row.at(0).toInt()});
+    while (row.next())
+        out.append({householdText(row.text(2), row.text(3), row.text(1)), row.integer(0)});
     NameOrder::sortBy(out, [](const HouseholdEntry &entry) { return entry.text; });
     return out;
 }

@@ -30,6 +30,7 @@ struct HouseholdEntry
 
 // "Cohen Jr., David": the trimmed last name, a blank and the trimmed suffix when there is one, then
 // ", " and the trimmed first name. A missing part counts as empty.
+QString householdText(const QString &lastName, const QString &suffix, const QString &firstName);
 QString householdText(const QVariant &lastName, const QVariant &suffix, const QVariant &firstName);
 
 // The households invited to the party (those of the category unless it is empty), by their
