@@ -20,7 +20,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -782,6 +784,29 @@ bool RichTextControl::keyBreaksField(QKeyEvent *event) const
     return false;
 }
 
+bool RichTextControl::moveToNextCell(bool backwards)
+{
+    RichTextEditItem *item = m_activePart == HeaderPart && m_header ? m_header : m_activePart == FooterPart && m_footer ? m_footer : m_body;
+    QTextCursor cursor = item->textCursor();
+    QTextTable *table = cursor.currentTable();
+    if (!table)
+        return false;
+    const QTextTableCell cell = table->cellAt(cursor);
+    int index = cell.row() * table->columns() + cell.column() + cell.columnSpan() - 1 + (backwards ? -cell.columnSpan() : 1);
+    if (backwards && index < 0)
+        return true; // the first cell keeps the caret
+    if (index >= table->rows() * table->columns()) {
+        // Tab in the last cell adds a row and goes on in its first cell.
+        m_document->setNextKind(RichTextDocument::Input);
+        table->appendRows(1);
+    }
+    const QTextTableCell next = table->cellAt(index / table->columns(), index % table->columns());
+    QTextCursor into = next.firstCursorPosition();
+    into.setPosition(next.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    item->setTextCursor(into);
+    return true;
+}
+
 void RichTextControl::handleKey(QKeyEvent *event)
 {
     emit keyDown(event->key(), event->modifiers());
@@ -815,6 +840,13 @@ void RichTextControl::handleKey(QKeyEvent *event)
     if (event->matches(QKeySequence::Redo)) {
         redo();
         return;
+    }
+    if ((event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier) || event->key() == Qt::Key_Backtab) {
+        if (moveToNextCell(event->key() == Qt::Key_Backtab)) {
+            event->accept();
+            reportCaret();
+            return;
+        }
     }
     if (keyBreaksField(event)) {
         event->accept();
@@ -890,6 +922,28 @@ void RichTextRuler::paintEvent(QPaintEvent *)
 
 // Button bar ---------------------------------------------------------------------------------
 
+namespace {
+
+// Four lines of text as the alignment lays them out: ragged on the right, centred, ragged on the
+// left, or all of one length.
+QIcon richTextAlignmentIcon(Qt::Alignment align, const QColor &ink)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(ink);
+    const int lengths[4] = {14, 9, 14, 7};
+    for (int line = 0; line < 4; ++line) {
+        const int length = align == Qt::AlignJustify ? 14 : lengths[line];
+        const int left = align == Qt::AlignRight ? 15 - length : align == Qt::AlignHCenter ? 1 + (14 - length) / 2 : 1;
+        const int y = 3 + 3 * line;
+        painter.drawLine(left, y, left + length - 1, y);
+    }
+    return QIcon(picture);
+}
+
+} // namespace
+
 RichTextButtonBar::RichTextButtonBar(RichTextControl *editor, QWidget *parent)
     : QWidget(parent), m_editor(editor), m_font(new QFontComboBox(this)), m_size(new QComboBox(this)),
       m_bold(new QToolButton(this)), m_italic(new QToolButton(this)), m_underline(new QToolButton(this))
@@ -917,8 +971,10 @@ RichTextButtonBar::RichTextButtonBar(RichTextControl *editor, QWidget *parent)
         {Qt::AlignJustify, tr("Justify")}};
     for (const auto &[align, tip] : aligns) {
         auto *button = new QToolButton(this);
-        button->setText(tip.left(1));
+        button->setObjectName(QStringLiteral("cmdAlign(%1)").arg(m_align.size()));
+        button->setText(tip);
         button->setToolTip(tip);
+        button->setIcon(richTextAlignmentIcon(align, palette().color(QPalette::ButtonText)));
         button->setCheckable(true);
         connect(button, &QToolButton::clicked, this, [this, align = align]() {
             QTextCursor cursor = m_editor->textCursor();

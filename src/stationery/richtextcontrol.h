@@ -128,6 +128,8 @@ private:
     void updateScale();
     void reportCaret();
     bool keyBreaksField(QKeyEvent *event) const;
+    // Tab and Shift+Tab in a table: the caret to the next or the previous cell, a row added after the last.
+    bool moveToNextCell(bool backwards);
     void paste();
     QTextDocument *editedDocument() const;
 

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QFontComboBox>
 #include <QLabel>
+#include <QToolButton>
+#include <QImage>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -137,6 +139,54 @@ private slots:
     // The status bar counts the caret's line from the top of its page, over the paragraphs; the
     // font box names the font the text at the caret is drawn in, the document's own where the text
     // has none of its own.
+    // In a table Tab goes to the next cell, and from the last one to a new row; Shift+Tab goes back
+    // to the cell before, its text chosen.
+    void tabMovesBetweenCells()
+    {
+        RichTextControl control;
+        QVERIFY(control.insertTable(2, 2));
+        for (const char *word : {"Time", "Event", "10:00", "Service", "12:30"}) {
+            richTestType(control, QString::fromLatin1(word));
+            richTestKey(control, Qt::Key_Tab);
+        }
+        richTestKey(control, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(control.textCursor().selectedText(), QStringLiteral("12:30")); // the cell's text, to type over
+        richTestKey(control, Qt::Key_Tab);
+        richTestType(control, QStringLiteral("Kiddush"));
+        QTextTable *table = control.textCursor().currentTable();
+        QVERIFY(table);
+        QCOMPARE(table->rows(), 3);
+        QStringList cells;
+        for (int row = 0; row < table->rows(); ++row)
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                QTextCursor text = cell.firstCursorPosition();
+                text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                cells << text.selectedText();
+            }
+        QCOMPARE(cells, (QStringList{"Time", "Event", "10:00", "Service", "12:30", "Kiddush"}));
+        QVERIFY(!control.document().body()->toPlainText().contains(QLatin1Char('\t')));
+    }
+
+    // The alignment buttons each tell what they do: their names, and pictures of their own.
+    void alignmentButtonsTellWhatTheyDo()
+    {
+        RichTextControl control;
+        QStringList names;
+        QList<QImage> pictures;
+        for (int i = 0; i < 4; ++i) {
+            auto *button = control.buttonBar()->findChild<QToolButton *>(QStringLiteral("cmdAlign(%1)").arg(i));
+            QVERIFY(button);
+            QVERIFY(!button->icon().isNull());
+            names << button->text();
+            pictures << button->icon().pixmap(16, 16).toImage();
+        }
+        QCOMPARE(names, (QStringList{"Align Left", "Center", "Align Right", "Justify"}));
+        for (int i = 0; i < 4; ++i)
+            for (int j = i + 1; j < 4; ++j)
+                QVERIFY2(pictures[i] != pictures[j], qPrintable(names[i] + QLatin1String(" looks like ") + names[j]));
+    }
+
     void statusAndFontFollowTheCaret()
     {
         RichTextControl control;
