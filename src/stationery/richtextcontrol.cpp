@@ -210,6 +210,12 @@ RichTextControl::RichTextControl(QWidget *parent)
     m_view->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_view->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_view);
+    m_view->viewport()->installEventFilter(this);
+    m_ruler->installEventFilter(this);
+    for (QScrollBar *bar : {m_view->horizontalScrollBar(), m_view->verticalScrollBar()}) {
+        connect(bar, &QScrollBar::rangeChanged, this, &RichTextControl::placeRuler);
+        connect(bar, &QScrollBar::valueChanged, this, &RichTextControl::placeRuler);
+    }
     m_scene->addItem(m_sheets);
     m_body = new RichTextEditItem(this, m_document->body());
     m_scene->addItem(m_body);
@@ -227,6 +233,11 @@ RichTextControl::RichTextControl(QWidget *parent)
 
 RichTextControl::~RichTextControl()
 {
+    for (QScrollBar *bar : {m_view->horizontalScrollBar(), m_view->verticalScrollBar()})
+        bar->disconnect(this);
+    m_view->viewport()->removeEventFilter(this);
+    if (m_ruler)
+        m_ruler->removeEventFilter(this);
     // The bars are the host window's once it placed them; those it did not place go with the editor.
     for (QWidget *bar : {static_cast<QWidget *>(m_ruler.data()), static_cast<QWidget *>(m_buttonBar.data()),
                          static_cast<QWidget *>(m_statusBar.data())}) {
@@ -300,6 +311,7 @@ void RichTextControl::setViewMode(int mode)
     if (m_viewMode == Normal && m_activePart != MainText)
         activatePart(MainText);
     rebuildSheets();
+    placeRuler();
 }
 
 void RichTextControl::setZoom(int percent)
@@ -313,7 +325,23 @@ void RichTextControl::updateScale()
 {
     const double scale = m_zoom / 100.0 * logicalDpiX() / 1440.0;
     m_view->setTransform(QTransform::fromScale(scale, scale));
-    m_ruler->setGeometryOf(m_document->page(), scale, 0);
+    placeRuler();
+}
+
+bool RichTextControl::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show;
+    if (moved && (watched == m_view->viewport() || watched == m_ruler.data()))
+        placeRuler();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RichTextControl::placeRuler()
+{
+    if (!m_ruler)
+        return;
+    const QPoint pageCorner = m_view->viewport()->mapToGlobal(m_view->mapFromScene(QPointF(0, 0)));
+    m_ruler->setGeometryOf(m_document->page(), m_view->transform().m11(), m_ruler->mapFromGlobal(pageCorner).x());
 }
 
 void RichTextControl::resizeEvent(QResizeEvent *event)
@@ -888,11 +916,11 @@ void RichTextRuler::setUnit(int unit)
     update();
 }
 
-void RichTextRuler::setGeometryOf(const ReportDoc::PageGeometry &page, double scale, double offset)
+void RichTextRuler::setGeometryOf(const ReportDoc::PageGeometry &page, double scale, double pageLeft)
 {
     m_page = page;
     m_scale = scale;
-    m_offset = offset;
+    m_pageLeft = pageLeft;
     update();
 }
 
@@ -905,7 +933,7 @@ void RichTextRuler::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    const double left = std::max(0.0, (width() - m_page.width * m_scale) / 2) + m_offset;
+    const double left = m_pageLeft;
     painter.fillRect(QRectF(left + m_page.left * m_scale, 2, (m_page.width - m_page.left - m_page.right) * m_scale, height() - 4),
                      Qt::white);
     const double step = m_unit == 1 ? 1440.0 / 25.4 : 1440.0 / 8; // millimetres or eighths of an inch

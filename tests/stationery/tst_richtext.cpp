@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QImage>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -139,6 +141,29 @@ private slots:
     // The status bar counts the caret's line from the top of its page, over the paragraphs; the
     // font box names the font the text at the caret is drawn in, the document's own where the text
     // has none of its own.
+    // The ruler's page starts where the page shown below it starts, also when the view shows its
+    // scroll bar.
+    void rulerStandsOverThePage()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        RichTextControl *control = new RichTextControl;
+        layout->addWidget(control->ruler());
+        layout->addWidget(control);
+        QTextCursor cursor = control->textCursor();
+        for (int i = 0; i < 80; ++i)
+            cursor.insertText(QStringLiteral("A line of the letter.\n"));
+        control->setTextCursor(cursor);
+        window.resize(1000, 500);
+        window.show();
+        QCoreApplication::processEvents();
+        auto *view = control->findChild<QGraphicsView *>();
+        QVERIFY(view->verticalScrollBar()->isVisible());
+        const QPoint pageCorner = view->viewport()->mapTo(&window, view->mapFromScene(QPointF(0, 0)));
+        QVERIFY2(std::abs(control->ruler()->mapTo(&window, QPoint(int(control->ruler()->pageLeft()), 0)).x() - pageCorner.x()) <= 1,
+                 qPrintable(QStringLiteral("ruler %1, page %2").arg(control->ruler()->pageLeft()).arg(pageCorner.x())));
+    }
+
     // In a table Tab goes to the next cell, and from the last one to a new row; Shift+Tab goes back
     // to the cell before, its text chosen.
     void tabMovesBetweenCells()
