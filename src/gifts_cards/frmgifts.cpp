@@ -71,12 +71,13 @@ void frmGifts::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
-    addHeader(layout, this, QStringLiteral("Gifts Received for the:"));
+    QLabel *band = addHeader(layout, this, QStringLiteral("Gifts Received for the:"));
     cboParties = new QComboBox(this);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParties->setMinimumContentsLength(28);
-    header->addWidget(cboParties, 1);
+    addHeaderPicker(band, cboParties)->addStretch(1);
+    header->addStretch(1);
     lblViewOptions = ViewOptions::newLink(this);
     lblViewOptions->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(lblViewOptions);

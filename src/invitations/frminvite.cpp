@@ -153,13 +153,14 @@ const QList<Household> &frmInvite::households() const
 void frmInvite::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
-    addHeader(layout, this, QStringLiteral("Invite Family and Friends to:"));
+    QLabel *band = addHeader(layout, this, QStringLiteral("Invite Family and Friends to:"));
     auto *top = new QHBoxLayout;
     cboParty = new QComboBox(this);
     cboParty->setObjectName(QStringLiteral("cboParty"));
-    cboParty->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboParty->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParty->setMinimumContentsLength(24);
-    top->addWidget(cboParty, 2);
+    addHeaderPicker(band, cboParty)->addStretch(1);
+    top->addStretch(1);
     auto *lblShow = new QLabel(QStringLiteral("Show Guest Category:"), this);
     lblShow->setObjectName(QStringLiteral("lblShow"));
     cboShow = new QComboBox(this);

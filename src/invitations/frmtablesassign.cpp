@@ -419,14 +419,14 @@ QLineEdit *tablesAssignTotalBox(QWidget *parent, const char *name)
 void frmTablesAssign::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
-    addHeader(layout, this, QStringLiteral("Table Assignments for:"));
+    QLabel *band = addHeader(layout, this, QStringLiteral("Table Assignments for:"));
 
     auto *top = new QHBoxLayout;
     cboParties = new QComboBox(this);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParties->setMinimumContentsLength(28);
-    top->addWidget(cboParties, 2);
+    addHeaderPicker(band, cboParties)->addStretch(1);
     top->addStretch(1);
     auto *lblHighlight = new QLabel(QStringLiteral("Highlight:"), this);
     lblHighlight->setObjectName(QStringLiteral("lblHighlight"));

@@ -150,6 +150,47 @@ private slots:
     // The test runs on the screen it is about.
     void screenIsSmall() { QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 720)); }
 
+    // The screens that work on one event carry its picker in their heading band, after the caption.
+    void eventPickerInTheBand_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("gifts received") << "btnGiftsReceived" << "cboParties";
+        QTest::newRow("thank-you gifts") << "btnGiftsGiven" << "cboParties";
+        QTest::newRow("invitations") << "btnInvite" << "cboParty";
+        QTest::newRow("RSVPs") << "btnRSVPs" << "cboParties";
+        QTest::newRow("table assignments") << "btnTableAssignments" << "cboParties";
+    }
+    void eventPickerInTheBand()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, picker);
+        MailingFixture f;
+        registerProgramScreens();
+        const qint32 partyId = f.party(QStringLiteral("Noa's Bat Mitzvah"), QDate(2027, 6, 5), 2);
+        f.c().execute(QStringLiteral("UPDATE Parties SET TrackInvitations = -1, TrackBudget = -1, TrackGifts = -1 WHERE PartyID = ?"),
+                      {partyId});
+        f.window->setEventID(partyId);
+        f.window->show();
+        f.window->abrMDI_ToolClick(button);
+        QWidget *screen = f.window->activeScreen();
+        QVERIFY(screen);
+        QCoreApplication::processEvents();
+        QWidget *band = nullptr;
+        for (QLabel *label : screen->findChildren<QLabel *>()) {
+            if (label->objectName().startsWith(QLatin1String("lblHeader")))
+                band = label;
+        }
+        QVERIFY(band);
+        auto *box = screen->findChild<QWidget *>(picker);
+        QVERIFY(box);
+        const QRect bandArea(band->mapTo(screen, QPoint()), band->size());
+        const QRect boxArea(box->mapTo(screen, QPoint()), box->size());
+        QVERIFY2(bandArea.contains(boxArea), qPrintable(QStringLiteral("band %1,%2 %3x%4, picker %5,%6 %7x%8")
+                                                           .arg(bandArea.x()).arg(bandArea.y()).arg(bandArea.width()).arg(bandArea.height())
+                                                           .arg(boxArea.x()).arg(boxArea.y()).arg(boxArea.width()).arg(boxArea.height())));
+    }
+
     void everyScreenWhole_data()
     {
         QTest::addColumn<QString>("button");
