@@ -10,6 +10,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -159,7 +160,8 @@ void frmInvite::buildUi()
     cboParty->setObjectName(QStringLiteral("cboParty"));
     cboParty->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParty->setMinimumContentsLength(24);
-    addHeaderPicker(band, cboParty)->addStretch(1);
+    QHBoxLayout *bandRow = addHeaderPicker(band, cboParty);
+    bandRow->addStretch(1);
     top->addStretch(1);
     auto *lblShow = new QLabel(QStringLiteral("Show Guest Category:"), this);
     lblShow->setObjectName(QStringLiteral("lblShow"));
@@ -170,10 +172,8 @@ void frmInvite::buildUi()
     lblShow->setBuddy(cboShow);
     top->addWidget(lblShow);
     top->addWidget(cboShow, 1);
-    lblViewOptions = new QLabel(QStringLiteral("<a href=\"#\"><b>Options</b></a>"), this);
-    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
-    lblViewOptions->setCursor(Qt::PointingHandCursor);
-    top->addWidget(lblViewOptions);
+    lblViewOptions = ViewOptions::newLink(band, ViewOptions::LinkPlace::Band);
+    bandRow->addWidget(lblViewOptions);
     layout->addLayout(top);
 
     auto *stats = new QHBoxLayout;

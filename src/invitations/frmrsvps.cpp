@@ -17,6 +17,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "widgets/dateeditors.h"
+#include "widgets/frmviewoptions.h"
 #include "widgets/gridcolumns.h"
 
 #include <QApplication>
@@ -93,10 +94,7 @@ void frmRSVPs::buildUi()
     cboParties->setMinimumContentsLength(28);
     QHBoxLayout *headerRow = ChildScreen::addHeaderPicker(lblHeader, cboParties);
     headerRow->addStretch(1);
-    lblViewOptions = new QLabel(QStringLiteral("<a href=\"#\"><b><u>Options</u></b></a>"), lblHeader);
-    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
-    lblViewOptions->setCursor(Qt::PointingHandCursor);
-    lblViewOptions->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblViewOptions = ViewOptions::newLink(lblHeader, ViewOptions::LinkPlace::Band);
     headerRow->addWidget(lblViewOptions);
 
     auto *columns = new QHBoxLayout;
