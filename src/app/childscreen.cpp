@@ -3,6 +3,8 @@
 #include "app/frmmdi.h"
 #include "app/mainwindowtables.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -118,6 +120,18 @@ QLabel *ChildScreen::addHeader(QBoxLayout *layout, QWidget *screen, const QStrin
     header->setFont(font);
     layout->addWidget(header);
     return header;
+}
+
+QHBoxLayout *ChildScreen::addHeaderPicker(QLabel *header, QWidget *picker)
+{
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(header->fontMetrics().horizontalAdvance(header->text()) + 24, 2, 8, 2);
+    picker->setParent(header);
+    picker->setFont(QApplication::font());
+    row->addWidget(picker);
+    // The heading holds the picker whole from the first layout on, not only once its own layout ran.
+    header->setMinimumHeight(picker->sizeHint().height() + 4);
+    return row;
 }
 
 void ChildScreen::setTool(const QString &toolName, bool enabled)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QHBoxLayout;
 class QLabel;
 
 // The public members of the child screens that the main window's tool bar calls. Which tool calls
@@ -66,6 +67,9 @@ public:
 
     // The coloured heading across the top of a screen ("lblHeader"), added to the layout.
     static QLabel *addHeader(QBoxLayout *layout, QWidget *screen, const QString &caption);
+    // Puts a screen's event picker in its heading, after the caption ("Gifts Received for the:"),
+    // in the program's own font; returns the heading's row for what else the band carries.
+    static QHBoxLayout *addHeaderPicker(QLabel *header, QWidget *picker);
 
     // The screen's load: runs once when the main window shows it, after the properties set before
     // showing. An error passes to the main window, which then discards the screen.

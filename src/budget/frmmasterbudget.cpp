@@ -15,6 +15,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/transaction.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -177,9 +178,7 @@ void frmMasterBudget::buildUi()
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setMinimumContentsLength(30);
     header->addWidget(cboParties, 1);
-    lblViewOptions = new QLabel(QStringLiteral("<b><u>Options</u></b>"), this);
-    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
-    lblViewOptions->setCursor(Qt::PointingHandCursor);
+    lblViewOptions = ViewOptions::newLink(this);
     lblViewOptions->installEventFilter(this);
     header->addWidget(lblViewOptions);
     root->addLayout(header);

@@ -180,9 +180,7 @@ QWidget *frmEvents::buildList()
     cboShow->setObjectName(QStringLiteral("cboShow"));
     cboShow->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cboShow->setMinimumContentsLength(12);
-    lblViewOptions = new QLabel(QStringLiteral("<a href=\"#\"><b>Options</b></a>"), panel);
-    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
-    lblViewOptions->setCursor(Qt::PointingHandCursor);
+    lblViewOptions = ViewOptions::newLink(panel);
     connect(lblViewOptions, &QLabel::linkActivated, this, [this] { lblViewOptions_Click(); });
     top->addWidget(captionFor(QStringLiteral("Show Events:"), cboShow, panel));
     top->addWidget(cboShow, 1);

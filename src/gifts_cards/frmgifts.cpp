@@ -69,17 +69,15 @@ void frmGifts::dateFormatChanged()
 void frmGifts::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
-    auto *header = new QHBoxLayout;
-    addHeader(layout, this, QStringLiteral("Gifts Received for the:"));
+    QLabel *band = addHeader(layout, this, QStringLiteral("Gifts Received for the:"));
     cboParties = new QComboBox(this);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParties->setMinimumContentsLength(28);
-    header->addWidget(cboParties, 1);
-    lblViewOptions = ViewOptions::newLink(this);
-    lblViewOptions->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    header->addWidget(lblViewOptions);
-    layout->addLayout(header);
+    QHBoxLayout *bandRow = addHeaderPicker(band, cboParties);
+    bandRow->addStretch(1);
+    lblViewOptions = ViewOptions::newLink(band, ViewOptions::LinkPlace::Band);
+    bandRow->addWidget(lblViewOptions);
 
     auto *body = new QHBoxLayout;
     auto *left = new QVBoxLayout;

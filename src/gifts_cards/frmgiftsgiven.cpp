@@ -47,15 +47,12 @@ frmGiftsGiven::~frmGiftsGiven() = default;
 void frmGiftsGiven::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
-    addHeader(layout, this, QStringLiteral("Thank You Gifts for the:"));
+    QLabel *band = addHeader(layout, this, QStringLiteral("Thank You Gifts for the:"));
     cboParties = new QComboBox(this);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParties->setMinimumContentsLength(28);
-    auto *picker = new QHBoxLayout;
-    picker->addWidget(cboParties);
-    picker->addStretch(1);
-    layout->addLayout(picker);
+    addHeaderPicker(band, cboParties)->addStretch(1);
 
     auto *body = new QHBoxLayout;
     auto *left = new QVBoxLayout;

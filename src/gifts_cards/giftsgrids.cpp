@@ -66,6 +66,9 @@ void OtherGiftsModel::removeItem(int row)
 
 QVariant OtherGiftsModel::data(const QModelIndex &index, int role) const
 {
+    // Quantities stand right.
+    if (index.isValid() && role == Qt::TextAlignmentRole && (index.column() == Qty || index.column() == ReturnQty))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const GiftsStore::OtherGift &gift = m_rows[index.row()];
@@ -155,6 +158,9 @@ void ThankYouGiftsModel::removeGift(int row)
 
 QVariant ThankYouGiftsModel::data(const QModelIndex &index, int role) const
 {
+    // Quantities and amounts stand right, the amounts lined up on their decimal point.
+    if (index.isValid() && role == Qt::TextAlignmentRole && (index.column() == Qty || index.column() == UnitPrice))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const GiftsStore::ThankYouGift &gift = m_rows[index.row()];

@@ -10,6 +10,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -153,13 +154,15 @@ const QList<Household> &frmInvite::households() const
 void frmInvite::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
-    addHeader(layout, this, QStringLiteral("Invite Family and Friends to:"));
+    QLabel *band = addHeader(layout, this, QStringLiteral("Invite Family and Friends to:"));
     auto *top = new QHBoxLayout;
     cboParty = new QComboBox(this);
     cboParty->setObjectName(QStringLiteral("cboParty"));
-    cboParty->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboParty->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParty->setMinimumContentsLength(24);
-    top->addWidget(cboParty, 2);
+    QHBoxLayout *bandRow = addHeaderPicker(band, cboParty);
+    bandRow->addStretch(1);
+    top->addStretch(1);
     auto *lblShow = new QLabel(QStringLiteral("Show Guest Category:"), this);
     lblShow->setObjectName(QStringLiteral("lblShow"));
     cboShow = new QComboBox(this);
@@ -169,10 +172,8 @@ void frmInvite::buildUi()
     lblShow->setBuddy(cboShow);
     top->addWidget(lblShow);
     top->addWidget(cboShow, 1);
-    lblViewOptions = new QLabel(QStringLiteral("<a href=\"#\"><b>Options</b></a>"), this);
-    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
-    lblViewOptions->setCursor(Qt::PointingHandCursor);
-    top->addWidget(lblViewOptions);
+    lblViewOptions = ViewOptions::newLink(band, ViewOptions::LinkPlace::Band);
+    bandRow->addWidget(lblViewOptions);
     layout->addLayout(top);
 
     auto *stats = new QHBoxLayout;

@@ -17,6 +17,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "widgets/dateeditors.h"
+#include "widgets/frmviewoptions.h"
 #include "widgets/gridcolumns.h"
 
 #include <QApplication>
@@ -87,22 +88,14 @@ void frmRSVPs::buildUi()
     headerFont.setPointSizeF(13.5);
     headerFont.setBold(true);
     lblHeader->setFont(headerFont);
-    auto *headerRow = new QHBoxLayout(lblHeader);
-    headerRow->setContentsMargins(lblHeader->fontMetrics().horizontalAdvance(lblHeader->text()) + 24, 2, 8, 2);
     cboParties = new QComboBox(lblHeader);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParties->setMinimumContentsLength(28);
-    cboParties->setFont(QApplication::font());
-    headerRow->addWidget(cboParties);
+    QHBoxLayout *headerRow = ChildScreen::addHeaderPicker(lblHeader, cboParties);
     headerRow->addStretch(1);
-    lblViewOptions = new QLabel(QStringLiteral("<a href=\"#\"><b><u>Options</u></b></a>"), lblHeader);
-    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
-    lblViewOptions->setCursor(Qt::PointingHandCursor);
-    lblViewOptions->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblViewOptions = ViewOptions::newLink(lblHeader, ViewOptions::LinkPlace::Band);
     headerRow->addWidget(lblViewOptions);
-    // The heading holds the event box whole from the first layout on, not only once its own layout ran.
-    lblHeader->setMinimumHeight(cboParties->sizeHint().height() + 4);
 
     auto *columns = new QHBoxLayout;
     layout->addLayout(columns, 1);

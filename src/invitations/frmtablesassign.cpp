@@ -9,6 +9,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/textlimits.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -419,14 +420,15 @@ QLineEdit *tablesAssignTotalBox(QWidget *parent, const char *name)
 void frmTablesAssign::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
-    addHeader(layout, this, QStringLiteral("Table Assignments for:"));
+    QLabel *band = addHeader(layout, this, QStringLiteral("Table Assignments for:"));
 
     auto *top = new QHBoxLayout;
     cboParties = new QComboBox(this);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParties->setMinimumContentsLength(28);
-    top->addWidget(cboParties, 2);
+    QHBoxLayout *bandRow = addHeaderPicker(band, cboParties);
+    bandRow->addStretch(1);
     top->addStretch(1);
     auto *lblHighlight = new QLabel(QStringLiteral("Highlight:"), this);
     lblHighlight->setObjectName(QStringLiteral("lblHighlight"));
@@ -437,10 +439,8 @@ void frmTablesAssign::buildUi()
     lblHighlight->setBuddy(cboHighlight);
     top->addWidget(lblHighlight);
     top->addWidget(cboHighlight, 1);
-    lblViewOptions = new QLabel(QStringLiteral("<a href=\"#\"><b>Options</b></a>"), this);
-    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
-    lblViewOptions->setCursor(Qt::PointingHandCursor);
-    top->addWidget(lblViewOptions);
+    lblViewOptions = ViewOptions::newLink(band, ViewOptions::LinkPlace::Band);
+    bandRow->addWidget(lblViewOptions);
     layout->addLayout(top);
 
     auto *guests = new QHBoxLayout;

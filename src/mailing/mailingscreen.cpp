@@ -16,6 +16,7 @@
 #include "report_ui/frmpreview.h"
 #include "report_ui/reportmaker.h"
 #include "reportdoc/reportinterface.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,8 +69,7 @@ QWidget *MailingScreen::buildListBar()
     cboPaperNames->setMinimumContentsLength(16);
     connect(cboPaperNames, &QComboBox::activated, this, [this] { cboPaperNames_Click(); });
 
-    lblViewOptions = new QLabel(QStringLiteral("<a href=\"#\">Options</a>"), bar);
-    lblViewOptions->setObjectName(QStringLiteral("lblViewOptions"));
+    lblViewOptions = ViewOptions::newLink(bar);
     connect(lblViewOptions, &QLabel::linkActivated, this, [this] { lblViewOptions_Click(); });
 
     row->addWidget(cboEventTypes);

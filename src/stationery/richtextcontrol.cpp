@@ -20,7 +20,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -208,6 +210,12 @@ RichTextControl::RichTextControl(QWidget *parent)
     m_view->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_view->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_view);
+    m_view->viewport()->installEventFilter(this);
+    m_ruler->installEventFilter(this);
+    for (QScrollBar *bar : {m_view->horizontalScrollBar(), m_view->verticalScrollBar()}) {
+        connect(bar, &QScrollBar::rangeChanged, this, &RichTextControl::placeRuler);
+        connect(bar, &QScrollBar::valueChanged, this, &RichTextControl::placeRuler);
+    }
     m_scene->addItem(m_sheets);
     m_body = new RichTextEditItem(this, m_document->body());
     m_scene->addItem(m_body);
@@ -225,6 +233,11 @@ RichTextControl::RichTextControl(QWidget *parent)
 
 RichTextControl::~RichTextControl()
 {
+    for (QScrollBar *bar : {m_view->horizontalScrollBar(), m_view->verticalScrollBar()})
+        bar->disconnect(this);
+    m_view->viewport()->removeEventFilter(this);
+    if (m_ruler)
+        m_ruler->removeEventFilter(this);
     // The bars are the host window's once it placed them; those it did not place go with the editor.
     for (QWidget *bar : {static_cast<QWidget *>(m_ruler.data()), static_cast<QWidget *>(m_buttonBar.data()),
                          static_cast<QWidget *>(m_statusBar.data())}) {
@@ -298,6 +311,7 @@ void RichTextControl::setViewMode(int mode)
     if (m_viewMode == Normal && m_activePart != MainText)
         activatePart(MainText);
     rebuildSheets();
+    placeRuler();
 }
 
 void RichTextControl::setZoom(int percent)
@@ -311,7 +325,23 @@ void RichTextControl::updateScale()
 {
     const double scale = m_zoom / 100.0 * logicalDpiX() / 1440.0;
     m_view->setTransform(QTransform::fromScale(scale, scale));
-    m_ruler->setGeometryOf(m_document->page(), scale, 0);
+    placeRuler();
+}
+
+bool RichTextControl::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show;
+    if (moved && (watched == m_view->viewport() || watched == m_ruler.data()))
+        placeRuler();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RichTextControl::placeRuler()
+{
+    if (!m_ruler)
+        return;
+    const QPoint pageCorner = m_view->viewport()->mapToGlobal(m_view->mapFromScene(QPointF(0, 0)));
+    m_ruler->setGeometryOf(m_document->page(), m_view->transform().m11(), m_ruler->mapFromGlobal(pageCorner).x());
 }
 
 void RichTextControl::resizeEvent(QResizeEvent *event)
@@ -782,6 +812,29 @@ bool RichTextControl::keyBreaksField(QKeyEvent *event) const
     return false;
 }
 
+bool RichTextControl::moveToNextCell(bool backwards)
+{
+    RichTextEditItem *item = m_activePart == HeaderPart && m_header ? m_header : m_activePart == FooterPart && m_footer ? m_footer : m_body;
+    QTextCursor cursor = item->textCursor();
+    QTextTable *table = cursor.currentTable();
+    if (!table)
+        return false;
+    const QTextTableCell cell = table->cellAt(cursor);
+    int index = cell.row() * table->columns() + cell.column() + cell.columnSpan() - 1 + (backwards ? -cell.columnSpan() : 1);
+    if (backwards && index < 0)
+        return true; // the first cell keeps the caret
+    if (index >= table->rows() * table->columns()) {
+        // Tab in the last cell adds a row and goes on in its first cell.
+        m_document->setNextKind(RichTextDocument::Input);
+        table->appendRows(1);
+    }
+    const QTextTableCell next = table->cellAt(index / table->columns(), index % table->columns());
+    QTextCursor into = next.firstCursorPosition();
+    into.setPosition(next.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    item->setTextCursor(into);
+    return true;
+}
+
 void RichTextControl::handleKey(QKeyEvent *event)
 {
     emit keyDown(event->key(), event->modifiers());
@@ -815,6 +868,13 @@ void RichTextControl::handleKey(QKeyEvent *event)
     if (event->matches(QKeySequence::Redo)) {
         redo();
         return;
+    }
+    if ((event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier) || event->key() == Qt::Key_Backtab) {
+        if (moveToNextCell(event->key() == Qt::Key_Backtab)) {
+            event->accept();
+            reportCaret();
+            return;
+        }
     }
     if (keyBreaksField(event)) {
         event->accept();
@@ -856,11 +916,11 @@ void RichTextRuler::setUnit(int unit)
     update();
 }
 
-void RichTextRuler::setGeometryOf(const ReportDoc::PageGeometry &page, double scale, double offset)
+void RichTextRuler::setGeometryOf(const ReportDoc::PageGeometry &page, double scale, double pageLeft)
 {
     m_page = page;
     m_scale = scale;
-    m_offset = offset;
+    m_pageLeft = pageLeft;
     update();
 }
 
@@ -873,7 +933,7 @@ void RichTextRuler::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    const double left = std::max(0.0, (width() - m_page.width * m_scale) / 2) + m_offset;
+    const double left = m_pageLeft;
     painter.fillRect(QRectF(left + m_page.left * m_scale, 2, (m_page.width - m_page.left - m_page.right) * m_scale, height() - 4),
                      Qt::white);
     const double step = m_unit == 1 ? 1440.0 / 25.4 : 1440.0 / 8; // millimetres or eighths of an inch
@@ -889,6 +949,28 @@ void RichTextRuler::paintEvent(QPaintEvent *)
 }
 
 // Button bar ---------------------------------------------------------------------------------
+
+namespace {
+
+// Four lines of text as the alignment lays them out: ragged on the right, centred, ragged on the
+// left, or all of one length.
+QIcon richTextAlignmentIcon(Qt::Alignment align, const QColor &ink)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(ink);
+    const int lengths[4] = {14, 9, 14, 7};
+    for (int line = 0; line < 4; ++line) {
+        const int length = align == Qt::AlignJustify ? 14 : lengths[line];
+        const int left = align == Qt::AlignRight ? 15 - length : align == Qt::AlignHCenter ? 1 + (14 - length) / 2 : 1;
+        const int y = 3 + 3 * line;
+        painter.drawLine(left, y, left + length - 1, y);
+    }
+    return QIcon(picture);
+}
+
+} // namespace
 
 RichTextButtonBar::RichTextButtonBar(RichTextControl *editor, QWidget *parent)
     : QWidget(parent), m_editor(editor), m_font(new QFontComboBox(this)), m_size(new QComboBox(this)),
@@ -917,8 +999,10 @@ RichTextButtonBar::RichTextButtonBar(RichTextControl *editor, QWidget *parent)
         {Qt::AlignJustify, tr("Justify")}};
     for (const auto &[align, tip] : aligns) {
         auto *button = new QToolButton(this);
-        button->setText(tip.left(1));
+        button->setObjectName(QStringLiteral("cmdAlign(%1)").arg(m_align.size()));
+        button->setText(tip);
         button->setToolTip(tip);
+        button->setIcon(richTextAlignmentIcon(align, palette().color(QPalette::ButtonText)));
         button->setCheckable(true);
         connect(button, &QToolButton::clicked, this, [this, align = align]() {
             QTextCursor cursor = m_editor->textCursor();

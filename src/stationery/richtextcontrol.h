@@ -121,6 +121,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The ruler's page under the page shown in the view, wherever the view's scroll bars put it.
+    void placeRuler();
 
 private:
     friend class RichTextEditItem;
@@ -128,6 +131,8 @@ private:
     void updateScale();
     void reportCaret();
     bool keyBreaksField(QKeyEvent *event) const;
+    // Tab and Shift+Tab in a table: the caret to the next or the previous cell, a row added after the last.
+    bool moveToNextCell(bool backwards);
     void paste();
     QTextDocument *editedDocument() const;
 
@@ -161,7 +166,10 @@ public:
     explicit RichTextRuler(QWidget *parent = nullptr);
     int unit() const { return m_unit; }
     void setUnit(int unit);
-    void setGeometryOf(const ReportDoc::PageGeometry &page, double scale, double offset);
+    // The page and the scale it is shown at; pageLeft is where the page's left edge lies, in the
+    // ruler's own pixels.
+    void setGeometryOf(const ReportDoc::PageGeometry &page, double scale, double pageLeft);
+    double pageLeft() const { return m_pageLeft; }
     QSize sizeHint() const override;
 
 protected:
@@ -171,7 +179,7 @@ private:
     int m_unit = 2;
     ReportDoc::PageGeometry m_page;
     double m_scale = 1;
-    double m_offset = 0;
+    double m_pageLeft = 0;
 };
 
 // Font, size, bold, italic, underline and alignment of the editor's selection.

@@ -72,11 +72,19 @@ Choices read(qint32 kind)
     return choices;
 }
 
-QLabel *newLink(QWidget *parent)
+QLabel *newLink(QWidget *parent, LinkPlace place)
 {
-    auto *link = new QLabel(QStringLiteral("<a href=\"#\"><b>Options</b></a>"), parent);
+    auto *link = new QLabel(parent);
     link->setObjectName(QStringLiteral("lblViewOptions"));
     link->setCursor(Qt::PointingHandCursor);
+    QFont font = QApplication::font();
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    link->setFont(font);
+    const QColor ink = QApplication::palette().color(QPalette::Active, place == LinkPlace::Band ? QPalette::HighlightedText
+                                                                                                 : QPalette::Highlight);
+    link->setText(QStringLiteral("<a href=\"#\" style=\"color:%1; text-decoration:underline\">Options</a>").arg(ink.name()));
+    link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return link;
 }
 

@@ -34,8 +34,12 @@ Choices read(qint32 kind);
 // Writes hide-past as "-1"/"0", the sort index as "0"/"1" and, for events, grouping as "-1"/"0".
 void write(qint32 kind, const Choices &choices);
 
-// The "Options" link ("lblViewOptions") by which a screen opens the dialog for its list.
-QLabel *newLink(QWidget *parent);
+// Where an "Options" link sits: in a screen's heading band, or on the screen beside its list.
+enum class LinkPlace { Band, Screen };
+// The "Options" link ("lblViewOptions") by which a screen opens the dialog for its list, with one
+// look everywhere: 9.75 pt bold and underlined, right-aligned, the pointing hand; in the title bar's
+// text colour on a heading band, in the title bar's colour elsewhere.
+QLabel *newLink(QWidget *parent, LinkPlace place = LinkPlace::Screen);
 // The link at the right of a row of its own added to the layout.
 QLabel *addLinkRow(QBoxLayout *layout, QWidget *parent);
 

@@ -171,6 +171,26 @@ private slots:
         QVERIFY(GiftsScreenDb::button(screen, 1)->isEnabled());
     }
 
+    // Quantities stand right in the items grid; texts keep the view's own alignment.
+    void quantitiesStandRight_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("quantity") << int(OtherGiftsModel::Qty) << true;
+        QTest::newRow("returned") << int(OtherGiftsModel::ReturnQty) << true;
+        QTest::newRow("item") << int(OtherGiftsModel::Item) << false;
+    }
+    void quantitiesStandRight()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, right);
+        GiftsScreenDb f;
+        f.c.execute(QStringLiteral("INSERT INTO OtherGifts (PartyGroupID, Item, Qty, ReturnQty) VALUES (?, 'Vase', 12, 1)"), {f.juniorRow});
+        auto &screen = f.open<frmGifts>("btnGiftsReceived");
+        const QVariant alignment = screen.items()->index(0, column).data(Qt::TextAlignmentRole);
+        QCOMPARE(alignment.isValid() && (Qt::Alignment(alignment.toInt()) & Qt::AlignRight), right);
+    }
+
     // Two identical items stay apart: deleting the current one leaves the other.
     void deleteRemovesTheCurrentItemByItsKey()
     {

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -149,6 +150,88 @@ class TestSmallScreen : public QObject
 private slots:
     // The test runs on the screen it is about.
     void screenIsSmall() { QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 720)); }
+
+    // The screens that work on one event carry its picker in their heading band, after the caption.
+    void eventPickerInTheBand_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("gifts received") << "btnGiftsReceived" << "cboParties";
+        QTest::newRow("thank-you gifts") << "btnGiftsGiven" << "cboParties";
+        QTest::newRow("invitations") << "btnInvite" << "cboParty";
+        QTest::newRow("RSVPs") << "btnRSVPs" << "cboParties";
+        QTest::newRow("table assignments") << "btnTableAssignments" << "cboParties";
+    }
+    void eventPickerInTheBand()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, picker);
+        MailingFixture f;
+        registerProgramScreens();
+        const qint32 partyId = f.party(QStringLiteral("Noa's Bat Mitzvah"), QDate(2027, 6, 5), 2);
+        f.c().execute(QStringLiteral("UPDATE Parties SET TrackInvitations = -1, TrackBudget = -1, TrackGifts = -1 WHERE PartyID = ?"),
+                      {partyId});
+        f.window->setEventID(partyId);
+        f.window->show();
+        f.window->abrMDI_ToolClick(button);
+        QWidget *screen = f.window->activeScreen();
+        QVERIFY(screen);
+        QCoreApplication::processEvents();
+        QWidget *band = nullptr;
+        for (QLabel *label : screen->findChildren<QLabel *>()) {
+            if (label->objectName().startsWith(QLatin1String("lblHeader")))
+                band = label;
+        }
+        QVERIFY(band);
+        auto *box = screen->findChild<QWidget *>(picker);
+        QVERIFY(box);
+        const QRect bandArea(band->mapTo(screen, QPoint()), band->size());
+        const QRect boxArea(box->mapTo(screen, QPoint()), box->size());
+        QVERIFY2(bandArea.contains(boxArea), qPrintable(QStringLiteral("band %1,%2 %3x%4, picker %5,%6 %7x%8")
+                                                           .arg(bandArea.x()).arg(bandArea.y()).arg(bandArea.width()).arg(bandArea.height())
+                                                           .arg(boxArea.x()).arg(boxArea.y()).arg(boxArea.width()).arg(boxArea.height())));
+    }
+
+    // Every "Options" link has one look: 9.75 pt bold and underlined; in the title bar's text colour
+    // on a heading band, in the title bar's colour elsewhere.
+    void optionsLinkHasOneLook_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("onBand");
+        QTest::newRow("events") << "btnEvents" << false;
+        QTest::newRow("invitations") << "btnInvite" << true;
+        QTest::newRow("RSVPs") << "btnRSVPs" << true;
+        QTest::newRow("table assignments") << "btnTableAssignments" << true;
+        QTest::newRow("gifts received") << "btnGiftsReceived" << true;
+        QTest::newRow("finances") << "btnFinances" << false;
+        QTest::newRow("labels") << "btnLabels" << false;
+        QTest::newRow("envelopes") << "btnEnvelopes" << false;
+        QTest::newRow("card manager") << "btnCardManagement" << false;
+        QTest::newRow("holiday card occasions") << "btnOccasions" << false;
+    }
+    void optionsLinkHasOneLook()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, onBand);
+        MailingFixture f;
+        registerProgramScreens();
+        const qint32 partyId = f.party(QStringLiteral("Noa's Bat Mitzvah"), QDate(2027, 6, 5), 2);
+        f.c().execute(QStringLiteral("UPDATE Parties SET TrackInvitations = -1, TrackBudget = -1, TrackGifts = -1 WHERE PartyID = ?"),
+                      {partyId});
+        f.window->setEventID(partyId);
+        f.window->show();
+        f.window->abrMDI_ToolClick(button);
+        QWidget *screen = f.window->activeScreen();
+        QVERIFY(screen);
+        auto *link = screen->findChild<QLabel *>(QStringLiteral("lblViewOptions"));
+        QVERIFY(link);
+        QCOMPARE(link->font().pointSizeF(), 9.75);
+        QVERIFY(link->font().bold());
+        QVERIFY(link->text().contains(QLatin1String("text-decoration:underline")));
+        const QColor ink = QApplication::palette().color(QPalette::Active, onBand ? QPalette::HighlightedText : QPalette::Highlight);
+        QVERIFY2(link->text().contains(ink.name()), qPrintable(link->text()));
+        QCOMPARE(link->parentWidget()->objectName().startsWith(QLatin1String("lblHeader")), onBand);
+    }
 
     void everyScreenWhole_data()
     {

@@ -20,6 +20,10 @@
 #include <QTemporaryDir>
 #include <QFontComboBox>
 #include <QLabel>
+#include <QToolButton>
+#include <QImage>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -137,6 +141,77 @@ private slots:
     // The status bar counts the caret's line from the top of its page, over the paragraphs; the
     // font box names the font the text at the caret is drawn in, the document's own where the text
     // has none of its own.
+    // The ruler's page starts where the page shown below it starts, also when the view shows its
+    // scroll bar.
+    void rulerStandsOverThePage()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        RichTextControl *control = new RichTextControl;
+        layout->addWidget(control->ruler());
+        layout->addWidget(control);
+        QTextCursor cursor = control->textCursor();
+        for (int i = 0; i < 80; ++i)
+            cursor.insertText(QStringLiteral("A line of the letter.\n"));
+        control->setTextCursor(cursor);
+        window.resize(1000, 500);
+        window.show();
+        QCoreApplication::processEvents();
+        auto *view = control->findChild<QGraphicsView *>();
+        QVERIFY(view->verticalScrollBar()->isVisible());
+        const QPoint pageCorner = view->viewport()->mapTo(&window, view->mapFromScene(QPointF(0, 0)));
+        QVERIFY2(std::abs(control->ruler()->mapTo(&window, QPoint(int(control->ruler()->pageLeft()), 0)).x() - pageCorner.x()) <= 1,
+                 qPrintable(QStringLiteral("ruler %1, page %2").arg(control->ruler()->pageLeft()).arg(pageCorner.x())));
+    }
+
+    // In a table Tab goes to the next cell, and from the last one to a new row; Shift+Tab goes back
+    // to the cell before, its text chosen.
+    void tabMovesBetweenCells()
+    {
+        RichTextControl control;
+        QVERIFY(control.insertTable(2, 2));
+        for (const char *word : {"Time", "Event", "10:00", "Service", "12:30"}) {
+            richTestType(control, QString::fromLatin1(word));
+            richTestKey(control, Qt::Key_Tab);
+        }
+        richTestKey(control, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(control.textCursor().selectedText(), QStringLiteral("12:30")); // the cell's text, to type over
+        richTestKey(control, Qt::Key_Tab);
+        richTestType(control, QStringLiteral("Kiddush"));
+        QTextTable *table = control.textCursor().currentTable();
+        QVERIFY(table);
+        QCOMPARE(table->rows(), 3);
+        QStringList cells;
+        for (int row = 0; row < table->rows(); ++row)
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                QTextCursor text = cell.firstCursorPosition();
+                text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                cells << text.selectedText();
+            }
+        QCOMPARE(cells, (QStringList{"Time", "Event", "10:00", "Service", "12:30", "Kiddush"}));
+        QVERIFY(!control.document().body()->toPlainText().contains(QLatin1Char('\t')));
+    }
+
+    // The alignment buttons each tell what they do: their names, and pictures of their own.
+    void alignmentButtonsTellWhatTheyDo()
+    {
+        RichTextControl control;
+        QStringList names;
+        QList<QImage> pictures;
+        for (int i = 0; i < 4; ++i) {
+            auto *button = control.buttonBar()->findChild<QToolButton *>(QStringLiteral("cmdAlign(%1)").arg(i));
+            QVERIFY(button);
+            QVERIFY(!button->icon().isNull());
+            names << button->text();
+            pictures << button->icon().pixmap(16, 16).toImage();
+        }
+        QCOMPARE(names, (QStringList{"Align Left", "Center", "Align Right", "Justify"}));
+        for (int i = 0; i < 4; ++i)
+            for (int j = i + 1; j < 4; ++j)
+                QVERIFY2(pictures[i] != pictures[j], qPrintable(names[i] + QLatin1String(" looks like ") + names[j]));
+    }
+
     void statusAndFontFollowTheCaret()
     {
         RichTextControl control;
