@@ -37,19 +37,19 @@ const QString assignmentsPrimaryUpdate =
 const QString assignmentsGuestName = QStringLiteral("SELECT GuestNames.GuestID, "
                                                     "trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName ");
 
-QList<Assignments::Entry> assignmentsEntries(const Recordset &rows)
-{
-    QList<Assignments::Entry> entries;
-    entries.reserve(rows.recordCount());
-    for (const QVariantList &row : rows.rows())
-        entries.append({row.at(0).toInt(), row.at(1).isNull() ? QString() : row.at(1).toString()});
-    return entries;
-}
-
-
 } // namespace
 
 namespace Assignments {
+
+QList<Entry> readEntries(Connection &c, const QString &sql, const QVariantList &params)
+{
+    PreparedStatement rows(c, sql);
+    rows.start(params);
+    QList<Entry> entries;
+    while (rows.next())
+        entries.append({rows.integer(0), rows.text(1)});
+    return entries;
+}
 
 Captions captions(Mode mode)
 {
@@ -68,21 +68,16 @@ Captions captions(Mode mode)
 QList<Entry> items(Connection &c, Mode mode, qint32 partyId, qint32 eventTypeId)
 {
     switch (mode) {
-    case Candles: {
-        const Recordset rows = c.query(
-            QStringLiteral("SELECT CandleID, CandleNo FROM CandleLighting WHERE PartyID = ? ORDER BY CandleNo, CandleID"), {partyId});
-        return assignmentsEntries(rows);
-    }
-    case Aliyot: {
-        const Recordset rows =
-            c.query(QStringLiteral("SELECT AliyahID, AliyahNo FROM Aliyot WHERE PartyID = ? ORDER BY AliyahNo, AliyahID"), {partyId});
-        return assignmentsEntries(rows);
-    }
+    case Candles:
+        return readEntries(
+            c, QStringLiteral("SELECT CandleID, CandleNo FROM CandleLighting WHERE PartyID = ? ORDER BY CandleNo, CandleID"), {partyId});
+    case Aliyot:
+        return readEntries(
+            c, QStringLiteral("SELECT AliyahID, AliyahNo FROM Aliyot WHERE PartyID = ? ORDER BY AliyahNo, AliyahID"), {partyId});
     case Roles: break;
     }
-    const Recordset rows = c.query(
-        QStringLiteral("SELECT RoleID, RoleName FROM EventTypeRoles WHERE EventTypeID = ? ORDER BY RoleName, RoleID"), {eventTypeId});
-    return assignmentsEntries(rows);
+    return readEntries(
+        c, QStringLiteral("SELECT RoleID, RoleName FROM EventTypeRoles WHERE EventTypeID = ? ORDER BY RoleName, RoleID"), {eventTypeId});
 }
 
 QList<Entry> notAssigned(Connection &c, Mode mode, qint32 partyId, FilterKind kind, const QString &value)
@@ -107,19 +102,18 @@ QList<Entry> notAssigned(Connection &c, Mode mode, qint32 partyId, FilterKind ki
         params << value << partyId;
         break;
     }
-    const Recordset rows = c.query(sql + QStringLiteral(" ORDER BY GuestName COLLATE USERLOCALE, GuestNames.GuestID"), params);
-    return assignmentsEntries(rows);
+    return readEntries(c, sql + QStringLiteral(" ORDER BY GuestName COLLATE USERLOCALE, GuestNames.GuestID"), params);
 }
 
 QList<Entry> assigned(Connection &c, Mode mode, qint32 partyId, qint32 itemId)
 {
-    const Recordset rows = c.query(assignmentsGuestName
-                                       + QStringLiteral("FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
-                                                        "WHERE Invitees.PartyID = ? AND Invitees.%1 = ? "
-                                                        "ORDER BY GuestName COLLATE USERLOCALE, GuestNames.GuestID")
-                                             .arg(assignmentsColumn(mode)),
-                                   {partyId, itemId});
-    return assignmentsEntries(rows);
+    return readEntries(c,
+                       assignmentsGuestName
+                           + QStringLiteral("FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
+                                            "WHERE Invitees.PartyID = ? AND Invitees.%1 = ? "
+                                            "ORDER BY GuestName COLLATE USERLOCALE, GuestNames.GuestID")
+                                 .arg(assignmentsColumn(mode)),
+                       {partyId, itemId});
 }
 
 QStringList filterValues(Connection &c, FilterKind kind)

@@ -26,12 +26,11 @@ QList<Assignments::Entry> guests(Connection &c, Assignments::FilterKind kind, co
         params << value;
         break;
     }
-    const Recordset rows = c.query(sql + QStringLiteral("ORDER BY GLName COLLATE USERLOCALE, GFName COLLATE USERLOCALE, GSuffix COLLATE USERLOCALE, GuestNames.GuestID"), params);
-    QList<Assignments::Entry> entries;
-    entries.reserve(rows.recordCount());
-    for (const QVariantList &row : rows.rows())
-        entries.append({row.at(0).toInt(), row.at(1).isNull() ? QString() : row.at(1).toString()});
-    return entries;
+    return Assignments::readEntries(c,
+                                    sql
+                                        + QStringLiteral("ORDER BY GLName COLLATE USERLOCALE, GFName COLLATE USERLOCALE, "
+                                                         "GSuffix COLLATE USERLOCALE, GuestNames.GuestID"),
+                                    params);
 }
 
 qint32 addVolunteers(Connection &c, qint32 partyId, const QList<qint32> &guestIds)
