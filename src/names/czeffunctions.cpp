@@ -673,3 +673,67 @@ void CZefFunctions::listOnFamilyAndFriends(const QList<qint32> &GroupIDs, Connec
               {list, ids, list});
 }
 
+
+qint32 CZefFunctions::familyListId() const
+{
+    return m_context ? m_context->FamilyAndFriendsPartyID() : 0;
+}
+
+struct NewHouseholdNames::Statements
+{
+    explicit Statements(Connection &c)
+        : addDetails(c, QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, FormalLabel, CasualLabel) VALUES (?, ?, ?, ?)")),
+          invite(c, QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) VALUES (?, ?, ?)"))
+    {
+    }
+    PreparedStatement addDetails, invite;
+    // The list's formal and casual configuration; none while a value is missing.
+    std::optional<NameConfiguration> formal, casual;
+};
+
+NewHouseholdNames::NewHouseholdNames(Connection &c, const NameConfiguration &labels, qint32 familyListId)
+    : m_labels(labels), m_list(familyListId), m_statements(std::make_unique<Statements>(c))
+{
+    PreparedStatement party(c, QStringLiteral("SELECT LabelConfiguration1, LabelConfiguration2, Separator, ShowChildNamesAs "
+                                              "FROM Parties WHERE PartyID = ?"));
+    party.start({familyListId});
+    if (party.next()) {
+        const auto config = [&party](int column) -> std::optional<NameConfiguration> {
+            if (party.isNull(column) || party.isNull(2) || party.isNull(3))
+                return std::nullopt;
+            return NameConfiguration{party.integer(column), party.text(2), party.text(3)};
+        };
+        m_statements->formal = config(0);
+        m_statements->casual = config(1);
+    }
+    party.reset();
+}
+
+NewHouseholdNames::~NewHouseholdNames() = default;
+
+std::optional<NameBuilder::Result> NewHouseholdNames::label(std::span<const Member> members, const NameBuilder::Address &address) const
+{
+    if (members.empty())
+        return std::nullopt;
+    return NameBuilder::build(NameBuilder::Variant::HouseholdLabel, m_labels, members, address);
+}
+
+void NewHouseholdNames::list(qint32 groupId, std::span<const Member> members, const NameBuilder::Address &address)
+{
+    Statements &s = *m_statements;
+    if (!s.formal || !s.casual)
+        throw missingValue(QStringLiteral("name configuration of party %1").arg(m_list));
+    // Members who are somebody's guest are not invited, so they give no party name either.
+    std::vector<Member> invited;
+    invited.reserve(members.size());
+    for (const Member &m : members)
+        if (m.type == 0 || !m.guestOf)
+            invited.push_back(m);
+    const auto name = [&](const NameConfiguration &config) {
+        const auto built = NameBuilder::build(NameBuilder::Variant::PartyName, config, invited, address);
+        return built ? QVariant(built->label) : QVariant();
+    };
+    s.addDetails.run({m_list, groupId, name(*s.formal), name(*s.casual)});
+    for (const Member &m : invited)
+        s.invite.run({m_list, m.guestId, m.type == 0 ? -1 : 0});
+}
