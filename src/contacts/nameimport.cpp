@@ -353,12 +353,10 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
             headValues[headMapped] = groupId;
             writing = Target::Head;
             addHead.run(headValues);
-            members[0].guestId = qint32(c.lastInsertId());
             if (couple) {
                 otherValues[otherMapped] = groupId;
                 writing = Target::Other;
                 addOther->run(otherValues);
-                members[1].guestId = qint32(c.lastInsertId());
             }
             writing = Target::Household;
             names.list(qint32(groupId), members, address);
@@ -371,6 +369,8 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
             }
             show(percentage(r, lastRow));
         }
+        writing = Target::Household;
+        names.write();
         result.writeSeconds = double(timer.nsecsElapsed()) / 1e9;
 
         // Every other household without a look-up name gets its names and label: older ones, and a

@@ -10,6 +10,9 @@
 #include "platform/transaction.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QSet>
 #include <QStringList>
 
@@ -226,6 +229,19 @@ QString idListJson(const QList<qint32> &ids)
         json += QString::number(ids.at(i));
     }
     return json + QLatin1Char(']');
+}
+
+// Invites the members of the households (a JSON list of GroupIDs) to the party: every person who
+// is nobody's guest, the primary person as the primary invitee; an invitation already there keeps
+// its flag.
+void inviteMembers(Connection &c, qint32 partyId, const QString &households)
+{
+    c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) "
+                             "SELECT ?, n.GuestID, CASE WHEN n.Type = 0 THEN -1 ELSE 0 END "
+                             "FROM GuestNames n WHERE n.GroupID IN (SELECT value FROM json_each(?)) "
+                             "AND (n.Type = 0 OR n.GuestOf = 0) AND NOT EXISTS "
+                             "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"),
+              {partyId, households, partyId});
 }
 
 // Separator and children format of an owner's row; a missing value is an error.
@@ -662,37 +678,24 @@ void CZefFunctions::listOnFamilyAndFriends(const QList<qint32> &GroupIDs, Connec
                   + inList
                   + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM PartyDetails d WHERE d.PartyID = ? AND d.GroupID = g.GroupID)"),
               {list, ids, list});
-    // Every person who is nobody's guest is invited, the primary person as the primary invitee; an
-    // invitation already there keeps its flag.
-    c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) "
-                             "SELECT ?, n.GuestID, CASE WHEN n.Type = 0 THEN -1 ELSE 0 END "
-                             "FROM GuestNames n WHERE n.GroupID")
-                  + inList
-                  + QStringLiteral(" AND (n.Type = 0 OR n.GuestOf = 0) AND NOT EXISTS "
-                                   "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"),
-              {list, ids, list});
+    inviteMembers(c, list, ids);
 }
-
 
 qint32 CZefFunctions::familyListId() const
 {
     return m_context ? m_context->FamilyAndFriendsPartyID() : 0;
 }
 
-struct NewHouseholdNames::Statements
+struct NewHouseholdNames::Pending
 {
-    explicit Statements(Connection &c)
-        : addDetails(c, QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, FormalLabel, CasualLabel) VALUES (?, ?, ?, ?)")),
-          invite(c, QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) VALUES (?, ?, ?)"))
-    {
-    }
-    PreparedStatement addDetails, invite;
     // The list's formal and casual configuration; none while a value is missing.
     std::optional<NameConfiguration> formal, casual;
+    QJsonArray rows; // [GroupID, formal name, casual name] of each household listed
+    QList<qint32> households;
 };
 
 NewHouseholdNames::NewHouseholdNames(Connection &c, const NameConfiguration &labels, qint32 familyListId)
-    : m_labels(labels), m_list(familyListId), m_statements(std::make_unique<Statements>(c))
+    : m_connection(c), m_labels(labels), m_list(familyListId), m_pending(std::make_unique<Pending>())
 {
     PreparedStatement party(c, QStringLiteral("SELECT LabelConfiguration1, LabelConfiguration2, Separator, ShowChildNamesAs "
                                               "FROM Parties WHERE PartyID = ?"));
@@ -703,8 +706,8 @@ NewHouseholdNames::NewHouseholdNames(Connection &c, const NameConfiguration &lab
                 return std::nullopt;
             return NameConfiguration{party.integer(column), party.text(2), party.text(3)};
         };
-        m_statements->formal = config(0);
-        m_statements->casual = config(1);
+        m_pending->formal = config(0);
+        m_pending->casual = config(1);
     }
     party.reset();
 }
@@ -720,8 +723,8 @@ std::optional<NameBuilder::Result> NewHouseholdNames::label(std::span<const Memb
 
 void NewHouseholdNames::list(qint32 groupId, std::span<const Member> members, const NameBuilder::Address &address)
 {
-    Statements &s = *m_statements;
-    if (!s.formal || !s.casual)
+    Pending &p = *m_pending;
+    if (!p.formal || !p.casual)
         throw missingValue(QStringLiteral("name configuration of party %1").arg(m_list));
     // Members who are somebody's guest are not invited, so they give no party name either.
     std::vector<Member> invited;
@@ -731,9 +734,22 @@ void NewHouseholdNames::list(qint32 groupId, std::span<const Member> members, co
             invited.push_back(m);
     const auto name = [&](const NameConfiguration &config) {
         const auto built = NameBuilder::build(NameBuilder::Variant::PartyName, config, invited, address);
-        return built ? QVariant(built->label) : QVariant();
+        return built ? QJsonValue(built->label) : QJsonValue(QJsonValue::Null);
     };
-    s.addDetails.run({m_list, groupId, name(*s.formal), name(*s.casual)});
-    for (const Member &m : invited)
-        s.invite.run({m_list, m.guestId, m.type == 0 ? -1 : 0});
+    p.rows.append(QJsonArray{groupId, name(*p.formal), name(*p.casual)});
+    p.households.append(groupId);
+}
+
+void NewHouseholdNames::write()
+{
+    Pending &p = *m_pending;
+    if (p.households.isEmpty())
+        return;
+    m_connection.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, FormalLabel, CasualLabel) "
+                                        "SELECT ?, json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
+                                        "json_extract(value, '$[2]') FROM json_each(?) ORDER BY key"),
+                         {m_list, QString::fromUtf8(QJsonDocument(p.rows).toJson(QJsonDocument::Compact))});
+    inviteMembers(m_connection, m_list, idListJson(p.households));
+    p.rows = QJsonArray();
+    p.households.clear();
 }

@@ -100,8 +100,8 @@ private:
 // The names of households as they are written (the import), built from what is written rather than
 // read back: each household's Label and LookUp under the labels configuration, and its row on the
 // family-and-friends list with its formal and casual names and its members invited, the same rows
-// CZefFunctions::UpdateFamilyNamesAndLabels gives a household. Its statements are prepared once on
-// the connection, which must outlive it; it writes in the caller's transaction. Failures throw DbError.
+// CZefFunctions::UpdateFamilyNamesAndLabels gives a household. It writes in the caller's transaction
+// on the connection, which must outlive it. Failures throw DbError.
 class NewHouseholdNames
 {
 public:
@@ -113,13 +113,18 @@ public:
     // The household's Label and LookUp; nullopt when its members give none.
     std::optional<NameBuilder::Result> label(std::span<const NameBuilder::Member> members,
                                              const NameBuilder::Address &address) const;
-    // Puts the household on the list: its row with both names, and an invitation for each member
-    // (with its GuestID, the primary person first, who is the primary invitee).
+    // Names the written household on the list (its members the primary person first); its rows are
+    // written by write().
     void list(qint32 groupId, std::span<const NameBuilder::Member> members, const NameBuilder::Address &address);
+    // Writes the rows of the households listed so far, each table's in one statement: their rows on
+    // the list with both names, and their members' invitations, the primary person as the primary
+    // invitee.
+    void write();
 
 private:
-    struct Statements;
+    struct Pending;
+    Connection &m_connection;
     NameConfiguration m_labels;
     qint32 m_list;
-    std::unique_ptr<Statements> m_statements;
+    std::unique_ptr<Pending> m_pending;
 };
