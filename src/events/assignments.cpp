@@ -37,6 +37,14 @@ const QString assignmentsPrimaryUpdate =
 const QString assignmentsGuestName = QStringLiteral("SELECT GuestNames.GuestID, "
                                                     "trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName ");
 
+// Guests read by GuestID in list order: by shown name as the user's language sorts, letter case
+// aside, equal names by GuestID; one sort key per name rather than the collation at every comparison.
+QList<Assignments::Entry> byShownName(QList<Assignments::Entry> entries)
+{
+    NameOrder::collateBy(entries, [](const Assignments::Entry &entry) { return entry.text; });
+    return entries;
+}
+
 } // namespace
 
 namespace Assignments {
@@ -102,18 +110,16 @@ QList<Entry> notAssigned(Connection &c, Mode mode, qint32 partyId, FilterKind ki
         params << value << partyId;
         break;
     }
-    return readEntries(c, sql + QStringLiteral(" ORDER BY GuestName COLLATE USERLOCALE, GuestNames.GuestID"), params);
+    return byShownName(readEntries(c, sql + QStringLiteral(" ORDER BY GuestNames.GuestID"), params));
 }
 
 QList<Entry> assigned(Connection &c, Mode mode, qint32 partyId, qint32 itemId)
 {
-    return readEntries(c,
-                       assignmentsGuestName
-                           + QStringLiteral("FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
-                                            "WHERE Invitees.PartyID = ? AND Invitees.%1 = ? "
-                                            "ORDER BY GuestName COLLATE USERLOCALE, GuestNames.GuestID")
-                                 .arg(assignmentsColumn(mode)),
-                       {partyId, itemId});
+    const QString sql = assignmentsGuestName
+                        + QStringLiteral("FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
+                                         "WHERE Invitees.PartyID = ? AND Invitees.%1 = ? ORDER BY GuestNames.GuestID")
+                              .arg(assignmentsColumn(mode));
+    return byShownName(readEntries(c, sql, {partyId, itemId}));
 }
 
 QStringList filterValues(Connection &c, FilterKind kind)
