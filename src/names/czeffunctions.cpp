@@ -549,11 +549,11 @@ void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Optio
             PreparedStatement insert(c, QStringLiteral("INSERT INTO ") + tables->text + QStringLiteral(" (") + tables->key
                                             + QStringLiteral(", PartyGroupID, LookUp, Label, GuestID) VALUES (?, ?, ?, ?, ?)"));
             PreparedStatement rewrite(c, QStringLiteral("UPDATE ") + tables->text
-                                             + QStringLiteral(" SET LookUp = ?, Label = ?, GuestID = ?, [Print] = ? WHERE rowid = ?"));
+                                             + QStringLiteral(" SET LookUp = ?, Label = ?, GuestID = ? WHERE rowid = ?"));
             for (const auto &[partyGroupId, texts] : rows) {
                 const auto old = unfrozen.constFind(partyGroupId);
                 if (old != unfrozen.cend()) {
-                    rewrite.run({texts.lookUp, texts.label, texts.guestIds, printDefault, *old});
+                    rewrite.run({texts.lookUp, texts.label, texts.guestIds, *old});
                     unfrozen.erase(old);
                 } else {
                     insert.run({PaperID, partyGroupId, texts.lookUp, texts.label, texts.guestIds});
@@ -564,6 +564,11 @@ void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Optio
                 remove.run({rowId});
             for (const qint64 rowId : surplus)
                 remove.run({rowId});
+            // The unfrozen rows left are the ones just written: each prints again. Written only where
+            // it changed, in one statement, so the column's trigger runs for those rows alone.
+            c.execute(QStringLiteral("UPDATE ") + tables->text + QStringLiteral(" SET [Print] = ? WHERE ") + tables->key
+                          + QStringLiteral(" = ? AND Freeze = 0 AND [Print] IS NOT ?"),
+                      {printDefault, PaperID, printDefault});
         }
         transaction.commit();
     } catch (const DbError &error) {
