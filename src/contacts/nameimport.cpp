@@ -19,6 +19,8 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace NameImport {
 
@@ -88,6 +90,40 @@ struct WriteList
 QString nonNull(const QString &text)
 {
     return text.isNull() ? QStringLiteral("") : text;
+}
+
+// The value a write list gives a column, as the row stores it; empty when the list has no such column.
+QString importStoredText(const WriteList &list, const QVariantList &values, const QString &column)
+{
+    const qsizetype at = list.columns.indexOf(column);
+    return at < 0 ? QStringLiteral("") : nonNull(values.at(at).toString());
+}
+
+// The person a GuestNames write list writes.
+NameBuilder::Member importMember(const WriteList &list, const QVariantList &values, int type)
+{
+    NameBuilder::Member m;
+    m.type = type;
+    m.title = importStoredText(list, values, QStringLiteral("GTitle"));
+    m.firstName = importStoredText(list, values, QStringLiteral("GFName"));
+    m.casualName = importStoredText(list, values, QStringLiteral("GCName"));
+    m.lastName = importStoredText(list, values, QStringLiteral("GLName"));
+    m.suffix = importStoredText(list, values, QStringLiteral("GSuffix"));
+    return m;
+}
+
+// The address a GroupIDs write list writes: a column it leaves out stays Null.
+NameBuilder::Address importAddress(const WriteList &list, const QVariantList &values)
+{
+    NameBuilder::Address a;
+    const std::pair<const char *, std::optional<QString> *> columns[] = {
+        {"Address", &a.street}, {"City", &a.city}, {"State", &a.state}, {"PostalCode", &a.postalCode}, {"Country", &a.country}};
+    for (const auto &[column, value] : columns) {
+        const qsizetype at = list.columns.indexOf(QLatin1String(column));
+        if (at >= 0)
+            *value = values.at(at).toString();
+    }
+    return a;
 }
 
 void importExclaim(const QString &text)
@@ -217,6 +253,9 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
     const bool householdMapped = !household.columns.isEmpty();
     if (!householdMapped)
         household.add(QStringLiteral("Address"), -1);
+    const qsizetype householdColumns = household.columns.size();
+    household.add(QStringLiteral("Label"), -1);
+    household.add(QStringLiteral("LookUp"), -1);
 
     const int lastRow = grid.rows() - 1;
     int r = 0;
@@ -244,8 +283,14 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
         std::optional<PreparedStatement> addOther;
         if (hasOther)
             addOther.emplace(c, other.insertSql(QStringLiteral("GuestNames")));
+        CZefFunctions builders;
+        NewHouseholdNames names(c, NameConfiguration{settings.options, settings.separator, settings.showChildNamesAs},
+                                builders.familyListId());
 
         QVariantList values;
+        QVariantList headValues;
+        QVariantList otherValues;
+        std::vector<NameBuilder::Member> members;
         for (r = NameImportGrid::firstDataRow(firstRowHasNames); r <= lastRow; ++r) {
             const QString first = grid.text(r, firstCol).trimmed();
             const QString last = grid.text(r, lastCol).trimmed();
@@ -255,9 +300,38 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
                 continue;
             }
 
+            // The people first: the household is written with the label they give it.
+            headValues.clear();
+            for (int i = 0; i < headMapped; ++i)
+                headValues << nonNull(grid.text(r, head.gridColumns.at(i)).trimmed());
+            headValues << QVariant() << 0; // its GroupID once the household is written
+            if (!casualMapped)
+                headValues << nonNull(first);
+            bool couple = false;
+            otherValues.clear();
+            if (hasOther) {
+                for (int i = 0; i < otherMapped; ++i) {
+                    const QString cell = grid.text(r, other.gridColumns.at(i));
+                    couple = couple || !cell.trimmed().isEmpty();
+                    otherValues << nonNull(cell);
+                }
+                if (couple) {
+                    otherValues << QVariant() << 1;
+                    if (!otherLastMapped)
+                        otherValues << QString();
+                    if (otherValues.at(otherLastAt).toString().trimmed().isEmpty())
+                        otherValues[otherLastAt] = nonNull(last);
+                }
+            }
+            members.clear();
+            members.push_back(importMember(head, headValues, 0));
+            if (couple)
+                members.push_back(importMember(other, otherValues, 1));
+
             values.clear();
             if (householdMapped) {
-                for (const int col : household.gridColumns) {
+                for (qsizetype i = 0; i < householdColumns; ++i) {
+                    const int col = household.gridColumns.at(i);
                     QString value = grid.text(r, col).trimmed();
                     if (col == line1Col && line2Col >= 0) {
                         const QString line2 = grid.text(r, line2Col).trimmed();
@@ -269,37 +343,23 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
             } else {
                 values << QStringLiteral("");
             }
+            const NameBuilder::Address address = importAddress(household, values);
+            const std::optional<NameBuilder::Result> label = names.label(members, address);
+            values << (label ? QVariant(label->label) : QVariant()) << (label ? QVariant(label->lookUp) : QVariant());
             writing = Target::Household;
             addHousehold.run(values);
             const qint64 groupId = c.lastInsertId();
 
-            values.clear();
-            for (int i = 0; i < headMapped; ++i)
-                values << nonNull(grid.text(r, head.gridColumns.at(i)).trimmed());
-            values << groupId << 0;
-            if (!casualMapped)
-                values << nonNull(first);
+            headValues[headMapped] = groupId;
             writing = Target::Head;
-            addHead.run(values);
-
-            bool couple = false;
-            if (hasOther) {
-                values.clear();
-                for (int i = 0; i < otherMapped; ++i) {
-                    const QString cell = grid.text(r, other.gridColumns.at(i));
-                    couple = couple || !cell.trimmed().isEmpty();
-                    values << nonNull(cell);
-                }
-                if (couple) {
-                    values << groupId << 1;
-                    if (!otherLastMapped)
-                        values << QString();
-                    if (values.at(otherLastAt).toString().trimmed().isEmpty())
-                        values[otherLastAt] = nonNull(last);
-                    writing = Target::Other;
-                    addOther->run(values);
-                }
+            addHead.run(headValues);
+            if (couple) {
+                otherValues[otherMapped] = groupId;
+                writing = Target::Other;
+                addOther->run(otherValues);
             }
+            writing = Target::Household;
+            names.list(qint32(groupId), members, address);
             if (couple) {
                 ++result.couples;
                 result.people += 2;
@@ -309,9 +369,12 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
             }
             show(percentage(r, lastRow));
         }
+        writing = Target::Household;
+        names.write();
         result.writeSeconds = double(timer.nsecsElapsed()) / 1e9;
 
-        // Every household without a look-up name gets its names and label, older ones included.
+        // Every other household without a look-up name gets its names and label: older ones, and a
+        // new one whose members gave it none.
         timer.restart();
         writing = Target::Household;
         r = lastRow + 1;

@@ -37,28 +37,27 @@ const QString assignmentsPrimaryUpdate =
 const QString assignmentsGuestName = QStringLiteral("SELECT GuestNames.GuestID, "
                                                     "trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName ");
 
-QList<Assignments::Entry> assignmentsEntries(const Recordset &rows)
+// Guests read by GuestID in list order: by shown name as the user's language sorts, letter case
+// aside, equal names by GuestID; one sort key per name rather than the collation at every comparison.
+QList<Assignments::Entry> byShownName(QList<Assignments::Entry> entries)
 {
-    QList<Assignments::Entry> entries;
-    entries.reserve(rows.recordCount());
-    for (const QVariantList &row : rows.rows())
-        entries.append({row.at(0).toInt(), row.at(1).isNull() ? QString() : row.at(1).toString()});
-    return entries;
-}
-
-
-// In list order. The query orders by name with ASCII letter case aside; the user's language may
-// order other letters elsewhere.
-QList<Assignments::Entry> assignmentsSortedGuests(const Recordset &rows)
-{
-    QList<Assignments::Entry> entries = assignmentsEntries(rows);
-    NameOrder::sortUnlessSortedBy(entries, [](const Assignments::Entry &entry) { return entry.text; });
+    NameOrder::collateBy(entries, [](const Assignments::Entry &entry) { return entry.text; });
     return entries;
 }
 
 } // namespace
 
 namespace Assignments {
+
+QList<Entry> readEntries(Connection &c, const QString &sql, const QVariantList &params)
+{
+    PreparedStatement rows(c, sql);
+    rows.start(params);
+    QList<Entry> entries;
+    while (rows.next())
+        entries.append({rows.integer(0), rows.text(1)});
+    return entries;
+}
 
 Captions captions(Mode mode)
 {
@@ -77,21 +76,16 @@ Captions captions(Mode mode)
 QList<Entry> items(Connection &c, Mode mode, qint32 partyId, qint32 eventTypeId)
 {
     switch (mode) {
-    case Candles: {
-        const Recordset rows = c.query(
-            QStringLiteral("SELECT CandleID, CandleNo FROM CandleLighting WHERE PartyID = ? ORDER BY CandleNo, CandleID"), {partyId});
-        return assignmentsEntries(rows);
-    }
-    case Aliyot: {
-        const Recordset rows =
-            c.query(QStringLiteral("SELECT AliyahID, AliyahNo FROM Aliyot WHERE PartyID = ? ORDER BY AliyahNo, AliyahID"), {partyId});
-        return assignmentsEntries(rows);
-    }
+    case Candles:
+        return readEntries(
+            c, QStringLiteral("SELECT CandleID, CandleNo FROM CandleLighting WHERE PartyID = ? ORDER BY CandleNo, CandleID"), {partyId});
+    case Aliyot:
+        return readEntries(
+            c, QStringLiteral("SELECT AliyahID, AliyahNo FROM Aliyot WHERE PartyID = ? ORDER BY AliyahNo, AliyahID"), {partyId});
     case Roles: break;
     }
-    const Recordset rows = c.query(
-        QStringLiteral("SELECT RoleID, RoleName FROM EventTypeRoles WHERE EventTypeID = ? ORDER BY RoleName, RoleID"), {eventTypeId});
-    return assignmentsEntries(rows);
+    return readEntries(
+        c, QStringLiteral("SELECT RoleID, RoleName FROM EventTypeRoles WHERE EventTypeID = ? ORDER BY RoleName, RoleID"), {eventTypeId});
 }
 
 QList<Entry> notAssigned(Connection &c, Mode mode, qint32 partyId, FilterKind kind, const QString &value)
@@ -116,19 +110,16 @@ QList<Entry> notAssigned(Connection &c, Mode mode, qint32 partyId, FilterKind ki
         params << value << partyId;
         break;
     }
-    const Recordset rows = c.query(sql + QStringLiteral(" ORDER BY GuestName COLLATE NOCASE, GuestNames.GuestID"), params);
-    return assignmentsSortedGuests(rows);
+    return byShownName(readEntries(c, sql + QStringLiteral(" ORDER BY GuestNames.GuestID"), params));
 }
 
 QList<Entry> assigned(Connection &c, Mode mode, qint32 partyId, qint32 itemId)
 {
-    const Recordset rows = c.query(assignmentsGuestName
-                                       + QStringLiteral("FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
-                                                        "WHERE Invitees.PartyID = ? AND Invitees.%1 = ? "
-                                                        "ORDER BY GuestName COLLATE NOCASE, GuestNames.GuestID")
-                                             .arg(assignmentsColumn(mode)),
-                                   {partyId, itemId});
-    return assignmentsSortedGuests(rows);
+    const QString sql = assignmentsGuestName
+                        + QStringLiteral("FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
+                                         "WHERE Invitees.PartyID = ? AND Invitees.%1 = ? ORDER BY GuestNames.GuestID")
+                              .arg(assignmentsColumn(mode));
+    return byShownName(readEntries(c, sql, {partyId, itemId}));
 }
 
 QStringList filterValues(Connection &c, FilterKind kind)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 
@@ -26,6 +27,9 @@ struct Entry
     qint32 id = 0;
     QString text;
 };
+
+// The entries of a query whose rows are "id, text", read straight from the statement.
+QList<Entry> readEntries(Connection &c, const QString &sql, const QVariantList &params);
 
 // The window caption and the three labels of a mode.
 struct Captions

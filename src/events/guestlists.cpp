@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 GuestFilter::GuestFilter(const QString &caption, QWidget *dialog)
 {
@@ -69,8 +70,12 @@ void fill(QListWidget *list, const QList<Assignments::Entry> &entries)
     for (const Assignments::Entry &entry : entries)
         texts << entry.text;
     list->addItems(texts); // one insertion for the whole list
-    for (int row = 0; row < entries.size(); ++row)
-        list->item(row)->setData(Qt::UserRole, entries.at(row).id);
+    {
+        // The ids change nothing the list shows: they are set without a change signal per row.
+        const QSignalBlocker quiet(list->model());
+        for (int row = 0; row < entries.size(); ++row)
+            list->item(row)->setData(Qt::UserRole, entries.at(row).id);
+    }
     list->setUpdatesEnabled(true);
 }
 

@@ -3,13 +3,18 @@
 #include "names/households.h"
 #include "platform/connection.h"
 #include "platform/nameorder.h"
+#include "platform/preparedstatement.h"
 #include "platform/transaction.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace GuestPicker {
 
 QList<Assignments::Entry> guests(Connection &c, Assignments::FilterKind kind, const QString &value, bool includeChildren)
 {
-    QString sql = QStringLiteral("SELECT GuestNames.GuestID, trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName ");
+    QString sql = QStringLiteral("SELECT GuestNames.GuestID, trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName, "
+                                 "GLName, GFName, GSuffix ");
     QVariantList params;
     const QString children = (includeChildren ? QString() : QStringLiteral("AND Type <> 2 ")) + QStringLiteral("AND ")
                              + Households::namedPersonSql(QStringLiteral("GuestNames")) + QLatin1Char(' ');
@@ -27,13 +32,32 @@ QList<Assignments::Entry> guests(Connection &c, Assignments::FilterKind kind, co
         params << value;
         break;
     }
-    const Recordset rows = c.query(sql + QStringLiteral("ORDER BY GLName, GFName, GSuffix, GuestNames.GuestID"), params);
+    // By last name, first name and suffix as the user's language sorts each, equal ones by GuestID:
+    // three sort keys a person rather than the collation at every comparison.
+    struct Row
+    {
+        Assignments::Entry entry;
+        QCollatorSortKey last, first, suffix;
+    };
+    std::vector<Row> rows;
+    PreparedStatement read(c, sql + QStringLiteral("ORDER BY GuestNames.GuestID"));
+    read.start(params);
+    while (read.next())
+        rows.push_back(Row{{read.integer(0), read.text(1)},
+                           NameOrder::sortKey(read.text(2)),
+                           NameOrder::sortKey(read.text(3)),
+                           NameOrder::sortKey(read.text(4))});
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        if (const int order = a.last.compare(b.last); order != 0)
+            return order < 0;
+        if (const int order = a.first.compare(b.first); order != 0)
+            return order < 0;
+        return a.suffix.compare(b.suffix) < 0;
+    });
     QList<Assignments::Entry> entries;
-    entries.reserve(rows.recordCount());
-    for (const QVariantList &row : rows.rows())
-        entries.append({row.at(0).toInt(), row.at(1).isNull() ? QString() : row.at(1).toString()});
-    // The database's order is by character codes beyond ASCII; the list is in the user's language's.
-    NameOrder::sortUnlessSortedBy(entries, [](const Assignments::Entry &entry) { return entry.text; });
+    entries.reserve(qsizetype(rows.size()));
+    for (Row &row : rows)
+        entries.append(std::move(row.entry));
     return entries;
 }
 

@@ -3,6 +3,7 @@
 #include "names/households.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
+#include "platform/nameorder.h"
 #include "platform/recordset.h"
 #include "platform/sqltext.h"
 #include "platform/transaction.h"
@@ -69,20 +70,22 @@ QList<Family> loadTracker(Connection &c, qint32 partyId, const std::optional<QSt
                                  "AND NOT EXISTS (SELECT 1 FROM PartyDetails d WHERE d.PartyID = ? AND d.GroupID = g.GroupID)")
                       .arg(condition),
                   QVariantList{partyId} + categoryValue + QVariantList{partyId});
-        c.execute(QStringLiteral("UPDATE PartyDetails SET "
-                                 "SentCardLastYear = IFNULL((SELECT e.SendCard FROM PartyDetails e "
-                                 "WHERE e.PartyID = ? AND e.GroupID = PartyDetails.GroupID), 0), "
-                                 "ReceivedCardLastYear = IFNULL((SELECT e.ReceivedCard FROM PartyDetails e "
-                                 "WHERE e.PartyID = ? AND e.GroupID = PartyDetails.GroupID), 0) "
-                                 "WHERE PartyID = ? AND GroupID IN (SELECT g.GroupID FROM GroupIDs g WHERE %1)")
-                      .arg(condition),
-                  QVariantList{earlier, earlier, partyId} + categoryValue);
+        // Only the marks that changed are written: a repeated load writes nothing.
+        const QString sentLastYear = QStringLiteral("IFNULL((SELECT e.SendCard FROM PartyDetails e "
+                                                    "WHERE e.PartyID = ? AND e.GroupID = PartyDetails.GroupID), 0)");
+        const QString receivedLastYear = QStringLiteral("IFNULL((SELECT e.ReceivedCard FROM PartyDetails e "
+                                                        "WHERE e.PartyID = ? AND e.GroupID = PartyDetails.GroupID), 0)");
+        c.execute(QStringLiteral("UPDATE PartyDetails SET SentCardLastYear = %1, ReceivedCardLastYear = %2 "
+                                 "WHERE PartyID = ? AND GroupID IN (SELECT g.GroupID FROM GroupIDs g WHERE %3) "
+                                 "AND (SentCardLastYear IS NOT %1 OR ReceivedCardLastYear IS NOT %2)")
+                      .arg(sentLastYear, receivedLastYear, condition),
+                  QVariantList{earlier, earlier, partyId} + categoryValue + QVariantList{earlier, earlier});
         transaction.commit();
     }
     const Recordset rows = c.query(QStringLiteral("SELECT g.GroupID, g.LookUp, d.SendCard, d.DateMailed, d.ReceivedCard, "
                                                   "d.SentCardLastYear, d.ReceivedCardLastYear FROM GroupIDs g "
                                                   "LEFT JOIN PartyDetails d ON d.GroupID = g.GroupID AND d.PartyID = ? "
-                                                  "WHERE %1 ORDER BY g.LookUp COLLATE USERLOCALE, g.GroupID")
+                                                  "WHERE %1 ORDER BY g.GroupID")
                                        .arg(condition),
                                    QVariantList{partyId} + categoryValue);
     QList<Family> families;
@@ -98,6 +101,7 @@ QList<Family> loadTracker(Connection &c, qint32 partyId, const std::optional<QSt
         family.receivedLastYear = DbValue::toBool(row.at(6));
         families.append(family);
     }
+    NameOrder::collateBy(families, [](const Family &family) { return family.lookUp; });
     return families;
 }
 

@@ -10,6 +10,9 @@
 #include "platform/transaction.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QSet>
 #include <QStringList>
 
@@ -226,6 +229,19 @@ QString idListJson(const QList<qint32> &ids)
         json += QString::number(ids.at(i));
     }
     return json + QLatin1Char(']');
+}
+
+// Invites the members of the households (a JSON list of GroupIDs) to the party: every person who
+// is nobody's guest, the primary person as the primary invitee; an invitation already there keeps
+// its flag.
+void inviteMembers(Connection &c, qint32 partyId, const QString &households)
+{
+    c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) "
+                             "SELECT ?, n.GuestID, CASE WHEN n.Type = 0 THEN -1 ELSE 0 END "
+                             "FROM GuestNames n WHERE n.GroupID IN (SELECT value FROM json_each(?)) "
+                             "AND (n.Type = 0 OR n.GuestOf = 0) AND NOT EXISTS "
+                             "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"),
+              {partyId, households, partyId});
 }
 
 // Separator and children format of an owner's row; a missing value is an error.
@@ -533,11 +549,11 @@ void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Optio
             PreparedStatement insert(c, QStringLiteral("INSERT INTO ") + tables->text + QStringLiteral(" (") + tables->key
                                             + QStringLiteral(", PartyGroupID, LookUp, Label, GuestID) VALUES (?, ?, ?, ?, ?)"));
             PreparedStatement rewrite(c, QStringLiteral("UPDATE ") + tables->text
-                                             + QStringLiteral(" SET LookUp = ?, Label = ?, GuestID = ?, [Print] = ? WHERE rowid = ?"));
+                                             + QStringLiteral(" SET LookUp = ?, Label = ?, GuestID = ? WHERE rowid = ?"));
             for (const auto &[partyGroupId, texts] : rows) {
                 const auto old = unfrozen.constFind(partyGroupId);
                 if (old != unfrozen.cend()) {
-                    rewrite.run({texts.lookUp, texts.label, texts.guestIds, printDefault, *old});
+                    rewrite.run({texts.lookUp, texts.label, texts.guestIds, *old});
                     unfrozen.erase(old);
                 } else {
                     insert.run({PaperID, partyGroupId, texts.lookUp, texts.label, texts.guestIds});
@@ -548,6 +564,11 @@ void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Optio
                 remove.run({rowId});
             for (const qint64 rowId : surplus)
                 remove.run({rowId});
+            // The unfrozen rows left are the ones just written: each prints again. Written only where
+            // it changed, in one statement, so the column's trigger runs for those rows alone.
+            c.execute(QStringLiteral("UPDATE ") + tables->text + QStringLiteral(" SET [Print] = ? WHERE ") + tables->key
+                          + QStringLiteral(" = ? AND Freeze = 0 AND [Print] IS NOT ?"),
+                      {printDefault, PaperID, printDefault});
         }
         transaction.commit();
     } catch (const DbError &error) {
@@ -662,14 +683,78 @@ void CZefFunctions::listOnFamilyAndFriends(const QList<qint32> &GroupIDs, Connec
                   + inList
                   + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM PartyDetails d WHERE d.PartyID = ? AND d.GroupID = g.GroupID)"),
               {list, ids, list});
-    // Every person who is nobody's guest is invited, the primary person as the primary invitee; an
-    // invitation already there keeps its flag.
-    c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) "
-                             "SELECT ?, n.GuestID, CASE WHEN n.Type = 0 THEN -1 ELSE 0 END "
-                             "FROM GuestNames n WHERE n.GroupID")
-                  + inList
-                  + QStringLiteral(" AND (n.Type = 0 OR n.GuestOf = 0) AND NOT EXISTS "
-                                   "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"),
-              {list, ids, list});
+    inviteMembers(c, list, ids);
 }
 
+qint32 CZefFunctions::familyListId() const
+{
+    return m_context ? m_context->FamilyAndFriendsPartyID() : 0;
+}
+
+struct NewHouseholdNames::Pending
+{
+    // The list's formal and casual configuration; none while a value is missing.
+    std::optional<NameConfiguration> formal, casual;
+    QJsonArray rows; // [GroupID, formal name, casual name] of each household listed
+    QList<qint32> households;
+};
+
+NewHouseholdNames::NewHouseholdNames(Connection &c, const NameConfiguration &labels, qint32 familyListId)
+    : m_connection(c), m_labels(labels), m_list(familyListId), m_pending(std::make_unique<Pending>())
+{
+    PreparedStatement party(c, QStringLiteral("SELECT LabelConfiguration1, LabelConfiguration2, Separator, ShowChildNamesAs "
+                                              "FROM Parties WHERE PartyID = ?"));
+    party.start({familyListId});
+    if (party.next()) {
+        const auto config = [&party](int column) -> std::optional<NameConfiguration> {
+            if (party.isNull(column) || party.isNull(2) || party.isNull(3))
+                return std::nullopt;
+            return NameConfiguration{party.integer(column), party.text(2), party.text(3)};
+        };
+        m_pending->formal = config(0);
+        m_pending->casual = config(1);
+    }
+    party.reset();
+}
+
+NewHouseholdNames::~NewHouseholdNames() = default;
+
+std::optional<NameBuilder::Result> NewHouseholdNames::label(std::span<const Member> members, const NameBuilder::Address &address) const
+{
+    if (members.empty())
+        return std::nullopt;
+    return NameBuilder::build(NameBuilder::Variant::HouseholdLabel, m_labels, members, address);
+}
+
+void NewHouseholdNames::list(qint32 groupId, std::span<const Member> members, const NameBuilder::Address &address)
+{
+    Pending &p = *m_pending;
+    if (!p.formal || !p.casual)
+        throw missingValue(QStringLiteral("name configuration of party %1").arg(m_list));
+    // Members who are somebody's guest are not invited, so they give no party name either.
+    std::vector<Member> invited;
+    invited.reserve(members.size());
+    for (const Member &m : members)
+        if (m.type == 0 || !m.guestOf)
+            invited.push_back(m);
+    const auto name = [&](const NameConfiguration &config) {
+        const auto built = NameBuilder::build(NameBuilder::Variant::PartyName, config, invited, address);
+        return built ? QJsonValue(built->label) : QJsonValue(QJsonValue::Null);
+    };
+    p.rows.append(QJsonArray{groupId, name(*p.formal), name(*p.casual)});
+    p.households.append(groupId);
+}
+
+void NewHouseholdNames::write()
+{
+    Pending &p = *m_pending;
+    if (p.households.isEmpty())
+        return;
+    m_connection.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, FormalLabel, CasualLabel) "
+                                        "SELECT ?, json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
+                                        "json_extract(value, '$[2]') FROM json_each(?) ORDER BY key"),
+                         {m_list, QString::fromUtf8(QJsonDocument(p.rows).toJson(QJsonDocument::Compact))});
+    inviteMembers(m_connection, m_list, idListJson(p.households));
+    p.rows = QJsonArray();
+    p.households.clear();
+}

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "names/namebuilder.h"
+
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <span>
 
 class CDBConnection;
 class Connection;
@@ -78,6 +82,9 @@ public:
     void UpdateFamilyNamesAndLabels(const QList<qint32> &GroupIDs, const NameConfiguration &labels, Connection &c,
                                     const std::function<void(int)> &progress = {});
 
+    // The family-and-friends list these functions put households on.
+    qint32 familyListId() const;
+
 private:
     void listOnFamilyAndFriends(const QList<qint32> &GroupIDs, Connection &c);
     void MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Options, qint32 PaperType, qint32 enmEventType);
@@ -88,4 +95,36 @@ private:
     // screen that rolls up many categories prepares them once). Defined with the roll-up.
     struct RollUpSession;
     RollUpSession *m_rollUp = nullptr;
+};
+
+// The names of households as they are written (the import), built from what is written rather than
+// read back: each household's Label and LookUp under the labels configuration, and its row on the
+// family-and-friends list with its formal and casual names and its members invited, the same rows
+// CZefFunctions::UpdateFamilyNamesAndLabels gives a household. It writes in the caller's transaction
+// on the connection, which must outlive it. Failures throw DbError.
+class NewHouseholdNames
+{
+public:
+    NewHouseholdNames(Connection &c, const NameConfiguration &labels, qint32 familyListId);
+    ~NewHouseholdNames();
+    NewHouseholdNames(const NewHouseholdNames &) = delete;
+    NewHouseholdNames &operator=(const NewHouseholdNames &) = delete;
+
+    // The household's Label and LookUp; nullopt when its members give none.
+    std::optional<NameBuilder::Result> label(std::span<const NameBuilder::Member> members,
+                                             const NameBuilder::Address &address) const;
+    // Names the written household on the list (its members the primary person first); its rows are
+    // written by write().
+    void list(qint32 groupId, std::span<const NameBuilder::Member> members, const NameBuilder::Address &address);
+    // Writes the rows of the households listed so far, each table's in one statement: their rows on
+    // the list with both names, and their members' invitations, the primary person as the primary
+    // invitee.
+    void write();
+
+private:
+    struct Pending;
+    Connection &m_connection;
+    NameConfiguration m_labels;
+    qint32 m_list;
+    std::unique_ptr<Pending> m_pending;
 };

@@ -3,7 +3,6 @@
 #include <QCollatorSortKey>
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 
 #include <algorithm>
@@ -29,10 +28,13 @@ bool less(const QString &a, const QString &b);
 // A text's key, compared far faster than the text: for sorting many texts, each key made once.
 QCollatorSortKey sortKey(const QString &text);
 
-// Sorts items by the text textOf gives of each, as less orders them; items of equal text keep
-// their order.
+namespace Detail {
+
+// Sorts items by the keys of the texts textOf gives, each key made once. With byText, items of equal
+// key are ordered by their texts' characters; without, a null text comes first. Items left equal
+// keep their order.
 template <typename T, typename TextOf>
-void sortBy(QList<T> &items, TextOf textOf)
+void sortByKeys(QList<T> &items, TextOf textOf, bool byText)
 {
     struct Entry
     {
@@ -46,9 +48,11 @@ void sortBy(QList<T> &items, TextOf textOf)
         QString text = textOf(items.at(i));
         entries.push_back(Entry{sortKey(text), std::move(text), i});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+    std::stable_sort(entries.begin(), entries.end(), [byText](const Entry &a, const Entry &b) {
+        if (!byText && a.text.isNull() != b.text.isNull())
+            return a.text.isNull();
         const int c = a.key.compare(b.key);
-        return c != 0 ? c < 0 : a.text < b.text;
+        return c != 0 ? c < 0 : byText && a.text < b.text;
     });
     QList<T> sorted;
     sorted.reserve(items.size());
@@ -57,17 +61,24 @@ void sortBy(QList<T> &items, TextOf textOf)
     items = std::move(sorted);
 }
 
-// As sortBy, after one pass that finds the items already in that order, as a list the database
-// read in its own order, letter case aside, mostly is: then they stay as they are.
+} // namespace Detail
+
+// Sorts items by the text textOf gives of each, as less orders them; items of equal text keep their
+// order.
 template <typename T, typename TextOf>
-void sortUnlessSortedBy(QList<T> &items, TextOf textOf)
+void sortBy(QList<T> &items, TextOf textOf)
 {
-    for (qsizetype i = 1; i < items.size(); ++i) {
-        if (compare(textOf(items.at(i - 1)), textOf(items.at(i))) > 0) {
-            sortBy(items, textOf);
-            return;
-        }
-    }
+    Detail::sortByKeys(items, textOf, true);
+}
+
+// Sorts items read in some order as "ORDER BY text COLLATE USERLOCALE" would have ordered them
+// after it: a null text (a Null value) first, then by the collation; items whose texts the
+// collation finds equal keep their order. Far faster than the collation in the statement, which
+// compares the texts again at every step.
+template <typename T, typename TextOf>
+void collateBy(QList<T> &items, TextOf textOf)
+{
+    Detail::sortByKeys(items, textOf, false);
 }
 
 inline void sort(QStringList &texts)

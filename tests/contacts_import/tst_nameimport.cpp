@@ -1,6 +1,9 @@
 #include "contacts/nameimport.h"
 #include "contacts/nameimportgrid.h"
 #include "importfixture.h"
+#include "names/czeffunctions.h"
+#include "names/nameconfig.h"
+#include "platform/transaction.h"
 
 #include <QTest>
 
@@ -174,15 +177,15 @@ private slots:
     // household takes the whole import back, households deleted by it included, and is reported once.
     void labelFailureRollsTheImportBack_data()
     {
-        QTest::addColumn<QString>("failure"); // a trigger that fails when the 500th household is reached
+        QTest::addColumn<QString>("failure"); // a trigger that fails when the 500th household is named
         QTest::addColumn<bool>("deleteExisting");
         QTest::addColumn<bool>("couples");
         const QString label = QStringLiteral(
-            "CREATE TRIGGER failing BEFORE UPDATE OF Label ON GroupIDs WHEN NEW.Category IS NOT 'Old' AND "
+            "CREATE TRIGGER failing BEFORE INSERT ON GroupIDs WHEN NEW.Category IS NOT 'Old' AND "
             "(SELECT count(*) FROM GroupIDs WHERE LookUp IS NOT NULL AND Category IS NOT 'Old') = 499 "
             "BEGIN SELECT RAISE(ABORT, 'Injected failure'); END");
         const QString partyName = QStringLiteral(
-            "CREATE TRIGGER failing BEFORE UPDATE OF CasualLabel ON PartyDetails WHEN "
+            "CREATE TRIGGER failing BEFORE INSERT ON PartyDetails WHEN "
             "(SELECT count(*) FROM PartyDetails WHERE CasualLabel IS NOT NULL) = 499 "
             "BEGIN SELECT RAISE(ABORT, 'Injected failure'); END");
         QTest::newRow("label, added to the existing households") << label << false << false;
@@ -222,6 +225,69 @@ private slots:
                                        deleteExisting)
                     .written);
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE LookUp IS NULL")), 0);
+    }
+
+    // Each household is named as it is written: its label and look-up name, its row on the
+    // family-and-friends list with both names and its members' invitations are the rows the name
+    // builders store for the same households.
+    void namesAreTheBuildersNames_data()
+    {
+        QTest::addColumn<QStringList>("mapping");
+        QTest::addColumn<Records>("records");
+        const QStringList couples{"Title", "First Name", "Last Name", "Suffix", "Casual Name", "Significant Other Title",
+                                  "Significant Other First Name", "Significant Other Last Name", "Significant Other Casual Name"};
+        QTest::newRow("singles and couples, own and shared last names, titles and casual names")
+            << couples
+            << Records{{"Mr.", "David", "Goldberg", "Jr.", "Dave", "Mrs.", "Rachel", "", "Rach"},
+                       {"Mr. and Mrs.", "Mark", "Lee", "", "", "", "Rand", "", ""},
+                       {"Dr.", "Sara", "O'Brien", "MD", "", "Mr.", "Tom", "D'Amato", "Tommy"},
+                       {"", "Ann", "Katz", "", "", "", "", "", ""},
+                       {"Rabbi", "", "Levi", "", "", "", " ", "", ""},
+                       {"", "\u05D3\u05D5\u05D3", "\u05DB\u05D4\u05DF", "", "", "", "\u05E9\u05E8\u05D4", "", ""}};
+        QTest::newRow("addresses: both lines, missing parts, abroad")
+            << QStringList{"First Name", "Last Name", "Address (Line 1)", "Address (Line 2)", "City", "State", "Postal Code",
+                           "Country", "Significant Other First Name"}
+            << Records{{"Al", "Adams", "1 Main St", "Apt 4B", "Troy", "NY", "10001", "", "Bea"},
+                       {"Cy", "Berg", "", "", "Berlin", "", "10115", "Germany", ""},
+                       {"Di", "Cohen", "  ", "", "", "", "", "", "Eli"},
+                       {"Ed", "Dorn", "9 Elm", "", "", "TX", "", "USA", ""}};
+        QTest::newRow("no address mapped; a casual name alone")
+            << QStringList{"Casual Name", "First Name", "Last Name"} << Records{{"Bubbie", "", ""}, {"", "Zev", "Roth"}};
+    }
+    void namesAreTheBuildersNames()
+    {
+        QFETCH(QStringList, mapping);
+        QFETCH(Records, records);
+        ImportDb t;
+        QVERIFY(NameImport::importGrid(gridOf(mapping, records), false, false).written);
+        const auto stored = [&t] {
+            QStringList lines;
+            for (const char *sql : {"SELECT * FROM GroupIDs ORDER BY GroupID", "SELECT * FROM PartyDetails ORDER BY GroupID, PartyID",
+                                    "SELECT * FROM Invitees ORDER BY GuestID, PartyID"}) {
+                for (const QVariantList &row : t.c.query(QLatin1String(sql)).rows()) {
+                    QStringList values;
+                    for (const QVariant &value : row)
+                        values << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+                    lines << values.join(QLatin1Char('|'));
+                }
+            }
+            return lines;
+        };
+        const QStringList imported = stored();
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE LookUp IS NULL")), 0);
+
+        QList<qint32> households;
+        for (const QVariantList &row : t.c.query(QStringLiteral("SELECT GroupID FROM GroupIDs ORDER BY GroupID")).rows())
+            households << row.at(0).toInt();
+        Transaction transaction(t.c);
+        t.c.execute(QStringLiteral("UPDATE GroupIDs SET Label = NULL, LookUp = NULL"));
+        t.c.execute(QStringLiteral("DELETE FROM PartyDetails"));
+        t.c.execute(QStringLiteral("DELETE FROM Invitees"));
+        CZefFunctions(t.context).UpdateFamilyNamesAndLabels(
+            households, NameConfiguration{t.context.GroupLabelConfig(), t.context.GroupSeparator(), t.context.GroupShowChildNameAs()},
+            t.c);
+        transaction.commit();
+        QCOMPARE(imported, stored());
     }
 
     void deleteExistingKeepsTheUsersFamily()

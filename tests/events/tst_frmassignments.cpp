@@ -377,6 +377,57 @@ private slots:
         QCOMPARE(d.assigned()->currentItem()->text(), QStringLiteral("Zamir, Eli"));
     }
 
+    // Both lists order the guests by shown name as the user's language sorts them, letter case
+    // aside; guests whose names are equal so keep the order they were added in.
+    void listsOrderAsTheLanguageSorts_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("lastNames"); // added in this order, each with the first name Eli
+        QTest::addColumn<QList<int>>("order");      // the positions in lastNames, as listed
+        QTest::newRow("English, equal but for letter case")
+            << QLocale(QLocale::English, QLocale::UnitedStates)
+            << QStringList{"cohen", "Zamir", "Cohen", "\u00C1lvarez", "COHEN", "Adler"} << QList<int>{5, 3, 0, 2, 4, 1};
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany)
+                                << QStringList{"B\u00E4cker", "\u00C4pfel", "Apfel"} << QList<int>{2, 1, 0};
+        QTest::newRow("Swedish") << QLocale(QLocale::Swedish, QLocale::Sweden) << QStringList{"\u00D6dman", "Zorn", "Adler"}
+                                 << QList<int>{2, 1, 0};
+    }
+    void listsOrderAsTheLanguageSorts()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QStringList, lastNames);
+        QFETCH(QList<int>, order);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        AssignmentsDb f;
+        const qint32 candle = f.candles({1}).first();
+        const qint32 household = f.household();
+        QList<qint32> ids;
+        for (const QString &last : lastNames)
+            ids << f.person(household, 0, QString(), QStringLiteral("Eli"), last);
+        QList<qint32> expectedIds;
+        QStringList expectedTexts;
+        for (const int at : order) {
+            expectedIds << ids.at(at);
+            expectedTexts << lastNames.at(at) + QStringLiteral(", Eli");
+        }
+        const auto check = [&](const QList<Assignments::Entry> &entries) {
+            QList<qint32> listedIds;
+            QStringList listedTexts;
+            for (const Assignments::Entry &entry : entries) {
+                listedIds << entry.id;
+                listedTexts << entry.text;
+            }
+            QCOMPARE(listedTexts, expectedTexts);
+            QCOMPARE(listedIds, expectedIds);
+        };
+        check(Assignments::notAssigned(f.c, Assignments::Candles, f.partyId, Assignments::FilterKind::NotFiltered, QString()));
+        for (const qint32 id : ids)
+            f.holds(id, "CandleID", candle);
+        check(Assignments::assigned(f.c, Assignments::Candles, f.partyId, candle));
+        QLocale::setDefault(before);
+    }
+
     void theSongStaysWithTheCandleItWasTypedFor()
     {
         AssignmentsDb f;

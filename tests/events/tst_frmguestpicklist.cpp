@@ -3,6 +3,7 @@
 #include "eventsfixture.h"
 
 #include "events/frmguestpicklist.h"
+#include "events/guestpicker.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,6 +103,46 @@ private slots:
         QCOMPARE(d.dialog.result(), expected.isEmpty() ? 0 : expected.last());
         QVERIFY(!d.dialog.isVisible());
         QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    // The picker lists by last name, then first name, then suffix, each as the user's language sorts
+    // it, letter case aside; people whose names are equal so keep the order they were added in.
+    void guestsByLastFirstAndSuffix_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("people"); // "last|first|suffix", added in this order
+        QTest::addColumn<QList<int>>("order");   // the positions in people, as listed
+        QTest::newRow("last name before first name, case aside")
+            << QLocale(QLocale::English, QLocale::UnitedStates)
+            << QStringList{"Ben David|Amy|", "ben|Zed|", "Ben|zed|", "Ben|Adam|Jr.", "Ben|Adam|", "BEN|ZED|"}
+            << QList<int>{4, 3, 1, 2, 5, 0};
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany)
+                                << QStringList{"B\u00E4r|Eva|", "\u00C4rger|Eva|", "Arger|Eva|"} << QList<int>{2, 1, 0};
+        QTest::newRow("Swedish") << QLocale(QLocale::Swedish, QLocale::Sweden)
+                                 << QStringList{"\u00C5berg|Eva|", "Zorn|Eva|", "Aberg|Eva|"} << QList<int>{2, 1, 0};
+    }
+    void guestsByLastFirstAndSuffix()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QStringList, people);
+        QFETCH(QList<int>, order);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        EventsDb f;
+        const qint32 household = f.household();
+        QList<qint32> ids;
+        for (const QString &person : people) {
+            const QStringList parts = person.split(QLatin1Char('|'));
+            ids << f.person(household, 0, QString(), parts.at(1), parts.at(0), parts.at(2));
+        }
+        QList<qint32> expected;
+        for (const int at : order)
+            expected << ids.at(at);
+        QList<qint32> listed;
+        for (const Assignments::Entry &entry : GuestPicker::guests(f.c, Assignments::FilterKind::NotFiltered, QString(), true))
+            listed << entry.id;
+        QLocale::setDefault(before);
+        QCOMPARE(listed, expected);
     }
 
     void childrenOnlyWhenIncluded()

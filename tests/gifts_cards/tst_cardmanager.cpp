@@ -166,6 +166,60 @@ private slots:
         QCOMPARE(listed, lookUps);
     }
 
+    // Loading again stores the comparison occasion's marks as they are now, whichever changed.
+    void aRepeatedLoadStoresTheMarksChangedSince()
+    {
+        ManagerDb f;
+        CardManager::loadTracker(f.c, f.shown, std::nullopt);
+        QCOMPARE(f.stored(f.shown, f.adler), QStringLiteral("0,0,1,0"));
+        QCOMPARE(f.stored(f.shown, f.cohen), QStringLiteral("0,0,0,1"));
+        f.c.execute(QStringLiteral("UPDATE PartyDetails SET SendCard = 0, ReceivedCard = -1 WHERE PartyID = ? AND GroupID = ?"),
+                    {f.first, f.adler});
+        f.c.execute(QStringLiteral("DELETE FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {f.first, f.cohen});
+        f.marks(f.first, f.baker, true, true);
+        CardManager::loadTracker(f.c, f.shown, std::nullopt);
+        QCOMPARE(f.stored(f.shown, f.adler), QStringLiteral("0,0,0,1"));
+        QCOMPARE(f.stored(f.shown, f.baker), QStringLiteral("0,0,1,1"));
+        QCOMPARE(f.stored(f.shown, f.cohen), QStringLiteral("0,0,0,0"));
+        QCOMPARE(f.stored(f.shown, f.dayan), QStringLiteral("0,0,0,0"));
+    }
+
+    // The tracker lists the families by look-up name as the user's language sorts them, a family
+    // without one first; names equal but for letter case keep the order they were added in.
+    void trackerListsByLookUpAsTheLanguageSorts_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("added"); // "<null>" adds a family without a look-up name
+        QTest::addColumn<QStringList>("listed");
+        const QStringList added{"smith, Ann", "Zed", "<null>", "Smith, Ann", "\u00E1bel", "Adler", "SMITH, ANN"};
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << added
+                                 << QStringList{"", "\u00E1bel", "Adler", "smith, Ann", "Smith, Ann", "SMITH, ANN", "Zed"};
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany)
+                                << QStringList{"B\u00E4cker", "\u00C4pfel", "Apfel", "apfel"}
+                                << QStringList{"Apfel", "apfel", "\u00C4pfel", "B\u00E4cker"};
+        QTest::newRow("Swedish") << QLocale(QLocale::Swedish, QLocale::Sweden) << QStringList{"\u00C4del", "Zorn", "Adler"}
+                                 << QStringList{"Adler", "Zorn", "\u00C4del"};
+    }
+    void trackerListsByLookUpAsTheLanguageSorts()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QStringList, added);
+        EventsDb f;
+        const DefaultLocale language(locale.name());
+        for (const QString &lookUp : added) {
+            f.c.execute(QStringLiteral("INSERT INTO GroupIDs (LookUp) VALUES (?)"),
+                        {lookUp == QLatin1String("<null>") ? QVariant() : QVariant(lookUp)});
+            f.c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GLName) VALUES (?, 0, 'Named')"), {f.c.lastInsertId()});
+        }
+        f.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (?, 'Hanukkah', '2026-12-04 00:00:00')"),
+                    {managerHolidayType});
+        const qint32 partyId = qint32(f.c.lastInsertId());
+        QStringList listed;
+        for (const CardManager::Family &family : CardManager::loadTracker(f.c, partyId, std::nullopt))
+            listed << family.lookUp;
+        QTEST(listed, "listed");
+    }
+
     void sendToRuleOverEveryCombination_data()
     {
         QTest::addColumn<bool>("all");
