@@ -105,6 +105,13 @@ protected:
         return next;
     }
 
+    // The same where the grid chooses no row afterwards.
+    template <class DeleteStored>
+    void removeStoredRow(int row, DeleteStored deleteStored)
+    {
+        removeStoredRow(row, [](int, int) { return -1; }, deleteStored);
+    }
+
     // Runs a cell's write and keep; a failure goes to onFailure and answers false, success tells
     // the views of the cell.
     template <class Write>
