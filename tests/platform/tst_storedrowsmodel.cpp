@@ -45,7 +45,7 @@ private:
     }
 };
 
-QStringList namesOf(const LockedNamesModel &model)
+QStringList storedRowsNames(const LockedNamesModel &model)
 {
     QStringList names;
     for (int row = 0; row < model.rowCount(); ++row)
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(threw, refused);
         if (!refused)
             QCOMPARE(answer, next);
-        QCOMPARE(namesOf(model), left);
+        QCOMPARE(storedRowsNames(model), left);
     }
 
     // A write that fails is told to the owner once, the cell keeps its value and no view is told
@@ -118,7 +118,7 @@ private slots:
         model.onFailure = [&failures](const DbError &error) { failures << error.description(); };
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         QCOMPARE(model.rename(1, QStringLiteral("renamed")), stored);
-        QCOMPARE(namesOf(model), (QStringList{QStringLiteral("first"), after}));
+        QCOMPARE(storedRowsNames(model), (QStringList{QStringLiteral("first"), after}));
         QCOMPARE(failures, stored ? QStringList() : QStringList{QStringLiteral("The row is locked.")});
         QCOMPARE(changed.count(), stored ? 1 : 0);
         if (stored)
