@@ -130,7 +130,7 @@ RollUp::RollUp(Connection &c)
     : m_items(std::make_unique<PreparedStatement>(c, budgetItemsOfCategory())),
       m_instalments(std::make_unique<PreparedStatement>(
           c, QStringLiteral("SELECT ") + budgetInstalmentColumns()
-                 + QStringLiteral(" FROM BusinessPartyAssignments WHERE WorksheetType = 2 AND Selected = -1 AND CategoryID = ? "
+                 + QStringLiteral(" FROM BusinessPartyAssignments WHERE WorksheetType = ? AND Selected = -1 AND CategoryID = ? "
                                   "ORDER BY BusinessAssignmentID LIMIT 1"))),
       m_budget(std::make_unique<PreparedStatement>(c, budgetWriteBudgetSql())),
       m_actual(std::make_unique<PreparedStatement>(c, budgetWriteActualSql()))
@@ -163,7 +163,7 @@ void RollUp::run(qint32 categoryId, bool budget, bool vendorRequired)
     }
     Money paid = sums.paid();
     if (type == VendorQuote) {
-        const auto instalments = budgetReadInstalments(*m_instalments, {categoryId});
+        const auto instalments = budgetReadInstalments(*m_instalments, {VendorQuote, categoryId});
         paid = instalments ? instalments->paidTotal() : Money();
     }
     m_actual->run({sums.grandTotal().tenThousandths(), paid.tenThousandths(), categoryId});
@@ -200,8 +200,8 @@ void copyBudgetItems(Connection &c, qint32 categoryId, qint32 worksheetId)
     c.execute(QStringLiteral("INSERT INTO ExpenseItems (BusinessAssignmentID, Tax, Tip, Item, Description) "
                              "SELECT ?, e.Tax, e.Tip, e.Item, e.Description "
                              "FROM BusinessPartyAssignments w JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID "
-                             "WHERE w.CategoryID = ? AND w.WorksheetType = 0"),
-              {worksheetId, categoryId});
+                             "WHERE w.CategoryID = ? AND w.WorksheetType = ?"),
+              {worksheetId, categoryId, BudgetWorksheet});
 }
 
 int categoriesNamed(Connection &c, qint32 partyId, const QString &name, qint32 exceptCategoryId)
@@ -286,7 +286,8 @@ void setVendorRequired(Connection &c, qint32 categoryId, bool vendorRequired)
     Transaction transaction(c);
     c.execute(QStringLiteral("UPDATE ExpenseCategories SET VendorRequired = ? WHERE CategoryID = ?"), {vendorRequired ? -1 : 0, categoryId});
     CZefFunctions functions;
-    if (c.scalar(QStringLiteral("SELECT count(*) FROM BusinessPartyAssignments WHERE CategoryID = ? AND WorksheetType = 1"), {categoryId})
+    if (c.scalar(QStringLiteral("SELECT count(*) FROM BusinessPartyAssignments WHERE CategoryID = ? AND WorksheetType = ?"),
+                 {categoryId, ActualCostsWorksheet})
             .toInt()
         == 0) {
         addActualCostsWorksheet(c, categoryId);

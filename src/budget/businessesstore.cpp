@@ -1,5 +1,6 @@
 #include "budget/businessesstore.h"
 
+#include "budget/budgetmodel.h"
 #include "names/czeffunctions.h"
 #include "platform/clock.h"
 #include "platform/connection.h"
@@ -142,9 +143,9 @@ QList<qint32> contractCategories(Connection &c, qint32 businessId)
 {
     const Recordset rows = c.query(QStringLiteral("SELECT DISTINCT w.CategoryID FROM BusinessPartyAssignments w "
                                                   "JOIN ExpenseCategories e ON e.CategoryID = w.CategoryID "
-                                                  "WHERE w.BusinessID = ? AND w.WorksheetType = 2 AND w.Selected <> 0 "
+                                                  "WHERE w.BusinessID = ? AND w.WorksheetType = ? AND w.Selected <> 0 "
                                                   "AND e.VendorRequired <> 0"),
-                                   {businessId});
+                                   {businessId, BudgetModel::VendorQuote});
     QList<qint32> ids;
     for (const QVariantList &row : rows.rows())
         ids << row.at(0).toInt();

@@ -405,9 +405,9 @@ bool frmQuote::findWorksheet(qint32 businessAssignmentId)
         mlngWorksheetType = BudgetModel::VendorQuote;
         const Recordset row = c.query(QStringLiteral("SELECT w.BusinessAssignmentID, b.BusinessName FROM Businesses b "
                                                      "JOIN BusinessPartyAssignments w ON b.BusinessID = w.BusinessID "
-                                                     "WHERE w.CategoryID = ? AND w.WorksheetType = 2 AND w.Selected = -1 "
+                                                     "WHERE w.CategoryID = ? AND w.WorksheetType = ? AND w.Selected = -1 "
                                                      "ORDER BY w.BusinessAssignmentID"),
-                                      {mlngCategoryID});
+                                      {mlngCategoryID, BudgetModel::VendorQuote});
         if (row.isEmpty()) {
             Prompts::current().message(QStringLiteral("You must first select a prefered event vendor for ") + mstrCategory
                                            + QStringLiteral(" before you can view the actual quote!  To do this, click on the Event "

@@ -88,7 +88,6 @@ private:
     bool saveDate(DateField *field, const char *column);
     void afterCellStored(int row, int column);
     void rebuildPaidByList();
-    void colourTotals();
     void addClicked();
     void deleteClicked();
     void okClicked();

@@ -26,27 +26,28 @@ QList<Vendor> eventVendors(Connection &c, qint32 partyId)
                        "b.State, b.PostalCode, b.Country, b.BusinessPhone, b.Fax, b.WWW, b.Notes, b.IsVisible "
                        "FROM BusinessPartyAssignments w JOIN Businesses b ON b.BusinessID = w.BusinessID "
                        "JOIN ExpenseCategories e ON e.CategoryID = w.CategoryID "
-                       "WHERE w.WorksheetType = 2 AND e.PartyID = ? ORDER BY b.BusinessName, w.BusinessAssignmentID"),
-        {partyId});
+                       "WHERE w.WorksheetType = ? AND e.PartyID = ? ORDER BY b.BusinessName, w.BusinessAssignmentID"),
+        {BudgetModel::VendorQuote, partyId});
     QList<Vendor> vendors;
     vendors.reserve(rows.recordCount());
-    for (const QVariantList &row : rows.rows()) {
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        const auto column = [&rows, row](const char *name) { return rows.at(row, QLatin1String(name)); };
         Vendor v;
-        v.assignmentId = row.at(0).toInt();
-        v.businessId = row.at(1).toInt();
-        v.categoryId = row.at(2).toInt();
-        v.name = DbValue::toText(row.at(3));
-        v.selected = DbValue::toBool(row.at(4));
-        v.address = DbValue::toText(row.at(5));
-        v.city = DbValue::toText(row.at(6));
-        v.state = DbValue::toText(row.at(7));
-        v.postalCode = DbValue::toText(row.at(8));
-        v.country = DbValue::toText(row.at(9));
-        v.phone = DbValue::toText(row.at(10));
-        v.fax = DbValue::toText(row.at(11));
-        v.www = DbValue::toText(row.at(12));
-        v.notes = DbValue::toText(row.at(13));
-        v.visible = DbValue::toBool(row.at(14));
+        v.assignmentId = column("BusinessAssignmentID").toInt();
+        v.businessId = column("BusinessID").toInt();
+        v.categoryId = column("CategoryID").toInt();
+        v.name = DbValue::toText(column("BusinessName"));
+        v.selected = DbValue::toBool(column("Selected"));
+        v.address = DbValue::toText(column("Address"));
+        v.city = DbValue::toText(column("City"));
+        v.state = DbValue::toText(column("State"));
+        v.postalCode = DbValue::toText(column("PostalCode"));
+        v.country = DbValue::toText(column("Country"));
+        v.phone = DbValue::toText(column("BusinessPhone"));
+        v.fax = DbValue::toText(column("Fax"));
+        v.www = DbValue::toText(column("WWW"));
+        v.notes = DbValue::toText(column("Notes"));
+        v.visible = DbValue::toBool(column("IsVisible"));
         vendors.append(v);
     }
     return vendors;
@@ -56,8 +57,8 @@ QList<Quote> categoryQuotes(Connection &c, qint32 categoryId)
 {
     const Recordset rows = c.query(QStringLiteral("SELECT w.BusinessAssignmentID, b.BusinessName, w.Selected "
                                                   "FROM BusinessPartyAssignments w JOIN Businesses b ON b.BusinessID = w.BusinessID "
-                                                  "WHERE w.CategoryID = ? AND w.WorksheetType = 2 ORDER BY b.BusinessName, w.BusinessAssignmentID"),
-                                   {categoryId});
+                                                  "WHERE w.CategoryID = ? AND w.WorksheetType = ? ORDER BY b.BusinessName, w.BusinessAssignmentID"),
+                                   {categoryId, BudgetModel::VendorQuote});
     QList<Quote> quotes;
     for (const QVariantList &row : rows.rows())
         quotes.append({row.at(0).toInt(), DbValue::toText(row.at(1)), DbValue::toBool(row.at(2))});
@@ -68,8 +69,8 @@ void setContractVendor(Connection &c, qint32 assignmentId, qint32 categoryId)
 {
     Transaction transaction(c);
     c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET Selected = CASE WHEN BusinessAssignmentID = ? THEN -1 ELSE 0 END "
-                             "WHERE CategoryID = ? AND WorksheetType = 2"),
-              {assignmentId, categoryId});
+                             "WHERE CategoryID = ? AND WorksheetType = ?"),
+              {assignmentId, categoryId, BudgetModel::VendorQuote});
     CZefFunctions functions;
     functions.UpdateMasterBudget(categoryId, false, true, c);
     transaction.commit();
@@ -129,8 +130,8 @@ bool quotesFor(Connection &c, qint32 businessId, qint32 categoryId)
     if (businessId == 0)
         return false;
     return c.scalar(QStringLiteral("SELECT count(*) FROM BusinessPartyAssignments WHERE BusinessID = ? AND CategoryID = ? "
-                                   "AND WorksheetType = 2"),
-                    {businessId, categoryId})
+                                   "AND WorksheetType = ?"),
+                    {businessId, categoryId, BudgetModel::VendorQuote})
                .toInt()
            > 0;
 }
@@ -143,8 +144,8 @@ qint32 attachVendor(Connection &c, qint32 categoryId, const VendorBusiness &busi
         c.execute(QStringLiteral("INSERT INTO Businesses (BusinessName, IsVisible) VALUES (?, ?)"), {business.name, visible ? -1 : 0});
         businessId = qint32(c.lastInsertId());
     }
-    c.execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (BusinessID, CategoryID, WorksheetType) VALUES (?, ?, 2)"),
-              {businessId, categoryId});
+    c.execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (BusinessID, CategoryID, WorksheetType) VALUES (?, ?, ?)"),
+              {businessId, categoryId, BudgetModel::VendorQuote});
     const qint32 worksheetId = qint32(c.lastInsertId());
     BudgetModel::copyBudgetItems(c, categoryId, worksheetId);
     transaction.commit();

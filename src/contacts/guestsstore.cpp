@@ -173,8 +173,8 @@ int invitationCount(Connection &c, qint32 guestId)
 
 void renameChildren(Connection &c, qint32 groupId, const QString &oldName, const QString &newName)
 {
-    c.execute(QStringLiteral("UPDATE GuestNames SET GLName = ? WHERE GroupID = ? AND Type = 2 AND GLName = ? COLLATE BINARY"),
-              {newName, groupId, oldName});
+    c.execute(QStringLiteral("UPDATE GuestNames SET GLName = ? WHERE GroupID = ? AND Type = ? AND GLName = ? COLLATE BINARY"),
+              {newName, groupId, Households::Child, oldName});
 }
 
 qint32 addHousehold(Connection &c, const NewHousehold &h)

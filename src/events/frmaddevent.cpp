@@ -3,6 +3,7 @@
 #include "app/currentcontext.h"
 #include "events/eventerrors.h"
 #include "events/eventseeding.h"
+#include "names/households.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
@@ -145,8 +146,9 @@ bool frmAddEvent::load()
             "SELECT GuestNames.GuestID, "
             "trim(ifnull(GFName, '') || ' ' || ifnull(GLName, '') || ' ' || ifnull(GSuffix, '')) AS ChildName "
             "FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
-            "WHERE GroupIDs.MyFamily = -1 AND GuestNames.Type = 2 "
-            "ORDER BY GuestNames.Birthday ASC, GuestNames.GuestID"));
+            "WHERE GroupIDs.MyFamily = -1 AND GuestNames.Type = ? "
+            "ORDER BY GuestNames.Birthday ASC, GuestNames.GuestID"),
+            {Households::Child});
         const Recordset ceremonies = c.query(QStringLiteral(
             "SELECT EventTypeID, EventType FROM EventTypes WHERE IsMitzvahEvent = -1 ORDER BY EventType, EventTypeID"));
         const Recordset others = c.query(

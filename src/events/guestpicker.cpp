@@ -16,7 +16,9 @@ QList<Assignments::Entry> guests(Connection &c, Assignments::FilterKind kind, co
     QString sql = QStringLiteral("SELECT GuestNames.GuestID, trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName, "
                                  "GLName, GFName, GSuffix ");
     QVariantList params;
-    const QString children = (includeChildren ? QString() : QStringLiteral("AND Type <> 2 ")) + QStringLiteral("AND ")
+    if (!includeChildren)
+        params << Households::Child;
+    const QString children = (includeChildren ? QString() : QStringLiteral("AND Type <> ? ")) + QStringLiteral("AND ")
                              + Households::namedPersonSql(QStringLiteral("GuestNames")) + QLatin1Char(' ');
     switch (kind) {
     case Assignments::FilterKind::NotFiltered:

@@ -72,55 +72,35 @@ void applySelectionRequired(Connection &c, qint32 partyId, bool required)
 
 } // namespace MenuEditing
 
-MenuItemsModel::MenuItemsModel(Connection &connection, QObject *parent) : QAbstractTableModel(parent), m_connection(connection)
+MenuItemsModel::MenuItemsModel(Connection &connection, QObject *parent)
+    : StoredRowsModel({QString(), QString(), QStringLiteral("Menu Item")}, parent)
 {
+    m_connection = &connection;
+    centreHeadings();
 }
 
 void MenuItemsModel::load(qint32 partyId)
 {
-    beginResetModel();
     m_partyId = partyId;
-    m_items = MenuEditing::items(m_connection, partyId);
-    endResetModel();
+    reload(m_connection, [partyId](Connection &c) { return MenuEditing::items(c, partyId); });
 }
 
 int MenuItemsModel::addItem()
 {
-    const MenuEditing::Item item = MenuEditing::addItem(m_connection, m_partyId);
-    const int row = int(m_items.size());
-    beginInsertRows(QModelIndex(), row, row);
-    m_items << item;
-    endInsertRows();
-    return row;
+    return appendRow(MenuEditing::addItem(*m_connection, m_partyId));
 }
 
 int MenuItemsModel::removeItem(int row)
 {
-    if (row < 0 || row >= m_items.size())
-        return -1;
-    const int next = GridRows::rowAfterRemoval(int(m_items.size()), row);
-    MenuEditing::deleteItem(m_connection, m_items.at(row).menuId);
-    beginRemoveRows(QModelIndex(), row, row);
-    m_items.removeAt(row);
-    endRemoveRows();
-    return next;
-}
-
-int MenuItemsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_items.size());
-}
-
-int MenuItemsModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
+    return removeStoredRow(row, GridRows::rowAfterRemoval,
+                           [this](const MenuEditing::Item &item) { MenuEditing::deleteItem(*m_connection, item.menuId); });
 }
 
 QVariant MenuItemsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_items.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!holdsRow(index) || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    const MenuEditing::Item &item = m_items.at(index.row());
+    const MenuEditing::Item &item = m_rows.at(index.row());
     switch (index.column()) {
     case PartyID: return item.partyId;
     case MenuID: return item.menuId;
@@ -129,43 +109,18 @@ QVariant MenuItemsModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant MenuItemsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal)
-        return QVariant();
-    if (role == Qt::DisplayRole)
-        return section == MenuItem ? QStringLiteral("Menu Item") : QString();
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    return QVariant();
-}
-
-Qt::ItemFlags MenuItemsModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return index.column() == MenuItem ? base | Qt::ItemIsEditable : base;
-}
-
 bool MenuItemsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_items.size() || index.column() != MenuItem)
+    if (role != Qt::EditRole || !holdsRow(index) || index.column() != MenuItem)
         return false;
     const QString text = value.toString().left(MenuEditing::itemLength);
-    MenuEditing::Item &item = m_items[index.row()];
+    MenuEditing::Item &item = m_rows[index.row()];
     if (text == item.text)
         return true;
     if (onTextChanged)
         onTextChanged();
-    try {
-        MenuEditing::setItemText(m_connection, item.menuId, text);
-    } catch (const DbError &error) {
-        if (onFailure)
-            onFailure(error);
-        return false;
-    }
-    item.text = text;
-    emit dataChanged(index, index);
-    return true;
+    return storeEdit(index, [this, &item, &text] {
+        MenuEditing::setItemText(*m_connection, item.menuId, text);
+        item.text = text;
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "platform/storedrowsmodel.h"
+
 #include <QList>
 #include <QString>
 
@@ -46,7 +47,7 @@ void applySelectionRequired(Connection &c, qint32 partyId, bool required);
 
 // The items of one party for the menu grid, read eagerly: PartyID and MenuID (hidden) and the
 // item's text, the one editable column. A finished edit is written to its Menu row by MenuID.
-class MenuItemsModel : public QAbstractTableModel
+class MenuItemsModel : public StoredRowsModel<MenuEditing::Item, DbError>
 {
     Q_OBJECT
 public:
@@ -55,26 +56,19 @@ public:
     MenuItemsModel(Connection &connection, QObject *parent = nullptr);
 
     void load(qint32 partyId);
-    const QList<MenuEditing::Item> &items() const { return m_items; }
+    const QList<MenuEditing::Item> &items() const { return m_rows; }
     // Appends an empty item; returns its row.
     int addItem();
     // Deletes the item of the row; returns the row to make current afterwards, or -1.
     int removeItem(int row);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override { return rowFlags(index, index.column() == MenuItem); }
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     // Told of every edit that changes an item's text, before it is written.
     std::function<void()> onTextChanged;
-    // Told of a write that failed (the cell keeps its stored text).
-    std::function<void(const DbError &error)> onFailure;
 
 private:
-    Connection &m_connection;
     qint32 m_partyId = 0;
-    QList<MenuEditing::Item> m_items;
 };

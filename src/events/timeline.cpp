@@ -13,6 +13,14 @@ const char *const timeLineColumnNames[TimeLine::ColumnCount] = {"PartyID", "Even
 const char *const timeLineHeadings[TimeLine::ColumnCount] = {"", "Event Order", "Event Time", "Event Description",
                                                              "Accompanying Song", "Sung By", "Notes"};
 
+QStringList timeLineHeadingList()
+{
+    QStringList headings;
+    for (const char *heading : timeLineHeadings)
+        headings << QString::fromLatin1(heading);
+    return headings;
+}
+
 TimeLine::Stage timeLineStage(const Recordset &rows, int row)
 {
     TimeLine::Stage stage;
@@ -124,99 +132,52 @@ int rowAfterRemoval(int count, int removed)
 
 } // namespace TimeLine
 
-TimeLineModel::TimeLineModel(Connection &connection, QObject *parent) : QAbstractTableModel(parent), m_connection(connection)
+TimeLineModel::TimeLineModel(Connection &connection, QObject *parent)
+    : StoredRowsModel(timeLineHeadingList(), parent)
 {
+    m_connection = &connection;
+    centreHeadings();
 }
 
 void TimeLineModel::load(qint32 partyId)
 {
-    beginResetModel();
     m_partyId = partyId;
-    m_stages = TimeLine::load(m_connection, partyId);
-    endResetModel();
+    reload(m_connection, [partyId](Connection &c) { return TimeLine::load(c, partyId); });
 }
 
 int TimeLineModel::addStage()
 {
-    const int row = int(m_stages.size());
-    const TimeLine::Stage stage = TimeLine::addStage(m_connection, m_partyId, row + 1);
-    beginInsertRows(QModelIndex(), row, row);
-    m_stages << stage;
-    endInsertRows();
-    return row;
+    return appendRow(TimeLine::addStage(*m_connection, m_partyId, int(m_rows.size()) + 1));
 }
 
 int TimeLineModel::removeStage(int row)
 {
-    if (row < 0 || row >= m_stages.size())
-        return -1;
-    const int next = TimeLine::rowAfterRemoval(int(m_stages.size()), row);
-    TimeLine::deleteStage(m_connection, m_stages.at(row).musicId);
-    beginRemoveRows(QModelIndex(), row, row);
-    m_stages.removeAt(row);
-    endRemoveRows();
-    return next;
-}
-
-int TimeLineModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_stages.size());
-}
-
-int TimeLineModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : TimeLine::ColumnCount;
+    return removeStoredRow(row, TimeLine::rowAfterRemoval,
+                           [this](const TimeLine::Stage &stage) { TimeLine::deleteStage(*m_connection, stage.musicId); });
 }
 
 QVariant TimeLineModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_stages.size())
+    if (!holdsRow(index) || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return timeLineValue(m_stages.at(index.row()), index.column());
-    return QVariant();
-}
-
-QVariant TimeLineModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || section < 0 || section >= TimeLine::ColumnCount)
-        return QVariant();
-    if (role == Qt::DisplayRole)
-        return QString::fromLatin1(timeLineHeadings[section]);
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    return QVariant();
-}
-
-Qt::ItemFlags TimeLineModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return index.column() == TimeLine::PartyID ? base : base | Qt::ItemIsEditable;
+    return timeLineValue(m_rows.at(index.row()), index.column());
 }
 
 bool TimeLineModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_stages.size() || index.column() == TimeLine::PartyID)
+    if (role != Qt::EditRole || !holdsRow(index) || index.column() == TimeLine::PartyID)
         return false;
     const std::optional<QVariant> stored = timeLineStored(index.column(), value);
     if (!stored)
         return false; // no number: the cell keeps its value
-    TimeLine::Stage &stage = m_stages[index.row()];
+    TimeLine::Stage &stage = m_rows[index.row()];
     const QVariant before = timeLineValue(stage, index.column());
     if (before == *stored && before.isNull() == stored->isNull())
         return true;
     if (onCellChanged)
         onCellChanged(index.column());
-    try {
-        TimeLine::setColumn(m_connection, stage.musicId, TimeLine::Column(index.column()), *stored);
-    } catch (const DbError &error) {
-        if (onFailure)
-            onFailure(error);
-        return false;
-    }
-    timeLineKeep(stage, index.column(), *stored);
-    emit dataChanged(index, index);
-    return true;
+    return storeEdit(index, [this, &stage, &index, &stored] {
+        TimeLine::setColumn(*m_connection, stage.musicId, TimeLine::Column(index.column()), *stored);
+        timeLineKeep(stage, index.column(), *stored);
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "platform/storedrowsmodel.h"
+
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -48,33 +49,26 @@ int rowAfterRemoval(int count, int removed);
 
 // The stages of one party for the time line grid, read eagerly. A finished cell edit is written to
 // its Music row by MusicID at once.
-class TimeLineModel : public QAbstractTableModel
+class TimeLineModel : public StoredRowsModel<TimeLine::Stage, DbError>
 {
     Q_OBJECT
 public:
     TimeLineModel(Connection &connection, QObject *parent = nullptr);
 
     void load(qint32 partyId);
-    const QList<TimeLine::Stage> &stages() const { return m_stages; }
+    const QList<TimeLine::Stage> &stages() const { return m_rows; }
     // Appends a stage whose order is the number of stages plus one; returns its row.
     int addStage();
     // Deletes the stage of the row; returns the row to make current afterwards, or -1.
     int removeStage(int row);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override { return rowFlags(index, index.column() != TimeLine::PartyID); }
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     // Told of every cell whose text an edit changed, before it is written.
     std::function<void(int column)> onCellChanged;
-    // Told of a write that failed (the cell keeps its stored value).
-    std::function<void(const DbError &error)> onFailure;
 
 private:
-    Connection &m_connection;
     qint32 m_partyId = 0;
-    QList<TimeLine::Stage> m_stages;
 };

@@ -46,22 +46,15 @@ int OtherGiftsModel::addItem()
 {
     if (!m_connection || m_partyGroupId == 0)
         return -1;
-    const GiftsStore::OtherGift gift = GiftsStore::addOtherGift(*m_connection, m_partyGroupId);
-    const int row = int(m_rows.size());
-    beginInsertRows({}, row, row);
-    m_rows.append(gift);
-    endInsertRows();
-    return row;
+    return appendRow(GiftsStore::addOtherGift(*m_connection, m_partyGroupId));
 }
 
 void OtherGiftsModel::removeItem(int row)
 {
-    if (!m_connection || row < 0 || row >= m_rows.size())
-        return;
-    GiftsStore::deleteOtherGift(*m_connection, m_rows[row].otherGiftId);
-    beginRemoveRows({}, row, row);
-    m_rows.removeAt(row);
-    endRemoveRows();
+    if (m_connection)
+        removeStoredRow(row, [this](const GiftsStore::OtherGift &gift) {
+            GiftsStore::deleteOtherGift(*m_connection, gift.otherGiftId);
+        });
 }
 
 QVariant OtherGiftsModel::data(const QModelIndex &index, int role) const
@@ -148,12 +141,10 @@ void ThankYouGiftsModel::clear()
 
 void ThankYouGiftsModel::removeGift(int row)
 {
-    if (!m_connection || row < 0 || row >= m_rows.size())
-        return;
-    GiftsStore::deleteThankYouGift(*m_connection, m_rows[row].giftId);
-    beginRemoveRows({}, row, row);
-    m_rows.removeAt(row);
-    endRemoveRows();
+    if (m_connection)
+        removeStoredRow(row, [this](const GiftsStore::ThankYouGift &gift) {
+            GiftsStore::deleteThankYouGift(*m_connection, gift.giftId);
+        });
 }
 
 QVariant ThankYouGiftsModel::data(const QModelIndex &index, int role) const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gifts_cards/giftsstore.h"
-#include "gifts_cards/storedrowsmodel.h"
+#include "platform/storedrowsmodel.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -176,27 +176,27 @@ Details details(Connection &c, qint32 partyGroupId)
     Details d;
     if (rows.isEmpty())
         return d;
-    const QVariantList &row = rows.rows().first();
+    const auto column = [&rows](const char *name) { return rows.at(0, QLatin1String(name)); };
     using DbValue::toText;
     d.found = true;
-    d.answered = DbValue::toBool(row.at(0));
-    d.hotel = toText(row.at(1));
-    d.checkIn = DbValue::toDate(row.at(2));
-    d.checkOut = DbValue::toDate(row.at(3));
-    d.hotelNotes = toText(row.at(4));
-    d.arrivalDate = DbValue::toDate(row.at(5));
-    d.arrivalTime = DbValue::toTime(row.at(6));
-    d.arrivalLocation = toText(row.at(7));
-    d.arrivalCarrier = toText(row.at(8));
-    d.arrivalCarrierNo = toText(row.at(9));
-    d.pickup = DbValue::toBool(row.at(10));
-    d.departureDate = DbValue::toDate(row.at(11));
-    d.departureTime = DbValue::toTime(row.at(12));
-    d.departureLocation = toText(row.at(13));
-    d.departureCarrier = toText(row.at(14));
-    d.departureCarrierNo = toText(row.at(15));
-    d.dropOff = DbValue::toBool(row.at(16));
-    d.rsvpNote = toText(row.at(17));
+    d.answered = DbValue::toBool(column("RSVPd"));
+    d.hotel = toText(column("Hotel"));
+    d.checkIn = DbValue::toDate(column("CheckInDate"));
+    d.checkOut = DbValue::toDate(column("CheckOutDate"));
+    d.hotelNotes = toText(column("AccNote"));
+    d.arrivalDate = DbValue::toDate(column("ADate"));
+    d.arrivalTime = DbValue::toTime(column("ATime"));
+    d.arrivalLocation = toText(column("ALocation"));
+    d.arrivalCarrier = toText(column("ACarrier"));
+    d.arrivalCarrierNo = toText(column("ACarrierNo"));
+    d.pickup = DbValue::toBool(column("Pickup"));
+    d.departureDate = DbValue::toDate(column("DDate"));
+    d.departureTime = DbValue::toTime(column("DTime"));
+    d.departureLocation = toText(column("DLocation"));
+    d.departureCarrier = toText(column("DCarrier"));
+    d.departureCarrierNo = toText(column("DCarrierNo"));
+    d.dropOff = DbValue::toBool(column("DropOff"));
+    d.rsvpNote = toText(column("RSVPNote"));
     return d;
 }
 

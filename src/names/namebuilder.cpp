@@ -1,5 +1,7 @@
 #include "names/namebuilder.h"
 
+#include "names/households.h"
+
 #include <QStringList>
 
 namespace NameBuilder {
@@ -180,7 +182,7 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
     QString childrenText;
 
     for (const Member &m : members) {
-        if (m.type == 2 && !config.has(NameOption::IncludeChildren))
+        if (m.type == Households::Child && !config.has(NameOption::IncludeChildren))
             continue;
         if (m.guestOf && config.has(NameOption::ExcludeGuestOf))
             continue;
@@ -190,11 +192,11 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
             primary = namesOf(m, formal);
             result.lookUp = trimBlanks(primary.last + QLatin1Char(' ') + primary.suffix) + QStringLiteral(", ") + primary.first;
             result.guestIds = id;
-            childHeaded = m.type == 2;
+            childHeaded = m.type == Households::Child;
             continue;
         }
         result.guestIds += QLatin1Char(';') + id;
-        if (m.type == 1) {
+        if (m.type == Households::SignificantOther) {
             partnerFlag = true;
             if (!m.guestOf) {
                 partner = namesOf(m, formal);
@@ -206,7 +208,7 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
                 if (rules.placeholderIsGuestLastName)
                     partner.last = sep + QStringLiteral(" Guest");
             }
-        } else if (m.type == 2) {
+        } else if (m.type == Households::Child) {
             if (!config.has(NameOption::ChildrenByName)) {
                 childCount = 1;
                 childrenText = kids;

@@ -41,7 +41,7 @@ enum class Variant { HouseholdLabel, MergeRow, PartyName };
 struct Member
 {
     qint32 guestId = 0;
-    int type = 0; // 0 primary person, 1 significant other or placeholder, 2 child
+    int type = 0; // a Households::PersonType: primary person, significant other or placeholder, child
     QString title;
     QString firstName;
     QString casualName;

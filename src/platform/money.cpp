@@ -287,16 +287,6 @@ std::optional<Money> Money::checkedTimes(qint64 quantity) const
     return Money(value);
 }
 
-Money Money::percentOf(double percent) const
-{
-    // Work in long double so rates like 8.875 stay exact enough before the one rounding step.
-    const long double exact = static_cast<long double>(m_value) * static_cast<long double>(percent) / 100.0L;
-    const double rounded = std::nearbyint(static_cast<double>(exact));
-    if (!(rounded > -9223372036854775808.0 && rounded < 9223372036854775808.0))
-        throwOutOfRange();
-    return Money(qint64(rounded));
-}
-
 QString Money::toPlainString() const
 {
     // the magnitude as unsigned, so the most negative amount prints too
@@ -353,8 +343,11 @@ QString PercentRate::toText(const QLocale &locale) const
 
 PercentRate PercentRate::fromPercent(double percent)
 {
-    // nearbyint rounds ties to even under the default rounding mode.
-    return PercentRate(qint64(std::nearbyint(percent * double(scale))));
+    const double scaled = std::nearbyint(percent * double(scale));
+    // nearbyint rounds ties to even under the default rounding mode; NaN fails both comparisons.
+    if (!(scaled > -9223372036854775808.0 && scaled < 9223372036854775808.0))
+        Money::throwOutOfRange();
+    return PercentRate(qint64(scaled));
 }
 
 Money ExactMoney::rounded() const

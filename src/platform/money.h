@@ -54,8 +54,6 @@ public:
     Money times(qint64 quantity) const;
     // quantity × this amount, exact; nullopt beyond the range.
     std::optional<Money> checkedTimes(qint64 quantity) const;
-    // this amount × percent / 100, rounded to the nearest ten-thousandth, ties to even.
-    Money percentOf(double percent) const;
 
     // Plain decimal text with two to four decimals as needed ("12.50", "0.1235"); no grouping.
     QString toPlainString() const;
@@ -104,7 +102,8 @@ public:
     constexpr PercentRate() = default;
     static constexpr PercentRate fromTenThousandths(qint64 value) { return PercentRate(value); }
     // A rate as its REAL column holds it: the nearest ten-thousandth of a per cent, ties to even, so
-    // 8.2499999 reads as 8.25 and 6.625 stays 6.625.
+    // 8.2499999 reads as 8.25 and 6.625 stays 6.625. NaN, infinities and a rate whose ten-thousandths
+    // leave the 64-bit range throw as Money::fromUnits does.
     static PercentRate fromPercent(double percent);
 
     // The one reading of a typed rate, strict by the locale as Money::parse is ("8.25", "8,25" in

@@ -2,6 +2,8 @@
 
 #include "platform/dbvalue.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace SqlText {
@@ -92,6 +94,13 @@ QString joinPieces(const QList<Piece> &pieces)
     for (const Piece &piece : pieces)
         fragment += piece.literal ? text(piece.text) : piece.text;
     return fragment;
+}
+
+QString conditions(const QString &filter)
+{
+    static const QRegularExpression keyword(QStringLiteral("^\\s*where\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = keyword.match(filter);
+    return match.hasMatch() ? filter.mid(match.capturedLength()) : filter;
 }
 
 } // namespace SqlText

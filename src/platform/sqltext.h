@@ -28,4 +28,8 @@ QList<Piece> splitAtLiterals(const QString &fragment);
 // The fragment again: the text between as it stands, each literal written by text().
 QString joinPieces(const QList<Piece> &pieces);
 
+// A filter's conditions: what follows its leading WHERE (any case, blanks before it), as it stands;
+// a filter without the keyword is all conditions. " Where a = 1 " gives " a = 1 ".
+QString conditions(const QString &filter);
+
 } // namespace SqlText

@@ -1,5 +1,6 @@
 #include "reports_lib/rptbudgetsummary.h"
 
+#include "budget/budgetmodel.h"
 #include "platform/connection.h"
 #include "platform/pivot.h"
 #include "reports_lib/definitions.h"
@@ -44,9 +45,9 @@ const QString &RptBudgetSummary::workTableFill()
         "FROM (ExpenseCategories INNER JOIN BusinessPartyAssignments "
         "ON ExpenseCategories.CategoryID = BusinessPartyAssignments.CategoryID) "
         "INNER JOIN ExpenseItems ON BusinessPartyAssignments.BusinessAssignmentID = ExpenseItems.BusinessAssignmentID "
-        "WHERE ExpenseCategories.PartyID = ? AND (BusinessPartyAssignments.WorksheetType = 0 "
+        "WHERE ExpenseCategories.PartyID = ? AND (BusinessPartyAssignments.WorksheetType = ? "
         "OR (BusinessPartyAssignments.Selected = -1 AND BusinessPartyAssignments.WorksheetType = "
-        "CASE WHEN ExpenseCategories.VendorRequired <> 0 THEN 2 ELSE 1 END))");
+        "CASE WHEN ExpenseCategories.VendorRequired <> 0 THEN ? ELSE ? END))");
     return sql;
 }
 
@@ -137,7 +138,8 @@ void RptBudgetSummary::reportStart()
     Connection connection(dataControl().connectionString);
     FinanceReports::requireOpen(connection);
     FinanceReports::rebuildWorkTable(connection, budgetSummaryTable(), workTableColumns(), workTableFill(),
-                                     {property(QStringLiteral("PartyID")).toLongLong()});
+                                     {property(QStringLiteral("PartyID")).toLongLong(), BudgetModel::BudgetWorksheet,
+                                      BudgetModel::VendorQuote, BudgetModel::ActualCostsWorksheet});
     dataControl().setRecordset(crosstab(connection.query(sumsQuery(sqlWhere()))));
 }
 

@@ -14,9 +14,10 @@ public:
 
     void reportStart() override;
 
-    // The statement that fills BUDGET_REPORT with the party's items (PartyID bound): every budget
-    // item, and the items of the chosen quote (categories that require vendors) or of the
-    // actual-costs worksheet (the others).
+    // The statement that fills BUDGET_REPORT with the party's items (bound: the PartyID, then the
+    // worksheet types of a budget, a quote and an actual-costs worksheet): every budget item, and the
+    // items of the chosen quote (categories that require vendors) or of the actual-costs worksheet
+    // (the others).
     static const QString &workTableFill();
     static const QString &workTableColumns();
     // The crosstab's source: per category and worksheet type, the worksheet's total of the work

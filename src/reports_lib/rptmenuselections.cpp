@@ -1,5 +1,6 @@
 #include "reports_lib/rptmenuselections.h"
 
+#include "names/households.h"
 #include "platform/connection.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
@@ -98,10 +99,10 @@ void RptMenuSelections::formatParty()
         return;
     const qint64 partyId = fieldValue(QStringLiteral("PartyID")).toLongLong();
     const Recordset counts = side().query(
-        QStringLiteral("SELECT Count(*), Coalesce(Sum(GuestNames.Type < 2), 0), Coalesce(Sum(GuestNames.Type = 2), 0) "
+        QStringLiteral("SELECT Count(*), Coalesce(Sum(GuestNames.Type < ?), 0), Coalesce(Sum(GuestNames.Type = ?), 0) "
                        "FROM Invitees INNER JOIN GuestNames ON GuestNames.GuestID = Invitees.GuestID "
                        "WHERE Invitees.PartyID = ? AND Invitees.Attending = -1"),
-        {partyId});
+        {Households::Child, Households::Child, partyId});
     control<Field>(QStringLiteral("txtNumInvitees"))->setText(QString::number(counts.at(0, 0).toLongLong()));
     control<Field>(QStringLiteral("txtAdults"))->setText(QString::number(counts.at(0, 1).toLongLong()));
     control<Field>(QStringLiteral("txtChildren"))->setText(QString::number(counts.at(0, 2).toLongLong()));

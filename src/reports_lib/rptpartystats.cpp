@@ -1,5 +1,6 @@
 #include "reports_lib/rptpartystats.h"
 
+#include "names/households.h"
 #include "platform/connection.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
@@ -170,12 +171,12 @@ void RptPartyStats::formatFigures()
     if (!hasRows())
         return;
     const Recordset figures = side().query(
-        QStringLiteral("SELECT Coalesce(Sum(GuestNames.Type < 2), 0), Coalesce(Sum(GuestNames.Type = 2), 0), "
-                       "Coalesce(Sum(Invitees.Attending = -1 AND GuestNames.Type < 2), 0), "
-                       "Coalesce(Sum(Invitees.Attending = -1 AND GuestNames.Type = 2), 0), "
+        QStringLiteral("SELECT Coalesce(Sum(GuestNames.Type < ?), 0), Coalesce(Sum(GuestNames.Type = ?), 0), "
+                       "Coalesce(Sum(Invitees.Attending = -1 AND GuestNames.Type < ?), 0), "
+                       "Coalesce(Sum(Invitees.Attending = -1 AND GuestNames.Type = ?), 0), "
                        "Coalesce(Sum(Invitees.Attending = -1 AND Invitees.MenuID IS NOT NULL), 0) "
                        "FROM Invitees INNER JOIN GuestNames ON GuestNames.GuestID = Invitees.GuestID WHERE Invitees.PartyID = ?"),
-        {m_partyId});
+        {Households::Child, Households::Child, Households::Child, Households::Child, m_partyId});
     const qint64 invitedAdults = figures.at(0, 0).toLongLong();
     const qint64 invitedChildren = figures.at(0, 1).toLongLong();
     const qint64 attendingAdults = figures.at(0, 2).toLongLong();

@@ -25,7 +25,7 @@ QString RptPayment::rewrittenFilter(const QString &sqlWhere, const QString &pref
 
 QString RptPayment::branchFilter(const QString &sqlWhere, const QString &prefix)
 {
-    return rewrittenFilter(sqlWhere, prefix).mid(6);
+    return SqlText::conditions(rewrittenFilter(sqlWhere, prefix));
 }
 
 QString RptPayment::scheduleQuery(const QString &sqlWhere)

@@ -15,7 +15,7 @@ public:
     // The caller's filter for one instalment: the whole words Paid, From and To outside literals
     // become that instalment's paid and due columns (prefix "Deposit", "Pay1", "Pay2" or "Balance").
     static QString rewrittenFilter(const QString &sqlWhere, const QString &prefix);
-    // The branch filter: the rewritten copy without its leading " Where".
+    // The branch filter: the conditions of the rewritten copy (without its WHERE).
     static QString branchFilter(const QString &sqlWhere, const QString &prefix);
     // The four branches, each with its filter, by due date (undated last), vendor and branch.
     static QString scheduleQuery(const QString &sqlWhere);

@@ -8,6 +8,7 @@ QObject *createConnectionTest();
 QObject *createJetFunctionsTest();
 QObject *createMoneyTest();
 QObject *createNameOrderTest();
+QObject *createStoredRowsModelTest();
 QObject *createTransactionsTest();
 
 int main(int argc, char **argv)
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createJetFunctionsTest());
     tests.emplace_back(createMoneyTest());
     tests.emplace_back(createNameOrderTest());
+    tests.emplace_back(createStoredRowsModelTest());
     tests.emplace_back(createTransactionsTest());
     int failures = 0;
     for (const auto &test : tests)

@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(total, Money::fromCents(10000));
         QCOMPARE(Money::parse(QStringLiteral("19.99"))->times(3).toPlainString(), QStringLiteral("59.97"));
         // 8.875 % of 10.00 is 0.8875 exactly.
-        QCOMPARE(Money::fromCents(1000).percentOf(8.875).tenThousandths(), qint64(8875));
+        QCOMPARE(ExactMoney::percentOf(Money::fromCents(1000), PercentRate::fromPercent(8.875)).rounded().tenThousandths(), qint64(8875));
         QCOMPARE(Money::fromTenThousandths(1235).toPlainString(), QStringLiteral("0.1235"));
         QCOMPARE(Money::fromCents(-5).toPlainString(), QStringLiteral("-0.05"));
     }
@@ -90,6 +90,30 @@ private slots:
         QFETCH(double, stored);
         QFETCH(qint64, tenThousandths);
         QCOMPARE(PercentRate::fromPercent(stored).tenThousandths(), tenThousandths);
+    }
+
+    // A stored rate no whole number of ten-thousandths can hold is refused with the range message,
+    // never turned into an arbitrary rate.
+    void rateOutOfRangeRefused_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity();
+        QTest::newRow("just past the top") << 922337203685477.5808;
+        QTest::newRow("just past the bottom") << -922337203685477.5808;
+        QTest::newRow("far beyond") << 1e300;
+    }
+    void rateOutOfRangeRefused()
+    {
+        QFETCH(double, stored);
+        try {
+            PercentRate::fromPercent(stored);
+        } catch (const DbError &error) {
+            QCOMPARE(error.description(), Money::outOfRangeMessage());
+            return;
+        }
+        QFAIL("the rate was accepted");
     }
 
     // One item's grand total under the three roundings its readers name: the single amount (one

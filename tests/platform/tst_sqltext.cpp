@@ -46,6 +46,27 @@ private slots:
         if (!QTest::currentDataTag() || QByteArray(QTest::currentDataTag()) != "a literal left open")
             QCOMPARE(SqlText::joinPieces(pieces), fragment);
     }
+
+    // A filter's conditions, however its writer spelt and spaced the keyword before them.
+    void conditions_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("conditions");
+        QTest::newRow("as the report screen writes it") << " Where Paid = 0 " << " Paid = 0 ";
+        QTest::newRow("no leading blank") << "Where PartyID = 7" << " PartyID = 7";
+        QTest::newRow("capitals") << " WHERE Invitees.PartyID = 3" << " Invitees.PartyID = 3";
+        QTest::newRow("more blanks before") << "   where a = 1" << " a = 1";
+        QTest::newRow("a line break after") << " Where\na = 1" << "\na = 1";
+        QTest::newRow("no keyword") << "a = 1 and b = 2" << "a = 1 and b = 2";
+        QTest::newRow("a column that starts like the keyword") << " Whereabouts = 'x'" << " Whereabouts = 'x'";
+        QTest::newRow("empty") << "" << "";
+    }
+    void conditions()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, conditions);
+        QCOMPARE(SqlText::conditions(filter), conditions);
+    }
 };
 
 QTEST_MAIN(SqlTextTest)

@@ -962,6 +962,9 @@ private slots:
                                          << " Businesses.BusinessName = 'Tom''s To' ";
         QTest::newRow("only whole words") << " Where Topic = 'x' and PaidBy = 'y' and Tomorrow = 1 " << "Pay2"
                                           << " Topic = 'x' and PaidBy = 'y' and Tomorrow = 1 ";
+        QTest::newRow("the keyword without a blank before it") << "Where Paid = -1" << "Deposit" << " DepositPaid = -1";
+        QTest::newRow("the keyword in capitals after two blanks") << "  WHERE To <= '2027-02-01 00:00:00'" << "Balance"
+                                                                  << " BalanceDue <= '2027-02-01 00:00:00'";
     }
     void paymentFilterRewrite()
     {
