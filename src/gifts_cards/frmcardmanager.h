@@ -2,7 +2,7 @@
 
 #include "app/formattedscreen.h"
 #include "gifts_cards/cardmanager.h"
-#include "gifts_cards/storedrowsmodel.h"
+#include "platform/storedrowsmodel.h"
 
 #include <QAbstractTableModel>
 
