@@ -215,6 +215,9 @@ bool invitationScreen(const QString &file)
 // shown, the travel page filled in.
 bool rsvpScreen(const QString &file)
 {
+    // The user's patterns in place before the main window reads them, as for the other screens.
+    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
+    LocalePatterns::install(&patterns);
     InviteDb f;
     f.c.execute(QStringLiteral("UPDATE Parties SET MenuSelectionRequired = -1 WHERE PartyID = ?"), {f.tracked});
     qint32 menu[3] = {};
@@ -245,7 +248,9 @@ bool rsvpScreen(const QString &file)
     f.window->ClickSlider(QStringLiteral("btnRSVPs"));
     f.window->resize(1280, 720);
     settle();
-    return f.window->grab().save(file);
+    const bool saved = f.window->grab().save(file);
+    LocalePatterns::install(nullptr);
+    return saved;
 }
 
 // The candle lighting assignments of the same Bar Mitzvah, its first candle chosen.
