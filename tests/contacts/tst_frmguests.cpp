@@ -2,6 +2,7 @@
 
 #include "app/saveonleaving.h"
 #include "contacts/childrenmodel.h"
+#include "support/languageorder.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -638,12 +639,7 @@ private slots:
 
     void listInTheLanguagesOrder_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QStringList>("lastNames"); // in the order the list shows them
-        QTest::newRow("German") << "de_DE"
-                                << QStringList{"Äpfelbaum", "Bäcker", "Brüning", "Öztürk", "Schäfer", "Schröder", "Yılmaz", "Zander"};
-        QTest::newRow("French") << "fr_FR" << QStringList{"Bâtard", "Béranger", "Bréchet", "Brûlé", "Écuyer", "Eiffel"};
-        QTest::newRow("English") << "en_US" << QStringList{"Çelik", "Cohen", "de Vries", "Dole", "Olsen", "Öztürk"};
+        addLanguageOrderRows("lastNames");
     }
     // Households are listed as the user's language sorts their names, whatever order they came in.
     void listInTheLanguagesOrder()

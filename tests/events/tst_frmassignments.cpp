@@ -7,6 +7,7 @@
 #include "events/assignments.h"
 #include "events/frmassignments.h"
 #include "events/guestpicker.h"
+#include "support/languageorder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -294,11 +295,7 @@ private slots:
 
     void namesInTheLanguagesOrder_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QStringList>("lastNames"); // in the lists' order
-        QTest::newRow("German") << "de_DE" << QStringList{"Äpfelbaum", "Bäcker", "Brüning", "Öztürk", "Schäfer", "Schröder", "Zander"};
-        QTest::newRow("French") << "fr_FR" << QStringList{"Bâtard", "Béranger", "Bréchet", "Brûlé", "Écuyer", "Eiffel"};
-        QTest::newRow("English") << "en_US" << QStringList{"Çelik", "Cohen", "de Vries", "Dole", "Olsen", "Öztürk"};
+        addLanguageOrderRows("lastNames");
     }
     // The people offered for an honour and by the guest picker, as the user's language sorts names.
     void namesInTheLanguagesOrder()

@@ -9,6 +9,7 @@
 #include "gifts_cards/frmcardmanager.h"
 #include "platform/dbvalue.h"
 #include "report_ui/reportmaker.h"
+#include "support/languageorder.h"
 #include "support/recordingreport.h"
 #include "support/scriptedprompts.h"
 #include "widgets/dateeditors.h"
@@ -143,11 +144,7 @@ private slots:
 
     void familiesInTheLanguagesOrder_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QStringList>("lookUps"); // in the tracker's order
-        QTest::newRow("German") << "de_DE" << QStringList{"Äpfelbaum", "Bäcker", "Brüning", "Öztürk", "Schäfer", "Schröder", "Zander"};
-        QTest::newRow("French") << "fr_FR" << QStringList{"Bâtard", "Béranger", "Bréchet", "Brûlé", "Écuyer", "Eiffel"};
-        QTest::newRow("English") << "en_US" << QStringList{"Çelik", "Cruz", "de Vries", "Dole", "Olsen", "Öztürk"};
+        addLanguageOrderRows("lookUps");
     }
     // The tracker lists the families as the user's language sorts their names.
     void familiesInTheLanguagesOrder()

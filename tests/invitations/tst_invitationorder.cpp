@@ -4,6 +4,7 @@
 
 #include "invitations/invitationstore.h"
 #include "invitations/rsvpstore.h"
+#include "support/languageorder.h"
 
 #include <QTest>
 
@@ -13,12 +14,7 @@ class InvitationOrderTest : public QObject
 private slots:
     void householdsInTheLanguagesOrder_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QStringList>("lastNames"); // in the order the lists show them
-        QTest::newRow("German") << "de_DE"
-                                << QStringList{"Äpfelbaum", "Bäcker", "Brüning", "Öztürk", "Schäfer", "Schröder", "Yılmaz", "Zander"};
-        QTest::newRow("French") << "fr_FR" << QStringList{"Bâtard", "Béranger", "Bréchet", "Brûlé", "Écuyer", "Eiffel"};
-        QTest::newRow("English") << "en_US" << QStringList{"Çelik", "Cohen", "de Vries", "Dole", "Olsen", "Öztürk"};
+        addLanguageOrderRows("lastNames");
     }
     // Whatever order the households were entered in.
     void householdsInTheLanguagesOrder()

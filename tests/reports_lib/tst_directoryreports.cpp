@@ -10,6 +10,7 @@
 #include "reports_lib/report.h"
 #include "reports_lib/rptfamily.h"
 #include "reports_lib/rptguestlist.h"
+#include "support/languageorder.h"
 #include "support/testsupport.h"
 
 #include <QProcess>
@@ -293,11 +294,7 @@ private slots:
     // sorts names.
     void guestListByLastNameInTheLanguagesOrder_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QStringList>("lastNames"); // in the list's order
-        QTest::newRow("German") << "de_DE" << QStringList{"Äpfelbaum", "Bäcker", "Brüning", "Öztürk", "Schäfer", "Schröder", "Zander"};
-        QTest::newRow("French") << "fr_FR" << QStringList{"Bâtard", "Béranger", "Bréchet", "Brûlé", "Écuyer", "Eiffel"};
-        QTest::newRow("English") << "en_US" << QStringList{"Çelik", "Cohen", "de Vries", "Dole", "Olsen", "Öztürk"};
+        addLanguageOrderRows("lastNames");
     }
     void guestListByLastNameInTheLanguagesOrder()
     {

@@ -8,6 +8,7 @@
 #include "platform/printer.h"
 #include "reportdoc/renderer.h"
 #include "reports_lib/report.h"
+#include "support/languageorder.h"
 #include "support/testsupport.h"
 
 #include <QProcess>
@@ -139,11 +140,7 @@ private slots:
 
     void householdsInTheLanguagesOrder_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QStringList>("lastNames"); // in the report's order
-        QTest::newRow("German") << "de_DE" << QStringList{"Äpfelbaum", "Bäcker", "Brüning", "Öztürk", "Schäfer", "Schröder", "Zander"};
-        QTest::newRow("French") << "fr_FR" << QStringList{"Bâtard", "Béranger", "Bréchet", "Brûlé", "Écuyer", "Eiffel"};
-        QTest::newRow("English") << "en_US" << QStringList{"Çelik", "Cruz", "de Vries", "Dole", "Olsen", "Öztürk"};
+        addLanguageOrderRows("lastNames");
     }
     // A party's households as the user's language sorts their names.
     void householdsInTheLanguagesOrder()
