@@ -80,6 +80,14 @@ const QuoteColumnShare quoteColumnShares[] = {
     {QuoteItemsModel::Description, 0.3, 0.25}, {QuoteItemsModel::UnitPrice, 0.1, 0.1}, {QuoteItemsModel::Qty, 0.05, 0.05},
     {QuoteItemsModel::Total, 0.1, 0.1},     {QuoteItemsModel::PaidBy, 0.1, 0.1},  {QuoteItemsModel::Purchased, 0.0, 0.1}};
 
+double quoteShareOf(int column, bool purchased)
+{
+    for (const QuoteColumnShare &share : quoteColumnShares)
+        if (share.column == column)
+            return purchased ? share.with : share.without;
+    return 0;
+}
+
 // The width a column takes to show its heading and its cells whole.
 int quoteColumnNeeds(const QTableView &grid, int column)
 {
@@ -733,7 +741,7 @@ void frmQuote::SizeItemColumns()
     // The item names come before their descriptions: the item column takes what its names need from
     // the description, down to half the description's share.
     const int description = vsfItems->columnWidth(QuoteItemsModel::Description);
-    const int descriptionFloor = int(std::nearbyint(width * (purchased ? 0.25 : 0.3) / 2));
+    const int descriptionFloor = int(std::nearbyint(width * quoteShareOf(QuoteItemsModel::Description, purchased) / 2));
     const int item = vsfItems->columnWidth(QuoteItemsModel::Item);
     const int taken = std::clamp(quoteColumnNeeds(*vsfItems, QuoteItemsModel::Item) - item, 0, std::max(0, description - descriptionFloor));
     vsfItems->setColumnWidth(QuoteItemsModel::Description, description - taken);
