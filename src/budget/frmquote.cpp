@@ -30,11 +30,13 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -65,6 +67,32 @@ QLineEdit *quoteAmountField(QWidget *parent, const QString &name, bool editable,
     if (editable)
         field->setValidator(new NumberValidator(NumberValidator::Kind::Money, minimum, quoteAmountLimit, field));
     return field;
+}
+
+// Each item column's share of the grid's width, without and with a Purchased column.
+struct QuoteColumnShare
+{
+    int column;
+    double without, with;
+};
+const QuoteColumnShare quoteColumnShares[] = {
+    {QuoteItemsModel::Tax, 0.05, 0.05},     {QuoteItemsModel::Tip, 0.05, 0.05},   {QuoteItemsModel::Item, 0.25, 0.2},
+    {QuoteItemsModel::Description, 0.3, 0.25}, {QuoteItemsModel::UnitPrice, 0.1, 0.1}, {QuoteItemsModel::Qty, 0.05, 0.05},
+    {QuoteItemsModel::Total, 0.1, 0.1},     {QuoteItemsModel::PaidBy, 0.1, 0.1},  {QuoteItemsModel::Purchased, 0.0, 0.1}};
+
+double quoteShareOf(int column, bool purchased)
+{
+    for (const QuoteColumnShare &share : quoteColumnShares)
+        if (share.column == column)
+            return purchased ? share.with : share.without;
+    return 0;
+}
+
+// The width a column takes to show its heading and its cells whole.
+int quoteColumnNeeds(const QTableView &grid, int column)
+{
+    return std::max(static_cast<const QAbstractItemView &>(grid).sizeHintForColumn(column),
+                    grid.horizontalHeader()->sectionSizeHint(column));
 }
 
 void quoteReport(const DbError &error)
@@ -694,23 +722,11 @@ void frmQuote::SizeItemColumns()
         return;
     const bool purchased = !vsfItems->isColumnHidden(QuoteItemsModel::Purchased);
     const int width = vsfItems->viewport()->width();
-    struct Share
-    {
-        int column;
-        double without, with;
-    };
-    const Share shares[] = {{QuoteItemsModel::Tax, 0.05, 0.05},       {QuoteItemsModel::Tip, 0.05, 0.05},
-                            {QuoteItemsModel::Item, 0.25, 0.2},       {QuoteItemsModel::Description, 0.3, 0.25},
-                            {QuoteItemsModel::UnitPrice, 0.1, 0.1},   {QuoteItemsModel::Qty, 0.05, 0.05},
-                            {QuoteItemsModel::Total, 0.1, 0.1},       {QuoteItemsModel::PaidBy, 0.1, 0.1},
-                            {QuoteItemsModel::Purchased, 0.0, 0.1}};
     int wanting = 0; // what the narrow columns take beyond their shares, for their texts to show whole
-    for (const Share &share : shares) {
+    for (const QuoteColumnShare &share : quoteColumnShares) {
         const int shared = int(std::nearbyint(width * (purchased ? share.with : share.without)));
         const bool text = share.column == QuoteItemsModel::Item || share.column == QuoteItemsModel::Description;
-        const int needed = text || shared == 0 ? 0
-                                               : std::max(static_cast<const QAbstractItemView *>(vsfItems)->sizeHintForColumn(share.column),
-                                                          vsfItems->horizontalHeader()->sectionSizeHint(share.column));
+        const int needed = text || shared == 0 ? 0 : quoteColumnNeeds(*vsfItems, share.column);
         wanting += std::max(0, needed - shared);
         vsfItems->setColumnWidth(share.column, std::max(shared, needed));
     }
@@ -722,6 +738,35 @@ void frmQuote::SizeItemColumns()
         vsfItems->setColumnWidth(column, current - given);
         wanting -= given;
     }
+    // The item names come before their descriptions: the item column takes what its names need from
+    // the description, down to half the description's share.
+    const int description = vsfItems->columnWidth(QuoteItemsModel::Description);
+    const int descriptionFloor = int(std::nearbyint(width * quoteShareOf(QuoteItemsModel::Description, purchased) / 2));
+    const int item = vsfItems->columnWidth(QuoteItemsModel::Item);
+    const int taken = std::clamp(quoteColumnNeeds(*vsfItems, QuoteItemsModel::Item) - item, 0, std::max(0, description - descriptionFloor));
+    vsfItems->setColumnWidth(QuoteItemsModel::Description, description - taken);
+    vsfItems->setColumnWidth(QuoteItemsModel::Item, item + taken);
+}
+
+void frmQuote::widenForItems()
+{
+    if (!m_items || m_items->rowCount() == 0)
+        return;
+    const bool purchased = !vsfItems->isColumnHidden(QuoteItemsModel::Purchased);
+    int gridWidth = 0; // the narrowest grid whose shares hold every column's texts
+    for (const QuoteColumnShare &share : quoteColumnShares) {
+        const double part = purchased ? share.with : share.without;
+        if (part > 0 && share.column != QuoteItemsModel::Description)
+            gridWidth = std::max(gridWidth, int(std::ceil(quoteColumnNeeds(*vsfItems, share.column) / part)));
+    }
+    const QRect available = screen()->availableGeometry();
+    const int frame = frameGeometry().width() - width();
+    const int wanted = std::min(width() + gridWidth - vsfItems->viewport()->width(), available.width() - frame);
+    if (wanted <= width())
+        return;
+    const int left = std::clamp(x() - (wanted - width()) / 2, available.left(), available.right() + 1 - wanted - frame);
+    resize(wanted, height());
+    move(left, y());
 }
 
 void frmQuote::addClicked()
@@ -882,6 +927,10 @@ bool frmQuote::Close()
 void frmQuote::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!m_widened) {
+        m_widened = true;
+        widenForItems();
+    }
     vsfItems->setFocus();
 }
 

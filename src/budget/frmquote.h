@@ -54,6 +54,9 @@ public:
     void RefreshTotals();
     // Shares the grid's width among its columns.
     void SizeItemColumns();
+    // Widens the dialog, within its screen, until every item column but the description shows
+    // its texts whole by its share of the grid.
+    void widenForItems();
 
     bool isChanged() const { return mblnChanged; }
 
@@ -115,6 +118,7 @@ private:
     bool mblnChanged = false;
     bool mblnSaved = false;
     bool m_opened = false;
+    bool m_widened = false; // the dialog has been widened for its items (on its first showing)
     bool m_posted = false; // the posting was committed with the saved items
     PercentRate m_taxRate;
     PercentRate m_tipRate;

@@ -64,6 +64,38 @@ QString withoutTrailingBlanks(QString line)
     return line;
 }
 
+constexpr char16_t addressBreak = 0x200B; // a zero-width space: a place to break, drawn as nothing
+
+// An e-mail address or web name too wide for the line breaks before one of its dots or its '@'
+// rather than anywhere: each word wider than width gets a zero-width space at those places.
+// Narrower words keep their dots whole ("J.R.R." never breaks while it fits).
+QString withAddressBreaks(const QString &paragraph, const QFontMetricsF &metrics, double width)
+{
+    QString marked;
+    marked.reserve(paragraph.size() + 8);
+    qsizetype start = 0;
+    while (start < paragraph.size()) {
+        qsizetype end = start;
+        while (end < paragraph.size() && !paragraph.at(end).isSpace())
+            ++end;
+        const QString word = paragraph.mid(start, end - start);
+        if (metrics.horizontalAdvance(word) > width) {
+            for (qsizetype i = 0; i < word.size(); ++i) {
+                const QChar c = word.at(i);
+                if (i > 0 && i + 1 < word.size() && (c == QLatin1Char('.') || c == QLatin1Char('@')))
+                    marked += QChar(addressBreak);
+                marked += c;
+            }
+        } else {
+            marked += word;
+        }
+        while (end < paragraph.size() && paragraph.at(end).isSpace())
+            marked += paragraph.at(end++);
+        start = end;
+    }
+    return marked;
+}
+
 } // namespace
 
 QFont twipsFont(const FontSpec &spec)
@@ -118,14 +150,15 @@ QStringList breakLines(const QString &text, const FontSpec &spec, double width)
             lines.append(paragraph);
             continue;
         }
-        QTextLayout layout(paragraph, twipsFont(spec));
+        const QString marked = withAddressBreaks(paragraph, metrics, width);
+        QTextLayout layout(marked, twipsFont(spec));
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            lines.append(withoutTrailingBlanks(paragraph.mid(line.textStart(), line.textLength())));
+            lines.append(withoutTrailingBlanks(marked.mid(line.textStart(), line.textLength()).remove(QChar(addressBreak))));
         }
         layout.endLayout();
     }

@@ -26,8 +26,9 @@ double textHeight(const FontSpec &spec);
 double lineSpacing(const FontSpec &spec);
 
 // The text broken into the lines that fit width: at line ends (CR LF, LF or CR) and, within a
-// paragraph, at word boundaries (or anywhere when a word alone is wider). A line end at the very
-// end adds no line. width <= 0 breaks only at line ends.
+// paragraph, at word boundaries. A word alone wider than width (an e-mail address, say) breaks
+// before one of its inner dots or its '@', and anywhere only where none of those fits. A line end
+// at the very end adds no line. width <= 0 breaks only at line ends.
 QStringList breakLines(const QString &text, const FontSpec &spec, double width);
 
 // A paint device of 1440 dots per inch with no paint engine: documents laid out for it measure

@@ -2,6 +2,7 @@
 #include "budget/quoteitemsmodel.h"
 #include "budgetfixture.h"
 #include "platform/shell.h"
+#include "support/drawntexts.h"
 #include "support/scriptedprompts.h"
 #include "widgets/dateeditors.h"
 
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -371,6 +373,43 @@ private slots:
                      qPrintable(grid->model()->headerData(column, Qt::Horizontal).toString()));
         }
         QVERIFY(grid->model()->data(grid->model()->index(0, QuoteItemsModel::Total)).toString().contains(QStringLiteral("10,200")));
+    }
+
+    // As the dialog opens, in the user's locale, every cell of the item grid shows its text whole:
+    // no amount and no item name drawn shortened.
+    void itemCellsWholeAsOpened_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("German") << "de_DE";
+        QTest::newRow("American") << "en_US";
+    }
+    void itemCellsWholeAsOpened()
+    {
+        QFETCH(QString, locale);
+        const QuoteLocale user(locale);
+        QuoteFixture f(true);
+        f.t.item(f.bloom, QStringLiteral("Blumenschmuck für die Tische"), QStringLiteral("1000"), 1, true, false, false,
+                 QStringLiteral("Rosen"));
+        f.t.item(f.bloom, QStringLiteral("Hochzeitsbogen mit Pfingstrosen"), QStringLiteral("1250.50"), 1, true, true, false,
+                 QStringLiteral("Aufbau inbegriffen"));
+        f.t.c.execute(QStringLiteral("UPDATE ExpenseItems SET PaidBy = 'Brauteltern' WHERE BusinessAssignmentID = ?"), {f.bloom});
+        frmQuote q;
+        QVERIFY(f.open(q, QString(), true, f.bloom));
+        QCoreApplication::processEvents();
+        QVERIFY(q.screen()->availableGeometry().contains(q.frameGeometry()));
+        auto *grid = quoteControl<QTableView>(q, "vsfItems");
+        const QList<DrawnTexts::Text> drawn = DrawnTexts::of(*grid->viewport());
+        QStringList shown;
+        for (const DrawnTexts::Text &text : drawn)
+            shown << text.text;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            for (const int column : {int(QuoteItemsModel::Item), int(QuoteItemsModel::UnitPrice), int(QuoteItemsModel::Total),
+                                     int(QuoteItemsModel::Qty), int(QuoteItemsModel::PaidBy)}) {
+                const QString text = grid->model()->index(row, column).data().toString();
+                QVERIFY2(shown.contains(text), qPrintable(text + QStringLiteral(" among ") + shown.join(QLatin1Char('|'))));
+            }
+        }
+        QVERIFY(shown.contains(Money::fromTenThousandths(12505000).toCurrencyString(QLocale())));
     }
 
     void negativeTotalsShowAsPosted()

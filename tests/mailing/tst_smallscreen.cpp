@@ -4,6 +4,8 @@
 #include "mailingfixture.h"
 
 #include "app/childscreen.h"
+#include "budget/frmmasterbudget.h"
+#include "platform/money.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
 #include "programscreens.h"
@@ -13,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +24,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
@@ -268,6 +272,60 @@ private slots:
                                 .arg(f.window->frameGeometry().y()).arg(f.window->frameGeometry().width())
                                 .arg(f.window->frameGeometry().height())));
         const QStringList faults = cutTexts(*f.window) + overlappingTexts(*f.window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
+
+    // The worksheet dialog, opened from the master budget's Budget cell in German, fits the screen
+    // and shows its item names, amounts, headings, labels and buttons whole.
+    void worksheetDialogWhole()
+    {
+        const DefaultLocale german(QStringLiteral("de_DE"));
+        MailingFixture f;
+        registerProgramScreens();
+        const qint32 partyId = f.party(QStringLiteral("Hochzeit von Lea und Jonas"), QDate(2027, 6, 5), 2);
+        f.c().execute(QStringLiteral("UPDATE Parties SET TrackBudget = -1 WHERE PartyID = ?"), {partyId});
+        f.c().execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category, VendorRequired) VALUES (?, 'Blumen', 0)"),
+                      {partyId});
+        const qint64 category = f.c().lastInsertId();
+        f.c().execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (CategoryID, BusinessID, WorksheetType, Selected, Tax, Tip) "
+                                     "VALUES (?, 1, 0, 0, 19, 10)"),
+                      {category});
+        const qint64 worksheet = f.c().lastInsertId();
+        for (const auto &[item, price] : {std::pair{"Blumenschmuck für die Tische", "1000"}, std::pair{"Hochzeitsbogen mit Pfingstrosen", "1250.50"}})
+            f.c().execute(QStringLiteral("INSERT INTO ExpenseItems (BusinessAssignmentID, Item, Description, Price, Qty, PaidBy) "
+                                         "VALUES (?, ?, 'Rosen', ?, 1, 'Brauteltern')"),
+                          {worksheet, QString::fromUtf8(item), QVariant::fromValue(*Money::parse(QString::fromLatin1(price)))});
+        f.window->setEventID(partyId);
+        f.window->show();
+        f.window->abrMDI_ToolClick(QStringLiteral("btnFinances"));
+        auto *screen = qobject_cast<frmMasterBudget *>(f.window->activeScreen());
+        QVERIFY(screen);
+        QCoreApplication::processEvents();
+        auto *grid = screen->findChild<QTableView *>(QStringLiteral("vsfBudget"));
+        QVERIFY(grid);
+        const QRect cell = grid->visualRect(grid->model()->index(0, MasterBudgetModel::Budget));
+        QPoint button;
+        for (int x = cell.right(); x > cell.left() && button.isNull(); --x) {
+            bool onButton = false;
+            screen->toolTipAt(QPoint(x, cell.center().y()), &onButton);
+            if (onButton)
+                button = QPoint(x, cell.center().y());
+        }
+        QVERIFY(!button.isNull());
+        QStringList faults;
+        bool opened = false;
+        ModalHandler handler([&](QDialog &dialog) {
+            opened = true;
+            QCoreApplication::processEvents();
+            if (!dialog.screen()->availableGeometry().contains(dialog.frameGeometry()))
+                faults << QStringLiteral("the dialog reaches beyond the screen");
+            faults << cutTexts(dialog);
+            for (const DrawnTexts::Text &text : DrawnTexts::of(*dialog.findChild<QTableView *>(QStringLiteral("vsfItems"))->viewport()))
+                if (text.text.contains(QChar(0x2026)))
+                    faults << QStringLiteral("cell \"%1\" shortened").arg(text.text);
+        });
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, button);
+        QVERIFY(opened);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 };

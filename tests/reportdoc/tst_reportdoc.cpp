@@ -455,6 +455,32 @@ private slots:
         QCOMPARE(word.join(QString()), QStringLiteral("Supercalifragilistic"));
     }
 
+    // An address too wide for its box breaks before a dot or its '@', the latest such place that
+    // fits; the width is given as the first line's text so that any font gives the same lines.
+    void wideAddressesBreakAtTheirDotsAndAt_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("before the last dot") << "yosef.katz@example.com (PE)" << "yosef.katz@example.c"
+                                             << QStringList{"yosef.katz@example", ".com (PE)"};
+        QTest::newRow("after a phone line") << "973-555-0142 (H)\r\nmiriam.katz-goldberg@example.org (BE)"
+                                            << "miriam.katz-goldberg@examp"
+                                            << QStringList{"973-555-0142 (H)", "miriam.katz-goldberg", "@example.org (BE)"};
+        QTest::newRow("the whole address fits: breaks at the blank") << "ann@example.com (PE)" << "ann@example.com"
+                                                                       << QStringList{"ann@example.com", "(PE)"};
+        QTest::newRow("dots of a word that fits stay") << "Mr. J.R.R. Tolkien" << "Mr. J.R.R. Tolk"
+                                                       << QStringList{"Mr. J.R.R.", "Tolkien"};
+    }
+    void wideAddressesBreakAtTheirDotsAndAt()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, firstLine);
+        QFETCH(QStringList, lines);
+        const FontSpec font;
+        QCOMPARE(ReportDoc::breakLines(content, font, textWidth(firstLine, font) + 1), lines);
+    }
+
     void measuresInTwips()
     {
         // Ten-point text is about 200 twips from ascent to descent, whatever the screen.

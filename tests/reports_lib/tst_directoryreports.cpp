@@ -7,6 +7,7 @@
 #include "platform/connection.h"
 #include "platform/printer.h"
 #include "reportdoc/renderer.h"
+#include "reportdoc/textmetrics.h"
 #include "reports_lib/report.h"
 #include "reports_lib/rptfamily.h"
 #include "reports_lib/rptguestlist.h"
@@ -400,6 +401,40 @@ private slots:
             QVERIFY2(found >= 0, qPrintable(QString::fromLatin1(line) + QLatin1Char('\n') + text));
             at = found;
         }
+    }
+
+    // The contact column shows every address whole on its line where it fits, and a longer one
+    // broken only before a dot or its '@'.
+    void guestListAddressesBreakBetweenTheirParts_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("the example of the fault") << "yosef.katz@example.com";
+        QTest::newRow("a long name") << "miriam.katz.goldberg@example.com";
+        QTest::newRow("a long domain") << "yosef@congregation.bethel.example.org";
+        QTest::newRow("many parts") << "rabbi.yosef.katz.of.the.congregation@example.com";
+    }
+    void guestListAddressesBreakBetweenTheirParts()
+    {
+        QFETCH(QString, address);
+        DirectoryReportsDb t;
+        const qint32 party = t.party(QStringLiteral("Noa's Bat Mitzvah"), QStringLiteral("The Levys"), QDate(2027, 5, 1));
+        const qint32 group = t.invited(party, QStringLiteral("Katz"), {0});
+        t.c.execute(QStringLiteral("UPDATE GuestNames SET PersonalEMail = ? WHERE GroupID = ?"), {address, group});
+        const auto report = t.report(QStringLiteral("Guest List - with notes"), QStringLiteral(" Where Parties.PartyID = %1 ").arg(party));
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QString contact = address + QStringLiteral(" (PE)\r\n");
+        const ReportDoc::TextItem *item = Fixture::find(report->document(), contact);
+        QVERIFY(item);
+        const QStringList lines = item->lines;
+        QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')), QString(address + QStringLiteral("(PE)")));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QVERIFY2(ReportDoc::textWidth(lines.at(i), item->font) <= item->rect.width(), qPrintable(lines.join(QLatin1Char('|'))));
+            if (i > 0 && lines.at(i) != QLatin1String("(PE)"))
+                QVERIFY2(lines.at(i).startsWith(QLatin1Char('.')) || lines.at(i).startsWith(QLatin1Char('@')),
+                         qPrintable(lines.join(QLatin1Char('|'))));
+        }
+        if (ReportDoc::textWidth(address, item->font) <= item->rect.width())
+            QCOMPARE(lines.first(), address);
     }
 
     void guestListLongParty()
