@@ -10,7 +10,6 @@
 #include <sqlite3.h>
 
 #include <cmath>
-#include <cstdio>
 
 namespace Jet {
 
@@ -355,9 +354,15 @@ void resultStoredDate(sqlite3_context *context, const QDate &date)
 {
     if (date.year() < 1 || date.year() > 9999)
         return resultText(context, DbValue::dateText(date));
-    char text[20];
-    const int size = std::snprintf(text, sizeof text, "%04d-%02d-%02d 00:00:00", date.year(), date.month(), date.day());
-    sqlite3_result_text(context, text, size, copyText);
+    char text[] = "0000-00-00 00:00:00";
+    const auto put = [&text](int at, int digits, int number) {
+        for (int i = at + digits - 1; i >= at; --i, number /= 10)
+            text[i] = char('0' + number % 10);
+    };
+    put(0, 4, date.year());
+    put(5, 2, date.month());
+    put(8, 2, date.day());
+    sqlite3_result_text(context, text, int(sizeof text) - 1, copyText);
 }
 
 bool readDate(sqlite3_context *context, sqlite3_value *arg, const char *function, QDateTime &out)

@@ -115,6 +115,35 @@ private slots:
         }
     }
 
+    void nextOccurrenceText_data()
+    {
+        QTest::addColumn<QVariant>("date");
+        QTest::addColumn<QVariant>("today");
+        QTest::addColumn<QVariant>("expected");
+        const auto text = [](const char *t) { return QVariant(QString::fromLatin1(t)); };
+        QTest::newRow("later this year") << text("1980-06-20 00:00:00") << text("2026-01-15 00:00:00") << text("2026-06-20 00:00:00");
+        QTest::newRow("today itself") << text("1980-01-15 00:00:00") << text("2026-01-15 10:00:00") << text("2026-01-15 00:00:00");
+        QTest::newRow("passed, next year") << text("1980-01-14 00:00:00") << text("2026-01-15 00:00:00") << text("2027-01-14 00:00:00");
+        QTest::newRow("year end") << text("1999-12-31 00:00:00") << text("2026-12-31 23:59:59") << text("2026-12-31 00:00:00");
+        QTest::newRow("leap day, common year") << text("2000-02-29 00:00:00") << text("2026-01-15 00:00:00") << text("2026-03-01 00:00:00");
+        QTest::newRow("leap day, leap year") << text("2000-02-29 00:00:00") << text("2028-01-15 00:00:00") << text("2028-02-29 00:00:00");
+        QTest::newRow("date only") << text("1980-06-20") << text("2026-01-15") << text("2026-06-20 00:00:00");
+        QTest::newRow("three-digit year") << text("0900-03-04 00:00:00") << text("0950-05-01 00:00:00") << text("0951-03-04 00:00:00");
+        QTest::newRow("bound dates") << QVariant(QDate(1980, 6, 20)) << QVariant(QDate(2026, 7, 1)) << text("2027-06-20 00:00:00");
+        QTest::newRow("no date") << QVariant() << text("2026-01-15 00:00:00") << QVariant();
+    }
+    void nextOccurrenceText()
+    {
+        QFETCH(QVariant, date);
+        QFETCH(QVariant, today);
+        QFETCH(QVariant, expected);
+        TestDatabase fixture;
+        CDBConnection db;
+        const QVariant next = db.DBConnection().scalar(QStringLiteral("SELECT NextOccurrence(?, ?)"), {date, today});
+        QCOMPARE(next.isNull(), expected.isNull());
+        QCOMPARE(next.toString(), expected.toString());
+    }
+
     void dateAdd_data()
     {
         QTest::addColumn<QString>("unit");
