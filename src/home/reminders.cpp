@@ -159,10 +159,11 @@ QDate movedDate(const QDate &date, qint64 number, qint32 unit)
 void addNextBirthdays(Connection &c, const QDate &today)
 {
     Transaction transaction(c);
-    c.execute(QStringLiteral("INSERT INTO Birthdays (GuestID, Birthday) "
-                             "SELECT GuestID, NextDate FROM (SELECT GuestID, NextOccurrence(Birthday, ?) AS NextDate "
-                             "FROM GuestNames WHERE Birthday IS NOT NULL) WHERE NextDate IS NOT NULL "
-                             "ON CONFLICT DO NOTHING"),
+    // Materialized, so that each next occurrence is worked out once and not again for the filter.
+    c.execute(QStringLiteral("WITH Next AS MATERIALIZED (SELECT GuestID, NextOccurrence(Birthday, ?) AS NextDate "
+                             "FROM GuestNames WHERE Birthday IS NOT NULL) "
+                             "INSERT INTO Birthdays (GuestID, Birthday) SELECT GuestID, NextDate FROM Next "
+                             "WHERE NextDate IS NOT NULL ON CONFLICT DO NOTHING"),
               {today});
     transaction.commit();
 }
@@ -170,10 +171,10 @@ void addNextBirthdays(Connection &c, const QDate &today)
 void addNextAnniversaries(Connection &c, const QDate &today)
 {
     Transaction transaction(c);
-    c.execute(QStringLiteral("INSERT INTO Anniversaries (GroupID, Anniversary) "
-                             "SELECT GroupID, NextDate FROM (SELECT GroupID, NextOccurrence(Anniversary, ?) AS NextDate "
-                             "FROM GroupIDs WHERE Anniversary IS NOT NULL) WHERE NextDate IS NOT NULL "
-                             "ON CONFLICT DO NOTHING"),
+    c.execute(QStringLiteral("WITH Next AS MATERIALIZED (SELECT GroupID, NextOccurrence(Anniversary, ?) AS NextDate "
+                             "FROM GroupIDs WHERE Anniversary IS NOT NULL) "
+                             "INSERT INTO Anniversaries (GroupID, Anniversary) SELECT GroupID, NextDate FROM Next "
+                             "WHERE NextDate IS NOT NULL ON CONFLICT DO NOTHING"),
               {today});
     transaction.commit();
 }

@@ -80,21 +80,30 @@ int dbValueDigits(const QString &text, int from, int count)
 }
 
 // The stored forms 'YYYY-MM-DD HH:MM:SS' and 'YYYY-MM-DD' read without the format parser, which
-// costs more than the rest of a query on passes over thousands of rows. Invalid when the text is
-// in neither form.
-QDateTime dbValueQuickParse(const QString &t)
+// costs more than the rest of a query on passes over thousands of rows. False when the text is in
+// neither form.
+bool dbValueQuickFields(const QString &t, QDate &date, QTime &time)
 {
     if ((t.size() != 19 && t.size() != 10) || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-'))
-        return QDateTime();
-    const QDate date(dbValueDigits(t, 0, 4), dbValueDigits(t, 5, 2), dbValueDigits(t, 8, 2));
+        return false;
+    date = QDate(dbValueDigits(t, 0, 4), dbValueDigits(t, 5, 2), dbValueDigits(t, 8, 2));
     if (!date.isValid())
-        return QDateTime();
-    if (t.size() == 10)
-        return wallClock(date, QTime(0, 0));
+        return false;
+    if (t.size() == 10) {
+        time = QTime(0, 0);
+        return true;
+    }
     if (t.at(10) != QLatin1Char(' ') || t.at(13) != QLatin1Char(':') || t.at(16) != QLatin1Char(':'))
-        return QDateTime();
-    const QTime time(dbValueDigits(t, 11, 2), dbValueDigits(t, 14, 2), dbValueDigits(t, 17, 2));
-    return time.isValid() ? wallClock(date, time) : QDateTime();
+        return false;
+    time = QTime(dbValueDigits(t, 11, 2), dbValueDigits(t, 14, 2), dbValueDigits(t, 17, 2));
+    return time.isValid();
+}
+
+QDateTime dbValueQuickParse(const QString &t)
+{
+    QDate date;
+    QTime time;
+    return dbValueQuickFields(t, date, time) ? wallClock(date, time) : QDateTime();
 }
 
 } // namespace
@@ -137,6 +146,13 @@ QDateTime toDateTime(const QVariant &value)
 
 QDate toDate(const QVariant &value)
 {
+    // A stored text's date without building a date-time in the local time zone.
+    if (value.typeId() == QMetaType::QString) {
+        QDate date;
+        QTime time;
+        if (dbValueQuickFields(value.toString(), date, time))
+            return date;
+    }
     return toDateTime(value).date();
 }
 

@@ -23,9 +23,9 @@ qint64 floorDiv(qint64 a, qint64 b)
     return q;
 }
 
-qint64 secondsSinceDayZero(const QDateTime &value)
+qint64 secondsSinceDayZero(const QDate &date, qint64 secondOfDay)
 {
-    return DbValue::dayZero.daysTo(value.date()) * 86400 + value.time().msecsSinceStartOfDay() / 1000;
+    return DbValue::dayZero.daysTo(date) * 86400 + secondOfDay;
 }
 
 int quarterOf(const QDate &date)
@@ -60,8 +60,15 @@ std::optional<Interval> parseInterval(const QString &code)
 
 qint64 dateDiff(Interval interval, const QDateTime &from, const QDateTime &to)
 {
-    const QDate a = from.date();
-    const QDate b = to.date();
+    return dateDiff(interval, Moment{from.date(), from.time().msecsSinceStartOfDay() / 1000},
+                    Moment{to.date(), to.time().msecsSinceStartOfDay() / 1000});
+}
+
+qint64 dateDiff(Interval interval, const Moment &from, const Moment &to)
+{
+    const QDate &a = from.date;
+    const QDate &b = to.date;
+    const auto seconds = [](const Moment &m) { return secondsSinceDayZero(m.date, m.secondOfDay); };
     switch (interval) {
     case Interval::Year:
         return b.year() - a.year();
@@ -77,11 +84,11 @@ qint64 dateDiff(Interval interval, const QDateTime &from, const QDateTime &to)
     case Interval::Week:
         return weekIndex(b) - weekIndex(a);
     case Interval::Hour:
-        return floorDiv(secondsSinceDayZero(to), 3600) - floorDiv(secondsSinceDayZero(from), 3600);
+        return floorDiv(seconds(to), 3600) - floorDiv(seconds(from), 3600);
     case Interval::Minute:
-        return floorDiv(secondsSinceDayZero(to), 60) - floorDiv(secondsSinceDayZero(from), 60);
+        return floorDiv(seconds(to), 60) - floorDiv(seconds(from), 60);
     case Interval::Second:
-        return secondsSinceDayZero(to) - secondsSinceDayZero(from);
+        return seconds(to) - seconds(from);
     }
     return 0;
 }
@@ -307,6 +314,57 @@ void resultText(sqlite3_context *context, const QString &text)
     sqlite3_result_text(context, utf8.constData(), int(utf8.size()), copyText);
 }
 
+// The digits at t[from, from + count) as a number; -1 when any is no digit.
+int jetDigits(const unsigned char *t, int from, int count)
+{
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (t[i] < '0' || t[i] > '9')
+            return -1;
+        n = n * 10 + (t[i] - '0');
+    }
+    return n;
+}
+
+// A text argument in a stored form, 'YYYY-MM-DD HH:MM:SS' or 'YYYY-MM-DD', read from its bytes:
+// reading it through QString and QDateTime costs more than the rest of a query over every person.
+std::optional<Moment> jetStoredMoment(sqlite3_value *arg)
+{
+    if (sqlite3_value_type(arg) != SQLITE_TEXT)
+        return std::nullopt;
+    const unsigned char *t = sqlite3_value_text(arg);
+    const int size = sqlite3_value_bytes(arg);
+    if ((size != 10 && size != 19) || t[4] != '-' || t[7] != '-')
+        return std::nullopt;
+    const QDate date(jetDigits(t, 0, 4), jetDigits(t, 5, 2), jetDigits(t, 8, 2));
+    if (!date.isValid())
+        return std::nullopt;
+    if (size == 10)
+        return Moment{date, 0};
+    if (t[10] != ' ' || t[13] != ':' || t[16] != ':')
+        return std::nullopt;
+    const QTime time(jetDigits(t, 11, 2), jetDigits(t, 14, 2), jetDigits(t, 17, 2));
+    if (!time.isValid())
+        return std::nullopt;
+    return Moment{date, time.msecsSinceStartOfDay() / 1000};
+}
+
+// A date as its stored text, 'YYYY-MM-DD 00:00:00', written without the format writer.
+void resultStoredDate(sqlite3_context *context, const QDate &date)
+{
+    if (date.year() < 1 || date.year() > 9999)
+        return resultText(context, DbValue::dateText(date));
+    char text[] = "0000-00-00 00:00:00";
+    const auto put = [&text](int at, int digits, int number) {
+        for (int i = at + digits - 1; i >= at; --i, number /= 10)
+            text[i] = char('0' + number % 10);
+    };
+    put(0, 4, date.year());
+    put(5, 2, date.month());
+    put(8, 2, date.day());
+    sqlite3_result_text(context, text, int(sizeof text) - 1, copyText);
+}
+
 bool readDate(sqlite3_context *context, sqlite3_value *arg, const char *function, QDateTime &out)
 {
     out = DbValue::toDateTime(argument(arg));
@@ -315,6 +373,19 @@ bool readDate(sqlite3_context *context, sqlite3_value *arg, const char *function
     const QByteArray message = QByteArray(function) + ": not a date";
     sqlite3_result_error(context, message.constData(), -1);
     return false;
+}
+
+bool readMoment(sqlite3_context *context, sqlite3_value *arg, const char *function, Moment &out)
+{
+    if (const std::optional<Moment> stored = jetStoredMoment(arg)) {
+        out = *stored;
+        return true;
+    }
+    QDateTime general;
+    if (!readDate(context, arg, function, general))
+        return false;
+    out = Moment{general.date(), general.time().msecsSinceStartOfDay() / 1000};
+    return true;
 }
 
 bool readInterval(sqlite3_context *context, sqlite3_value *arg, const char *function, Interval &out)
@@ -342,9 +413,9 @@ void sqlDateDiff(sqlite3_context *context, int argc, sqlite3_value **argv)
     if (anyNull(argc, argv))
         return sqlite3_result_null(context);
     Interval interval;
-    QDateTime from, to;
-    if (!readInterval(context, argv[0], "DateDiff", interval) || !readDate(context, argv[1], "DateDiff", from)
-        || !readDate(context, argv[2], "DateDiff", to))
+    Moment from, to;
+    if (!readInterval(context, argv[0], "DateDiff", interval) || !readMoment(context, argv[1], "DateDiff", from)
+        || !readMoment(context, argv[2], "DateDiff", to))
         return;
     sqlite3_result_int64(context, dateDiff(interval, from, to));
 }
@@ -380,17 +451,8 @@ QDate jetDateArgument(sqlite3_value *arg)
 {
     if (sqlite3_value_type(arg) == SQLITE_TEXT && sqlite3_value_bytes(arg) >= 10) {
         const unsigned char *t = sqlite3_value_text(arg);
-        const auto digits = [t](int from, int count) {
-            int n = 0;
-            for (int i = from; i < from + count; ++i) {
-                if (t[i] < '0' || t[i] > '9')
-                    return -1;
-                n = n * 10 + (t[i] - '0');
-            }
-            return n;
-        };
         if (t[4] == '-' && t[7] == '-') {
-            const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+            const QDate date(jetDigits(t, 0, 4), jetDigits(t, 5, 2), jetDigits(t, 8, 2));
             if (date.isValid())
                 return date;
         }
@@ -409,7 +471,7 @@ void sqlNextOccurrence(sqlite3_context *context, int argc, sqlite3_value **argv)
     const QDate next = YearlyDate::nextOccurrence(date, today);
     if (!next.isValid())
         return sqlite3_result_null(context);
-    resultText(context, DbValue::dateText(next));
+    resultStoredDate(context, next);
 }
 
 void sqlSpace(sqlite3_context *context, int, sqlite3_value **argv)

@@ -18,7 +18,15 @@ enum class Interval { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour,
 // "yyyy", "q", "m", "y", "d", "w", "ww", "h", "n", "s" in any letter case.
 std::optional<Interval> parseInterval(const QString &code);
 
+// A date and the second of its day, as DateDiff counts them.
+struct Moment
+{
+    QDate date;
+    qint64 secondOfDay = 0;
+};
+
 qint64 dateDiff(Interval interval, const QDateTime &from, const QDateTime &to);
+qint64 dateDiff(Interval interval, const Moment &from, const Moment &to);
 QDateTime dateAdd(Interval interval, qint64 number, const QDateTime &date);
 
 // Format(value, pattern) for date patterns ("MM/DD/YYYY", "mmm d, yyyy", "h:nn AM/PM"),

@@ -2,6 +2,7 @@
 
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/dberror.h"
 #include "support/testsupport.h"
 
 #include <QLocale>
@@ -41,6 +42,23 @@ private slots:
         QTest::newRow("h boundary") << "h" << "2026-01-01 10:59:00" << "2026-01-01 11:00:00" << qint64(1);
         QTest::newRow("n boundary") << "n" << "2026-01-01 10:00:59" << "2026-01-01 10:01:00" << qint64(1);
         QTest::newRow("s") << "s" << "2026-01-01 23:59:59" << "2026-01-02 00:00:01" << qint64(2);
+        QTest::newRow("day zero times, h") << "h" << "1899-12-30 08:15:00" << "1899-12-30 17:45:00" << qint64(9);
+        QTest::newRow("day zero time to a date") << "d" << "1899-12-30 18:00:00" << "1900-01-01 06:00:00" << qint64(2);
+        QTest::newRow("day zero times, n backwards") << "n" << "1899-12-30 10:30:00" << "1899-12-30 09:59:59" << qint64(-31);
+        QTest::newRow("before day zero, h") << "h" << "1899-12-29 23:30:00" << "1899-12-30 00:30:00" << qint64(1);
+        QTest::newRow("before day zero, ww") << "ww" << "1899-12-23 00:00:00" << "1899-12-31 00:00:00" << qint64(2);
+        QTest::newRow("month end to month end") << "m" << "2026-01-31 00:00:00" << "2026-02-28 00:00:00" << qint64(1);
+        QTest::newRow("month end, d") << "d" << "2026-04-30 00:00:00" << "2026-05-01 00:00:00" << qint64(1);
+        QTest::newRow("year end, q") << "q" << "2025-12-31 23:59:59" << "2026-01-01 00:00:00" << qint64(1);
+        QTest::newRow("leap day, yyyy") << "yyyy" << "2000-02-29 00:00:00" << "2024-02-29 00:00:00" << qint64(24);
+        QTest::newRow("leap day to common year") << "yyyy" << "2024-02-29 00:00:00" << "2025-03-01 00:00:00" << qint64(1);
+        QTest::newRow("leap day, d") << "d" << "2024-02-29 12:00:00" << "2025-02-28 00:00:00" << qint64(365);
+        QTest::newRow("century leap day, d") << "d" << "2000-02-28 00:00:00" << "2000-03-01 00:00:00" << qint64(2);
+        QTest::newRow("century common year, d") << "d" << "1900-02-28 00:00:00" << "1900-03-01 00:00:00" << qint64(1);
+        QTest::newRow("negative span, m") << "m" << "2026-03-01 00:00:00" << "2025-12-31 00:00:00" << qint64(-3);
+        QTest::newRow("negative span, s") << "s" << "2026-01-02 00:00:01" << "2026-01-01 23:59:59" << qint64(-2);
+        QTest::newRow("negative span, w") << "w" << "2026-12-14 00:00:00" << "2026-12-01 00:00:00" << qint64(-1);
+        QTest::newRow("negative span, ww") << "ww" << "2026-12-13 00:00:00" << "2026-12-12 23:59:59" << qint64(-1);
     }
     void dateDiffCountsBoundaries()
     {
@@ -54,6 +72,76 @@ private slots:
         const QVariant viaSql = db.DBConnection().scalar(QStringLiteral("SELECT DateDiff(?, ?, ?)"), {unit, from, to});
         QCOMPARE(viaSql.toLongLong(), expected);
         QCOMPARE(Jet::dateDiff(*Jet::parseInterval(unit), at(from.toLatin1()), at(to.toLatin1())), expected);
+    }
+
+    // Stored dates come as 'YYYY-MM-DD HH:MM:SS'; the other forms SQL may hand over keep the general
+    // reading, and texts that are no date stay errors.
+    void dateDiffReadsEveryForm_data()
+    {
+        QTest::addColumn<QVariant>("from");
+        QTest::addColumn<QVariant>("to");
+        QTest::addColumn<QVariant>("expected");
+        const QVariant notADate;
+        QTest::newRow("date only") << QVariant(QStringLiteral("2024-02-28")) << QVariant(QStringLiteral("2024-03-01 00:00:00"))
+                                   << QVariant(qlonglong(2));
+        QTest::newRow("with a T") << QVariant(QStringLiteral("2024-02-28T23:00:00")) << QVariant(QStringLiteral("2024-03-01"))
+                                  << QVariant(qlonglong(2));
+        QTest::newRow("blanks around") << QVariant(QStringLiteral(" 2024-02-28 10:00:00 "))
+                                       << QVariant(QStringLiteral("2024-03-01 00:00:00")) << QVariant(qlonglong(2));
+        QTest::newRow("bound date") << QVariant(QDate(2024, 2, 28)) << QVariant(QDateTime(QDate(2024, 3, 1), QTime(9, 0)))
+                                    << QVariant(qlonglong(2));
+        QTest::newRow("February 30th") << QVariant(QStringLiteral("2026-02-30 00:00:00"))
+                                       << QVariant(QStringLiteral("2026-03-01 00:00:00")) << notADate;
+        QTest::newRow("hour 24") << QVariant(QStringLiteral("2026-02-01 24:00:00"))
+                                 << QVariant(QStringLiteral("2026-03-01 00:00:00")) << notADate;
+        QTest::newRow("letters") << QVariant(QStringLiteral("2026-0a-01 00:00:00"))
+                                 << QVariant(QStringLiteral("2026-03-01 00:00:00")) << notADate;
+        QTest::newRow("wrong separators") << QVariant(QStringLiteral("2026/02/01 00:00:00"))
+                                          << QVariant(QStringLiteral("2026-03-01 00:00:00")) << notADate;
+        QTest::newRow("a number") << QVariant(qlonglong(45000)) << QVariant(QStringLiteral("2026-03-01 00:00:00")) << notADate;
+    }
+    void dateDiffReadsEveryForm()
+    {
+        QFETCH(QVariant, from);
+        QFETCH(QVariant, to);
+        QFETCH(QVariant, expected);
+        TestDatabase fixture;
+        CDBConnection db;
+        if (expected.isValid()) {
+            QCOMPARE(db.DBConnection().scalar(QStringLiteral("SELECT DateDiff('d', ?, ?)"), {from, to}).toLongLong(),
+                     expected.toLongLong());
+        } else {
+            QVERIFY_THROWS_EXCEPTION(DbError, db.DBConnection().scalar(QStringLiteral("SELECT DateDiff('d', ?, ?)"), {from, to}));
+        }
+    }
+
+    void nextOccurrenceText_data()
+    {
+        QTest::addColumn<QVariant>("date");
+        QTest::addColumn<QVariant>("today");
+        QTest::addColumn<QVariant>("expected");
+        const auto text = [](const char *t) { return QVariant(QString::fromLatin1(t)); };
+        QTest::newRow("later this year") << text("1980-06-20 00:00:00") << text("2026-01-15 00:00:00") << text("2026-06-20 00:00:00");
+        QTest::newRow("today itself") << text("1980-01-15 00:00:00") << text("2026-01-15 10:00:00") << text("2026-01-15 00:00:00");
+        QTest::newRow("passed, next year") << text("1980-01-14 00:00:00") << text("2026-01-15 00:00:00") << text("2027-01-14 00:00:00");
+        QTest::newRow("year end") << text("1999-12-31 00:00:00") << text("2026-12-31 23:59:59") << text("2026-12-31 00:00:00");
+        QTest::newRow("leap day, common year") << text("2000-02-29 00:00:00") << text("2026-01-15 00:00:00") << text("2026-03-01 00:00:00");
+        QTest::newRow("leap day, leap year") << text("2000-02-29 00:00:00") << text("2028-01-15 00:00:00") << text("2028-02-29 00:00:00");
+        QTest::newRow("date only") << text("1980-06-20") << text("2026-01-15") << text("2026-06-20 00:00:00");
+        QTest::newRow("three-digit year") << text("0900-03-04 00:00:00") << text("0950-05-01 00:00:00") << text("0951-03-04 00:00:00");
+        QTest::newRow("bound dates") << QVariant(QDate(1980, 6, 20)) << QVariant(QDate(2026, 7, 1)) << text("2027-06-20 00:00:00");
+        QTest::newRow("no date") << QVariant() << text("2026-01-15 00:00:00") << QVariant();
+    }
+    void nextOccurrenceText()
+    {
+        QFETCH(QVariant, date);
+        QFETCH(QVariant, today);
+        QFETCH(QVariant, expected);
+        TestDatabase fixture;
+        CDBConnection db;
+        const QVariant next = db.DBConnection().scalar(QStringLiteral("SELECT NextOccurrence(?, ?)"), {date, today});
+        QCOMPARE(next.isNull(), expected.isNull());
+        QCOMPARE(next.toString(), expected.toString());
     }
 
     void dateAdd_data()
