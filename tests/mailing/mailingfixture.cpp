@@ -157,6 +157,14 @@ qint32 MailingFixture::party(const QString &name, const QVariant &date, qint32 e
     return qint32(c().lastInsertId());
 }
 
+qint32 MailingFixture::trackedEvent(const QString &name)
+{
+    const qint32 partyId = party(name, QDate(2027, 6, 5), 2);
+    c().execute(QStringLiteral("UPDATE Parties SET TrackInvitations = -1, TrackBudget = -1, TrackGifts = -1 WHERE PartyID = ?"),
+                {partyId});
+    return partyId;
+}
+
 qint32 MailingFixture::household(qint32 partyId, const QString &first, const QString &last, const QString &street, const QString &city)
 {
     c().execute(QStringLiteral("INSERT INTO GroupIDs (Address, City, State, PostalCode, Country, Category) VALUES (?, ?, 'NY', '10001', '', "

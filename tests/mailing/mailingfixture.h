@@ -92,6 +92,9 @@ struct MailingFixture
     QStringList enabledScreenTools() const;
 
     qint32 party(const QString &name, const QVariant &date = QVariant(), qint32 eventType = 13);
+    // A Bar Mitzvah on 5 June 2027 that tracks invitations, budget and gifts, so that every event
+    // screen opens on it.
+    qint32 trackedEvent(const QString &name);
     // A household of one person with an address, invited to the party.
     qint32 household(qint32 partyId, const QString &first, const QString &last, const QString &street, const QString &city);
     qint32 envelopeSetup(qint32 partyId, qint32 typeId);

@@ -789,10 +789,8 @@ private slots:
         QFETCH(QString, button);
         MailingFixture f;
         registerProgramScreens();
-        const qint32 partyId = f.party(QStringLiteral("Noa's Bat Mitzvah Weekend in Jerusalem"), QDate(2027, 6, 5), 2);
+        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah Weekend in Jerusalem"));
         f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
-        f.c().execute(QStringLiteral("UPDATE Parties SET TrackInvitations = -1, TrackBudget = -1, TrackGifts = -1 WHERE PartyID = ?"),
-                      {partyId});
         f.window->setEventID(partyId);
         f.window->resize(1280, 720);
         f.window->show();

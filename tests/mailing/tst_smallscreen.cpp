@@ -172,9 +172,7 @@ private slots:
         QFETCH(QString, picker);
         MailingFixture f;
         registerProgramScreens();
-        const qint32 partyId = f.party(QStringLiteral("Noa's Bat Mitzvah"), QDate(2027, 6, 5), 2);
-        f.c().execute(QStringLiteral("UPDATE Parties SET TrackInvitations = -1, TrackBudget = -1, TrackGifts = -1 WHERE PartyID = ?"),
-                      {partyId});
+        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
         f.window->setEventID(partyId);
         f.window->show();
         f.window->abrMDI_ToolClick(button);
@@ -219,9 +217,7 @@ private slots:
         QFETCH(bool, onBand);
         MailingFixture f;
         registerProgramScreens();
-        const qint32 partyId = f.party(QStringLiteral("Noa's Bat Mitzvah"), QDate(2027, 6, 5), 2);
-        f.c().execute(QStringLiteral("UPDATE Parties SET TrackInvitations = -1, TrackBudget = -1, TrackGifts = -1 WHERE PartyID = ?"),
-                      {partyId});
+        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
         f.window->setEventID(partyId);
         f.window->show();
         f.window->abrMDI_ToolClick(button);
@@ -252,10 +248,8 @@ private slots:
         QFETCH(QString, button);
         MailingFixture f;
         registerProgramScreens();
-        const qint32 partyId = f.party(QStringLiteral("Noa's Bat Mitzvah Weekend in Jerusalem"), QDate(2027, 6, 5), 2);
+        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah Weekend in Jerusalem"));
         f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
-        f.c().execute(QStringLiteral("UPDATE Parties SET TrackInvitations = -1, TrackBudget = -1, TrackGifts = -1 WHERE PartyID = ?"),
-                      {partyId});
         // A task of today with a time, long enough to wrap in its calendar day.
         f.c().execute(QStringLiteral("INSERT INTO TaskList (PartyID, TaskSubject, Task, DueDate, TimeDue, Done) VALUES (?, ?, ?, ?, ?, 0)"),
                       {partyId, QStringLiteral("David's Bar Mitzvah"), QStringLiteral("Order the flowers"), Clock::current().today(),
