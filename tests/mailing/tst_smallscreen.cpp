@@ -9,24 +9,32 @@
 #include "platform/clock.h"
 #include "platform/settings.h"
 #include "programscreens.h"
+#include "stationery/richtextcontrol.h"
 #include "support/drawntexts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabWidget>
+#include <QTimer>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QToolButton>
 
 namespace {
@@ -67,6 +75,9 @@ QString labelFault(const QLabel &label)
 QString buttonFault(const QAbstractButton &button)
 {
     if (button.text().isEmpty())
+        return {};
+    // A tool button with a picture of its own shows the picture alone; its text is its name.
+    if (auto *tool = qobject_cast<const QToolButton *>(&button); tool && !tool->icon().isNull() && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
         return {};
     int needed = captionWidth(button.fontMetrics(), button.text(), true);
     int room = button.width();
@@ -126,14 +137,17 @@ QStringList cutTexts(QWidget &window)
     return faults;
 }
 
-// Texts that a grid, list or tree draws over each other.
-QStringList overlappingTexts(QWidget &window)
+// Texts that a grid, list or tree draws shortened or over each other.
+QStringList gridTextFaults(QWidget &window)
 {
     QStringList faults;
     for (QAbstractItemView *view : window.findChildren<QAbstractItemView *>()) {
         if (!view->isVisibleTo(&window))
             continue;
         const QList<DrawnTexts::Text> texts = DrawnTexts::of(*view->viewport());
+        for (const DrawnTexts::Text &text : texts)
+            if (text.text.contains(QChar(0x2026)))
+                faults << QStringLiteral("%1: \"%2\" shortened").arg(view->objectName(), text.text);
         for (qsizetype i = 0; i < texts.size(); ++i) {
             for (qsizetype j = i + 1; j < texts.size(); ++j) {
                 const QRectF both = texts[i].box.adjusted(1, 1, -1, -1).intersected(texts[j].box.adjusted(1, 1, -1, -1));
@@ -143,6 +157,375 @@ QStringList overlappingTexts(QWidget &window)
         }
     }
     return faults;
+}
+
+// Whether the window fits the screen it opens on and shows its texts whole and apart.
+QStringList windowFaults(QWidget &window)
+{
+    QStringList faults;
+    const QRect available = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    if (!available.contains(frame))
+        faults << QStringLiteral("the window takes %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+    return faults + cutTexts(window) + gridTextFaults(window);
+}
+
+// The window's faults on each page of its tab widgets in turn, every page that can be chosen.
+QStringList faultsOnEveryPage(QWidget &window)
+{
+    QStringList faults = windowFaults(window);
+    for (QTabWidget *tabs : window.findChildren<QTabWidget *>()) {
+        if (!tabs->isVisibleTo(&window))
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (page == shown || !tabs->isTabEnabled(page))
+                continue;
+            tabs->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            for (const QString &fault : windowFaults(window))
+                faults << QStringLiteral("%1 \"%2\": %3").arg(tabs->objectName(), tabs->tabText(page), fault);
+        }
+        tabs->setCurrentIndex(shown);
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+
+// A user in Germany: numbers and sorting in German, dates as 05.06.2027, times on the 24-hour clock.
+FixedLocalePatterns germanPatterns()
+{
+    const QLocale german(QStringLiteral("de_DE"));
+    QStringList weekdays;
+    for (int day = 1; day <= 7; ++day)
+        weekdays << german.dayName(day);
+    QStringList months;
+    for (int month = 1; month <= 12; ++month)
+        months << german.monthName(month);
+    return FixedLocalePatterns({QStringLiteral("dd.MM.yyyy")}, {QStringLiteral("HH:mm:ss")}, Qt::Monday, weekdays, months);
+}
+
+// The program started as the fixture's user, or as a German one (the fixture made without its window loaded).
+void startProgram(MailingFixture &f, const FixedLocalePatterns *patterns)
+{
+    if (patterns)
+        LocalePatterns::install(patterns);
+    f.db = std::make_unique<CDBConnection>();
+    f.window->MDIForm_Load();
+    f.prompts.shown.clear();
+}
+
+// One leg of the way to a dialog: what the user does in the window reached so far, and the class
+// of the window that it opens.
+struct RoadLeg
+{
+    std::function<void(QWidget &)> act;
+    const char *opens;
+};
+
+// A dialog as the user reaches it from the main window: the data it needs, then leg after leg.
+struct DialogRoad
+{
+    const char *name;
+    std::function<void(MailingFixture &, qint32 partyId)> prepare;
+    QList<RoadLeg> legs;
+};
+
+bool isWindowOf(const QWidget &window, const char *className)
+{
+    return window.isVisible() && qstrcmp(window.metaObject()->className(), className) == 0;
+}
+
+void closeRoadWindow(QWidget &window)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(&window))
+        dialog->reject();
+    else
+        window.close();
+}
+
+// Takes the legs from the given one on: each leg's act opens a window (a modal dialog or a window
+// with a modal loop of its own), which the next leg works in; the last window is measured. Every
+// window is closed again; a modal dialog that no leg asked for is recorded and closed.
+void walkRoad(const QList<RoadLeg> &legs, qsizetype leg, QWidget &from, QStringList &faults, QStringList &path)
+{
+    const RoadLeg &step = legs.at(leg);
+    bool reached = false;
+    path << QString::fromLatin1(step.opens);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (reached)
+            return;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!isWindowOf(*window, step.opens))
+                continue;
+            reached = true;
+            QCoreApplication::processEvents();
+            if (leg + 1 < legs.size())
+                walkRoad(legs, leg + 1, *window, faults, path);
+            else
+                faults << faultsOnEveryPage(*window);
+            closeRoadWindow(*window);
+            return;
+        }
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && !path.contains(QString::fromLatin1(modal->metaObject()->className()))) {
+            faults << QStringLiteral("%1 opened on the way").arg(QString::fromLatin1(modal->metaObject()->className()));
+            closeRoadWindow(*modal);
+        }
+    });
+    watch.start(5);
+    step.act(from);
+    QCoreApplication::processEvents();
+    watch.stop();
+    if (!reached)
+        faults << QStringLiteral("%1 did not open").arg(QString::fromLatin1(step.opens));
+    path.removeLast();
+}
+
+// What the user does on the way.
+std::function<void(QWidget &)> toolClick(const char *tool)
+{
+    return [tool](QWidget &) { frmMDI::instance()->abrMDI_ToolClick(QString::fromLatin1(tool)); };
+}
+
+std::function<void(QWidget &)> screenTool(const char *screen, const char *tool)
+{
+    return [screen, tool](QWidget &) {
+        frmMDI::instance()->abrMDI_ToolClick(QString::fromLatin1(screen));
+        QCoreApplication::processEvents();
+        frmMDI::instance()->abrMDI_ToolClick(QString::fromLatin1(tool));
+    };
+}
+
+template <typename T>
+T &roadControl(QWidget &window, const QString &name)
+{
+    QWidget *scope = &window;
+    if (auto *main = qobject_cast<frmMDI *>(&window); main && main->activeScreen())
+        scope = main->activeScreen();
+    T *found = scope->findChild<T *>(name);
+    if (!found)
+        qFatal("No control %s", qPrintable(name));
+    return *found;
+}
+
+std::function<void(QWidget &)> pressButton(const char *button)
+{
+    return [button](QWidget &window) { roadControl<QAbstractButton>(window, QString::fromLatin1(button)).click(); };
+}
+
+std::function<void(QWidget &)> clickLabel(const char *label)
+{
+    return [label](QWidget &window) {
+        auto &link = roadControl<QLabel>(window, QString::fromLatin1(label));
+        QTest::mouseClick(&link, Qt::LeftButton, Qt::NoModifier, link.rect().center());
+    };
+}
+
+std::function<void(QWidget &)> triggerAction(const char *action)
+{
+    return [action](QWidget &window) { roadControl<QAction>(window, QString::fromLatin1(action)).trigger(); };
+}
+
+std::function<void(QWidget &)> onScreen(const char *screen, std::function<void(QWidget &)> then)
+{
+    return [screen, then](QWidget &window) {
+        frmMDI::instance()->abrMDI_ToolClick(QString::fromLatin1(screen));
+        QCoreApplication::processEvents();
+        then(window);
+    };
+}
+
+std::function<void(QWidget &)> chooseTab(const char *tabs, int index, std::function<void(QWidget &)> then)
+{
+    return [tabs, index, then](QWidget &window) {
+        roadControl<QTabWidget>(window, QString::fromLatin1(tabs)).setCurrentIndex(index);
+        QCoreApplication::processEvents();
+        then(window);
+    };
+}
+
+std::function<void(QWidget &)> clickCellButton(const char *grid, int row, int column)
+{
+    return [grid, row, column](QWidget &window) {
+        auto &view = roadControl<QAbstractItemView>(window, QString::fromLatin1(grid));
+        const QRect cell = view.visualRect(view.model()->index(row, column));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.right() - 3, cell.center().y()));
+    };
+}
+
+std::function<void(QWidget &)> chooseRow(const char *list, int row, std::function<void(QWidget &)> then)
+{
+    return [list, row, then](QWidget &window) {
+        auto &view = roadControl<QAbstractItemView>(window, QString::fromLatin1(list));
+        const QModelIndex index = view.model()->index(row, 0, view.rootIndex());
+        view.scrollTo(index);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(index).center());
+        QCoreApplication::processEvents();
+        then(window);
+    };
+}
+
+// The "..." button of the first category's Budget cell in the master budget.
+std::function<void(QWidget &)> budgetCellButton()
+{
+    return [](QWidget &) {
+        frmMDI::instance()->abrMDI_ToolClick(QStringLiteral("btnFinances"));
+        QCoreApplication::processEvents();
+        auto *screen = qobject_cast<frmMasterBudget *>(frmMDI::instance()->activeScreen());
+        auto *grid = screen->findChild<QTableView *>(QStringLiteral("vsfBudget"));
+        const QRect cell = grid->visualRect(grid->model()->index(0, MasterBudgetModel::Budget));
+        for (int x = cell.right(); x > cell.left(); --x) {
+            bool onButton = false;
+            screen->toolTipAt(QPoint(x, cell.center().y()), &onButton);
+            if (onButton) {
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, cell.center().y()));
+                return;
+            }
+        }
+    };
+}
+
+void addMyFamilyChild(MailingFixture &f, qint32)
+{
+    f.c().execute(QStringLiteral("INSERT INTO GroupIDs (MyFamily, Category) VALUES (-1, 'Family')"));
+    const qint64 groupId = f.c().lastInsertId();
+    f.c().execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GFName, GLName) VALUES (?, 2, 'Noa', 'Adler')"), {groupId});
+}
+
+void addExpenseCategory(MailingFixture &f, qint32 partyId)
+{
+    f.c().execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category, VendorRequired) VALUES (?, 'Flowers', -1)"), {partyId});
+    const qint64 category = f.c().lastInsertId();
+    f.c().execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (CategoryID, BusinessID, WorksheetType, Selected, Tax, Tip) "
+                                 "VALUES (?, 1, 0, 0, 8, 15)"),
+                  {category});
+    const qint64 worksheet = f.c().lastInsertId();
+    f.c().execute(QStringLiteral("INSERT INTO ExpenseItems (BusinessAssignmentID, Item, Description, Price, Qty, PaidBy) "
+                                 "VALUES (?, 'Centerpieces for the tables', 'Roses', ?, 12, 'Parents')"),
+                  {worksheet, QVariant::fromValue(*Money::parse(QStringLiteral("85.50")))});
+}
+
+void addBusinessJournal(MailingFixture &f, qint32)
+{
+    f.c().execute(QStringLiteral("INSERT INTO Businesses (BusinessName, IsVisible) VALUES ('Blooming Branches Florist', -1)"));
+    f.c().execute(QStringLiteral("INSERT INTO BusinessJournal (BusinessID, EntryDate, Subject, Entry) VALUES (?, ?, 'Call', 'Asked for a quote')"),
+                  {f.c().lastInsertId(), QDateTime(QDate(2026, 12, 1), QTime(9, 0))});
+}
+
+void addRoleAndBirthday(MailingFixture &f, qint32 partyId)
+{
+    f.c().execute(QStringLiteral("UPDATE Invitees SET RoleID = 1 WHERE PartyID = ?"), {partyId});
+    f.c().execute(QStringLiteral("UPDATE GuestNames SET Birthday = ? WHERE GFName = 'Ann'"), {QDate(1980, 12, 20)});
+}
+
+void addLabelSetup(MailingFixture &f, qint32 partyId)
+{
+    f.labelSetup(partyId, 1);
+    f.envelopeSetup(partyId, 1);
+}
+
+void addStationery(MailingFixture &f, qint32 partyId)
+{
+    f.c().execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName, Document, MultiplePerPage) "
+                                 "VALUES (?, 3, 'Reply card', ?, 0)"),
+                  {partyId, QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Please reply by May 1.\\par}")});
+}
+
+std::function<void(QWidget &)> stationeryKind(const QString &kind, std::function<void(QWidget &)> then)
+{
+    return [kind, then](QWidget &window) {
+        frmMDI::instance()->abrMDI_ToolClick(QStringLiteral("btnStationery"));
+        QCoreApplication::processEvents();
+        auto &kinds = roadControl<QComboBox>(window, QStringLiteral("cboEventTypes"));
+        const int index = kinds.findText(kind);
+        kinds.setCurrentIndex(index);
+        emit kinds.activated(index);
+        QCoreApplication::processEvents();
+        then(window);
+    };
+}
+
+void addStationeryTable(MailingFixture &f, qint32 partyId)
+{
+    f.c().execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName, Document, MultiplePerPage) "
+                                 "VALUES (?, 3, 'Schedule', ?, 0)"),
+                  {partyId, QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\trowd\\cellx3000\\cellx6000 "
+                                           "Ceremony\\cell 10:00\\cell\\row\\pard Reception\\par}")});
+}
+
+// The caret into the document's first table, then the Table menu's Properties.
+void tablePropertiesOfFirstTable(QWidget &designer)
+{
+    auto *editor = designer.findChild<RichTextControl *>();
+    QTextCursor cursor = editor->textCursor();
+    for (QTextFrame *frame : cursor.document()->rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            editor->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+            break;
+        }
+    }
+    emit roadControl<QMenu>(designer, QStringLiteral("mnuTable")).aboutToShow();
+    roadControl<QAction>(designer, QStringLiteral("btnTableProperties")).trigger();
+}
+
+const QList<DialogRoad> &dialogRoads()
+{
+    static const QList<DialogRoad> roads{
+        {"add a household", {}, {{screenTool("btnFamilyandFriends", "btnAdd"), "frmAddGuest"}}},
+        {"e-mail to family and friends", {}, {{screenTool("btnFamilyandFriends", "btnEMail"), "frmEMail"}}},
+        {"add a business", {}, {{screenTool("btnBusinesses", "btnAdd"), "frmAddBusiness"}}},
+        {"e-mail to a business", addBusinessJournal, {{screenTool("btnBusinesses", "btnEMail"), "frmEMail"}}},
+        {"business journal memo", addBusinessJournal,
+         {{onScreen("btnBusinesses", chooseTab("tabAddInfo", 2, clickCellButton("grdJournal", 0, 4))), "frmMemo"}}},
+        {"add an event", addMyFamilyChild, {{screenTool("btnEvents", "btnAdd"), "frmAddEvent"}}},
+        {"menu", {}, {{screenTool("btnEvents", "btnMenu"), "frmMenu"}}},
+        {"time line", {}, {{screenTool("btnEvents", "btnTimeLine"), "frmTimeLine"}}},
+        {"aliyot assignments", {}, {{onScreen("btnEvents", chooseTab("tabDetails", 2, pressButton("cmdAdd(1)"))), "frmAssignments"}}},
+        {"candle lighting assignments", {}, {{onScreen("btnEvents", chooseTab("tabDetails", 3, pressButton("cmdAdd(3)"))), "frmAssignments"}}},
+        {"roles and honours assignments", {}, {{onScreen("btnEvents", chooseTab("tabDetails", 5, pressButton("cmdAdd(5)"))), "frmAssignments"}}},
+        {"food volunteers' guest pick list", {}, {{onScreen("btnEvents", chooseTab("tabDetails", 4, pressButton("cmdAdd(4)"))), "frmGuestPicklist"}}},
+        {"events view options", {}, {{onScreen("btnEvents", clickLabel("lblViewOptions")), "frmViewOptions"}}},
+        {"add an expense category", {}, {{screenTool("btnFinances", "btnAdd"), "frmEditCategories"}}},
+        {"worksheet", addExpenseCategory, {{budgetCellButton(), "frmQuote"}}},
+        {"add items to a worksheet", addExpenseCategory, {{budgetCellButton(), "frmQuote"}, {pressButton("cmdButtons(0)"), "frmAddItems"}}},
+        {"add a party vendor", addExpenseCategory,
+         {{onScreen("btnWeddingPros", chooseRow("tvwVendors", 0, toolClick("btnAdd"))), "frmAddPartyBusiness"}}},
+        {"add a thank-you gift", addRoleAndBirthday, {{onScreen("btnGiftsGiven", chooseRow("lstInvitees", 0, toolClick("btnAdd"))), "frmAddThankyouGift"}}},
+        {"add a task", {}, {{screenTool("btnCheckLists", "btnAdd"), "frmAddTask"}}},
+        {"calendar include options", {}, {{onScreen("btnCalendar", pressButton("cmdInclude")), "frmIncludeOptions"}}},
+        {"birthday reminder options", {}, {{onScreen("btnHome", clickLabel("lblOptions(0)")), "frmOverviewOptions"}}},
+        {"birthday history", addRoleAndBirthday, {{onScreen("btnHome", clickLabel("lblHistory(0)")), "frmHistory"}}},
+        {"add a holiday card", {}, {{screenTool("btnOccasions", "btnAdd"), "frmAddCard"}}},
+        {"report preview", {}, {{screenTool("btnReports", "btnPrint"), "frmPreview"}}},
+        {"text export options", {}, {{screenTool("btnReports", "btnPrint"), "frmPreview"}, {triggerAction("miFTextExport"), "frmTextExportOptions"}}},
+        {"configure the report's names", {}, {{onScreen("btnReports", pressButton("cmdConfig(0)")), "frmConfigureNames2"}}},
+        {"configure the labels' names", addLabelSetup, {{onScreen("btnLabels", pressButton("cmdConfigure")), "frmConfigureNames2"}}},
+        {"add a label set-up", addLabelSetup, {{screenTool("btnLabels", "btnAdd"), "frmAddPaperName"}}},
+        {"label sheet set-up", addLabelSetup, {{onScreen("btnLabels", pressButton("cmdEditLabels(0)")), "frmPageSetup"}}},
+        {"label dimensions", addLabelSetup,
+         {{onScreen("btnLabels", pressButton("cmdEditLabels(0)")), "frmPageSetup"}, {pressButton("cmdLabelDimensions"), "frmLabelDimensions"}}},
+        {"envelope set-up", addLabelSetup, {{onScreen("btnEnvelopes", pressButton("cmdSetup")), "frmPageSetup"}}},
+        {"labels print preview", addLabelSetup, {{screenTool("btnLabels", "btnPrint"), "frmPreview"}}},
+        {"stationery print preview", addStationery, {{stationeryKind(QStringLiteral("Parties"), toolClick("btnPrint")), "frmPrintPreview"}}},
+        {"stationery designer", addStationery, {{stationeryKind(QStringLiteral("Parties"), pressButton("cmdSetup(0)")), "frmStationeryDesign"}}},
+        {"stationery page set-up", addStationery,
+         {{stationeryKind(QStringLiteral("Parties"), pressButton("cmdSetup(0)")), "frmStationeryDesign"}, {triggerAction("btnPageSetup"), "frmPageSetup"}}},
+        {"insert a table", addStationery,
+         {{stationeryKind(QStringLiteral("Parties"), pressButton("cmdSetup(0)")), "frmStationeryDesign"}, {triggerAction("btnInsertTable"), "frmTableDlg"}}},
+        {"find", addStationery,
+         {{stationeryKind(QStringLiteral("Parties"), pressButton("cmdSetup(0)")), "frmStationeryDesign"}, {triggerAction("btnFind"), "RichTextFindDialog"}}},
+        {"paragraph", addStationery,
+         {{stationeryKind(QStringLiteral("Parties"), pressButton("cmdSetup(0)")), "frmStationeryDesign"}, {triggerAction("btnParagraph"), "RichTextParagraphDialog"}}},
+        {"table properties", addStationeryTable,
+         {{stationeryKind(QStringLiteral("Parties"), pressButton("cmdSetup(0)")), "frmStationeryDesign"},
+          {tablePropertiesOfFirstTable, "RichTextTableDialog"}}},
+        {"about", {}, {{toolClick("btnAbout"), "frmSplash"}}},
+        {"new template", addStationery,
+         {{stationeryKind(QStringLiteral("Parties"), pressButton("cmdSetup(1)")), "frmStationeryDesign"}, {triggerAction("btnNew"), "frmAddTemplate"}}},
+    };
+    return roads;
 }
 
 } // namespace
@@ -236,17 +619,25 @@ private slots:
     void everyScreenWhole_data()
     {
         QTest::addColumn<QString>("button");
-        for (const char *button : {"btnHome", "btnMyFamily", "btnFamilyandFriends", "btnBusinesses", "btnEvents", "btnInvite",
-                                   "btnRSVPs", "btnTableAssignments", "btnFinances", "btnWeddingPros", "btnGiftsReceived",
-                                   "btnGiftsGiven", "btnCalendar", "btnCheckLists", "btnCardManagement",
-                                   "btnOccasions", "btnReports", "btnEnvelopes", "btnLabels", "btnStationery",
-                                   "btnBackupAndRestore", "btnOptions", "btnImport"})
-            QTest::newRow(button) << QString::fromLatin1(button);
+        QTest::addColumn<bool>("german");
+        for (const bool german : {false, true}) {
+            for (const char *button : {"btnHome", "btnMyFamily", "btnFamilyandFriends", "btnBusinesses", "btnEvents", "btnInvite",
+                                       "btnRSVPs", "btnTableAssignments", "btnFinances", "btnWeddingPros", "btnGiftsReceived",
+                                       "btnGiftsGiven", "btnCalendar", "btnCheckLists", "btnCardManagement",
+                                       "btnOccasions", "btnReports", "btnEnvelopes", "btnLabels", "btnStationery",
+                                       "btnBackupAndRestore", "btnOptions", "btnImport"})
+                QTest::newRow(qPrintable(german ? QStringLiteral("%1 in German").arg(QLatin1String(button)) : QString::fromLatin1(button)))
+                    << QString::fromLatin1(button) << german;
+        }
     }
     void everyScreenWhole()
     {
         QFETCH(QString, button);
-        MailingFixture f;
+        QFETCH(bool, german);
+        const DefaultLocale language(german ? QStringLiteral("de_DE") : QLocale().name());
+        const FixedLocalePatterns germanUser = germanPatterns();
+        MailingFixture f(MailingFixture::MainWindow::NotLoaded);
+        startProgram(f, german ? &germanUser : nullptr);
         registerProgramScreens();
         const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah Weekend in Jerusalem"));
         f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
@@ -260,12 +651,59 @@ private slots:
         QWidget *screen = f.window->activeScreen();
         QVERIFY(screen);
         QCoreApplication::processEvents();
-        const QRect available = f.window->screen()->availableGeometry();
-        QVERIFY2(available.contains(f.window->frameGeometry()),
-                 qPrintable(QStringLiteral("the window takes %1,%2 %3x%4").arg(f.window->frameGeometry().x())
-                                .arg(f.window->frameGeometry().y()).arg(f.window->frameGeometry().width())
-                                .arg(f.window->frameGeometry().height())));
-        const QStringList faults = cutTexts(*f.window) + overlappingTexts(*f.window);
+        const QStringList faults = windowFaults(*f.window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
+
+
+    // Every dialog, reached as the user reaches it, fits the screen and shows its texts whole.
+    void everyDialogWhole_data()
+    {
+        QTest::addColumn<int>("road");
+        QTest::addColumn<bool>("german");
+        for (const bool german : {false, true}) {
+            for (qsizetype i = 0; i < dialogRoads().size(); ++i)
+                QTest::newRow(qPrintable(QString::fromLatin1(dialogRoads().at(i).name) + (german ? QStringLiteral(" in German") : QString())))
+                    << int(i) << german;
+        }
+    }
+    void everyDialogWhole()
+    {
+        QFETCH(int, road);
+        QFETCH(bool, german);
+        const DialogRoad &way = dialogRoads().at(road);
+        const DefaultLocale language(german ? QStringLiteral("de_DE") : QLocale().name());
+        const FixedLocalePatterns germanUser = germanPatterns();
+        MailingFixture f(MailingFixture::MainWindow::NotLoaded);
+        startProgram(f, german ? &germanUser : nullptr);
+        registerProgramScreens();
+        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah Weekend in Jerusalem"));
+        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+        f.c().execute(QStringLiteral("UPDATE Parties SET TrackHonors = -1, TrackVolFood = -1, CandleLighting = -1 WHERE PartyID = ?"),
+                      {partyId});
+        if (way.prepare)
+            way.prepare(f, partyId);
+        f.window->setEventID(partyId);
+        f.window->show();
+        QStringList faults;
+        QStringList path;
+        walkRoad(way.legs, 0, *f.window, faults, path);
+        for (const QString &message : f.prompts.texts())
+            faults << QStringLiteral("message on the way: %1").arg(message);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
+
+    // The tip of the day, shown as the program starts, fits the screen and shows its texts whole.
+    void tipOfTheDayWhole()
+    {
+        MailingFixture f(MailingFixture::MainWindow::NotLoaded);
+        registerProgramScreens();
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("1"));
+        f.db = std::make_unique<CDBConnection>();
+        f.window->show();
+        QStringList faults;
+        QStringList path;
+        walkRoad({{[&f](QWidget &) { f.window->MDIForm_Load(); }, "frmTip"}}, 0, *f.window, faults, path);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
