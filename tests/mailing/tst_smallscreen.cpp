@@ -651,7 +651,7 @@ private slots:
         QWidget *screen = f.window->activeScreen();
         QVERIFY(screen);
         QCoreApplication::processEvents();
-        const QStringList faults = windowFaults(*f.window);
+        const QStringList faults = faultsOnEveryPage(*f.window);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
