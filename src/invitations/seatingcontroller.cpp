@@ -235,6 +235,18 @@ void SeatingController::fillTrees()
         }
         putBackUnseated(guest);
     }
+    orderGridAsTree();
+}
+
+// The grid lists the tables in the seated tree's order, by name; its current row stays on its table.
+void SeatingController::orderGridAsTree()
+{
+    const qint32 current = m_currentRow >= 1 && m_currentRow <= gridRowCount() ? m_gridTables[m_currentRow - 1] : 0;
+    m_gridTables.clear();
+    for (const QString &key : m_seated.children(SeatingTree::rootKey))
+        m_gridTables.append(key.mid(3, 2).toInt());
+    if (current != 0)
+        m_currentRow = gridRowOfTable(current);
 }
 
 // ---- bookkeeping
@@ -388,7 +400,8 @@ void SeatingController::addTable()
     for (const ::Seat *seat : table->Seats)
         m_seated.add(key, SeatingKeys::seat(id, seat->SeatID), seatingSeatNumber(seat->SeatID), SeatingTree::SeatImage);
     m_gridTables.append(id);
-    m_currentRow = gridRowCount();
+    orderGridAsTree();
+    m_currentRow = gridRowOfTable(id);
     updateSeatsAvailable();
     updateTableTotals();
     m_deleteEnabled = true;
@@ -723,6 +736,7 @@ bool SeatingController::validateEdit(int row, Column column, const QString &text
         }
         table->TableName = name;
         m_seated.setText(SeatingKeys::table(table->TableID), name);
+        orderGridAsTree();
         return true;
     }
     if (column == NumSeatsColumn)

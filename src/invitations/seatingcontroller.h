@@ -139,6 +139,7 @@ private:
     bool changeSeatCount(CTable *table, const QString &text);
     int freeSeats(const CTable *table) const;
     int gridRowOfTable(qint32 tableId) const;
+    void orderGridAsTree();
 
     Connection &m_connection;
     qint32 m_loadedParty = 0;

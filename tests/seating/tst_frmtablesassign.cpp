@@ -134,7 +134,7 @@ private slots:
                                                            "  Kids\n"
                                                            "    01:\n    02:\n"));
         QVERIFY(!screen.treeItem(0, SeatingKeys::household(f.adler))->icon(0).isNull());
-        QCOMPARE(shownGrid(screen.grid()), (QStringList{"Head|8|7|1", "Cousins|4|3|2", "Kids|2|2|3"}));
+        QCOMPARE(shownGrid(screen.grid()), (QStringList{"Cousins|4|3|2", "Head|8|7|1", "Kids|2|2|3"}));
         QVERIFY(screen.grid()->isColumnHidden(4));
         QCOMPARE(screen.grid()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("# Seats Available"));
         const QModelIndex available = screen.grid()->model()->index(0, 3);
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(tablesBox(screen, "txtNumAvailableSeats"), QStringLiteral("13"));
 
         // The grid's current row names the table to delete: Head, where Ruth sits.
-        screen.grid()->setCurrentIndex(screen.grid()->model()->index(0, 1));
+        screen.grid()->setCurrentIndex(screen.grid()->model()->index(1, 1));
         f.clickTool("btnDelete");
         QCOMPARE(shownGrid(screen.grid()), (QStringList{"Cousins|4|3|2", "Kids|2|2|3", "Table 04|1|1|4"}));
         QVERIFY(!screen.treeItem(1, QStringLiteral("TBL01")));
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(screen.treeItem(1, QStringLiteral("TBL02SET04"))->text(0), QStringLiteral("04:Lia Peretz"));
         QVERIFY(!screen.treeItem(0, SeatingKeys::household(f.peretz)));
         QCOMPARE(screen.tree(0)->topLevelItem(0)->childCount(), 1);
-        QCOMPARE(shownGrid(screen.grid())[1], QStringLiteral("Cousins|4|0|2"));
+        QCOMPARE(shownGrid(screen.grid())[0], QStringLiteral("Cousins|4|0|2"));
         QCOMPARE(tablesBox(screen, "txtNumAvailableSeats"), QStringLiteral("9"));
 
         tablesDragAndDrop(screen, 1, QStringLiteral("TBL01SET03"), 0, QStringLiteral("Root"));
@@ -264,7 +264,7 @@ private slots:
             QSKIP("The platform gives no keyboard focus");
         QTest::keyClick(screen.grid(), Qt::Key_Up);
         QCOMPARE(screen.grid()->currentIndex().row(), 1);
-        QCOMPARE(seated->currentItem(), screen.treeItem(1, QStringLiteral("TBL02")));
+        QCOMPARE(seated->currentItem(), screen.treeItem(1, QStringLiteral("TBL01")));
     }
 
     void cellEdits_data()
@@ -288,7 +288,7 @@ private slots:
         TablesAssignDb f;
         frmTablesAssign &screen = f.open();
         QTableView *grid = screen.grid();
-        const QModelIndex cell = grid->model()->index(0, column);
+        const QModelIndex cell = grid->model()->index(1, column); // Head's row, after Cousins
         grid->setCurrentIndex(cell);
         grid->edit(cell);
         auto *editor = grid->findChild<QLineEdit *>(QStringLiteral("vsfTablesEditor"));
@@ -300,7 +300,8 @@ private slots:
         QApplication::processEvents();
         QApplication::processEvents();
         QCOMPARE(f.prompts.texts(), message.isEmpty() ? QStringList() : QStringList{message});
-        QCOMPARE(shownGrid(grid)[0], row);
+        // The row stays current, moved to the place of its table's new name.
+        QCOMPARE(shownGrid(grid)[grid->currentIndex().row()], row);
         QCOMPARE(screen.treeItem(1, QStringLiteral("TBL01"))->text(0), row.section(QLatin1Char('|'), 0, 0));
         QLineEdit *reopened = tablesOpenEditor(grid);
         QCOMPARE(reopened != nullptr, !message.isEmpty());
@@ -326,7 +327,7 @@ private slots:
         TablesAssignDb f;
         frmTablesAssign &screen = f.open();
         QTableView *grid = screen.grid();
-        const QModelIndex cell = grid->model()->index(0, 1);
+        const QModelIndex cell = grid->model()->index(1, 1); // Head's row, after Cousins
         grid->setCurrentIndex(cell);
         grid->edit(cell);
         auto *editor = grid->findChild<QLineEdit *>(QStringLiteral("vsfTablesEditor"));

@@ -82,10 +82,10 @@ private slots:
         QCOMPARE(seated.text(SeatingTree::rootKey), QStringLiteral("Seated Guests (2)"));
         QCOMPARE(ctl.numGuestsText(), QStringLiteral("6"));
         QCOMPARE(ctl.gridRowCount(), 3);
-        QCOMPARE(ctl.gridText(2, Ctl::NameColumn), QStringLiteral("Cousins"));
-        QCOMPARE(ctl.gridText(2, Ctl::NumSeatsColumn), QStringLiteral("4"));
-        QCOMPARE(ctl.gridText(2, Ctl::SeatsAvailableColumn), QStringLiteral("3"));
-        QCOMPARE(ctl.gridText(2, Ctl::TableIdColumn), QStringLiteral("2"));
+        QCOMPARE(ctl.gridText(1, Ctl::NameColumn), QStringLiteral("Cousins"));
+        QCOMPARE(ctl.gridText(1, Ctl::NumSeatsColumn), QStringLiteral("4"));
+        QCOMPARE(ctl.gridText(1, Ctl::SeatsAvailableColumn), QStringLiteral("3"));
+        QCOMPARE(ctl.gridText(1, Ctl::TableIdColumn), QStringLiteral("2"));
         QCOMPARE(ctl.numTablesText() + '/' + ctl.numSeatsText() + '/' + ctl.numAvailableSeatsText(),
                  QStringLiteral("3/14/12"));
         QCOMPARE(ctl.currentRow(), 1);
@@ -343,7 +343,7 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("result"); // name or seat keys of table 1 after the edit
+        QTest::addColumn<QString>("result"); // name or seat count of table 1 ("Head", the grid's second row) after the edit
         QTest::newRow("name of blanks") << 1 << "   " << "A table name can not be blank!" << "Head";
         QTest::newRow("name with outer blanks") << 1 << "  Family  " << "" << "Family";
         QTest::newRow("blank count") << 2 << "" << "The number of seats can not be blank!" << "8";
@@ -362,7 +362,7 @@ private slots:
         Ctl ctl(f.c);
         QVERIFY(ctl.loadParty(f.spring));
         const auto col = Ctl::Column(column);
-        const bool accepted = ctl.validateEdit(1, col, text);
+        const bool accepted = ctl.validateEdit(2, col, text);
         QCOMPARE(accepted, message.isEmpty());
         QCOMPARE(f.prompts.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (accepted)
@@ -537,7 +537,48 @@ private slots:
         QCOMPARE(ctl.selectedKey(Ctl::SeatedTree), QString());
         ctl.setGridFocus(true);
         ctl.rowChange(2);
-        QCOMPARE(ctl.selectedKey(Ctl::SeatedTree), QStringLiteral("TBL02"));
+        QCOMPARE(ctl.selectedKey(Ctl::SeatedTree), QStringLiteral("TBL01"));
+    }
+
+    // The grid lists the tables in the seated tree's order, by name, after a load, an added table and
+    // a renamed one; its current row stays on the table it was on, or goes to the table added.
+    void gridInTheTreesOrder_data()
+    {
+        QTest::addColumn<int>("renamedRow"); // 0: a table added instead
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("tables");
+        QTest::addColumn<int>("currentTable");
+        QTest::newRow("loaded") << -1 << "" << QStringList{"2", "1", "3"} << 2;
+        QTest::newRow("table added") << 0 << "" << QStringList{"2", "1", "3", "4"} << 4;
+        QTest::newRow("current table renamed to the top") << 2 << "Aunts" << QStringList{"1", "2", "3"} << 1;
+        QTest::newRow("other table renamed") << 3 << "Babies" << QStringList{"3", "2", "1"} << 1;
+        QTest::newRow("name kept") << 2 << "Head" << QStringList{"2", "1", "3"} << 1;
+    }
+    void gridInTheTreesOrder()
+    {
+        QFETCH(int, renamedRow);
+        QFETCH(QString, name);
+        QFETCH(QStringList, tables);
+        QFETCH(int, currentTable);
+        SeatingDb f;
+        Ctl ctl(f.c);
+        QVERIFY(ctl.loadParty(f.spring));
+        if (renamedRow == 0) {
+            ctl.addTable();
+        } else if (renamedRow > 0) {
+            ctl.setCurrentRow(2); // Head
+            QVERIFY(ctl.validateEdit(renamedRow, Ctl::NameColumn, name));
+            ctl.afterEdit();
+        }
+        QStringList shown;
+        for (int row = 1; row <= ctl.gridRowCount(); ++row)
+            shown << ctl.gridText(row, Ctl::TableIdColumn);
+        QCOMPARE(shown, tables);
+        QStringList treeOrder;
+        for (const QString &key : ctl.tree(Ctl::SeatedTree).children(SeatingTree::rootKey))
+            treeOrder << QString::number(key.mid(3).toInt());
+        QCOMPARE(treeOrder, tables);
+        QCOMPARE(ctl.gridText(ctl.currentRow(), Ctl::TableIdColumn), QString::number(currentTable));
     }
 };
 
