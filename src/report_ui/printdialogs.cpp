@@ -87,7 +87,7 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
         const int lastPage = std::clamp(to <= 0 ? pages.pageCount() : to, firstPage, pages.pageCount());
         for (int copy = 0; copy < copies; ++copy)
             for (int number = firstPage; number <= lastPage; ++number)
-                collated.pages.append(pages.pages.at(number - 1));
+                collated.pages.appendPageOf(pages.pages, number - 1);
         job = &collated;
         from = to = 0;
     }

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -74,16 +75,19 @@ public:
     // Pixels per twip at the viewer's zoom.
     double scale() const { return m_viewer.m_zoom / 100.0 * logicalDpiX() / ReportDoc::twipsPerInch; }
 
-    const ReportDoc::Page *page() const
+    bool hasPage() const { return m_viewer.m_current >= 1 && m_viewer.m_current <= m_viewer.m_pages.pageCount(); }
+
+    std::optional<ReportDoc::Page> page() const
     {
-        const int index = m_viewer.m_current - 1;
-        return index >= 0 && index < m_viewer.m_pages.pageCount() ? &m_viewer.m_pages.pages.at(index) : nullptr;
+        if (!hasPage())
+            return std::nullopt;
+        return m_viewer.m_pages.pages.at(m_viewer.m_current - 1);
     }
 
     void update()
     {
         m_cache = QImage();
-        const ReportDoc::Page *shown = page();
+        const std::optional<ReportDoc::Page> shown = page();
         const QSize sheet = shown ? QSize(int(std::ceil(shown->size.width() * scale())),
                                           int(std::ceil(shown->size.height() * scale())))
                                   : QSize(0, 0);
@@ -94,8 +98,10 @@ public:
     // The page as drawn at the zoom (drawn once per page and zoom).
     const QImage &picture()
     {
-        const ReportDoc::Page *shown = page();
-        if (m_cache.isNull() && shown) {
+        if (m_cache.isNull()) {
+            const std::optional<ReportDoc::Page> shown = page();
+            if (!shown)
+                return m_cache;
             const double ratio = devicePixelRatioF();
             m_cache = ReportDoc::renderPage(*shown, m_viewer.m_zoom / 100.0 * logicalDpiX() * ratio);
             m_cache.setDevicePixelRatio(ratio);
@@ -108,7 +114,7 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), palette().color(QPalette::Dark));
-        if (!page())
+        if (!hasPage())
             return;
         const QImage &image = picture();
         const QRect sheet(QPoint(pageMargin, pageMargin), image.deviceIndependentSize().toSize());
@@ -454,7 +460,7 @@ void ReportViewer::setTocVisible(bool visible)
 
 QImage ReportViewer::pageImage() const
 {
-    return m_view->page() ? m_view->picture() : QImage();
+    return m_view->hasPage() ? m_view->picture() : QImage();
 }
 
 // ---- printing ------------------------------------------------------------------------------------

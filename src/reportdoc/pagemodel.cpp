@@ -1,5 +1,12 @@
 #include "reportdoc/pagemodel.h"
 
+#include <QDir>
+#include <QHash>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cstring>
+
 namespace ReportDoc {
 
 QStringList Page::texts() const
@@ -19,6 +26,461 @@ const TextItem *Page::findText(const QString &text) const
             return t;
     }
     return nullptr;
+}
+
+// ---- the stored pages --------------------------------------------------------------------------
+
+namespace {
+
+enum class StoredKind : quint8 { Text, Line, Box, Image, RichText, CheckBox };
+enum class StoredLines : quint8 { None, TheText, Own };
+
+} // namespace
+
+// The encoded pages of one or more page lists (copies share it), appended one after another: the
+// first ones in a temporary file once they outgrow the memory limit, the rest in memory. Fonts,
+// colours, pictures and rich documents are kept once each in tables; a page refers to them by index.
+class PageSpool
+{
+public:
+    explicit PageSpool(qint64 memoryLimit) : m_memoryLimit(memoryLimit) {}
+
+    // Appends the page's bytes; gives where they start and how many there are.
+    std::pair<qint64, qint64> store(const Page &page)
+    {
+        const qint64 start = m_fileSize + m_tail.size();
+        const qsizetype before = m_tail.size();
+        writePage(page);
+        const qint64 length = m_tail.size() - before;
+        if (m_tail.size() >= m_memoryLimit)
+            moveTailToFile();
+        return {start, length};
+    }
+
+    Page load(qint64 offset, qint64 length)
+    {
+        if (m_cached && m_cachedOffset == offset)
+            return m_cachedPage;
+        QByteArray fromFile;
+        const char *bytes = nullptr;
+        if (offset >= m_fileSize) {
+            bytes = m_tail.constData() + (offset - m_fileSize);
+        } else {
+            if (!m_file.seek(offset) || (fromFile = m_file.read(length)).size() != length)
+                return Page();
+            bytes = fromFile.constData();
+        }
+        m_read = bytes;
+        m_readEnd = bytes + length;
+        m_cachedPage = readPage();
+        m_cachedOffset = offset;
+        m_cached = true;
+        return m_cachedPage;
+    }
+
+private:
+    // -- writing
+
+    template <typename T>
+    void put(T value)
+    {
+        m_tail.append(reinterpret_cast<const char *>(&value), sizeof value);
+    }
+    void putByte(quint8 value) { m_tail.append(char(value)); }
+    void putRect(const QRectF &rect)
+    {
+        put(rect.x());
+        put(rect.y());
+        put(rect.width());
+        put(rect.height());
+    }
+    void putPoint(const QPointF &point)
+    {
+        put(point.x());
+        put(point.y());
+    }
+
+    // A text as its length (doubled, plus one when the characters follow in one byte each) and its
+    // characters: one byte each when all are Latin-1, else two.
+    void putText(const QString &text)
+    {
+        const qsizetype length = text.size();
+        const QChar *chars = text.constData();
+        const bool narrow = std::all_of(chars, chars + length, [](QChar c) { return c.unicode() < 0x100; });
+        put(qint64(length) * 2 + (narrow ? 1 : 0));
+        if (narrow) {
+            const qsizetype at = m_tail.size();
+            m_tail.resize(at + length);
+            char *out = m_tail.data() + at;
+            for (qsizetype i = 0; i < length; ++i)
+                out[i] = char(chars[i].unicode());
+        } else {
+            m_tail.append(reinterpret_cast<const char *>(chars), length * qsizetype(sizeof(QChar)));
+        }
+    }
+
+    void putFont(const FontSpec &font) { put(qint32(indexOf(m_fonts, font))); }
+    void putColor(const QColor &color) { put(qint32(indexOf(m_colors, color))); }
+
+    template <typename T>
+    static int indexOf(QList<T> &table, const T &value)
+    {
+        const auto found = std::find(table.cbegin(), table.cend(), value);
+        if (found != table.cend())
+            return int(found - table.cbegin());
+        table.append(value);
+        return int(table.size()) - 1;
+    }
+
+    void writePage(const Page &page)
+    {
+        put(page.size.width());
+        put(page.size.height());
+        put(qint32(page.items.size()));
+        for (const Item &item : page.items)
+            std::visit([this](const auto &it) { writeItem(it); }, item);
+    }
+
+    void writeItem(const TextItem &item)
+    {
+        putByte(quint8(StoredKind::Text));
+        putRect(item.rect);
+        putText(item.text);
+        if (item.lines.isEmpty()) {
+            putByte(quint8(StoredLines::None));
+        } else if (item.lines.size() == 1 && item.lines.first() == item.text) {
+            putByte(quint8(StoredLines::TheText));
+        } else {
+            putByte(quint8(StoredLines::Own));
+            put(qint32(item.lines.size()));
+            for (const QString &line : item.lines)
+                putText(line);
+        }
+        putFont(item.font);
+        putColor(item.color);
+        putByte(quint8(item.align));
+        putByte(quint8(item.valign));
+        put(qint32(item.angle));
+        putColor(item.background);
+    }
+
+    void writeItem(const LineItem &item)
+    {
+        putByte(quint8(StoredKind::Line));
+        putPoint(item.from);
+        putPoint(item.to);
+        putColor(item.color);
+        put(item.width);
+        putByte(quint8(item.style));
+    }
+
+    void writeItem(const BoxItem &item)
+    {
+        putByte(quint8(StoredKind::Box));
+        putRect(item.rect);
+        putColor(item.fill);
+        putColor(item.border);
+        put(item.borderWidth);
+    }
+
+    void writeItem(const ImageItem &item)
+    {
+        putByte(quint8(StoredKind::Image));
+        putRect(item.rect);
+        const qint64 key = item.image.cacheKey();
+        auto found = m_imageIndex.constFind(key);
+        if (found == m_imageIndex.cend()) {
+            m_images.append(item.image);
+            found = m_imageIndex.insert(key, int(m_images.size()) - 1);
+        }
+        put(qint32(*found));
+        putByte(quint8(item.sizing));
+    }
+
+    void writeItem(const RichTextItem &item)
+    {
+        putByte(quint8(StoredKind::RichText));
+        putRect(item.rect);
+        const void *key = item.document.get();
+        auto found = m_documentIndex.constFind(key);
+        if (found == m_documentIndex.cend()) {
+            m_documents.push_back(item.document);
+            found = m_documentIndex.insert(key, int(m_documents.size()) - 1);
+        }
+        put(qint32(*found));
+        put(qint32(item.page));
+    }
+
+    void writeItem(const CheckBoxItem &item)
+    {
+        putByte(quint8(StoredKind::CheckBox));
+        putRect(item.rect);
+        putByte(item.checked ? 1 : 0);
+    }
+
+    // Past the memory limit the bytes in memory go to the temporary file. Where no file can be
+    // written they stay in memory: nothing is lost, the document only takes more memory.
+    void moveTailToFile()
+    {
+        if (m_fileFailed)
+            return;
+        if (!m_file.isOpen()) {
+            m_file.setFileTemplate(QDir::tempPath() + QStringLiteral("/kelvora-pages-XXXXXX"));
+            if (!m_file.open()) {
+                m_fileFailed = true;
+                return;
+            }
+        }
+        if (!m_file.seek(m_fileSize) || m_file.write(m_tail) != m_tail.size() || !m_file.flush()) {
+            m_fileFailed = true;
+            return;
+        }
+        m_fileSize += m_tail.size();
+        m_tail.resize(0);
+        if (m_cached && m_cachedOffset < m_fileSize)
+            m_cached = false;
+    }
+
+    // -- reading
+
+    template <typename T>
+    T get()
+    {
+        T value{};
+        if (m_readEnd - m_read >= qsizetype(sizeof value)) {
+            std::memcpy(&value, m_read, sizeof value);
+            m_read += sizeof value;
+        } else {
+            m_read = m_readEnd;
+        }
+        return value;
+    }
+    quint8 getByte() { return get<quint8>(); }
+    QRectF getRect()
+    {
+        const double x = get<double>();
+        const double y = get<double>();
+        const double width = get<double>();
+        const double height = get<double>();
+        return QRectF(x, y, width, height);
+    }
+    QPointF getPoint()
+    {
+        const double x = get<double>();
+        const double y = get<double>();
+        return QPointF(x, y);
+    }
+
+    QString getText()
+    {
+        const qint64 header = get<qint64>();
+        const bool narrow = header % 2 != 0;
+        const qint64 length = std::clamp<qint64>(header / 2, 0, (m_readEnd - m_read) / (narrow ? 1 : 2));
+        QString text;
+        if (narrow) {
+            text = QString::fromLatin1(m_read, qsizetype(length));
+            m_read += length;
+        } else {
+            text.resize(qsizetype(length));
+            std::memcpy(text.data(), m_read, size_t(length) * sizeof(QChar));
+            m_read += length * 2;
+        }
+        return text;
+    }
+
+    template <typename T>
+    T fromTable(const QList<T> &table)
+    {
+        const qint32 index = get<qint32>();
+        return index >= 0 && index < table.size() ? table.at(index) : T();
+    }
+
+    Page readPage()
+    {
+        Page page;
+        const double width = get<double>();
+        const double height = get<double>();
+        page.size = QSizeF(width, height);
+        const qint32 count = get<qint32>();
+        page.items.reserve(std::max(0, count));
+        for (qint32 i = 0; i < count && m_read < m_readEnd; ++i)
+            page.items.append(readItem());
+        return page;
+    }
+
+    Item readItem()
+    {
+        switch (StoredKind(getByte())) {
+        case StoredKind::Text: return readText();
+        case StoredKind::Line: {
+            LineItem item;
+            item.from = getPoint();
+            item.to = getPoint();
+            item.color = fromTable(m_colors);
+            item.width = get<double>();
+            item.style = LineStyle(getByte());
+            return item;
+        }
+        case StoredKind::Box: {
+            BoxItem item;
+            item.rect = getRect();
+            item.fill = fromTable(m_colors);
+            item.border = fromTable(m_colors);
+            item.borderWidth = get<double>();
+            return item;
+        }
+        case StoredKind::Image: {
+            ImageItem item;
+            item.rect = getRect();
+            item.image = fromTable(m_images);
+            item.sizing = ImageSizing(getByte());
+            return item;
+        }
+        case StoredKind::RichText: {
+            RichTextItem item;
+            item.rect = getRect();
+            const qint32 index = get<qint32>();
+            if (index >= 0 && size_t(index) < m_documents.size())
+                item.document = m_documents[size_t(index)];
+            item.page = get<qint32>();
+            return item;
+        }
+        case StoredKind::CheckBox: {
+            CheckBoxItem item;
+            item.rect = getRect();
+            item.checked = getByte() != 0;
+            return item;
+        }
+        }
+        return BoxItem{};
+    }
+
+    TextItem readText()
+    {
+        TextItem item;
+        item.rect = getRect();
+        item.text = getText();
+        switch (StoredLines(getByte())) {
+        case StoredLines::None: break;
+        case StoredLines::TheText: item.lines = QStringList{item.text}; break;
+        case StoredLines::Own: {
+            const qint32 count = get<qint32>();
+            for (qint32 i = 0; i < count && m_read < m_readEnd; ++i)
+                item.lines.append(getText());
+            break;
+        }
+        }
+        item.font = fromTable(m_fonts);
+        item.color = fromTable(m_colors);
+        item.align = HAlign(getByte());
+        item.valign = VAlign(getByte());
+        item.angle = get<qint32>();
+        item.background = fromTable(m_colors);
+        return item;
+    }
+
+    qint64 m_memoryLimit;
+    QByteArray m_tail;
+    QTemporaryFile m_file;
+    qint64 m_fileSize = 0;
+    bool m_fileFailed = false;
+
+    QList<FontSpec> m_fonts;
+    QList<QColor> m_colors;
+    QList<QImage> m_images;
+    QHash<qint64, int> m_imageIndex;
+    std::vector<std::shared_ptr<const RichDocument>> m_documents;
+    QHash<const void *, int> m_documentIndex;
+
+    const char *m_read = nullptr;
+    const char *m_readEnd = nullptr;
+    bool m_cached = false;
+    qint64 m_cachedOffset = 0;
+    Page m_cachedPage;
+};
+
+PageList::PageList() = default;
+
+PageList::PageList(qint64 memoryLimit) : m_memoryLimit(memoryLimit) {}
+
+PageList::PageList(std::initializer_list<Page> pages)
+{
+    for (const Page &page : pages)
+        append(page);
+}
+
+PageList::PageList(const PageList &) = default;
+PageList::PageList(PageList &&) noexcept = default;
+PageList &PageList::operator=(const PageList &) = default;
+PageList &PageList::operator=(PageList &&) noexcept = default;
+PageList::~PageList() = default;
+
+PageSpool &PageList::spool()
+{
+    if (!m_spool)
+        m_spool = std::make_shared<PageSpool>(m_memoryLimit);
+    return *m_spool;
+}
+
+Page PageList::at(int index) const
+{
+    Q_ASSERT_X(index >= 0 && index < size(), "PageList::at", "index out of range");
+    const Entry &entry = m_entries[size_t(index)];
+    Page page = m_spool->load(entry.offset, entry.length);
+    const auto first = std::lower_bound(m_overrides.cbegin(), m_overrides.cend(), index,
+                                        [](const TextOverride &o, int p) { return o.page < p; });
+    for (auto it = first; it != m_overrides.cend() && it->page == index; ++it) {
+        if (it->item < 0 || it->item >= page.items.size())
+            continue;
+        if (auto *text = std::get_if<TextItem>(&page.items[it->item])) {
+            text->text = it->text;
+            text->lines = QStringList{it->text};
+        }
+    }
+    return page;
+}
+
+void PageList::append(const Page &page)
+{
+    const auto [offset, length] = spool().store(page);
+    m_entries.push_back(Entry{offset, length});
+}
+
+void PageList::appendPageOf(const PageList &source, int index)
+{
+    if (!m_spool || m_spool != source.m_spool) {
+        if (m_entries.empty() && source.m_spool) {
+            m_spool = source.m_spool;
+        } else {
+            append(source.at(index));
+            return;
+        }
+    }
+    m_entries.push_back(source.m_entries[size_t(index)]);
+    const int to = size() - 1;
+    for (const TextOverride &o : source.m_overrides) {
+        if (o.page == index)
+            m_overrides.push_back(TextOverride{to, o.item, o.text});
+    }
+}
+
+void PageList::setText(int page, int item, const QString &text)
+{
+    const auto at = std::lower_bound(m_overrides.begin(), m_overrides.end(), std::pair(page, item),
+                                     [](const TextOverride &o, const std::pair<int, int> &key) {
+                                         return std::pair(o.page, o.item) < key;
+                                     });
+    if (at != m_overrides.end() && at->page == page && at->item == item)
+        at->text = text;
+    else
+        m_overrides.insert(at, TextOverride{page, item, text});
+}
+
+void PageList::clear()
+{
+    m_spool.reset();
+    m_entries.clear();
+    m_overrides.clear();
 }
 
 } // namespace ReportDoc

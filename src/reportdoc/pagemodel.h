@@ -9,8 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <variant>
+#include <vector>
 
 // The laid-out pages of a report, envelope, label sheet or stationery run: pages of placed items,
 // every length in twips (1440 to the inch) from the page's top left corner. The report engine
@@ -110,12 +113,104 @@ struct Page
     const TextItem *findText(const QString &text) const;
 };
 
+class PageSpool;
+
+// The pages of a document. A page is kept in a compact byte form from the moment it is added (past
+// a few megabytes of them, in a temporary file) and decoded again when it is read, so a document of
+// thousands of pages holds little more than the pages being looked at. Reading gives the page
+// itself, not a reference: keep the page, never a pointer into a page read in passing. Copies of a
+// list share the pages stored before the copy.
+class PageList
+{
+public:
+    // Encoded bytes kept in memory before they go to the temporary file.
+    static constexpr qint64 defaultMemoryLimit = 8 * 1024 * 1024;
+
+    PageList();
+    explicit PageList(qint64 memoryLimit);
+    PageList(std::initializer_list<Page> pages);
+    PageList(const PageList &);
+    PageList(PageList &&) noexcept;
+    PageList &operator=(const PageList &);
+    PageList &operator=(PageList &&) noexcept;
+    ~PageList();
+
+    int size() const { return int(m_entries.size()); }
+    int count() const { return size(); }
+    bool isEmpty() const { return m_entries.empty(); }
+
+    Page at(int index) const;
+    Page operator[](int index) const { return at(index); }
+    Page first() const { return at(0); }
+    Page last() const { return at(size() - 1); }
+
+    void append(const Page &page);
+    // Appends page index of source, without storing it again when both lists share their pages.
+    void appendPageOf(const PageList &source, int index);
+    // Replaces the text (and its one line) of a text item of a stored page: a text known only
+    // once every page is laid out, such as the page count.
+    void setText(int page, int item, const QString &text);
+    void clear();
+
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Page;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Page;
+
+        const_iterator() = default;
+        const_iterator(const PageList *list, int index) : m_list(list), m_index(index) {}
+        Page operator*() const { return m_list->at(m_index); }
+        const_iterator &operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const const_iterator before = *this;
+            ++m_index;
+            return before;
+        }
+        bool operator==(const const_iterator &other) const { return m_index == other.m_index; }
+
+    private:
+        const PageList *m_list = nullptr;
+        int m_index = 0;
+    };
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+
+private:
+    struct Entry
+    {
+        qint64 offset = 0;
+        qint64 length = 0;
+    };
+    struct TextOverride
+    {
+        int page = 0;
+        int item = 0;
+        QString text;
+    };
+
+    PageSpool &spool();
+
+    qint64 m_memoryLimit = defaultMemoryLimit;
+    std::shared_ptr<PageSpool> m_spool;
+    std::vector<Entry> m_entries;
+    std::vector<TextOverride> m_overrides; // ordered by page, then item
+};
+
 struct Document
 {
     QString title;
-    QList<Page> pages;
+    PageList pages;
 
-    int pageCount() const { return int(pages.size()); }
+    int pageCount() const { return pages.size(); }
 };
 
 } // namespace ReportDoc

@@ -1083,7 +1083,7 @@ void LayoutRun::finishPage()
     for (int index : m_pageLate)
         m_late.push_back(Late{pageIndex, index + int(headerItems.size()), QString()});
     m_page.items = headerItems + m_page.items;
-    r.m_document.pages.append(std::move(m_page));
+    r.m_document.pages.append(m_page);
     m_page = Page();
     m_pageOpen = false;
     if (r.m_pageHandler) {
@@ -1200,11 +1200,8 @@ bool LayoutRun::execute()
         finishPage();
         // Texts known only when every page is laid out: the page count.
         const QString count = QString::number(r.m_document.pages.size());
-        for (const Late &late : m_late) {
-            auto &item = std::get<TextItem>(r.m_document.pages[late.page].items[late.item]);
-            item.text = count;
-            item.lines = QStringList{count};
-        }
+        for (const Late &late : m_late)
+            r.m_document.pages.setText(late.page, late.item, count);
     }
     r.reportEnd();
     return true;

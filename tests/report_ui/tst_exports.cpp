@@ -657,7 +657,9 @@ private slots:
         QCOMPARE(QByteArray(written), QByteArray("0,7")); // the C library writes a comma now
 
         ReportDoc::Document document = twoPageDocument();
-        document.pages.first().size = QSizeF(15840, 12240); // landscape
+        ReportDoc::Page first = document.pages.first();
+        first.size = QSizeF(15840, 12240); // landscape
+        document.pages = ReportDoc::PageList{first, document.pages.at(1)};
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("guests.xlsx"));
         QCOMPARE(ReportExport::writeXlsx(document, path), QString());

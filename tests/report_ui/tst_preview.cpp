@@ -293,9 +293,7 @@ private slots:
         FakePrintDialogs dialogs;
         const int id = addEnvelopeSetup({QStringLiteral("Office Laser"), size, bin, orientation, height, width});
         // Pages laid out for the set-up's paper, as the envelope print makes them.
-        ReportDoc::Document pages = twoPageDocument();
-        for (ReportDoc::Page &page : pages.pages)
-            page.size = paper;
+        const ReportDoc::Document pages = withPageSize(twoPageDocument(), paper);
         FakeReport report(pages, true);
         frmPreview preview;
         preview.RunReport(report, id);
@@ -660,9 +658,8 @@ private slots:
         const FakePrinterBackend printers = testPrinters();
         UsePrinters use(printers);
         FakePrintDialogs dialogs;
-        ReportDoc::Document pages = twoPageDocument();
-        for (ReportDoc::Page &page : pages.pages)
-            page.size = QSizeF(15840, 12240); // a report laid out across Letter paper
+        // A report laid out across Letter paper.
+        const ReportDoc::Document pages = withPageSize(twoPageDocument(), QSizeF(15840, 12240));
         FakeReport report(pages, true);
         frmPreview preview;
         preview.RunReport(report);

@@ -32,6 +32,17 @@ TextItem text(double left, double top, double width, const QString &content, HAl
 
 } // namespace
 
+Document withPageSize(const Document &document, const QSizeF &size)
+{
+    Document resized;
+    resized.title = document.title;
+    for (Page page : document.pages) {
+        page.size = size;
+        resized.pages.append(page);
+    }
+    return resized;
+}
+
 Document twoPageDocument()
 {
     Document document;

@@ -18,6 +18,8 @@
 // a row of empty fields, a text of two lines, a box, a check box, a picture and a footer; the
 // second page a row, rich text of two paragraphs and the footer.
 ReportDoc::Document twoPageDocument();
+// The document with every page of that size (twips).
+ReportDoc::Document withPageSize(const ReportDoc::Document &document, const QSizeF &size);
 
 // The texts the document shows, page after page, as a reader of an export gets them back: each
 // text item's lines joined by line ends (empty texts left out), each rich-text paragraph.

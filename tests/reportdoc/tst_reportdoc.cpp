@@ -24,8 +24,11 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 using namespace ReportDoc;
+
+Q_DECLARE_METATYPE(ReportDoc::Page)
 
 namespace {
 
@@ -409,6 +412,74 @@ void drawEveryPage(const RichDocument &document)
         document.drawPage(painter, page);
     }
 }
+
+// Whether two items are the same in every member, rich documents by identity.
+bool sameItem(const Item &a, const Item &b)
+{
+    if (a.index() != b.index())
+        return false;
+    if (const auto *x = std::get_if<TextItem>(&a)) {
+        const auto &y = std::get<TextItem>(b);
+        return x->rect == y.rect && x->text == y.text && x->lines == y.lines && x->font == y.font && x->color == y.color
+               && x->align == y.align && x->valign == y.valign && x->angle == y.angle && x->background == y.background;
+    }
+    if (const auto *x = std::get_if<LineItem>(&a)) {
+        const auto &y = std::get<LineItem>(b);
+        return x->from == y.from && x->to == y.to && x->color == y.color && x->width == y.width && x->style == y.style;
+    }
+    if (const auto *x = std::get_if<BoxItem>(&a)) {
+        const auto &y = std::get<BoxItem>(b);
+        return x->rect == y.rect && x->fill == y.fill && x->border == y.border && x->borderWidth == y.borderWidth;
+    }
+    if (const auto *x = std::get_if<ImageItem>(&a)) {
+        const auto &y = std::get<ImageItem>(b);
+        return x->rect == y.rect && x->image == y.image && x->sizing == y.sizing;
+    }
+    if (const auto *x = std::get_if<RichTextItem>(&a)) {
+        const auto &y = std::get<RichTextItem>(b);
+        return x->rect == y.rect && x->document == y.document && x->page == y.page;
+    }
+    const auto &x = std::get<CheckBoxItem>(a);
+    const auto &y = std::get<CheckBoxItem>(b);
+    return x.rect == y.rect && x.checked == y.checked;
+}
+
+// What differs between two pages, or an empty text.
+QString pageDifference(const Page &expected, const Page &actual)
+{
+    if (expected.size != actual.size)
+        return QStringLiteral("page size");
+    if (expected.items.size() != actual.items.size())
+        return QStringLiteral("%1 items instead of %2").arg(actual.items.size()).arg(expected.items.size());
+    for (qsizetype i = 0; i < expected.items.size(); ++i) {
+        if (!sameItem(expected.items.at(i), actual.items.at(i)))
+            return QStringLiteral("item %1").arg(i);
+    }
+    return QString();
+}
+
+// Sets TMPDIR for as long as it lives.
+class TemporaryFolderSet
+{
+public:
+    explicit TemporaryFolderSet(const QByteArray &path) : m_old(qgetenv("TMPDIR")), m_had(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", path);
+    }
+    ~TemporaryFolderSet()
+    {
+        if (m_had)
+            qputenv("TMPDIR", m_old);
+        else
+            qunsetenv("TMPDIR");
+    }
+    TemporaryFolderSet(const TemporaryFolderSet &) = delete;
+    TemporaryFolderSet &operator=(const TemporaryFolderSet &) = delete;
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
 
 } // namespace
 
@@ -907,6 +978,139 @@ private slots:
         }
         QVERIFY(!writePdf(Document(), out.filePath(QStringLiteral("empty.pdf"))).isEmpty());
         QVERIFY(!QFile::exists(out.filePath(QStringLiteral("empty.pdf"))));
+    }
+
+    void storedPagesKeepEveryItem_data()
+    {
+        QTest::addColumn<Page>("page");
+        const auto pageOf = [](std::initializer_list<Item> items, QSizeF size = QSizeF(12240, 15840)) {
+            Page page;
+            page.size = size;
+            for (const Item &item : items)
+                page.items.append(item);
+            return page;
+        };
+
+        QTest::newRow("no items") << pageOf({}, QSizeF(13680, 5940));
+        QTest::newRow("text, one line") << pageOf({text(QRectF(720.5, 720.25, 10800, 300), QStringLiteral("Adler, Ann & Avi"))});
+        TextItem hebrew;
+        hebrew.rect = QRectF(720, 1440, 2000, 600);
+        hebrew.text = QStringLiteral("\u05db\u05d4\u05df: \u05d3\u05d5\u05d3\r\nZo\u00eb \U0001F389");
+        hebrew.lines = QStringList{QStringLiteral("\u05db\u05d4\u05df: \u05d3\u05d5\u05d3"), QString(),
+                                   QStringLiteral("Zo\u00eb \U0001F389")};
+        QTest::newRow("text beyond Latin-1, lines of its own") << pageOf({hebrew});
+        TextItem unbroken;
+        unbroken.rect = QRectF(0, 0, 100, 100);
+        unbroken.text = QStringLiteral("Caf\u00e9 not yet broken");
+        QTest::newRow("text without lines") << pageOf({unbroken});
+        TextItem styled = text(QRectF(4680, 1080, 720, 4320), QStringLiteral("Total"), HAlign::Right, 900);
+        styled.font = FontSpec{QStringLiteral("Times New Roman"), 13.5, true, true, true, true};
+        styled.color = QColor(10, 20, 30, 40);
+        styled.background = QColor::fromHsv(200, 100, 50);
+        styled.valign = VAlign::Bottom;
+        TextItem empty;
+        empty.rect = QRectF(1, 2, 3, 4);
+        empty.valign = VAlign::Middle;
+        empty.align = HAlign::Center;
+        QTest::newRow("text turned, styled, on a background; empty text")
+            << pageOf({styled, empty, text(QRectF(0, 300, 900, 300), QStringLiteral("Total"))});
+        QTest::newRow("lines of every style")
+            << pageOf({LineItem{QPointF(0, 0), QPointF(100.5, 0), Qt::black, 15, LineStyle::Solid},
+                       LineItem{QPointF(0, 10), QPointF(0, 200), Qt::red, 7.5, LineStyle::Dash},
+                       LineItem{QPointF(1, 1), QPointF(2, 2), QColor(1, 2, 3), 0, LineStyle::Dot},
+                       LineItem{QPointF(-5, 3), QPointF(8, 9), QColor(), 30, LineStyle::DashDot},
+                       LineItem{QPointF(4, 4), QPointF(4, 4), Qt::blue, 1, LineStyle::DashDotDot}});
+        QTest::newRow("boxes filled, outlined, neither")
+            << pageOf({BoxItem{QRectF(720, 2000, 3000, 600), QColor(200, 200, 200), Qt::black, 15},
+                       BoxItem{QRectF(0, 0, 10, 10), QColor(), QColor(0, 128, 0), 45},
+                       BoxItem{QRectF(5, 5, 0, 0), QColor(), QColor(), 0}});
+        QImage picture(3, 2, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        picture.setPixel(0, 0, qRgba(255, 0, 0, 255));
+        picture.setPixel(2, 1, qRgba(0, 0, 255, 128));
+        QTest::newRow("pictures, the same one twice")
+            << pageOf({ImageItem{QRectF(0, 0, 300, 200), picture, ImageSizing::Zoom},
+                       ImageItem{QRectF(400, 0, 30, 20), picture, ImageSizing::Stretch},
+                       ImageItem{QRectF(0, 400, 30, 20), QImage(), ImageSizing::Clip}});
+        const std::shared_ptr<const RichDocument> rich = RichDocument::forBox(QStringLiteral("{\\rtf1\\fs20 From the Bakers}"), 4000);
+        QTest::newRow("rich text")
+            << pageOf({RichTextItem{QRectF(360, 360, 4000, 600), rich, 0}, RichTextItem{QRectF(0, 0, 12240, 15840), rich, 2},
+                       RichTextItem{QRectF(1, 1, 1, 1), nullptr, 0}});
+        QTest::newRow("check boxes")
+            << pageOf({CheckBoxItem{QRectF(720, 3000, 195, 195), true}, CheckBoxItem{QRectF(720, 3300, 195, 195), false}});
+        QTest::newRow("every kind on a landscape page")
+            << pageOf({BoxItem{QRectF(0, 0, 15840, 600), QColor(230, 230, 230), QColor(), 15}, hebrew,
+                       LineItem{QPointF(720, 1800), QPointF(11520, 1800), Qt::black, 15},
+                       ImageItem{QRectF(0, 0, 300, 200), picture, ImageSizing::Clip}, styled,
+                       RichTextItem{QRectF(360, 360, 4000, 600), rich, 0}, CheckBoxItem{QRectF(7, 8, 9, 10), true}},
+                      QSizeF(15840, 12240));
+    }
+    void storedPagesKeepEveryItem()
+    {
+        QFETCH(Page, page);
+        Page other;
+        other.size = QSizeF(100, 200);
+        other.items.append(text(QRectF(0, 0, 100, 100), QStringLiteral("Other")));
+        QTemporaryDir folder;
+        const QByteArray missingFolder = folder.filePath(QStringLiteral("gone")).toLocal8Bit();
+        // In memory; every page in the temporary file; and with no temporary file to be had, kept in memory.
+        for (const auto &[memoryLimit, temporaryFolder] :
+             {std::pair{PageList::defaultMemoryLimit, QByteArray()}, std::pair{qint64(1), QByteArray()},
+              std::pair{qint64(1), missingFolder}}) {
+            std::optional<TemporaryFolderSet> unwritable;
+            if (!temporaryFolder.isEmpty())
+                unwritable.emplace(temporaryFolder);
+            PageList pages(memoryLimit);
+            pages.append(other);
+            pages.append(page);
+            pages.append(page);
+            pages.append(other);
+            QCOMPARE(pages.size(), 4);
+            for (int index : {1, 3, 2, 0, 1}) {
+                const QString difference = pageDifference(index == 1 || index == 2 ? page : other, pages.at(index));
+                QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("page %1 (memory %2, folder '%3'): %4")
+                                                              .arg(index).arg(memoryLimit)
+                                                              .arg(QString::fromLocal8Bit(temporaryFolder), difference)));
+            }
+        }
+    }
+
+    void copiesOfStoredPagesGoTheirOwnWays()
+    {
+        const auto pageWith = [](const QString &content) {
+            Page page;
+            page.size = QSizeF(12240, 15840);
+            page.items.append(text(QRectF(720, 720, 3000, 300), content));
+            page.items.append(text(QRectF(720, 15000, 600, 300), QStringLiteral("?")));
+            return page;
+        };
+        for (const qint64 memoryLimit : {PageList::defaultMemoryLimit, qint64(1)}) {
+            PageList original(memoryLimit);
+            original.append(pageWith(QStringLiteral("One")));
+            original.append(pageWith(QStringLiteral("Two")));
+            PageList copy = original;
+            original.append(pageWith(QStringLiteral("Three")));
+            copy.append(pageWith(QStringLiteral("Other three")));
+            copy.setText(0, 1, QStringLiteral("3"));
+            QCOMPARE(original.at(2).texts(), (QStringList{QStringLiteral("Three"), QStringLiteral("?")}));
+            QCOMPARE(copy.at(2).texts(), (QStringList{QStringLiteral("Other three"), QStringLiteral("?")}));
+            QCOMPARE(original.at(0).texts(), (QStringList{QStringLiteral("One"), QStringLiteral("?")}));
+            QCOMPARE(copy.at(0).texts(), (QStringList{QStringLiteral("One"), QStringLiteral("3")}));
+            QCOMPARE(std::get<TextItem>(copy.at(0).items.at(1)).lines, QStringList{QStringLiteral("3")});
+
+            // Collated copies of a print: the pages again, with what was set on them.
+            PageList collated;
+            for (int round = 0; round < 2; ++round) {
+                for (int index = 0; index < copy.size(); ++index)
+                    collated.appendPageOf(copy, index);
+            }
+            collated.append(pageWith(QStringLiteral("Added")));
+            QCOMPARE(collated.size(), 7);
+            QCOMPARE(collated.at(3).texts(), (QStringList{QStringLiteral("One"), QStringLiteral("3")}));
+            QCOMPARE(collated.at(5).texts(), (QStringList{QStringLiteral("Other three"), QStringLiteral("?")}));
+            QCOMPARE(collated.at(6).texts(), (QStringList{QStringLiteral("Added"), QStringLiteral("?")}));
+            QCOMPARE(copy.size(), 3);
+        }
     }
 
     void renderedPictureShowsTurnedText()

@@ -88,16 +88,17 @@ QStringList textsAt(const ReportDoc::Document &document, double left)
     return all;
 }
 
-const ReportDoc::TextItem *find(const ReportDoc::Document &document, const QString &text, int *page)
+std::optional<ReportDoc::TextItem> find(const ReportDoc::Document &document, const QString &text, int *page)
 {
     for (int i = 0; i < document.pageCount(); ++i) {
-        if (const ReportDoc::TextItem *item = document.pages.at(i).findText(text)) {
+        const ReportDoc::Page shown = document.pages.at(i);
+        if (const ReportDoc::TextItem *item = shown.findText(text)) {
             if (page)
                 *page = i;
-            return item;
+            return *item;
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 } // namespace Fixture

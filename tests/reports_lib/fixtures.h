@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class Connection;
 
 // A small family for the engine's fixture reports: six households in three categories and four
@@ -27,7 +29,7 @@ Engine::Field *field(Engine::Section &section, const QString &name, const QStrin
 QStringList texts(const ReportDoc::Document &document);
 // The texts of the text items whose left edge is at left, page after page, top to bottom.
 QStringList textsAt(const ReportDoc::Document &document, double left);
-// The first text item with that text, and its page (0-based); nullptr when there is none.
-const ReportDoc::TextItem *find(const ReportDoc::Document &document, const QString &text, int *page = nullptr);
+// The first text item with that text, and its page (0-based); none when there is none.
+std::optional<ReportDoc::TextItem> find(const ReportDoc::Document &document, const QString &text, int *page = nullptr);
 
 } // namespace Fixture

@@ -423,7 +423,7 @@ private slots:
         const auto report = t.report(QStringLiteral("Guest List - with notes"), QStringLiteral(" Where Parties.PartyID = %1 ").arg(party));
         QVERIFY2(report->run(), qPrintable(report->errorText()));
         const QString contact = address + QStringLiteral(" (PE)\r\n");
-        const ReportDoc::TextItem *item = Fixture::find(report->document(), contact);
+        const std::optional<ReportDoc::TextItem> item = Fixture::find(report->document(), contact);
         QVERIFY(item);
         const QStringList lines = item->lines;
         QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')), QString(address + QStringLiteral("(PE)")));

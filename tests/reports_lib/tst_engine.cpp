@@ -215,8 +215,8 @@ private slots:
                                 "Name Eban Work Austin Name Feld"));
 
         // Each section starts where the one before it ended.
-        const ReportDoc::TextItem *family = Fixture::find(doc, QStringLiteral("Family"));
-        const ReportDoc::TextItem *adler = Fixture::find(doc, QStringLiteral("Adler"));
+        const std::optional<ReportDoc::TextItem> family = Fixture::find(doc, QStringLiteral("Family"));
+        const std::optional<ReportDoc::TextItem> adler = Fixture::find(doc, QStringLiteral("Adler"));
         QVERIFY(family && adler);
         QCOMPARE(family->rect.top(), margin);
         QCOMPARE(adler->rect.top(), margin + 900);
@@ -317,6 +317,52 @@ private slots:
         QCOMPARE(page, 2);
     }
 
+    // Pages are stored as they are finished and read back one at a time, from memory or from the
+    // temporary file they go to past a size, each with the page count known only at the end.
+    void pagesReadBackInAnyOrder_data()
+    {
+        QTest::addColumn<QList<int>>("order"); // 0-based pages, as a reader asks for them
+        QTest::addColumn<qint64>("memoryLimit"); // bytes of pages held in memory; 0: the report's own pages
+        QTest::newRow("in order") << QList<int>{0, 1, 2, 3, 4} << qint64(0);
+        QTest::newRow("backwards") << QList<int>{4, 3, 2, 1, 0} << qint64(0);
+        QTest::newRow("scattered, some twice") << QList<int>{2, 0, 4, 4, 1, 3, 0} << qint64(0);
+        QTest::newRow("all from the file, backwards") << QList<int>{4, 3, 2, 1, 0} << qint64(1);
+        QTest::newRow("file and memory, scattered") << QList<int>{3, 0, 4, 1, 2, 3} << qint64(3000);
+    }
+    void pagesReadBackInAnyOrder()
+    {
+        QFETCH(QList<int>, order);
+        QFETCH(qint64, memoryLimit);
+        Engine::Report report(QStringLiteral("fixPages"));
+        const int rows = 61;
+        report.dataControl().setRecordset(names(lettered(rows)));
+        report.pageHeader().height = 500;
+        report.pageFooter().height = 500;
+        field(report.pageFooter(), QStringLiteral("Field3"), QString(), 4770, 0, 450)->makePageNumber();
+        label(report.pageFooter(), QStringLiteral("lblOf"), QStringLiteral("of"), 5220, 0, 360);
+        field(report.pageFooter(), QStringLiteral("txtPageTtl"), QString(), 5580, 0, 450)->makePageCount();
+        report.detail().height = 1000;
+        field(report.detail(), QStringLiteral("txtName"), QStringLiteral("Name"), 0, 0, 2000);
+        QVERIFY2(report.run(), qPrintable(report.errorText()));
+
+        ReportDoc::PageList pages = report.document().pages;
+        if (memoryLimit > 0) {
+            pages = ReportDoc::PageList(memoryLimit);
+            for (const ReportDoc::Page &page : report.document().pages)
+                pages.append(page);
+        }
+        QCOMPARE(pages.size(), 5); // 13 rows a page
+        for (int index : order) {
+            QStringList expected;
+            for (int row = 13 * index + 1; row <= std::min(rows, 13 * index + 13); ++row)
+                expected.append(QStringLiteral("Row %1").arg(row));
+            expected << QString::number(index + 1) << QStringLiteral("of") << QStringLiteral("5");
+            const ReportDoc::Page page = pages.at(index);
+            QCOMPARE(page.texts(), expected);
+            QCOMPARE(page.size, QSizeF(12240, 15840));
+        }
+    }
+
     void detailInColumnsWithPositionsSkipped()
     {
         Engine::Report report(QStringLiteral("fixColumns"));
@@ -359,7 +405,7 @@ private slots:
                                   {"D", 720 + 3600 + 180, 720 + 1000},
                                   {"E", 720 + 3600 + 180, 720 + 2000}};
         for (const Where &w : expected) {
-            const ReportDoc::TextItem *item = Fixture::find(doc, QString::fromLatin1(w.text));
+            const std::optional<ReportDoc::TextItem> item = Fixture::find(doc, QString::fromLatin1(w.text));
             QVERIFY(item);
             QCOMPARE(item->rect.topLeft(), QPointF(w.left, w.top));
             QCOMPARE(item->rect.width(), 2820.0);
@@ -379,9 +425,9 @@ private slots:
                  QStringLiteral("Adler Ann Avi Baker Ben Cohen Cara Carl Cleo Dayan Dan Eban Eve Feld Finn"));
         // The people stand beside their household, one under the other; three people make the
         // household's section taller than its 400 twips.
-        const ReportDoc::TextItem *cohen = Fixture::find(doc, QStringLiteral("Cohen"));
-        const ReportDoc::TextItem *cleo = Fixture::find(doc, QStringLiteral("Cleo"));
-        const ReportDoc::TextItem *dayan = Fixture::find(doc, QStringLiteral("Dayan"));
+        const std::optional<ReportDoc::TextItem> cohen = Fixture::find(doc, QStringLiteral("Cohen"));
+        const std::optional<ReportDoc::TextItem> cleo = Fixture::find(doc, QStringLiteral("Cleo"));
+        const std::optional<ReportDoc::TextItem> dayan = Fixture::find(doc, QStringLiteral("Dayan"));
         QCOMPARE(Fixture::find(doc, QStringLiteral("Cara"))->rect.topLeft(), QPointF(margin + 2500, cohen->rect.top()));
         QCOMPARE(cleo->rect.top(), cohen->rect.top() + 480);
         QCOMPARE(dayan->rect.top(), cohen->rect.top() + 400 + (720 - 250));
@@ -397,7 +443,7 @@ private slots:
                              2970, 1170, 540, 1530);
         party->angle = 900;
         QVERIFY2(report.run(), qPrintable(report.errorText()));
-        const ReportDoc::TextItem *item = Fixture::find(report.document(), QStringLiteral("Bar Mitzvah"));
+        const std::optional<ReportDoc::TextItem> item = Fixture::find(report.document(), QStringLiteral("Bar Mitzvah"));
         QVERIFY(item);
         QCOMPARE(item->angle, 900);
         QCOMPARE(item->rect, QRectF(margin + 2970, margin + 1170, 540, 1530));
@@ -664,8 +710,9 @@ private slots:
         QCOMPARE(Fixture::textsAt(doc, margin).mid(0, 2), (QStringList{QStringLiteral("Row 1"), QStringLiteral("Row 1")}));
         QCOMPARE(doc.pages[0].findText(QStringLiteral("Row 14"))->rect.left(), margin + 5940);
         QCOMPARE(doc.pages[1].items.size() > 2, true);
-        const ReportDoc::TextItem *from2 = std::get_if<ReportDoc::TextItem>(&doc.pages[1].items[0]);
-        const ReportDoc::TextItem *to2 = std::get_if<ReportDoc::TextItem>(&doc.pages[1].items[1]);
+        const ReportDoc::Page second = doc.pages[1];
+        const ReportDoc::TextItem *from2 = std::get_if<ReportDoc::TextItem>(&second.items[0]);
+        const ReportDoc::TextItem *to2 = std::get_if<ReportDoc::TextItem>(&second.items[1]);
         QCOMPARE(from2->text, QStringLiteral("Row 15"));
         QCOMPARE(to2->text, QStringLiteral("Row 20"));
         QCOMPARE(to2->rect.top(), margin);

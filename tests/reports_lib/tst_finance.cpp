@@ -1214,8 +1214,9 @@ private slots:
                   {address});
         FinanceRun run(QStringLiteral("Businesses by Business Name"), db.databasePath(), {});
         QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+        const ReportDoc::Page first = run.document().pages.first();
         const ReportDoc::TextItem *line = nullptr;
-        for (const ReportDoc::Item &item : run.document().pages.first().items) {
+        for (const ReportDoc::Item &item : first.items) {
             const auto *text = std::get_if<ReportDoc::TextItem>(&item);
             if (text && text->text.endsWith(address))
                 line = text;

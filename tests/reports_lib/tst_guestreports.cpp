@@ -622,8 +622,9 @@ private slots:
         const bool ran = report->run();
         m_db->c.execute(QStringLiteral("UPDATE Parties SET Address = '12 Elm Street' WHERE PartyID = ?"), {m_db->batMitzvah});
         QVERIFY2(ran, qPrintable(report->errorText()));
+        const ReportDoc::Page first = report->document().pages.first();
         const ReportDoc::TextItem *location = nullptr;
-        for (const ReportDoc::Item &item : report->document().pages.first().items) {
+        for (const ReportDoc::Item &item : first.items) {
             const auto *text = std::get_if<ReportDoc::TextItem>(&item);
             if (text && text->text.startsWith(QLatin1String("Temple Beth El")))
                 location = text;
@@ -631,7 +632,7 @@ private slots:
         QVERIFY(location);
         QCOMPARE(location->lines.size(), 3);
         for (const char *below : {"Meal Selection Summary:", "Food Service Style:", "Buffet"}) {
-            const ReportDoc::TextItem *item = Fixture::find(report->document(), QLatin1String(below));
+            const std::optional<ReportDoc::TextItem> item = Fixture::find(report->document(), QLatin1String(below));
             QVERIFY2(item, below);
             QVERIFY2(item->rect.top() >= location->rect.bottom(), below);
         }
@@ -892,7 +893,7 @@ private slots:
         const QStringList rightColumn = Fixture::textsAt(document, left + printWidth / 2 + 90).filter(QStringLiteral("Helper"));
         QVERIFY2(!leftColumn.isEmpty() && !rightColumn.isEmpty(), qPrintable(rightColumn.join(QLatin1Char('|'))));
         QCOMPARE(leftColumn.size() + rightColumn.size(), 40);
-        const ReportDoc::TextItem *right = Fixture::find(document, rightColumn.first());
+        const std::optional<ReportDoc::TextItem> right = Fixture::find(document, rightColumn.first());
         QVERIFY(right->rect.right() <= band->rect.right());
     }
 
@@ -1202,8 +1203,8 @@ private slots:
         // attending members, and the one note under its household's line
         QCOMPARE(Fixture::textsAt(document, margin + 3420),
                  (QStringList{"# in Party", "2", "# in Party", "2", "Can't wait", "# in Party", "0", "1", "# in Party", "2"}));
-        const ReportDoc::TextItem *smiths = Fixture::find(document, QStringLiteral("30/04/2027"));
-        const ReportDoc::TextItem *note = Fixture::find(document, QStringLiteral("Can't wait"));
+        const std::optional<ReportDoc::TextItem> smiths = Fixture::find(document, QStringLiteral("30/04/2027"));
+        const std::optional<ReportDoc::TextItem> note = Fixture::find(document, QStringLiteral("Can't wait"));
         QVERIFY(smiths && note && note->rect.top() > smiths->rect.top());
     }
 
@@ -1278,8 +1279,8 @@ private slots:
         // each household's own rooms under its heading: Mary Jones's household first (by its
         // lowest last name), then Sam and sara's; its note below its rooms
         QCOMPARE(Fixture::textsAt(document, margin + 3510 + 90), (QStringList{"King", "Queen", "Suite", "Double"}));
-        const ReportDoc::TextItem *first = Fixture::find(document, QStringLiteral("Sea view"));
-        const ReportDoc::TextItem *suite = Fixture::find(document, QStringLiteral("Suite"));
+        const std::optional<ReportDoc::TextItem> first = Fixture::find(document, QStringLiteral("Sea view"));
+        const std::optional<ReportDoc::TextItem> suite = Fixture::find(document, QStringLiteral("Suite"));
         QVERIFY(first && suite && first->rect.top() > suite->rect.top());
     }
 

@@ -23,6 +23,7 @@
 #include <QXmlStreamReader>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -232,7 +233,7 @@ private:
 struct Placed
 {
     int page;
-    const ReportDoc::TextItem *item;
+    ReportDoc::TextItem item;
 };
 QList<Placed> textItems(const ReportDoc::Document &doc)
 {
@@ -240,22 +241,22 @@ QList<Placed> textItems(const ReportDoc::Document &doc)
     for (int p = 0; p < doc.pageCount(); ++p) {
         for (const ReportDoc::Item &item : doc.pages.at(p).items) {
             if (const auto *text = std::get_if<ReportDoc::TextItem>(&item))
-                out.append({p, text});
+                out.append({p, *text});
         }
     }
     return out;
 }
 
-const ReportDoc::TextItem *findText(const ReportDoc::Document &doc, const QString &text, int *page = nullptr)
+std::optional<ReportDoc::TextItem> findText(const ReportDoc::Document &doc, const QString &text, int *page = nullptr)
 {
     for (const Placed &placed : textItems(doc)) {
-        if (placed.item->text == text) {
+        if (placed.item.text == text) {
             if (page)
                 *page = placed.page;
             return placed.item;
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 // Words of a PDF as pdftotext -bbox reads them, with their boxes in twips from the page's top left.
@@ -627,7 +628,7 @@ private slots:
             for (int row = 1; row <= 10; ++row) {
                 const int n = (column - 1) * 10 + row;
                 int page = -1;
-                const ReportDoc::TextItem *item =
+                const std::optional<ReportDoc::TextItem> item =
                     findText(doc, QStringLiteral("Guest %1\r\n1 Main Street\r\nBoston, MA 02101").arg(n, 2, 10, QLatin1Char('0')), &page);
                 QVERIFY2(item, qPrintable(QString::number(n)));
                 QCOMPARE(page, 0);
@@ -639,7 +640,7 @@ private slots:
             }
         }
         int page = -1;
-        const ReportDoc::TextItem *next = findText(doc, QStringLiteral("Guest 31\r\n1 Main Street\r\nBoston, MA 02101"), &page);
+        const std::optional<ReportDoc::TextItem> next = findText(doc, QStringLiteral("Guest 31\r\n1 Main Street\r\nBoston, MA 02101"), &page);
         QVERIFY(next);
         QCOMPARE(page, 1);
         QCOMPARE(next->rect, sheet.box(1, 1));
@@ -739,11 +740,11 @@ private slots:
         const ReportDoc::Document &doc = report->document();
         const int lastPage = doc.pageCount() - 1;
         int page = -1;
-        const ReportDoc::TextItem *a = findText(doc, QStringLiteral("First"), &page);
+        const std::optional<ReportDoc::TextItem> a = findText(doc, QStringLiteral("First"), &page);
         QVERIFY(a);
         QCOMPARE(page, lastPage); // a column beyond the sheet leaves the first sheet blank
         QCOMPARE(a->rect, sheet.box(first.y(), first.x()));
-        const ReportDoc::TextItem *b = findText(doc, QStringLiteral("Second"), &page);
+        const std::optional<ReportDoc::TextItem> b = findText(doc, QStringLiteral("Second"), &page);
         QVERIFY(b);
         QCOMPARE(page, lastPage);
         QCOMPARE(b->rect, sheet.box(second.y(), second.x()));
@@ -794,7 +795,7 @@ private slots:
         QVERIFY2(report->run(), qPrintable(report->errorText()));
         QStringList texts;
         for (const Placed &placed : textItems(report->document()))
-            texts.append(placed.item->text);
+            texts.append(placed.item.text);
         QCOMPARE(texts, (QStringList{QStringLiteral("Ann and Avi Adler"), QStringLiteral("Dr. Beth Bloom"),
                                      QStringLiteral("The Cohen Family")}));
         // Rows not to print take no position.
@@ -850,7 +851,7 @@ private slots:
         const auto report = labelsReport(props);
         QVERIFY(report);
         QVERIFY2(report->run(), qPrintable(report->errorText()));
-        const ReportDoc::TextItem *item = findText(report->document(), QStringLiteral("Ann Adler"));
+        const std::optional<ReportDoc::TextItem> item = findText(report->document(), QStringLiteral("Ann Adler"));
         QVERIFY(item);
         QCOMPARE(item->align, ReportDoc::HAlign::Center);
         QCOMPARE(item->font.name, QStringLiteral("Liberation Serif"));
@@ -931,8 +932,9 @@ private slots:
         const ReportDoc::Document &doc = report->document();
         QCOMPARE(doc.pageCount(), 2); // one envelope a page
         for (int page = 0; page < 2; ++page) {
-            QCOMPARE(doc.pages.at(page).size, QSizeF(13680, 5940)); // #10, landscape
-            const ReportDoc::TextItem *item = doc.pages.at(page).findText(page == 0 ? first : second);
+            const ReportDoc::Page shown = doc.pages.at(page);
+            QCOMPARE(shown.size, QSizeF(13680, 5940)); // #10, landscape
+            const ReportDoc::TextItem *item = shown.findText(page == 0 ? first : second);
             QVERIFY(item);
             QCOMPARE(item->rect, address);
             QCOMPARE(item->angle, angle * 10);
@@ -940,7 +942,7 @@ private slots:
             QCOMPARE(int(item->align), addressAlign);
             QCOMPARE(item->font.size, 12.0);
             QCOMPARE(item->lines.size(), 3);
-            const ReportDoc::TextItem *back = doc.pages.at(page).findText(returnText);
+            const ReportDoc::TextItem *back = shown.findText(returnText);
             QVERIFY(back);
             QCOMPARE(back->rect, returnBox);
             QCOMPARE(back->angle, angle * 10);
@@ -1017,7 +1019,8 @@ private slots:
         const auto report = labelsReport(envelopeProperties(m.path(), setup, Envelope()));
         QVERIFY(report);
         QVERIFY2(report->run(), qPrintable(report->errorText()));
-        const ReportDoc::TextItem *item = report->document().pages.first().findText(address);
+        const ReportDoc::Page first = report->document().pages.first();
+        const ReportDoc::TextItem *item = first.findText(address);
         QVERIFY(item);
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("envelope.pdf"));
@@ -1120,11 +1123,11 @@ private slots:
         for (int i = 0; i < expected.size(); ++i) {
             const auto &[text, left, top] = expected.at(i);
             QCOMPARE(items.at(i).page, 0);
-            QCOMPARE(items.at(i).item->text, text);
-            QCOMPARE(items.at(i).item->rect.topLeft(), QPointF(left, top));
+            QCOMPARE(items.at(i).item.text, text);
+            QCOMPARE(items.at(i).item.rect.topLeft(), QPointF(left, top));
         }
         QCOMPARE(items.last().page, 1);
-        QCOMPARE(items.last().item->text, QStringLiteral("end"));
+        QCOMPARE(items.last().item.text, QStringLiteral("end"));
     }
 };
 

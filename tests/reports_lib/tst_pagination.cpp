@@ -116,7 +116,8 @@ private slots:
 
         const ReportDoc::Document &doc = report.document();
         QVERIFY(page < doc.pageCount());
-        const ReportDoc::TextItem *item = doc.pages.at(page).findText(text);
+        const ReportDoc::Page shown = doc.pages.at(page);
+        const ReportDoc::TextItem *item = shown.findText(text);
         if (top < 0) {
             QVERIFY2(!item, qPrintable(QStringLiteral("at %1").arg(item ? item->rect.top() : 0)));
             return;

@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(pages, 3);
         const ReportDoc::Document model = control.document().pageModel();
         QCOMPARE(model.pageCount(), pages);
-        const auto &item = std::get<ReportDoc::RichTextItem>(model.pages.first().items.first());
+        const auto item = std::get<ReportDoc::RichTextItem>(model.pages.first().items.first());
         QCOMPARE(item.document->pageCount(), pages);
         for (int n = 1; n <= pages; ++n) {
             const QStringList editing = control.pageLines(n);
