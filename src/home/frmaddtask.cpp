@@ -7,9 +7,9 @@
 #include "platform/clock.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/textlimits.h"
 #include "widgets/dateeditors.h"
 #include "widgets/smalldialog.h"
+#include "widgets/textlimits.h"
 
 #include <QApplication>
 #include <QComboBox>
