@@ -21,6 +21,7 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "version.h"
+#include "widgets/dialogprompts.h"
 #include "widgets/gridcolumns.h"
 
 #include <QAbstractSpinBox>
@@ -149,7 +150,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     buildShortcuts();
     new BarKeyboard(m_toolBar, m_pages, this);
-    Prompts::setParentWindow(this);
+    DialogPrompts::setParentWindow(this);
 }
 
 // The window opens as the user last left it when that still fits the screen, else at its own size

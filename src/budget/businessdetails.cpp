@@ -5,7 +5,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/textlimits.h"
+#include "widgets/textlimits.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

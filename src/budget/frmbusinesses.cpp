@@ -14,8 +14,8 @@
 #include "platform/dbvalue.h"
 #include "platform/module3.h"
 #include "platform/prompts.h"
-#include "platform/textlimits.h"
 #include "widgets/frmmemo.h"
+#include "widgets/textlimits.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -17,8 +17,8 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/textlimits.h"
 #include "widgets/gridcolumns.h"
+#include "widgets/textlimits.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/textlimits.h"
+#include "widgets/textlimits.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "contacts/childrengrid.h"
 
 #include "contacts/childrenmodel.h"
-#include "platform/textlimits.h"
 #include "widgets/dateeditors.h"
+#include "widgets/textlimits.h"
 
 #include <QApplication>
 #include <QComboBox>

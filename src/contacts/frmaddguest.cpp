@@ -2,7 +2,7 @@
 
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
-#include "platform/textlimits.h"
+#include "widgets/textlimits.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -5,8 +5,8 @@
 #include "contacts/childrenmodel.h"
 #include "contacts/guestsstore.h"
 #include "platform/nameorder.h"
-#include "platform/textlimits.h"
 #include "widgets/dateeditors.h"
+#include "widgets/textlimits.h"
 
 #include <QCheckBox>
 #include <QComboBox>

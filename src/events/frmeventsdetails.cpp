@@ -16,8 +16,8 @@
 #include "platform/dbvalue.h"
 #include "platform/prompts.h"
 #include "platform/recordset.h"
-#include "platform/textlimits.h"
 #include "widgets/dateeditors.h"
+#include "widgets/textlimits.h"
 
 #include <QCheckBox>
 #include <QComboBox>

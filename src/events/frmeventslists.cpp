@@ -12,9 +12,9 @@
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
-#include "platform/textlimits.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/textlimits.h"
 
 #include <QCheckBox>
 #include <QComboBox>

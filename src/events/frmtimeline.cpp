@@ -10,8 +10,8 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/shell.h"
-#include "platform/textlimits.h"
 #include "widgets/dateeditors.h"
+#include "widgets/textlimits.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -16,11 +16,11 @@
 #include "platform/money.h"
 #include "platform/prompts.h"
 #include "platform/recordset.h"
-#include "platform/textlimits.h"
+#include "version.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/smalldialog.h"
-#include "version.h"
+#include "widgets/textlimits.h"
 
 #include <QApplication>
 #include <QCloseEvent>

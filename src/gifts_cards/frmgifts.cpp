@@ -13,9 +13,9 @@
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/textlimits.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/textlimits.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "platform/connection.h"
 #include "platform/dberror.h"
-#include "platform/textlimits.h"
+#include "widgets/textlimits.h"
 
 #include <QComboBox>
 #include <QLineEdit>

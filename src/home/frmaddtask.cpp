@@ -7,9 +7,10 @@
 #include "platform/clock.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/textlimits.h"
 #include "widgets/dateeditors.h"
+#include "widgets/dialogprompts.h"
 #include "widgets/smalldialog.h"
+#include "widgets/textlimits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -99,7 +100,7 @@ qint32 frmAddTask::Add()
 {
     if (installedAddTaskFunction())
         return installedAddTaskFunction()();
-    frmAddTask dialog(Prompts::dialogParent());
+    frmAddTask dialog(DialogPrompts::dialogParent());
     dialog.load();
     dialog.exec();
     return dialog.result();

@@ -11,9 +11,9 @@
 #include "platform/module3.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
-#include "platform/textlimits.h"
 #include "report_ui/printdialogs.h"
 #include "version.h"
+#include "widgets/textlimits.h"
 
 #include <QApplication>
 #include <QComboBox>

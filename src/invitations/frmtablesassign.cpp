@@ -8,8 +8,8 @@
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/textlimits.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/textlimits.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "invitations/rsvpgrids.h"
 
-#include "platform/textlimits.h"
+#include "widgets/textlimits.h"
 
 #include <QApplication>
 #include <QComboBox>

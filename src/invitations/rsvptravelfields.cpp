@@ -2,8 +2,8 @@
 
 #include "app/module1_lists.h"
 #include "invitations/rsvpstore.h"
-#include "platform/textlimits.h"
 #include "widgets/dateeditors.h"
+#include "widgets/textlimits.h"
 
 #include <QCheckBox>
 #include <QComboBox>

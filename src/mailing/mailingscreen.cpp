@@ -6,7 +6,6 @@
 #include "mailing/mailingscreens.h"
 #include "mailing/mailingstore.h"
 #include "names/czeffunctions.h"
-#include "names/frmconfigurenames2.h"
 #include "page_setup/frmaddpapername.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
@@ -16,6 +15,7 @@
 #include "report_ui/frmpreview.h"
 #include "report_ui/reportmaker.h"
 #include "reportdoc/reportinterface.h"
+#include "widgets/frmconfigurenames2.h"
 #include "widgets/frmviewoptions.h"
 
 #include <QApplication>

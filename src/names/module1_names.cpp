@@ -5,9 +5,6 @@
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
 #include "platform/preparedstatement.h"
-#include "platform/prompts.h"
-
-#include <QListWidget>
 
 #include <optional>
 #include <utility>
@@ -58,28 +55,6 @@ QString adultNameSql(const QString &category, bool isMyFamily, QVariantList &par
     return sql + QStringLiteral("ORDER BY GuestNames.GroupID, GuestNames.Type");
 }
 
-Recordset adultNameRows(Connection &connection, const QString &category, bool isMyFamily)
-{
-    QVariantList params;
-    const QString sql = adultNameSql(category, isMyFamily, params);
-    return connection.query(sql, params);
-}
-
-// The entry of the household whose head is rows[r]; a significant other on the next row joins it
-// (r then moves past that row).
-QString adultNameEntry(const QList<QVariantList> &rows, qsizetype &r)
-{
-    const QVariantList &head = rows.at(r);
-    if (head.at(2).isNull())
-        throw DbError(DbError::Kind::General, QStringLiteral("Invalid use of Null (last name)"));
-    std::optional<std::pair<QString, QString>> partner;
-    if (r + 1 < rows.size() && rows.at(r + 1).at(1).toInt() == 1) {
-        const QVariantList &other = rows.at(++r);
-        partner = std::make_pair(DbValue::toText(other.at(4)), DbValue::toText(other.at(2)));
-    }
-    return adultEntryText(head.at(2).toString(), DbValue::toText(head.at(3)), DbValue::toText(head.at(4)), partner);
-}
-
 } // namespace
 
 // Read row by row, without a Recordset: the list of every household is the screen's largest read.
@@ -107,26 +82,6 @@ QList<AdultName> AdultNames(Connection &connection, const QString &category, boo
         names.append(AdultName{adultEntryText(lastName, suffix, firstName, partner), groupId});
     }
     return names;
-}
-
-void GetAdultNames(QListWidget &list, Connection &connection, qint32 partyId, const QString &category, bool isMyFamily)
-{
-    Q_UNUSED(partyId)
-    try {
-        const Recordset rs = adultNameRows(connection, category, isMyFamily);
-        list.clear();
-        const QList<QVariantList> &rows = rs.rows();
-        for (qsizetype r = 0; r < rows.size(); ++r) {
-            const qint32 groupId = rows.at(r).at(0).toInt();
-            auto *item = new QListWidgetItem(adultNameEntry(rows, r));
-            item->setData(Qt::UserRole, groupId);
-            list.addItem(item);
-        }
-    } catch (const DbError &error) {
-        Prompts::current().message(QStringLiteral("An Unexpected Error has occurred at in GetAdultNames: \n")
-                                       + QString::number(error.nativeCode()) + QLatin1Char(':') + error.message(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
-    }
 }
 
 QString GetInvitedGroupNames(qint32 partyGroupId, Connection &connection)

@@ -5,8 +5,8 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/textlimits.h"
 #include "widgets/smalldialog.h"
+#include "widgets/textlimits.h"
 
 #include <QLabel>
 #include <QLineEdit>

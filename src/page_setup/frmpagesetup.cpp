@@ -9,7 +9,7 @@
 #include "platform/dberror.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
-#include "platform/textlimits.h"
+#include "widgets/textlimits.h"
 
 #include <QApplication>
 #include <QButtonGroup>

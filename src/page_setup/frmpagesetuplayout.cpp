@@ -1,7 +1,7 @@
 #include "page_setup/frmpagesetup.h"
 
 #include "page_setup/pagesetupfields.h"
-#include "platform/textlimits.h"
+#include "widgets/textlimits.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

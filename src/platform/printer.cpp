@@ -1,21 +1,21 @@
 #include "platform/printer.h"
 
-#include "platform/printer_cups.h"
-
 #include <QPageSize>
-#include <QPrintEngine>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <cmath>
 
 namespace {
 
-const SystemPrinterBackend systemBackend;
 const PrinterBackend *installedBackend = nullptr;
+const PrinterBackend *systemBackend = nullptr;
 
-// A size in whole twips, from the unit the size is defined in.
-QSizeF pageSizeTwips(const QPageSize &size)
+} // namespace
+
+// ---- paper size numbers -----------------------------------------------------------------------
+
+namespace PaperSizes {
+
+QSizeF twips(const QPageSize &size)
 {
     QSizeF twips;
     if (size.definitionUnits() == QPageSize::Millimeter)
@@ -24,12 +24,6 @@ QSizeF pageSizeTwips(const QPageSize &size)
         twips = QSizeF(size.sizePoints()) * 20.0;
     return QSizeF(std::round(twips.width()), std::round(twips.height()));
 }
-
-} // namespace
-
-// ---- paper size numbers -----------------------------------------------------------------------
-
-namespace PaperSizes {
 
 int idOf(int qtPageSizeId)
 {
@@ -54,7 +48,7 @@ QSizeF twips(int id)
     const QPageSize::PageSizeId qt = qtIdOf(id);
     if (qt == QPageSize::Custom)
         return QSizeF();
-    return pageSizeTwips(QPageSize(qt));
+    return twips(QPageSize(qt));
 }
 
 QString name(int id)
@@ -76,7 +70,7 @@ QList<PaperSizeInfo> PdfOutput::paperSizes()
 {
     QList<PaperSizeInfo> sizes;
     const auto add = [&sizes](QPageSize::PageSizeId id) {
-        sizes.append(PaperSizeInfo{QPageSize::name(id), PaperSizes::idOf(int(id)), pageSizeTwips(QPageSize(id))});
+        sizes.append(PaperSizeInfo{QPageSize::name(id), PaperSizes::idOf(int(id)), PaperSizes::twips(QPageSize(id))});
     };
     for (const QPageSize::PageSizeId id : {QPageSize::Letter, QPageSize::Legal, QPageSize::A4})
         add(id);
@@ -108,7 +102,10 @@ QString PrinterBackend::defaultChoice() const
 
 const PrinterBackend &PrinterBackend::current()
 {
-    return installedBackend ? *installedBackend : systemBackend;
+    if (installedBackend)
+        return *installedBackend;
+    Q_ASSERT_X(systemBackend, "PrinterBackend::current", "the system's printers are not registered");
+    return *systemBackend;
 }
 
 void PrinterBackend::install(const PrinterBackend *backend)
@@ -116,47 +113,9 @@ void PrinterBackend::install(const PrinterBackend *backend)
     installedBackend = backend;
 }
 
-QStringList SystemPrinterBackend::printerNames() const
+void PrinterBackend::setSystem(const PrinterBackend *backend)
 {
-    return QPrinterInfo::availablePrinterNames();
-}
-
-QString SystemPrinterBackend::defaultPrinterName() const
-{
-    return QPrinterInfo::defaultPrinterName();
-}
-
-QList<PaperSizeInfo> SystemPrinterBackend::paperSizes(const QString &printer) const
-{
-    QList<PaperSizeInfo> out;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
-    if (info.isNull())
-        return out;
-    int nextCustom = PaperSizes::firstCustom + 1;
-    for (const QPageSize &size : info.supportedPageSizes()) {
-        int id = PaperSizes::idOf(int(size.id()));
-        if (id == 0)
-            id = nextCustom++;
-        out.append(PaperSizeInfo{size.name(), id, pageSizeTwips(size)});
-    }
-    return out;
-}
-
-QList<PaperBinInfo> SystemPrinterBackend::paperBins(const QString &printer) const
-{
-    QList<PaperBinInfo> out;
-    for (const CupsBins::Bin &bin : CupsBins::list(printer))
-        out.append(PaperBinInfo{bin.name, bin.id});
-    return out;
-}
-
-int SystemPrinterBackend::defaultPaperSize(const QString &printer) const
-{
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
-    if (info.isNull())
-        return 1;
-    const int id = PaperSizes::idOf(int(info.defaultPageSize().id()));
-    return id > 0 ? id : 1;
+    systemBackend = backend;
 }
 
 void FakePrinterBackend::addPrinter(const Printer &printer, bool isDefault)
@@ -297,23 +256,4 @@ QList<PaperBinInfo> ReportPrinter::paperBins() const
     if (isPdfOutput())
         return {};
     return m_device.isEmpty() ? QList<PaperBinInfo>() : m_backend->paperBins(m_device);
-}
-
-void ReportPrinter::applyTo(QPrinter &printer) const
-{
-    if (isPdfOutput())
-        printer.setOutputFormat(QPrinter::PdfFormat);
-    else if (!m_device.isEmpty())
-        printer.setPrinterName(m_device);
-    const QSizeF points(m_portrait.width() / 20.0, m_portrait.height() / 20.0);
-    printer.setPageSize(QPageSize(points, QPageSize::Point, PaperSizes::name(m_paperSize), QPageSize::FuzzyMatch));
-    printer.setPageOrientation(m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (m_paperBin != 0 && !m_device.isEmpty() && printer.printEngine()) {
-        const QString key = CupsBins::keyword(m_device, m_paperBin);
-        if (!key.isEmpty()) {
-            // Qt's CUPS print engine takes job options as name/value pairs under this key.
-            const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-            printer.printEngine()->setProperty(cupsOptions, QStringList{QStringLiteral("media-source"), key});
-        }
-    }
 }

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-class QPrinter;
+class QPageSize;
 
 // Paper sizes and bins carry the numbers the printer settings use: the old Windows paper and bin
 // numbers where a size or bin has one (1 Letter, 5 Legal, 9 A4, 20 envelope #10; bin 7 automatic,
@@ -72,18 +72,8 @@ public:
     // The backend in use: the system's unless a test installed another.
     static const PrinterBackend &current();
     static void install(const PrinterBackend *backend); // not owned; nullptr restores the system's
-};
-
-// The system's printers: Qt's printer information for printers and sizes, CUPS (loaded when the
-// machine has it) for the bins that Qt does not list on this platform.
-class SystemPrinterBackend final : public PrinterBackend
-{
-public:
-    QStringList printerNames() const override;
-    QString defaultPrinterName() const override;
-    QList<PaperSizeInfo> paperSizes(const QString &printer) const override;
-    QList<PaperBinInfo> paperBins(const QString &printer) const override;
-    int defaultPaperSize(const QString &printer) const override;
+    // The system's printers (widgets/systemprinters.h), which register as the program loads.
+    static void setSystem(const PrinterBackend *backend);
 };
 
 // Printers described by the test that installs it.
@@ -115,6 +105,8 @@ private:
 };
 
 namespace PaperSizes {
+// A Qt page size in whole twips (portrait), from the unit the size is defined in.
+QSizeF twips(const QPageSize &size);
 // The standard size of a paper size number in twips (portrait), invalid for an unknown number.
 QSizeF twips(int id);
 // The size number of a Qt page size (its Windows number, else 128 + Qt's id; 0 for custom).
@@ -161,9 +153,6 @@ public:
 
     QList<PaperSizeInfo> paperSizes() const;
     QList<PaperBinInfo> paperBins() const;
-
-    // Gives a Qt printer this printer, orientation, paper size and bin.
-    void applyTo(QPrinter &printer) const;
 
 private:
     const PrinterBackend *m_backend;

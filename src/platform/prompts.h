@@ -6,12 +6,10 @@
 
 #include <optional>
 
-class QWidget;
-
 // Every message box, question, input box and file, font or colour dialog of the program goes
-// through here. The real prompts show Qt dialogs; tests install scripted ones (no test ever blocks
-// on a modal dialog). Message boxes carry the program's name as their title unless a caller says
-// otherwise.
+// through here. The real prompts are the program's dialogs (widgets/dialogprompts.h); tests install
+// scripted ones (no test ever blocks on a modal dialog). Message boxes carry the program's name as
+// their title unless a caller says otherwise.
 class Prompts
 {
 public:
@@ -50,12 +48,10 @@ public:
         return message(text, Buttons::YesNo, icon) == Answer::Yes;
     }
 
-    // The prompts in use: Qt dialogs unless a test installed others.
+    // The prompts in use: the program's dialogs unless a test installed others.
     static Prompts &current();
-    static void install(Prompts *prompts); // not owned; nullptr restores the Qt dialogs
-    // The window dialogs are centred on (the main window once it exists).
-    static void setParentWindow(QWidget *window);
-    // The window the dialogs open above: the modal window in front, else the parent window.
-    static QWidget *dialogParent();
+    static void install(Prompts *prompts); // not owned; nullptr restores the program's dialogs
+    // The program's dialogs, which the screens' layer registers as it loads (not owned).
+    static void setDialogs(Prompts *dialogs);
     static QString defaultTitle();
 };

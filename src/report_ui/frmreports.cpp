@@ -3,7 +3,6 @@
 #include "app/appsettings.h"
 #include "app/currentcontext.h"
 #include "names/czeffunctions.h"
-#include "names/frmconfigurenames2.h"
 #include "names/nameconfig.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
@@ -15,6 +14,7 @@
 #include "report_ui/reportsstore.h"
 #include "version.h"
 #include "widgets/dateeditors.h"
+#include "widgets/frmconfigurenames2.h"
 #include "widgets/frmviewoptions.h"
 
 #include <QCloseEvent>

@@ -4,6 +4,7 @@
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "reportdoc/renderer.h"
+#include "widgets/systemprinters.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -52,7 +53,7 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
     if (pages.pages.isEmpty())
         return false;
     QPrinter device(QPrinter::HighResolution);
-    printer.applyTo(device);
+    SystemPrinters::applyTo(printer, device);
     device.setDocName(pages.title);
     // Pages laid out for other paper than the printer's (a report with its own paper) print on
     // their own size, turned when they are wider than high.

@@ -5,7 +5,6 @@
 #include "mailing/mailingstore.h"
 #include "mailing/recipientsgrid.h"
 #include "names/czeffunctions.h"
-#include "names/frmconfigurenames2.h"
 #include "page_setup/frmaddpapername.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
@@ -16,6 +15,7 @@
 #include "stationery/richtextcontrol.h"
 #include "stationery/richtextdocument.h"
 #include "stationery/stationeryprinting.h"
+#include "widgets/frmconfigurenames2.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

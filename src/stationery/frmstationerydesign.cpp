@@ -7,10 +7,10 @@
 #include "platform/dberror.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
-#include "platform/textlimits.h"
 #include "report_ui/frmpreview.h"
 #include "report_ui/printdialogs.h"
 #include "stationery/richtextcontrol.h"
+#include "widgets/textlimits.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "names/frmconfigurenames2.h"
 #include "namesfixture.h"
 #include "platform/dberror.h"
+#include "widgets/frmconfigurenames2.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "names/households.h"
 #include "names/module1_names.h"
 #include "namesfixture.h"
+#include "widgets/module1_namelist.h"
 
 #include <QListWidget>
 #include <QTest>

@@ -11,6 +11,7 @@
 #include "reports_lib/contract.h"
 #include "reports_lib/fixtures.h"
 #include "support/testsupport.h"
+#include "widgets/dialogprompts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -169,18 +170,18 @@ private slots:
     void dialogsOpenAboveTheModalPreview()
     {
         QWidget mainWindow;
-        Prompts::setParentWindow(&mainWindow);
-        const auto restore = qScopeGuard([] { Prompts::setParentWindow(nullptr); });
-        QCOMPARE(Prompts::dialogParent(), &mainWindow);
+        DialogPrompts::setParentWindow(&mainWindow);
+        const auto restore = qScopeGuard([] { DialogPrompts::setParentWindow(nullptr); });
+        QCOMPARE(DialogPrompts::dialogParent(), &mainWindow);
         frmPreview preview;
         QWidget *parentWhileModal = nullptr;
         QTimer::singleShot(0, &preview, [&] {
-            parentWhileModal = Prompts::dialogParent();
+            parentWhileModal = DialogPrompts::dialogParent();
             preview.reject();
         });
         preview.exec();
         QCOMPARE(parentWhileModal, &preview);
-        QCOMPARE(Prompts::dialogParent(), &mainWindow);
+        QCOMPARE(DialogPrompts::dialogParent(), &mainWindow);
     }
 
     void runsAReportNotYetRunOnceBound()

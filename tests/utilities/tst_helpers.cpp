@@ -8,7 +8,7 @@
 #include "platform/recordset.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
-#include "platform/textlimits.h"
+#include "widgets/textlimits.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "platform/textlimits.h"
+#include "widgets/textlimits.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "names/frmconfigurenames2.h"
+#include "widgets/frmconfigurenames2.h"
 
 #include "names/namebuilder.h"
 #include "names/nameconfig.h"
@@ -7,7 +7,7 @@
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
 #include "platform/prompts.h"
-#include "platform/textlimits.h"
+#include "widgets/textlimits.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,0 +1,90 @@
+# Checks every include of the program's sources against the table of layers (layers.cmake): a file
+# includes only files of its own part and of the parts below it that its part uses, and a model part
+# includes no widget header. Run by the build before it compiles:
+#   cmake -DSOURCE_DIR=<src> -DWIDGET_HEADERS=<file> -DSTAMP=<file> -P checklayers.cmake
+# WIDGET_HEADERS lists the names of the Qt Widgets and Qt Print Support headers, one a line. Every
+# fault is reported as "<file>:<line>: error: <rule>"; with any, the check (and the build) fails.
+
+cmake_minimum_required(VERSION 3.24)
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+
+file(STRINGS ${WIDGET_HEADERS} widget_headers)
+
+set(faults)
+
+# The table itself: a part uses only parts listed before it, which keeps the include graph free of
+# circles.
+set(listed)
+foreach(part IN LISTS KELVORA_PARTS)
+  foreach(used IN LISTS KELVORA_PART_${part}_USES)
+    if(NOT used IN_LIST listed)
+      list(APPEND faults "src/layers.cmake: error: part ${part} uses ${used}, which is not listed before it")
+    endif()
+  endforeach()
+  list(APPEND listed ${part})
+endforeach()
+
+# Which part each file belongs to.
+foreach(part IN LISTS KELVORA_PARTS)
+  kelvora_part_files(${part} ${SOURCE_DIR} files)
+  set(files_of_${part} ${files})
+  foreach(file IN LISTS files)
+    if(DEFINED owner_of_${file})
+      list(APPEND faults "src/${file}: error: listed in parts ${owner_of_${file}} and ${part}")
+    endif()
+    set(owner_of_${file} ${part})
+  endforeach()
+endforeach()
+
+# The line of a file on which text first stands.
+function(line_of file text out)
+  file(READ ${SOURCE_DIR}/${file} content)
+  string(FIND "${content}" "${text}" at)
+  string(SUBSTRING "${content}" 0 ${at} before)
+  string(REGEX MATCHALL "\n" breaks "${before}")
+  list(LENGTH breaks count)
+  math(EXPR line "${count} + 1")
+  set(${out} ${line} PARENT_SCOPE)
+endfunction()
+
+foreach(part IN LISTS KELVORA_PARTS)
+  kelvora_part_reach(${part} reach)
+  set(kind ${KELVORA_PART_${part}_KIND})
+  foreach(file IN LISTS files_of_${part})
+    file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(include IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"].*$" "\\1;\\2" parsed "${include}")
+      list(GET parsed 0 quote)
+      list(GET parsed 1 header)
+      set(rule)
+      if(quote STREQUAL "\"")
+        if(DEFINED owner_of_${header})
+          set(target_part ${owner_of_${header}})
+          if(NOT target_part IN_LIST reach)
+            set(rule "includes \"${header}\" of layer ${target_part}, which layer ${part} does not use "
+                     "(a file includes only its own layer and the layers below that its layer uses: see src/layers.cmake)")
+          endif()
+        endif()
+      elseif(kind STREQUAL "MODEL")
+        string(REGEX REPLACE "^(QtWidgets|QtPrintSupport)/" "" bare "${header}")
+        if(NOT bare STREQUAL header OR header IN_LIST widget_headers OR header MATCHES "^(QtWidgets|QtPrintSupport)$")
+          set(rule "includes the widget header <${header}> in layer ${part}, which is model code and "
+                   "builds without Qt Widgets (its widget side belongs in a screens layer)")
+        endif()
+      endif()
+      if(rule)
+        line_of(${file} "${include}" line)
+        string(CONCAT rule ${rule})
+        list(APPEND faults "src/${file}:${line}: error: ${rule}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  foreach(fault IN LISTS faults)
+    message(NOTICE "${fault}")
+  endforeach()
+  message(FATAL_ERROR "An include crosses the layers of the sources (see above).")
+endif()
+file(TOUCH ${STAMP})

@@ -1,0 +1,96 @@
+#include "widgets/systemprinters.h"
+
+#include "platform/printer.h"
+#include "platform/printer_cups.h"
+
+#include <QPageSize>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+class SystemPrinterBackend final : public PrinterBackend
+{
+public:
+    QStringList printerNames() const override;
+    QString defaultPrinterName() const override;
+    QList<PaperSizeInfo> paperSizes(const QString &printer) const override;
+    QList<PaperBinInfo> paperBins(const QString &printer) const override;
+    int defaultPaperSize(const QString &printer) const override;
+};
+
+QStringList SystemPrinterBackend::printerNames() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString SystemPrinterBackend::defaultPrinterName() const
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+QList<PaperSizeInfo> SystemPrinterBackend::paperSizes(const QString &printer) const
+{
+    QList<PaperSizeInfo> out;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull())
+        return out;
+    int nextCustom = PaperSizes::firstCustom + 1;
+    for (const QPageSize &size : info.supportedPageSizes()) {
+        int id = PaperSizes::idOf(int(size.id()));
+        if (id == 0)
+            id = nextCustom++;
+        out.append(PaperSizeInfo{size.name(), id, PaperSizes::twips(size)});
+    }
+    return out;
+}
+
+QList<PaperBinInfo> SystemPrinterBackend::paperBins(const QString &printer) const
+{
+    QList<PaperBinInfo> out;
+    for (const CupsBins::Bin &bin : CupsBins::list(printer))
+        out.append(PaperBinInfo{bin.name, bin.id});
+    return out;
+}
+
+int SystemPrinterBackend::defaultPaperSize(const QString &printer) const
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull())
+        return 1;
+    const int id = PaperSizes::idOf(int(info.defaultPageSize().id()));
+    return id > 0 ? id : 1;
+}
+
+// The system's printers serve every report from the time the library loads.
+[[maybe_unused]] const bool systemPrintersRegistered = [] {
+    static const SystemPrinterBackend backend;
+    PrinterBackend::setSystem(&backend);
+    return true;
+}();
+
+} // namespace
+
+void SystemPrinters::applyTo(const ReportPrinter &printer, QPrinter &device)
+{
+    const QString &name = printer.deviceName();
+    if (printer.isPdfOutput())
+        device.setOutputFormat(QPrinter::PdfFormat);
+    else if (!name.isEmpty())
+        device.setPrinterName(name);
+    const bool landscape = printer.orientation() == 2;
+    const QSizeF portrait = landscape ? QSizeF(printer.paperHeight(), printer.paperWidth())
+                                      : QSizeF(printer.paperWidth(), printer.paperHeight());
+    const QSizeF points(portrait.width() / 20.0, portrait.height() / 20.0);
+    device.setPageSize(QPageSize(points, QPageSize::Point, PaperSizes::name(printer.paperSize()), QPageSize::FuzzyMatch));
+    device.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (printer.paperBin() != 0 && !name.isEmpty() && device.printEngine()) {
+        const QString key = CupsBins::keyword(name, printer.paperBin());
+        if (!key.isEmpty()) {
+            // Qt's CUPS print engine takes job options as name/value pairs under this key.
+            const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+            device.printEngine()->setProperty(cupsOptions, QStringList{QStringLiteral("media-source"), key});
+        }
+    }
+}

@@ -1,0 +1,92 @@
+cmake_minimum_required(VERSION 3.24)
+
+# Each case copies the sources, puts one include into a file (as its second line) or one change into
+# the table of layers, and runs the include check: it must pass, or fail naming the file, the line
+# and the rule.
+#   cmake -DSOURCE_DIR=<src> -DWIDGET_HEADERS=<file> -DWORK_DIR=<dir> -P tst_layers.cmake
+
+# file | line put in | what the check says ("" when it passes)
+set(cases
+  "platform/money.cpp|#include \"app/frmmdi.h\"|src/platform/money.cpp:2: error: includes \"app/frmmdi.h\" of layer app, which layer platform does not use"
+  "names/namebuilder.cpp|#include \"widgets/smalldialog.h\"|src/names/namebuilder.cpp:2: error: includes \"widgets/smalldialog.h\" of layer widgets, which layer names does not use"
+  "widgets/smalldialog.cpp|#include \"app/childscreen.h\"|src/widgets/smalldialog.cpp:2: error: includes \"app/childscreen.h\" of layer app, which layer widgets does not use"
+  "contacts/guestsstore.cpp|#include \"contacts/frmguests.h\"|src/contacts/guestsstore.cpp:2: error: includes \"contacts/frmguests.h\" of layer contacts, which layer contacts_model does not use"
+  "events/eventlists.cpp|#include \"invitations/invitationstore.h\"|src/events/eventlists.cpp:2: error: includes \"invitations/invitationstore.h\" of layer invitations_model, which layer events_model does not use"
+  "events/frmevents.cpp|#include \"invitations/frminvite.h\"|src/events/frmevents.cpp:2: error: includes \"invitations/frminvite.h\" of layer invitations, which layer events does not use"
+  "reports_lib/rptfamily.cpp|#include \"budget/frmquote.h\"|src/reports_lib/rptfamily.cpp:2: error: includes \"budget/frmquote.h\" of layer budget, which layer reports_lib does not use"
+  "names/namebuilder.cpp|#include <QWidget>|src/names/namebuilder.cpp:2: error: includes the widget header <QWidget> in layer names, which is model code"
+  "platform/money.h|#  include <qlineedit.h>|src/platform/money.h:2: error: includes the widget header <qlineedit.h> in layer platform, which is model code"
+  "contacts/guestsstore.cpp|#include <QtWidgets/QLabel>|src/contacts/guestsstore.cpp:2: error: includes the widget header <QtWidgets/QLabel> in layer contacts_model, which is model code"
+  "budget/budgetmodel.cpp|#include <QPrinter>|src/budget/budgetmodel.cpp:2: error: includes the widget header <QPrinter> in layer budget_model, which is model code"
+  "reportdoc/renderer.cpp|#include <QtPrintSupport>|src/reportdoc/renderer.cpp:2: error: includes the widget header <QtPrintSupport> in layer reportdoc, which is model code"
+  "invitations/frminvite.cpp|#include \"events/frmevents.h\"|"
+  "invitations/rsvpstore.cpp|#include \"events/guestpicker.h\"|"
+  "contacts/frmguests.cpp|#include <QtWidgets/QLabel>|"
+  "programscreens.cpp|#include \"stationery/frmstationery.h\"|"
+  "platform/money.cpp|#include <QtGui/QFont>|")
+
+# The table itself: a subsystem that uses one listed after it closes a circle.
+set(table_cases
+  "kelvora_subsystem(contacts|kelvora_subsystem(contacts USES budget|src/layers.cmake: error: part contacts_model uses budget_model, which is not listed before it")
+
+# Runs the check on a fresh copy of the sources changed by edit_file (with the line put in as its
+# second line) or by a replacement in the table; fails the test unless the check says expected.
+function(check_case name edit_file line table_from table_to expected)
+  set(copy ${WORK_DIR}/${name})
+  file(REMOVE_RECURSE ${copy})
+  file(COPY ${SOURCE_DIR}/ DESTINATION ${copy} FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h" PATTERN "*.cmake")
+  if(edit_file)
+    file(READ ${copy}/${edit_file} content)
+    string(FIND "${content}" "\n" first_break)
+    math(EXPR rest_at "${first_break} + 1")
+    string(SUBSTRING "${content}" 0 ${rest_at} head)
+    string(SUBSTRING "${content}" ${rest_at} -1 tail)
+    file(WRITE ${copy}/${edit_file} "${head}${line}\n${tail}")
+  endif()
+  if(table_from)
+    file(READ ${copy}/layers.cmake table)
+    string(REPLACE "${table_from}" "${table_to}" changed "${table}")
+    if(changed STREQUAL table)
+      message(SEND_ERROR "${name}: the table has no \"${table_from}\"")
+    endif()
+    file(WRITE ${copy}/layers.cmake "${changed}")
+  endif()
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${copy} -DWIDGET_HEADERS=${WIDGET_HEADERS}
+            -DSTAMP=${copy}/layers.checked -P ${copy}/checklayers.cmake
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(expected STREQUAL "")
+    if(NOT result EQUAL 0)
+      message(SEND_ERROR "${name}: the check failed on an allowed include:\n${output}")
+    endif()
+  else()
+    string(FIND "${output}" "${expected}" at)
+    if(result EQUAL 0 OR at EQUAL -1)
+      message(SEND_ERROR "${name}: expected the check to fail with\n  ${expected}\nbut it said (${result}):\n${output}")
+    endif()
+  endif()
+  file(REMOVE_RECURSE ${copy})
+endfunction()
+
+check_case(unchanged "" "" "" "" "")
+set(index 0)
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" fields "${case}")
+  list(LENGTH fields count)
+  list(GET fields 0 edit_file)
+  list(GET fields 1 line)
+  set(expected "")
+  if(count GREATER 2)
+    list(GET fields 2 expected)
+  endif()
+  math(EXPR index "${index} + 1")
+  check_case(case${index} ${edit_file} "${line}" "" "" "${expected}")
+endforeach()
+foreach(case IN LISTS table_cases)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 from)
+  list(GET fields 1 to)
+  list(GET fields 2 expected)
+  math(EXPR index "${index} + 1")
+  check_case(case${index} "" "" "${from}" "${to}" "${expected}")
+endforeach()
