@@ -580,6 +580,31 @@ const QList<DialogRoad> &dialogRoads()
     return roads;
 }
 
+// The program started on the tests' data by a user of the fixture's language, or by a German one:
+// a tracked event with its honours, volunteers and candles, an invited household, the user's own
+// family and a task of today with a time, long enough to wrap in its calendar day.
+struct SmallScreenProgram
+{
+    explicit SmallScreenProgram(bool german) : language(german ? QStringLiteral("de_DE") : QLocale().name())
+    {
+        startProgram(f, german ? &germanUser : nullptr);
+        registerProgramScreens();
+        partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah Weekend in Jerusalem"));
+        f.c().execute(QStringLiteral("UPDATE Parties SET TrackHonors = -1, TrackVolFood = -1, CandleLighting = -1 WHERE PartyID = ?"),
+                      {partyId});
+        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+        addUsersFamily(f);
+        f.c().execute(QStringLiteral("INSERT INTO TaskList (PartyID, TaskSubject, Task, DueDate, TimeDue, Done) VALUES (?, ?, ?, ?, ?, 0)"),
+                      {partyId, QStringLiteral("David's Bar Mitzvah"), QStringLiteral("Order the flowers"), Clock::current().today(),
+                       QTime(11, 0)});
+    }
+
+    const DefaultLocale language;
+    const FixedLocalePatterns germanUser = germanPatterns();
+    MailingFixture f{MailingFixture::MainWindow::NotLoaded};
+    qint32 partyId = 0;
+};
+
 } // namespace
 
 class TestSmallScreen : public QObject
@@ -686,18 +711,9 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(bool, german);
-        const DefaultLocale language(german ? QStringLiteral("de_DE") : QLocale().name());
-        const FixedLocalePatterns germanUser = germanPatterns();
-        MailingFixture f(MailingFixture::MainWindow::NotLoaded);
-        startProgram(f, german ? &germanUser : nullptr);
-        registerProgramScreens();
-        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah Weekend in Jerusalem"));
-        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
-        addUsersFamily(f);
-        // A task of today with a time, long enough to wrap in its calendar day.
-        f.c().execute(QStringLiteral("INSERT INTO TaskList (PartyID, TaskSubject, Task, DueDate, TimeDue, Done) VALUES (?, ?, ?, ?, ?, 0)"),
-                      {partyId, QStringLiteral("David's Bar Mitzvah"), QStringLiteral("Order the flowers"), Clock::current().today(),
-                       QTime(11, 0)});
+        SmallScreenProgram program(german);
+        MailingFixture &f = program.f;
+        const qint32 partyId = program.partyId;
         f.window->setEventID(partyId);
         f.window->show();
         f.window->abrMDI_ToolClick(button);
@@ -707,7 +723,6 @@ private slots:
         const QStringList faults = faultsOnEveryPage(*f.window);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
-
 
     // Every dialog, reached as the user reaches it, fits the screen and shows its texts whole.
     void everyDialogWhole_data()
@@ -725,16 +740,9 @@ private slots:
         QFETCH(int, road);
         QFETCH(bool, german);
         const DialogRoad &way = dialogRoads().at(road);
-        const DefaultLocale language(german ? QStringLiteral("de_DE") : QLocale().name());
-        const FixedLocalePatterns germanUser = germanPatterns();
-        MailingFixture f(MailingFixture::MainWindow::NotLoaded);
-        startProgram(f, german ? &germanUser : nullptr);
-        registerProgramScreens();
-        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah Weekend in Jerusalem"));
-        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
-        addUsersFamily(f);
-        f.c().execute(QStringLiteral("UPDATE Parties SET TrackHonors = -1, TrackVolFood = -1, CandleLighting = -1 WHERE PartyID = ?"),
-                      {partyId});
+        SmallScreenProgram program(german);
+        MailingFixture &f = program.f;
+        const qint32 partyId = program.partyId;
         if (way.prepare)
             way.prepare(f, partyId);
         f.window->setEventID(partyId);
