@@ -1,5 +1,7 @@
 // The program on a screen of 1280 by 720 pixels: the main window opens within it, and every screen
-// opened from its navigation bar shows its headings, labels and buttons with their texts whole.
+// opened from its navigation bar and every dialog opened as the user reaches it fits the screen and
+// shows its headings, labels, buttons, boxes and lists with their texts whole, for an English and a
+// German user.
 
 #include "mailingfixture.h"
 
@@ -14,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -31,14 +34,13 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
-#include <QAbstractSpinBox>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
