@@ -382,22 +382,20 @@ bool frmQuote::Open(qint32 PartyID, const QString &strCategory, qint32 lngCatego
     mstrCategory = strCategory;
     try {
         mcnnQuote = std::make_unique<CDBConnection>();
-        mcnnQuote->DBConnection().beginTrans();
-        m_transactionOpen = true;
+        m_transaction.begin(mcnnQuote->DBConnection());
         m_selectedVendor = false;
         m_posted = false;
         mblnVendorRequired = VendorRequired;
         if (!findWorksheet(BusinessAssignmentID)) {
             finishTransaction(false);
-            mcnnQuote.reset();
+            closeConnection();
             return false;
         }
         loadDialog();
     } catch (const DbError &error) {
         quoteReport(error);
-        if (mcnnQuote)
-            finishTransaction(false);
-        mcnnQuote.reset();
+        finishTransaction(false);
+        closeConnection();
         return false;
     }
     m_opened = true;
@@ -671,7 +669,7 @@ void frmQuote::paymentEdited(int i)
 
 bool frmQuote::saveColumn(const char *column, const QVariant &value)
 {
-    if (!mcnnQuote || !m_transactionOpen)
+    if (!m_transaction.isOpen())
         return true;
     try {
         mcnnQuote->DBConnection().execute(
@@ -854,18 +852,23 @@ void frmQuote::helpClicked()
 
 void frmQuote::finishTransaction(bool save)
 {
-    if (!m_transactionOpen || !mcnnQuote)
+    if (!m_transaction.isOpen())
         return;
     try {
-        if (save) {
+        if (save)
             commitWithPosting();
-        } else {
-            mcnnQuote->DBConnection().rollbackTrans();
-            m_transactionOpen = false;
-        }
+        else
+            m_transaction.rollback();
     } catch (const DbError &error) {
         quoteReport(error);
     }
+}
+
+// The dialog's transaction goes before the connection it runs on.
+void frmQuote::closeConnection()
+{
+    m_transaction.abandon();
+    mcnnQuote.reset();
 }
 
 void frmQuote::postWorksheet(Connection &c)
@@ -881,14 +884,13 @@ void frmQuote::commitWithPosting()
         BusyCursor busy;
         postWorksheet(c);
     }
-    c.commitTrans();
-    m_transactionOpen = false;
+    m_transaction.commit();
     m_posted = postsOnClosing();
 }
 
 void frmQuote::closeEvent(QCloseEvent *event)
 {
-    if (!isVisible() || !m_transactionOpen) {
+    if (!isVisible() || !m_transaction.isOpen()) {
         QDialog::closeEvent(event);
         return;
     }
@@ -910,7 +912,7 @@ void frmQuote::closeEvent(QCloseEvent *event)
 bool frmQuote::Close()
 {
     finishTransaction(false); // a dialog closed any other way keeps nothing
-    mcnnQuote.reset();
+    closeConnection();
     if (m_opened && postsOnClosing() && !m_posted) {
         try {
             BusyCursor busy;

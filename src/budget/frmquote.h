@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dialogtransaction.h"
 #include "platform/money.h"
 
 #include <QDialog>
@@ -97,6 +98,7 @@ private:
     void cancelClicked();
     void helpClicked();
     void finishTransaction(bool save);
+    void closeConnection();
     bool postsOnClosing() const { return !mstrColKey.isEmpty() || m_selectedVendor; }
     void postWorksheet(Connection &c);
     void commitWithPosting();
@@ -113,7 +115,7 @@ private:
     qint32 mlngWorksheetType = 0;
     bool m_selectedVendor = false;
     std::unique_ptr<CDBConnection> mcnnQuote;
-    bool m_transactionOpen = false;
+    DialogTransaction m_transaction; // on mcnnQuote, gone before it
     bool mblnLoading = false;
     bool mblnChanged = false;
     bool mblnSaved = false;

@@ -46,16 +46,7 @@ frmAssignments::frmAssignments(qint32 partyId, Assignments::Mode mode, qint32 ev
     buildUi();
 }
 
-frmAssignments::~frmAssignments()
-{
-    if (m_inTransaction && m_db) {
-        try {
-            m_db->DBConnection().rollbackTrans();
-        } catch (const DbError &) {
-            // closing the connection below rolls back what is left
-        }
-    }
-}
+frmAssignments::~frmAssignments() = default;
 
 bool frmAssignments::Display(qint32 PartyID, qint32 AssignWhat)
 {
@@ -197,8 +188,7 @@ bool frmAssignments::load()
     try {
         BusyCursor busy;
         m_db = std::make_unique<CDBConnection>();
-        m_db->DBConnection().beginTrans();
-        m_inTransaction = true;
+        m_transaction.begin(m_db->DBConnection());
         fillItems();
         m_loading = false;
         loadGuestLists();
@@ -416,22 +406,22 @@ void frmAssignments::removeGuest()
 
 void frmAssignments::done(int result)
 {
-    if (m_inTransaction) {
+    if (m_transaction.isOpen()) {
         try {
             if (result == QDialog::Accepted) {
                 if (!flushTexts())
                     return;
-                m_db->DBConnection().commitTrans();
+                m_transaction.commit();
             } else {
-                m_db->DBConnection().rollbackTrans();
+                m_transaction.rollback();
             }
-            m_inTransaction = false;
         } catch (const DbError &error) {
             EventErrors::report(error);
             if (result == QDialog::Accepted)
                 return; // the edits stay in the open transaction: the user may try again or cancel
         }
     }
+    m_transaction.abandon();
     m_db.reset();
     QDialog::done(result);
 }

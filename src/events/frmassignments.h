@@ -1,6 +1,7 @@
 #pragma once
 
 #include "events/guestlists.h"
+#include "platform/dialogtransaction.h"
 
 #include <QDialog>
 
@@ -67,7 +68,7 @@ private:
     bool m_settingTexts = false;
     std::unique_ptr<CDBConnection> m_db;
     std::unique_ptr<Assignments::Assigner> m_assigner; // on m_db, gone before it
-    bool m_inTransaction = false;
+    DialogTransaction m_transaction;                    // on m_db, gone before it
 
     GuestFilter m_filter;
     QLabel *lblItemNo;

@@ -2,7 +2,6 @@
 
 #include "events/eventerrors.h"
 #include "events/eventgridview.h"
-#include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 
@@ -15,16 +14,9 @@ PartyGridDialog::PartyGridDialog(QWidget *parent) : QDialog(parent)
 PartyGridDialog::~PartyGridDialog()
 {
     // An open cell editor would store its text while the dialog's children go, after the rollback
-    // below and with the dialog's own members gone: it is closed unstored first.
+    // of the dialog's transaction and with the dialog's own members gone: it is closed unstored first.
     if (m_grid)
         m_grid->discardOpenEditor();
-    if (m_transactionOpen && m_connection) {
-        try {
-            m_connection->rollbackTrans();
-        } catch (const DbError &) {
-            // closing the connection rolls back what is left
-        }
-    }
 }
 
 EventGridView *PartyGridDialog::makeGrid(const QString &objectName, int rowSelector)
@@ -46,12 +38,11 @@ bool PartyGridDialog::beginEditing(Connection &connection, const std::function<v
     m_connection = &connection;
     m_changed = false;
     try {
-        connection.beginTrans();
+        m_transaction.begin(connection);
     } catch (const DbError &error) {
         EventErrors::report(error);
         return false;
     }
-    m_transactionOpen = true;
     try {
         readRows();
     } catch (const DbError &error) {
@@ -82,17 +73,14 @@ void PartyGridDialog::reject()
 
 bool PartyGridDialog::finishTransaction(bool commit)
 {
-    if (!m_transactionOpen || !m_connection)
-        return true;
     try {
         if (commit)
-            m_connection->commitTrans();
+            m_transaction.commit();
         else
-            m_connection->rollbackTrans();
+            m_transaction.rollback();
     } catch (const DbError &error) {
         EventErrors::report(error);
         return false;
     }
-    m_transactionOpen = false;
     return true;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/dialogtransaction.h"
+
 #include <QDialog>
 
 #include <functional>
 
-class Connection;
 class EventGridView;
 
 // A dialog of the events screen that edits one party's rows in a grid, inside a transaction on the
@@ -43,6 +44,6 @@ private:
 
     Connection *m_connection = nullptr;
     EventGridView *m_grid = nullptr;
-    bool m_transactionOpen = false;
+    DialogTransaction m_transaction;
     bool m_changed = false;
 };

@@ -1,5 +1,7 @@
 // The program on a screen of 1280 by 720 pixels: the main window opens within it, and every screen
-// opened from its navigation bar shows its headings, labels and buttons with their texts whole.
+// opened from its navigation bar and every dialog opened as the user reaches it fits the screen and
+// shows its headings, labels, buttons, boxes and lists with their texts whole, for an English and a
+// German user.
 
 #include "mailingfixture.h"
 
@@ -14,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,19 +25,22 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -94,6 +100,40 @@ QString buttonFault(const QAbstractButton &button)
     return QStringLiteral("button \"%1\" needs %2 of %3 px").arg(button.text()).arg(needed).arg(room);
 }
 
+// A text box's text needs its whole width inside the frame and margins of the box.
+QString lineEditFault(const QLineEdit &edit)
+{
+    if (edit.displayText().isEmpty() || qobject_cast<const QAbstractSpinBox *>(edit.parentWidget()))
+        return {};
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    const QMargins margins = edit.textMargins();
+    const int room = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit).width() - margins.left()
+                     - margins.right() - 4;
+    const int needed = edit.fontMetrics().horizontalAdvance(edit.displayText());
+    if (needed <= room)
+        return {};
+    return QStringLiteral("box \"%1\" needs %2 of %3 px").arg(edit.displayText()).arg(needed).arg(room);
+}
+
+// A drop-down list's chosen entry needs its whole width beside the arrow.
+QString comboFault(const QComboBox &combo)
+{
+    if (combo.isEditable() || combo.currentText().isEmpty())
+        return {};
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = false;
+    option.currentText = combo.currentText();
+    const int room = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo).width();
+    const int needed = combo.fontMetrics().horizontalAdvance(combo.currentText())
+                       + (combo.itemIcon(combo.currentIndex()).isNull() ? 0 : combo.iconSize().width() + 4);
+    if (needed <= room)
+        return {};
+    return QStringLiteral("list \"%1\" needs %2 of %3 px").arg(combo.currentText()).arg(needed).arg(room);
+}
+
 QStringList headingFaults(const QHeaderView &header)
 {
     QStringList faults;
@@ -127,6 +167,10 @@ QStringList cutTexts(QWidget &window)
             fault = labelFault(*label);
         else if (auto *button = qobject_cast<QAbstractButton *>(w))
             fault = buttonFault(*button);
+        else if (auto *edit = qobject_cast<QLineEdit *>(w))
+            fault = lineEditFault(*edit);
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            fault = comboFault(*combo);
         else if (auto *header = qobject_cast<QHeaderView *>(w))
             faults << headingFaults(*header);
         if (!fault.isEmpty())
@@ -387,11 +431,21 @@ std::function<void(QWidget &)> budgetCellButton()
     };
 }
 
-void addMyFamilyChild(MailingFixture &f, qint32)
+// The user's own household as a user fills it in: names, Hebrew name, address, phones, e-mail and
+// a child to plan for.
+void addUsersFamily(MailingFixture &f)
 {
-    f.c().execute(QStringLiteral("INSERT INTO GroupIDs (MyFamily, Category) VALUES (-1, 'Family')"));
+    f.c().execute(QStringLiteral("INSERT INTO GroupIDs (MyFamily, Category, Address, City, State, PostalCode, HPhone, Anniversary) "
+                                 "VALUES (-1, 'Family', '1250 Pleasant Valley Way', 'West Orange', 'NJ', '07052', '(973) 555-0142', ?)"),
+                  {QDate(1998, 12, 20)});
     const qint64 groupId = f.c().lastInsertId();
-    f.c().execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GFName, GLName) VALUES (?, 2, 'Noa', 'Adler')"), {groupId});
+    const QList<QVariantList> people{{0, "Mr.", "David", "Cohen", "david.cohen@example.com", QDate(1970, 3, 2)},
+                                     {1, "Mrs.", "Sarah", "Cohen", "sarah.cohen@example.com", QDate(1972, 12, 28)},
+                                     {2, "", "Noa", "Cohen", "", QDate(2014, 6, 5)}};
+    for (const QVariantList &person : people)
+        f.c().execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GTitle, GFName, GLName, PersonalEMail, Birthday, PMPhone, "
+                                     "HebrewName) VALUES (?, ?, ?, ?, ?, ?, ?, '(973) 555-0199', 'נעמה')"),
+                      {groupId, person.at(0), person.at(1), person.at(2), person.at(3), person.at(4), person.at(5)});
 }
 
 void addExpenseCategory(MailingFixture &f, qint32 partyId)
@@ -479,7 +533,7 @@ const QList<DialogRoad> &dialogRoads()
         {"e-mail to a business", addBusinessJournal, {{screenTool("btnBusinesses", "btnEMail"), "frmEMail"}}},
         {"business journal memo", addBusinessJournal,
          {{onScreen("btnBusinesses", chooseTab("tabAddInfo", 2, clickCellButton("grdJournal", 0, 4))), "frmMemo"}}},
-        {"add an event", addMyFamilyChild, {{screenTool("btnEvents", "btnAdd"), "frmAddEvent"}}},
+        {"add an event", {}, {{screenTool("btnEvents", "btnAdd"), "frmAddEvent"}}},
         {"menu", {}, {{screenTool("btnEvents", "btnMenu"), "frmMenu"}}},
         {"time line", {}, {{screenTool("btnEvents", "btnTimeLine"), "frmTimeLine"}}},
         {"aliyot assignments", {}, {{onScreen("btnEvents", chooseTab("tabDetails", 2, pressButton("cmdAdd(1)"))), "frmAssignments"}}},
@@ -487,6 +541,9 @@ const QList<DialogRoad> &dialogRoads()
         {"roles and honours assignments", {}, {{onScreen("btnEvents", chooseTab("tabDetails", 5, pressButton("cmdAdd(5)"))), "frmAssignments"}}},
         {"food volunteers' guest pick list", {}, {{onScreen("btnEvents", chooseTab("tabDetails", 4, pressButton("cmdAdd(4)"))), "frmGuestPicklist"}}},
         {"events view options", {}, {{onScreen("btnEvents", clickLabel("lblViewOptions")), "frmViewOptions"}}},
+        {"holiday card view options", {}, {{onScreen("btnOccasions", clickLabel("lblViewOptions")), "frmViewOptions"}}},
+        {"gifts view options", {}, {{onScreen("btnGiftsReceived", clickLabel("lblViewOptions")), "frmViewOptions"}}},
+        {"labels view options", {}, {{onScreen("btnLabels", clickLabel("lblViewOptions")), "frmViewOptions"}}},
         {"add an expense category", {}, {{screenTool("btnFinances", "btnAdd"), "frmEditCategories"}}},
         {"worksheet", addExpenseCategory, {{budgetCellButton(), "frmQuote"}}},
         {"add items to a worksheet", addExpenseCategory, {{budgetCellButton(), "frmQuote"}, {pressButton("cmdButtons(0)"), "frmAddItems"}}},
@@ -496,6 +553,7 @@ const QList<DialogRoad> &dialogRoads()
         {"add a task", {}, {{screenTool("btnCheckLists", "btnAdd"), "frmAddTask"}}},
         {"calendar include options", {}, {{onScreen("btnCalendar", pressButton("cmdInclude")), "frmIncludeOptions"}}},
         {"birthday reminder options", {}, {{onScreen("btnHome", clickLabel("lblOptions(0)")), "frmOverviewOptions"}}},
+        {"task reminder options", {}, {{onScreen("btnHome", clickLabel("lblOptions(2)")), "frmOverviewOptions"}}},
         {"birthday history", addRoleAndBirthday, {{onScreen("btnHome", clickLabel("lblHistory(0)")), "frmHistory"}}},
         {"add a holiday card", {}, {{screenTool("btnOccasions", "btnAdd"), "frmAddCard"}}},
         {"report preview", {}, {{screenTool("btnReports", "btnPrint"), "frmPreview"}}},
@@ -527,6 +585,31 @@ const QList<DialogRoad> &dialogRoads()
     };
     return roads;
 }
+
+// The program started on the tests' data by a user of the fixture's language, or by a German one:
+// a tracked event with its honours, volunteers and candles, an invited household, the user's own
+// family and a task of today with a time, long enough to wrap in its calendar day.
+struct SmallScreenProgram
+{
+    explicit SmallScreenProgram(bool german) : language(german ? QStringLiteral("de_DE") : QLocale().name())
+    {
+        startProgram(f, german ? &germanUser : nullptr);
+        registerProgramScreens();
+        partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah Weekend in Jerusalem"));
+        f.c().execute(QStringLiteral("UPDATE Parties SET TrackHonors = -1, TrackVolFood = -1, CandleLighting = -1 WHERE PartyID = ?"),
+                      {partyId});
+        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+        addUsersFamily(f);
+        f.c().execute(QStringLiteral("INSERT INTO TaskList (PartyID, TaskSubject, Task, DueDate, TimeDue, Done) VALUES (?, ?, ?, ?, ?, 0)"),
+                      {partyId, QStringLiteral("David's Bar Mitzvah"), QStringLiteral("Order the flowers"), Clock::current().today(),
+                       QTime(11, 0)});
+    }
+
+    const DefaultLocale language;
+    const FixedLocalePatterns germanUser = germanPatterns();
+    MailingFixture f{MailingFixture::MainWindow::NotLoaded};
+    qint32 partyId = 0;
+};
 
 } // namespace
 
@@ -634,17 +717,9 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(bool, german);
-        const DefaultLocale language(german ? QStringLiteral("de_DE") : QLocale().name());
-        const FixedLocalePatterns germanUser = germanPatterns();
-        MailingFixture f(MailingFixture::MainWindow::NotLoaded);
-        startProgram(f, german ? &germanUser : nullptr);
-        registerProgramScreens();
-        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah Weekend in Jerusalem"));
-        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
-        // A task of today with a time, long enough to wrap in its calendar day.
-        f.c().execute(QStringLiteral("INSERT INTO TaskList (PartyID, TaskSubject, Task, DueDate, TimeDue, Done) VALUES (?, ?, ?, ?, ?, 0)"),
-                      {partyId, QStringLiteral("David's Bar Mitzvah"), QStringLiteral("Order the flowers"), Clock::current().today(),
-                       QTime(11, 0)});
+        SmallScreenProgram program(german);
+        MailingFixture &f = program.f;
+        const qint32 partyId = program.partyId;
         f.window->setEventID(partyId);
         f.window->show();
         f.window->abrMDI_ToolClick(button);
@@ -654,7 +729,6 @@ private slots:
         const QStringList faults = faultsOnEveryPage(*f.window);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
-
 
     // Every dialog, reached as the user reaches it, fits the screen and shows its texts whole.
     void everyDialogWhole_data()
@@ -672,15 +746,9 @@ private slots:
         QFETCH(int, road);
         QFETCH(bool, german);
         const DialogRoad &way = dialogRoads().at(road);
-        const DefaultLocale language(german ? QStringLiteral("de_DE") : QLocale().name());
-        const FixedLocalePatterns germanUser = germanPatterns();
-        MailingFixture f(MailingFixture::MainWindow::NotLoaded);
-        startProgram(f, german ? &germanUser : nullptr);
-        registerProgramScreens();
-        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah Weekend in Jerusalem"));
-        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
-        f.c().execute(QStringLiteral("UPDATE Parties SET TrackHonors = -1, TrackVolFood = -1, CandleLighting = -1 WHERE PartyID = ?"),
-                      {partyId});
+        SmallScreenProgram program(german);
+        MailingFixture &f = program.f;
+        const qint32 partyId = program.partyId;
         if (way.prepare)
             way.prepare(f, partyId);
         f.window->setEventID(partyId);

@@ -1,6 +1,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/dialogtransaction.h"
 #include "platform/preparedstatement.h"
 #include "support/testsupport.h"
 
@@ -268,6 +269,81 @@ private slots:
             QVERIFY(!outcomes.value(QLatin1Char('B')).anyRefused);
         }
         QVERIFY(survivors.contains(QStringLiteral("after")));
+    }
+
+    // A dialog's transaction driven by steps: "begin", "insert x", "commit", "rollback", "abandon",
+    // "gone" (the dialog goes), "busy" and "done" (a statement still running makes an end fail);
+    // a trailing "!" means the step must be refused with DbError.
+    void dialogTransactionEndsAsTheDialogDoes_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QStringList>("survivors");
+        QTest::newRow("OK commits") << QStringList{"begin", "insert a1", "commit"} << false << QStringList{"a1"};
+        QTest::newRow("Cancel rolls back") << QStringList{"begin", "insert a1", "rollback"} << false << QStringList();
+        QTest::newRow("a dialog gone without either rolls back") << QStringList{"begin", "insert a1", "gone"} << false << QStringList();
+        QTest::newRow("begun again after a commit")
+            << QStringList{"begin", "insert a1", "commit", "begin", "insert a2", "rollback"} << false << QStringList{"a1"};
+        QTest::newRow("a failed commit stays open to be tried again")
+            << QStringList{"begin", "insert a1", "busy", "commit!", "done", "commit"} << false << QStringList{"a1"};
+        QTest::newRow("a failed rollback stays open to be tried again")
+            << QStringList{"begin", "insert a1", "busy", "rollback!", "done", "rollback"} << false << QStringList();
+        QTest::newRow("a failed commit stays open") << QStringList{"begin", "insert a1", "busy", "commit!", "done"} << true
+                                                    << QStringList();
+        QTest::newRow("abandoned after a failed rollback, its connection rolls back")
+            << QStringList{"begin", "insert a1", "busy", "rollback!", "abandon", "done"} << false << QStringList();
+        QTest::newRow("ending what was never begun does nothing") << QStringList{"insert a1", "commit", "rollback"} << false
+                                                                  << QStringList{"a1"};
+    }
+    void dialogTransactionEndsAsTheDialogDoes()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, open);
+        QFETCH(QStringList, survivors);
+        TestDatabase fixture;
+        auto db = std::make_unique<CDBConnection>();
+        Connection &c = db->DBConnection();
+        std::optional<DialogTransaction> transaction(std::in_place);
+        std::optional<PreparedStatement> running;
+        for (const QString &text : steps) {
+            const bool mustBeRefused = text.endsWith(QLatin1Char('!'));
+            const QStringList words = text.chopped(mustBeRefused ? 1 : 0).split(QLatin1Char(' '));
+            bool refused = false;
+            try {
+                if (words[0] == QLatin1String("begin")) {
+                    transaction->begin(c);
+                } else if (words[0] == QLatin1String("insert")) {
+                    c.execute(QStringLiteral("INSERT INTO GroupIDs (Category) VALUES (?)"), {words[1]});
+                } else if (words[0] == QLatin1String("commit")) {
+                    transaction->commit();
+                } else if (words[0] == QLatin1String("rollback")) {
+                    transaction->rollback();
+                } else if (words[0] == QLatin1String("abandon")) {
+                    transaction->abandon();
+                } else if (words[0] == QLatin1String("gone")) {
+                    transaction.reset();
+                } else if (words[0] == QLatin1String("busy")) {
+                    running.emplace(c, QStringLiteral("UPDATE GroupIDs SET Notes = 'busy' RETURNING GroupID"));
+                    running->start();
+                    QVERIFY(running->next());
+                } else if (words[0] == QLatin1String("done")) {
+                    running.reset();
+                }
+            } catch (const DbError &) {
+                refused = true;
+            }
+            QVERIFY2(refused == mustBeRefused, qPrintable(text + (refused ? QStringLiteral(" was refused") : QStringLiteral(" was not refused"))));
+        }
+        QCOMPARE(transaction && transaction->isOpen(), open);
+        // Only a transaction abandoned after a failed rollback is left to its connection's close.
+        QCOMPARE(c.transactionDepth(), open || steps.contains(QStringLiteral("abandon")) ? 1 : 0);
+        transaction.reset();
+        db.reset();
+        CDBConnection reader;
+        QStringList rows;
+        for (const QVariantList &row : reader.DBConnection().query(QStringLiteral("SELECT Category FROM GroupIDs ORDER BY Category")).rows())
+            rows << row.at(0).toString();
+        QCOMPARE(rows, survivors);
     }
 };
 
