@@ -57,7 +57,7 @@ kelvora_part(app_model MODEL DIR app USES platform names
         programend.cpp programend.h singleinstance.cpp singleinstance.h windowplacement.cpp
         windowplacement.h)
 kelvora_part(page_setup_model MODEL DIR page_setup USES platform
-  FILES cdocument.h pagesetupstore.cpp pagesetupstore.h twips.cpp twips.h)
+  FILES cdocument.h pagesetupstore.cpp pagesetupstore.h)
 
 # Screen pieces several subsystems share, and the widget side of the platform's prompts, printers
 # and text box limits.

@@ -1,5 +1,5 @@
 #include "page_setup/cdocument.h"
-#include "page_setup/twips.h"
+#include "platform/twips.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "page_setup/twips.h"
+#include "platform/twips.h"
 
 #include <cmath>
 #include <limits>
