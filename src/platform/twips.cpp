@@ -108,3 +108,8 @@ qint32 Twips::rounded() const
 {
     return twipsToInt32(m_value);
 }
+
+int Twips::wholePixels(double dpi) const
+{
+    return int(std::lround(pixels(dpi)));
+}
