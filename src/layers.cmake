@@ -73,10 +73,10 @@ kelvora_subsystem(report_ui
   MODEL exporthtml.cpp exportlayout.cpp exportlayout.h exportrtf.cpp exporttext.cpp exportxlsx.cpp
         reportexport.h reportmaker.cpp reportmaker.h reportsstore.cpp reportsstore.h)
 kelvora_subsystem(events USES report_ui
-  MODEL assignments.cpp assignments.h eventediting.cpp eventediting.h eventerrors.cpp eventerrors.h
-        eventlists.cpp eventlists.h eventmodel.cpp eventmodel.h eventprinting.cpp eventprinting.h
-        eventseeding.cpp eventseeding.h guestpicker.cpp guestpicker.h menuediting.cpp menuediting.h
-        timeline.cpp timeline.h)
+  MODEL assignments.cpp assignments.h attendancesummary.cpp eventediting.cpp eventediting.h
+        eventerrors.cpp eventerrors.h eventlists.cpp eventlists.h eventmodel.cpp eventmodel.h
+        eventprinting.cpp eventprinting.h eventseeding.cpp eventseeding.h guestpicker.cpp
+        guestpicker.h menuediting.cpp menuediting.h timeline.cpp timeline.h)
 kelvora_subsystem(budget USES contacts
   MODEL budgetmodel.cpp budgetmodel.h businessesstore.cpp businessesstore.h comparevendors.cpp
         comparevendors.h rowstablemodel.h updatemasterbudget.cpp vendorsstore.cpp vendorsstore.h)
@@ -85,7 +85,7 @@ kelvora_subsystem(gifts_cards USES report_ui
 kelvora_subsystem(mailing USES report_ui
   MODEL mailingstore.cpp mailingstore.h mailingtext.cpp mailingtext.h)
 kelvora_subsystem(invitations USES events
-  MODEL attendancesummary.cpp invitationstore.cpp invitationstore.h rsvpstore.cpp rsvpstore.h
+  MODEL invitationstore.cpp invitationstore.h rsvpstore.cpp rsvpstore.h
         seatingcontroller.cpp seatingcontroller.h seatingmodel.cpp seatingmodel.h)
 kelvora_subsystem(home USES events report_ui
   MODEL calendarmonth.cpp calendarmonth.h homegridmodel.cpp homegridmodel.h reminders.cpp reminders.h

@@ -19,8 +19,8 @@ struct NameConfiguration;
 // the others open and close their own.
 //
 // The name and merge builders are defined here. UpdateMasterBudget (the budget roll-up) and
-// AttendanceSummary (the invitations' attendance summary) belong to the subsystems they serve,
-// which define them in their own sources.
+// AttendanceSummary (the attendance totals of the events and RSVP screens) belong to the lowest
+// subsystem that calls them (budget, events), which defines them in its own sources.
 class CZefFunctions
 {
 public:
