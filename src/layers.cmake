@@ -75,8 +75,9 @@ kelvora_subsystem(report_ui
 kelvora_subsystem(events USES report_ui
   MODEL assignments.cpp assignments.h attendancesummary.cpp eventediting.cpp eventediting.h
         eventerrors.cpp eventerrors.h eventlists.cpp eventlists.h eventmodel.cpp eventmodel.h
-        eventprinting.cpp eventprinting.h eventseeding.cpp eventseeding.h guestpicker.cpp
-        guestpicker.h menuediting.cpp menuediting.h timeline.cpp timeline.h)
+        eventprinting.cpp eventprinting.h eventseeding.cpp eventseeding.h eventslist.cpp eventslist.h
+        guestpicker.cpp guestpicker.h honoureeheading.cpp honoureeheading.h menuediting.cpp
+        menuediting.h timeline.cpp timeline.h)
 kelvora_subsystem(budget USES contacts
   MODEL budgetmodel.cpp budgetmodel.h businessesstore.cpp businessesstore.h comparevendors.cpp
         comparevendors.h rowstablemodel.h updatemasterbudget.cpp vendorsstore.cpp vendorsstore.h)
