@@ -80,7 +80,8 @@ kelvora_subsystem(events USES report_ui
         menuediting.h timeline.cpp timeline.h)
 kelvora_subsystem(budget USES contacts
   MODEL budgetmodel.cpp budgetmodel.h businessesstore.cpp businessesstore.h comparevendors.cpp
-        comparevendors.h rowstablemodel.h updatemasterbudget.cpp vendorsstore.cpp vendorsstore.h)
+        comparevendors.h quoteitemsmodel.cpp quoteitemsmodel.h rowstablemodel.h updatemasterbudget.cpp
+        vendorsstore.cpp vendorsstore.h)
 kelvora_subsystem(gifts_cards USES report_ui
   MODEL cardmanager.cpp cardmanager.h cardsstore.cpp cardsstore.h giftsstore.cpp giftsstore.h)
 kelvora_subsystem(mailing USES report_ui

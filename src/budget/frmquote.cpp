@@ -6,6 +6,7 @@
 #include "budget/budgetmodel.h"
 #include "budget/frmadditems.h"
 #include "budget/quoteitemsmodel.h"
+#include "budget/quoteitemsview.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
