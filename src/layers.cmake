@@ -57,7 +57,7 @@ kelvora_part(app_model MODEL DIR app USES platform names
         programend.cpp programend.h singleinstance.cpp singleinstance.h windowplacement.cpp
         windowplacement.h)
 kelvora_part(page_setup_model MODEL DIR page_setup USES platform
-  FILES cdocument.h pagesetupstore.cpp pagesetupstore.h twips.cpp twips.h)
+  FILES cdocument.h pagesetupstore.cpp pagesetupstore.h)
 
 # Screen pieces several subsystems share, and the widget side of the platform's prompts, printers
 # and text box limits.
@@ -66,28 +66,32 @@ kelvora_part(app SCREENS DIR app USES app_model widgets)
 kelvora_part(page_setup SCREENS DIR page_setup USES page_setup_model widgets)
 
 kelvora_subsystem(contacts
-  MODEL delimitedtext.cpp delimitedtext.h emailstore.cpp emailstore.h guestsstore.cpp guestsstore.h
-        mailtolink.cpp mailtolink.h nameimport.cpp nameimport.h nameimportgrid.cpp nameimportgrid.h
+  MODEL childrenmodel.cpp childrenmodel.h delimitedtext.cpp delimitedtext.h emailstore.cpp emailstore.h
+        guestsstore.cpp guestsstore.h mailtolink.cpp mailtolink.h nameimport.cpp nameimport.h nameimportgrid.cpp nameimportgrid.h
         nextoccurrence.cpp nextoccurrence.h)
 kelvora_subsystem(report_ui
   MODEL exporthtml.cpp exportlayout.cpp exportlayout.h exportrtf.cpp exporttext.cpp exportxlsx.cpp
         reportexport.h reportmaker.cpp reportmaker.h reportsstore.cpp reportsstore.h)
 kelvora_subsystem(events USES report_ui
-  MODEL assignments.cpp assignments.h eventediting.cpp eventediting.h eventerrors.cpp eventerrors.h
-        eventlists.cpp eventlists.h eventprinting.cpp eventprinting.h guestpicker.cpp guestpicker.h menuediting.cpp menuediting.h
-        timeline.cpp timeline.h)
+  MODEL assignments.cpp assignments.h attendancesummary.cpp eventediting.cpp eventediting.h
+        eventerrors.cpp eventerrors.h eventlists.cpp eventlists.h eventmodel.cpp eventmodel.h
+        eventprinting.cpp eventprinting.h eventseeding.cpp eventseeding.h eventslist.cpp eventslist.h
+        guestpicker.cpp guestpicker.h honoureeheading.cpp honoureeheading.h menuediting.cpp
+        menuediting.h timeline.cpp timeline.h)
 kelvora_subsystem(budget USES contacts
   MODEL budgetmodel.cpp budgetmodel.h businessesstore.cpp businessesstore.h comparevendors.cpp
-        comparevendors.h rowstablemodel.h updatemasterbudget.cpp vendorsstore.cpp vendorsstore.h)
+        comparevendors.h quoteitemsmodel.cpp quoteitemsmodel.h rowstablemodel.h updatemasterbudget.cpp
+        vendorsstore.cpp vendorsstore.h)
 kelvora_subsystem(gifts_cards USES report_ui
   MODEL cardmanager.cpp cardmanager.h cardsstore.cpp cardsstore.h giftsstore.cpp giftsstore.h)
 kelvora_subsystem(mailing USES report_ui
   MODEL mailingstore.cpp mailingstore.h mailingtext.cpp mailingtext.h)
 kelvora_subsystem(invitations USES events
-  MODEL attendancesummary.cpp invitationstore.cpp invitationstore.h rsvpstore.cpp rsvpstore.h
+  MODEL invitationstore.cpp invitationstore.h rsvpstore.cpp rsvpstore.h
         seatingcontroller.cpp seatingcontroller.h seatingmodel.cpp seatingmodel.h)
 kelvora_subsystem(home USES events report_ui
-  MODEL calendarmonth.cpp calendarmonth.h tasklistquery.cpp tasklistquery.h taskstore.cpp taskstore.h)
+  MODEL calendarmonth.cpp calendarmonth.h homegridmodel.cpp homegridmodel.h reminders.cpp reminders.h
+        tasklistquery.cpp tasklistquery.h taskstore.cpp taskstore.h)
 kelvora_subsystem(stationery USES mailing report_ui
   MODEL richtextdocument.cpp richtextdocument.h stationerydesignstore.cpp stationerydesignstore.h
         stationeryscreenstore.cpp stationeryscreenstore.h)

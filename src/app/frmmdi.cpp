@@ -20,6 +20,7 @@
 #include "platform/prompts.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/twips.h"
 #include "version.h"
 #include "widgets/dialogprompts.h"
 #include "widgets/gridcolumns.h"
@@ -888,7 +889,7 @@ void frmMDI::loadWithoutDatabase()
 {
     ChangeChildBand(5);
     const QWidget *measured = activeScreen() ? static_cast<const QWidget *>(activeScreen()) : this;
-    const int twips200 = 200 * logicalDpiX() / 1440;
+    const int twips200 = int(Twips(200).pixels(logicalDpiX()));
     const int width = QFontMetrics(measured->font()).horizontalAdvance(m_pages->itemText(0)) + twips200;
     resizeDocks({m_slider}, {width}, Qt::Horizontal);
     RecalcLayout();

@@ -6,6 +6,7 @@
 #include "budget/budgetmodel.h"
 #include "budget/frmadditems.h"
 #include "budget/quoteitemsmodel.h"
+#include "budget/quoteitemsview.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
@@ -14,6 +15,7 @@
 #include "platform/numbervalidator.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
+#include "platform/twips.h"
 #include "widgets/dateeditors.h"
 
 #include <QCheckBox>
@@ -52,11 +54,6 @@ const char *const quotePaymentColumns[4][3] = {{"Deposit", "DepositDue", "Deposi
 // leave below the total.
 constexpr qint64 quoteAmountLimit = qint64(9000000000) * Money::scale;
 constexpr qint64 quoteRateLimit = qint64(9000000000) * PercentRate::scale;
-
-int quoteTwipsToPixels(int twips, int dpi)
-{
-    return int(std::lround(double(twips) * dpi / 1440.0));
-}
 
 QLineEdit *quoteAmountField(QWidget *parent, const QString &name, bool editable, qint64 minimum = 0)
 {
@@ -134,9 +131,7 @@ frmQuote::frmQuote(QWidget *parent) : QDialog(parent)
     buildPaymentPage(payments);
     layout->addLayout(buildButtons());
 
-    const int dpiX = logicalDpiX();
-    const int dpiY = logicalDpiY();
-    setMinimumSize(quoteTwipsToPixels(10110, dpiX), quoteTwipsToPixels(6930, dpiY));
+    setMinimumSize(Twips(10110).wholePixels(logicalDpiX()), Twips(6930).wholePixels(logicalDpiY()));
     resize(minimumSize());
 }
 

@@ -4,18 +4,13 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "widgets/textlimits.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
 
 namespace {
 
-constexpr int quoteItemNameLength = 75;
-constexpr int quoteItemTextLength = 255;
 // Qty is a Long column.
 constexpr qint64 quoteQuantityMinimum = std::numeric_limits<qint32>::min();
 constexpr qint64 quoteQuantityMaximum = std::numeric_limits<qint32>::max();
@@ -137,9 +132,9 @@ QVariant QuoteItemsModel::data(const QModelIndex &index, int role) const
         }
     }
     if (role == Qt::BackgroundRole && column == Total)
-        return QApplication::palette().brush(QPalette::Button);
+        return QGuiApplication::palette().brush(QPalette::Button);
     if (role == Qt::ForegroundRole && column == Total)
-        return QApplication::palette().brush(QPalette::ButtonText);
+        return QGuiApplication::palette().brush(QPalette::ButtonText);
     if (role == Qt::TextAlignmentRole && (column == UnitPrice || column == Qty || column == Total))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
@@ -266,8 +261,8 @@ bool QuoteItemsModel::store(int rowIndex, int column, const QVariant &value)
             quoteItemsWarn(QStringLiteral("An expense item may not be blank."));
             return false;
         }
-        if (name.size() > quoteItemNameLength) {
-            quoteItemsWarn(QStringLiteral("An expense item may have at most %1 characters.").arg(quoteItemNameLength));
+        if (name.size() > QuoteItemsModel::itemNameLength) {
+            quoteItemsWarn(QStringLiteral("An expense item may have at most %1 characters.").arg(QuoteItemsModel::itemNameLength));
             return false;
         }
         try {
@@ -284,8 +279,8 @@ bool QuoteItemsModel::store(int rowIndex, int column, const QVariant &value)
     case Description:
     case PaidBy: {
         const QString text = value.toString().trimmed();
-        if (text.size() > quoteItemTextLength) {
-            quoteItemsWarn(QStringLiteral("This column holds at most %1 characters.").arg(quoteItemTextLength));
+        if (text.size() > QuoteItemsModel::textLength) {
+            quoteItemsWarn(QStringLiteral("This column holds at most %1 characters.").arg(QuoteItemsModel::textLength));
             return false;
         }
         if (!storeColumn(row, column == Description ? "Description" : "PaidBy", text))
@@ -306,65 +301,4 @@ bool QuoteItemsModel::storeColumn(Row &row, const char *column, const QVariant &
         return false;
     }
     return true;
-}
-
-QuoteItemsDelegate::QuoteItemsDelegate(QObject *parent) : QStyledItemDelegate(parent)
-{
-}
-
-QWidget *QuoteItemsDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    const int column = index.column();
-    if (column == QuoteItemsModel::PaidBy && !m_paidBy.isEmpty()) {
-        auto *combo = new QComboBox(parent);
-        combo->setEditable(true);
-        combo->addItems(m_paidBy);
-        TextLimits::limit(combo->lineEdit(), quoteItemTextLength);
-        if (m_onTyping)
-            connect(combo, &QComboBox::editTextChanged, combo, [this] { m_onTyping(); });
-        return combo;
-    }
-    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-        TextLimits::limit(line, column == QuoteItemsModel::Item ? quoteItemNameLength : quoteItemTextLength);
-        if (m_onTyping)
-            connect(line, &QLineEdit::textEdited, line, [this] { m_onTyping(); });
-    }
-    return editor;
-}
-
-void QuoteItemsDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
-{
-    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-        combo->setEditText(index.data(Qt::EditRole).toString());
-        return;
-    }
-    QStyledItemDelegate::setEditorData(editor, index);
-}
-
-void QuoteItemsDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
-{
-    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-        model->setData(index, combo->currentText(), Qt::EditRole);
-        return;
-    }
-    QStyledItemDelegate::setModelData(editor, model, index);
-}
-
-void QuoteItemsView::discardOpenEditor()
-{
-    if (state() != EditingState)
-        return;
-    if (QWidget *editor = indexWidget(currentIndex()))
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-}
-
-void QuoteItemsView::storeOpenEditor()
-{
-    if (state() != EditingState)
-        return;
-    if (QWidget *editor = indexWidget(currentIndex())) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
 }

@@ -17,12 +17,9 @@ struct CZefFunctions::RollUpSession
     const Connection *connection;
     const sqlite3 *session;
     BudgetModel::RollUp statements;
-};
 
-CZefFunctions::~CZefFunctions()
-{
-    delete m_rollUp;
-}
+    static void end(RollUpSession *session) { delete session; }
+};
 
 void CZefFunctions::UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired)
 {
@@ -42,11 +39,9 @@ void CZefFunctions::UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool V
 
 void CZefFunctions::UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired, Connection &c)
 {
-    if (m_rollUp && (m_rollUp->connection != &c || m_rollUp->session != c.nativeHandle())) {
-        delete m_rollUp;
-        m_rollUp = nullptr;
-    }
+    if (m_rollUp && (m_rollUp->connection != &c || m_rollUp->session != c.nativeHandle()))
+        m_rollUp.reset();
     if (!m_rollUp)
-        m_rollUp = new RollUpSession(c);
+        m_rollUp = {new RollUpSession(c), &RollUpSession::end};
     m_rollUp->statements.run(lngCategoryID, Budget, VendorRequired);
 }

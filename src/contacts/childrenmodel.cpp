@@ -2,11 +2,11 @@
 
 #include "contacts/guestsstore.h"
 #include "platform/clock.h"
+#include "platform/datetext.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "widgets/dateeditors.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QPalette>
 
 using GuestsStore::trimBlanks;
@@ -85,7 +85,7 @@ QVariant ChildrenModel::data(const QModelIndex &index, int role) const
         return {};
     const Households::Person &p = m_rows.at(index.row());
     if (role == Qt::BackgroundRole && index.column() == Age)
-        return QApplication::palette().brush(QPalette::Button);
+        return QGuiApplication::palette().brush(QPalette::Button);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     switch (index.column()) {
@@ -99,7 +99,7 @@ QVariant ChildrenModel::data(const QModelIndex &index, int role) const
     case Birthday:
         if (!p.Birthday.isValid())
             return {};
-        return role == Qt::EditRole ? QVariant(p.Birthday) : QVariant(DateField::format(p.Birthday, dateFormat));
+        return role == Qt::EditRole ? QVariant(p.Birthday) : QVariant(DateText::formatDate(p.Birthday, dateFormat));
     case Age: {
         const auto age = Households::ageOn(p.Birthday, Clock::current().today());
         return age ? QVariant(*age) : QVariant();
@@ -161,7 +161,7 @@ bool ChildrenModel::setData(const QModelIndex &index, const QVariant &value, int
             if (value.metaType().id() == QMetaType::QDate)
                 date = value.toDate();
             else if (!text.isEmpty())
-                date = DateField::parse(text, dateFormat);
+                date = DateText::parseDate(text, dateFormat);
             if (!text.isEmpty() && value.metaType().id() != QMetaType::QDate && !date.isValid())
                 throw DbError(DbError::Kind::General, QStringLiteral("Type mismatch"));
             if (date == p.Birthday)

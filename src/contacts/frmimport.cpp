@@ -4,6 +4,7 @@
 #include "contacts/nameimport.h"
 #include "platform/busycursor.h"
 #include "platform/prompts.h"
+#include "platform/twips.h"
 #include "version.h"
 
 #include <QAbstractTableModel>
@@ -643,7 +644,7 @@ void frmImport::refreshGrid()
 
 void frmImport::sizeColumns(int extraTwips)
 {
-    const int extra = extraTwips * logicalDpiX() / 1440;
+    const int extra = int(Twips(extraTwips).pixels(logicalDpiX()));
     QList<int> widths;
     vsfImport->resizeColumnsToContents();
     for (int c = 0; c < m_model->columnCount(); ++c)

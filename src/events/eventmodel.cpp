@@ -1,8 +1,8 @@
 #include "events/eventmodel.h"
 
 #include "app/currentcontext.h"
+#include "platform/datetext.h"
 #include "platform/dbvalue.h"
-#include "widgets/dateeditors.h"
 
 namespace EventModel {
 
@@ -19,7 +19,7 @@ QString SpecialTypes::excludedCondition()
 QString listName(const QString &partyName, const QVariant &date, const QString &dateFormat)
 {
     const QDate d = DbValue::toDate(date);
-    return partyName + QStringLiteral(" - ") + (d.isValid() ? DateField::format(d, dateFormat) : QStringLiteral("(No Date)"));
+    return partyName + QStringLiteral(" - ") + (d.isValid() ? DateText::formatDate(d, dateFormat) : QStringLiteral("(No Date)"));
 }
 
 QString honorGuestIdsText(const QList<qint32> &guestIds)

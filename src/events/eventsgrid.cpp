@@ -147,40 +147,6 @@ void EventsGridModel::removeEvent(qint32 partyId)
 
 namespace Module1 {
 
-QString honoreeHeading(const QList<HonoureeName> &children)
-{
-    if (children.isEmpty())
-        return QString();
-    QString text;
-    bool male = false;
-    bool notMale = false;
-    for (const HonoureeName &child : children) {
-        if (child.gender == QLatin1String("M"))
-            male = true;
-        else
-            notMale = true;
-        text += (child.firstName + QLatin1Char(' ') + child.suffix).trimmed();
-        text += child.firstName.endsWith(QLatin1Char('s')) ? QStringLiteral("' and ") : QStringLiteral("'s and ");
-    }
-    text.chop(4);
-    if (male && notMale)
-        return text + QStringLiteral("B'nai Mitzvah Events ");
-    return text + (male ? QStringLiteral("Bar Mitzvah Events ") : QStringLiteral("Bat Mitzvah Events "));
-}
-
-QString GetHonoreeHeading(qint32 PartyID, Connection &connection)
-{
-    const Recordset rows = connection.query(
-        QStringLiteral("SELECT GuestNames.GFName, GuestNames.GSuffix, GuestNames.Gender FROM PartyGuestHonorIDs "
-                       "INNER JOIN GuestNames ON PartyGuestHonorIDs.GuestID = GuestNames.GuestID "
-                       "WHERE PartyGuestHonorIDs.PartyID = ? ORDER BY PartyGuestHonorIDs.rowid"),
-        {PartyID});
-    QList<HonoureeName> children;
-    for (const QVariantList &row : rows.rows())
-        children.append({row.at(0).toString(), row.at(1).toString(), row.at(2).toString()});
-    return honoreeHeading(children);
-}
-
 void FillEventsGrid(QTreeView *grid, const Recordset &events, Connection &connection, qint32 SelectedPartyID,
                     const QString &dateFormat, const QString &gridTimeFormat)
 {

@@ -1,7 +1,7 @@
 #include "events/eventslist.h"
 
 #include "app/appsettings.h"
-#include "events/eventsgrid.h"
+#include "events/honoureeheading.h"
 #include "platform/clock.h"
 #include "platform/connection.h"
 

@@ -1,10 +1,10 @@
 #include "home/homegridmodel.h"
 
+#include "platform/datetext.h"
 #include "platform/dbvalue.h"
-#include "widgets/dateeditors.h"
 
-#include <QApplication>
 #include <QBrush>
+#include <QGuiApplication>
 #include <QPalette>
 
 HomeGridModel::HomeGridModel(QList<Column> columns, QObject *parent)
@@ -95,8 +95,8 @@ QVariant HomeGridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         switch (c.kind) {
         case Kind::Check: return QVariant();
-        case Kind::Date: return DateField::format(v.toDate(), m_dateFormat);
-        case Kind::Time: return TimeField::format(v.toTime(), m_timeFormat);
+        case Kind::Date: return DateText::formatDate(v.toDate(), m_dateFormat);
+        case Kind::Time: return DateText::formatTime(v.toTime(), m_timeFormat);
         case Kind::Number: return v.isNull() ? QString() : QString::number(v.toLongLong());
         case Kind::Text: return v;
         }
@@ -109,7 +109,7 @@ QVariant HomeGridModel::data(const QModelIndex &index, int role) const
         return QVariant();
     case Qt::BackgroundRole:
         if (c.shaded)
-            return QApplication::palette().brush(QPalette::Button);
+            return QGuiApplication::palette().brush(QPalette::Button);
         return QVariant();
     case Qt::TextAlignmentRole:
         if (c.kind == Kind::Number)

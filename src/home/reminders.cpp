@@ -2,11 +2,11 @@
 
 #include "names/households.h"
 #include "platform/connection.h"
+#include "platform/datetext.h"
 #include "platform/dbvalue.h"
 #include "platform/preparedstatement.h"
 #include "platform/sqltext.h"
 #include "platform/transaction.h"
-#include "widgets/dateeditors.h"
 
 #include <QTime>
 
@@ -321,7 +321,7 @@ QString criteriaText(qint32 kind, const Window &window, const QDateTime &now, co
     }
     const QDate start = movedDate(now.date(), -qint64(window.pastNumber), window.pastInterval);
     const QDate end = movedDate(now.date(), window.upcomingNumber, window.upcomingInterval);
-    return prefix + DateField::format(start, dateFormat) + QStringLiteral(" to ") + DateField::format(end, dateFormat);
+    return prefix + DateText::formatDate(start, dateFormat) + QStringLiteral(" to ") + DateText::formatDate(end, dateFormat);
 }
 
 // ---------------------------------------------------------------------------------------------

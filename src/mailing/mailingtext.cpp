@@ -1,10 +1,10 @@
 #include "mailing/mailingtext.h"
 
 #include "app/currentcontext.h"
-#include "page_setup/twips.h"
 #include "platform/dbvalue.h"
 #include "platform/jetfunctions.h"
 #include "platform/recordset.h"
+#include "platform/twips.h"
 
 #include <QDateTime>
 #include <QFont>

@@ -400,6 +400,8 @@ CZefFunctions::CZefFunctions(NamesContext &context) : m_context(&context)
 {
 }
 
+CZefFunctions::~CZefFunctions() = default;
+
 void CZefFunctions::CreateLabelForGroup(qint32 GroupID, qint32 Options, const QString &Separator,
                                         const QString &ShowChildNamesAs, CDBConnection &cnnDB)
 {

@@ -19,8 +19,8 @@ struct NameConfiguration;
 // the others open and close their own.
 //
 // The name and merge builders are defined here. UpdateMasterBudget (the budget roll-up) and
-// AttendanceSummary (the invitations' attendance summary) belong to the subsystems they serve,
-// which define them in their own sources.
+// AttendanceSummary (the attendance totals of the events and RSVP screens) belong to the lowest
+// subsystem that calls them (budget, events), which defines them in its own sources.
 class CZefFunctions
 {
 public:
@@ -92,9 +92,10 @@ private:
 
     NamesContext *m_context;
     // The roll-up's statements on the last connection used, kept while the instance lives (a
-    // screen that rolls up many categories prepares them once). Defined with the roll-up.
+    // screen that rolls up many categories prepares them once). Defined, made and ended by the
+    // roll-up, which hands its deleter over with it.
     struct RollUpSession;
-    RollUpSession *m_rollUp = nullptr;
+    std::unique_ptr<RollUpSession, void (*)(RollUpSession *)> m_rollUp{nullptr, nullptr};
 };
 
 // The names of households as they are written (the import), built from what is written rather than

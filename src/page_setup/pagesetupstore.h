@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page_setup/twips.h"
+#include "platform/twips.h"
 
 #include <QList>
 #include <QString>

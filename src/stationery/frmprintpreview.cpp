@@ -5,6 +5,7 @@
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/recordset.h"
+#include "platform/twips.h"
 #include "report_ui/printdialogs.h"
 #include "reportdoc/renderer.h"
 #include "stationery/richtextcontrol.h"
@@ -42,7 +43,7 @@ protected:
             return;
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.scale(zoom / 100.0 * logicalDpiX() / 1440.0, zoom / 100.0 * logicalDpiY() / 1440.0);
+        painter.scale(Twips(zoom / 100.0).pixels(logicalDpiX()), Twips(zoom / 100.0).pixels(logicalDpiY()));
         ReportDoc::paintPage(painter, m_owner.pages().pages.at(number - 1));
     }
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -124,12 +125,12 @@ frmPrintPreview::~frmPrintPreview() = default;
 
 int frmPrintPreview::twips(int pixels) const
 {
-    return int(std::lround(pixels * 1440.0 / logicalDpiX()));
+    return int(std::lround(Twips::fromPixels(pixels, logicalDpiX()).value()));
 }
 
 int frmPrintPreview::pixels(double twips) const
 {
-    return int(std::lround(twips * logicalDpiX() / 1440.0));
+    return Twips(twips).wholePixels(logicalDpiX());
 }
 
 // Opening ----------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "stationery/richtextdialogs.h"
 
+#include "platform/twips.h"
 #include "reportdoc/renderer.h"
 #include "reportdoc/rtf.h"
 
@@ -323,7 +324,7 @@ void RichTextControl::setZoom(int percent)
 
 void RichTextControl::updateScale()
 {
-    const double scale = m_zoom / 100.0 * logicalDpiX() / 1440.0;
+    const double scale = Twips(m_zoom / 100.0).pixels(logicalDpiX());
     m_view->setTransform(QTransform::fromScale(scale, scale));
     placeRuler();
 }
@@ -936,7 +937,7 @@ void RichTextRuler::paintEvent(QPaintEvent *)
     const double left = m_pageLeft;
     painter.fillRect(QRectF(left + m_page.left * m_scale, 2, (m_page.width - m_page.left - m_page.right) * m_scale, height() - 4),
                      Qt::white);
-    const double step = m_unit == 1 ? 1440.0 / 25.4 : 1440.0 / 8; // millimetres or eighths of an inch
+    const double step = m_unit == 1 ? Twips::perInch / 25.4 : Twips::perInch / 8; // millimetres or eighths of an inch
     const int major = m_unit == 1 ? 10 : 8;
     painter.setPen(palette().windowText().color());
     for (int i = 0; i * step <= m_page.width; ++i) {
@@ -1124,7 +1125,7 @@ void RichTextPreview::setZoom(int percent)
 
 QSize RichTextPreview::sizeHint() const
 {
-    const double scale = m_zoom / 100.0 * logicalDpiX() / 1440.0;
+    const double scale = Twips(m_zoom / 100.0).pixels(logicalDpiX());
     double width = 0, height = 0;
     for (const ReportDoc::Page &page : m_pages.pages) {
         width = std::max(width, page.size.width() * scale);
@@ -1137,7 +1138,7 @@ void RichTextPreview::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(160, 160, 160));
-    const double scale = m_zoom / 100.0 * logicalDpiX() / 1440.0;
+    const double scale = Twips(m_zoom / 100.0).pixels(logicalDpiX());
     double top = 10;
     for (const ReportDoc::Page &page : m_pages.pages) {
         const double left = std::max(10.0, (width() - page.size.width() * scale) / 2);

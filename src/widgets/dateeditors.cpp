@@ -1,5 +1,6 @@
 #include "widgets/dateeditors.h"
 
+#include "platform/datetext.h"
 #include "platform/dbvalue.h"
 #include "platform/module3.h"
 #include "platform/prompts.h"
@@ -11,14 +12,6 @@
 #include <QTimer>
 
 namespace {
-
-const QString dateEditorsDatePattern = QStringLiteral("MM/dd/yyyy");
-const QString dateEditorsTimePattern = QStringLiteral("h:nn AP");
-
-QString dateEditorsQtFormat(const QString &pattern)
-{
-    return Module3::toQtFormat(pattern.isEmpty() ? dateEditorsDatePattern : pattern);
-}
 
 const char *const dateEditorsPendingRefusal = "cellRefusalPending";
 
@@ -121,7 +114,7 @@ void PatternValueField::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
 }
 
-DateField::DateField(QWidget *parent) : PatternValueField(parent), m_pattern(dateEditorsDatePattern)
+DateField::DateField(QWidget *parent) : PatternValueField(parent), m_pattern(DateText::defaultDatePattern())
 {
     connect(this, &PatternValueField::valueStored, this, &DateField::dateStored);
 }
@@ -129,7 +122,7 @@ DateField::DateField(QWidget *parent) : PatternValueField(parent), m_pattern(dat
 void DateField::setDisplayFormat(const QString &pattern)
 {
     const QDate shown = date();
-    m_pattern = pattern.isEmpty() ? dateEditorsDatePattern : pattern;
+    m_pattern = pattern.isEmpty() ? DateText::defaultDatePattern() : pattern;
     if (shown.isValid())
         setText(format(shown, m_pattern));
 }
@@ -156,141 +149,27 @@ QString DateField::formattedText(const QString &text) const
 
 QString DateField::format(const QDate &date, const QString &pattern)
 {
-    return date.isValid() ? date.toString(dateEditorsQtFormat(pattern)) : QString();
+    return DateText::formatDate(date, pattern);
 }
-
-namespace {
-
-// A year typed with two digits: from 30 on the last century, below 30 this one.
-int dateEditorsFullYear(int year, qsizetype digits)
-{
-    if (digits > 2)
-        return year;
-    return year < 30 ? 2000 + year : 1900 + year;
-}
-
-// The order in which a Qt date format names the day, the month and the year ('d', 'M', 'y'); empty
-// when it lacks one of them. Quoted text and weekday names ("ddd", "dddd") do not count.
-QString dateEditorsFieldOrder(const QString &qtFormat)
-{
-    QString order;
-    bool quoted = false;
-    for (qsizetype i = 0; i < qtFormat.size(); ++i) {
-        const QChar c = qtFormat.at(i);
-        if (c == QLatin1Char('\'')) {
-            quoted = !quoted;
-            continue;
-        }
-        if (quoted || (c != QLatin1Char('d') && c != QLatin1Char('M') && c != QLatin1Char('y')))
-            continue;
-        qsizetype run = 1;
-        while (i + run < qtFormat.size() && qtFormat.at(i + run) == c)
-            ++run;
-        i += run - 1;
-        if (c == QLatin1Char('d') && run > 2)
-            continue; // a weekday name
-        if (!order.contains(c))
-            order += c;
-    }
-    return order.size() == 3 ? order : QString();
-}
-
-// A date typed as three numbers in the pattern's order of day, month and year, whatever the
-// pattern writes the month as: "14/03/1978", "14-3-78" or "14.03.1978" for "dd MMM yyyy".
-QDate dateEditorsNumericDate(const QString &text, const QString &qtFormat)
-{
-    const QString order = dateEditorsFieldOrder(qtFormat);
-    static const QRegularExpression numbers(QStringLiteral("^(\\d{1,4})[/.\\- ]+(\\d{1,4})[/.\\- ]+(\\d{1,4})$"));
-    const QRegularExpressionMatch match = numbers.match(text);
-    if (order.isEmpty() || !match.hasMatch())
-        return QDate();
-    int day = 0, month = 0, year = 0;
-    for (int i = 0; i < 3; ++i) {
-        const QString part = match.captured(i + 1);
-        const QChar field = order.at(i);
-        if (field == QLatin1Char('y')) {
-            if (part.size() == 3)
-                return QDate();
-            year = dateEditorsFullYear(part.toInt(), part.size());
-        } else if (part.size() > 2) {
-            return QDate();
-        } else if (field == QLatin1Char('d')) {
-            day = part.toInt();
-        } else {
-            month = part.toInt();
-        }
-    }
-    return QDate(year, month, day);
-}
-
-} // namespace
 
 QDate DateField::parse(const QString &text, const QString &pattern)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return QDate();
-    const QString full = dateEditorsQtFormat(pattern);
-    if (const QDate d = parseInPattern(t, full); d.isValid())
-        return d;
-    if (const QDate d = QDate::fromString(t, Qt::ISODate); d.isValid())
-        return d;
-    return dateEditorsNumericDate(t, full);
+    return DateText::parseDate(text, pattern);
 }
 
 QString DateField::refusalMessage(const QString &pattern)
 {
-    const QDate example(1978, 3, 14);
-    QStringList forms{format(example, pattern)};
-    // The numbers alone in the pattern's order, as short as they may be typed.
-    const QString order = dateEditorsFieldOrder(dateEditorsQtFormat(pattern));
-    if (!order.isEmpty()) {
-        static const QRegularExpression separators(QStringLiteral("[/.\\-]"));
-        const QRegularExpressionMatch separator = separators.match(pattern);
-        QStringList numbers;
-        for (const QChar field : order)
-            numbers << (field == QLatin1Char('d')   ? QString::number(example.day())
-                        : field == QLatin1Char('M') ? QString::number(example.month())
-                                                    : QString::number(example.year() % 100));
-        const QString numeric = numbers.join(separator.hasMatch() ? separator.captured(0) : QStringLiteral("/"));
-        if (!forms.contains(numeric))
-            forms << numeric;
-    }
-    return QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.") + QLatin1Char('\n')
-           + QStringLiteral("Type a date such as ") + forms.join(QStringLiteral(" or ")) + QLatin1Char('.');
+    return DateText::dateRefusal(pattern);
 }
 
-QDate DateField::parseInPattern(const QString &t, const QString &full)
-{
-    QDate d = QDate::fromString(t, full);
-    if (d.isValid())
-        return d;
-    QString loose = full;
-    // Single digits for a numeric month and day; a month or weekday name stays as it is.
-    static const QRegularExpression twoDigitMonth(QStringLiteral("(?<!M)MM(?!M)"));
-    static const QRegularExpression twoDigitDay(QStringLiteral("(?<!d)dd(?!d)"));
-    loose.replace(twoDigitMonth, QStringLiteral("M")).replace(twoDigitDay, QStringLiteral("d"));
-    d = QDate::fromString(t, loose);
-    if (d.isValid())
-        return d;
-    if (loose.contains(QLatin1String("yyyy"))) {
-        // A two-digit year: from 30 on the last century, below 30 this one.
-        loose.replace(QLatin1String("yyyy"), QLatin1String("yy"));
-        d = QDate::fromString(t, loose);
-        if (d.isValid() && d.year() < 1930)
-            d = d.addYears(100);
-    }
-    return d;
-}
-
-TimeField::TimeField(QWidget *parent) : PatternValueField(parent), m_pattern(dateEditorsTimePattern)
+TimeField::TimeField(QWidget *parent) : PatternValueField(parent), m_pattern(DateText::defaultTimePattern())
 {
 }
 
 void TimeField::setDisplayFormat(const QString &pattern)
 {
     const QTime shown = time();
-    m_pattern = pattern.isEmpty() ? dateEditorsTimePattern : pattern;
+    m_pattern = pattern.isEmpty() ? DateText::defaultTimePattern() : pattern;
     if (shown.isValid())
         setText(format(shown, m_pattern));
 }
@@ -317,48 +196,20 @@ QString TimeField::formattedText(const QString &text) const
 
 QString TimeField::format(const QTime &time, const QString &pattern)
 {
-    return time.isValid() ? time.toString(Module3::toQtFormat(pattern.isEmpty() ? dateEditorsTimePattern : pattern))
-                          : QString();
+    return DateText::formatTime(time, pattern);
 }
 
 QTime TimeField::parse(const QString &text, const QString &pattern)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return QTime();
-    const QString full = Module3::toQtFormat(pattern.isEmpty() ? dateEditorsTimePattern : pattern);
-    QString loose = full;
-    loose.replace(QLatin1String("hh"), QLatin1String("h")).replace(QLatin1String("HH"), QLatin1String("H"));
-    for (const QString &candidate : {full, loose, QStringLiteral("H:mm"), QStringLiteral("H:mm:ss")}) {
-        const QTime time = QTime::fromString(t, candidate);
-        if (time.isValid())
-            return time;
-    }
-    // The 12-hour form, whatever the pattern: the hour, optional minutes and seconds, then AM or PM
-    // with or without a blank before it.
-    static const QRegularExpression twelveHour(QStringLiteral("^(\\d{1,2})(?::(\\d{2}))?(?::(\\d{2}))?\\s*([AaPp])\\.?[Mm]\\.?$"));
-    const QRegularExpressionMatch match = twelveHour.match(t);
-    if (!match.hasMatch())
-        return QTime();
-    const int hour = match.captured(1).toInt();
-    if (hour < 1 || hour > 12)
-        return QTime();
-    const bool pm = match.captured(4).compare(QLatin1String("p"), Qt::CaseInsensitive) == 0;
-    return QTime(hour % 12 + (pm ? 12 : 0), match.captured(2).toInt(), match.captured(3).toInt());
+    return DateText::parseTime(text, pattern);
 }
 
 QString TimeField::refusalMessage(const QString &pattern)
 {
-    const QTime example(18, 30);
-    QStringList forms{format(example, pattern)};
-    for (const QString &form : {QStringLiteral("6:30 PM"), QStringLiteral("18:30")})
-        if (!forms.contains(form))
-            forms << form;
-    return QStringLiteral("You did not enter a valid time.  Please re-enter a valid time.") + QLatin1Char('\n')
-           + QStringLiteral("Type a time such as ") + forms.join(QStringLiteral(" or ")) + QLatin1Char('.');
+    return DateText::timeRefusal(pattern);
 }
 
-DateCellDelegate::DateCellDelegate(QObject *parent) : QStyledItemDelegate(parent), m_pattern(dateEditorsDatePattern)
+DateCellDelegate::DateCellDelegate(QObject *parent) : QStyledItemDelegate(parent), m_pattern(DateText::defaultDatePattern())
 {
 }
 
@@ -461,7 +312,7 @@ void RefusingCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOpt
     editor->setGeometry(option.rect);
 }
 
-TimeCellDelegate::TimeCellDelegate(QObject *parent) : RefusingCellDelegate(parent), m_pattern(dateEditorsTimePattern)
+TimeCellDelegate::TimeCellDelegate(QObject *parent) : RefusingCellDelegate(parent), m_pattern(DateText::defaultTimePattern())
 {
     setRefusalMessage(QStringLiteral("You did not enter a valid time.  Please re-enter a valid time."));
 }
@@ -499,7 +350,7 @@ QVariant TimeCellDelegate::parsed(const QString &text) const
 }
 
 DateTimeCellDelegate::DateTimeCellDelegate(QObject *parent)
-    : RefusingCellDelegate(parent), m_datePattern(dateEditorsDatePattern), m_timePattern(dateEditorsTimePattern)
+    : RefusingCellDelegate(parent), m_datePattern(DateText::defaultDatePattern()), m_timePattern(DateText::defaultTimePattern())
 {
     setRefusalMessage(QStringLiteral("Invalid date/time format.  Please enter a valid date and time."));
 }

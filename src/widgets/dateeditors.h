@@ -67,14 +67,9 @@ public:
     void setDate(const QDate &date);
     bool isEmptyDate() const { return isEmptyValue(); }
 
-    // The text of a date in a display pattern; empty for a null date.
+    // DateText::formatDate, parseDate and dateRefusal.
     static QString format(const QDate &date, const QString &pattern);
-    // The date a text names: in the display pattern (single-digit days and months, and two-digit
-    // years for patterns with four, are accepted), in ISO form ("yyyy-MM-dd"), or as three numbers in
-    // the pattern's order of day, month and year parted by '/', '-', '.' or blanks (the locale's
-    // numeric short date, also for a pattern that names the month); a null date when it names none.
     static QDate parse(const QString &text, const QString &pattern);
-    // The message for a text that names no date, with the forms the pattern takes.
     static QString refusalMessage(const QString &pattern);
     QString refusalMessage() const { return refusalMessage(m_pattern); }
 
@@ -87,8 +82,6 @@ protected:
     QString formattedText(const QString &text) const override;
 
 private:
-    static QDate parseInPattern(const QString &text, const QString &qtFormat);
-
     QString m_pattern;
 };
 
@@ -110,12 +103,9 @@ public:
     // Shows the time (a null time empties the field) and makes it the text that Escape restores.
     void setTime(const QTime &time);
 
+    // DateText::formatTime, parseTime and timeRefusal.
     static QString format(const QTime &time, const QString &pattern);
-    // The time a text names in the display pattern (a single-digit hour is accepted), as a 24-hour
-    // time or as a 12-hour time with AM or PM ("6:00 PM", "6:00pm", "6 PM"), with or without
-    // seconds; a null time when it names none.
     static QTime parse(const QString &text, const QString &pattern);
-    // The warning for a text that is no time, naming the forms a time is typed in.
     static QString refusalMessage(const QString &pattern);
     QString refusalMessage() const { return refusalMessage(m_pattern); }
 

@@ -1,5 +1,5 @@
 #include "page_setup/cdocument.h"
-#include "page_setup/twips.h"
+#include "platform/twips.h"
 
 #include <QTest>
 
@@ -82,6 +82,35 @@ private slots:
         QFETCH(double, unrounded);
         QCOMPARE(Twips::wholeFromNumber(number, unit), whole);
         QVERIFY(qAbs(Twips::fromNumber(number, unit).value() - unrounded) < 1e-9);
+    }
+
+    // A length on a screen or printer: 15 twips to a pixel at 96 dpi, whole pixels the nearest
+    // (halves away from zero), and pixels back to twips unrounded.
+    void pixels_data()
+    {
+        QTest::addColumn<double>("twips");
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<double>("pixels");
+        QTest::addColumn<int>("whole");
+        QTest::newRow("inch at 96 dpi") << 1440.0 << 96.0 << 96.0 << 96;
+        QTest::newRow("worksheet width at 96 dpi") << 10110.0 << 96.0 << 674.0 << 674;
+        QTest::newRow("a third up") << 200.0 << 96.0 << 200.0 / 15 << 13;
+        QTest::newRow("two thirds up") << 100.0 << 96.0 << 100.0 / 15 << 7;
+        QTest::newRow("half away from zero") << 7.5 << 96.0 << 0.5 << 1;
+        QTest::newRow("negative half away from zero") << -7.5 << 96.0 << -0.5 << -1;
+        QTest::newRow("at 120 dpi") << 200.0 << 120.0 << 200.0 / 12 << 17;
+        QTest::newRow("printer at 600 dpi") << 12240.0 << 600.0 << 5100.0 << 5100;
+        QTest::newRow("zoom 75% at 96 dpi") << 0.75 << 96.0 << 0.05 << 0;
+    }
+    void pixels()
+    {
+        QFETCH(double, twips);
+        QFETCH(double, dpi);
+        QFETCH(double, pixels);
+        QFETCH(int, whole);
+        QCOMPARE(Twips(twips).pixels(dpi), pixels);
+        QCOMPARE(Twips(twips).wholePixels(dpi), whole);
+        QCOMPARE(Twips::fromPixels(pixels, dpi).value(), twips);
     }
 
     void unreadableText()

@@ -1,4 +1,4 @@
-#include "page_setup/twips.h"
+#include "platform/twips.h"
 
 #include <cmath>
 #include <limits>
@@ -107,4 +107,9 @@ QString Twips::toText(int unit, int inchDecimals, const QLocale &locale) const
 qint32 Twips::rounded() const
 {
     return twipsToInt32(m_value);
+}
+
+int Twips::wholePixels(double dpi) const
+{
+    return int(std::lround(pixels(dpi)));
 }

@@ -5,7 +5,8 @@
 
 #include <compare>
 
-// A length on paper in twips (1440 to the inch, 567 to the centimetre). It holds fractions: a
+// A length on paper in twips (1440 to the inch, 567 to the centimetre, 15 to a pixel of a
+// 96 dpi screen). It holds fractions: a
 // length typed into the label-sheet geometry is kept unrounded (25 mm is 1417.5 twips).
 //
 // Every conversion between twips and what the user sees or types lives here:
@@ -47,6 +48,13 @@ public:
 
     // Whole twips, halves to even, within the 32-bit range.
     qint32 rounded() const;
+
+    // On a screen or printer of dpi dots per inch: the pixels of this length, unrounded and whole
+    // (the nearest, halves away from zero), and the length of a number of pixels. Twips(zoom)
+    // .pixels(dpi) is the scale of a view that shows pages laid out in twips at zoom (1 for 100%).
+    double pixels(double dpi) const { return m_value * dpi / perInch; }
+    int wholePixels(double dpi) const;
+    static Twips fromPixels(double pixels, double dpi) { return Twips(pixels * perInch / dpi); }
 
     friend constexpr bool operator==(Twips a, Twips b) { return a.m_value == b.m_value; }
     friend constexpr auto operator<=>(Twips a, Twips b) { return a.m_value <=> b.m_value; }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class Connection;
+
+namespace Module1 {
+
+// One honoured child as the headings name it.
+struct HonoureeName
+{
+    QString firstName;
+    QString suffix;
+    QString gender; // "M" is male; anything else, the empty text included, is not
+};
+
+// The heading of the events of honoured children: each child's first name and suffix, with "'"
+// after a first name ending in a lower-case "s" and "'s" after any other, joined by "and", then
+// "Bar Mitzvah Events " (all male), "Bat Mitzvah Events " (none male) or "B'nai Mitzvah Events "
+// (both). Empty for no children.
+QString honoreeHeading(const QList<HonoureeName> &children);
+// The heading of one event's honoured children, in the order their rows were written.
+QString GetHonoreeHeading(qint32 PartyID, Connection &connection);
+
+} // namespace Module1

@@ -1,0 +1,201 @@
+#include "platform/datetext.h"
+
+#include "platform/module3.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+QString dateTextQtFormat(const QString &pattern)
+{
+    return Module3::toQtFormat(pattern.isEmpty() ? DateText::defaultDatePattern() : pattern);
+}
+
+// A year typed with two digits: from 30 on the last century, below 30 this one.
+int dateTextFullYear(int year, qsizetype digits)
+{
+    if (digits > 2)
+        return year;
+    return year < 30 ? 2000 + year : 1900 + year;
+}
+
+// The order in which a Qt date format names the day, the month and the year ('d', 'M', 'y'); empty
+// when it lacks one of them. Quoted text and weekday names ("ddd", "dddd") do not count.
+QString dateTextFieldOrder(const QString &qtFormat)
+{
+    QString order;
+    bool quoted = false;
+    for (qsizetype i = 0; i < qtFormat.size(); ++i) {
+        const QChar c = qtFormat.at(i);
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted || (c != QLatin1Char('d') && c != QLatin1Char('M') && c != QLatin1Char('y')))
+            continue;
+        qsizetype run = 1;
+        while (i + run < qtFormat.size() && qtFormat.at(i + run) == c)
+            ++run;
+        i += run - 1;
+        if (c == QLatin1Char('d') && run > 2)
+            continue; // a weekday name
+        if (!order.contains(c))
+            order += c;
+    }
+    return order.size() == 3 ? order : QString();
+}
+
+// A date typed as three numbers in the pattern's order of day, month and year, whatever the
+// pattern writes the month as: "14/03/1978", "14-3-78" or "14.03.1978" for "dd MMM yyyy".
+QDate dateTextNumericDate(const QString &text, const QString &qtFormat)
+{
+    const QString order = dateTextFieldOrder(qtFormat);
+    static const QRegularExpression numbers(QStringLiteral("^(\\d{1,4})[/.\\- ]+(\\d{1,4})[/.\\- ]+(\\d{1,4})$"));
+    const QRegularExpressionMatch match = numbers.match(text);
+    if (order.isEmpty() || !match.hasMatch())
+        return QDate();
+    int day = 0, month = 0, year = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString part = match.captured(i + 1);
+        const QChar field = order.at(i);
+        if (field == QLatin1Char('y')) {
+            if (part.size() == 3)
+                return QDate();
+            year = dateTextFullYear(part.toInt(), part.size());
+        } else if (part.size() > 2) {
+            return QDate();
+        } else if (field == QLatin1Char('d')) {
+            day = part.toInt();
+        } else {
+            month = part.toInt();
+        }
+    }
+    return QDate(year, month, day);
+}
+
+// A date in the Qt format, with single digits for a numeric month and day, and a two-digit year for
+// a format with four.
+QDate dateTextInPattern(const QString &t, const QString &full)
+{
+    QDate d = QDate::fromString(t, full);
+    if (d.isValid())
+        return d;
+    QString loose = full;
+    // Single digits for a numeric month and day; a month or weekday name stays as it is.
+    static const QRegularExpression twoDigitMonth(QStringLiteral("(?<!M)MM(?!M)"));
+    static const QRegularExpression twoDigitDay(QStringLiteral("(?<!d)dd(?!d)"));
+    loose.replace(twoDigitMonth, QStringLiteral("M")).replace(twoDigitDay, QStringLiteral("d"));
+    d = QDate::fromString(t, loose);
+    if (d.isValid())
+        return d;
+    if (loose.contains(QLatin1String("yyyy"))) {
+        // A two-digit year: from 30 on the last century, below 30 this one.
+        loose.replace(QLatin1String("yyyy"), QLatin1String("yy"));
+        d = QDate::fromString(t, loose);
+        if (d.isValid() && d.year() < 1930)
+            d = d.addYears(100);
+    }
+    return d;
+}
+
+} // namespace
+
+namespace DateText {
+
+const QString &defaultDatePattern()
+{
+    static const QString pattern = QStringLiteral("MM/dd/yyyy");
+    return pattern;
+}
+
+const QString &defaultTimePattern()
+{
+    static const QString pattern = QStringLiteral("h:nn AP");
+    return pattern;
+}
+
+QString formatDate(const QDate &date, const QString &pattern)
+{
+    return date.isValid() ? date.toString(dateTextQtFormat(pattern)) : QString();
+}
+
+QDate parseDate(const QString &text, const QString &pattern)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QDate();
+    const QString full = dateTextQtFormat(pattern);
+    if (const QDate d = dateTextInPattern(t, full); d.isValid())
+        return d;
+    if (const QDate d = QDate::fromString(t, Qt::ISODate); d.isValid())
+        return d;
+    return dateTextNumericDate(t, full);
+}
+
+QString dateRefusal(const QString &pattern)
+{
+    const QDate example(1978, 3, 14);
+    QStringList forms{formatDate(example, pattern)};
+    // The numbers alone in the pattern's order, as short as they may be typed.
+    const QString order = dateTextFieldOrder(dateTextQtFormat(pattern));
+    if (!order.isEmpty()) {
+        static const QRegularExpression separators(QStringLiteral("[/.\\-]"));
+        const QRegularExpressionMatch separator = separators.match(pattern);
+        QStringList numbers;
+        for (const QChar field : order)
+            numbers << (field == QLatin1Char('d')   ? QString::number(example.day())
+                        : field == QLatin1Char('M') ? QString::number(example.month())
+                                                    : QString::number(example.year() % 100));
+        const QString numeric = numbers.join(separator.hasMatch() ? separator.captured(0) : QStringLiteral("/"));
+        if (!forms.contains(numeric))
+            forms << numeric;
+    }
+    return QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.") + QLatin1Char('\n')
+           + QStringLiteral("Type a date such as ") + forms.join(QStringLiteral(" or ")) + QLatin1Char('.');
+}
+
+QString formatTime(const QTime &time, const QString &pattern)
+{
+    return time.isValid() ? time.toString(Module3::toQtFormat(pattern.isEmpty() ? DateText::defaultTimePattern() : pattern))
+                          : QString();
+}
+
+QTime parseTime(const QString &text, const QString &pattern)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QTime();
+    const QString full = Module3::toQtFormat(pattern.isEmpty() ? DateText::defaultTimePattern() : pattern);
+    QString loose = full;
+    loose.replace(QLatin1String("hh"), QLatin1String("h")).replace(QLatin1String("HH"), QLatin1String("H"));
+    for (const QString &candidate : {full, loose, QStringLiteral("H:mm"), QStringLiteral("H:mm:ss")}) {
+        const QTime time = QTime::fromString(t, candidate);
+        if (time.isValid())
+            return time;
+    }
+    // The 12-hour form, whatever the pattern: the hour, optional minutes and seconds, then AM or PM
+    // with or without a blank before it.
+    static const QRegularExpression twelveHour(QStringLiteral("^(\\d{1,2})(?::(\\d{2}))?(?::(\\d{2}))?\\s*([AaPp])\\.?[Mm]\\.?$"));
+    const QRegularExpressionMatch match = twelveHour.match(t);
+    if (!match.hasMatch())
+        return QTime();
+    const int hour = match.captured(1).toInt();
+    if (hour < 1 || hour > 12)
+        return QTime();
+    const bool pm = match.captured(4).compare(QLatin1String("p"), Qt::CaseInsensitive) == 0;
+    return QTime(hour % 12 + (pm ? 12 : 0), match.captured(2).toInt(), match.captured(3).toInt());
+}
+
+QString timeRefusal(const QString &pattern)
+{
+    const QTime example(18, 30);
+    QStringList forms{formatTime(example, pattern)};
+    for (const QString &form : {QStringLiteral("6:30 PM"), QStringLiteral("18:30")})
+        if (!forms.contains(form))
+            forms << form;
+    return QStringLiteral("You did not enter a valid time.  Please re-enter a valid time.") + QLatin1Char('\n')
+           + QStringLiteral("Type a time such as ") + forms.join(QStringLiteral(" or ")) + QLatin1Char('.');
+}
+
+} // namespace DateText
