@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -421,9 +422,17 @@ void frmRSVPs::LoadInviteeList(qint32 party)
     }
     m_fillingList = true;
     lstInvitees->clear();
-    for (const RsvpStore::HouseholdEntry &entry : entries) {
-        auto *item = new QListWidgetItem(entry.text, lstInvitees);
-        item->setData(Qt::UserRole, entry.partyGroupId);
+    QStringList texts;
+    texts.reserve(entries.size());
+    for (const RsvpStore::HouseholdEntry &entry : entries)
+        texts.append(entry.text);
+    // The rows go in at once; each row's key is no concern of the view, which need not hear of the
+    // keys one by one (tens of thousands of households took longer than reading them).
+    lstInvitees->addItems(texts);
+    {
+        const QSignalBlocker keysOnly(lstInvitees->model());
+        for (int row = 0; row < int(entries.size()); ++row)
+            lstInvitees->item(row)->setData(Qt::UserRole, entries.at(row).partyGroupId);
     }
     m_fillingList = false;
     if (!entries.isEmpty()) {
