@@ -19,6 +19,7 @@
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/gridcolumns.h"
+#include "widgets/keyedlist.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,7 +37,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -421,19 +421,15 @@ void frmRSVPs::LoadInviteeList(qint32 party)
         reportFailure(error);
     }
     m_fillingList = true;
-    lstInvitees->clear();
     QStringList texts;
+    QList<qint32> keys;
     texts.reserve(entries.size());
-    for (const RsvpStore::HouseholdEntry &entry : entries)
+    keys.reserve(entries.size());
+    for (const RsvpStore::HouseholdEntry &entry : entries) {
         texts.append(entry.text);
-    // The rows go in at once; each row's key is no concern of the view, which need not hear of the
-    // keys one by one (tens of thousands of households took longer than reading them).
-    lstInvitees->addItems(texts);
-    {
-        const QSignalBlocker keysOnly(lstInvitees->model());
-        for (int row = 0; row < int(entries.size()); ++row)
-            lstInvitees->item(row)->setData(Qt::UserRole, entries.at(row).partyGroupId);
+        keys.append(entry.partyGroupId);
     }
+    KeyedList::fill(lstInvitees, texts, keys);
     m_fillingList = false;
     if (!entries.isEmpty()) {
         m_fillingList = true;
