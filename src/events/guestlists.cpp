@@ -1,11 +1,12 @@
 #include "events/guestlists.h"
 
+#include "widgets/keyedlist.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 GuestFilter::GuestFilter(const QString &caption, QWidget *dialog)
 {
@@ -63,20 +64,15 @@ namespace GuestLists {
 
 void fill(QListWidget *list, const QList<Assignments::Entry> &entries)
 {
-    list->setUpdatesEnabled(false);
-    list->clear();
     QStringList texts;
+    QList<qint32> ids;
     texts.reserve(entries.size());
-    for (const Assignments::Entry &entry : entries)
+    ids.reserve(entries.size());
+    for (const Assignments::Entry &entry : entries) {
         texts << entry.text;
-    list->addItems(texts); // one insertion for the whole list
-    {
-        // The ids change nothing the list shows: they are set without a change signal per row.
-        const QSignalBlocker quiet(list->model());
-        for (int row = 0; row < entries.size(); ++row)
-            list->item(row)->setData(Qt::UserRole, entries.at(row).id);
+        ids << entry.id;
     }
-    list->setUpdatesEnabled(true);
+    KeyedList::fill(list, texts, ids);
 }
 
 QHBoxLayout *makeOkCancel(QWidget *dialog, QPushButton *(&buttons)[2])

@@ -598,7 +598,7 @@ void frmOverview::LoadBirthdays()
     const DayWindow w = dayWindow(Reminders::Birthdays);
     m_birthdaysSql = Reminders::birthdaysStatement(Clock::current().now(), w.upcoming, w.past);
     m_birthdaysModel->setRows(m_db->DBConnection().query(m_birthdaysSql));
-    grdBDays->resizeColumnsToContents();
+    GridColumns::sizeToContents(grdBDays);
     GridColumns::fillWithLastColumn(grdBDays);
     setPanelCaption(szrUpBDays, overviewCaption("Upcoming Birthdays (", m_birthdaysModel->rowCount()));
 }
@@ -608,7 +608,7 @@ void frmOverview::LoadAnniversaries()
     const DayWindow w = dayWindow(Reminders::Anniversaries);
     m_anniversariesSql = Reminders::anniversariesStatement(Clock::current().now(), w.upcoming, w.past);
     m_anniversariesModel->setRows(m_db->DBConnection().query(m_anniversariesSql));
-    grdAnniversaries->resizeColumnsToContents();
+    GridColumns::sizeToContents(grdAnniversaries);
     GridColumns::fillWithLastColumn(grdAnniversaries);
     setPanelCaption(szrUpAnniversaries, overviewCaption("Upcoming Anniversaries (", m_anniversariesModel->rowCount()));
 }
@@ -660,7 +660,7 @@ void frmOverview::LoadTasks(qint32 view)
     const DayWindow w = dayWindow(Reminders::Tasks);
     m_tasksSql = Reminders::tasksStatement(Clock::current().now(), w.upcoming, w.past, view);
     m_tasksModel->setRows(m_db->DBConnection().query(m_tasksSql));
-    grdTasks->resizeColumnsToContents();
+    GridColumns::sizeToContents(grdTasks);
     GridColumns::fillWithLastColumn(grdTasks);
     setPanelCaption(szrUpTasks, overviewCaption("Upcoming Tasks (", m_tasksModel->rowCount()));
 }
@@ -673,7 +673,7 @@ void frmOverview::LoadHolidayCards()
         holidayType = context->HolidayCardEventTypeID();
     m_cardsSql = Reminders::holidayCardsStatement(Clock::current().now(), w.upcoming, w.past, holidayType);
     m_cardsModel->setRows(m_db->DBConnection().query(m_cardsSql));
-    grdCards->resizeColumnsToContents();
+    GridColumns::sizeToContents(grdCards);
     GridColumns::fillWithLastColumn(grdCards);
     setPanelCaption(szrUpGreetingCards, overviewCaption("Upcoming Holiday Card Occasions (", m_cardsModel->rowCount()));
 }

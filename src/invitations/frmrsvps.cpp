@@ -19,6 +19,7 @@
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/gridcolumns.h"
+#include "widgets/keyedlist.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -420,11 +421,15 @@ void frmRSVPs::LoadInviteeList(qint32 party)
         reportFailure(error);
     }
     m_fillingList = true;
-    lstInvitees->clear();
+    QStringList texts;
+    QList<qint32> keys;
+    texts.reserve(entries.size());
+    keys.reserve(entries.size());
     for (const RsvpStore::HouseholdEntry &entry : entries) {
-        auto *item = new QListWidgetItem(entry.text, lstInvitees);
-        item->setData(Qt::UserRole, entry.partyGroupId);
+        texts.append(entry.text);
+        keys.append(entry.partyGroupId);
     }
+    KeyedList::fill(lstInvitees, texts, keys);
     m_fillingList = false;
     if (!entries.isEmpty()) {
         m_fillingList = true;

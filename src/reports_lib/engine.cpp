@@ -384,6 +384,10 @@ private:
         double height; // after growth
         QList<Item> subItems;
         std::shared_ptr<const RichDocument> rich; // a rich-text box's value, built once
+        // A growing field's text as it was measured, broken to the field's width: printed as it
+        // stands when the text has not changed since.
+        QString measuredText;
+        QStringList measuredLines;
     };
     struct Measured
     {
@@ -411,7 +415,7 @@ private:
     void output(Section &section, const Measured &measured, double x, double y, double width, QList<Item> &out,
               std::vector<int> *lateItems);
     void addText(QList<Item> &out, const TextControl &control, const QString &text, const QRectF &rect, bool late,
-                 std::vector<int> *lateItems);
+                 std::vector<int> *lateItems, const Geometry *measured = nullptr);
     // A repeated section is a group header printed again on a page its group goes on to.
     LayoutAction process(Section &section, bool repeated = false);
     bool inColumns(const Section &section) const;
@@ -647,11 +651,12 @@ LayoutRun::Measured LayoutRun::measure(Section &section)
             bottom = std::max(line->y1, line->y2);
         }
         double growth = 0;
-        Geometry g{control, top, bottom - top, {}, {}};
+        Geometry g{control, top, bottom - top, {}, {}, {}, {}};
         if (auto *field = dynamic_cast<Field *>(control)) {
             if (field->canGrow && field->angle % 3600 == 0) {
-                const QStringList lines = breakLines(field->text(), field->font, field->width);
-                growth = std::max(0.0, heightOfLines(field->font, int(lines.size())) - field->height);
+                g.measuredText = field->text();
+                g.measuredLines = breakLines(g.measuredText, field->font, field->width);
+                growth = std::max(0.0, heightOfLines(field->font, int(g.measuredLines.size())) - field->height);
             }
         } else if (auto *rich = dynamic_cast<RichTextBox *>(control)) {
             if (rich->document) {
@@ -696,7 +701,7 @@ LayoutRun::Measured LayoutRun::measure(Section &section)
 }
 
 void LayoutRun::addText(QList<Item> &out, const TextControl &control, const QString &text, const QRectF &rect,
-                        bool late, std::vector<int> *lateItems)
+                        bool late, std::vector<int> *lateItems, const Geometry *measured)
 {
     TextItem item;
     item.rect = rect;
@@ -708,7 +713,9 @@ void LayoutRun::addText(QList<Item> &out, const TextControl &control, const QStr
     item.angle = control.angle;
     item.background = control.backColor;
     const QSizeF frame = quarterTurn(control.angle) ? rect.size().transposed() : rect.size();
-    item.lines = breakLines(text, control.font, frame.width());
+    const bool broken = measured && !measured->measuredLines.isEmpty() && frame.width() == control.width
+                        && measured->measuredText == text;
+    item.lines = broken ? measured->measuredLines : breakLines(text, control.font, frame.width());
     const int fit = linesThatFit(control.font, frame.height());
     if (item.lines.size() > fit)
         item.lines = item.lines.mid(0, fit);
@@ -738,7 +745,7 @@ void LayoutRun::output(Section &section, const Measured &measured, double x, dou
             const auto *field = static_cast<Field *>(control);
             const bool late = field->summaryType == SummaryType::PageCount
                               && field->summaryRunning == SummaryRunning::None;
-            addText(out, *field, late ? QString() : field->text(), rect, late && !m_embedded, lateItems);
+            addText(out, *field, late ? QString() : field->text(), rect, late && !m_embedded, lateItems, &g);
             break;
         }
         case ControlKind::CheckBox: {

@@ -21,6 +21,27 @@ int gridLastShownColumn(const QHeaderView &header)
     return -1;
 }
 
+// The width a column's cells need. A shown grid measures the rows in view and a bounded number
+// around them (its header's resize precision); a grid not shown yet would measure every row, so it
+// measures as many rows from its first instead.
+int gridCellsWidth(const QTableView &grid, int column)
+{
+    if (grid.isVisible())
+        return static_cast<const QAbstractItemView &>(grid).sizeHintForColumn(column);
+    const QAbstractItemModel *model = grid.model();
+    if (!model)
+        return -1;
+    const int rows = model->rowCount(grid.rootIndex());
+    const int precision = grid.horizontalHeader()->resizeContentsPrecision();
+    const int measured = precision < 0 ? rows : std::min(rows, std::max(1, precision));
+    int width = -1;
+    for (int row = 0; row < measured; ++row) {
+        if (!grid.isRowHidden(row))
+            width = std::max(width, grid.sizeHintForIndex(model->index(row, column, grid.rootIndex())).width());
+    }
+    return width < 0 ? -1 : (grid.showGrid() ? width + 1 : width);
+}
+
 // Sizes the last shown column of its grid whenever the grid's width changes.
 class GridLastColumnFiller final : public QObject
 {
@@ -39,7 +60,7 @@ public:
             return;
         m_fitting = true;
         const int others = header->length() - header->sectionSize(last);
-        const int wanted = std::max(header->sectionSizeHint(last), static_cast<const QAbstractItemView *>(m_grid)->sizeHintForColumn(last));
+        const int wanted = std::max(header->sectionSizeHint(last), gridCellsWidth(*m_grid, last));
         header->resizeSection(last, std::max(wanted, m_grid->viewport()->width() - others));
         m_fitting = false;
     }
@@ -81,6 +102,20 @@ namespace GridColumns {
 void setWidthKeepingHeading(QTableView *grid, int column, int width)
 {
     grid->setColumnWidth(column, std::max(width, grid->horizontalHeader()->sectionSizeHint(column)));
+}
+
+void sizeToContents(QTableView *grid)
+{
+    if (!grid->model())
+        return;
+    grid->ensurePolished();
+    QHeaderView *header = grid->horizontalHeader();
+    for (int column = 0; column < grid->model()->columnCount(grid->rootIndex()); ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        const int needed = std::max(header->sectionSizeHint(column), gridCellsWidth(*grid, column));
+        header->resizeSection(column, std::clamp(needed, header->minimumSectionSize(), header->maximumSectionSize()));
+    }
 }
 
 void widenToContents(QTableView *grid)

@@ -9,6 +9,10 @@ namespace GridColumns {
 // Sets a column's width, widened where its heading needs more.
 void setWidthKeepingHeading(QTableView *grid, int column, int width);
 
+// Sizes the shown columns to their headings and cells, as QTableView::resizeColumnsToContents()
+// does for a grid on the screen; a grid not shown yet measures its first rows, not every row.
+void sizeToContents(QTableView *grid);
+
 // Sizes the shown columns to their headings and cells the first time; later widens a column that
 // needs more, never narrowing one: a grid that shows one record after another keeps its columns in
 // their places.

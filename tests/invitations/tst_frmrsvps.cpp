@@ -185,6 +185,24 @@ private slots:
         QCOMPARE(s.householdKey(), f.adlerRow);
     }
 
+    // Each listed household, chosen in any order, is the household of its row.
+    void householdListRowsKeepTheirHouseholds()
+    {
+        RsvpDb f;
+        const qint32 zeller = f.household({}, QStringLiteral("Friends"));
+        f.invite(f.tracked, f.person(zeller, 0, QString(), QStringLiteral("David"), QStringLiteral("Cohen"), QStringLiteral("Jr.")), true);
+        const qint32 lower = f.household({}, QStringLiteral("Friends"));
+        f.invite(f.tracked, f.person(lower, 0, QString(), QStringLiteral("Anna"), QStringLiteral("baum")), true);
+        frmRSVPs &s = f.openRsvps();
+        const QList<qint32> keys{f.adlerRow, f.bakerRow, f.partyGroup(f.tracked, lower), f.partyGroup(f.tracked, zeller), f.cohenRow};
+        QCOMPARE(list(s)->count(), keys.size());
+        for (int row : {4, 2, 0, 3, 1}) {
+            list(s)->setCurrentRow(row);
+            QCOMPARE(s.householdKey(), keys.at(row));
+            QCOMPARE(list(s)->item(row)->data(Qt::UserRole).toInt(), keys.at(row));
+        }
+    }
+
     // The three states: no event tracks invitations, an event without households, a household chosen.
     void screenStates_data()
     {

@@ -8,12 +8,14 @@
 #include "platform/recordset.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "widgets/gridcolumns.h"
 #include "widgets/textlimits.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QImageWriter>
 #include <QLabel>
@@ -22,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,6 +75,8 @@ class HelpersTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void gridSizedToItsContents_data();
+    void gridSizedToItsContents();
     void optionsScreen();
     void optionsLocate_data();
     void optionsLocate();
@@ -606,6 +612,48 @@ void HelpersTest::webAddresses()
     QFETCH(QString, typed);
     QFETCH(QString, url);
     QCOMPARE(Shell::webUrl(typed).toString(), url);
+}
+
+void HelpersTest::gridSizedToItsContents_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("longRow"); // the row of the widest name
+    QTest::addColumn<bool>("hideRow");
+    QTest::newRow("a few rows") << 5 << 3 << false;
+    QTest::newRow("the widest name in the first row") << 40 << 0 << false;
+    QTest::newRow("thousands of rows, the widest name early") << 3000 << 10 << false;
+    QTest::newRow("the widest name's row hidden") << 40 << 7 << true;
+}
+
+// Sized before it is shown, a grid's columns take what its headings and cells need, as Qt's own
+// sizing gives them, the hidden column and rows left out.
+void HelpersTest::gridSizedToItsContents()
+{
+    QFETCH(int, rows);
+    QFETCH(int, longRow);
+    QFETCH(bool, hideRow);
+    QStandardItemModel model(rows, 3);
+    model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("A rather long heading"), QStringLiteral("Hidden")});
+    for (int row = 0; row < rows; ++row) {
+        model.setItem(row, 0, new QStandardItem(row == longRow ? QStringLiteral("Mr. and Mrs. Bartholomew Abernathy-Katz")
+                                                               : QStringLiteral("Guest %1").arg(row)));
+        model.setItem(row, 1, new QStandardItem(QStringLiteral("x")));
+        model.setItem(row, 2, new QStandardItem(QStringLiteral("A hidden column's wide text that is never measured")));
+    }
+    QTableView reference;
+    QTableView grid;
+    for (QTableView *view : {&reference, &grid}) {
+        view->setModel(&model);
+        view->setColumnHidden(2, true);
+        view->setColumnWidth(2, 50);
+        view->setRowHidden(longRow, hideRow);
+    }
+    reference.resizeColumnsToContents();
+    GridColumns::sizeToContents(&grid);
+    for (int column = 0; column < 3; ++column)
+        QCOMPARE(grid.columnWidth(column), reference.columnWidth(column));
+    QVERIFY(grid.columnWidth(1) >= grid.horizontalHeader()->sectionSizeHint(1));
+    QCOMPARE(grid.columnWidth(0) > reference.fontMetrics().horizontalAdvance(QStringLiteral("Guest 100")) * 2, !hideRow);
 }
 
 QObject *createHelpersTest()
