@@ -5,6 +5,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/twips.h"
 #include "widgets/textlimits.h"
 
 #include <QBoxLayout>
@@ -161,8 +162,12 @@ void BusinessContactsGrid::refresh(qint32 businessId)
         m_model->setRows({});
         BusinessDetails::reportUnexpected(error);
     }
-    // The columns' own widths, in twips at 15 a pixel; a longer heading or value widens its column.
-    m_setup.view->sizeColumnsToContents({0, 0, 1215 / 15, 960 / 15, 1395 / 15, 1275 / 15, 1140 / 15, 960 / 15, 960 / 15});
+    // The columns' own widths, in twips; a longer heading or value widens its column.
+    const int leastTwips[] = {0, 0, 1215, 960, 1395, 1275, 1140, 960, 960};
+    QList<int> leastWidths;
+    for (int twips : leastTwips)
+        leastWidths.append(int(Twips(twips).pixels(Twips::screenDpi)));
+    m_setup.view->sizeColumnsToContents(leastWidths);
     if (m_model->rowCount() > 0)
         m_setup.view->setCurrentIndex(m_model->index(0, BusinessContactName));
     m_setup.remove->setEnabled(m_model->rowCount() > 0);

@@ -8,6 +8,7 @@
 #include "platform/dbvalue.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
+#include "platform/twips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,7 +28,11 @@
 
 namespace {
 
-constexpr int twipsPerPixel = 15;
+// The screen's fixed sizes are given in twips; whole pixels cut off.
+int emailScreenPixels(int twips)
+{
+    return int(Twips(twips).pixels(Twips::screenDpi));
+}
 
 // The item data of "All" in both category lists.
 constexpr int allCategories = -1;
@@ -135,12 +140,12 @@ frmEMail::frmEMail(QWidget *parent) : QDialog(parent)
         grid->addWidget(new QLabel(categoryCaptions[i], page), 0, 2);
         txtSearch[i] = new QLineEdit(page);
         txtSearch[i]->setObjectName(QStringLiteral("txtSearch(%1)").arg(i));
-        txtSearch[i]->setFixedWidth(3375 / twipsPerPixel);
+        txtSearch[i]->setFixedWidth(emailScreenPixels(3375));
         grid->addWidget(txtSearch[i], 1, 0);
         grid->setColumnStretch(1, 1);
         cboCategory[i] = new QComboBox(page);
         cboCategory[i]->setObjectName(QStringLiteral("cboCategory(%1)").arg(i));
-        cboCategory[i]->setFixedWidth(3495 / twipsPerPixel);
+        cboCategory[i]->setFixedWidth(emailScreenPixels(3495));
         grid->addWidget(cboCategory[i], 1, 2);
 
         m_grid[i] = new EMailGridModel(i == 0 ? peopleColumns : businessColumns, this);
@@ -150,13 +155,13 @@ frmEMail::frmEMail(QWidget *parent) : QDialog(parent)
         grdEMail[i]->setSelectionBehavior(QAbstractItemView::SelectRows);
         grdEMail[i]->setSelectionMode(QAbstractItemView::ExtendedSelection);
         grdEMail[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grdEMail[i]->setMinimumSize(9615 / twipsPerPixel, 2535 / twipsPerPixel);
-        grdEMail[i]->verticalHeader()->setFixedWidth(225 / twipsPerPixel);
+        grdEMail[i]->setMinimumSize(emailScreenPixels(9615), emailScreenPixels(2535));
+        grdEMail[i]->verticalHeader()->setFixedWidth(emailScreenPixels(225));
         grdEMail[i]->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         grdEMail[i]->horizontalHeader()->setStretchLastSection(true);
         const QList<EMailGridModel::Column> &columns = m_grid[i]->columns();
         for (int c = 0; c < columns.size(); ++c) {
-            grdEMail[i]->setColumnWidth(c, columns[c].widthTwips / twipsPerPixel);
+            grdEMail[i]->setColumnWidth(c, emailScreenPixels(columns[c].widthTwips));
             grdEMail[i]->setColumnHidden(c, columns[c].hidden);
         }
         grid->addWidget(grdEMail[i], 2, 0, 1, 3);
@@ -197,7 +202,7 @@ frmEMail::frmEMail(QWidget *parent) : QDialog(parent)
             box = txtCopies[k - 1];
         }
         box->setObjectName(QStringLiteral("txtEMailRecipients(%1)").arg(k));
-        box->setFixedWidth(7935 / twipsPerPixel);
+        box->setFixedWidth(emailScreenPixels(7935));
         recipients->addWidget(box, k, 1);
         connect(cmdEMail[k], &QPushButton::clicked, this, [this, k] { addSelected(k); });
     }

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/twips.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/textlimits.h"
@@ -125,7 +126,7 @@ QWidget *frmEvents::buildListPage(int page, QWidget *parent)
         m_journalDates = new DateTimeCellDelegate(grid);
         grid->setItemDelegateForColumn(EventLists::column(list, "EntryDate"), m_journalDates);
     }
-    grid->verticalHeader()->setFixedWidth(EventLists::selectorWidth(list) / 15);
+    grid->verticalHeader()->setFixedWidth(int(Twips(EventLists::selectorWidth(list)).pixels(Twips::screenDpi)));
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid->horizontalHeader()->setSectionResizeMode(list == EventLists::List::Aliyot ? QHeaderView::Interactive
@@ -148,7 +149,7 @@ void frmEvents::createLists()
         const QList<EventLists::Column> &columns = EventLists::columns(list);
         for (int column = 0; column < columns.size(); ++column) {
             grid->setColumnHidden(column, columns.at(column).cell == EventLists::Cell::Hidden);
-            grid->setColumnWidthForHeading(column, columns.at(column).width / 15);
+            grid->setColumnWidthForHeading(column, int(Twips(columns.at(column).width).pixels(Twips::screenDpi)));
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/shell.h"
+#include "platform/twips.h"
 #include "widgets/dateeditors.h"
 #include "widgets/textlimits.h"
 
@@ -48,7 +49,7 @@ frmTimeLine::frmTimeLine(QWidget *parent) : PartyGridDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     auto *layout = new QVBoxLayout(this);
-    grdTimeLine = makeGrid(QStringLiteral("grdTimeLine"), 330 / 15);
+    grdTimeLine = makeGrid(QStringLiteral("grdTimeLine"), int(Twips(330).pixels(Twips::screenDpi)));
     grdTimeLine->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdTimeLine->setItemDelegate(new LineCellDelegate(setUpTimeLineTextEditor, grdTimeLine));
     m_timeCells = new TimeCellDelegate(grdTimeLine);
@@ -104,7 +105,7 @@ bool frmTimeLine::load(qint32 lngPartyID, const QString &strPartyName, Connectio
     grdTimeLine->setModel(m_model);
     grdTimeLine->setColumnHidden(TimeLine::PartyID, true);
     for (int column = 0; column < TimeLine::ColumnCount; ++column)
-        grdTimeLine->setColumnWidthForHeading(column, timeLineWidths[column] / 15);
+        grdTimeLine->setColumnWidthForHeading(column, int(Twips(timeLineWidths[column]).pixels(Twips::screenDpi)));
     cmdButtons[1]->setEnabled(m_model->rowCount() > 0);
     if (m_model->rowCount() > 0)
         grdTimeLine->setCurrentIndex(m_model->index(0, TimeLine::EventOrder));

@@ -11,6 +11,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/twips.h"
 #include "report_ui/reportpreview.h"
 #include "reportdoc/reportinterface.h"
 #include "widgets/dateeditors.h"
@@ -221,10 +222,10 @@ void frmCardManager::buildUi()
     grdCardTracker->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked
                                     | QAbstractItemView::EditKeyPressed);
     grdCardTracker->verticalHeader()->hide();
-    // Widths in twips, at 15 twips a pixel.
-    const int widths[CardTrackerModel::ColumnCount] = {960, 1905, 1095, 960, 975, 1590, 1080};
+    const int widths[CardTrackerModel::ColumnCount] = {960, 1905, 1095, 960, 975, 1590, 1080}; // twips
     for (int column = 0; column < CardTrackerModel::ColumnCount; ++column)
-        GridColumns::setWidthKeepingHeading(grdCardTracker, column, widths[column] / 15 + 24);
+        GridColumns::setWidthKeepingHeading(grdCardTracker, column,
+                                            int(Twips(widths[column]).pixels(Twips::screenDpi)) + 24);
     right->addWidget(grdCardTracker, 1);
 
     auto *totals = new QWidget(this);

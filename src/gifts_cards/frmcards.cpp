@@ -16,6 +16,7 @@
 #include "platform/money.h"
 #include "platform/prompts.h"
 #include "platform/recordset.h"
+#include "platform/twips.h"
 #include "version.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
@@ -171,10 +172,9 @@ void frmCards::buildUi()
                                            QStringLiteral("# Rcvd.")});
     grdHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdHistory->verticalHeader()->hide();
-    // Widths in twips, at 15 twips a pixel.
-    const int widths[4] = {900, 960, 840, 840};
+    const int widths[4] = {900, 960, 840, 840}; // twips
     for (int column = 0; column < 4; ++column)
-        grdHistory->setColumnWidth(column, widths[column] / 15);
+        grdHistory->setColumnWidth(column, int(Twips(widths[column]).pixels(Twips::screenDpi)));
     summaryLayout->addWidget(grdHistory);
     right->addWidget(summary, 1, 0);
 

@@ -1,4 +1,5 @@
 #include "page_setup/frmlabeldimensions.h"
+#include "platform/twips.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -106,6 +107,5 @@ frmLabelDimensions::frmLabelDimensions(QWidget *parent) : QDialog(parent)
     row->addWidget(ok);
     layout->addLayout(row);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    // 6120 by 4005 twips on a 96 dpi screen.
-    setFixedSize(408, 267);
+    setFixedSize(Twips(6120).wholePixels(Twips::screenDpi), Twips(4005).wholePixels(Twips::screenDpi));
 }

@@ -25,6 +25,8 @@ public:
 
     static constexpr double perInch = 1440.0;
     static constexpr double perCentimetre = 567.0;
+    // The screen the fixed sizes of the screens and dialogs were laid out for: 15 twips to a pixel.
+    static constexpr double screenDpi = 96.0;
 
     constexpr Twips() = default;
     constexpr explicit Twips(double twips) : m_value(twips) {}

@@ -838,8 +838,8 @@ private:
             return;
         }
         const QImage image = pictureImage(owner, name);
-        double width = m_pict.goalWidth > 0 ? m_pict.goalWidth : image.width() * 15.0;
-        double height = m_pict.goalHeight > 0 ? m_pict.goalHeight : image.height() * 15.0;
+        double width = m_pict.goalWidth > 0 ? m_pict.goalWidth : image.width() * twipsPerFormatUnit;
+        double height = m_pict.goalHeight > 0 ? m_pict.goalHeight : image.height() * twipsPerFormatUnit;
         width = std::min<double>(width * m_pict.scaleX / 100.0, rtfInLongestLength);
         height = std::min<double>(height * m_pict.scaleY / 100.0, rtfInLongestLength);
         sink.pending.pieces.append(

@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr double richEditFormatUnit = 15; // twips per unit of Qt's text formats
+constexpr double richEditCellPadding = 108.0; // twips either side of a table cell's text
 const char *const richEditRtfMime = "text/rtf";
 
 QPointF richEditHeaderOrigin(const ReportDoc::PageGeometry &page)
@@ -180,10 +180,10 @@ private:
                 for (int c = 0; c < table->columns(); ++c) {
                     const double left = c == 0 ? outer.left()
                                                : layout->blockBoundingRect(body->findBlock(table->cellAt(r, c).firstPosition())).left()
-                                                     - 108.0 / richEditFormatUnit * 15;
+                                                     - richEditCellPadding;
                     const double right = c + 1 < table->columns()
                                              ? layout->blockBoundingRect(body->findBlock(table->cellAt(r, c + 1).firstPosition())).left()
-                                                   - 108.0 / richEditFormatUnit * 15
+                                                   - richEditCellPadding
                                              : outer.right();
                     painter->drawRect(QRectF(left, top, right - left, bottom - top));
                 }

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int richTextFormatUnit = 15; // twips per length unit of Qt's text formats
-
 // The picture names a document's text and fixed pictures use.
 QStringList richTextPictureNames(const QTextDocument &document)
 {
@@ -791,7 +789,7 @@ bool RichTextDocument::insertFixedPicture(const QByteArray &bytes, const QPointF
     if (name.isEmpty())
         return false;
     m_content.fixed.append(ReportDoc::FixedPicture{
-        QRectF(position, QSizeF(image.width() * richTextFormatUnit, image.height() * richTextFormatUnit)), name});
+        QRectF(position, QSizeF(image.size()) * ReportDoc::twipsPerFormatUnit), name});
     emit pageChanged();
     emit changed();
     return true;
@@ -1011,7 +1009,7 @@ std::optional<RichTextDocument::TableAttributes> RichTextDocument::tableAttribut
     TableAttributes attributes;
     attributes.borders = format.border() > 0;
     if (column >= 0 && column < widths.size() && widths.at(column).type() == QTextLength::FixedLength)
-        attributes.columnWidth = widths.at(column).rawValue() * richTextFormatUnit;
+        attributes.columnWidth = widths.at(column).rawValue() * ReportDoc::twipsPerFormatUnit;
     else
         attributes.columnWidth = std::max(1.0, m_page.width - m_page.left - m_page.right) / std::max(1, table->columns());
     return attributes;
@@ -1033,11 +1031,11 @@ bool RichTextDocument::setTableAttributes(const QTextCursor &caret, const TableA
             widths.removeLast();
         for (int c = 0; c < table->columns(); ++c) {
             if (c >= widths.size())
-                widths.append(QTextLength(QTextLength::FixedLength, even / richTextFormatUnit));
+                widths.append(QTextLength(QTextLength::FixedLength, even / ReportDoc::twipsPerFormatUnit));
             else if (widths.at(c).type() != QTextLength::FixedLength)
-                widths[c] = QTextLength(QTextLength::FixedLength, even / richTextFormatUnit);
+                widths[c] = QTextLength(QTextLength::FixedLength, even / ReportDoc::twipsPerFormatUnit);
         }
-        widths[column] = QTextLength(QTextLength::FixedLength, attributes.columnWidth / richTextFormatUnit);
+        widths[column] = QTextLength(QTextLength::FixedLength, attributes.columnWidth / ReportDoc::twipsPerFormatUnit);
         format.setColumnWidthConstraints(widths);
     }
     setNextKind(Formatting);
@@ -1083,7 +1081,7 @@ bool RichTextDocument::insertTable(QTextCursor &caret, int rows, int columns)
     format.setBorderCollapse(true);
     format.setCellSpacing(0);
     format.setCellPadding(0);
-    const double width = std::max(1.0, m_page.width - m_page.left - m_page.right) / richTextFormatUnit;
+    const double width = std::max(1.0, m_page.width - m_page.left - m_page.right) / ReportDoc::twipsPerFormatUnit;
     QList<QTextLength> widths;
     for (int c = 0; c < columns; ++c)
         widths.append(QTextLength(QTextLength::FixedLength, width / columns));
@@ -1095,8 +1093,8 @@ bool RichTextDocument::insertTable(QTextCursor &caret, int rows, int columns)
         for (int c = 0; c < columns; ++c) {
             QTextTableCell cell = table->cellAt(r, c);
             QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-            cellFormat.setLeftPadding(108.0 / richTextFormatUnit);
-            cellFormat.setRightPadding(108.0 / richTextFormatUnit);
+            cellFormat.setLeftPadding(108.0 / ReportDoc::twipsPerFormatUnit);
+            cellFormat.setRightPadding(108.0 / ReportDoc::twipsPerFormatUnit);
             cell.setFormat(cellFormat);
         }
     }

@@ -1,5 +1,6 @@
 #include "widgets/frmmemo.h"
 #include "names/namebuilder.h"
+#include "platform/twips.h"
 #include "widgets/smalldialog.h"
 
 #include <QKeyEvent>
@@ -33,8 +34,7 @@ frmMemo::frmMemo(const QString &text, const QString &labelCaption) : m_text(text
         m_result = true;
         accept();
     });
-    // 8505 by 3990 twips at 96 dots per inch
-    resize(567, 266);
+    resize(Twips(8505).wholePixels(Twips::screenDpi), Twips(3990).wholePixels(Twips::screenDpi));
 
     QTextCursor cursor = txtMemo->textCursor();
     if (text.startsWith(QLatin1String("<New"))) {

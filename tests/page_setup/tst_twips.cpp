@@ -113,6 +113,27 @@ private slots:
         QCOMPARE(Twips::fromPixels(pixels, dpi).value(), twips);
     }
 
+    // The screens' fixed sizes in twips: whole pixels at screen resolution are the twips over 15,
+    // the rest cut off toward zero, as the sizes were laid out.
+    void screenPixels_data()
+    {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("whole pixels") << 3375 << 225;
+        QTest::newRow("a twip short of a pixel") << 14 << 0;
+        QTest::newRow("a twip short of two pixels") << 29 << 1;
+        QTest::newRow("a twip short of minus two pixels") << -29 << -1;
+        QTest::newRow("longest length") << 22 * 1440 << 2112;
+        const int largest = std::numeric_limits<qint32>::max();
+        QTest::newRow("largest whole twips") << largest << largest / 15;
+    }
+    void screenPixels()
+    {
+        QFETCH(int, twips);
+        QFETCH(int, pixels);
+        QCOMPARE(int(Twips(twips).pixels(Twips::screenDpi)), pixels);
+    }
+
     void unreadableText()
     {
         double number = 7;
