@@ -425,7 +425,7 @@ PageSpool &PageList::spool()
 Page PageList::at(int index) const
 {
     Q_ASSERT_X(index >= 0 && index < size(), "PageList::at", "index out of range");
-    const Entry &entry = m_entries[size_t(index)];
+    const Entry &entry = (*m_entries)[size_t(index)];
     Page page = m_spool->load(entry.offset, entry.length);
     const auto first = std::lower_bound(m_overrides.cbegin(), m_overrides.cend(), index,
                                         [](const TextOverride &o, int p) { return o.page < p; });
@@ -440,23 +440,33 @@ Page PageList::at(int index) const
     return page;
 }
 
+void PageList::addEntry(Entry entry)
+{
+    if (!m_entries)
+        m_entries = std::make_shared<std::vector<Entry>>();
+    else if (int(m_entries->size()) != m_count)
+        m_entries = std::make_shared<std::vector<Entry>>(m_entries->cbegin(), m_entries->cbegin() + m_count);
+    m_entries->push_back(entry);
+    ++m_count;
+}
+
 void PageList::append(const Page &page)
 {
     const auto [offset, length] = spool().store(page);
-    m_entries.push_back(Entry{offset, length});
+    addEntry(Entry{offset, length});
 }
 
 void PageList::appendPageOf(const PageList &source, int index)
 {
     if (!m_spool || m_spool != source.m_spool) {
-        if (m_entries.empty() && source.m_spool) {
+        if (isEmpty() && source.m_spool) {
             m_spool = source.m_spool;
         } else {
             append(source.at(index));
             return;
         }
     }
-    m_entries.push_back(source.m_entries[size_t(index)]);
+    addEntry((*source.m_entries)[size_t(index)]);
     const int to = size() - 1;
     for (const TextOverride &o : source.m_overrides) {
         if (o.page == index)
@@ -479,7 +489,8 @@ void PageList::setText(int page, int item, const QString &text)
 void PageList::clear()
 {
     m_spool.reset();
-    m_entries.clear();
+    m_entries.reset();
+    m_count = 0;
     m_overrides.clear();
 }
 

@@ -135,9 +135,9 @@ public:
     PageList &operator=(PageList &&) noexcept;
     ~PageList();
 
-    int size() const { return int(m_entries.size()); }
+    int size() const { return m_count; }
     int count() const { return size(); }
-    bool isEmpty() const { return m_entries.empty(); }
+    bool isEmpty() const { return m_count == 0; }
 
     Page at(int index) const;
     Page operator[](int index) const { return at(index); }
@@ -198,10 +198,15 @@ private:
     };
 
     PageSpool &spool();
+    void addEntry(Entry entry);
 
     qint64 m_memoryLimit = defaultMemoryLimit;
     std::shared_ptr<PageSpool> m_spool;
-    std::vector<Entry> m_entries;
+    // Where each page's bytes are. Copies share the entries (a viewer takes a copy at every page a
+    // report finishes): each list sees its first m_count, and one appending where another has
+    // appended already takes its own.
+    std::shared_ptr<std::vector<Entry>> m_entries;
+    int m_count = 0;
     std::vector<TextOverride> m_overrides; // ordered by page, then item
 };
 
