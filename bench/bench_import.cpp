@@ -67,10 +67,19 @@ QString makeFile()
 
 constexpr int importRounds = 5;
 
-// The baseline: the same household and person rows through one prepared INSERT per table, in one
-// transaction, values taken from the grid as the import takes them. Returns milliseconds.
-double rawInsert(const QString &path, const NameImportGrid &grid)
+// The rows a raw side writes: the baseline writes the household and person rows alone; the full set
+// also gives each household a label and look-up name of the same size as the import's and writes
+// what the import writes besides: each household's row on the family-and-friends list with two
+// names, and an invitation to it for every person.
+enum class RawRows { HouseholdsAndPeople, AllTheImportWrites };
+
+// The raw side: the household and person rows through one prepared INSERT per table, in one
+// transaction, values taken from the grid as the import takes them; with every row the import writes,
+// the list rows and invitations follow in one INSERT ... SELECT each, as the import writes them.
+// Returns milliseconds.
+double rawInsert(const QString &path, const NameImportGrid &grid, RawRows rows = RawRows::HouseholdsAndPeople)
 {
+    const bool all = rows == RawRows::AllTheImportWrites;
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return -1;
@@ -80,8 +89,10 @@ double rawInsert(const QString &path, const NameImportGrid &grid)
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *household = nullptr;
     sqlite3_stmt *person = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO GroupIDs (Address, City, State, PostalCode, HPhone) VALUES (?, ?, ?, ?, ?)", -1,
-                       &household, nullptr);
+    sqlite3_prepare_v2(db,
+                       all ? "INSERT INTO GroupIDs (Address, City, State, PostalCode, HPhone, Label, LookUp) VALUES (?, ?, ?, ?, ?, ?, ?)"
+                           : "INSERT INTO GroupIDs (Address, City, State, PostalCode, HPhone) VALUES (?, ?, ?, ?, ?)",
+                       -1, &household, nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO GuestNames (GTitle, GFName, GLName, PersonalEMail, GroupID, Type, GCName) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?)",
                        -1, &person, nullptr);
@@ -97,6 +108,13 @@ double rawInsert(const QString &path, const NameImportGrid &grid)
         bind(household, 1, address);
         for (int i = 2; i <= 5; ++i)
             bind(household, i, grid.text(r, i + 4).trimmed());
+        if (all) {
+            bind(household, 6, grid.text(r, 1).trimmed() + QLatin1Char(' ') + grid.text(r, 2).trimmed() + QLatin1Char(' ')
+                                    + grid.text(r, 3).trimmed() + QStringLiteral("\r\n") + address + QStringLiteral("\r\n")
+                                    + grid.text(r, 6).trimmed() + QStringLiteral(", ") + grid.text(r, 7).trimmed()
+                                    + QLatin1Char(' ') + grid.text(r, 8).trimmed());
+            bind(household, 7, grid.text(r, 3).trimmed() + QStringLiteral(", ") + grid.text(r, 2).trimmed());
+        }
         ok = sqlite3_step(household) == SQLITE_DONE;
         sqlite3_reset(household);
         const sqlite3_int64 groupId = sqlite3_last_insert_rowid(db);
@@ -123,6 +141,17 @@ double rawInsert(const QString &path, const NameImportGrid &grid)
     }
     sqlite3_finalize(household);
     sqlite3_finalize(person);
+    if (all) {
+        const char *list = "(SELECT p.PartyID FROM Parties p JOIN EventTypes t ON t.EventTypeID = p.EventTypeID "
+                           "WHERE t.IsFamilyAndFriends = -1)";
+        const QByteArray details = QByteArrayLiteral("INSERT INTO PartyDetails (PartyID, GroupID, FormalLabel, CasualLabel) "
+                                                     "SELECT ") + list + " , n.GroupID, n.GTitle || ' ' || n.GFName || ' ' || n.GLName, "
+                                                     "n.GFName || ' ' || n.GLName FROM GuestNames n WHERE n.Type = 0 ORDER BY n.GroupID";
+        const QByteArray invitations = QByteArrayLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) SELECT ") + list
+                                       + ", GuestID, CASE WHEN Type = 0 THEN -1 ELSE 0 END FROM GuestNames";
+        ok = ok && sqlite3_exec(db, details.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
+             && sqlite3_exec(db, invitations.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (!ok)
@@ -169,8 +198,9 @@ int main(int argc, char **argv)
         grid.setText(NameImportGrid::mappingRow, int(c) + 1, mapping.at(c));
     const double readSeconds = double(timer.nsecsElapsed()) / 1e9;
 
-    std::vector<double> writes, labels;
+    std::vector<double> writes, labels, everyRow, overEveryRow;
     NameImport::Result last;
+    double lastImportMs = 0;
     int round = 0;
     // A new database for a round of one side.
     const auto freshDatabase = [&](const QString &side) {
@@ -194,12 +224,19 @@ int main(int argc, char **argv)
             qFatal("bench_import: the import failed");
         writes.push_back(last.writeSeconds * 1000);
         labels.push_back(last.labelSeconds * 1000);
+        lastImportMs = ms;
         return ms;
     };
+    // Each round also writes every row the import writes through raw SQLite, outside the ratio: how much
+    // of the import's time is rows the baseline does not write.
     const auto baseline = [&] {
         const double ms = rawInsert(freshDatabase(QStringLiteral("base")) + QStringLiteral("/KelvoraDB.mdb"), grid);
-        if (ms <= 0)
+        const double allMs =
+            rawInsert(freshDatabase(QStringLiteral("all")) + QStringLiteral("/KelvoraDB.mdb"), grid, RawRows::AllTheImportWrites);
+        if (ms <= 0 || allMs <= 0)
             qFatal("bench_import: the baseline failed");
+        everyRow.push_back(allMs);
+        overEveryRow.push_back(lastImportMs / allMs);
         ++round;
         return ms;
     };
@@ -211,6 +248,8 @@ int main(int argc, char **argv)
     out << "whole import: " << result.productMs << " ms (writing the rows " << Bench::median(writes)
         << " ms, names and labels " << Bench::median(labels) << " ms)\n";
     out << "baseline prepared inserts in one transaction: " << result.baselineMs << " ms\n";
+    out << "every row the import writes (labels, list rows and invitations too) through raw SQLite: " << Bench::median(everyRow)
+        << " ms; the import over it " << Bench::median(overEveryRow) << " (not the ratio)\n";
     out << "goal: the whole import at most 3 times the baseline\n";
     out << "ratio " << result.ratio << '\n';
     Prompts::install(nullptr);

@@ -10,14 +10,12 @@
 #include "platform/transaction.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonValue>
 #include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using NameBuilder::Member;
@@ -229,6 +227,24 @@ QString idListJson(const QList<qint32> &ids)
         json += QString::number(ids.at(i));
     }
     return json + QLatin1Char(']');
+}
+
+// Appends the name as a JSON string: quotes, backslashes and control characters escaped, the rest
+// as it is (the statement reads the text as UTF-8 like any bound text).
+void appendPartyNameJson(QString &json, const QString &name)
+{
+    json += QLatin1Char('"');
+    for (const QChar ch : name) {
+        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) {
+            json += QLatin1Char('\\');
+            json += ch;
+        } else if (ch.unicode() < 0x20) {
+            json += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            json += ch;
+        }
+    }
+    json += QLatin1Char('"');
 }
 
 // Invites the members of the households (a JSON list of GroupIDs) to the party: every person who
@@ -697,7 +713,7 @@ struct NewHouseholdNames::Pending
 {
     // The list's formal and casual configuration; none while a value is missing.
     std::optional<NameConfiguration> formal, casual;
-    QJsonArray rows; // [GroupID, formal name, casual name] of each household listed
+    QString rows; // a JSON array of [GroupID, formal name, casual name], one for each household listed
     QList<qint32> households;
 };
 
@@ -739,11 +755,18 @@ void NewHouseholdNames::list(qint32 groupId, std::span<const Member> members, co
     for (const Member &m : members)
         if (m.type == 0 || !m.guestOf)
             invited.push_back(m);
-    const auto name = [&](const NameConfiguration &config) {
-        const auto built = NameBuilder::build(NameBuilder::Variant::PartyName, config, invited, address);
-        return built ? QJsonValue(built->label) : QJsonValue(QJsonValue::Null);
+    const auto appendName = [&](const NameConfiguration &config) {
+        p.rows += QLatin1Char(',');
+        if (const auto built = NameBuilder::build(NameBuilder::Variant::PartyName, config, invited, address))
+            appendPartyNameJson(p.rows, built->label);
+        else
+            p.rows += QLatin1String("null");
     };
-    p.rows.append(QJsonArray{groupId, name(*p.formal), name(*p.casual)});
+    p.rows += p.rows.isEmpty() ? QLatin1String("[[") : QLatin1String(",[");
+    p.rows += QString::number(groupId);
+    appendName(*p.formal);
+    appendName(*p.casual);
+    p.rows += QLatin1Char(']');
     p.households.append(groupId);
 }
 
@@ -752,11 +775,11 @@ void NewHouseholdNames::write()
     Pending &p = *m_pending;
     if (p.households.isEmpty())
         return;
+    const QString rows = std::exchange(p.rows, QString()) + QLatin1Char(']');
+    const QList<qint32> households = std::exchange(p.households, QList<qint32>());
     m_connection.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, FormalLabel, CasualLabel) "
                                         "SELECT ?, json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
                                         "json_extract(value, '$[2]') FROM json_each(?) ORDER BY key"),
-                         {m_list, QString::fromUtf8(QJsonDocument(p.rows).toJson(QJsonDocument::Compact))});
-    inviteMembers(m_connection, m_list, idListJson(p.households));
-    p.rows = QJsonArray();
-    p.households.clear();
+                         {m_list, rows});
+    inviteMembers(m_connection, m_list, idListJson(households));
 }

@@ -244,6 +244,10 @@ private slots:
                        {"", "Ann", "Katz", "", "", "", "", "", ""},
                        {"Rabbi", "", "Levi", "", "", "", " ", "", ""},
                        {"", "\u05D3\u05D5\u05D3", "\u05DB\u05D4\u05DF", "", "", "", "\u05E9\u05E8\u05D4", "", ""}};
+        QTest::newRow("quotes, backslashes and a tab in the names")
+            << couples
+            << Records{{"Ms.", "Dina \"Bubbie\"", "Back\\slash", "", "\"Dee\"", "Mr.", "Le\ta", "O\\Neil", "\\Lee\\"},
+                       {"", "\"", "\\", "", "", "", "", "", ""}};
         QTest::newRow("addresses: both lines, missing parts, abroad")
             << QStringList{"First Name", "Last Name", "Address (Line 1)", "Address (Line 2)", "City", "State", "Postal Code",
                            "Country", "Significant Other First Name"}
