@@ -212,7 +212,7 @@ void frmAssignments::fillItems()
 
 void frmAssignments::fillList(QListWidget *list, const QList<Assignments::Entry> &entries)
 {
-    GuestLists::fill(list, entries);
+    idsOf(list) = GuestLists::fillTexts(list, entries);
     if (list->count() > 0)
         list->setCurrentRow(0);
 }
@@ -364,9 +364,15 @@ void frmAssignments::moveEntry(QListWidget *from, QListWidget *to)
     QListWidgetItem *entry = from->takeItem(row);
     const int at = Assignments::insertionRow(assignmentsListTexts(to), entry->text());
     to->insertItem(at, entry);
+    idsOf(to).insert(at, idsOf(from).takeAt(row));
     to->setCurrentRow(at);
     if (from->count() > 0)
         from->setCurrentRow(std::min(row, from->count() - 1));
+}
+
+QList<qint32> &frmAssignments::idsOf(QListWidget *list)
+{
+    return list == lstAssigned ? m_assignedIds : m_notAssignedIds;
 }
 
 void frmAssignments::assignGuest()
@@ -379,7 +385,7 @@ void frmAssignments::assignGuest()
         BusyCursor busy;
         if (!m_assigner)
             m_assigner = std::make_unique<Assignments::Assigner>(m_db->DBConnection(), m_mode);
-        m_assigner->assign(m_partyId, entry->data(Qt::UserRole).toInt(), m_currentItem);
+        m_assigner->assign(m_partyId, m_notAssignedIds.at(lstNotAssigned->row(entry)), m_currentItem);
     } catch (const DbError &error) {
         EventErrors::report(error);
         return;
@@ -395,7 +401,7 @@ void frmAssignments::removeGuest()
     if (!entry)
         return;
     try {
-        Assignments::remove(m_db->DBConnection(), m_mode, m_partyId, entry->data(Qt::UserRole).toInt());
+        Assignments::remove(m_db->DBConnection(), m_mode, m_partyId, m_assignedIds.at(lstAssigned->row(entry)));
     } catch (const DbError &error) {
         EventErrors::report(error);
         return;

@@ -56,7 +56,9 @@ private:
     void deleteItem();
     void assignGuest();
     void removeGuest();
-    static void moveEntry(QListWidget *from, QListWidget *to);
+    void moveEntry(QListWidget *from, QListWidget *to);
+    // The GuestIDs of the list's rows, row for row.
+    QList<qint32> &idsOf(QListWidget *list);
 
     qint32 m_partyId;
     Assignments::Mode m_mode;
@@ -81,6 +83,8 @@ private:
     QLineEdit *txtSong;
     QLabel *lblGuestsAssigned;
     QListWidget *lstAssigned;
+    QList<qint32> m_notAssignedIds;
+    QList<qint32> m_assignedIds;
     QLabel *lblNotes;
     QPlainTextEdit *txtNotes;
     QPushButton *cmdButtons[2];

@@ -75,6 +75,23 @@ void fill(QListWidget *list, const QList<Assignments::Entry> &entries)
     KeyedList::fill(list, texts, ids);
 }
 
+QList<qint32> fillTexts(QListWidget *list, const QList<Assignments::Entry> &entries)
+{
+    QStringList texts;
+    QList<qint32> ids;
+    texts.reserve(entries.size());
+    ids.reserve(entries.size());
+    for (const Assignments::Entry &entry : entries) {
+        texts << entry.text;
+        ids << entry.id;
+    }
+    list->setUpdatesEnabled(false);
+    list->clear();
+    list->addItems(texts);
+    list->setUpdatesEnabled(true);
+    return ids;
+}
+
 QHBoxLayout *makeOkCancel(QWidget *dialog, QPushButton *(&buttons)[2])
 {
     const QString captions[2] = {QStringLiteral("&OK"), QStringLiteral("&Cancel")};

@@ -44,6 +44,9 @@ namespace GuestLists {
 
 // Shows the entries' texts in the list, each row keeping its entry's id (Qt::UserRole); no row current.
 void fill(QListWidget *list, const QList<Assignments::Entry> &entries);
+// Shows the entries' texts in the list, no row current, and gives their ids row for row, for the
+// caller to keep beside the list: far quicker for tens of thousands of rows than each row's data.
+QList<qint32> fillTexts(QListWidget *list, const QList<Assignments::Entry> &entries);
 
 // The dialog's "&OK" and "&Cancel" buttons (cmdButtons(0) and (1)), none of them a default, at the
 // right of the returned row.

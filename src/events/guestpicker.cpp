@@ -7,6 +7,7 @@
 #include "platform/transaction.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace GuestPicker {
@@ -35,26 +36,26 @@ QList<Assignments::Entry> guests(Connection &c, Assignments::FilterKind kind, co
         break;
     }
     // By last name, first name and suffix as the user's language sorts each, equal ones by GuestID:
-    // three sort keys a person rather than the collation at every comparison.
+    // each distinct name ranked once, the persons then sorted by their three ranks.
     struct Row
     {
         Assignments::Entry entry;
-        QCollatorSortKey last, first, suffix;
+        int last, first, suffix; // the names' ids, then their ranks
     };
     std::vector<Row> rows;
+    NameOrder::Ranking names;
     PreparedStatement read(c, sql + QStringLiteral("ORDER BY GuestNames.GuestID"));
     read.start(params);
     while (read.next())
-        rows.push_back(Row{{read.integer(0), read.text(1)},
-                           NameOrder::sortKey(read.text(2)),
-                           NameOrder::sortKey(read.text(3)),
-                           NameOrder::sortKey(read.text(4))});
+        rows.push_back(Row{{read.integer(0), read.text(1)}, names.add(read.text(2)), names.add(read.text(3)), names.add(read.text(4))});
+    names.rank();
+    for (Row &row : rows) {
+        row.last = names.rankOf(row.last);
+        row.first = names.rankOf(row.first);
+        row.suffix = names.rankOf(row.suffix);
+    }
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
-        if (const int order = a.last.compare(b.last); order != 0)
-            return order < 0;
-        if (const int order = a.first.compare(b.first); order != 0)
-            return order < 0;
-        return a.suffix.compare(b.suffix) < 0;
+        return std::tie(a.last, a.first, a.suffix) < std::tie(b.last, b.first, b.suffix);
     });
     QList<Assignments::Entry> entries;
     entries.reserve(qsizetype(rows.size()));

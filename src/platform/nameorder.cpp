@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace NameOrder {
@@ -86,6 +88,36 @@ QCollatorSortKey sortKey(const QString &text)
     const NameCollator &current = currentNameCollator();
     // The C locale's keys are the characters themselves: folded here, so letter case aside.
     return current.collator.sortKey(current.isC ? text.toCaseFolded() : text);
+}
+
+int Ranking::add(const QString &text)
+{
+    const auto known = m_ids.constFind(text);
+    if (known != m_ids.constEnd())
+        return known.value();
+    const int id = int(m_texts.size());
+    m_ids.insert(text, id);
+    m_texts.push_back(text);
+    return id;
+}
+
+void Ranking::rank()
+{
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(m_texts.size());
+    for (const QString &text : m_texts)
+        keys.push_back(sortKey(text));
+    std::vector<int> byKey(m_texts.size());
+    for (size_t id = 0; id < byKey.size(); ++id)
+        byKey[id] = int(id);
+    std::sort(byKey.begin(), byKey.end(), [&keys](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    m_ranks.assign(m_texts.size(), 0);
+    int rank = 0;
+    for (size_t at = 0; at < byKey.size(); ++at) {
+        if (at > 0 && keys[size_t(byKey[at - 1])].compare(keys[size_t(byKey[at])]) != 0)
+            ++rank;
+        m_ranks[size_t(byKey[at])] = rank;
+    }
 }
 
 QString sectionLetter(QStringView name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCollatorSortKey>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -28,31 +29,56 @@ bool less(const QString &a, const QString &b);
 // A text's key, compared far faster than the text: for sorting many texts, each key made once.
 QCollatorSortKey sortKey(const QString &text);
 
+// Ranks texts in the order of the user's language, letter case aside: each distinct text is keyed
+// once, however often it comes, and texts the order finds equal share a rank. Sorting many texts of
+// few distinct values (last names, first names) by their ranks compares integers instead of keys.
+class Ranking
+{
+public:
+    // The text's id, the same for the same characters; ranks are then out of date until rank().
+    int add(const QString &text);
+    // Ranks every text added so far.
+    void rank();
+    // The rank of the text of the id: lower sorts before, equal sorts with. Valid after rank().
+    int rankOf(int id) const { return m_ranks[size_t(id)]; }
+    const QString &text(int id) const { return m_texts[size_t(id)]; }
+
+private:
+    QHash<QString, int> m_ids;
+    std::vector<QString> m_texts;
+    std::vector<int> m_ranks;
+};
+
 namespace Detail {
 
-// Sorts items by the keys of the texts textOf gives, each key made once. With byText, items of equal
-// key are ordered by their texts' characters; without, a null text comes first. Items left equal
-// keep their order.
+// Sorts items by the ranks of the texts textOf gives, each distinct text keyed once. With byText,
+// items of equal rank are ordered by their texts' characters; without, a null text comes first.
+// Items left equal keep their order.
 template <typename T, typename TextOf>
 void sortByKeys(QList<T> &items, TextOf textOf, bool byText)
 {
     struct Entry
     {
-        QCollatorSortKey key;
-        QString text;
+        int id;
+        bool isNull;
         qsizetype index;
     };
+    Ranking ranking;
     std::vector<Entry> entries;
     entries.reserve(size_t(items.size()));
     for (qsizetype i = 0; i < items.size(); ++i) {
-        QString text = textOf(items.at(i));
-        entries.push_back(Entry{sortKey(text), std::move(text), i});
+        const QString text = textOf(items.at(i));
+        entries.push_back(Entry{ranking.add(text), text.isNull(), i});
     }
-    std::stable_sort(entries.begin(), entries.end(), [byText](const Entry &a, const Entry &b) {
-        if (!byText && a.text.isNull() != b.text.isNull())
-            return a.text.isNull();
-        const int c = a.key.compare(b.key);
-        return c != 0 ? c < 0 : byText && a.text < b.text;
+    ranking.rank();
+    std::stable_sort(entries.begin(), entries.end(), [byText, &ranking](const Entry &a, const Entry &b) {
+        if (!byText && a.isNull != b.isNull)
+            return a.isNull;
+        const int rankA = ranking.rankOf(a.id);
+        const int rankB = ranking.rankOf(b.id);
+        if (rankA != rankB)
+            return rankA < rankB;
+        return byText && a.id != b.id && ranking.text(a.id) < ranking.text(b.id);
     });
     QList<T> sorted;
     sorted.reserve(items.size());

@@ -228,6 +228,40 @@ private slots:
         QVERIFY(d.button("cmdAssign(1)")->isEnabled());
     }
 
+    // Guests go back and forth between the lists; each row keeps its own guest, so the rows written
+    // are the named guests' whatever the order of the moves.
+    void movedRowsKeepTheirGuests_data()
+    {
+        QTest::addColumn<QStringList>("moves");   // "+name" assigns, "-name" removes
+        QTest::addColumn<QString>("holders");     // first names holding the aliyah at the end
+        QTest::newRow("assigned out of list order") << QStringList{"+Cohen, Zev", "+Adler, Ruth", "+Baron, Avi"} << "Avi Ruth Zev";
+        QTest::newRow("removed and assigned again")
+            << QStringList{"+Baron, Avi", "+Cohen, Zev", "-Baron, Avi", "+Adler, Ruth"} << "Ruth Zev";
+        QTest::newRow("removed from the middle")
+            << QStringList{"+Adler, Ruth", "+Baron, Avi", "+Cohen, Zev", "-Baron, Avi", "-Adler, Ruth", "+Baron, Avi", "+Dahl, Eva"}
+            << "Avi Eva Zev";
+    }
+    void movedRowsKeepTheirGuests()
+    {
+        QFETCH(QStringList, moves);
+        QFETCH(QString, holders);
+        AssignmentsDb f;
+        const qint32 aliyah = f.aliyah(1);
+        for (const QString &person : QStringList{"Ruth Adler", "Avi Baron", "Zev Cohen", "Eva Dahl"})
+            f.person(f.household(), 0, QString(), person.section(QLatin1Char(' '), 0, 0), person.section(QLatin1Char(' '), 1));
+        AssignmentsDialog d(f, Assignments::Aliyot);
+        for (const QString &move : moves) {
+            const bool assigning = move.startsWith(QLatin1Char('+'));
+            d.chooseGuest(assigning ? d.notAssigned() : d.assigned(), move.mid(1));
+            d.button(assigning ? "cmdAssign(0)" : "cmdAssign(1)")->click();
+        }
+        QCOMPARE(f.text(QStringLiteral("SELECT group_concat(GFName, ' ') FROM (SELECT GFName FROM GuestNames INNER JOIN Invitees "
+                                       "ON GuestNames.GuestID = Invitees.GuestID WHERE Invitees.PartyID = ? AND AliyahID = ? "
+                                       "ORDER BY GFName)"),
+                        {f.partyId, aliyah}),
+                 holders);
+    }
+
     // Members: first name, type, birthday, invited before; then who is assigned and who must be
     // the household's primary invitee.
     void assignElectsThePrimaryInvitee_data()

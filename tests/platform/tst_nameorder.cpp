@@ -77,6 +77,77 @@ private slots:
         QCOMPARE(nameOrderInSql(db.DBConnection(), given), sorted);
     }
 
+    // Ranking keys each distinct text once; repeated texts and texts equal but for letter case
+    // share a rank, and ranks order as the texts' keys do.
+    void ranksOrderAsTheKeys_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<int>>("ranks");
+        QTest::newRow("repeats share a rank") << "en_US" << QStringList{"Baron", "Adler", "Baron", "Zander", "Adler"}
+                                              << QList<int>{1, 0, 1, 2, 0};
+        QTest::newRow("letter case aside") << "en_US" << QStringList{"ben", "Ben", "BEN", "Ben David", "Amy"}
+                                           << QList<int>{1, 1, 1, 2, 0};
+        QTest::newRow("German umlaut with its letter") << "de_DE" << QStringList{"B\u00E4r", "\u00C4rger", "Arger", "Zorn"}
+                                                       << QList<int>{2, 1, 0, 3};
+        QTest::newRow("Swedish letter after Z") << "sv_SE" << QStringList{"\u00C5berg", "Zorn", "Aberg"} << QList<int>{2, 1, 0};
+        QTest::newRow("empty and null alike") << "en_US" << QStringList{"Jr.", QString(), "", "III"} << QList<int>{2, 0, 0, 1};
+        QTest::newRow("C: by character codes, letter case aside") << "C" << QStringList{"bauer", "Adler", "BAUER", "\u00C4pfel"}
+                                                                  << QList<int>{1, 0, 1, 2};
+    }
+    void ranksOrderAsTheKeys()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, ranks);
+        const DefaultLocale language(locale);
+        NameOrder::Ranking ranking;
+        QList<int> ids;
+        for (const QString &text : texts)
+            ids << ranking.add(text);
+        ranking.rank();
+        QList<int> ranked;
+        for (const int id : ids)
+            ranked << ranking.rankOf(id);
+        QCOMPARE(ranked, ranks);
+    }
+
+    // Sorting by ranks keeps the order of sorting by the texts: equal texts of other letter case
+    // by their characters (sortBy) or as they came (collateBy), a null text first (collateBy).
+    void sortingByRanksKeepsTheTextsOrder_data()
+    {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::addColumn<QStringList>("collated");
+        QTest::newRow("letter case") << QStringList{"ben", "Baron", "BEN", "Ben", "baron", "Adler"}
+                                     << QStringList{"Adler", "Baron", "baron", "BEN", "Ben", "ben"}
+                                     << QStringList{"Adler", "Baron", "baron", "ben", "BEN", "Ben"};
+        QTest::newRow("null first only when collated") << QStringList{"Zander", "", QString(), "Adler", ""}
+                                                       << QStringList{"", QString(), "", "Adler", "Zander"}
+                                                       << QStringList{QString(), "", "", "Adler", "Zander"};
+    }
+    void sortingByRanksKeepsTheTextsOrder()
+    {
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, sorted);
+        QFETCH(QStringList, collated);
+        const DefaultLocale language(QStringLiteral("en_US"));
+        const auto itself = [](const QString &text) { return text; };
+        QStringList bySort = given;
+        NameOrder::sortBy(bySort, itself);
+        QCOMPARE(bySort, sorted);
+        QStringList byCollation = given;
+        NameOrder::collateBy(byCollation, itself);
+        QCOMPARE(byCollation, collated);
+        const auto nulls = [](const QStringList &texts) {
+            QList<bool> isNull;
+            for (const QString &text : texts)
+                isNull << text.isNull();
+            return isNull;
+        };
+        QCOMPARE(nulls(byCollation), nulls(collated));
+    }
+
     void sectionLetters_data()
     {
         QTest::addColumn<QString>("locale");
