@@ -62,34 +62,42 @@ void GuestFilter::fillValues(Connection &c)
 
 namespace GuestLists {
 
-void fill(QListWidget *list, const QList<Assignments::Entry> &entries)
+namespace {
+
+struct GuestListColumns
 {
     QStringList texts;
     QList<qint32> ids;
-    texts.reserve(entries.size());
-    ids.reserve(entries.size());
+};
+
+GuestListColumns guestListColumns(const QList<Assignments::Entry> &entries)
+{
+    GuestListColumns columns;
+    columns.texts.reserve(entries.size());
+    columns.ids.reserve(entries.size());
     for (const Assignments::Entry &entry : entries) {
-        texts << entry.text;
-        ids << entry.id;
+        columns.texts << entry.text;
+        columns.ids << entry.id;
     }
-    KeyedList::fill(list, texts, ids);
+    return columns;
+}
+
+} // namespace
+
+void fill(QListWidget *list, const QList<Assignments::Entry> &entries)
+{
+    const GuestListColumns columns = guestListColumns(entries);
+    KeyedList::fill(list, columns.texts, columns.ids);
 }
 
 QList<qint32> fillTexts(QListWidget *list, const QList<Assignments::Entry> &entries)
 {
-    QStringList texts;
-    QList<qint32> ids;
-    texts.reserve(entries.size());
-    ids.reserve(entries.size());
-    for (const Assignments::Entry &entry : entries) {
-        texts << entry.text;
-        ids << entry.id;
-    }
+    const GuestListColumns columns = guestListColumns(entries);
     list->setUpdatesEnabled(false);
     list->clear();
-    list->addItems(texts);
+    list->addItems(columns.texts);
     list->setUpdatesEnabled(true);
-    return ids;
+    return columns.ids;
 }
 
 QHBoxLayout *makeOkCancel(QWidget *dialog, QPushButton *(&buttons)[2])

@@ -611,6 +611,16 @@ struct SmallScreenProgram
     qint32 partyId = 0;
 };
 
+// The screen of a tool button, opened on a tracked event as the user opens it.
+QWidget *openOnTrackedEvent(MailingFixture &f, const QString &button)
+{
+    registerProgramScreens();
+    f.window->setEventID(f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah")));
+    f.window->show();
+    f.window->abrMDI_ToolClick(button);
+    return f.window->activeScreen();
+}
+
 } // namespace
 
 class TestSmallScreen : public QObject
@@ -637,12 +647,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, picker);
         MailingFixture f;
-        registerProgramScreens();
-        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
-        f.window->setEventID(partyId);
-        f.window->show();
-        f.window->abrMDI_ToolClick(button);
-        QWidget *screen = f.window->activeScreen();
+        QWidget *screen = openOnTrackedEvent(f, button);
         QVERIFY(screen);
         QCoreApplication::processEvents();
         QWidget *band = nullptr;
@@ -682,12 +687,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(bool, onBand);
         MailingFixture f;
-        registerProgramScreens();
-        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
-        f.window->setEventID(partyId);
-        f.window->show();
-        f.window->abrMDI_ToolClick(button);
-        QWidget *screen = f.window->activeScreen();
+        QWidget *screen = openOnTrackedEvent(f, button);
         QVERIFY(screen);
         auto *link = screen->findChild<QLabel *>(QStringLiteral("lblViewOptions"));
         QVERIFY(link);
