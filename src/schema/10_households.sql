@@ -3,14 +3,14 @@
 -- One row per household; MyFamily -1 on the user's own.
 CREATE TABLE GroupIDs (
     GroupID INTEGER PRIMARY KEY,
-    MyFamily YESNO NOT NULL DEFAULT 0 CHECK (MyFamily IN (0,-1,1)),
+    MyFamily YESNO NOT NULL DEFAULT 0 CHECK (MyFamily = 0 OR MyFamily = -1 OR MyFamily = 1),
     Category TEXT COLLATE NOCASE CHECK (length(Category) <= 255),
     Address TEXT COLLATE NOCASE CHECK (length(Address) <= 255),
     City TEXT COLLATE NOCASE CHECK (length(City) <= 255),
     State TEXT COLLATE NOCASE CHECK (length(State) <= 255),
     PostalCode TEXT COLLATE NOCASE CHECK (length(PostalCode) <= 10),
     Country TEXT COLLATE NOCASE CHECK (length(Country) <= 50),
-    OutOfTown YESNO NOT NULL DEFAULT 0 CHECK (OutOfTown IN (0,-1,1)),
+    OutOfTown YESNO NOT NULL DEFAULT 0 CHECK (OutOfTown = 0 OR OutOfTown = -1 OR OutOfTown = 1),
     HPhone TEXT COLLATE NOCASE CHECK (length(HPhone) <= 17),
     Notes TEXT,
     Anniversary DATETIME CHECK (Anniversary IS NULL OR datetime(Anniversary, '+0 days') IS Anniversary),
@@ -26,7 +26,7 @@ CREATE TABLE GuestNames (
     GuestID INTEGER PRIMARY KEY,
     GroupID INTEGER REFERENCES GroupIDs (GroupID) ON DELETE CASCADE,
     Type INTEGER DEFAULT 0,
-    GuestOf YESNO NOT NULL DEFAULT 0 CHECK (GuestOf IN (0,-1,1)),
+    GuestOf YESNO NOT NULL DEFAULT 0 CHECK (GuestOf = 0 OR GuestOf = -1 OR GuestOf = 1),
     GTitle TEXT COLLATE NOCASE NOT NULL ON CONFLICT REPLACE DEFAULT '' CHECK (length(GTitle) <= 255),
     GFName TEXT COLLATE NOCASE NOT NULL ON CONFLICT REPLACE DEFAULT '' CHECK (length(GFName) <= 50),
     GLName TEXT COLLATE NOCASE NOT NULL ON CONFLICT REPLACE DEFAULT '' CHECK (length(GLName) <= 50),
@@ -52,8 +52,8 @@ CREATE INDEX ix_GuestNames_GroupID_Type ON GuestNames (GroupID, Type);
 CREATE TABLE Birthdays (
     GuestID INTEGER NOT NULL REFERENCES GuestNames (GuestID) ON DELETE CASCADE,
     Birthday DATETIME NOT NULL CHECK (Birthday IS NULL OR datetime(Birthday, '+0 days') IS Birthday),
-    Called YESNO NOT NULL DEFAULT 0 CHECK (Called IN (0,-1,1)),
-    GiftSent YESNO NOT NULL DEFAULT 0 CHECK (GiftSent IN (0,-1,1)),
+    Called YESNO NOT NULL DEFAULT 0 CHECK (Called = 0 OR Called = -1 OR Called = 1),
+    GiftSent YESNO NOT NULL DEFAULT 0 CHECK (GiftSent = 0 OR GiftSent = -1 OR GiftSent = 1),
     DateGiftSent DATETIME CHECK (DateGiftSent IS NULL OR datetime(DateGiftSent, '+0 days') IS DateGiftSent),
     GiftDescription TEXT COLLATE NOCASE CHECK (length(GiftDescription) <= 255),
     PRIMARY KEY (GuestID, Birthday)
@@ -66,8 +66,8 @@ CREATE INDEX ix_Birthdays_Birthday ON Birthdays (Birthday);
 CREATE TABLE Anniversaries (
     GroupID INTEGER NOT NULL REFERENCES GroupIDs (GroupID) ON DELETE CASCADE,
     Anniversary DATETIME NOT NULL CHECK (Anniversary IS NULL OR datetime(Anniversary, '+0 days') IS Anniversary),
-    Called YESNO NOT NULL DEFAULT 0 CHECK (Called IN (0,-1,1)),
-    GiftSent YESNO NOT NULL DEFAULT 0 CHECK (GiftSent IN (0,-1,1)),
+    Called YESNO NOT NULL DEFAULT 0 CHECK (Called = 0 OR Called = -1 OR Called = 1),
+    GiftSent YESNO NOT NULL DEFAULT 0 CHECK (GiftSent = 0 OR GiftSent = -1 OR GiftSent = 1),
     DateGiftSent DATETIME CHECK (DateGiftSent IS NULL OR datetime(DateGiftSent, '+0 days') IS DateGiftSent),
     GiftDescription TEXT COLLATE NOCASE CHECK (length(GiftDescription) <= 255),
     PRIMARY KEY (GroupID, Anniversary)

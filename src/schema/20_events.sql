@@ -4,12 +4,12 @@
 CREATE TABLE EventTypes (
     EventTypeID INTEGER PRIMARY KEY,
     EventType TEXT COLLATE NOCASE CHECK (length(EventType) <= 255),
-    IsMitzvahEvent YESNO NOT NULL DEFAULT 0 CHECK (IsMitzvahEvent IN (0,-1,1)),
-    AliyotRequired YESNO NOT NULL DEFAULT 0 CHECK (AliyotRequired IN (0,-1,1)),
-    IsHolidayCard YESNO NOT NULL DEFAULT 0 CHECK (IsHolidayCard IN (0,-1,1)),
-    IsGreetingCard YESNO NOT NULL DEFAULT 0 CHECK (IsGreetingCard IN (0,-1,1)),
-    IsFamilyAndFriends YESNO NOT NULL DEFAULT 0 CHECK (IsFamilyAndFriends IN (0,-1,1)),
-    IncludeOnCalendar YESNO NOT NULL DEFAULT 0 CHECK (IncludeOnCalendar IN (0,-1,1)),
+    IsMitzvahEvent YESNO NOT NULL DEFAULT 0 CHECK (IsMitzvahEvent = 0 OR IsMitzvahEvent = -1 OR IsMitzvahEvent = 1),
+    AliyotRequired YESNO NOT NULL DEFAULT 0 CHECK (AliyotRequired = 0 OR AliyotRequired = -1 OR AliyotRequired = 1),
+    IsHolidayCard YESNO NOT NULL DEFAULT 0 CHECK (IsHolidayCard = 0 OR IsHolidayCard = -1 OR IsHolidayCard = 1),
+    IsGreetingCard YESNO NOT NULL DEFAULT 0 CHECK (IsGreetingCard = 0 OR IsGreetingCard = -1 OR IsGreetingCard = 1),
+    IsFamilyAndFriends YESNO NOT NULL DEFAULT 0 CHECK (IsFamilyAndFriends = 0 OR IsFamilyAndFriends = -1 OR IsFamilyAndFriends = 1),
+    IncludeOnCalendar YESNO NOT NULL DEFAULT 0 CHECK (IncludeOnCalendar = 0 OR IncludeOnCalendar = -1 OR IncludeOnCalendar = 1),
     SourceTable TEXT COLLATE NOCASE CHECK (length(SourceTable) <= 255)
 );
 
@@ -36,23 +36,23 @@ CREATE TABLE Parties (
     FoodService TEXT COLLATE NOCASE CHECK (length(FoodService) <= 255),
     Notes TEXT,
     HonorGuestIDs TEXT COLLATE NOCASE CHECK (length(HonorGuestIDs) <= 255),
-    AddToTaskList YESNO NOT NULL DEFAULT 0 CHECK (AddToTaskList IN (0,-1,1)),
-    TrackInvitations YESNO NOT NULL DEFAULT 0 CHECK (TrackInvitations IN (0,-1,1)),
-    TrackBudget YESNO NOT NULL DEFAULT 0 CHECK (TrackBudget IN (0,-1,1)),
-    TrackGifts YESNO NOT NULL DEFAULT 0 CHECK (TrackGifts IN (0,-1,1)),
-    TrackHonors YESNO NOT NULL DEFAULT 0 CHECK (TrackHonors IN (0,-1,1)),
-    TrackVolFood YESNO NOT NULL DEFAULT 0 CHECK (TrackVolFood IN (0,-1,1)),
-    CandleLighting YESNO NOT NULL DEFAULT 0 CHECK (CandleLighting IN (0,-1,1)),
-    MenuSelectionRequired YESNO NOT NULL DEFAULT 0 CHECK (MenuSelectionRequired IN (0,-1,1)),
+    AddToTaskList YESNO NOT NULL DEFAULT 0 CHECK (AddToTaskList = 0 OR AddToTaskList = -1 OR AddToTaskList = 1),
+    TrackInvitations YESNO NOT NULL DEFAULT 0 CHECK (TrackInvitations = 0 OR TrackInvitations = -1 OR TrackInvitations = 1),
+    TrackBudget YESNO NOT NULL DEFAULT 0 CHECK (TrackBudget = 0 OR TrackBudget = -1 OR TrackBudget = 1),
+    TrackGifts YESNO NOT NULL DEFAULT 0 CHECK (TrackGifts = 0 OR TrackGifts = -1 OR TrackGifts = 1),
+    TrackHonors YESNO NOT NULL DEFAULT 0 CHECK (TrackHonors = 0 OR TrackHonors = -1 OR TrackHonors = 1),
+    TrackVolFood YESNO NOT NULL DEFAULT 0 CHECK (TrackVolFood = 0 OR TrackVolFood = -1 OR TrackVolFood = 1),
+    CandleLighting YESNO NOT NULL DEFAULT 0 CHECK (CandleLighting = 0 OR CandleLighting = -1 OR CandleLighting = 1),
+    MenuSelectionRequired YESNO NOT NULL DEFAULT 0 CHECK (MenuSelectionRequired = 0 OR MenuSelectionRequired = -1 OR MenuSelectionRequired = 1),
     CardDescription TEXT COLLATE NOCASE CHECK (length(CardDescription) <= 255),
     CardImage BLOB,
     Store TEXT COLLATE NOCASE CHECK (length(Store) <= 255),
     Qty INTEGER,
     Cost CURRENCY CHECK (typeof(Cost) IN ('integer','null')),
     WEBSite TEXT COLLATE NOCASE CHECK (length(WEBSite) <= 255),
-    SendToAll YESNO NOT NULL DEFAULT 0 CHECK (SendToAll IN (0,-1,1)),
-    SendToSame YESNO NOT NULL DEFAULT 0 CHECK (SendToSame IN (0,-1,1)),
-    SendToReceived YESNO NOT NULL DEFAULT 0 CHECK (SendToReceived IN (0,-1,1)),
+    SendToAll YESNO NOT NULL DEFAULT 0 CHECK (SendToAll = 0 OR SendToAll = -1 OR SendToAll = 1),
+    SendToSame YESNO NOT NULL DEFAULT 0 CHECK (SendToSame = 0 OR SendToSame = -1 OR SendToSame = 1),
+    SendToReceived YESNO NOT NULL DEFAULT 0 CHECK (SendToReceived = 0 OR SendToReceived = -1 OR SendToReceived = 1),
     LabelConfiguration1 INTEGER DEFAULT 500,
     LabelConfiguration2 INTEGER DEFAULT 168,
     Separator TEXT COLLATE NOCASE DEFAULT 'and' CHECK (length(Separator) <= 255),
@@ -180,7 +180,7 @@ CREATE TABLE Menu (
     MenuID INTEGER PRIMARY KEY,
     PartyID INTEGER REFERENCES Parties (PartyID) ON DELETE CASCADE,
     MenuItem TEXT COLLATE NOCASE CHECK (length(MenuItem) <= 255),
-    DefaultSelection YESNO NOT NULL DEFAULT 0 CHECK (DefaultSelection IN (0,-1,1))
+    DefaultSelection YESNO NOT NULL DEFAULT 0 CHECK (DefaultSelection = 0 OR DefaultSelection = -1 OR DefaultSelection = 1)
 );
 
 CREATE INDEX ix_Menu_PartyID ON Menu (PartyID);

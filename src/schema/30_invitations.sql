@@ -5,7 +5,7 @@ CREATE TABLE PartyDetails (
     PartyGroupID INTEGER PRIMARY KEY,
     PartyID INTEGER NOT NULL REFERENCES Parties (PartyID) ON DELETE CASCADE,
     GroupID INTEGER NOT NULL REFERENCES GroupIDs (GroupID) ON DELETE CASCADE,
-    RSVPd YESNO NOT NULL DEFAULT 0 CHECK (RSVPd IN (0,-1,1)),
+    RSVPd YESNO NOT NULL DEFAULT 0 CHECK (RSVPd = 0 OR RSVPd = -1 OR RSVPd = 1),
     RSVPNote TEXT,
     FormalLabel TEXT,
     CasualLabel TEXT,
@@ -14,29 +14,29 @@ CREATE TABLE PartyDetails (
     ALocation TEXT COLLATE NOCASE CHECK (length(ALocation) <= 255),
     ACarrier TEXT COLLATE NOCASE CHECK (length(ACarrier) <= 255),
     ACarrierNo TEXT COLLATE NOCASE CHECK (length(ACarrierNo) <= 15),
-    Pickup YESNO NOT NULL DEFAULT 0 CHECK (Pickup IN (0,-1,1)),
+    Pickup YESNO NOT NULL DEFAULT 0 CHECK (Pickup = 0 OR Pickup = -1 OR Pickup = 1),
     DDate DATETIME CHECK (DDate IS NULL OR datetime(DDate, '+0 days') IS DDate),
     DTime DATETIME CHECK (DTime IS NULL OR datetime(DTime, '+0 days') IS DTime),
     DLocation TEXT COLLATE NOCASE CHECK (length(DLocation) <= 255),
     DCarrier TEXT COLLATE NOCASE CHECK (length(DCarrier) <= 255),
     DCarrierNo TEXT COLLATE NOCASE CHECK (length(DCarrierNo) <= 15),
-    DropOff YESNO NOT NULL DEFAULT 0 CHECK (DropOff IN (0,-1,1)),
+    DropOff YESNO NOT NULL DEFAULT 0 CHECK (DropOff = 0 OR DropOff = -1 OR DropOff = 1),
     Hotel TEXT COLLATE NOCASE CHECK (length(Hotel) <= 255),
     CheckInDate DATETIME CHECK (CheckInDate IS NULL OR datetime(CheckInDate, '+0 days') IS CheckInDate),
     CheckOutDate DATETIME CHECK (CheckOutDate IS NULL OR datetime(CheckOutDate, '+0 days') IS CheckOutDate),
     AccNote TEXT,
-    GReceived YESNO NOT NULL DEFAULT 0 CHECK (GReceived IN (0,-1,1)),
+    GReceived YESNO NOT NULL DEFAULT 0 CHECK (GReceived = 0 OR GReceived = -1 OR GReceived = 1),
     GDateReceived DATETIME CHECK (GDateReceived IS NULL OR datetime(GDateReceived, '+0 days') IS GDateReceived),
-    GThankYou YESNO NOT NULL DEFAULT 0 CHECK (GThankYou IN (0,-1,1)),
+    GThankYou YESNO NOT NULL DEFAULT 0 CHECK (GThankYou = 0 OR GThankYou = -1 OR GThankYou = 1),
     GDateThankYou DATETIME CHECK (GDateThankYou IS NULL OR datetime(GDateThankYou, '+0 days') IS GDateThankYou),
     GDescription TEXT COLLATE NOCASE CHECK (length(GDescription) <= 255),
     GNote TEXT,
     MonetaryGift CURRENCY CHECK (typeof(MonetaryGift) IN ('integer','null')),
-    SendCard YESNO NOT NULL DEFAULT 0 CHECK (SendCard IN (0,-1,1)),
-    ReceivedCard YESNO NOT NULL DEFAULT 0 CHECK (ReceivedCard IN (0,-1,1)),
+    SendCard YESNO NOT NULL DEFAULT 0 CHECK (SendCard = 0 OR SendCard = -1 OR SendCard = 1),
+    ReceivedCard YESNO NOT NULL DEFAULT 0 CHECK (ReceivedCard = 0 OR ReceivedCard = -1 OR ReceivedCard = 1),
     DateMailed DATETIME CHECK (DateMailed IS NULL OR datetime(DateMailed, '+0 days') IS DateMailed),
-    SentCardLastYear YESNO NOT NULL DEFAULT 0 CHECK (SentCardLastYear IN (0,-1,1)),
-    ReceivedCardLastYear YESNO NOT NULL DEFAULT 0 CHECK (ReceivedCardLastYear IN (0,-1,1))
+    SentCardLastYear YESNO NOT NULL DEFAULT 0 CHECK (SentCardLastYear = 0 OR SentCardLastYear = -1 OR SentCardLastYear = 1),
+    ReceivedCardLastYear YESNO NOT NULL DEFAULT 0 CHECK (ReceivedCardLastYear = 0 OR ReceivedCardLastYear = -1 OR ReceivedCardLastYear = 1)
 );
 
 CREATE UNIQUE INDEX ux_PartyDetails_PartyID_GroupID ON PartyDetails (PartyID, GroupID);
@@ -47,8 +47,8 @@ CREATE INDEX ix_PartyDetails_GroupID ON PartyDetails (GroupID);
 CREATE TABLE Invitees (
     PartyID INTEGER NOT NULL REFERENCES Parties (PartyID) ON DELETE CASCADE,
     GuestID INTEGER NOT NULL REFERENCES GuestNames (GuestID) ON DELETE CASCADE,
-    [Primary] YESNO NOT NULL DEFAULT 0 CHECK ([Primary] IN (0,-1,1)),
-    Attending YESNO NOT NULL DEFAULT 0 CHECK (Attending IN (0,-1,1)),
+    [Primary] YESNO NOT NULL DEFAULT 0 CHECK ([Primary] = 0 OR [Primary] = -1 OR [Primary] = 1),
+    Attending YESNO NOT NULL DEFAULT 0 CHECK (Attending = 0 OR Attending = -1 OR Attending = 1),
     MenuID INTEGER,
     TableID INTEGER DEFAULT 0,
     Seat INTEGER DEFAULT 0,
@@ -76,7 +76,7 @@ CREATE TABLE HotelRooms (
     PartyGroupID INTEGER REFERENCES PartyDetails (PartyGroupID) ON DELETE CASCADE,
     RoomType TEXT COLLATE NOCASE CHECK (length(RoomType) <= 255),
     NumNights INTEGER,
-    NonSmoking YESNO NOT NULL DEFAULT 0 CHECK (NonSmoking IN (0,-1,1)),
+    NonSmoking YESNO NOT NULL DEFAULT 0 CHECK (NonSmoking = 0 OR NonSmoking = -1 OR NonSmoking = 1),
     HotelRoomID INTEGER PRIMARY KEY
 );
 

@@ -6,9 +6,9 @@
 CREATE TABLE Businesses (
     BusinessID INTEGER PRIMARY KEY,
     BusinessName TEXT COLLATE NOCASE CHECK (length(BusinessName) <= 100),
-    IsVisible YESNO NOT NULL DEFAULT 0 CHECK (IsVisible IN (0,-1,1)),
-    IsBudget YESNO NOT NULL DEFAULT 0 CHECK (IsBudget IN (0,-1,1)),
-    IsActual YESNO NOT NULL DEFAULT 0 CHECK (IsActual IN (0,-1,1)),
+    IsVisible YESNO NOT NULL DEFAULT 0 CHECK (IsVisible = 0 OR IsVisible = -1 OR IsVisible = 1),
+    IsBudget YESNO NOT NULL DEFAULT 0 CHECK (IsBudget = 0 OR IsBudget = -1 OR IsBudget = 1),
+    IsActual YESNO NOT NULL DEFAULT 0 CHECK (IsActual = 0 OR IsActual = -1 OR IsActual = 1),
     BusinessPhone TEXT COLLATE NOCASE CHECK (length(BusinessPhone) <= 14),
     Fax TEXT COLLATE NOCASE CHECK (length(Fax) <= 14),
     Address TEXT COLLATE NOCASE CHECK (length(Address) <= 255),
@@ -71,7 +71,7 @@ CREATE TABLE ExpenseCategories (
     CategoryID INTEGER PRIMARY KEY,
     PartyID INTEGER NOT NULL REFERENCES Parties (PartyID) ON DELETE CASCADE,
     Category TEXT COLLATE NOCASE CHECK (length(Category) <= 255),
-    VendorRequired YESNO NOT NULL DEFAULT 0 CHECK (VendorRequired IN (0,-1,1)),
+    VendorRequired YESNO NOT NULL DEFAULT 0 CHECK (VendorRequired = 0 OR VendorRequired = -1 OR VendorRequired = 1),
     PercentBgt REAL DEFAULT 0,
     Budget CURRENCY DEFAULT 0 CHECK (typeof(Budget) IN ('integer','null')),
     Actual CURRENCY DEFAULT 0 CHECK (typeof(Actual) IN ('integer','null')),
@@ -87,7 +87,7 @@ CREATE TABLE BusinessPartyAssignments (
     CategoryID INTEGER NOT NULL REFERENCES ExpenseCategories (CategoryID) ON DELETE CASCADE,
     BusinessID INTEGER NOT NULL REFERENCES Businesses (BusinessID) ON DELETE CASCADE,
     WorksheetType INTEGER DEFAULT 0,
-    Selected YESNO NOT NULL DEFAULT 0 CHECK (Selected IN (0,-1,1)),
+    Selected YESNO NOT NULL DEFAULT 0 CHECK (Selected = 0 OR Selected = -1 OR Selected = 1),
     Tax REAL DEFAULT 0,
     Tip REAL DEFAULT 0,
     DeliveryDate DATETIME CHECK (DeliveryDate IS NULL OR datetime(DeliveryDate, '+0 days') IS DeliveryDate),
@@ -97,16 +97,16 @@ CREATE TABLE BusinessPartyAssignments (
     Notes TEXT,
     Deposit CURRENCY DEFAULT 0 CHECK (typeof(Deposit) IN ('integer','null')),
     DepositDue DATETIME CHECK (DepositDue IS NULL OR datetime(DepositDue, '+0 days') IS DepositDue),
-    DepositPaid YESNO NOT NULL DEFAULT 0 CHECK (DepositPaid IN (0,-1,1)),
+    DepositPaid YESNO NOT NULL DEFAULT 0 CHECK (DepositPaid = 0 OR DepositPaid = -1 OR DepositPaid = 1),
     Pay1 CURRENCY DEFAULT 0 CHECK (typeof(Pay1) IN ('integer','null')),
     Pay1Due DATETIME CHECK (Pay1Due IS NULL OR datetime(Pay1Due, '+0 days') IS Pay1Due),
-    Pay1Paid YESNO NOT NULL DEFAULT 0 CHECK (Pay1Paid IN (0,-1,1)),
+    Pay1Paid YESNO NOT NULL DEFAULT 0 CHECK (Pay1Paid = 0 OR Pay1Paid = -1 OR Pay1Paid = 1),
     Pay2 CURRENCY DEFAULT 0 CHECK (typeof(Pay2) IN ('integer','null')),
     Pay2Due DATETIME CHECK (Pay2Due IS NULL OR datetime(Pay2Due, '+0 days') IS Pay2Due),
-    Pay2Paid YESNO NOT NULL DEFAULT 0 CHECK (Pay2Paid IN (0,-1,1)),
+    Pay2Paid YESNO NOT NULL DEFAULT 0 CHECK (Pay2Paid = 0 OR Pay2Paid = -1 OR Pay2Paid = 1),
     Balance CURRENCY DEFAULT 0 CHECK (typeof(Balance) IN ('integer','null')),
     BalanceDue DATETIME CHECK (BalanceDue IS NULL OR datetime(BalanceDue, '+0 days') IS BalanceDue),
-    BalancePaid YESNO NOT NULL DEFAULT 0 CHECK (BalancePaid IN (0,-1,1))
+    BalancePaid YESNO NOT NULL DEFAULT 0 CHECK (BalancePaid = 0 OR BalancePaid = -1 OR BalancePaid = 1)
 );
 
 -- The roll-up and the vendor screens pick worksheets by category and type.
@@ -121,10 +121,10 @@ CREATE TABLE ExpenseItems (
     Description TEXT COLLATE NOCASE CHECK (length(Description) <= 255),
     Price CURRENCY DEFAULT 0 CHECK (typeof(Price) IN ('integer','null')),
     Qty INTEGER DEFAULT 0,
-    Tax YESNO NOT NULL DEFAULT 0 CHECK (Tax IN (0,-1,1)),
-    Tip YESNO NOT NULL DEFAULT 0 CHECK (Tip IN (0,-1,1)),
+    Tax YESNO NOT NULL DEFAULT 0 CHECK (Tax = 0 OR Tax = -1 OR Tax = 1),
+    Tip YESNO NOT NULL DEFAULT 0 CHECK (Tip = 0 OR Tip = -1 OR Tip = 1),
     PaidBy TEXT COLLATE NOCASE CHECK (length(PaidBy) <= 255),
-    Purchased YESNO NOT NULL DEFAULT 0 CHECK (Purchased IN (0,-1,1)),
+    Purchased YESNO NOT NULL DEFAULT 0 CHECK (Purchased = 0 OR Purchased = -1 OR Purchased = 1),
     PRIMARY KEY (BusinessAssignmentID, Item)
 );
 
@@ -133,7 +133,7 @@ CREATE TABLE DefExpenseCategories (
     ExpenseTypeID INTEGER PRIMARY KEY,
     EventTypeID INTEGER REFERENCES EventTypes (EventTypeID),
     ExpenseType TEXT COLLATE NOCASE CHECK (length(ExpenseType) <= 255),
-    VendorRequired YESNO NOT NULL DEFAULT 0 CHECK (VendorRequired IN (0,-1,1)),
+    VendorRequired YESNO NOT NULL DEFAULT 0 CHECK (VendorRequired = 0 OR VendorRequired = -1 OR VendorRequired = 1),
     PercentBgt REAL DEFAULT 0
 );
 
@@ -146,8 +146,8 @@ CREATE TABLE DefExpenseItems (
     Item TEXT COLLATE NOCASE NOT NULL CHECK (length(Item) <= 75),
     Description TEXT COLLATE NOCASE CHECK (length(Description) <= 255),
     Qty INTEGER DEFAULT 0,
-    Tax YESNO NOT NULL DEFAULT 0 CHECK (Tax IN (0,-1,1)),
-    Tip YESNO NOT NULL DEFAULT 0 CHECK (Tip IN (0,-1,1)),
+    Tax YESNO NOT NULL DEFAULT 0 CHECK (Tax = 0 OR Tax = -1 OR Tax = 1),
+    Tip YESNO NOT NULL DEFAULT 0 CHECK (Tip = 0 OR Tip = -1 OR Tip = 1),
     PaidBy TEXT COLLATE NOCASE CHECK (length(PaidBy) <= 255),
     DefExpenseItemID INTEGER PRIMARY KEY
 );

@@ -13,7 +13,7 @@ CREATE TABLE TaskList (
     DueDate DATETIME CHECK (DueDate IS NULL OR datetime(DueDate, '+0 days') IS DueDate),
     TimeDue DATETIME CHECK (TimeDue IS NULL OR datetime(TimeDue, '+0 days') IS TimeDue),
     SortOrder INTEGER,
-    Done YESNO NOT NULL DEFAULT 0 CHECK (Done IN (0,-1,1)),
+    Done YESNO NOT NULL DEFAULT 0 CHECK (Done = 0 OR Done = -1 OR Done = 1),
     AssignedTo TEXT COLLATE NOCASE NOT NULL ON CONFLICT REPLACE DEFAULT '' CHECK (length(AssignedTo) <= 255)
 );
 
@@ -27,7 +27,7 @@ CREATE TABLE DefCheckLists (
     ListID INTEGER PRIMARY KEY,
     EventTypeID INTEGER REFERENCES EventTypes (EventTypeID),
     Subject TEXT COLLATE NOCASE CHECK (length(Subject) <= 255),
-    AddPartyDate YESNO NOT NULL DEFAULT 0 CHECK (AddPartyDate IN (0,-1,1))
+    AddPartyDate YESNO NOT NULL DEFAULT 0 CHECK (AddPartyDate = 0 OR AddPartyDate = -1 OR AddPartyDate = 1)
 );
 
 CREATE INDEX ix_DefCheckLists_EventTypeID_Subject ON DefCheckLists (EventTypeID, Subject);
@@ -71,7 +71,7 @@ CREATE TABLE ReportParams (
     DataType INTEGER,
     ValueSQL TEXT,
     UsePrevValue INTEGER DEFAULT 0,
-    AddWildCard YESNO NOT NULL DEFAULT 0 CHECK (AddWildCard IN (0,-1,1)),
+    AddWildCard YESNO NOT NULL DEFAULT 0 CHECK (AddWildCard = 0 OR AddWildCard = -1 OR AddWildCard = 1),
     ReportParamID INTEGER PRIMARY KEY
 );
 

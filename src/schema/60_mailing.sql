@@ -9,16 +9,16 @@
 CREATE TABLE EnvelopeTypes (
     EnvelopeTypeID INTEGER PRIMARY KEY,
     Description TEXT COLLATE NOCASE CHECK (length(Description) <= 255),
-    [Default] YESNO NOT NULL DEFAULT 0 CHECK ([Default] IN (0,-1,1)),
-    DefaultCards YESNO NOT NULL DEFAULT 0 CHECK (DefaultCards IN (0,-1,1))
+    [Default] YESNO NOT NULL DEFAULT 0 CHECK ([Default] = 0 OR [Default] = -1 OR [Default] = 1),
+    DefaultCards YESNO NOT NULL DEFAULT 0 CHECK (DefaultCards = 0 OR DefaultCards = -1 OR DefaultCards = 1)
 );
 
 -- Names of label set-ups, as for envelopes.
 CREATE TABLE LabelTypes (
     LabelTypeID INTEGER PRIMARY KEY,
     Description TEXT COLLATE NOCASE CHECK (length(Description) <= 255),
-    [Default] YESNO NOT NULL DEFAULT 0 CHECK ([Default] IN (0,-1,1)),
-    DefaultCards YESNO NOT NULL DEFAULT 0 CHECK (DefaultCards IN (0,-1,1))
+    [Default] YESNO NOT NULL DEFAULT 0 CHECK ([Default] = 0 OR [Default] = -1 OR [Default] = 1),
+    DefaultCards YESNO NOT NULL DEFAULT 0 CHECK (DefaultCards = 0 OR DefaultCards = -1 OR DefaultCards = 1)
 );
 
 -- One envelope set-up of an event or card list. Set-ups are inserted with
@@ -49,16 +49,16 @@ CREATE TABLE EnvelopeSetup (
     ReturnJustification INTEGER DEFAULT 0,
     FontName TEXT COLLATE NOCASE DEFAULT 'Arial' CHECK (length(FontName) <= 255),
     FontSize REAL DEFAULT 12,
-    FontBold YESNO NOT NULL DEFAULT 0 CHECK (FontBold IN (0,-1,1)),
-    FontItalic YESNO NOT NULL DEFAULT 0 CHECK (FontItalic IN (0,-1,1)),
+    FontBold YESNO NOT NULL DEFAULT 0 CHECK (FontBold = 0 OR FontBold = -1 OR FontBold = 1),
+    FontItalic YESNO NOT NULL DEFAULT 0 CHECK (FontItalic = 0 OR FontItalic = -1 OR FontItalic = 1),
     FontColor INTEGER DEFAULT 0,
     ReturnFontName TEXT COLLATE NOCASE DEFAULT 'Arial' CHECK (length(ReturnFontName) <= 255),
     ReturnFontSize REAL DEFAULT 12,
-    ReturnFontBold YESNO NOT NULL DEFAULT 0 CHECK (ReturnFontBold IN (0,-1,1)),
-    ReturnFontItalic YESNO NOT NULL DEFAULT 0 CHECK (ReturnFontItalic IN (0,-1,1)),
+    ReturnFontBold YESNO NOT NULL DEFAULT 0 CHECK (ReturnFontBold = 0 OR ReturnFontBold = -1 OR ReturnFontBold = 1),
+    ReturnFontItalic YESNO NOT NULL DEFAULT 0 CHECK (ReturnFontItalic = 0 OR ReturnFontItalic = -1 OR ReturnFontItalic = 1),
     ReturnFontColor INTEGER DEFAULT 0,
-    ApplySettingsToGrid YESNO NOT NULL DEFAULT -1 CHECK (ApplySettingsToGrid IN (0,-1,1)),
-    ViewOneLine YESNO NOT NULL DEFAULT 0 CHECK (ViewOneLine IN (0,-1,1)),
+    ApplySettingsToGrid YESNO NOT NULL DEFAULT -1 CHECK (ApplySettingsToGrid = 0 OR ApplySettingsToGrid = -1 OR ApplySettingsToGrid = 1),
+    ViewOneLine YESNO NOT NULL DEFAULT 0 CHECK (ViewOneLine = 0 OR ViewOneLine = -1 OR ViewOneLine = 1),
     LabelConfiguration INTEGER DEFAULT 98805,
     Separator TEXT COLLATE NOCASE DEFAULT 'and' CHECK (length(Separator) <= 255),
     ShowChildNamesAs TEXT COLLATE NOCASE DEFAULT 'Family' CHECK (length(ShowChildNamesAs) <= 255)
@@ -77,11 +77,11 @@ CREATE TABLE LabelSetup (
     ContentJustification INTEGER DEFAULT 0,
     FontName TEXT COLLATE NOCASE DEFAULT 'Arial' CHECK (length(FontName) <= 255),
     FontSize REAL DEFAULT 10,
-    FontBold YESNO NOT NULL DEFAULT 0 CHECK (FontBold IN (0,-1,1)),
-    FontItalic YESNO NOT NULL DEFAULT 0 CHECK (FontItalic IN (0,-1,1)),
+    FontBold YESNO NOT NULL DEFAULT 0 CHECK (FontBold = 0 OR FontBold = -1 OR FontBold = 1),
+    FontItalic YESNO NOT NULL DEFAULT 0 CHECK (FontItalic = 0 OR FontItalic = -1 OR FontItalic = 1),
     FontColor INTEGER DEFAULT 0,
-    ApplySettingsToGrid YESNO NOT NULL DEFAULT -1 CHECK (ApplySettingsToGrid IN (0,-1,1)),
-    ViewOneLine YESNO NOT NULL DEFAULT 0 CHECK (ViewOneLine IN (0,-1,1)),
+    ApplySettingsToGrid YESNO NOT NULL DEFAULT -1 CHECK (ApplySettingsToGrid = 0 OR ApplySettingsToGrid = -1 OR ApplySettingsToGrid = 1),
+    ViewOneLine YESNO NOT NULL DEFAULT 0 CHECK (ViewOneLine = 0 OR ViewOneLine = -1 OR ViewOneLine = 1),
     LabelConfiguration INTEGER DEFAULT 98805,
     Separator TEXT COLLATE NOCASE DEFAULT 'and' CHECK (length(Separator) <= 255),
     ShowChildNamesAs TEXT COLLATE NOCASE DEFAULT 'Family' CHECK (length(ShowChildNamesAs) <= 255)
@@ -104,7 +104,7 @@ CREATE TABLE LabelDefinitions (
     ManufacturerID INTEGER REFERENCES LabelManufacturers (ManufacturerID),
     PartNumber TEXT COLLATE NOCASE DEFAULT '' CHECK (length(PartNumber) <= 255),
     Description TEXT COLLATE NOCASE DEFAULT '' CHECK (length(Description) <= 255),
-    TentCard YESNO NOT NULL DEFAULT 0 CHECK (TentCard IN (0,-1,1)),
+    TentCard YESNO NOT NULL DEFAULT 0 CHECK (TentCard = 0 OR TentCard = -1 OR TentCard = 1),
     LabelHeight REAL DEFAULT 15840,
     LabelWidth REAL DEFAULT 12240,
     NumberAcross INTEGER DEFAULT 1,
@@ -133,8 +133,8 @@ CREATE TABLE EnvelopeText (
     GuestID TEXT COLLATE NOCASE CHECK (length(GuestID) <= 255),
     LookUp TEXT COLLATE NOCASE CHECK (length(LookUp) <= 255),
     Label TEXT,
-    [Print] YESNO NOT NULL DEFAULT -1 CHECK ([Print] IN (0,-1,1)),
-    Freeze YESNO NOT NULL DEFAULT 0 CHECK (Freeze IN (0,-1,1)),
+    [Print] YESNO NOT NULL DEFAULT -1 CHECK ([Print] = 0 OR [Print] = -1 OR [Print] = 1),
+    Freeze YESNO NOT NULL DEFAULT 0 CHECK (Freeze = 0 OR Freeze = -1 OR Freeze = 1),
     EnvelopeTextID INTEGER PRIMARY KEY
 );
 
@@ -147,8 +147,8 @@ CREATE TABLE LabelText (
     GuestID TEXT COLLATE NOCASE CHECK (length(GuestID) <= 255),
     LookUp TEXT COLLATE NOCASE CHECK (length(LookUp) <= 255),
     Label TEXT,
-    [Print] YESNO NOT NULL DEFAULT -1 CHECK ([Print] IN (0,-1,1)),
-    Freeze YESNO NOT NULL DEFAULT 0 CHECK (Freeze IN (0,-1,1)),
+    [Print] YESNO NOT NULL DEFAULT -1 CHECK ([Print] = 0 OR [Print] = -1 OR [Print] = 1),
+    Freeze YESNO NOT NULL DEFAULT 0 CHECK (Freeze = 0 OR Freeze = -1 OR Freeze = 1),
     LabelTextID INTEGER PRIMARY KEY
 );
 
@@ -171,7 +171,7 @@ CREATE TABLE StationeryTemplates (
     TemplateID INTEGER PRIMARY KEY,
     StationeryTypeID INTEGER REFERENCES StationeryTypes (StationeryTypeID),
     Style TEXT COLLATE NOCASE CHECK (length(Style) <= 100),
-    [Default] YESNO NOT NULL DEFAULT 0 CHECK ([Default] IN (0,-1,1)),
+    [Default] YESNO NOT NULL DEFAULT 0 CHECK ([Default] = 0 OR [Default] = -1 OR [Default] = 1),
     Document TEXT,
     PrinterName TEXT COLLATE NOCASE DEFAULT '' CHECK (length(PrinterName) <= 255),
     PaperSize INTEGER DEFAULT 1,
@@ -184,7 +184,7 @@ CREATE TABLE StationeryTemplates (
     BottomMargin REAL DEFAULT 1440,
     LeftMargin REAL DEFAULT 1440,
     RightMargin REAL DEFAULT 1440,
-    MultiplePerPage YESNO NOT NULL DEFAULT 0 CHECK (MultiplePerPage IN (0,-1,1)),
+    MultiplePerPage YESNO NOT NULL DEFAULT 0 CHECK (MultiplePerPage = 0 OR MultiplePerPage = -1 OR MultiplePerPage = 1),
     LabelID INTEGER DEFAULT 0
 );
 
@@ -211,7 +211,7 @@ CREATE TABLE StationerySetup (
     BottomMargin REAL DEFAULT 1440,
     LeftMargin REAL DEFAULT 1440,
     RightMargin REAL DEFAULT 1440,
-    MultiplePerPage YESNO NOT NULL DEFAULT 0 CHECK (MultiplePerPage IN (0,-1,1)),
+    MultiplePerPage YESNO NOT NULL DEFAULT 0 CHECK (MultiplePerPage = 0 OR MultiplePerPage = -1 OR MultiplePerPage = 1),
     LabelID INTEGER DEFAULT 0,
     LabelConfiguration INTEGER DEFAULT 501,
     Separator TEXT COLLATE NOCASE DEFAULT 'and' CHECK (length(Separator) <= 255),
@@ -228,8 +228,8 @@ CREATE TABLE StationeryText (
     GuestID TEXT COLLATE NOCASE CHECK (length(GuestID) <= 255),
     LookUp TEXT COLLATE NOCASE CHECK (length(LookUp) <= 255),
     Label TEXT,
-    [Print] YESNO NOT NULL DEFAULT -1 CHECK ([Print] IN (0,-1,1)),
-    Freeze YESNO NOT NULL DEFAULT 0 CHECK (Freeze IN (0,-1,1)),
+    [Print] YESNO NOT NULL DEFAULT -1 CHECK ([Print] = 0 OR [Print] = -1 OR [Print] = 1),
+    Freeze YESNO NOT NULL DEFAULT 0 CHECK (Freeze = 0 OR Freeze = -1 OR Freeze = 1),
     StationeryTextID INTEGER PRIMARY KEY
 );
 

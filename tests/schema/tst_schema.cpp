@@ -443,6 +443,76 @@ private slots:
             c.query(row.at(0).toString()); // throws when a list does not run on this schema
     }
 
+    void yesNoColumnsHoldOnlyYesOrNo_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("stored"); // invalid: the write is refused
+        const QString insert = QStringLiteral("INSERT INTO GroupIDs (GroupID, MyFamily) VALUES (50, ?)");
+        const QString update = QStringLiteral("UPDATE Invitees SET [Primary] = ? WHERE PartyID = 100 AND GuestID = 11");
+        const struct { const char *name; QVariant value; QVariant stored; } cases[] = {
+            {"no", 0, 0},
+            {"yes", -1, -1},
+            {"one is yes", 1, -1},
+            {"one as text", QStringLiteral("1"), -1},
+            {"one as real", 1.0, -1},
+            {"two", 2, QVariant()},
+            {"minus two", -2, QVariant()},
+            {"a half", 0.5, QVariant()},
+            {"a word", QStringLiteral("yes"), QVariant()},
+            {"null", QVariant(), QVariant()},
+        };
+        for (const auto &c : cases) {
+            QTest::addRow("insert, %s", c.name) << insert << c.value << c.stored;
+            QTest::addRow("update, %s", c.name) << update << c.value << c.stored;
+        }
+    }
+    void yesNoColumnsHoldOnlyYesOrNo()
+    {
+        QFETCH(QString, write);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, stored);
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        run(c, twoHouseholdsAtOneEvent);
+        bool refused = false;
+        try {
+            c.execute(write, {value});
+        } catch (const DbError &e) {
+            refused = e.kind() == DbError::Kind::Constraint;
+        }
+        QCOMPARE(refused, !stored.isValid());
+        const QString read = write.startsWith(QLatin1String("INSERT"))
+                                 ? QStringLiteral("SELECT MyFamily FROM GroupIDs WHERE GroupID = 50")
+                                 : QStringLiteral("SELECT [Primary] FROM Invitees WHERE PartyID = 100 AND GuestID = 11");
+        const QVariant now = c.scalar(read);
+        if (stored.isValid())
+            QCOMPARE(now.toInt(), stored.toInt());
+        else if (write.startsWith(QLatin1String("UPDATE")))
+            QCOMPARE(now.toInt(), -1); // the row keeps what it held
+        else
+            QVERIFY(!now.isValid() || now.isNull());
+    }
+
+    // A yes/no rule written as a list of three constants makes SQLite build a temporary index every
+    // time a statement checks a row, which made every write of a row with yes/no columns slow.
+    void writesCheckRowsWithoutTemporaryIndexes()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        const Recordset tables = c.query(QStringLiteral(
+            "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+        QVERIFY(!tables.isEmpty());
+        for (const QVariantList &table : tables.rows()) {
+            const QString name = table.at(0).toString();
+            const Recordset plan = c.query(QStringLiteral("EXPLAIN INSERT INTO \"%1\" DEFAULT VALUES").arg(name));
+            for (const QVariantList &step : plan.rows())
+                QVERIFY2(step.at(1).toString() != QLatin1String("OpenEphemeral"), qPrintable(name));
+        }
+    }
+
     void heavyJoinsUseIndexes_data()
     {
         QTest::addColumn<QString>("query");
