@@ -22,15 +22,18 @@ void CZefFunctions::AttendanceSummary(qint32 lngPartyID, QList<qint32> &Results,
                        "WHERE PartyDetails.PartyID = ?")
             + categoryCondition,
         params);
+    // CROSS JOIN keeps the party's households as the outer loop: each household's people then come
+    // from the GuestNames index at once, where starting from the invitations looked every guest's
+    // person, household row and household up one by one.
     const Recordset guests = c.query(
         QStringLiteral("SELECT COUNT(*) AS Invited, "
                        "COALESCE(SUM(PartyDetails.RSVPd = -1 AND Invitees.Attending = -1), 0) AS Attending, "
                        "COALESCE(SUM(PartyDetails.RSVPd = -1 AND Invitees.Attending = 0), 0) AS NotAttending, "
                        "COALESCE(SUM(PartyDetails.RSVPd = 0 AND Invitees.Attending = 0), 0) AS Unanswered "
                        "FROM PartyDetails "
-                       "INNER JOIN GroupIDs ON GroupIDs.GroupID = PartyDetails.GroupID "
-                       "INNER JOIN GuestNames ON GuestNames.GroupID = GroupIDs.GroupID "
-                       "INNER JOIN Invitees ON Invitees.GuestID = GuestNames.GuestID "
+                       "CROSS JOIN GroupIDs ON GroupIDs.GroupID = PartyDetails.GroupID "
+                       "CROSS JOIN GuestNames ON GuestNames.GroupID = GroupIDs.GroupID "
+                       "CROSS JOIN Invitees ON Invitees.GuestID = GuestNames.GuestID "
                        "AND Invitees.PartyID = PartyDetails.PartyID "
                        "WHERE PartyDetails.PartyID = ?")
             + categoryCondition,

@@ -184,11 +184,15 @@ void addNextAnniversaries(Connection &c, const QDate &today)
 Counts countTexts(Connection &c, const QDateTime &now, const SpecialTypes &types)
 {
     Counts out;
-    // Households and people are counted once they have a name.
-    const qint64 h = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM GroupIDs WHERE ")
-                                           + Households::namedHouseholdSql(QStringLiteral("GroupIDs.GroupID")));
-    const qint64 i = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM GuestNames WHERE GuestOf = 0 AND ")
-                                           + Households::namedPersonSql(QStringLiteral("GuestNames")));
+    // Households and people are counted once they have a name, a "Guest Of" placeholder not
+    // counting. The households are those of the named people, in one pass over the people: a
+    // subquery per household took several times as long.
+    const QString namedPeople =
+        QStringLiteral("GuestNames.GuestOf = 0 AND ") + Households::namedPersonSql(QStringLiteral("GuestNames"));
+    const qint64 h = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM (SELECT DISTINCT GuestNames.GroupID FROM GuestNames "
+                                                      "INNER JOIN GroupIDs ON GroupIDs.GroupID = GuestNames.GroupID WHERE ")
+                                           + namedPeople + QLatin1Char(')'));
+    const qint64 i = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM GuestNames WHERE ") + namedPeople);
     const qint64 b = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM Businesses WHERE IsVisible = -1"));
     const qint64 bc = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM Businesses INNER JOIN BusinessContacts "
                                                        "ON Businesses.BusinessID = BusinessContacts.BusinessID "

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <initializer_list>
 #include <numeric>
 #include <vector>
 
@@ -23,58 +24,103 @@ QString inviteNamePart(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// Title, first, last name and suffix (columns 2 to 5 of the row), the parts that hold a name
-// joined by single blanks.
-QString inviteMemberName(const PreparedStatement &row)
+// One person of a household as read, with what orders it among the household's people of its type.
+struct InvitePersonRow
 {
-    QStringList parts;
-    for (int column = 2; column <= 5; ++column) {
-        const QString part = row.text(column).trimmed();
-        if (!part.isEmpty())
-            parts << part;
-    }
-    return parts.join(QLatin1Char(' '));
-}
-
-// A household's place in the list: its last name's key, then its member cells' from left to
-// right, each made once.
-struct InviteHouseholdKeys
-{
-    QCollatorSortKey lastName;
-    std::vector<QCollatorSortKey> members;
+    int typeRun = 0; // the people of one type, in the order of their types
+    QString lastName;
+    QString firstName;
+    InvitationStore::MemberCell cell;
 };
 
-InviteHouseholdKeys inviteHouseholdKeys(const InvitationStore::Household &household)
+// Title, first, last name and suffix, the parts that hold a name joined by single blanks.
+QString inviteMemberName(std::initializer_list<QStringView> parts)
 {
-    InviteHouseholdKeys keys{NameOrder::sortKey(household.lastName), {}};
-    keys.members.reserve(size_t(household.members.size()));
-    for (const InvitationStore::MemberCell &member : household.members)
-        keys.members.push_back(NameOrder::sortKey(member.text));
-    return keys;
+    QString name;
+    name.reserve(48);
+    for (const QStringView part : parts) {
+        const QStringView trimmed = part.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        if (!name.isEmpty())
+            name += QLatin1Char(' ');
+        name += trimmed;
+    }
+    return name;
 }
 
-// Ascending by last name, then by the member cells from left to right, a missing cell first.
-bool inviteHouseholdBefore(const InviteHouseholdKeys &a, const InviteHouseholdKeys &b)
+// UTF-16 puts the characters above U+FFFF (surrogate pairs) before U+E000 to U+FFFF; this moves
+// the units so that they compare in the order of the characters' code points.
+char16_t inviteCodePointOrder(char16_t unit)
 {
-    if (const int byName = a.lastName.compare(b.lastName))
-        return byName < 0;
-    const size_t n = std::min(a.members.size(), b.members.size());
-    for (size_t i = 0; i < n; ++i)
-        if (const int byMember = a.members[i].compare(b.members[i]))
-            return byMember < 0;
-    return a.members.size() < b.members.size();
+    if (unit >= 0xE000)
+        return char16_t(unit - 0x800);
+    if (unit >= 0xD800)
+        return char16_t(unit + 0x2000);
+    return unit;
 }
 
+char16_t inviteFoldAscii(char16_t unit)
+{
+    return unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
+}
+
+// Below 0, 0 or above 0 as the database's NOCASE collation orders the names (the columns' own):
+// by code points with only the ASCII letters' case aside, a name before the longer names it begins.
+int inviteCompareNoCase(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = inviteFoldAscii(a[i].unicode());
+        const char16_t y = inviteFoldAscii(b[i].unicode());
+        if (x != y)
+            return inviteCodePointOrder(x) < inviteCodePointOrder(y) ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The people of one household, read by type and GuestID, put in their cells' order: by type,
+// then by last name, first name and GuestID.
+void orderHouseholdPeople(std::vector<InvitePersonRow> &people)
+{
+    std::stable_sort(people.begin(), people.end(), [](const InvitePersonRow &a, const InvitePersonRow &b) {
+        if (a.typeRun != b.typeRun)
+            return a.typeRun < b.typeRun;
+        if (const int byLast = inviteCompareNoCase(a.lastName, b.lastName))
+            return byLast < 0;
+        return inviteCompareNoCase(a.firstName, b.firstName) < 0;
+    });
+}
+
+// The households' places in the list: ascending by last name, then by the member cells from left
+// to right, a missing cell first. Every distinct name is keyed once and the households are then
+// ordered by the names' ranks; households that come out equal keep their order.
 void sortInvitedHouseholds(QList<InvitationStore::Household> &households)
 {
-    std::vector<InviteHouseholdKeys> keys;
-    keys.reserve(size_t(households.size()));
-    for (const InvitationStore::Household &household : std::as_const(households))
-        keys.push_back(inviteHouseholdKeys(household));
+    NameOrder::Ranking ranking;
+    // Per household its last name's id, then its members' ids: households[i] at starts[i].
+    std::vector<int> ids;
+    std::vector<size_t> starts;
+    starts.reserve(size_t(households.size()) + 1);
+    for (const InvitationStore::Household &household : std::as_const(households)) {
+        starts.push_back(ids.size());
+        ids.push_back(ranking.add(household.lastName));
+        for (const InvitationStore::MemberCell &member : household.members)
+            ids.push_back(ranking.add(member.text));
+    }
+    starts.push_back(ids.size());
+    ranking.rank();
+    for (int &id : ids)
+        id = ranking.rankOf(id);
+
     std::vector<qsizetype> order(size_t(households.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
-        return inviteHouseholdBefore(keys[size_t(a)], keys[size_t(b)]);
+    std::stable_sort(order.begin(), order.end(), [&ids, &starts](qsizetype a, qsizetype b) {
+        const auto aBegin = ids.cbegin() + std::ptrdiff_t(starts[size_t(a)]);
+        const auto aEnd = ids.cbegin() + std::ptrdiff_t(starts[size_t(a) + 1]);
+        const auto bBegin = ids.cbegin() + std::ptrdiff_t(starts[size_t(b)]);
+        const auto bEnd = ids.cbegin() + std::ptrdiff_t(starts[size_t(b) + 1]);
+        return std::lexicographical_compare(aBegin, aEnd, bBegin, bEnd);
     });
     QList<InvitationStore::Household> sorted;
     sorted.reserve(households.size());
@@ -106,6 +152,36 @@ QString inviteIdsJson(const QList<qint32> &ids)
     return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
+// The GuestIDs of the party's invitations, ascending.
+std::vector<qint32> inviteInvitedGuests(Connection &c, qint32 partyId)
+{
+    PreparedStatement row(c, QStringLiteral("SELECT GuestID FROM Invitees WHERE PartyID = ? ORDER BY GuestID"));
+    row.start({partyId});
+    std::vector<qint32> out;
+    while (row.next())
+        out.push_back(row.integer(0));
+    return out;
+}
+
+// The household of the people read, its cells in order: head, significant other (an empty cell
+// when it has none), then children.
+InvitationStore::Household inviteHouseholdOf(qint32 groupId, std::vector<InvitePersonRow> &people, const std::vector<int> &types)
+{
+    orderHouseholdPeople(people);
+    InvitationStore::Household household;
+    household.groupId = groupId;
+    household.members.reserve(qsizetype(people.size()) + 1);
+    for (InvitePersonRow &person : people) {
+        const int type = types[size_t(person.typeRun)];
+        if (household.members.isEmpty() && type == 0)
+            household.lastName = person.lastName;
+        if (type == 2 && household.members.size() == 1)
+            household.members.append(InvitationStore::MemberCell{}); // no significant other: children start in the third cell
+        household.members.append(std::move(person.cell));
+    }
+    return household;
+}
+
 } // namespace
 
 namespace InvitationStore {
@@ -131,44 +207,60 @@ QStringList categories(Connection &c)
 QList<Household> households(Connection &c, qint32 partyId, const QString &category)
 {
     const bool byCategory = category != allCategories();
-    const QString columns = QStringLiteral("SELECT GuestNames.GroupID AS GroupID, GuestNames.GuestID AS GuestID, "
-                                           "GuestNames.GTitle AS GTitle, GuestNames.GFName AS GFName, "
-                                           "GuestNames.GLName AS GLName, GuestNames.GSuffix AS GSuffix, "
-                                           "GuestNames.Type AS Type, ");
-    // A household nobody in it is named yet (the user's own family before it is filled in) is no guest.
-    const QString listCondition = QStringLiteral(" AND ") + Households::namedHouseholdSql(QStringLiteral("GroupIDs.GroupID"))
-        + (byCategory ? QStringLiteral(" AND GroupIDs.Category = ?") : QString());
-    // One pass over the households: a member's Invitees row of this event, when there is one, marks
-    // the member invited (the key of Invitees is the event and the person, so at most one row joins).
-    const QString sql = columns
-        + QStringLiteral("Invitees.GuestID AS Invited FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
-                         "LEFT JOIN Invitees ON Invitees.GuestID = GuestNames.GuestID AND Invitees.PartyID = ? WHERE 1")
-        + listCondition + QStringLiteral(" ORDER BY GroupID, Type, GLName, GFName, GuestID");
-    QVariantList params{partyId};
+    const std::vector<qint32> invited = inviteInvitedGuests(c, partyId);
+    // Whether the row names somebody who makes the household a guest: a household none of whose
+    // rows does (the user's own family before it is filled in) is left out.
+    const QString sql = QStringLiteral("SELECT GuestNames.GroupID, GuestNames.GuestID, GuestNames.GTitle, GuestNames.GFName, "
+                                       "GuestNames.GLName, GuestNames.GSuffix, GuestNames.Type, (GuestNames.GuestOf = 0 AND ")
+        + Households::namedPersonSql(QStringLiteral("GuestNames"))
+        + QStringLiteral(") FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID")
+        + (byCategory ? QStringLiteral(" WHERE GroupIDs.Category = ?") : QString())
+        + QStringLiteral(" ORDER BY GuestNames.GroupID, GuestNames.Type, GuestNames.GuestID");
+    QVariantList params;
     if (byCategory)
         params << category;
-    // Read row by row: a view of every household holds tens of thousands of people.
+    // Read row by row: a view of every household holds tens of thousands of people. The order of
+    // the people within a household by name is made here, a household at a time: in the statement
+    // it sorted every person of the family.
     PreparedStatement row(c, sql);
     row.start(params);
 
     QList<Household> out;
+    std::vector<InvitePersonRow> people;
+    std::vector<int> types; // the type of each run of people
     qint32 currentGroup = 0;
+    bool named = false;
+    const auto endHousehold = [&] {
+        if (!people.empty() && named)
+            out.append(inviteHouseholdOf(currentGroup, people, types));
+        people.clear();
+        types.clear();
+        named = false;
+    };
+    bool lastTypeNull = false;
     while (row.next()) {
         const qint32 groupId = row.integer(0);
-        const int type = row.integer(6);
-        if (out.isEmpty() || groupId != currentGroup) {
+        if (people.empty() || groupId != currentGroup) {
+            endHousehold();
             currentGroup = groupId;
-            Household household;
-            household.groupId = groupId;
-            if (type == 0)
-                household.lastName = row.text(4);
-            out.append(household);
         }
-        Household &household = out.last();
-        if (type == 2 && household.members.size() == 1)
-            household.members.append(MemberCell{}); // no significant other: children start in the third cell
-        household.members.append(MemberCell{inviteMemberName(row), row.integer(1), !row.isNull(7)});
+        const bool typeNull = row.isNull(6);
+        const int type = row.integer(6);
+        if (types.empty() || type != types.back() || typeNull != lastTypeNull)
+            types.push_back(type);
+        lastTypeNull = typeNull;
+        named = named || row.integer(7) != 0;
+        const qint32 guestId = row.integer(1);
+        const QString title = row.text(2);
+        QString firstName = row.text(3);
+        QString lastName = row.text(4);
+        const QString suffix = row.text(5);
+        const bool isInvited = std::binary_search(invited.cbegin(), invited.cend(), guestId);
+        QString name = inviteMemberName({title, firstName, lastName, suffix});
+        people.push_back(InvitePersonRow{int(types.size()) - 1, std::move(lastName), std::move(firstName),
+                                         MemberCell{std::move(name), guestId, isInvited}});
     }
+    endHousehold();
     sortInvitedHouseholds(out);
     return out;
 }

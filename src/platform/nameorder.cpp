@@ -69,6 +69,12 @@ void sqlNameSection(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_text(context, letter.constData(), int(letter.size()), SQLITE_TRANSIENT);
 }
 
+QCollatorSortKey collatorSortKey(const NameCollator &current, const QString &text)
+{
+    // The C locale's keys are the characters themselves: folded here, so letter case aside.
+    return current.collator.sortKey(current.isC ? text.toCaseFolded() : text);
+}
+
 } // namespace
 
 int compare(QStringView a, QStringView b)
@@ -85,28 +91,34 @@ bool less(const QString &a, const QString &b)
 
 QCollatorSortKey sortKey(const QString &text)
 {
-    const NameCollator &current = currentNameCollator();
-    // The C locale's keys are the characters themselves: folded here, so letter case aside.
-    return current.collator.sortKey(current.isC ? text.toCaseFolded() : text);
+    return collatorSortKey(currentNameCollator(), text);
+}
+
+void Ranking::reserve(qsizetype texts)
+{
+    m_ids.reserve(texts);
+    m_texts.reserve(size_t(texts));
 }
 
 int Ranking::add(const QString &text)
 {
-    const auto known = m_ids.constFind(text);
-    if (known != m_ids.constEnd())
-        return known.value();
-    const int id = int(m_texts.size());
-    m_ids.insert(text, id);
-    m_texts.push_back(text);
-    return id;
+    // One look-up: a text not seen before finds its slot at 0 and stores its id plus one.
+    int &slot = m_ids[text];
+    if (slot == 0) {
+        m_texts.push_back(text);
+        slot = int(m_texts.size());
+    }
+    return slot - 1;
 }
 
 void Ranking::rank()
 {
+    // The collator is looked up once for all the texts: looking it up compares the default locale.
+    const NameCollator &current = currentNameCollator();
     std::vector<QCollatorSortKey> keys;
     keys.reserve(m_texts.size());
     for (const QString &text : m_texts)
-        keys.push_back(sortKey(text));
+        keys.push_back(collatorSortKey(current, text));
     std::vector<int> byKey(m_texts.size());
     for (size_t id = 0; id < byKey.size(); ++id)
         byKey[id] = int(id);

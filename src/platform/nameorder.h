@@ -35,6 +35,8 @@ QCollatorSortKey sortKey(const QString &text);
 class Ranking
 {
 public:
+    // Room for as many texts, so that adding them grows nothing on the way.
+    void reserve(qsizetype texts);
     // The text's id, the same for the same characters; ranks are then out of date until rank().
     int add(const QString &text);
     // Ranks every text added so far.
@@ -44,7 +46,7 @@ public:
     const QString &text(int id) const { return m_texts[size_t(id)]; }
 
 private:
-    QHash<QString, int> m_ids;
+    QHash<QString, int> m_ids; // each text's id plus one
     std::vector<QString> m_texts;
     std::vector<int> m_ranks;
 };
@@ -64,6 +66,7 @@ void sortByKeys(QList<T> &items, TextOf textOf, bool byText)
         qsizetype index;
     };
     Ranking ranking;
+    ranking.reserve(items.size());
     std::vector<Entry> entries;
     entries.reserve(size_t(items.size()));
     for (qsizetype i = 0; i < items.size(); ++i) {

@@ -16,7 +16,7 @@
 namespace {
 
 // Today is Saturday 12 December 2026, 10:00.
-enum class CountFixture { Empty, OneOfEach, GuestOfAndHidden, EventsAndCards, Tasks, TwoMonthWindow, OneYearWindow, CardsWithoutHouseholds,
+enum class CountFixture { Empty, OneOfEach, GuestOfAndHidden, HouseholdsOnce, EventsAndCards, Tasks, TwoMonthWindow, OneYearWindow, CardsWithoutHouseholds,
                           TodaysCards };
 
 void writeCountFixture(OverviewDb &db, CountFixture which)
@@ -39,6 +39,17 @@ void writeCountFixture(OverviewDb &db, CountFixture which)
         db.person(h, 0, QString(), QStringLiteral("Guest"), QStringLiteral("Of"), QString(), QString(), true);
         db.household();
         business(false);
+        break;
+    }
+    case CountFixture::HouseholdsOnce: {
+        const qint32 family = db.household();
+        for (const char *first : {"Ann", "Bob", "Cy"})
+            db.person(family, 0, QString(), QString::fromLatin1(first), QStringLiteral("Adler"));
+        db.person(db.household(), 1, QString(), QStringLiteral("Guest"), QStringLiteral("Of"), QString(), QString(), true);
+        db.person(db.household(), 0, QStringLiteral("Dr."), QStringLiteral("  "), QString());
+        const qint32 withGuest = db.household();
+        db.person(withGuest, 0, QString(), QStringLiteral("Dana"), QStringLiteral("Dayan"));
+        db.person(withGuest, 1, QString(), QStringLiteral("Guest"), QStringLiteral("Of"), QString(), QString(), true);
         break;
     }
     case CountFixture::EventsAndCards: {
@@ -113,6 +124,9 @@ private slots:
         QTest::newRow("Guest Of, a household without a name, hidden business")
             << int(CountFixture::GuestOfAndHidden)
             << QStringList{"1 Family / 2 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks, noCards} << 0;
+        QTest::newRow("a household counted once, one of placeholders or blank names not at all")
+            << int(CountFixture::HouseholdsOnce)
+            << QStringList{"2 Families / 4 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks, noCards} << 0;
         QTest::newRow("events today and holiday cards")
             << int(CountFixture::EventsAndCards)
             << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts",

@@ -6,6 +6,7 @@
 #include "invitations/rsvpstore.h"
 #include "support/languageorder.h"
 
+#include <QHash>
 #include <QTest>
 
 class InvitationOrderTest : public QObject
@@ -39,6 +40,103 @@ private slots:
         for (const InvitationStore::Household &household : InvitationStore::households(db.c, partyId, InvitationStore::allCategories()))
             gridNames << household.lastName;
         QCOMPARE(gridNames, lastNames);
+    }
+
+    // A household's cells: head, significant other (empty without one), then the others by last
+    // and first name as the stored names compare (only the ASCII letters' case aside, by the
+    // characters' codes), people of the same names in the order they were entered.
+    void membersInTheirCellsOrder_data()
+    {
+        QTest::addColumn<QStringList>("people"); // type|first|last|suffix, in the order entered
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("head, partner, children by first name")
+            << QStringList{"2|Cy|Levy|", "0|Ann|Levy|", "2|Abe|Levy|", "1|Bo|Levy|"}
+            << QStringList{"Ann Levy", "Bo Levy", "Abe Levy", "Cy Levy"};
+        QTest::newRow("no partner: an empty second cell") << QStringList{"2|Tom|Levy|", "0|Ann|Levy|"}
+                                                            << QStringList{"Ann Levy", "", "Tom Levy"};
+        QTest::newRow("last name before first name") << QStringList{"0|Ann|Levy|", "2|Abe|Zeller|", "2|Zack|Adler|"}
+                                                       << QStringList{"Ann Levy", "", "Zack Adler", "Abe Zeller"};
+        QTest::newRow("letter case aside") << QStringList{"0|Ann|Levy|", "2|ben|levy|", "2|Cy|LEVY|", "2|Abe|Levy|"}
+                                             << QStringList{"Ann Levy", "", "Abe Levy", "ben levy", "Cy LEVY"};
+        QTest::newRow("accented letters after the ASCII ones")
+            << QStringList{"0|Ann|Levy|", QString::fromUtf8("2|\xc3\x89" "mile|Levy|"), "2|Zoe|Levy|"}
+            << QStringList{"Ann Levy", "", "Zoe Levy", QString::fromUtf8("\xc3\x89" "mile Levy")};
+        QTest::newRow("characters beyond U+FFFF last")
+            << QStringList{"0|Ann|Levy|", QString::fromUtf8("2|\xf0\x9d\x92\x9c" "da|Levy|"), QString::fromUtf8("2|\xef\xac\x80" "da|Levy|")}
+            << QStringList{"Ann Levy", "", QString::fromUtf8("\xef\xac\x80" "da Levy"), QString::fromUtf8("\xf0\x9d\x92\x9c" "da Levy")};
+        QTest::newRow("same names in the order entered") << QStringList{"0|Ann|Levy|", "2|Sam|Levy|Jr.", "2|Sam|Levy|II"}
+                                                           << QStringList{"Ann Levy", "", "Sam Levy Jr.", "Sam Levy II"};
+    }
+    void membersInTheirCellsOrder()
+    {
+        QFETCH(QStringList, people);
+        QFETCH(QStringList, cells);
+        EventsDb db;
+        const qint32 partyId = db.party(QStringLiteral("Bar Mitzvah"));
+        const qint32 g = db.household();
+        for (const QString &entry : std::as_const(people)) {
+            const QStringList part = entry.split(QLatin1Char('|'));
+            db.person(g, part.at(0).toInt(), QString(), part.at(1), part.at(2), part.at(3));
+        }
+        const QList<InvitationStore::Household> shown = InvitationStore::households(db.c, partyId, InvitationStore::allCategories());
+        QCOMPARE(shown.size(), 1);
+        QStringList texts;
+        for (const InvitationStore::MemberCell &member : shown.first().members)
+            texts << member.text;
+        QCOMPARE(texts, cells);
+        QCOMPARE(shown.first().lastName, QStringLiteral("Levy"));
+    }
+
+    // Households by last name, then by their cells from left to right (a missing cell first);
+    // households alike keep the order they were entered in; one nobody in which is named is left
+    // out, and the invited cells are those of the party's invitations.
+    void householdsByLastNameThenCells()
+    {
+        EventsDb db;
+        const qint32 partyId = db.party(QStringLiteral("Bar Mitzvah"));
+        const qint32 other = db.party(QStringLiteral("Picnic"));
+        QHash<qint32, QString> labels;
+        // Each entry type|first|last, "|guest of" for a placeholder; the household is known by its label.
+        const auto add = [&db, &labels](const QString &label, const QStringList &people) {
+            const qint32 g = db.household();
+            labels.insert(g, label);
+            QList<qint32> ids;
+            for (const QString &entry : people) {
+                const QStringList part = entry.split(QLatin1Char('|'));
+                ids << db.person(g, part.at(0).toInt(), QString(), part.at(1), part.at(2), QString(), QString(),
+                                 part.value(3) == QLatin1String("guest of"));
+            }
+            return ids;
+        };
+        const QList<qint32> cohenBen = add(QStringLiteral("Ben"), {"0|Ben|Cohen", "1|Dina|Cohen"});
+        add(QStringLiteral("Ann and Zoe"), {"0|Ann|Cohen", "1|Zoe|Cohen"});
+        const QList<qint32> annFirst = add(QStringLiteral("Ann alone, first"), {"0|Ann|Cohen", "2|Abe|Cohen"});
+        add(QStringLiteral("nobody named"), {"0| | ", "1|Guest|Of|guest of"});
+        add(QStringLiteral("Adler couple"), {"0|Ann|Adler", "1|Bo|Adler"});
+        const QList<qint32> partnerOnly = add(QStringLiteral("partner named"), {"0||", "1|Ruth|Baker"});
+        add(QStringLiteral("Ann alone, second"), {"0|Ann|Cohen", "2|Abe|Cohen"});
+        add(QStringLiteral("Adler alone"), {"0|Ann|Adler"});
+        db.invite(partyId, cohenBen.at(1));
+        db.invite(partyId, partnerOnly.at(1), true);
+        db.invite(other, annFirst.at(0), true);
+
+        QStringList shown;
+        for (const InvitationStore::Household &household : InvitationStore::households(db.c, partyId, InvitationStore::allCategories())) {
+            QStringList cells{labels.value(household.groupId), household.lastName};
+            for (const InvitationStore::MemberCell &member : household.members)
+                cells << member.text + (member.invited ? QStringLiteral("*") : QString());
+            shown << cells.join(QLatin1Char('|'));
+        }
+        const QStringList expected{
+            "partner named|||Ruth Baker*",
+            "Adler alone|Adler|Ann Adler",
+            "Adler couple|Adler|Ann Adler|Bo Adler",
+            "Ann alone, first|Cohen|Ann Cohen||Abe Cohen",
+            "Ann alone, second|Cohen|Ann Cohen||Abe Cohen",
+            "Ann and Zoe|Cohen|Ann Cohen|Zoe Cohen",
+            "Ben|Cohen|Ben Cohen|Dina Cohen*",
+        };
+        QCOMPARE(shown, expected);
     }
 };
 
