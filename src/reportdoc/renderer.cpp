@@ -95,7 +95,7 @@ private:
         for (const QString &line : lines) {
             double x = origin.x();
             if (item.align != HAlign::Left) {
-                const double free = frame.width() - metrics.horizontalAdvance(line);
+                const double free = frame.width() - lineWidth(line, item.font);
                 x += item.align == HAlign::Right ? free : free / 2;
             }
             m_painter.drawText(QPointF(x, top + metrics.ascent()), line);

@@ -19,6 +19,9 @@ QFont twipsFont(const FontSpec &spec);
 // Metrics of that font, in twips (cached per spec).
 const QFontMetricsF &twipsMetrics(const FontSpec &spec);
 
+// Width of one line of text (no line ends in it), the same as the metrics give, looked up when the
+// font has measured the line before.
+double lineWidth(const QString &line, const FontSpec &spec);
 // Width of the widest line of text, and the height of one line (ascent plus descent).
 double textWidth(const QString &text, const FontSpec &spec);
 double textHeight(const FontSpec &spec);
