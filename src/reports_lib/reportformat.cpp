@@ -25,8 +25,17 @@ bool isDateValue(const QVariant &value, QDateTime *out)
         return out->isValid();
     case QMetaType::QString: {
         const QString text = value.toString();
-        if (text.size() != 19 && text.size() != 10)
+        // Both stored forms have their date's dashes: a name or a phone number of ten characters
+        // is no date, and asking the date parser to make sure costs more than the rest of its row.
+        if ((text.size() != 19 && text.size() != 10) || !text.contains(QLatin1Char('-')))
             return false;
+        // Only the fields are read from it: no local time, no time zone to look up.
+        QDate date;
+        QTime time;
+        if (DbValue::storedFields(text, date, time)) {
+            *out = QDateTime(date, time, Qt::UTC);
+            return true;
+        }
         *out = DbValue::parseStorageText(text);
         return out->isValid();
     }
