@@ -15,6 +15,20 @@ namespace ReportFormat {
 
 namespace {
 
+// Both stored forms start with the year's digits and have dashes: a name, an address or a phone
+// number of a stored date's length is no date, and asking the date parser to make sure costs more
+// than the rest of its row.
+bool mayBeStoredDate(const QString &text)
+{
+    if ((text.size() != 19 && text.size() != 10) || !text.contains(QLatin1Char('-')))
+        return false;
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+');
+    }
+    return false;
+}
+
 bool isDateValue(const QVariant &value, QDateTime *out)
 {
     switch (value.typeId()) {
@@ -25,9 +39,7 @@ bool isDateValue(const QVariant &value, QDateTime *out)
         return out->isValid();
     case QMetaType::QString: {
         const QString text = value.toString();
-        // Both stored forms have their date's dashes: a name or a phone number of ten characters
-        // is no date, and asking the date parser to make sure costs more than the rest of its row.
-        if ((text.size() != 19 && text.size() != 10) || !text.contains(QLatin1Char('-')))
+        if (!mayBeStoredDate(text))
             return false;
         // Only the fields are read from it: no local time, no time zone to look up.
         QDate date;

@@ -95,6 +95,10 @@ private slots:
         QTest::newRow("ten digits") << QVariant(QStringLiteral("5551234567")) << "" << us << usTime << "5551234567";
         QTest::newRow("ten characters with dashes") << QVariant(QStringLiteral("555-123-45")) << "" << us << usTime
                                                     << "555-123-45";
+        QTest::newRow("a phone of nineteen characters") << QVariant(QStringLiteral("(PM) (917) 555-1234")) << "" << us
+                                                        << usTime << "(PM) (917) 555-1234";
+        QTest::newRow("a stored date with blanks about it") << QVariant(QStringLiteral("  2026-03-07       ")) << "" << us
+                                                            << usTime << "3/7/2026";
         QTest::newRow("a name of nineteen letters") << QVariant(QStringLiteral("Dr. Miriam Goldberg")) << "" << us << usTime
                                                     << "Dr. Miriam Goldberg";
     }
