@@ -18,7 +18,11 @@ namespace {
 class MeasuredFont
 {
 public:
-    explicit MeasuredFont(const FontSpec &fontSpec) : spec(fontSpec), metrics(twipsFont(fontSpec)) {}
+    explicit MeasuredFont(const FontSpec &fontSpec)
+        : spec(fontSpec), metrics(twipsFont(fontSpec)), height(metrics.height()), ascent(metrics.ascent()),
+          spacing(metrics.lineSpacing())
+    {
+    }
 
     double advance(const QString &text)
     {
@@ -35,6 +39,9 @@ public:
 
     const FontSpec spec;
     const QFontMetricsF metrics;
+    const double height;
+    const double ascent;
+    const double spacing;
 
 private:
     static constexpr qsizetype maxWidthsKept = 1 << 15;
@@ -156,12 +163,17 @@ double textWidth(const QString &text, const FontSpec &spec)
 
 double textHeight(const FontSpec &spec)
 {
-    return twipsMetrics(spec).height();
+    return cache().get(spec).height;
 }
 
 double lineSpacing(const FontSpec &spec)
 {
-    return twipsMetrics(spec).lineSpacing();
+    return cache().get(spec).spacing;
+}
+
+double textAscent(const FontSpec &spec)
+{
+    return cache().get(spec).ascent;
 }
 
 QStringList breakLines(const QString &text, const FontSpec &spec, double width)

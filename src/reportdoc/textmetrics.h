@@ -27,6 +27,8 @@ double textWidth(const QString &text, const FontSpec &spec);
 double textHeight(const FontSpec &spec);
 // Distance from one line's top to the next's.
 double lineSpacing(const FontSpec &spec);
+// Distance from a line's top to its baseline.
+double textAscent(const FontSpec &spec);
 
 // The text broken into the lines that fit width: at line ends (CR LF, LF or CR) and, within a
 // paragraph, at word boundaries. A word alone wider than width (an e-mail address, say) breaks
