@@ -26,6 +26,10 @@ public:
 
     double advance(const QString &text)
     {
+        // A long text (a note, a letter's paragraph) is seldom measured twice: keeping it would
+        // only hold its characters.
+        if (text.size() > longestTextKept)
+            return metrics.horizontalAdvance(text);
         const auto found = m_widths.constFind(text);
         if (found != m_widths.cend())
             return *found;
@@ -44,7 +48,8 @@ public:
     const double spacing;
 
 private:
-    static constexpr qsizetype maxWidthsKept = 1 << 15;
+    static constexpr qsizetype maxWidthsKept = 1 << 13;
+    static constexpr qsizetype longestTextKept = 200;
     QHash<QString, double> m_widths;
 };
 
