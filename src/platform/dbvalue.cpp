@@ -108,6 +108,11 @@ QDateTime dbValueQuickParse(const QString &t)
 
 } // namespace
 
+bool storedFields(const QString &text, QDate &date, QTime &time)
+{
+    return dbValueQuickFields(text, date, time);
+}
+
 QDateTime parseStorageText(const QString &text)
 {
     if (const QDateTime quick = dbValueQuickParse(text); quick.isValid())

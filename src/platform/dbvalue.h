@@ -42,5 +42,8 @@ QString toText(const QVariant &value); // NULL gives an empty text
 
 // A date or date-time column value parsed from storage text; invalid when the text is not one.
 QDateTime parseStorageText(const QString &text);
+// The date and time of a text in a stored form ('YYYY-MM-DD HH:MM:SS' or 'YYYY-MM-DD'), read
+// without the format parser and without a time zone; false when the text is in neither form.
+bool storedFields(const QString &text, QDate &date, QTime &time);
 
 } // namespace DbValue

@@ -75,7 +75,6 @@ private:
             return;
         useFont(item.font);
         usePen(item.color, 0);
-        const QFontMetricsF &metrics = twipsMetrics(item.font);
         const QSizeF frame = frameSize(item);
         const bool rotated = item.angle % 3600 != 0;
         QPointF origin = item.rect.topLeft();
@@ -85,8 +84,9 @@ private:
             m_painter.rotate(-item.angle / 10.0);
             origin = QPointF(-frame.width() / 2, -frame.height() / 2);
         }
-        const double spacing = metrics.lineSpacing();
-        const double block = spacing * (lines.size() - 1) + metrics.height();
+        const double spacing = lineSpacing(item.font);
+        const double block = spacing * (lines.size() - 1) + textHeight(item.font);
+        const double ascent = textAscent(item.font);
         double top = origin.y();
         if (item.valign == VAlign::Middle)
             top += (frame.height() - block) / 2;
@@ -95,10 +95,10 @@ private:
         for (const QString &line : lines) {
             double x = origin.x();
             if (item.align != HAlign::Left) {
-                const double free = frame.width() - metrics.horizontalAdvance(line);
+                const double free = frame.width() - lineWidth(line, item.font);
                 x += item.align == HAlign::Right ? free : free / 2;
             }
-            m_painter.drawText(QPointF(x, top + metrics.ascent()), line);
+            m_painter.drawText(QPointF(x, top + ascent), line);
             top += spacing;
         }
         if (rotated) {

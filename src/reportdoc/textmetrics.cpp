@@ -5,40 +5,76 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace ReportDoc {
 
 namespace {
 
-QString fontKey(const FontSpec &spec)
+// One font's metrics, with the widths of the texts measured in it: a report measures the same
+// captions, cities and amounts again and again, and shaping a text costs far more than looking
+// its width up.
+class MeasuredFont
 {
-    return spec.name + QLatin1Char('|') + QString::number(spec.size) + QLatin1Char('|')
-           + QLatin1Char(spec.bold ? 'b' : '-') + QLatin1Char(spec.italic ? 'i' : '-')
-           + QLatin1Char(spec.underline ? 'u' : '-') + QLatin1Char(spec.strikeout ? 's' : '-');
-}
-
-struct MetricsCache
-{
-    FontSpec lastSpec;
-    const QFontMetricsF *last = nullptr;
-    QHash<QString, QFontMetricsF *> all;
-
-    ~MetricsCache() { qDeleteAll(all); }
-
-    const QFontMetricsF &get(const FontSpec &spec)
+public:
+    explicit MeasuredFont(const FontSpec &fontSpec)
+        : spec(fontSpec), metrics(twipsFont(fontSpec)), height(metrics.height()), ascent(metrics.ascent()),
+          spacing(metrics.lineSpacing())
     {
-        if (last && spec == lastSpec)
-            return *last;
-        const QString key = fontKey(spec);
-        QFontMetricsF *metrics = all.value(key);
-        if (!metrics) {
-            metrics = new QFontMetricsF(twipsFont(spec));
-            all.insert(key, metrics);
-        }
-        lastSpec = spec;
-        last = metrics;
-        return *metrics;
     }
+
+    double advance(const QString &text)
+    {
+        // A long text (a note, a letter's paragraph) is seldom measured twice: keeping it would
+        // only hold its characters.
+        if (text.size() > longestTextKept)
+            return metrics.horizontalAdvance(text);
+        const auto found = m_widths.constFind(text);
+        if (found != m_widths.cend())
+            return *found;
+        // Bounded: a report of a hundred thousand names keeps the recent ones, not every one.
+        if (m_widths.size() >= maxWidthsKept)
+            m_widths.clear();
+        const double width = metrics.horizontalAdvance(text);
+        m_widths.insert(text, width);
+        return width;
+    }
+
+    const FontSpec spec;
+    const QFontMetricsF metrics;
+    const double height;
+    const double ascent;
+    const double spacing;
+
+private:
+    static constexpr qsizetype maxWidthsKept = 1 << 13;
+    static constexpr qsizetype longestTextKept = 200;
+    QHash<QString, double> m_widths;
+};
+
+// The fonts measured so far, the one asked for last first in line.
+class MetricsCache
+{
+public:
+    MeasuredFont &get(const FontSpec &spec)
+    {
+        if (m_last && m_last->spec == spec)
+            return *m_last;
+        for (const auto &font : m_fonts) {
+            if (font->spec == spec) {
+                m_last = font.get();
+                return *m_last;
+            }
+        }
+        m_fonts.push_back(std::make_unique<MeasuredFont>(spec));
+        m_last = m_fonts.back().get();
+        return *m_last;
+    }
+
+private:
+    std::vector<std::unique_ptr<MeasuredFont>> m_fonts;
+    MeasuredFont *m_last = nullptr;
 };
 
 MetricsCache &cache()
@@ -69,7 +105,7 @@ constexpr char16_t addressBreak = 0x200B; // a zero-width space: a place to brea
 // An e-mail address or web name too wide for the line breaks before one of its dots or its '@'
 // rather than anywhere: each word wider than width gets a zero-width space at those places.
 // Narrower words keep their dots whole ("J.R.R." never breaks while it fits).
-QString withAddressBreaks(const QString &paragraph, const QFontMetricsF &metrics, double width)
+QString withAddressBreaks(const QString &paragraph, MeasuredFont &measured, double width)
 {
     QString marked;
     marked.reserve(paragraph.size() + 8);
@@ -79,7 +115,7 @@ QString withAddressBreaks(const QString &paragraph, const QFontMetricsF &metrics
         while (end < paragraph.size() && !paragraph.at(end).isSpace())
             ++end;
         const QString word = paragraph.mid(start, end - start);
-        if (metrics.horizontalAdvance(word) > width) {
+        if (measured.advance(word) > width) {
             for (qsizetype i = 0; i < word.size(); ++i) {
                 const QChar c = word.at(i);
                 if (i > 0 && i + 1 < word.size() && (c == QLatin1Char('.') || c == QLatin1Char('@')))
@@ -113,44 +149,54 @@ QFont twipsFont(const FontSpec &spec)
 
 const QFontMetricsF &twipsMetrics(const FontSpec &spec)
 {
-    return cache().get(spec);
+    return cache().get(spec).metrics;
+}
+
+double lineWidth(const QString &line, const FontSpec &spec)
+{
+    return cache().get(spec).advance(line);
 }
 
 double textWidth(const QString &text, const FontSpec &spec)
 {
-    const QFontMetricsF &metrics = twipsMetrics(spec);
+    MeasuredFont &measured = cache().get(spec);
     double widest = 0;
     for (const QString &line : paragraphsOf(text))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+        widest = std::max(widest, measured.advance(line));
     return widest;
 }
 
 double textHeight(const FontSpec &spec)
 {
-    return twipsMetrics(spec).height();
+    return cache().get(spec).height;
 }
 
 double lineSpacing(const FontSpec &spec)
 {
-    return twipsMetrics(spec).lineSpacing();
+    return cache().get(spec).spacing;
+}
+
+double textAscent(const FontSpec &spec)
+{
+    return cache().get(spec).ascent;
 }
 
 QStringList breakLines(const QString &text, const FontSpec &spec, double width)
 {
     if (text.isEmpty())
         return {};
-    const QFontMetricsF &metrics = twipsMetrics(spec);
+    MeasuredFont &measured = cache().get(spec);
     const bool plain = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
-    if (plain && (width <= 0 || metrics.horizontalAdvance(text) <= width))
+    if (plain && (width <= 0 || measured.advance(text) <= width))
         return {text};
 
     QStringList lines;
     for (const QString &paragraph : paragraphsOf(text)) {
-        if (width <= 0 || metrics.horizontalAdvance(paragraph) <= width) {
+        if (width <= 0 || measured.advance(paragraph) <= width) {
             lines.append(paragraph);
             continue;
         }
-        const QString marked = withAddressBreaks(paragraph, metrics, width);
+        const QString marked = withAddressBreaks(paragraph, measured, width);
         QTextLayout layout(marked, twipsFont(spec));
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

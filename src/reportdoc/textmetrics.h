@@ -19,11 +19,16 @@ QFont twipsFont(const FontSpec &spec);
 // Metrics of that font, in twips (cached per spec).
 const QFontMetricsF &twipsMetrics(const FontSpec &spec);
 
+// Width of one line of text (no line ends in it), the same as the metrics give, looked up when the
+// font has measured the line before.
+double lineWidth(const QString &line, const FontSpec &spec);
 // Width of the widest line of text, and the height of one line (ascent plus descent).
 double textWidth(const QString &text, const FontSpec &spec);
 double textHeight(const FontSpec &spec);
 // Distance from one line's top to the next's.
 double lineSpacing(const FontSpec &spec);
+// Distance from a line's top to its baseline.
+double textAscent(const FontSpec &spec);
 
 // The text broken into the lines that fit width: at line ends (CR LF, LF or CR) and, within a
 // paragraph, at word boundaries. A word alone wider than width (an e-mail address, say) breaks

@@ -15,6 +15,20 @@ namespace ReportFormat {
 
 namespace {
 
+// Both stored forms start with the year's digits and have dashes: a name, an address or a phone
+// number of a stored date's length is no date, and asking the date parser to make sure costs more
+// than the rest of its row.
+bool mayBeStoredDate(const QString &text)
+{
+    if ((text.size() != 19 && text.size() != 10) || !text.contains(QLatin1Char('-')))
+        return false;
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+');
+    }
+    return false;
+}
+
 bool isDateValue(const QVariant &value, QDateTime *out)
 {
     switch (value.typeId()) {
@@ -25,8 +39,15 @@ bool isDateValue(const QVariant &value, QDateTime *out)
         return out->isValid();
     case QMetaType::QString: {
         const QString text = value.toString();
-        if (text.size() != 19 && text.size() != 10)
+        if (!mayBeStoredDate(text))
             return false;
+        // Only the fields are read from it: no local time, no time zone to look up.
+        QDate date;
+        QTime time;
+        if (DbValue::storedFields(text, date, time)) {
+            *out = QDateTime(date, time, Qt::UTC);
+            return true;
+        }
         *out = DbValue::parseStorageText(text);
         return out->isValid();
     }

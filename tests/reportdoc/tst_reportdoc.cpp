@@ -29,6 +29,7 @@
 using namespace ReportDoc;
 
 Q_DECLARE_METATYPE(ReportDoc::Page)
+Q_DECLARE_METATYPE(ReportDoc::FontSpec)
 
 namespace {
 
@@ -550,6 +551,49 @@ private slots:
         QFETCH(QStringList, lines);
         const FontSpec font;
         QCOMPARE(ReportDoc::breakLines(content, font, textWidth(firstLine, font) + 1), lines);
+    }
+
+    // Widths are remembered per font and text: a text measured in one font first must still get
+    // the width of the font asked for, the same as the font's own metrics give.
+    void widthsAreTheirOwnFonts_data()
+    {
+        QTest::addColumn<FontSpec>("first");
+        QTest::addColumn<FontSpec>("second");
+        FontSpec regular;
+        FontSpec bold = regular;
+        bold.bold = true;
+        FontSpec larger = regular;
+        larger.size = 14;
+        FontSpec smaller = regular;
+        smaller.size = 8;
+        FontSpec serif = regular;
+        serif.name = QStringLiteral("Times New Roman");
+        QTest::newRow("regular, then bold") << regular << bold;
+        QTest::newRow("bold, then regular") << bold << regular;
+        QTest::newRow("another size") << regular << larger;
+        QTest::newRow("larger, then smaller") << larger << smaller;
+        QTest::newRow("another family") << regular << serif;
+    }
+    void widthsAreTheirOwnFonts()
+    {
+        QFETCH(FontSpec, first);
+        QFETCH(FontSpec, second);
+        const QString text = QStringLiteral("Mr. and Mrs. William Wexler-Whitman");
+        const auto exact = [](const QString &line, const FontSpec &font) {
+            return QFontMetricsF(twipsFont(font)).horizontalAdvance(line);
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            QCOMPARE(lineWidth(text, first), exact(text, first));
+            QCOMPARE(lineWidth(text, second), exact(text, second));
+            QCOMPARE(textWidth(text, second), exact(text, second));
+        }
+        QVERIFY(exact(text, first) != exact(text, second));
+        // Broken to the second font's width of the text less a little, it takes two lines there
+        // whatever the first font made of it.
+        const double width = exact(text, second) - 1;
+        QCOMPARE(ReportDoc::breakLines(text, first, exact(text, first)), QStringList{text});
+        QCOMPARE(ReportDoc::breakLines(text, second, width).size(), 2);
+        QCOMPARE(ReportDoc::breakLines(text, second, exact(text, second)), QStringList{text});
     }
 
     void measuresInTwips()

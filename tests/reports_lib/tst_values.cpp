@@ -89,6 +89,18 @@ private slots:
         QTest::newRow("Qt date and time") << QVariant(QDateTime(QDate(2026, 3, 7), QTime(14, 5))) << "" << uk << day
                                           << "07/03/2026 14:05";
         QTest::newRow("short date widens the year") << afternoon << "Short Date" << "d/M/yy" << day << "7/3/2026";
+        // Texts of a stored date's length are dates only in its form.
+        QTest::newRow("a stored day alone") << QVariant(QStringLiteral("2026-03-07")) << "" << us << usTime << "3/7/2026";
+        QTest::newRow("a name of ten letters") << QVariant(QStringLiteral("Ruth Cohen")) << "" << us << usTime << "Ruth Cohen";
+        QTest::newRow("ten digits") << QVariant(QStringLiteral("5551234567")) << "" << us << usTime << "5551234567";
+        QTest::newRow("ten characters with dashes") << QVariant(QStringLiteral("555-123-45")) << "" << us << usTime
+                                                    << "555-123-45";
+        QTest::newRow("a phone of nineteen characters") << QVariant(QStringLiteral("(PM) (917) 555-1234")) << "" << us
+                                                        << usTime << "(PM) (917) 555-1234";
+        QTest::newRow("a stored date with blanks about it") << QVariant(QStringLiteral("  2026-03-07       ")) << "" << us
+                                                            << usTime << "3/7/2026";
+        QTest::newRow("a name of nineteen letters") << QVariant(QStringLiteral("Dr. Miriam Goldberg")) << "" << us << usTime
+                                                    << "Dr. Miriam Goldberg";
     }
     void formats()
     {
