@@ -1,6 +1,8 @@
 #include "reports_lib/rptlabels.h"
 #include "names/namebuilder.h"
 
+#include "platform/connection.h"
+#include "platform/nameorder.h"
 #include "platform/prompts.h"
 #include "reportdoc/textmetrics.h"
 #include "reports_lib/reportcontrols.h"
@@ -133,9 +135,8 @@ void RptLabels::startLabels()
         return;
     }
 
-    dataControl().source = QStringLiteral("SELECT Label FROM LabelText WHERE LabelSetupID = %1 AND [Print] = -1 "
-                                          "ORDER BY LookUp COLLATE USERLOCALE")
-                               .arg(whole("PaperSetupID"));
+    readRowsToPrint(QStringLiteral("SELECT Label, LookUp FROM LabelText WHERE LabelSetupID = ? AND [Print] = -1 "
+                                   "ORDER BY LabelTextID"));
     m_address->verticalAlignment = 1;
 
     const double paperHeight = rounded(number("PaperHeight"));
@@ -173,9 +174,8 @@ void RptLabels::startLabels()
 
 void RptLabels::startEnvelope()
 {
-    dataControl().source = QStringLiteral("SELECT Label FROM EnvelopeText WHERE EnvelopeID = %1 AND [Print] = -1 "
-                                          "ORDER BY LookUp COLLATE USERLOCALE")
-                               .arg(whole("PaperSetupID"));
+    readRowsToPrint(QStringLiteral("SELECT Label, LookUp FROM EnvelopeText WHERE EnvelopeID = ? AND [Print] = -1 "
+                                   "ORDER BY EnvelopeTextID"));
     const QString printerName = text("PrinterName");
     if (!printerName.isEmpty())
         printerObject().setDeviceName(printerName);
@@ -205,6 +205,19 @@ void RptLabels::startEnvelope()
         m_address->left = number("ContentLeftPosition");
         m_address->height = std::max(0.0, paperHeight - m_contentTop - m_lineHeight - 10);
     }
+}
+
+// The set-up's rows to print, ordered by their LookUp as the user's language orders names (a Null
+// LookUp first, rows of equal LookUp in the order they were written). Each LookUp is keyed once:
+// ordering them in the statement compared the texts again at every step of the sort.
+void RptLabels::readRowsToPrint(const QString &statement)
+{
+    Connection connection(dataControl().connectionString);
+    QList<QVariantList> rows = connection.query(statement, {whole("PaperSetupID")}).rows();
+    NameOrder::collateBy(rows, [](const QVariantList &row) { return row.at(1).toString(); });
+    for (QVariantList &row : rows)
+        row.removeLast();
+    dataControl().setRecordset(Recordset({QStringLiteral("Label")}, std::move(rows)));
 }
 
 // ---- rows ----------------------------------------------------------------------------------------

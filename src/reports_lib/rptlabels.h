@@ -30,6 +30,7 @@ protected:
 private:
     void startLabels();
     void startEnvelope();
+    void readRowsToPrint(const QString &statement);
     void formatDetail();
     void placeReturnAddress();
     void placeAddress();

@@ -802,6 +802,53 @@ private slots:
         QCOMPARE(findText(report->document(), QStringLiteral("The Cohen Family"))->rect, sheet.box(3, 1));
     }
 
+    // Rows in the order their LookUp takes in the user's language: a missing LookUp first, accents
+    // and letter case aside, rows of equal LookUp in the order they were written; labels and
+    // envelopes alike.
+    void rowsInTheLanguagesOrderOfTheirLookUp_data()
+    {
+        QTest::addColumn<bool>("envelopes");
+        QTest::addColumn<QVariantList>("lookUps"); // in the order written; a null QVariant is Null
+        QTest::addColumn<QList<int>>("printed");   // the rows printed, by their place in lookUps
+        for (const bool envelopes : {false, true}) {
+            const char *kind = envelopes ? "envelopes" : "labels";
+            QTest::addRow("%s: accents and letter case aside", kind)
+                << envelopes << QVariantList{QStringLiteral("Zuckerman"), QStringLiteral("eckert"), QStringLiteral("Ébert")}
+                << QList<int>{2, 1, 0};
+            QTest::addRow("%s: equal look-ups keep the order they were written in", kind)
+                << envelopes
+                << QVariantList{QStringLiteral("Cohen"), QStringLiteral("adler"), QStringLiteral("COHEN"), QStringLiteral("cohen")}
+                << QList<int>{1, 0, 2, 3};
+            QTest::addRow("%s: a missing look-up first, an empty one next", kind)
+                << envelopes << QVariantList{QStringLiteral("Adler"), QString(""), QVariant()} << QList<int>{2, 1, 0};
+        }
+    }
+    void rowsInTheLanguagesOrderOfTheirLookUp()
+    {
+        QFETCH(bool, envelopes);
+        QFETCH(QVariantList, lookUps);
+        QFETCH(QList<int>, printed);
+        MailingDb m;
+        EnvelopePrinters printers;
+        const qint32 setup = envelopes ? m.envelopeSetup() : m.labelSetup();
+        for (qsizetype i = 0; i < lookUps.size(); ++i) {
+            const QString table = envelopes ? QStringLiteral("EnvelopeText (EnvelopeID") : QStringLiteral("LabelText (LabelSetupID");
+            m.c.execute(QStringLiteral("INSERT INTO %1, PartyGroupID, LookUp, Label) VALUES (?, ?, ?, ?)").arg(table),
+                        {setup, m.partyGroupId, lookUps.at(i), QStringLiteral("Row %1").arg(i)});
+        }
+        const auto report = labelsReport(envelopes ? envelopeProperties(m.path(), setup, Envelope())
+                                                   : labelProperties(m.path(), setup, Sheet()));
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        QStringList texts;
+        for (const Placed &placed : textItems(report->document()))
+            texts.append(placed.item.text);
+        QStringList expected;
+        for (const int row : printed)
+            expected.append(QStringLiteral("Row %1").arg(row));
+        QCOMPARE(texts, expected);
+    }
+
     void noGuestsSelected_data()
     {
         QTest::addColumn<bool>("envelopes");
