@@ -4,7 +4,11 @@
 #include "platform/connection.h"
 #include "reportdoc/rtf.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -97,6 +101,61 @@ QString withoutEmptySeatingLines(const QString &rtf)
     return out + rtf.mid(copied);
 }
 
+// The placeholders in the order a copy's texts replace them.
+const QString *const stationeryPlaceholders[] = {&stationeryNamePlaceholder, &stationeryMenuPlaceholder,
+                                                 &stationeryTablePlaceholder, &stationerySeatPlaceholder};
+
+// The parts of a text that show text: the main text, header and footer.
+QList<QTextDocument *> stationeryTexts(const ReportDoc::RichContent &content)
+{
+    QList<QTextDocument *> texts = {content.body.get()};
+    for (QTextDocument *part : {content.header.get(), content.footer.get()}) {
+        if (part)
+            texts.append(part);
+    }
+    return texts;
+}
+
+// Whether the read document shows each placeholder as often as its RTF holds it, each one whole:
+// then replacing them in the document is replacing them in the RTF.
+bool stationeryPlaceholdersStandWhole(const QString &rtf, const ReportDoc::RichContent &content)
+{
+    for (const QString *placeholder : stationeryPlaceholders) {
+        qsizetype shown = 0;
+        for (const QTextDocument *text : stationeryTexts(content))
+            shown += text->toRawText().count(*placeholder);
+        if (shown != rtf.count(*placeholder))
+            return false;
+    }
+    return true;
+}
+
+// A copy of read parts: the texts with their formats and pictures, and the fixed pictures.
+ReportDoc::RichContent stationeryCopyOf(const ReportDoc::RichContent &content)
+{
+    ReportDoc::RichContent copy;
+    copy.body.reset(content.body->clone());
+    if (content.header)
+        copy.header.reset(content.header->clone());
+    if (content.footer)
+        copy.footer.reset(content.footer->clone());
+    copy.fixed = content.fixed;
+    return copy;
+}
+
+// Replaces every placeholder of a document, in the placeholder's own format, as the RTF replacement
+// does: the name first, then the menu, the tables and the seats, each over the whole text.
+void stationeryFillInPlace(QTextDocument &document, const std::array<QString, 4> &values)
+{
+    for (size_t i = 0; i < values.size(); ++i) {
+        QTextCursor found = document.find(*stationeryPlaceholders[i], 0, QTextDocument::FindCaseSensitively);
+        while (!found.isNull()) {
+            found.insertText(values[i]);
+            found = document.find(*stationeryPlaceholders[i], found, QTextDocument::FindCaseSensitively);
+        }
+    }
+}
+
 } // namespace
 
 RptStationery::RptStationery() : SheetReport(QStringLiteral("rptStationery"))
@@ -148,6 +207,7 @@ void RptStationery::reportStart()
     page.setPaperHeight(paperHeight);
 
     m_text = property(QStringLiteral("Text")).toString();
+    readTemplate();
     m_hasMenu = m_text.contains(stationeryMenuPlaceholder);
     m_hasTable = m_text.contains(stationeryTablePlaceholder);
     m_hasSeat = m_text.contains(stationerySeatPlaceholder);
@@ -208,6 +268,33 @@ void RptStationery::reportStart()
     if (m_hasMenu || m_hasTable || m_hasSeat)
         readLookUps(connection);
     dataControl().setRecordset(recipients);
+}
+
+// The document read once for every copy, when its placeholders can be filled in the read text;
+// else each copy reads its filled RTF.
+void RptStationery::readTemplate()
+{
+    m_template.reset();
+    auto parts = std::make_unique<ReportDoc::RichContent>();
+    if (ReportDoc::RtfReader(&m_pictures).read(m_text, *parts) && stationeryPlaceholdersStandWhole(m_text, *parts))
+        m_template = std::move(parts);
+}
+
+// A copy of the document with the recipient's texts in place of the placeholders. Texts with line
+// breaks or other control characters, and a copy whose seating lines go, read the filled RTF.
+std::shared_ptr<const ReportDoc::RichDocument> RptStationery::copyFor(const Filling &filling)
+{
+    const std::array<QString, 4> values = {filling.name, filling.menu, filling.tables, filling.seats};
+    const bool plainValues = std::all_of(values.cbegin(), values.cend(), [](const QString &value) {
+        return std::none_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x20; });
+    });
+    const bool seatingLinesGo = (m_hasTable || m_hasSeat) && filling.tables.trimmed().isEmpty() && filling.seats.trimmed().isEmpty();
+    if (!m_template || !plainValues || seatingLinesGo)
+        return ReportDoc::RichDocument::forPages(filled(m_text, filling), m_copyPage, &m_pictures);
+    ReportDoc::RichContent copy = stationeryCopyOf(*m_template);
+    for (QTextDocument *text : stationeryTexts(copy))
+        stationeryFillInPlace(*text, values);
+    return ReportDoc::RichDocument::forPages(std::move(copy), m_copyPage);
 }
 
 // The seating and menu choices of the set-up's party, read once for every guest of the run.
@@ -272,5 +359,5 @@ void RptStationery::formatDetail()
                 appendJoined(filling.menu, *menu);
         }
     }
-    m_document->document = ReportDoc::RichDocument::forPages(filled(m_text, filling), m_copyPage, &m_pictures);
+    m_document->document = copyFor(filling);
 }

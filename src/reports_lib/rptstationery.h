@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 
 class Connection;
 
@@ -38,11 +40,14 @@ protected:
 
 private:
     void readLookUps(Connection &connection);
+    void readTemplate();
+    std::shared_ptr<const ReportDoc::RichDocument> copyFor(const Filling &filling);
     void formatDetail();
     double rounded(const char *name) const;
 
     Engine::RichTextBox *m_document = nullptr; // rtfDocument
     ReportDoc::PictureStore m_pictures;        // one decoded picture per run
+    std::unique_ptr<ReportDoc::RichContent> m_template; // the document as read, when copies fill it in place
 
     // Run state, set at report start.
     QString m_text;

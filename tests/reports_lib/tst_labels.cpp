@@ -6,11 +6,14 @@
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
 #include "reports_lib/rptlabels.h"
+#include "reports_lib/rptstationery.h"
 #include "stationery/richtextdocument.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
 #include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QSet>
 #include <QTextBlock>
@@ -25,6 +28,8 @@
 #include <memory>
 #include <optional>
 #include <utility>
+
+Q_DECLARE_METATYPE(RptStationery::Filling)
 
 namespace {
 
@@ -482,6 +487,99 @@ private slots:
         const QList<Copy> copies = copiesOf(report->document());
         QCOMPARE(copies.size(), 1);
         QCOMPARE(copies.first().text, expected);
+    }
+
+    // A copy prints as the document read after its placeholders were replaced in the RTF prints:
+    // the same text in the same formats at the same places.
+    void stationeryCopyDrawsAsItsFilledDocument_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("guests");
+        QTest::addColumn<bool>("formatted"); // the text in 16 point bold Arial, blue
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<RptStationery::Filling>("filling");
+        const QString all = QStringLiteral("<Guest's Name Here> T:<Table#> S:<Seat#> M:<Menu Selection>");
+        QTest::newRow("a name in its own font") << "Dear <Guest's Name Here>, welcome" << "Mr. and Mrs. Alan Abrams" << QStringList{}
+                                                << true << false << RptStationery::Filling{"Mr. and Mrs. Alan Abrams", {}, {}, {}};
+        QTest::newRow("every placeholder") << all << "The Cohen Family" << QStringList{"5/1/Chicken", "6/2/Fish"} << true << false
+                                           << RptStationery::Filling{"The Cohen Family", "Chicken, Fish", "5, 6", "1, 2"};
+        QTest::newRow("a name holding a placeholder") << "<Guest's Name Here> at <Table#>" << "Ann <Table#>"
+                                                      << QStringList{"5/1/"} << false << false
+                                                      << RptStationery::Filling{"Ann <Table#>", {}, "5", "1"};
+        QTest::newRow("a picture, braces and Hebrew") << "<Guest's Name Here> " << "Levi {Jr.} \\ \u05E9\u05DC\u05D5\u05DD" << QStringList{}
+                                                      << false << true
+                                                      << RptStationery::Filling{"Levi {Jr.} \\ \u05E9\u05DC\u05D5\u05DD", {}, {}, {}};
+        QTest::newRow("a two-line name") << "<Guest's Name Here>!" << "Ann Levi\r\nBen Levi" << QStringList{} << true << false
+                                         << RptStationery::Filling{"Ann Levi\r\nBen Levi", {}, {}, {}};
+        QTest::newRow("a seating line left out") << "<Guest's Name Here>\nTable <Table#>, Seat <Seat#>\nEnjoy!" << "Ann"
+                                                 << QStringList{"//"} << true << false << RptStationery::Filling{"Ann", {}, {}, {}};
+    }
+
+    void stationeryCopyDrawsAsItsFilledDocument()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, label);
+        QFETCH(QStringList, guests);
+        QFETCH(bool, formatted);
+        QFETCH(bool, picture);
+        QFETCH(RptStationery::Filling, filling);
+        RichTextDocument design;
+        {
+            QTextCursor cursor(design.body());
+            if (formatted) {
+                QTextCharFormat format;
+                format.setFontFamilies({QStringLiteral("Arial")});
+                format.setFontPointSize(16);
+                format.setFontWeight(QFont::Bold);
+                format.setForeground(Qt::blue);
+                cursor.setCharFormat(format);
+            }
+            static const QRegularExpression placeholder(QStringLiteral("<Guest's Name Here>|<Menu Selection>|<Table#>|<Seat#>"));
+            qsizetype at = 0;
+            for (const QRegularExpressionMatch &match : placeholder.globalMatch(pattern)) {
+                cursor.insertText(pattern.mid(at, match.capturedStart() - at));
+                design.insertField(cursor, match.captured());
+                at = match.capturedEnd();
+            }
+            cursor.insertText(pattern.mid(at));
+            if (picture) {
+                QImage image(40, 30, QImage::Format_RGB32);
+                image.fill(Qt::darkGreen);
+                QByteArray png;
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                image.save(&buffer, "PNG");
+                design.insertPicture(cursor, png);
+            }
+        }
+        const QString text = design.rtf();
+        StationeryDb m;
+        const qint32 id = m.document(text);
+        m.recipient(id, QStringLiteral("A"), label, guests);
+        const CardSheet sheet;
+        const auto report = stationeryReport(stationeryProperties(m.path(), id, text, sheet));
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QList<Copy> copies = copiesOf(report->document());
+        QCOMPARE(copies.size(), 1);
+        const auto expected = ReportDoc::RichDocument::forPages(RptStationery::filled(text, filling),
+                                                                ReportDoc::PageGeometry{sheet.labelWidth, sheet.labelHeight, 0, 0, 0, 0});
+        QCOMPARE(copies.first().text, expected->body().toPlainText());
+        const auto drawn = [&sheet](const ReportDoc::RichDocument &document) {
+            constexpr double scale = 150.0 / 1440.0;
+            QImage image(QSize(int(sheet.labelWidth * scale), int(sheet.labelHeight * scale)), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            document.drawPage(painter, 1);
+            return image;
+        };
+        const QImage printed = drawn(*copies.first().document);
+        QImage blank(printed.size(), QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(printed != blank);
+        QVERIFY(printed == drawn(*expected));
     }
 
     void stationeryWithoutRecipientsPrintsOneEmptiedCopy()
