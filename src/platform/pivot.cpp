@@ -66,7 +66,9 @@ Recordset pivot(const Recordset &source, const PivotSpec &spec)
         const QString key = pivotHeadingKey(heading);
         headings.insert(key, headings.value(key, heading.isNull() ? QStringLiteral("<>") : heading.toString()));
     }
-    const QStringList columnKeys = headings.keys();
+    QStringList columnKeys = headings.keys();
+    if (spec.columnLimit > 0 && columnKeys.size() > spec.columnLimit)
+        columnKeys.resize(spec.columnLimit);
     QHash<QString, int> columnOf;
     for (int i = 0; i < columnKeys.size(); ++i)
         columnOf.insert(columnKeys.at(i), i);
@@ -76,11 +78,11 @@ Recordset pivot(const Recordset &source, const PivotSpec &spec)
     QHash<QString, int> columnOfSpelling;
     const auto columnFor = [&](const QVariant &heading) {
         if (heading.isNull())
-            return columnOf.value(pivotHeadingKey(heading));
+            return columnOf.value(pivotHeadingKey(heading), -1);
         const QString spelling = heading.toString();
         auto known = columnOfSpelling.constFind(spelling);
         if (known == columnOfSpelling.constEnd())
-            known = columnOfSpelling.insert(spelling, columnOf.value(pivotHeadingKey(heading)));
+            known = columnOfSpelling.insert(spelling, columnOf.value(pivotHeadingKey(heading), -1));
         return known.value();
     };
     QList<QVariantList> rows;
@@ -106,7 +108,10 @@ Recordset pivot(const Recordset &source, const PivotSpec &spec)
             }
             current = found.value();
         }
-        QVariant &cell = rows[current][keyCount + columnFor(row.value(columnKey))];
+        const int column = columnFor(row.value(columnKey));
+        if (column < 0)
+            continue; // beyond the column limit
+        QVariant &cell = rows[current][keyCount + column];
         cell = combine(cell, row.value(valueColumn));
     }
 

@@ -58,7 +58,7 @@ Recordset RptPartyAttendance::crosstab(const Recordset &attendance)
     const QString guestId = QStringLiteral("GuestID");
     Recordset table = pivot(attendance, {{QStringLiteral("Category"), QStringLiteral("Name"), guestId},
                                          QStringLiteral("PartyName"), QStringLiteral("Attending"),
-                                         [](const QVariant &, const QVariant &) { return QVariant(1); }});
+                                         [](const QVariant &, const QVariant &) { return QVariant(1); }, maxColumns + 1});
     // The parties each guest attends (pivot() required both columns).
     QHash<qint64, qint64> attending;
     const int guestColumn = attendance.fieldIndex(guestId);

@@ -359,6 +359,24 @@ private slots:
             }
         }
     }
+
+    // Beyond its column limit a crosstab keeps the first columns only, and every row: also one whose
+    // cells all fall beyond them.
+    void pivotKeepsEveryRowWithinItsColumnLimit()
+    {
+        const Recordset source({QStringLiteral("Guest"), QStringLiteral("Party"), QStringLiteral("Here")},
+                               {{QStringLiteral("Ann"), QStringLiteral("Brunch"), 1},
+                                {QStringLiteral("Ann"), QStringLiteral("Seder"), 1},
+                                {QStringLiteral("Ben"), QStringLiteral("Reunion"), 1},
+                                {QStringLiteral("Cy"), QVariant(), 1}});
+        const Recordset table = pivot(source, {{QStringLiteral("Guest")}, QStringLiteral("Party"), QStringLiteral("Here"), {}, 2});
+        QCOMPARE(table.fields(), (QStringList{QStringLiteral("Guest"), QStringLiteral("<>"), QStringLiteral("Brunch")}));
+        QCOMPARE(table.recordCount(), 3);
+        QCOMPARE(table.at(0, 2).toInt(), 1);
+        QCOMPARE(table.at(1, 0).toString(), QStringLiteral("Ben"));
+        QVERIFY(table.at(1, 1).isNull() && table.at(1, 2).isNull());
+        QCOMPARE(table.at(2, 1).toInt(), 1);
+    }
 };
 
 QObject *createConnectionTest() { return new ConnectionTest; }
