@@ -97,6 +97,7 @@ ReportDoc::FontSpec RptLabels::fontOf(const char *prefix, const ReportDoc::FontS
 void RptLabels::reportStart()
 {
     m_envelopes = flag("Envelopes");
+    m_alignment = int(whole("LAlignment"));
     m_toSkip = 0;
     m_font = fontOf("", m_address->font);
     m_lineHeight = m_measure.lineHeight(m_font);
@@ -241,8 +242,8 @@ void RptLabels::formatDetail()
         return;
     }
     if (!m_envelopes) {
-        m_address->alignment = labelsBlockAlignment(fieldValue(QStringLiteral("Label")).toString(), int(whole("LAlignment")));
         m_address->caption = fieldValue(QStringLiteral("Label")).toString();
+        m_address->alignment = labelsBlockAlignment(m_address->caption, m_alignment);
         return;
     }
     if (!m_returnAddress.isEmpty())
@@ -255,7 +256,7 @@ void RptLabels::placeReturnAddress()
     const double r = rounded(m_measure.width(m_returnAddress, m_font) + 500);
     const double band = detail().height;
     const double paperHeight = number("PaperHeight");
-    const int alignment = int(whole("LAlignment"));
+    const int alignment = m_alignment;
     const bool automatic = flag("AutoPositionReturn");
     m_return->alignment = labelsBlockAlignment(m_returnAddress, alignment);
     if (m_angle == 0) {
@@ -294,7 +295,7 @@ void RptLabels::placeAddress()
     const double band = detail().height;
     const double paperWidth = rounded(number("PaperWidth"));
     const double paperHeight = number("PaperHeight");
-    const int alignment = int(whole("LAlignment"));
+    const int alignment = m_alignment;
     m_address->width = a + 500;
     if (m_angle == 0) {
         // Automatic: the widest line centred across the envelope, the first line one line above
