@@ -6,6 +6,8 @@
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
 
 #include <algorithm>
 #include <array>
@@ -130,18 +132,71 @@ bool stationeryPlaceholdersStandWhole(const QString &rtf, const ReportDoc::RichC
     return true;
 }
 
-// A copy of read parts: the texts with their formats and pictures, and the fixed pictures.
-ReportDoc::RichContent stationeryCopyOf(const ReportDoc::RichContent &content)
+} // namespace
+
+// A text copied for every card: its settings, pictures and formats are kept in an emptied copy and
+// its content in one fragment, each made once, so that a card's copy copies the content once (a
+// clone copies it twice: into a fragment, then out of it). A text that emptying does not empty (a
+// table left behind, say) is cloned whole.
+class RptStationery::TextCopier
 {
-    ReportDoc::RichContent copy;
-    copy.body.reset(content.body->clone());
-    if (content.header)
-        copy.header.reset(content.header->clone());
-    if (content.footer)
-        copy.footer.reset(content.footer->clone());
-    copy.fixed = content.fixed;
-    return copy;
-}
+public:
+    explicit TextCopier(const QTextDocument &text) : m_text(text), m_content(&text)
+    {
+        m_shell.reset(text.clone());
+        QTextCursor all(m_shell.get());
+        all.select(QTextCursor::Document);
+        all.removeSelectedText();
+        if (!m_shell->isEmpty() || m_shell->rootFrame()->childFrames().size() > 0)
+            m_shell.reset();
+    }
+    std::unique_ptr<QTextDocument> copy() const
+    {
+        if (!m_shell)
+            return std::unique_ptr<QTextDocument>(m_text.clone());
+        std::unique_ptr<QTextDocument> out(m_shell->clone());
+        QTextCursor(out.get()).insertFragment(m_content);
+        out->rootFrame()->setFrameFormat(m_text.rootFrame()->frameFormat());
+        return out;
+    }
+
+private:
+    const QTextDocument &m_text;
+    QTextDocumentFragment m_content;
+    std::unique_ptr<QTextDocument> m_shell;
+};
+
+// The read document and a copier of each of its texts.
+struct RptStationery::Template
+{
+    ReportDoc::RichContent content;
+    std::unique_ptr<TextCopier> body;
+    std::unique_ptr<TextCopier> header;
+    std::unique_ptr<TextCopier> footer;
+
+    explicit Template(ReportDoc::RichContent read) : content(std::move(read))
+    {
+        body = std::make_unique<TextCopier>(*content.body);
+        if (content.header)
+            header = std::make_unique<TextCopier>(*content.header);
+        if (content.footer)
+            footer = std::make_unique<TextCopier>(*content.footer);
+    }
+    // A copy of the read parts: the texts with their formats and pictures, and the fixed pictures.
+    ReportDoc::RichContent copy() const
+    {
+        ReportDoc::RichContent out;
+        out.body = body->copy();
+        if (header)
+            out.header = header->copy();
+        if (footer)
+            out.footer = footer->copy();
+        out.fixed = content.fixed;
+        return out;
+    }
+};
+
+namespace {
 
 // Replaces every placeholder of a document, in the placeholder's own format, as the RTF replacement
 // does: the name first, then the menu, the tables and the seats, each over the whole text.
@@ -157,6 +212,8 @@ void stationeryFillInPlace(QTextDocument &document, const std::array<QString, 4>
 }
 
 } // namespace
+
+RptStationery::~RptStationery() = default;
 
 RptStationery::RptStationery() : SheetReport(QStringLiteral("rptStationery"))
 {
@@ -275,9 +332,9 @@ void RptStationery::reportStart()
 void RptStationery::readTemplate()
 {
     m_template.reset();
-    auto parts = std::make_unique<ReportDoc::RichContent>();
-    if (ReportDoc::RtfReader(&m_pictures).read(m_text, *parts) && stationeryPlaceholdersStandWhole(m_text, *parts))
-        m_template = std::move(parts);
+    ReportDoc::RichContent parts;
+    if (ReportDoc::RtfReader(&m_pictures).read(m_text, parts) && stationeryPlaceholdersStandWhole(m_text, parts))
+        m_template = std::make_unique<Template>(std::move(parts));
 }
 
 // A copy of the document with the recipient's texts in place of the placeholders. Texts with line
@@ -291,7 +348,7 @@ std::shared_ptr<const ReportDoc::RichDocument> RptStationery::copyFor(const Fill
     const bool seatingLinesGo = (m_hasTable || m_hasSeat) && filling.tables.trimmed().isEmpty() && filling.seats.trimmed().isEmpty();
     if (!m_template || !plainValues || seatingLinesGo)
         return ReportDoc::RichDocument::forPages(filled(m_text, filling), m_copyPage, &m_pictures);
-    ReportDoc::RichContent copy = stationeryCopyOf(*m_template);
+    ReportDoc::RichContent copy = m_template->copy();
     for (QTextDocument *text : stationeryTexts(copy))
         stationeryFillInPlace(*text, values);
     return ReportDoc::RichDocument::forPages(std::move(copy), m_copyPage);

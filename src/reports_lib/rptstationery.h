@@ -17,6 +17,7 @@ class RptStationery final : public SheetReport
 {
 public:
     RptStationery();
+    ~RptStationery() override;
 
     // What one recipient's people bring to a copy: their menu items, tables and seats as the
     // copy shows them.
@@ -47,7 +48,9 @@ private:
 
     Engine::RichTextBox *m_document = nullptr; // rtfDocument
     ReportDoc::PictureStore m_pictures;        // one decoded picture per run
-    std::unique_ptr<ReportDoc::RichContent> m_template; // the document as read, when copies fill it in place
+    class TextCopier;
+    struct Template;
+    std::unique_ptr<Template> m_template; // the document as read, when copies fill it in place
 
     // Run state, set at report start.
     QString m_text;
