@@ -512,6 +512,9 @@ private slots:
                                                       << RptStationery::Filling{"Levi {Jr.} \\ \u05E9\u05DC\u05D5\u05DD", {}, {}, {}};
         QTest::newRow("a two-line name") << "<Guest's Name Here>!" << "Ann Levi\r\nBen Levi" << QStringList{} << true << false
                                          << RptStationery::Filling{"Ann Levi\r\nBen Levi", {}, {}, {}};
+        QTest::newRow("paragraphs aligned apart") << "<Guest's Name Here>\nTable <Table#>, Seat <Seat#>\nEnjoy!" << "Ann"
+                                                  << QStringList{"5/2/"} << true << false
+                                                  << RptStationery::Filling{"Ann", {}, "5", "2"};
         QTest::newRow("a seating line left out") << "<Guest's Name Here>\nTable <Table#>, Seat <Seat#>\nEnjoy!" << "Ann"
                                                  << QStringList{"//"} << true << false << RptStationery::Filling{"Ann", {}, {}, {}};
     }
@@ -543,6 +546,14 @@ private slots:
                 at = match.capturedEnd();
             }
             cursor.insertText(pattern.mid(at));
+            // The first paragraph centred, the last flush right.
+            QTextCursor first(design.body());
+            QTextBlockFormat centred = first.blockFormat();
+            centred.setAlignment(Qt::AlignHCenter);
+            first.setBlockFormat(centred);
+            QTextBlockFormat right = cursor.blockFormat();
+            right.setAlignment(Qt::AlignRight);
+            cursor.setBlockFormat(right);
             if (picture) {
                 QImage image(40, 30, QImage::Format_RGB32);
                 image.fill(Qt::darkGreen);
