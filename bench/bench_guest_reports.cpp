@@ -278,11 +278,12 @@ int main(int argc, char **argv)
     Connection c(database);
 
     QList<GuestReport> reports = guestReports();
-    const QString productPdf = work.filePath(QStringLiteral("product.pdf"));
     const QString barePdf = work.filePath(QStringLiteral("bare.pdf"));
     std::printf("medians of %d rounds, each report and its baseline in turn\n", guestRounds);
     double ratio = 0;
+    int place = 0;
     for (GuestReport &r : reports) {
+        const QString productPdf = work.filePath(QStringLiteral("product-%1.pdf").arg(++place));
         runGuestReport(r, database, productPdf, printers, prompts); // the first run loads the fonts for both sides
         r.modelMs.clear();
         r.pdfMs.clear();

@@ -29,6 +29,7 @@
 #include <sys/resource.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -82,8 +83,10 @@ std::unique_ptr<IReportObject> labelsReport(const QString &database, qint32 setu
     return report;
 }
 
-// Prints the set-up once: query, layout and PDF. Returns the milliseconds taken, or -1.
-double printOnce(const QString &database, qint32 setupId, const QString &pdf, int *sheets = nullptr)
+// Prints the set-up once: query, layout and PDF. Returns the milliseconds taken, or -1; the time to
+// the page model (query and layout) goes to layoutMs when given.
+double printOnce(const QString &database, qint32 setupId, const QString &pdf, int *sheets = nullptr,
+                 std::vector<double> *layoutMs = nullptr)
 {
     QElapsedTimer timer;
     timer.start();
@@ -92,6 +95,8 @@ double printOnce(const QString &database, qint32 setupId, const QString &pdf, in
         err << "the labels did not print: " << (report ? report->errorText() : QString()) << '\n';
         return -1;
     }
+    if (layoutMs)
+        layoutMs->push_back(double(timer.nsecsElapsed()) / 1e6);
     const QString problem = ReportDoc::writePdf(report->document(), pdf);
     if (!problem.isEmpty()) {
         err << problem << '\n';
@@ -226,8 +231,9 @@ int main(int argc, char **argv)
 
     int sheets = 0;
     QList<QList<Placed>> lines;
+    std::vector<double> layoutMs;
     const auto engine = [&] {
-        const double ms = printOnce(database, setupId, work.filePath(QStringLiteral("labels.pdf")), &sheets);
+        const double ms = printOnce(database, setupId, work.filePath(QStringLiteral("labels.pdf")), &sheets, &layoutMs);
         if (ms < 0)
             qFatal("the labels did not print");
         return ms;
@@ -240,6 +246,7 @@ int main(int argc, char **argv)
         lines = linesOf(report->document());
     }
     engine(); // the first print loads the fonts for both sides
+    layoutMs.clear();
     const Bench::Paired result = Bench::alternate(labelRounds, engine, bare);
 
     out.setRealNumberNotation(QTextStream::FixedNotation);
@@ -247,7 +254,8 @@ int main(int argc, char **argv)
     out << "addresses " << addresses << ", sheets " << sheets << " (30-up Letter), medians of " << result.rounds
         << " rounds, print and bare loop in turn\n";
     out << "merge rows rebuilt by the builder for the new set-up: " << rebuildMs << " ms\n";
-    out << "rptLabels (query, layout, PDF): " << result.productMs << " ms, " << sheets / result.productMs * 1e3 << " sheets/s\n";
+    out << "rptLabels (query, layout, PDF): " << result.productMs << " ms, " << sheets / result.productMs * 1e3
+        << " sheets/s; query and layout to the page model " << Bench::median(layoutMs) << " ms\n";
     out << "bare QPainter loop (same lines, same places): " << result.baselineMs << " ms, "
         << sheets / result.baselineMs * 1e3 << " sheets/s\n";
     out << "one print in a fresh process: " << figures.at(1).toDouble() << " ms, process " << childWall

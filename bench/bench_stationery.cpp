@@ -193,7 +193,13 @@ std::unique_ptr<IReportObject> stationeryCardsReport(const QString &database, qi
     return report;
 }
 
-// The names at the places of the cards on the sheet, drawn with a bare QPainter loop.
+// The place card: a greeting before the guest-name field, in the card's default font (Times New
+// Roman 12 point).
+const QString stationeryCardGreeting = QStringLiteral("Welcome, ");
+
+// The names at the places of the cards on the sheet, drawn with a bare QPainter loop: the same
+// pages (the sheet's size in twips, as the report's pages are), the same texts (the greeting and
+// the name) in the same font, each card's text from its top left corner, broken to its width.
 double stationeryBareCards(const QStringList &labels, const Recordset &sheet, const QString &pdf)
 {
     QElapsedTimer timer;
@@ -203,11 +209,11 @@ double stationeryBareCards(const QStringList &labels, const Recordset &sheet, co
     const int down = int(value("NumberDown"));
     QPdfWriter writer(pdf);
     writer.setResolution(1440);
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(value("Width"), value("Height")), QPageSize::Unit(QPageSize::Point) , QString()),
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(value("Width"), value("Height")) / ReportDoc::twipsPerPoint, QPageSize::Point),
                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter painter(&writer);
     QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(200);
+    font.setPixelSize(240);
     painter.setFont(font);
     for (qsizetype k = 0; k < labels.size(); ++k) {
         const int onSheet = int(k % (across * down));
@@ -216,7 +222,7 @@ double stationeryBareCards(const QStringList &labels, const Recordset &sheet, co
         const double left = value("LeftMargin") + (onSheet / down) * value("HPitch");
         const double top = value("TopMargin") + (onSheet % down) * value("VPitch");
         painter.drawText(QRectF(left, top, value("LabelWidth"), value("LabelHeight")), Qt::TextWordWrap,
-                         QStringLiteral("Dear ") + labels.at(k));
+                         stationeryCardGreeting + labels.at(k));
     }
     painter.end();
     return double(timer.nsecsElapsed()) / 1e6;
@@ -246,7 +252,7 @@ int main(int argc, char **argv)
     card.setPage(ReportDoc::PageGeometry{5040, 2880, 0, 0, 0, 0});
     {
         QTextCursor cursor(card.body());
-        cursor.insertText(QStringLiteral("Welcome, "));
+        cursor.insertText(stationeryCardGreeting);
         card.insertField(cursor, stationeryGuestField);
     }
 

@@ -41,6 +41,13 @@ QString pivotHeadingKey(const QVariant &heading)
     return heading.isNull() ? QString() : QLatin1Char('\x01') + heading.toString().toCaseFolded();
 }
 
+// Whether two key values are the same value of the same type: such keys are the same row key
+// whatever the folding.
+bool pivotSameValue(const QVariant &a, const QVariant &b)
+{
+    return a.isNull() == b.isNull() && a.typeId() == b.typeId() && a == b;
+}
+
 } // namespace
 
 Recordset pivot(const Recordset &source, const PivotSpec &spec)
@@ -59,27 +66,52 @@ Recordset pivot(const Recordset &source, const PivotSpec &spec)
         const QString key = pivotHeadingKey(heading);
         headings.insert(key, headings.value(key, heading.isNull() ? QStringLiteral("<>") : heading.toString()));
     }
-    const QStringList columnKeys = headings.keys();
+    QStringList columnKeys = headings.keys();
+    if (spec.columnLimit > 0 && columnKeys.size() > spec.columnLimit)
+        columnKeys.resize(spec.columnLimit);
     QHash<QString, int> columnOf;
     for (int i = 0; i < columnKeys.size(); ++i)
         columnOf.insert(columnKeys.at(i), i);
 
+    // Each spelling of a heading is folded once; rows of one row key usually come together, so a
+    // row whose keys are the ones of the row before goes to the same output row unlooked-up.
+    QHash<QString, int> columnOfSpelling;
+    const auto columnFor = [&](const QVariant &heading) {
+        if (heading.isNull())
+            return columnOf.value(pivotHeadingKey(heading), -1);
+        const QString spelling = heading.toString();
+        auto known = columnOfSpelling.constFind(spelling);
+        if (known == columnOfSpelling.constEnd())
+            known = columnOfSpelling.insert(spelling, columnOf.value(pivotHeadingKey(heading), -1));
+        return known.value();
+    };
     QList<QVariantList> rows;
     QHash<QString, int> rowOf;
     const int keyCount = int(rowKeyColumns.size());
+    QVariantList keys;
+    int current = -1;
     for (const QVariantList &row : source.rows()) {
-        QVariantList keys;
-        for (int c : rowKeyColumns)
-            keys << row.value(c);
-        const QString key = keyText(keys);
-        auto found = rowOf.find(key);
-        if (found == rowOf.end()) {
-            QVariantList out = keys;
-            out.resize(keyCount + columnKeys.size());
-            rows << out;
-            found = rowOf.insert(key, int(rows.size() - 1));
+        bool sameKeys = current >= 0;
+        for (int k = 0; sameKeys && k < keyCount; ++k)
+            sameKeys = pivotSameValue(row.value(rowKeyColumns.at(k)), keys.at(k));
+        if (!sameKeys) {
+            keys.clear();
+            for (int c : rowKeyColumns)
+                keys << row.value(c);
+            const QString key = keyText(keys);
+            auto found = rowOf.constFind(key);
+            if (found == rowOf.constEnd()) {
+                QVariantList out = keys;
+                out.resize(keyCount + columnKeys.size());
+                rows << out;
+                found = rowOf.insert(key, int(rows.size() - 1));
+            }
+            current = found.value();
         }
-        QVariant &cell = rows[found.value()][keyCount + columnOf.value(pivotHeadingKey(row.value(columnKey)))];
+        const int column = columnFor(row.value(columnKey));
+        if (column < 0)
+            continue; // beyond the column limit
+        QVariant &cell = rows[current][keyCount + column];
         cell = combine(cell, row.value(valueColumn));
     }
 

@@ -14,6 +14,9 @@ struct PivotSpec
     QString columnKeyField;
     QString valueField;
     std::function<QVariant(const QVariant &sofar, const QVariant &next)> combine;
+    // At most this many columns after the row keys, the first in their order (0: every one); rows
+    // whose cells all fall beyond them still make their row.
+    int columnLimit = 0;
 };
 
 Recordset pivot(const Recordset &source, const PivotSpec &spec);

@@ -1,6 +1,8 @@
 #include "reports_lib/rptlabels.h"
 #include "names/namebuilder.h"
 
+#include "platform/connection.h"
+#include "platform/nameorder.h"
 #include "platform/prompts.h"
 #include "reportdoc/textmetrics.h"
 #include "reports_lib/reportcontrols.h"
@@ -95,6 +97,7 @@ ReportDoc::FontSpec RptLabels::fontOf(const char *prefix, const ReportDoc::FontS
 void RptLabels::reportStart()
 {
     m_envelopes = flag("Envelopes");
+    m_alignment = int(whole("LAlignment"));
     m_toSkip = 0;
     m_font = fontOf("", m_address->font);
     m_lineHeight = m_measure.lineHeight(m_font);
@@ -133,9 +136,8 @@ void RptLabels::startLabels()
         return;
     }
 
-    dataControl().source = QStringLiteral("SELECT Label FROM LabelText WHERE LabelSetupID = %1 AND [Print] = -1 "
-                                          "ORDER BY LookUp COLLATE USERLOCALE")
-                               .arg(whole("PaperSetupID"));
+    readRowsToPrint(QStringLiteral("SELECT Label, LookUp FROM LabelText WHERE LabelSetupID = ? AND [Print] = -1 "
+                                   "ORDER BY LabelTextID"));
     m_address->verticalAlignment = 1;
 
     const double paperHeight = rounded(number("PaperHeight"));
@@ -173,9 +175,8 @@ void RptLabels::startLabels()
 
 void RptLabels::startEnvelope()
 {
-    dataControl().source = QStringLiteral("SELECT Label FROM EnvelopeText WHERE EnvelopeID = %1 AND [Print] = -1 "
-                                          "ORDER BY LookUp COLLATE USERLOCALE")
-                               .arg(whole("PaperSetupID"));
+    readRowsToPrint(QStringLiteral("SELECT Label, LookUp FROM EnvelopeText WHERE EnvelopeID = ? AND [Print] = -1 "
+                                   "ORDER BY EnvelopeTextID"));
     const QString printerName = text("PrinterName");
     if (!printerName.isEmpty())
         printerObject().setDeviceName(printerName);
@@ -207,6 +208,19 @@ void RptLabels::startEnvelope()
     }
 }
 
+// The set-up's rows to print, ordered by their LookUp as the user's language orders names (a Null
+// LookUp first, rows of equal LookUp in the order they were written). Each LookUp is keyed once:
+// ordering them in the statement compared the texts again at every step of the sort.
+void RptLabels::readRowsToPrint(const QString &statement)
+{
+    Connection connection(dataControl().connectionString);
+    QList<QVariantList> rows = connection.query(statement, {whole("PaperSetupID")}).rows();
+    NameOrder::collateBy(rows, [](const QVariantList &row) { return row.at(1).toString(); });
+    for (QVariantList &row : rows)
+        row.removeLast();
+    dataControl().setRecordset(Recordset({QStringLiteral("Label")}, std::move(rows)));
+}
+
 // ---- rows ----------------------------------------------------------------------------------------
 
 namespace {
@@ -228,8 +242,8 @@ void RptLabels::formatDetail()
         return;
     }
     if (!m_envelopes) {
-        m_address->alignment = labelsBlockAlignment(fieldValue(QStringLiteral("Label")).toString(), int(whole("LAlignment")));
         m_address->caption = fieldValue(QStringLiteral("Label")).toString();
+        m_address->alignment = labelsBlockAlignment(m_address->caption, m_alignment);
         return;
     }
     if (!m_returnAddress.isEmpty())
@@ -242,7 +256,7 @@ void RptLabels::placeReturnAddress()
     const double r = rounded(m_measure.width(m_returnAddress, m_font) + 500);
     const double band = detail().height;
     const double paperHeight = number("PaperHeight");
-    const int alignment = int(whole("LAlignment"));
+    const int alignment = m_alignment;
     const bool automatic = flag("AutoPositionReturn");
     m_return->alignment = labelsBlockAlignment(m_returnAddress, alignment);
     if (m_angle == 0) {
@@ -281,7 +295,7 @@ void RptLabels::placeAddress()
     const double band = detail().height;
     const double paperWidth = rounded(number("PaperWidth"));
     const double paperHeight = number("PaperHeight");
-    const int alignment = int(whole("LAlignment"));
+    const int alignment = m_alignment;
     m_address->width = a + 500;
     if (m_angle == 0) {
         // Automatic: the widest line centred across the envelope, the first line one line above

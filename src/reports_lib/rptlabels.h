@@ -30,6 +30,7 @@ protected:
 private:
     void startLabels();
     void startEnvelope();
+    void readRowsToPrint(const QString &statement);
     void formatDetail();
     void placeReturnAddress();
     void placeAddress();
@@ -47,6 +48,7 @@ private:
 
     // Run state, set at report start.
     bool m_envelopes = false;
+    int m_alignment = 0;        // LAlignment: 0 left, 1 right, 2 centred
     qint64 m_toSkip = 0;
     int m_angle = 0;            // tenths of a degree
     QString m_returnAddress;

@@ -56,9 +56,9 @@ QString RptPartyAttendance::statement(const QString &sqlWhere)
 Recordset RptPartyAttendance::crosstab(const Recordset &attendance)
 {
     const QString guestId = QStringLiteral("GuestID");
-    const Recordset table = pivot(attendance, {{QStringLiteral("Category"), QStringLiteral("Name"), guestId},
-                                               QStringLiteral("PartyName"), QStringLiteral("Attending"),
-                                               [](const QVariant &, const QVariant &) { return QVariant(1); }});
+    Recordset table = pivot(attendance, {{QStringLiteral("Category"), QStringLiteral("Name"), guestId},
+                                         QStringLiteral("PartyName"), QStringLiteral("Attending"),
+                                         [](const QVariant &, const QVariant &) { return QVariant(1); }, maxColumns + 1});
     // The parties each guest attends (pivot() required both columns).
     QHash<qint64, qint64> attending;
     const int guestColumn = attendance.fieldIndex(guestId);
@@ -69,13 +69,10 @@ Recordset RptPartyAttendance::crosstab(const Recordset &attendance)
     }
     QStringList fields = {QStringLiteral("Category"), QStringLiteral("Name"), QStringLiteral("TotalOfAttending")};
     fields += table.fields().mid(3);
-    QList<QVariantList> rows;
-    rows.reserve(table.recordCount());
-    for (const QVariantList &row : table.rows()) {
-        QVariantList out = {row.at(0), row.at(1), attending.value(row.at(2).toLongLong())};
-        out += row.mid(3);
-        rows << std::move(out);
-    }
+    // Each crosstab row's guest (its third column) gives way to the guest's count.
+    QList<QVariantList> rows = std::move(table).rows();
+    for (QVariantList &row : rows)
+        row[2] = attending.value(row.at(2).toLongLong());
     return Recordset(std::move(fields), std::move(rows));
 }
 

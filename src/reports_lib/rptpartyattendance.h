@@ -22,7 +22,9 @@ public:
     static QString statement(const QString &sqlWhere);
     // The crosstab of those rows: one row per guest with Category, Name and TotalOfAttending (the
     // guest's rows that attend), then one column per party name ascending (the column "<>" of a
-    // Null name first), holding 1 where the guest attends and Null elsewhere.
+    // Null name first), holding 1 where the guest attends and Null elsewhere; of more than
+    // maxColumns + 1 party names only the first maxColumns + 1, enough to lay the report out and
+    // to tell that some parties are not shown.
     static Recordset crosstab(const Recordset &attendance);
     static const QString &tooManyColumnsMessage();
 

@@ -4,7 +4,13 @@
 #include "platform/connection.h"
 #include "reportdoc/rtf.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -97,7 +103,117 @@ QString withoutEmptySeatingLines(const QString &rtf)
     return out + rtf.mid(copied);
 }
 
+// The placeholders in the order a copy's texts replace them.
+const QString *const stationeryPlaceholders[] = {&stationeryNamePlaceholder, &stationeryMenuPlaceholder,
+                                                 &stationeryTablePlaceholder, &stationerySeatPlaceholder};
+
+// The parts of a text that show text: the main text, header and footer.
+QList<QTextDocument *> stationeryTexts(const ReportDoc::RichContent &content)
+{
+    QList<QTextDocument *> texts = {content.body.get()};
+    for (QTextDocument *part : {content.header.get(), content.footer.get()}) {
+        if (part)
+            texts.append(part);
+    }
+    return texts;
+}
+
+// Whether the read document shows each placeholder as often as its RTF holds it, each one whole:
+// then replacing them in the document is replacing them in the RTF.
+bool stationeryPlaceholdersStandWhole(const QString &rtf, const ReportDoc::RichContent &content)
+{
+    for (const QString *placeholder : stationeryPlaceholders) {
+        qsizetype shown = 0;
+        for (const QTextDocument *text : stationeryTexts(content))
+            shown += text->toRawText().count(*placeholder);
+        if (shown != rtf.count(*placeholder))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+// A text copied for every card: its settings, pictures and formats are kept in an emptied copy and
+// its content in one fragment, each made once, so that a card's copy copies the content once (a
+// clone copies it twice: into a fragment, then out of it). A text that emptying does not empty (a
+// table left behind, say) is cloned whole.
+class RptStationery::TextCopier
+{
+public:
+    explicit TextCopier(const QTextDocument &text) : m_text(text), m_content(&text)
+    {
+        m_shell.reset(text.clone());
+        QTextCursor all(m_shell.get());
+        all.select(QTextCursor::Document);
+        all.removeSelectedText();
+        if (!m_shell->isEmpty() || m_shell->rootFrame()->childFrames().size() > 0)
+            m_shell.reset();
+    }
+    std::unique_ptr<QTextDocument> copy() const
+    {
+        if (!m_shell)
+            return std::unique_ptr<QTextDocument>(m_text.clone());
+        std::unique_ptr<QTextDocument> out(m_shell->clone());
+        QTextCursor(out.get()).insertFragment(m_content);
+        out->rootFrame()->setFrameFormat(m_text.rootFrame()->frameFormat());
+        return out;
+    }
+
+private:
+    const QTextDocument &m_text;
+    QTextDocumentFragment m_content;
+    std::unique_ptr<QTextDocument> m_shell;
+};
+
+// The read document and a copier of each of its texts.
+struct RptStationery::Template
+{
+    ReportDoc::RichContent content;
+    std::unique_ptr<TextCopier> body;
+    std::unique_ptr<TextCopier> header;
+    std::unique_ptr<TextCopier> footer;
+
+    explicit Template(ReportDoc::RichContent read) : content(std::move(read))
+    {
+        body = std::make_unique<TextCopier>(*content.body);
+        if (content.header)
+            header = std::make_unique<TextCopier>(*content.header);
+        if (content.footer)
+            footer = std::make_unique<TextCopier>(*content.footer);
+    }
+    // A copy of the read parts: the texts with their formats and pictures, and the fixed pictures.
+    ReportDoc::RichContent copy() const
+    {
+        ReportDoc::RichContent out;
+        out.body = body->copy();
+        if (header)
+            out.header = header->copy();
+        if (footer)
+            out.footer = footer->copy();
+        out.fixed = content.fixed;
+        return out;
+    }
+};
+
+namespace {
+
+// Replaces every placeholder of a document, in the placeholder's own format, as the RTF replacement
+// does: the name first, then the menu, the tables and the seats, each over the whole text.
+void stationeryFillInPlace(QTextDocument &document, const std::array<QString, 4> &values)
+{
+    for (size_t i = 0; i < values.size(); ++i) {
+        QTextCursor found = document.find(*stationeryPlaceholders[i], 0, QTextDocument::FindCaseSensitively);
+        while (!found.isNull()) {
+            found.insertText(values[i]);
+            found = document.find(*stationeryPlaceholders[i], found, QTextDocument::FindCaseSensitively);
+        }
+    }
+}
+
+} // namespace
+
+RptStationery::~RptStationery() = default;
 
 RptStationery::RptStationery() : SheetReport(QStringLiteral("rptStationery"))
 {
@@ -148,6 +264,7 @@ void RptStationery::reportStart()
     page.setPaperHeight(paperHeight);
 
     m_text = property(QStringLiteral("Text")).toString();
+    readTemplate();
     m_hasMenu = m_text.contains(stationeryMenuPlaceholder);
     m_hasTable = m_text.contains(stationeryTablePlaceholder);
     m_hasSeat = m_text.contains(stationerySeatPlaceholder);
@@ -208,6 +325,33 @@ void RptStationery::reportStart()
     if (m_hasMenu || m_hasTable || m_hasSeat)
         readLookUps(connection);
     dataControl().setRecordset(recipients);
+}
+
+// The document read once for every copy, when its placeholders can be filled in the read text;
+// else each copy reads its filled RTF.
+void RptStationery::readTemplate()
+{
+    m_template.reset();
+    ReportDoc::RichContent parts;
+    if (ReportDoc::RtfReader(&m_pictures).read(m_text, parts) && stationeryPlaceholdersStandWhole(m_text, parts))
+        m_template = std::make_unique<Template>(std::move(parts));
+}
+
+// A copy of the document with the recipient's texts in place of the placeholders. Texts with line
+// breaks or other control characters, and a copy whose seating lines go, read the filled RTF.
+std::shared_ptr<const ReportDoc::RichDocument> RptStationery::copyFor(const Filling &filling)
+{
+    const std::array<QString, 4> values = {filling.name, filling.menu, filling.tables, filling.seats};
+    const bool plainValues = std::all_of(values.cbegin(), values.cend(), [](const QString &value) {
+        return std::none_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x20; });
+    });
+    const bool seatingLinesGo = (m_hasTable || m_hasSeat) && filling.tables.trimmed().isEmpty() && filling.seats.trimmed().isEmpty();
+    if (!m_template || !plainValues || seatingLinesGo)
+        return ReportDoc::RichDocument::forPages(filled(m_text, filling), m_copyPage, &m_pictures);
+    ReportDoc::RichContent copy = m_template->copy();
+    for (QTextDocument *text : stationeryTexts(copy))
+        stationeryFillInPlace(*text, values);
+    return ReportDoc::RichDocument::forPages(std::move(copy), m_copyPage);
 }
 
 // The seating and menu choices of the set-up's party, read once for every guest of the run.
@@ -272,5 +416,5 @@ void RptStationery::formatDetail()
                 appendJoined(filling.menu, *menu);
         }
     }
-    m_document->document = ReportDoc::RichDocument::forPages(filled(m_text, filling), m_copyPage, &m_pictures);
+    m_document->document = copyFor(filling);
 }

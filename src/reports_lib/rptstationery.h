@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 
 class Connection;
 
@@ -15,6 +17,7 @@ class RptStationery final : public SheetReport
 {
 public:
     RptStationery();
+    ~RptStationery() override;
 
     // What one recipient's people bring to a copy: their menu items, tables and seats as the
     // copy shows them.
@@ -38,11 +41,16 @@ protected:
 
 private:
     void readLookUps(Connection &connection);
+    void readTemplate();
+    std::shared_ptr<const ReportDoc::RichDocument> copyFor(const Filling &filling);
     void formatDetail();
     double rounded(const char *name) const;
 
     Engine::RichTextBox *m_document = nullptr; // rtfDocument
     ReportDoc::PictureStore m_pictures;        // one decoded picture per run
+    class TextCopier;
+    struct Template;
+    std::unique_ptr<Template> m_template; // the document as read, when copies fill it in place
 
     // Run state, set at report start.
     QString m_text;

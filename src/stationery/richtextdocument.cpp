@@ -24,14 +24,15 @@
 
 namespace {
 
-// The picture names a document's text and fixed pictures use.
+// The picture names a document's text uses, each once however often it shows (a merge of many
+// copies shows one picture in every copy; copying its bytes digests them).
 QStringList richTextPictureNames(const QTextDocument &document)
 {
     QStringList names;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat())
+            if (format.isImageFormat() && !names.contains(format.toImageFormat().name()))
                 names.append(format.toImageFormat().name());
         }
     }

@@ -330,6 +330,53 @@ private slots:
         QCOMPARE(table.at(0, 4).toInt(), 1);
         QCOMPARE(table.at(1, 4).toInt(), 1);
     }
+
+    // One row per row key however its rows come: together, apart, in another letter case or as
+    // another type of the same text; a heading in another spelling is the same column.
+    void pivotGathersTheRowsOfOneKey()
+    {
+        const Recordset source({QStringLiteral("Guest"), QStringLiteral("Party"), QStringLiteral("Here")},
+                               {{QStringLiteral("Ann"), QStringLiteral("Kiddush"), 1},
+                                {QStringLiteral("Ann"), QStringLiteral("Brunch"), 2},
+                                {QStringLiteral("Ben"), QStringLiteral("kiddush"), 4},
+                                {QStringLiteral("ann"), QStringLiteral("KIDDUSH"), 8},
+                                {7, QStringLiteral("Brunch"), 16},
+                                {QStringLiteral("7"), QVariant(), 32},
+                                {QStringLiteral("Ben"), QStringLiteral("Brunch"), 64}});
+        const Recordset table = pivot(source, {{QStringLiteral("Guest")}, QStringLiteral("Party"), QStringLiteral("Here"), {}});
+        QCOMPARE(table.fields(), (QStringList{QStringLiteral("Guest"), QStringLiteral("<>"), QStringLiteral("Brunch"),
+                                              QStringLiteral("Kiddush")}));
+        QCOMPARE(table.recordCount(), 3);
+        const QList<QVariantList> expected = {{QStringLiteral("Ann"), QVariant(), 2, 9},
+                                              {QStringLiteral("Ben"), QVariant(), 64, 4},
+                                              {7, 32, 16, QVariant()}};
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                const QVariant cell = table.at(row, column);
+                const QVariant want = expected.at(row).at(column);
+                QVERIFY2(want.isNull() ? cell.isNull() : cell.toString() == want.toString(),
+                         qPrintable(QStringLiteral("row %1, column %2: %3").arg(row).arg(column).arg(cell.toString())));
+            }
+        }
+    }
+
+    // Beyond its column limit a crosstab keeps the first columns only, and every row: also one whose
+    // cells all fall beyond them.
+    void pivotKeepsEveryRowWithinItsColumnLimit()
+    {
+        const Recordset source({QStringLiteral("Guest"), QStringLiteral("Party"), QStringLiteral("Here")},
+                               {{QStringLiteral("Ann"), QStringLiteral("Brunch"), 1},
+                                {QStringLiteral("Ann"), QStringLiteral("Seder"), 1},
+                                {QStringLiteral("Ben"), QStringLiteral("Reunion"), 1},
+                                {QStringLiteral("Cy"), QVariant(), 1}});
+        const Recordset table = pivot(source, {{QStringLiteral("Guest")}, QStringLiteral("Party"), QStringLiteral("Here"), {}, 2});
+        QCOMPARE(table.fields(), (QStringList{QStringLiteral("Guest"), QStringLiteral("<>"), QStringLiteral("Brunch")}));
+        QCOMPARE(table.recordCount(), 3);
+        QCOMPARE(table.at(0, 2).toInt(), 1);
+        QCOMPARE(table.at(1, 0).toString(), QStringLiteral("Ben"));
+        QVERIFY(table.at(1, 1).isNull() && table.at(1, 2).isNull());
+        QCOMPARE(table.at(2, 1).toInt(), 1);
+    }
 };
 
 QObject *createConnectionTest() { return new ConnectionTest; }

@@ -994,6 +994,9 @@ private slots:
         QTest::newRow("10 columns") << named(10) << 1 << 2 << false << named(10);
         QTest::newRow("14 columns") << named(14) << 1 << 2 << false << named(14);
         QTest::newRow("15 columns") << named(15) << 1 << 2 << true << named(14);
+        QTest::newRow("20 columns") << named(20) << 1 << 2 << true << named(14);
+        QTest::newRow("<> and 14 names") << QStringList{QString()} + named(14) << 1 << 2 << true << QStringList{QString()} + named(13);
+        QTest::newRow("<> and 15 names") << QStringList{QString()} + named(15) << 1 << 2 << true << QStringList{QString()} + named(13);
         QTest::newRow("<> beside 1st Birthday") << QStringList{"Party 01", "1st Birthday", QString()} << 2 << 1 << false
                                                 << QStringList{QString(), "1st Birthday", "Party 01"};
         QTest::newRow("<> counted for landscape") << QStringList{QString()} + named(9) << 1 << 2 << false

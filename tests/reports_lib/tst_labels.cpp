@@ -6,11 +6,14 @@
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
 #include "reports_lib/rptlabels.h"
+#include "reports_lib/rptstationery.h"
 #include "stationery/richtextdocument.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
 #include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QSet>
 #include <QTextBlock>
@@ -25,6 +28,8 @@
 #include <memory>
 #include <optional>
 #include <utility>
+
+Q_DECLARE_METATYPE(RptStationery::Filling)
 
 namespace {
 
@@ -484,6 +489,110 @@ private slots:
         QCOMPARE(copies.first().text, expected);
     }
 
+    // A copy prints as the document read after its placeholders were replaced in the RTF prints:
+    // the same text in the same formats at the same places.
+    void stationeryCopyDrawsAsItsFilledDocument_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("guests");
+        QTest::addColumn<bool>("formatted"); // the text in 16 point bold Arial, blue
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<RptStationery::Filling>("filling");
+        const QString all = QStringLiteral("<Guest's Name Here> T:<Table#> S:<Seat#> M:<Menu Selection>");
+        QTest::newRow("a name in its own font") << "Dear <Guest's Name Here>, welcome" << "Mr. and Mrs. Alan Abrams" << QStringList{}
+                                                << true << false << RptStationery::Filling{"Mr. and Mrs. Alan Abrams", {}, {}, {}};
+        QTest::newRow("every placeholder") << all << "The Cohen Family" << QStringList{"5/1/Chicken", "6/2/Fish"} << true << false
+                                           << RptStationery::Filling{"The Cohen Family", "Chicken, Fish", "5, 6", "1, 2"};
+        QTest::newRow("a name holding a placeholder") << "<Guest's Name Here> at <Table#>" << "Ann <Table#>"
+                                                      << QStringList{"5/1/"} << false << false
+                                                      << RptStationery::Filling{"Ann <Table#>", {}, "5", "1"};
+        QTest::newRow("a picture, braces and Hebrew") << "<Guest's Name Here> " << "Levi {Jr.} \\ \u05E9\u05DC\u05D5\u05DD" << QStringList{}
+                                                      << false << true
+                                                      << RptStationery::Filling{"Levi {Jr.} \\ \u05E9\u05DC\u05D5\u05DD", {}, {}, {}};
+        QTest::newRow("a two-line name") << "<Guest's Name Here>!" << "Ann Levi\r\nBen Levi" << QStringList{} << true << false
+                                         << RptStationery::Filling{"Ann Levi\r\nBen Levi", {}, {}, {}};
+        QTest::newRow("paragraphs aligned apart") << "<Guest's Name Here>\nTable <Table#>, Seat <Seat#>\nEnjoy!" << "Ann"
+                                                  << QStringList{"5/2/"} << true << false
+                                                  << RptStationery::Filling{"Ann", {}, "5", "2"};
+        QTest::newRow("a seating line left out") << "<Guest's Name Here>\nTable <Table#>, Seat <Seat#>\nEnjoy!" << "Ann"
+                                                 << QStringList{"//"} << true << false << RptStationery::Filling{"Ann", {}, {}, {}};
+    }
+
+    void stationeryCopyDrawsAsItsFilledDocument()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, label);
+        QFETCH(QStringList, guests);
+        QFETCH(bool, formatted);
+        QFETCH(bool, picture);
+        QFETCH(RptStationery::Filling, filling);
+        RichTextDocument design;
+        {
+            QTextCursor cursor(design.body());
+            if (formatted) {
+                QTextCharFormat format;
+                format.setFontFamilies({QStringLiteral("Arial")});
+                format.setFontPointSize(16);
+                format.setFontWeight(QFont::Bold);
+                format.setForeground(Qt::blue);
+                cursor.setCharFormat(format);
+            }
+            static const QRegularExpression placeholder(QStringLiteral("<Guest's Name Here>|<Menu Selection>|<Table#>|<Seat#>"));
+            qsizetype at = 0;
+            for (const QRegularExpressionMatch &match : placeholder.globalMatch(pattern)) {
+                cursor.insertText(pattern.mid(at, match.capturedStart() - at));
+                design.insertField(cursor, match.captured());
+                at = match.capturedEnd();
+            }
+            cursor.insertText(pattern.mid(at));
+            // The first paragraph centred, the last flush right.
+            QTextCursor first(design.body());
+            QTextBlockFormat centred = first.blockFormat();
+            centred.setAlignment(Qt::AlignHCenter);
+            first.setBlockFormat(centred);
+            QTextBlockFormat right = cursor.blockFormat();
+            right.setAlignment(Qt::AlignRight);
+            cursor.setBlockFormat(right);
+            if (picture) {
+                QImage image(40, 30, QImage::Format_RGB32);
+                image.fill(Qt::darkGreen);
+                QByteArray png;
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                image.save(&buffer, "PNG");
+                design.insertPicture(cursor, png);
+            }
+        }
+        const QString text = design.rtf();
+        StationeryDb m;
+        const qint32 id = m.document(text);
+        m.recipient(id, QStringLiteral("A"), label, guests);
+        const CardSheet sheet;
+        const auto report = stationeryReport(stationeryProperties(m.path(), id, text, sheet));
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QList<Copy> copies = copiesOf(report->document());
+        QCOMPARE(copies.size(), 1);
+        const auto expected = ReportDoc::RichDocument::forPages(RptStationery::filled(text, filling),
+                                                                ReportDoc::PageGeometry{sheet.labelWidth, sheet.labelHeight, 0, 0, 0, 0});
+        QCOMPARE(copies.first().text, expected->body().toPlainText());
+        const auto drawn = [&sheet](const ReportDoc::RichDocument &document) {
+            constexpr double scale = 150.0 / 1440.0;
+            QImage image(QSize(int(sheet.labelWidth * scale), int(sheet.labelHeight * scale)), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            document.drawPage(painter, 1);
+            return image;
+        };
+        const QImage printed = drawn(*copies.first().document);
+        QImage blank(printed.size(), QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(printed != blank);
+        QVERIFY(printed == drawn(*expected));
+    }
+
     void stationeryWithoutRecipientsPrintsOneEmptiedCopy()
     {
         StationeryDb m;
@@ -800,6 +909,53 @@ private slots:
                                      QStringLiteral("The Cohen Family")}));
         // Rows not to print take no position.
         QCOMPARE(findText(report->document(), QStringLiteral("The Cohen Family"))->rect, sheet.box(3, 1));
+    }
+
+    // Rows in the order their LookUp takes in the user's language: a missing LookUp first, accents
+    // and letter case aside, rows of equal LookUp in the order they were written; labels and
+    // envelopes alike.
+    void rowsInTheLanguagesOrderOfTheirLookUp_data()
+    {
+        QTest::addColumn<bool>("envelopes");
+        QTest::addColumn<QVariantList>("lookUps"); // in the order written; a null QVariant is Null
+        QTest::addColumn<QList<int>>("printed");   // the rows printed, by their place in lookUps
+        for (const bool envelopes : {false, true}) {
+            const char *kind = envelopes ? "envelopes" : "labels";
+            QTest::addRow("%s: accents and letter case aside", kind)
+                << envelopes << QVariantList{QStringLiteral("Zuckerman"), QStringLiteral("eckert"), QStringLiteral("Ébert")}
+                << QList<int>{2, 1, 0};
+            QTest::addRow("%s: equal look-ups keep the order they were written in", kind)
+                << envelopes
+                << QVariantList{QStringLiteral("Cohen"), QStringLiteral("adler"), QStringLiteral("COHEN"), QStringLiteral("cohen")}
+                << QList<int>{1, 0, 2, 3};
+            QTest::addRow("%s: a missing look-up first, an empty one next", kind)
+                << envelopes << QVariantList{QStringLiteral("Adler"), QString(""), QVariant()} << QList<int>{2, 1, 0};
+        }
+    }
+    void rowsInTheLanguagesOrderOfTheirLookUp()
+    {
+        QFETCH(bool, envelopes);
+        QFETCH(QVariantList, lookUps);
+        QFETCH(QList<int>, printed);
+        MailingDb m;
+        EnvelopePrinters printers;
+        const qint32 setup = envelopes ? m.envelopeSetup() : m.labelSetup();
+        for (qsizetype i = 0; i < lookUps.size(); ++i) {
+            const QString table = envelopes ? QStringLiteral("EnvelopeText (EnvelopeID") : QStringLiteral("LabelText (LabelSetupID");
+            m.c.execute(QStringLiteral("INSERT INTO %1, PartyGroupID, LookUp, Label) VALUES (?, ?, ?, ?)").arg(table),
+                        {setup, m.partyGroupId, lookUps.at(i), QStringLiteral("Row %1").arg(i)});
+        }
+        const auto report = labelsReport(envelopes ? envelopeProperties(m.path(), setup, Envelope())
+                                                   : labelProperties(m.path(), setup, Sheet()));
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        QStringList texts;
+        for (const Placed &placed : textItems(report->document()))
+            texts.append(placed.item.text);
+        QStringList expected;
+        for (const int row : printed)
+            expected.append(QStringLiteral("Row %1").arg(row));
+        QCOMPARE(texts, expected);
     }
 
     void noGuestsSelected_data()

@@ -844,6 +844,38 @@ private slots:
         QCOMPARE(merged->fieldText(merged->nextField(merged->nextField(0))), QStringLiteral("Ben"));
     }
 
+    // The pages of a merge show every picture of every copy, a picture used twice included.
+    void everyPictureOfAMergeReachesItsPages_data()
+    {
+        QTest::addColumn<QList<QColor>>("pictures");
+        QTest::newRow("one picture") << QList<QColor>{Qt::blue};
+        QTest::newRow("two pictures, one of them twice") << QList<QColor>{Qt::blue, Qt::red, Qt::blue};
+    }
+    void everyPictureOfAMergeReachesItsPages()
+    {
+        QFETCH(QList<QColor>, pictures);
+        RichTextDocument document;
+        QTextCursor cursor(document.body());
+        QVERIFY(document.insertField(cursor, QStringLiteral("<Guest's Name Here>")));
+        document.setFieldData(document.nextField(0), QStringLiteral("<Guest's Name Here>"));
+        for (const QColor &colour : pictures)
+            QVERIFY(document.insertPicture(cursor, richTestPicture(colour)));
+        const auto merged = document.merged(QStringLiteral("<Guest's Name Here>"), {QStringLiteral("Ann"), QStringLiteral("Ben")});
+        const ReportDoc::Document model = merged->pageModel();
+        QCOMPARE(model.pageCount(), 2);
+        const auto *item = std::get_if<ReportDoc::RichTextItem>(&model.pages.at(0).items.first());
+        QVERIFY(item && item->document);
+        const QTextDocument &body = item->document->body();
+        QList<QColor> shown;
+        for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().isImageFormat())
+                    shown << ReportDoc::pictureImage(body, it.fragment().charFormat().toImageFormat().name()).pixelColor(0, 0);
+            }
+        }
+        QCOMPARE(shown, pictures + pictures);
+    }
+
     void readOnlyFace()
     {
         RichTextDocument document;
