@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QTextLayout>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -41,6 +42,25 @@ public:
         return width;
     }
 
+    // Whether text surely fits width without shaping it: for Latin letters, digits and signs the
+    // shaped width (kerning is off) is the sum of the characters' advances, give or take rounding
+    // and ligatures, which only narrow it. Texts near the limit, and any other script, are measured.
+    bool surelyFits(const QString &text, double width)
+    {
+        double sum = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            const bool simple = (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u < 0x250 && u != 0xad);
+            if (!simple)
+                return false;
+            double &known = m_charAdvances[u];
+            if (known < 0)
+                known = metrics.horizontalAdvance(c);
+            sum += known;
+        }
+        return sum * (1.0 + fitMargin) + 1.0 <= width;
+    }
+
     const FontSpec spec;
     const QFontMetricsF metrics;
     const double height;
@@ -50,7 +70,16 @@ public:
 private:
     static constexpr qsizetype maxWidthsKept = 1 << 13;
     static constexpr qsizetype longestTextKept = 200;
+    static constexpr double fitMargin = 0.05;
     QHash<QString, double> m_widths;
+    std::array<double, 0x250> m_charAdvances = filledWith(-1.0);
+
+    static std::array<double, 0x250> filledWith(double value)
+    {
+        std::array<double, 0x250> all;
+        all.fill(value);
+        return all;
+    }
 };
 
 // The fonts measured so far, the one asked for last first in line.
@@ -186,13 +215,16 @@ QStringList breakLines(const QString &text, const FontSpec &spec, double width)
     if (text.isEmpty())
         return {};
     MeasuredFont &measured = cache().get(spec);
+    const auto fits = [&measured, width](const QString &line) {
+        return width <= 0 || measured.surelyFits(line, width) || measured.advance(line) <= width;
+    };
     const bool plain = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
-    if (plain && (width <= 0 || measured.advance(text) <= width))
+    if (plain && fits(text))
         return {text};
 
     QStringList lines;
     for (const QString &paragraph : paragraphsOf(text)) {
-        if (width <= 0 || measured.advance(paragraph) <= width) {
+        if (fits(paragraph)) {
             lines.append(paragraph);
             continue;
         }

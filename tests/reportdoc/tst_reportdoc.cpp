@@ -596,6 +596,47 @@ private slots:
         QCOMPARE(ReportDoc::breakLines(text, second, exact(text, second)), QStringList{text});
     }
 
+    // A line is kept whole exactly when the font's shaped width of it fits, whether the width is
+    // looked up, added up from its characters or shaped: at its own width it stays one line, a
+    // little narrower it breaks.
+    void linesFitAsTheFontShapesThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<FontSpec>("font");
+        FontSpec regular;
+        FontSpec serifBold;
+        serifBold.name = QStringLiteral("Times New Roman");
+        serifBold.bold = true;
+        FontSpec largeItalic;
+        largeItalic.size = 16;
+        largeItalic.italic = true;
+        const char *const texts[] = {
+            "Mr. and Mrs. William Wexler-Whitman",
+            "AVAVAV WAWAWA To Ty LT",
+            "office affluent waffle fjord",
+            "José Müller-Lüdenscheidt",
+            "Łódź Ærøskøbing Ĳsselmeer Šťastná",
+            "12 Main St., Apt 4B",
+            "soft\u00adhyphen and\u00a0no-break",
+            "Tab\there",
+            "Ben-Dav\u0301id",
+            "שלום עולם",
+            "Zoë \u05d3\u05d5\u05d3 Dan",
+        };
+        const std::pair<const char *, FontSpec> fonts[] = {{"regular", regular}, {"serif bold", serifBold}, {"large italic", largeItalic}};
+        for (const char *text : texts)
+            for (const auto &[name, font] : fonts)
+                QTest::addRow("%s, %s", text, name) << QString::fromUtf8(text) << font;
+    }
+    void linesFitAsTheFontShapesThem()
+    {
+        QFETCH(QString, text);
+        QFETCH(FontSpec, font);
+        const double shaped = QFontMetricsF(twipsFont(font)).horizontalAdvance(text);
+        QCOMPARE(ReportDoc::breakLines(text, font, shaped), QStringList{text});
+        QVERIFY(ReportDoc::breakLines(text, font, shaped - 0.5).size() > 1);
+    }
+
     void measuresInTwips()
     {
         // Ten-point text is about 200 twips from ascent to descent, whatever the screen.
