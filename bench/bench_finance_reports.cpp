@@ -3,9 +3,9 @@
 // "Party Vendors - Estimates" over every vendor worksheet, the quote comparison of every category
 // of the event with the most categories (its column message answered by the quiet prompts) and
 // both layouts of the business directory. Baseline, in the same run and in turn with them: bare SQL
-// reads of the same rows and the same texts drawn into a PDF by a bare QPainter loop. Prints rows,
-// pages, time to the page model and to PDF of each, and last "ratio <median of the pairwise ratios
-// of all the reports' time over all their baselines>".
+// reads of the same rows and the same texts drawn by a bare QPainter loop into a PDF file per report,
+// as the reports are written. Prints rows, pages, time to the page model and to PDF of each, and
+// last "ratio <median of the pairwise ratios of all the reports' time over all their baselines>".
 #include "benchsupport.h"
 
 #include "platform/connection.h"
@@ -97,10 +97,9 @@ double bareWorkload(const Workload &w, Connection &c, const QString &pdf)
         const Recordset rows = c.query(sql);
         values += rows.recordCount();
     }
-    std::vector<const ReportDoc::Document *> documents;
+    // A file per report, as the reports are written: each file embeds its fonts again.
     for (const ReportDoc::Document &document : w.documents)
-        documents.push_back(&document);
-    Bench::drawPageTexts(documents, pdf);
+        Bench::drawPageTexts({&document}, pdf);
     if (values < 0)
         qFatal("no rows");
     return Bench::msSince(timer);

@@ -15,6 +15,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace Bench {
@@ -68,17 +69,24 @@ void drawPageTexts(const std::vector<const ReportDoc::Document *> &documents, co
     QPdfWriter writer(pdf);
     writer.setResolution(1440);
     QPainter painter;
+    // The font is set when it changes, as the renderer sets it.
+    std::optional<ReportDoc::FontSpec> font;
     for (const ReportDoc::Document *document : documents) {
         for (const ReportDoc::Page &page : document->pages) {
             writer.setPageLayout(QPageLayout(QPageSize(page.size / 20.0, QPageSize::Point), QPageLayout::Portrait,
                                              QMarginsF(0, 0, 0, 0)));
-            if (!painter.isActive())
+            if (!painter.isActive()) {
                 painter.begin(&writer);
-            else
+                font.reset();
+            } else {
                 writer.newPage();
+            }
             for (const ReportDoc::Item &item : page.items) {
                 if (const auto *text = std::get_if<ReportDoc::TextItem>(&item)) {
-                    painter.setFont(ReportDoc::twipsFont(text->font));
+                    if (font != text->font) {
+                        painter.setFont(ReportDoc::twipsFont(text->font));
+                        font = text->font;
+                    }
                     painter.drawText(QPointF(text->rect.left(), text->rect.top() + ReportDoc::twipsMetrics(text->font).ascent()),
                                      text->text);
                 }

@@ -81,12 +81,20 @@ public:
 private:
     // -- writing
 
+    // Room for count more bytes at the end of the tail. Resizing grows the tail's capacity by
+    // steps, where appending small pieces to it took the general insertion path for every value.
+    char *extendTail(qsizetype count)
+    {
+        const qsizetype at = m_tail.size();
+        m_tail.resize(at + count);
+        return m_tail.data() + at;
+    }
     template <typename T>
     void put(T value)
     {
-        m_tail.append(reinterpret_cast<const char *>(&value), sizeof value);
+        std::memcpy(extendTail(qsizetype(sizeof value)), &value, sizeof value);
     }
-    void putByte(quint8 value) { m_tail.append(char(value)); }
+    void putByte(quint8 value) { *extendTail(1) = char(value); }
     void putRect(const QRectF &rect)
     {
         put(rect.x());
@@ -109,13 +117,11 @@ private:
         const bool narrow = std::all_of(chars, chars + length, [](QChar c) { return c.unicode() < 0x100; });
         put(qint64(length) * 2 + (narrow ? 1 : 0));
         if (narrow) {
-            const qsizetype at = m_tail.size();
-            m_tail.resize(at + length);
-            char *out = m_tail.data() + at;
+            char *out = extendTail(length);
             for (qsizetype i = 0; i < length; ++i)
                 out[i] = char(chars[i].unicode());
         } else {
-            m_tail.append(reinterpret_cast<const char *>(chars), length * qsizetype(sizeof(QChar)));
+            std::memcpy(extendTail(length * qsizetype(sizeof(QChar))), chars, size_t(length) * sizeof(QChar));
         }
     }
 

@@ -166,9 +166,12 @@ void ContractReport::standardStart(int logoSizing)
 
 void ContractReport::setDatePrinted()
 {
+    if (m_datePrintedSet)
+        return;
     auto *label = control<Label>(QStringLiteral("lblDatePrinted"));
     if (!label)
         return;
+    m_datePrintedSet = true;
     label->caption = QStringLiteral("Date Printed: ")
                      + QLocale().toString(Clock::current().today(), ReportFormat::shortDatePattern());
     // A long date pattern widens the box to its text, up to the page number beside it.

@@ -45,8 +45,12 @@ protected:
     // Start steps 1 to 3: the logo (display setting logoSizing), the paper size of the printer,
     // the right margin of 10 twips.
     void standardStart(int logoSizing = 1);
-    // "Date Printed: " and today's date, in the system's short form.
+    // "Date Printed: " and today's date, in the system's short form: the date the run started,
+    // read once for all its pages.
     void setDatePrinted();
     // With the printer in landscape, the logo imgLogo ends 50 twips inside the printable width.
     void placeLogoInLandscape();
+
+private:
+    bool m_datePrintedSet = false;
 };

@@ -25,11 +25,20 @@ void Field::setValue(const QVariant &value)
 {
     m_value = value;
     m_textSet = false;
+    m_formattedValid = false;
 }
 
 QString Field::text() const
 {
-    return m_textSet ? m_text : ReportFormat::apply(m_value, outputFormat);
+    if (m_textSet)
+        return m_text;
+    // A field is measured and then placed: the value is formatted once for both.
+    if (!m_formattedValid || m_formattedWith != outputFormat) {
+        m_formatted = ReportFormat::apply(m_value, outputFormat);
+        m_formattedWith = outputFormat;
+        m_formattedValid = true;
+    }
+    return m_formatted;
 }
 
 void Field::setText(const QString &text)
@@ -37,6 +46,7 @@ void Field::setText(const QString &text)
     m_text = text;
     m_value = text;
     m_textSet = true;
+    m_formattedValid = false;
 }
 
 void Field::makePageNumber()
@@ -606,7 +616,8 @@ void LayoutRun::bind(Section &section)
 {
     const int row = r.m_currentRow;
     for (const auto &control : section.controls) {
-        if (auto *field = dynamic_cast<Field *>(control.get())) {
+        if (control->kind() == ControlKind::Field) {
+            auto *field = static_cast<Field *>(control.get());
             switch (field->summaryType) {
             case SummaryType::PageCount:
                 field->setValue(field->summaryRunning == SummaryRunning::None ? QVariant()
@@ -621,7 +632,8 @@ void LayoutRun::bind(Section &section)
                     field->setValue(sourceValue(field->dataField, row));
                 break;
             }
-        } else if (auto *box = dynamic_cast<CheckBox *>(control.get())) {
+        } else if (control->kind() == ControlKind::CheckBox) {
+            auto *box = static_cast<CheckBox *>(control.get());
             if (!box->dataField.isEmpty())
                 box->value = sourceValue(box->dataField, row);
         }
@@ -1089,7 +1101,8 @@ void LayoutRun::finishPage()
         m_late.push_back(Late{pageIndex, index, QString()});
     for (int index : m_pageLate)
         m_late.push_back(Late{pageIndex, index + int(headerItems.size()), QString()});
-    m_page.items = headerItems + m_page.items;
+    headerItems.append(std::move(m_page.items));
+    m_page.items = std::move(headerItems);
     r.m_document.pages.append(m_page);
     m_page = Page();
     m_pageOpen = false;

@@ -117,6 +117,10 @@ private:
     QVariant m_value;
     QString m_text;
     bool m_textSet = false;
+    // The value as last formatted, and the format it was formatted in.
+    mutable QString m_formatted;
+    mutable QString m_formattedWith;
+    mutable bool m_formattedValid = false;
 };
 
 class CheckBox final : public TextControl

@@ -750,6 +750,63 @@ private slots:
         QCOMPARE(ReportFormat::apply(value, format), text);
     }
 
+    // A field's text read once (as when it is measured) and again after its value, its format or its
+    // text changed (as when a handler replaces it before it is placed).
+    void fieldTextFollowsChanges_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QVariant>("changeTo");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("format given afterwards") << QVariant(qlonglong(12345678)) << "" << "format" << QVariant("Currency")
+                                                 << "$1,234.57";
+        QTest::newRow("format taken away") << QVariant(qlonglong(25000)) << "Currency" << "format" << QVariant("") << "25000";
+        QTest::newRow("new value") << QVariant(5) << "00" << "value" << QVariant(7) << "07";
+        QTest::newRow("new value of another kind") << QVariant(qlonglong(25000)) << "Currency" << "value"
+                                                   << QVariant(QStringLiteral("Kiddush")) << "Kiddush";
+        QTest::newRow("value cleared") << QVariant(-1) << "Yes/No" << "value" << QVariant() << "";
+        QTest::newRow("text set") << QVariant(qlonglong(25000)) << "Currency" << "text" << QVariant("By hand") << "By hand";
+    }
+    void fieldTextFollowsChanges()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QFETCH(QString, change);
+        QFETCH(QVariant, changeTo);
+        QFETCH(QString, text);
+        Field field;
+        field.outputFormat = format;
+        field.setValue(value);
+        QCOMPARE(field.text(), ReportFormat::apply(value, format));
+        if (change == QLatin1String("format"))
+            field.outputFormat = changeTo.toString();
+        else if (change == QLatin1String("value"))
+            field.setValue(changeTo);
+        else
+            field.setText(changeTo.toString());
+        QCOMPARE(field.text(), text);
+        if (change == QLatin1String("text")) {
+            field.setValue(value);
+            QCOMPARE(field.text(), ReportFormat::apply(value, format));
+        }
+    }
+
+    // A growing field is measured when its section is laid out; a value its section's handler
+    // replaces after that is the one printed.
+    void valueReplacedBeforePrintingIsPrinted()
+    {
+        Engine::Report report(QStringLiteral("fixReplaced"));
+        report.dataControl().setRecordset(names(lettered(3)));
+        report.detail().height = 300;
+        Field *name = field(report.detail(), QStringLiteral("txtName"), QStringLiteral("Name"), 0, 0, 2000);
+        QVERIFY(name->canGrow);
+        report.detail().onBeforePrint = [name] { name->setValue(name->value().toString() + QStringLiteral(" seen")); };
+        QVERIFY(report.run());
+        QCOMPARE(Fixture::texts(report.document()),
+                 (QStringList{QStringLiteral("Row 1 seen"), QStringLiteral("Row 2 seen"), QStringLiteral("Row 3 seen")}));
+    }
+
     void currencySumStaysExact()
     {
         Engine::Report report(QStringLiteral("fixMoney"));
