@@ -208,16 +208,6 @@ QString mergeAddressLinesSql()
         "CASE WHEN trim(PostalCode) <> '' THEN PostalCode END AS PostalCode FROM GroupIDs)))");
 }
 
-// Writes PartyDetails.FormalLabel (formal) or CasualLabel for each (PartyGroupID, label).
-void writePartyNames(Connection &connection, bool formal, const std::vector<std::pair<qint32, QString>> &names)
-{
-    PreparedStatement update(connection, QStringLiteral("UPDATE PartyDetails SET ")
-                                             + (formal ? QStringLiteral("FormalLabel") : QStringLiteral("CasualLabel"))
-                                             + QStringLiteral(" = ? WHERE PartyGroupID = ?"));
-    for (const auto &[partyGroupId, label] : names)
-        update.run({label, partyGroupId});
-}
-
 QString idListJson(const QList<qint32> &ids)
 {
     QString json = QStringLiteral("[");
@@ -245,6 +235,38 @@ void appendPartyNameJson(QString &json, const QString &name)
         }
     }
     json += QLatin1Char('"');
+}
+
+// Writes PartyDetails.FormalLabel (formal) or CasualLabel for each (PartyGroupID, label), in one
+// statement that reads the labels from a JSON object keyed by PartyGroupID: an UPDATE run once a row
+// costs more than the row itself. The rows go in key order, so that the table is walked from one row
+// to the next instead of being searched for each. A label holding a NUL character, which a JSON string
+// does not bring back whole, is written by a statement of its own.
+void writePartyNames(Connection &connection, bool formal, std::vector<std::pair<qint32, QString>> names)
+{
+    const QString column = formal ? QStringLiteral("FormalLabel") : QStringLiteral("CasualLabel");
+    std::sort(names.begin(), names.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QString json;
+    std::vector<std::pair<qint32, QString>> withNul;
+    for (const auto &[partyGroupId, label] : names) {
+        if (label.contains(QChar(u'\0'))) {
+            withNul.emplace_back(partyGroupId, label);
+            continue;
+        }
+        json += json.isEmpty() ? QLatin1String("{\"") : QLatin1String(",\"");
+        json += QString::number(partyGroupId);
+        json += QLatin1String("\":");
+        appendPartyNameJson(json, label);
+    }
+    if (!json.isEmpty())
+        connection.execute(QStringLiteral("UPDATE PartyDetails SET ") + column
+                               + QStringLiteral(" = j.value FROM json_each(?) j WHERE PartyDetails.PartyGroupID = CAST(j.key AS INTEGER)"),
+                           {json + QLatin1Char('}')});
+    if (withNul.empty())
+        return;
+    PreparedStatement update(connection, QStringLiteral("UPDATE PartyDetails SET ") + column + QStringLiteral(" = ? WHERE PartyGroupID = ?"));
+    for (const auto &[partyGroupId, label] : withNul)
+        update.run({label, partyGroupId});
 }
 
 // Invites the members of the households (a JSON list of GroupIDs) to the party: every person who
@@ -358,8 +380,8 @@ void storePartyNames(const QList<qint32> &GroupIDs, bool formal, bool casual, co
                  + inList,
         params, people);
 
-    // PartyGroupID, formal and casual name: a name not rebuilt stays as stored.
-    std::vector<std::tuple<qint32, QVariant, QVariant>> names;
+    // PartyGroupID and name, formal and casual: a name not rebuilt stays as stored.
+    std::vector<std::pair<qint32, QString>> formalNames, casualNames;
     std::vector<Member> members;
     size_t inv = 0;
     struct PartyRow
@@ -389,21 +411,20 @@ void storePartyNames(const QList<qint32> &GroupIDs, bool formal, bool casual, co
         for (; inv < invitations.size() && invitations[inv].group == row.group && invitations[inv].party == row.party; ++inv)
             members.push_back(people.members[size_t(invitations[inv].person)]);
         const NameBuilder::Address *address = households.find(row.group);
-        const auto name = [&](bool wanted, const std::optional<NameConfiguration> &with) {
-            const auto built = wanted ? NameBuilder::build(NameBuilder::Variant::PartyName, *with, members,
-                                                           address ? *address : NameBuilder::Address())
-                                      : std::nullopt;
-            return built ? QVariant(built->label) : QVariant();
+        const auto rebuild = [&](const NameConfiguration &with, std::vector<std::pair<qint32, QString>> &into) {
+            if (auto built = NameBuilder::build(NameBuilder::Variant::PartyName, with, members,
+                                                address ? *address : NameBuilder::Address()))
+                into.emplace_back(row.partyGroup, std::move(built->label));
         };
-        QVariant formalName = name(formal, config.first);
-        QVariant casualName = name(casual, config.second);
-        if (!formalName.isNull() || !casualName.isNull())
-            names.emplace_back(row.partyGroup, std::move(formalName), std::move(casualName));
+        if (formal)
+            rebuild(*config.first, formalNames);
+        if (casual)
+            rebuild(*config.second, casualNames);
     }
-    PreparedStatement update(c, QStringLiteral("UPDATE PartyDetails SET FormalLabel = coalesce(?, FormalLabel), "
-                                               "CasualLabel = coalesce(?, CasualLabel) WHERE PartyGroupID = ?"));
-    for (const auto &[partyGroupId, formalName, casualName] : names)
-        update.run({formalName, casualName, partyGroupId});
+    if (formal)
+        writePartyNames(c, true, std::move(formalNames));
+    if (casual)
+        writePartyNames(c, false, std::move(casualNames));
 }
 
 } // namespace
@@ -562,7 +583,7 @@ void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Optio
         }
 
         if (partyNames) {
-            writePartyNames(c, PaperID == 1, names);
+            writePartyNames(c, PaperID == 1, std::move(names));
         } else {
             PreparedStatement insert(c, QStringLiteral("INSERT INTO ") + tables->text + QStringLiteral(" (") + tables->key
                                             + QStringLiteral(", PartyGroupID, LookUp, Label, GuestID) VALUES (?, ?, ?, ?, ?)"));
