@@ -30,8 +30,11 @@ void PreparedStatement::bind(const QVariantList &values)
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &given = values.at(i);
         int rc = SQLITE_OK;
-        // Texts and integers, most of what is written, are bound as they are; the rest as stored.
-        if (given.typeId() == QMetaType::QString) {
+        // Texts and integers, most of what is written, are bound as they are; the rest as stored. A
+        // null of any type (a Null read from the database comes as a null text) is Null.
+        if (given.isNull()) {
+            rc = sqlite3_bind_null(m_statement, i + 1);
+        } else if (given.typeId() == QMetaType::QString) {
             const QByteArray text = static_cast<const QString *>(given.constData())->toUtf8();
             rc = sqlite3_bind_text(m_statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         } else if (given.typeId() == QMetaType::Int) {

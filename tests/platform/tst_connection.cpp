@@ -306,6 +306,8 @@ private slots:
         QTest::newRow("text") << QVariant(QStringLiteral("O'Neil \"Bob\"")) << "text:'O''Neil \"Bob\"'";
         QTest::newRow("null text is empty text") << QVariant(QString()) << "text:''";
         QTest::newRow("no value") << QVariant() << "null:NULL";
+        QTest::newRow("null of a text type, as a read Null comes") << QVariant(QMetaType::fromType<QString>()) << "null:NULL";
+        QTest::newRow("null of an integer type") << QVariant(QMetaType::fromType<int>()) << "null:NULL";
         QTest::newRow("int") << QVariant(-42) << "integer:-42";
         QTest::newRow("64-bit") << QVariant(qint64(1) << 40) << "integer:1099511627776";
         QTest::newRow("yes") << QVariant(true) << "integer:-1";
