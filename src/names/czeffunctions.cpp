@@ -208,16 +208,6 @@ QString mergeAddressLinesSql()
         "CASE WHEN trim(PostalCode) <> '' THEN PostalCode END AS PostalCode FROM GroupIDs)))");
 }
 
-// Writes PartyDetails.FormalLabel (formal) or CasualLabel for each (PartyGroupID, label).
-void writePartyNames(Connection &connection, bool formal, const std::vector<std::pair<qint32, QString>> &names)
-{
-    PreparedStatement update(connection, QStringLiteral("UPDATE PartyDetails SET ")
-                                             + (formal ? QStringLiteral("FormalLabel") : QStringLiteral("CasualLabel"))
-                                             + QStringLiteral(" = ? WHERE PartyGroupID = ?"));
-    for (const auto &[partyGroupId, label] : names)
-        update.run({label, partyGroupId});
-}
-
 QString idListJson(const QList<qint32> &ids)
 {
     QString json = QStringLiteral("[");
@@ -230,21 +220,60 @@ QString idListJson(const QList<qint32> &ids)
 }
 
 // Appends the name as a JSON string: quotes, backslashes and control characters escaped, the rest
-// as it is (the statement reads the text as UTF-8 like any bound text).
-void appendPartyNameJson(QString &json, const QString &name)
+// as it is (the statement reads the text as UTF-8 like any bound text). A name holding a NUL
+// character, which a JSON string does not bring back whole, is not appended: false.
+bool appendPartyNameJson(QString &json, const QString &name)
 {
+    const qsizetype start = json.size();
     json += QLatin1Char('"');
     for (const QChar ch : name) {
         if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) {
             json += QLatin1Char('\\');
             json += ch;
-        } else if (ch.unicode() < 0x20) {
+        } else if (ch.unicode() >= 0x20) {
+            json += ch;
+        } else if (ch.unicode() != 0) {
             json += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
         } else {
-            json += ch;
+            json.truncate(start);
+            return false;
         }
     }
     json += QLatin1Char('"');
+    return true;
+}
+
+// Writes PartyDetails.FormalLabel (formal) or CasualLabel for each (PartyGroupID, label), in one
+// statement that reads the labels from a JSON object keyed by PartyGroupID: an UPDATE run once a row
+// costs more than the row itself. The rows go in key order, so that the table is walked from one row
+// to the next instead of being searched for each. A label the JSON text cannot hold is written by a
+// statement of its own.
+void writePartyNames(Connection &connection, bool formal, std::vector<std::pair<qint32, QString>> names)
+{
+    const QString column = formal ? QStringLiteral("FormalLabel") : QStringLiteral("CasualLabel");
+    std::sort(names.begin(), names.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QString json;
+    std::vector<std::pair<qint32, QString>> apart;
+    for (const auto &[partyGroupId, label] : names) {
+        const qsizetype start = json.size();
+        json += json.isEmpty() ? QLatin1String("{\"") : QLatin1String(",\"");
+        json += QString::number(partyGroupId);
+        json += QLatin1String("\":");
+        if (!appendPartyNameJson(json, label)) {
+            json.truncate(start);
+            apart.emplace_back(partyGroupId, label);
+        }
+    }
+    if (!json.isEmpty())
+        PreparedStatement(connection, QStringLiteral("UPDATE PartyDetails SET ") + column
+                                          + QStringLiteral(" = j.value FROM json_each(?) j "
+                                                           "WHERE PartyDetails.PartyGroupID = CAST(j.key AS INTEGER)"))
+            .run({json + QLatin1Char('}')});
+    if (apart.empty())
+        return;
+    PreparedStatement update(connection, QStringLiteral("UPDATE PartyDetails SET ") + column + QStringLiteral(" = ? WHERE PartyGroupID = ?"));
+    for (const auto &[partyGroupId, label] : apart)
+        update.run({label, partyGroupId});
 }
 
 // Invites the members of the households (a JSON list of GroupIDs) to the party: every person who
@@ -252,12 +281,12 @@ void appendPartyNameJson(QString &json, const QString &name)
 // its flag.
 void inviteMembers(Connection &c, qint32 partyId, const QString &households)
 {
-    c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) "
-                             "SELECT ?, n.GuestID, CASE WHEN n.Type = 0 THEN -1 ELSE 0 END "
-                             "FROM GuestNames n WHERE n.GroupID IN (SELECT value FROM json_each(?)) "
-                             "AND (n.Type = 0 OR n.GuestOf = 0) AND NOT EXISTS "
-                             "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"),
-              {partyId, households, partyId});
+    PreparedStatement(c, QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) "
+                                        "SELECT ?, n.GuestID, CASE WHEN n.Type = 0 THEN -1 ELSE 0 END "
+                                        "FROM GuestNames n WHERE n.GroupID IN (SELECT value FROM json_each(?)) "
+                                        "AND (n.Type = 0 OR n.GuestOf = 0) AND NOT EXISTS "
+                                        "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"))
+        .run({partyId, households, partyId});
 }
 
 // Separator and children format of an owner's row; a missing value is an error.
@@ -358,8 +387,8 @@ void storePartyNames(const QList<qint32> &GroupIDs, bool formal, bool casual, co
                  + inList,
         params, people);
 
-    // PartyGroupID, formal and casual name: a name not rebuilt stays as stored.
-    std::vector<std::tuple<qint32, QVariant, QVariant>> names;
+    // PartyGroupID and name, formal and casual: a name not rebuilt stays as stored.
+    std::vector<std::pair<qint32, QString>> formalNames, casualNames;
     std::vector<Member> members;
     size_t inv = 0;
     struct PartyRow
@@ -389,21 +418,20 @@ void storePartyNames(const QList<qint32> &GroupIDs, bool formal, bool casual, co
         for (; inv < invitations.size() && invitations[inv].group == row.group && invitations[inv].party == row.party; ++inv)
             members.push_back(people.members[size_t(invitations[inv].person)]);
         const NameBuilder::Address *address = households.find(row.group);
-        const auto name = [&](bool wanted, const std::optional<NameConfiguration> &with) {
-            const auto built = wanted ? NameBuilder::build(NameBuilder::Variant::PartyName, *with, members,
-                                                           address ? *address : NameBuilder::Address())
-                                      : std::nullopt;
-            return built ? QVariant(built->label) : QVariant();
+        const auto rebuild = [&](const NameConfiguration &with, std::vector<std::pair<qint32, QString>> &into) {
+            if (auto built = NameBuilder::build(NameBuilder::Variant::PartyName, with, members,
+                                                address ? *address : NameBuilder::Address()))
+                into.emplace_back(row.partyGroup, std::move(built->label));
         };
-        QVariant formalName = name(formal, config.first);
-        QVariant casualName = name(casual, config.second);
-        if (!formalName.isNull() || !casualName.isNull())
-            names.emplace_back(row.partyGroup, std::move(formalName), std::move(casualName));
+        if (formal)
+            rebuild(*config.first, formalNames);
+        if (casual)
+            rebuild(*config.second, casualNames);
     }
-    PreparedStatement update(c, QStringLiteral("UPDATE PartyDetails SET FormalLabel = coalesce(?, FormalLabel), "
-                                               "CasualLabel = coalesce(?, CasualLabel) WHERE PartyGroupID = ?"));
-    for (const auto &[partyGroupId, formalName, casualName] : names)
-        update.run({formalName, casualName, partyGroupId});
+    if (formal)
+        writePartyNames(c, true, std::move(formalNames));
+    if (casual)
+        writePartyNames(c, false, std::move(casualNames));
 }
 
 } // namespace
@@ -562,7 +590,7 @@ void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Optio
         }
 
         if (partyNames) {
-            writePartyNames(c, PaperID == 1, names);
+            writePartyNames(c, PaperID == 1, std::move(names));
         } else {
             PreparedStatement insert(c, QStringLiteral("INSERT INTO ") + tables->text + QStringLiteral(" (") + tables->key
                                             + QStringLiteral(", PartyGroupID, LookUp, Label, GuestID) VALUES (?, ?, ?, ?, ?)"));
@@ -715,6 +743,8 @@ struct NewHouseholdNames::Pending
     std::optional<NameConfiguration> formal, casual;
     QString rows; // a JSON array of [GroupID, formal name, casual name], one for each household listed
     QList<qint32> households;
+    // Names the JSON text cannot hold (null in it): GroupID, formal (true) or casual, name.
+    std::vector<std::tuple<qint32, bool, QString>> apart;
 };
 
 NewHouseholdNames::NewHouseholdNames(Connection &c, const NameConfiguration &labels, qint32 familyListId)
@@ -755,17 +785,19 @@ void NewHouseholdNames::list(qint32 groupId, std::span<const Member> members, co
     for (const Member &m : members)
         if (m.type == 0 || !m.guestOf)
             invited.push_back(m);
-    const auto appendName = [&](const NameConfiguration &config) {
+    const auto appendName = [&](const NameConfiguration &config, bool formal) {
         p.rows += QLatin1Char(',');
-        if (const auto built = NameBuilder::build(NameBuilder::Variant::PartyName, config, invited, address))
-            appendPartyNameJson(p.rows, built->label);
-        else
-            p.rows += QLatin1String("null");
+        const auto built = NameBuilder::build(NameBuilder::Variant::PartyName, config, invited, address);
+        if (built && appendPartyNameJson(p.rows, built->label))
+            return;
+        p.rows += QLatin1String("null");
+        if (built)
+            p.apart.emplace_back(groupId, formal, built->label);
     };
     p.rows += p.rows.isEmpty() ? QLatin1String("[[") : QLatin1String(",[");
     p.rows += QString::number(groupId);
-    appendName(*p.formal);
-    appendName(*p.casual);
+    appendName(*p.formal, true);
+    appendName(*p.casual, false);
     p.rows += QLatin1Char(']');
     p.households.append(groupId);
 }
@@ -777,9 +809,15 @@ void NewHouseholdNames::write()
         return;
     const QString rows = std::exchange(p.rows, QString()) + QLatin1Char(']');
     const QList<qint32> households = std::exchange(p.households, QList<qint32>());
-    m_connection.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, FormalLabel, CasualLabel) "
-                                        "SELECT ?, json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
-                                        "json_extract(value, '$[2]') FROM json_each(?) ORDER BY key"),
-                         {m_list, rows});
+    PreparedStatement(m_connection, QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, FormalLabel, CasualLabel) "
+                                                   "SELECT ?, json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
+                                                   "json_extract(value, '$[2]') FROM json_each(?) ORDER BY key"))
+        .run({m_list, rows});
+    if (!p.apart.empty()) {
+        PreparedStatement formal(m_connection, QStringLiteral("UPDATE PartyDetails SET FormalLabel = ? WHERE PartyID = ? AND GroupID = ?"));
+        PreparedStatement casual(m_connection, QStringLiteral("UPDATE PartyDetails SET CasualLabel = ? WHERE PartyID = ? AND GroupID = ?"));
+        for (const auto &[groupId, isFormal, name] : std::exchange(p.apart, {}))
+            (isFormal ? formal : casual).run({name, m_list, groupId});
+    }
     inviteMembers(m_connection, m_list, idListJson(households));
 }

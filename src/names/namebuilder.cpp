@@ -169,6 +169,8 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
     const bool firstNames = config.has(NameOption::FirstNames);
     const bool lastNames = config.has(NameOption::LastNames);
     const bool suffixes = config.has(NameOption::Suffixes);
+    // A party name is the label alone: its look-up name and member list are not built.
+    const bool labelOnly = variant == Variant::PartyName;
 
     Result result;
     Names primary;
@@ -186,16 +188,18 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
             continue;
         if (m.guestOf && config.has(NameOption::ExcludeGuestOf))
             continue;
-        const QString id = QString::number(m.guestId);
         if (!havePrimary) {
             havePrimary = true;
             primary = namesOf(m, formal);
-            result.lookUp = trimBlanks(primary.last + QLatin1Char(' ') + primary.suffix) + QStringLiteral(", ") + primary.first;
-            result.guestIds = id;
+            if (!labelOnly) {
+                result.lookUp = trimBlanks(primary.last + QLatin1Char(' ') + primary.suffix) + QStringLiteral(", ") + primary.first;
+                result.guestIds = QString::number(m.guestId);
+            }
             childHeaded = m.type == Households::Child;
             continue;
         }
-        result.guestIds += QLatin1Char(';') + id;
+        if (!labelOnly)
+            result.guestIds += QLatin1Char(';') + QString::number(m.guestId);
         if (m.type == Households::SignificantOther) {
             partnerFlag = true;
             if (!m.guestOf) {

@@ -63,8 +63,8 @@ struct Address
 struct Result
 {
     QString label;
-    QString lookUp;   // not used by PartyName
-    QString guestIds; // the members read, ";"-joined, primary first (used by MergeRow)
+    QString lookUp;   // empty for PartyName
+    QString guestIds; // the members read, ";"-joined, primary first (used by MergeRow); empty for PartyName
 };
 
 // Builds the texts from the members (the rows that the configuration leaves out, children without

@@ -24,34 +24,49 @@ PreparedStatement::~PreparedStatement()
 void PreparedStatement::bind(const QVariantList &values)
 {
     sqlite3_reset(m_statement);
-    sqlite3_clear_bindings(m_statement);
+    // A parameter left without a value is Null; every other one is bound below.
+    if (values.size() < sqlite3_bind_parameter_count(m_statement))
+        sqlite3_clear_bindings(m_statement);
     for (int i = 0; i < values.size(); ++i) {
-        const QVariant value = DbValue::toStorage(values.at(i));
+        const QVariant &given = values.at(i);
         int rc = SQLITE_OK;
-        if (value.isNull()) {
+        // Texts and integers, most of what is written, are bound as they are; the rest as stored. A
+        // null of any type (a Null read from the database comes as a null text) is Null.
+        if (given.isNull()) {
             rc = sqlite3_bind_null(m_statement, i + 1);
+        } else if (given.typeId() == QMetaType::QString) {
+            const QByteArray text = static_cast<const QString *>(given.constData())->toUtf8();
+            rc = sqlite3_bind_text(m_statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        } else if (given.typeId() == QMetaType::Int) {
+            rc = sqlite3_bind_int64(m_statement, i + 1, *static_cast<const int *>(given.constData()));
+        } else if (given.typeId() == QMetaType::LongLong) {
+            rc = sqlite3_bind_int64(m_statement, i + 1, *static_cast<const qlonglong *>(given.constData()));
         } else {
-            switch (value.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int64(m_statement, i + 1, value.toLongLong());
-                break;
-            case QMetaType::Double:
-                rc = sqlite3_bind_double(m_statement, i + 1, value.toDouble());
-                break;
-            default: {
-                const QByteArray text = value.toString().toUtf8();
-                rc = sqlite3_bind_text(m_statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            }
+            rc = bindStored(i, DbValue::toStorage(given));
         }
         if (rc != SQLITE_OK)
             fail();
     }
+}
+
+int PreparedStatement::bindStored(int index, const QVariant &value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(m_statement, index + 1);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(m_statement, index + 1, value.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(m_statement, index + 1, value.toDouble());
+    default:
+        break;
+    }
+    const QByteArray text = value.toString().toUtf8();
+    return sqlite3_bind_text(m_statement, index + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 void PreparedStatement::run(const QVariantList &values)

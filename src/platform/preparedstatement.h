@@ -36,6 +36,7 @@ public:
 
 private:
     void bind(const QVariantList &values);
+    int bindStored(int index, const QVariant &value); // a value as DbValue::toStorage gives it
     [[noreturn]] void fail() const;
 
     Connection &m_connection;

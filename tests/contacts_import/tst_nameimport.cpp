@@ -248,6 +248,10 @@ private slots:
             << couples
             << Records{{"Ms.", "Dina \"Bubbie\"", "Back\\slash", "", "\"Dee\"", "Mr.", "Le\ta", "O\\Neil", "\\Lee\\"},
                        {"", "\"", "\\", "", "", "", "", "", ""}};
+        QTest::newRow("a NUL character inside names")
+            << couples
+            << Records{{"Mr.", QStringLiteral("Da") + QChar(u'\0') + QStringLiteral("vid"), "Stein", "", "", "Mrs.", "Ruth", "", ""},
+                       {"", "Ann", "Katz", "", QStringLiteral("A") + QChar(u'\0'), "", "", "", ""}};
         QTest::newRow("addresses: both lines, missing parts, abroad")
             << QStringList{"First Name", "Last Name", "Address (Line 1)", "Address (Line 2)", "City", "State", "Postal Code",
                            "Country", "Significant Other First Name"}

@@ -668,6 +668,58 @@ private slots:
                  QStringLiteral("<null>"));
     }
 
+    // Party names are written for many rows at once; every character of a name comes back as built.
+    void partyNamesKeepEveryCharacter_data()
+    {
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<QString>("lastName");
+        QTest::newRow("quotes and backslashes") << QStringLiteral("Ro\"b\\ert") << QStringLiteral("O\\\"Neil\\");
+        QTest::newRow("tab and line break") << QStringLiteral("Ann\tMarie") << QStringLiteral("Lee\r\nJr.");
+        QTest::newRow("NUL inside") << (QStringLiteral("Sa") + QChar(u'\0') + QStringLiteral("m")) << QStringLiteral("Levi");
+        QTest::newRow("beyond the basic plane") << QString::fromUtf8("Zo\xF0\x9F\x98\x80" "e") << QString::fromUtf8("\xF0\x9D\x90\x80" "bc");
+        QTest::newRow("Hebrew") << QString::fromUtf8("שרה") << QString::fromUtf8("כהן");
+        QTest::newRow("JSON-like") << QStringLiteral("{\"a\":1}") << QStringLiteral("[null]");
+    }
+    void partyNamesKeepEveryCharacter()
+    {
+        QFETCH(QString, firstName);
+        QFETCH(QString, lastName);
+        NamesDb t;
+        const qint32 plain = t.household();
+        const qint32 other = t.person(plain, 0, QStringLiteral("Dr."), QStringLiteral("Sam"), QStringLiteral("Cohen"));
+        const qint32 g = t.household();
+        const qint32 head = t.person(g, 0, QStringLiteral("Mr."), firstName, lastName);
+        const qint32 event = t.party(QStringLiteral("Gala"), formal | titles | first | last, first | last);
+        t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = ?, LabelConfiguration2 = ? WHERE PartyID = 2"),
+                    {formal | titles | first | last, first | last});
+        t.invite(event, other, true);
+        t.invite(event, head, true);
+        const QString formalName = QStringLiteral("Mr. ") + firstName + QLatin1Char(' ') + lastName;
+        const QString casualName = firstName + QLatin1Char(' ') + lastName;
+        const auto stored = [&](const char *column, qint32 party, qint32 household) {
+            return t.text(QStringLiteral("SELECT %1 FROM PartyDetails WHERE PartyID = ? AND GroupID = ?").arg(QLatin1String(column)),
+                          {party, household});
+        };
+
+        CZefFunctions zef(t.context);
+        zef.UpdateFamilyNames({plain, g}, 1);
+        zef.UpdateFamilyNames({plain, g}, 2);
+        for (const qint32 party : {event, 2}) {
+            QCOMPARE(stored("FormalLabel", party, g), formalName);
+            QCOMPARE(stored("CasualLabel", party, g), casualName);
+            QCOMPARE(stored("FormalLabel", party, plain), QStringLiteral("Dr. Sam Cohen"));
+            QCOMPARE(stored("CasualLabel", party, plain), QStringLiteral("Sam Cohen"));
+        }
+
+        // The party's names of all its households at once.
+        t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = NULL"));
+        zef.GetMergeNames(event, 1, 16, 2);
+        QCOMPARE(stored("FormalLabel", event, g), formalName);
+        QCOMPARE(stored("FormalLabel", event, plain), QStringLiteral("Dr. Sam Cohen"));
+        QCOMPARE(stored("FormalLabel", 2, g), QStringLiteral("<null>"));
+        QVERIFY(t.prompts.shown.isEmpty());
+    }
+
     // Households named in one call end as if each had been named alone; long lists are read whole.
     void manyHouseholdsAtOnceEqualOneByOne()
     {

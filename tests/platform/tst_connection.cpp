@@ -297,6 +297,44 @@ private slots:
         QCOMPARE(dates, (QStringList{"2026", "2027", "2028", "2029", "2030"}));
     }
 
+    // A prepared statement stores each kind of value in its stored form; a parameter given no value
+    // is Null even after an earlier run bound one.
+    void preparedStatementStoresEachKindOfValue_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("text") << QVariant(QStringLiteral("O'Neil \"Bob\"")) << "text:'O''Neil \"Bob\"'";
+        QTest::newRow("null text is empty text") << QVariant(QString()) << "text:''";
+        QTest::newRow("no value") << QVariant() << "null:NULL";
+        QTest::newRow("null of a text type, as a read Null comes") << QVariant(QMetaType::fromType<QString>()) << "null:NULL";
+        QTest::newRow("null of an integer type") << QVariant(QMetaType::fromType<int>()) << "null:NULL";
+        QTest::newRow("int") << QVariant(-42) << "integer:-42";
+        QTest::newRow("64-bit") << QVariant(qint64(1) << 40) << "integer:1099511627776";
+        QTest::newRow("yes") << QVariant(true) << "integer:-1";
+        QTest::newRow("real") << QVariant(2.5) << "real:2.5";
+        QTest::newRow("date") << QVariant(QDate(2026, 12, 13)) << "text:'2026-12-13 00:00:00'";
+    }
+    void preparedStatementStoresEachKindOfValue()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, stored);
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        c.execute(QStringLiteral("CREATE TEMP TABLE bound (k INTEGER, v, w)"));
+        {
+            PreparedStatement insert(c, QStringLiteral("INSERT INTO bound (k, v, w) VALUES (?, ?, ?)"));
+            insert.run({1, value, QStringLiteral("x")});
+            insert.run({2, value});
+        }
+        const auto row = [&](int k) {
+            return c.scalar(QStringLiteral("SELECT typeof(v) || ':' || quote(v) || '|' || quote(w) FROM bound WHERE k = ?"), {k})
+                .toString();
+        };
+        QCOMPARE(row(1), stored + QStringLiteral("|'x'"));
+        QCOMPARE(row(2), stored + QStringLiteral("|NULL"));
+    }
+
     void pivotMakesOneColumnPerValue()
     {
         const Recordset source({QStringLiteral("Item"), QStringLiteral("Vendor"), QStringLiteral("Amount")},
