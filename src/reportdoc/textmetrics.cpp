@@ -13,6 +13,19 @@ namespace ReportDoc {
 
 namespace {
 
+QFont newTwipsFont(const FontSpec &spec)
+{
+    QFont font(spec.name);
+    font.setPixelSize(std::max(1, int(std::lround(spec.size * twipsPerPoint))));
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikeout);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
 // One font's metrics, with the widths of the texts measured in it: a report measures the same
 // captions, cities and amounts again and again, and shaping a text costs far more than looking
 // its width up.
@@ -20,8 +33,8 @@ class MeasuredFont
 {
 public:
     explicit MeasuredFont(const FontSpec &fontSpec)
-        : spec(fontSpec), metrics(twipsFont(fontSpec)), height(metrics.height()), ascent(metrics.ascent()),
-          spacing(metrics.lineSpacing())
+        : spec(fontSpec), font(newTwipsFont(fontSpec)), metrics(font), height(metrics.height()),
+          ascent(metrics.ascent()), spacing(metrics.lineSpacing())
     {
     }
 
@@ -62,6 +75,9 @@ public:
     }
 
     const FontSpec spec;
+    // One font object for the spec: its copies share the font engine it found, where a font made
+    // anew looks the engine up again at its first measure or draw.
+    const QFont font;
     const QFontMetricsF metrics;
     const double height;
     const double ascent;
@@ -112,14 +128,24 @@ MetricsCache &cache()
     return instance;
 }
 
+// The text's lines between line ends (CR LF, LF or CR); a line end at the very end adds no line.
 QStringList paragraphsOf(const QString &text)
 {
-    QString normal = text;
-    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (normal.endsWith(QLatin1Char('\n')))
-        normal.chop(1);
-    return normal.split(QLatin1Char('\n'));
+    QStringList paragraphs;
+    const qsizetype length = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        paragraphs.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < length && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < length || paragraphs.isEmpty())
+        paragraphs.append(text.mid(start));
+    return paragraphs;
 }
 
 QString withoutTrailingBlanks(QString line)
@@ -165,15 +191,7 @@ QString withAddressBreaks(const QString &paragraph, MeasuredFont &measured, doub
 
 QFont twipsFont(const FontSpec &spec)
 {
-    QFont font(spec.name);
-    font.setPixelSize(std::max(1, int(std::lround(spec.size * twipsPerPoint))));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeout);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setKerning(false);
-    return font;
+    return cache().get(spec).font;
 }
 
 const QFontMetricsF &twipsMetrics(const FontSpec &spec)
@@ -229,7 +247,7 @@ QStringList breakLines(const QString &text, const FontSpec &spec, double width)
             continue;
         }
         const QString marked = withAddressBreaks(paragraph, measured, width);
-        QTextLayout layout(marked, twipsFont(spec));
+        QTextLayout layout(marked, measured.font);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
