@@ -131,8 +131,9 @@ MetricsCache &cache()
 // The text's lines between line ends (CR LF, LF or CR); a line end at the very end adds no line.
 QStringList paragraphsOf(const QString &text)
 {
-    QStringList paragraphs;
     const qsizetype length = text.size();
+    QStringList paragraphs;
+    paragraphs.reserve(1 + text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')));
     qsizetype start = 0;
     for (qsizetype i = 0; i < length; ++i) {
         const QChar c = text.at(i);
