@@ -55,23 +55,29 @@ public:
         return width;
     }
 
-    // Whether text surely fits width without shaping it: for Latin letters, digits and signs the
-    // shaped width (kerning is off) is the sum of the characters' advances, give or take rounding
-    // and ligatures, which only narrow it. Texts near the limit, and any other script, are measured.
-    bool surelyFits(const QString &text, double width)
+    // Whether text surely fits width, or surely does not, without shaping it: for Latin letters,
+    // digits and signs the shaped width (kerning is off) is the sum of the characters' advances, give
+    // or take rounding and ligatures, which only narrow it. Texts near the limit, and any other
+    // script, are measured.
+    enum class Fit { Surely, SurelyNot, Unsure };
+    Fit fitWithoutShaping(const QString &text, double width)
     {
         double sum = 0;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
             const bool simple = (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u < 0x250 && u != 0xad);
             if (!simple)
-                return false;
+                return Fit::Unsure;
             double &known = m_charAdvances[u];
             if (known < 0)
                 known = metrics.horizontalAdvance(c);
             sum += known;
         }
-        return sum * (1.0 + fitMargin) + 1.0 <= width;
+        if (sum * (1.0 + fitMargin) + 1.0 <= width)
+            return Fit::Surely;
+        if (sum * (1.0 - fitMargin) - 1.0 > width)
+            return Fit::SurelyNot;
+        return Fit::Unsure;
     }
 
     const FontSpec spec;
@@ -235,7 +241,14 @@ QStringList breakLines(const QString &text, const FontSpec &spec, double width)
         return {};
     MeasuredFont &measured = cache().get(spec);
     const auto fits = [&measured, width](const QString &line) {
-        return width <= 0 || measured.surelyFits(line, width) || measured.advance(line) <= width;
+        if (width <= 0)
+            return true;
+        switch (measured.fitWithoutShaping(line, width)) {
+        case MeasuredFont::Fit::Surely: return true;
+        case MeasuredFont::Fit::SurelyNot: return false;
+        case MeasuredFont::Fit::Unsure: break;
+        }
+        return measured.advance(line) <= width;
     };
     const bool plain = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
     if (plain && fits(text))

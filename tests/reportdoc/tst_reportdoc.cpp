@@ -640,6 +640,14 @@ private slots:
         const double shaped = QFontMetricsF(twipsFont(font)).horizontalAdvance(text);
         QCOMPARE(ReportDoc::breakLines(text, font, shaped), QStringList{text});
         QVERIFY(ReportDoc::breakLines(text, font, shaped - 0.5).size() > 1);
+        // Far too wide for the box: broken into lines that each fit as shaped, nothing lost.
+        const double narrow = shaped * 0.8;
+        const QStringList lines = ReportDoc::breakLines(text, font, narrow);
+        QVERIFY(lines.size() > 1);
+        for (const QString &line : lines)
+            QVERIFY2(QFontMetricsF(twipsFont(font)).horizontalAdvance(line) <= narrow, qPrintable(line));
+        const QRegularExpression blanks(QStringLiteral("\\s"));
+        QCOMPARE(lines.join(QString()).remove(blanks), QString(text).remove(blanks));
     }
 
     void measuresInTwips()
