@@ -177,7 +177,7 @@ QString withAddressBreaks(const QString &paragraph, MeasuredFont &measured, doub
         while (end < paragraph.size() && !paragraph.at(end).isSpace())
             ++end;
         const QString word = paragraph.mid(start, end - start);
-        if (measured.advance(word) > width) {
+        if (measured.fitWithoutShaping(word, width) != MeasuredFont::Fit::Surely && measured.advance(word) > width) {
             for (qsizetype i = 0; i < word.size(); ++i) {
                 const QChar c = word.at(i);
                 if (i > 0 && i + 1 < word.size() && (c == QLatin1Char('.') || c == QLatin1Char('@')))
