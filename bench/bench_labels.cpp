@@ -245,6 +245,9 @@ int main(int argc, char **argv)
             return 1;
         lines = linesOf(report->document());
     }
+    // The labels screen prints with its own connection to the database open, so a print finds the
+    // database open and its schema read; the rounds print the same way.
+    Connection screenConnection(database);
     engine(); // the first print loads the fonts for both sides
     layoutMs.clear();
     const Bench::Paired result = Bench::alternate(labelRounds, engine, bare);

@@ -371,6 +371,7 @@ private:
         case StoredLines::TheText: item.lines = QStringList{item.text}; break;
         case StoredLines::Own: {
             const qint32 count = get<qint32>();
+            item.lines.reserve(std::clamp<qint64>(count, 0, m_readEnd - m_read));
             for (qint32 i = 0; i < count && m_read < m_readEnd; ++i)
                 item.lines.append(getText());
             break;

@@ -227,10 +227,13 @@ QString paintDocument(QPagedPaintDevice &device, const Document &document, int f
     const int first = std::clamp(fromPage <= 0 ? 1 : fromPage, 1, document.pageCount());
     const int last = std::clamp(toPage <= 0 ? document.pageCount() : toPage, first, document.pageCount());
 
+    // A page of the size before keeps the device's layout: a sheet run is one size throughout.
+    QSizeF deviceSize;
     auto applySize = [&](const Page &page) {
-        if (keepDeviceSize)
+        if (keepDeviceSize || page.size == deviceSize)
             return;
         device.setPageLayout(QPageLayout(pageSizeOf(page), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        deviceSize = page.size;
     };
     applySize(document.pages.at(first - 1));
     QPainter painter;

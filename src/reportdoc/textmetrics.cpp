@@ -13,6 +13,19 @@ namespace ReportDoc {
 
 namespace {
 
+QFont newTwipsFont(const FontSpec &spec)
+{
+    QFont font(spec.name);
+    font.setPixelSize(std::max(1, int(std::lround(spec.size * twipsPerPoint))));
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikeout);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
 // One font's metrics, with the widths of the texts measured in it: a report measures the same
 // captions, cities and amounts again and again, and shaping a text costs far more than looking
 // its width up.
@@ -20,8 +33,8 @@ class MeasuredFont
 {
 public:
     explicit MeasuredFont(const FontSpec &fontSpec)
-        : spec(fontSpec), metrics(twipsFont(fontSpec)), height(metrics.height()), ascent(metrics.ascent()),
-          spacing(metrics.lineSpacing())
+        : spec(fontSpec), font(newTwipsFont(fontSpec)), metrics(font), height(metrics.height()),
+          ascent(metrics.ascent()), spacing(metrics.lineSpacing())
     {
     }
 
@@ -42,26 +55,35 @@ public:
         return width;
     }
 
-    // Whether text surely fits width without shaping it: for Latin letters, digits and signs the
-    // shaped width (kerning is off) is the sum of the characters' advances, give or take rounding
-    // and ligatures, which only narrow it. Texts near the limit, and any other script, are measured.
-    bool surelyFits(const QString &text, double width)
+    // Whether text surely fits width, or surely does not, without shaping it: for Latin letters,
+    // digits and signs the shaped width (kerning is off) is the sum of the characters' advances, give
+    // or take rounding and ligatures, which only narrow it. Texts near the limit, and any other
+    // script, are measured.
+    enum class Fit { Surely, SurelyNot, Unsure };
+    Fit fitWithoutShaping(const QString &text, double width)
     {
         double sum = 0;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
             const bool simple = (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u < 0x250 && u != 0xad);
             if (!simple)
-                return false;
+                return Fit::Unsure;
             double &known = m_charAdvances[u];
             if (known < 0)
                 known = metrics.horizontalAdvance(c);
             sum += known;
         }
-        return sum * (1.0 + fitMargin) + 1.0 <= width;
+        if (sum * (1.0 + fitMargin) + 1.0 <= width)
+            return Fit::Surely;
+        if (sum * (1.0 - fitMargin) - 1.0 > width)
+            return Fit::SurelyNot;
+        return Fit::Unsure;
     }
 
     const FontSpec spec;
+    // One font object for the spec: its copies share the font engine it found, where a font made
+    // anew looks the engine up again at its first measure or draw.
+    const QFont font;
     const QFontMetricsF metrics;
     const double height;
     const double ascent;
@@ -112,14 +134,25 @@ MetricsCache &cache()
     return instance;
 }
 
+// The text's lines between line ends (CR LF, LF or CR); a line end at the very end adds no line.
 QStringList paragraphsOf(const QString &text)
 {
-    QString normal = text;
-    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (normal.endsWith(QLatin1Char('\n')))
-        normal.chop(1);
-    return normal.split(QLatin1Char('\n'));
+    const qsizetype length = text.size();
+    QStringList paragraphs;
+    paragraphs.reserve(1 + text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')));
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        paragraphs.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < length && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < length || paragraphs.isEmpty())
+        paragraphs.append(text.mid(start));
+    return paragraphs;
 }
 
 QString withoutTrailingBlanks(QString line)
@@ -144,7 +177,7 @@ QString withAddressBreaks(const QString &paragraph, MeasuredFont &measured, doub
         while (end < paragraph.size() && !paragraph.at(end).isSpace())
             ++end;
         const QString word = paragraph.mid(start, end - start);
-        if (measured.advance(word) > width) {
+        if (measured.fitWithoutShaping(word, width) != MeasuredFont::Fit::Surely && measured.advance(word) > width) {
             for (qsizetype i = 0; i < word.size(); ++i) {
                 const QChar c = word.at(i);
                 if (i > 0 && i + 1 < word.size() && (c == QLatin1Char('.') || c == QLatin1Char('@')))
@@ -165,15 +198,7 @@ QString withAddressBreaks(const QString &paragraph, MeasuredFont &measured, doub
 
 QFont twipsFont(const FontSpec &spec)
 {
-    QFont font(spec.name);
-    font.setPixelSize(std::max(1, int(std::lround(spec.size * twipsPerPoint))));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeout);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setKerning(false);
-    return font;
+    return cache().get(spec).font;
 }
 
 const QFontMetricsF &twipsMetrics(const FontSpec &spec)
@@ -216,7 +241,14 @@ QStringList breakLines(const QString &text, const FontSpec &spec, double width)
         return {};
     MeasuredFont &measured = cache().get(spec);
     const auto fits = [&measured, width](const QString &line) {
-        return width <= 0 || measured.surelyFits(line, width) || measured.advance(line) <= width;
+        if (width <= 0)
+            return true;
+        switch (measured.fitWithoutShaping(line, width)) {
+        case MeasuredFont::Fit::Surely: return true;
+        case MeasuredFont::Fit::SurelyNot: return false;
+        case MeasuredFont::Fit::Unsure: break;
+        }
+        return measured.advance(line) <= width;
     };
     const bool plain = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
     if (plain && fits(text))
@@ -229,7 +261,7 @@ QStringList breakLines(const QString &text, const FontSpec &spec, double width)
             continue;
         }
         const QString marked = withAddressBreaks(paragraph, measured, width);
-        QTextLayout layout(marked, twipsFont(spec));
+        QTextLayout layout(marked, measured.font);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);

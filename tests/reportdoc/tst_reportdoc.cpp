@@ -500,6 +500,11 @@ private slots:
                                                       << QStringList{"555-1234 (H)", "ann@example.com (PE)"};
         QTest::newRow("an empty line in between stays") << "a\r\n\r\nb" << 2000.0 << QStringList{"a", "", "b"};
         QTest::newRow("no width breaks only at line ends") << "one two three" << 0.0 << QStringList{"one two three"};
+        QTest::newRow("a lone line end is one empty line") << "\r\n" << 2000.0 << QStringList{""};
+        QTest::newRow("of two line ends at the end one adds an empty line") << "a\r\n\r\n" << 2000.0
+                                                                           << QStringList{"a", ""};
+        QTest::newRow("line feeds alone, the last adds no line") << "a\n\nb\n" << 2000.0 << QStringList{"a", "", "b"};
+        QTest::newRow("a line feed before a return ends two lines") << "a\n\rb" << 2000.0 << QStringList{"a", "", "b"};
     }
     void breakLines()
     {
@@ -635,6 +640,14 @@ private slots:
         const double shaped = QFontMetricsF(twipsFont(font)).horizontalAdvance(text);
         QCOMPARE(ReportDoc::breakLines(text, font, shaped), QStringList{text});
         QVERIFY(ReportDoc::breakLines(text, font, shaped - 0.5).size() > 1);
+        // Far too wide for the box: broken into lines that each fit as shaped, nothing lost.
+        const double narrow = shaped * 0.8;
+        const QStringList lines = ReportDoc::breakLines(text, font, narrow);
+        QVERIFY(lines.size() > 1);
+        for (const QString &line : lines)
+            QVERIFY2(QFontMetricsF(twipsFont(font)).horizontalAdvance(line) <= narrow, qPrintable(line));
+        const QRegularExpression blanks(QStringLiteral("\\s"));
+        QCOMPARE(lines.join(QString()).remove(blanks), QString(text).remove(blanks));
     }
 
     void measuresInTwips()
@@ -1020,6 +1033,35 @@ private slots:
         if (!QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty()) {
             const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
             QVERIFY2(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() >= 3, qPrintable(images));
+        }
+    }
+
+    // A run of pages of one size, then another size, then the first again: every page is printed
+    // at its own size, not at the size of the page before it.
+    void pdfPagesChangeSizeBackAndForth()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        const QList<QSizeF> sizes = {QSizeF(12240, 15840), QSizeF(12240, 15840), QSizeF(13680, 5940),
+                                     QSizeF(13680, 5940), QSizeF(12240, 15840)};
+        Document doc;
+        for (const QSizeF &size : sizes) {
+            Page page;
+            page.size = size;
+            page.items.append(text(QRectF(720, 720, 4000, 300), QStringLiteral("Ann Adler")));
+            doc.pages.append(page);
+        }
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("sizes.pdf"));
+        QCOMPARE(writePdf(doc, pdf), QString());
+        const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                             QString::number(sizes.size()), pdf});
+        for (int i = 0; i < sizes.size(); ++i) {
+            const QString expected = QStringLiteral("Page\\s+%1 size:\\s+%2 x %3 pts")
+                                         .arg(i + 1)
+                                         .arg(sizes.at(i).width() / twipsPerPoint)
+                                         .arg(sizes.at(i).height() / twipsPerPoint);
+            QVERIFY2(QRegularExpression(expected).match(info).hasMatch(), qPrintable(info));
         }
     }
 
