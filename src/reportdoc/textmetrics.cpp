@@ -81,7 +81,7 @@ public:
     }
 
     const FontSpec spec;
-    // One font object for the spec: its copies share the font engine it found, where a font made
+    // One font object for these font settings: its copies share the font engine it found, where a font made
     // anew looks the engine up again at its first measure or draw.
     const QFont font;
     const QFontMetricsF metrics;
