@@ -300,11 +300,9 @@ bool havePoppler()
 
 // ---- stationery on card sheets -------------------------------------------------------------------
 
-// A stored stationery document: the text with each known placeholder a merge field.
-QString stationeryText(const QString &pattern, const QByteArray &picture = QByteArray())
+// Types pattern at the cursor with each known placeholder a merge field.
+void insertWithFields(RichTextDocument &document, QTextCursor &cursor, const QString &pattern)
 {
-    RichTextDocument document;
-    QTextCursor cursor(document.body());
     static const QRegularExpression placeholder(QStringLiteral("<Guest's Name Here>|<Menu Selection>|<Table#>|<Seat#>"));
     qsizetype at = 0;
     for (const QRegularExpressionMatch &match : placeholder.globalMatch(pattern)) {
@@ -313,6 +311,14 @@ QString stationeryText(const QString &pattern, const QByteArray &picture = QByte
         at = match.capturedEnd();
     }
     cursor.insertText(pattern.mid(at));
+}
+
+// A stored stationery document: the text with each known placeholder a merge field.
+QString stationeryText(const QString &pattern, const QByteArray &picture = QByteArray())
+{
+    RichTextDocument document;
+    QTextCursor cursor(document.body());
+    insertWithFields(document, cursor, pattern);
     if (!picture.isEmpty())
         document.insertPicture(cursor, picture);
     return document.rtf();
@@ -538,14 +544,7 @@ private slots:
                 format.setForeground(Qt::blue);
                 cursor.setCharFormat(format);
             }
-            static const QRegularExpression placeholder(QStringLiteral("<Guest's Name Here>|<Menu Selection>|<Table#>|<Seat#>"));
-            qsizetype at = 0;
-            for (const QRegularExpressionMatch &match : placeholder.globalMatch(pattern)) {
-                cursor.insertText(pattern.mid(at, match.capturedStart() - at));
-                design.insertField(cursor, match.captured());
-                at = match.capturedEnd();
-            }
-            cursor.insertText(pattern.mid(at));
+            insertWithFields(design, cursor, pattern);
             // The first paragraph centred, the last flush right.
             QTextCursor first(design.body());
             QTextBlockFormat centred = first.blockFormat();
