@@ -53,14 +53,9 @@ QString databaseFileName()
     return QString::fromLatin1(CDBConnection::databaseFileName);
 }
 
-// DBInfo.DatabaseVersion through the program's own connection; when that cannot open the file,
-// a direct read says why (locked, not a database, ...).
-QString readDatabaseVersion(const QString &databasePath)
+// DBInfo.DatabaseVersion through the program's own connection.
+QString readDatabaseVersion(Connection &connection)
 {
-    CDBConnection db(databasePath);
-    Connection &connection = db.DBConnection();
-    if (!connection.isOpen())
-        return Compaction::readVersion(databasePath);
     try {
         const Recordset rows = connection.query(QStringLiteral("SELECT DatabaseVersion from DBINFO"));
         return rows.value(0).toString();
@@ -72,6 +67,28 @@ QString readDatabaseVersion(const QString &databasePath)
     }
 }
 
+// Stationery documents of files written before documents were named take their kinds' names.
+void nameUnnamedDocuments(Connection &connection)
+{
+    Transaction transaction(connection);
+    Schema::nameUnnamedStationery(connection);
+    transaction.commit();
+}
+
+// The version, then the names of unnamed documents, through one opening of the program's
+// connection (each opening reads the whole schema); when it cannot open the file, a direct read
+// says why (locked, not a database, ...).
+QString readVersionAndNameDocuments(const QString &databasePath)
+{
+    CDBConnection db(databasePath);
+    Connection &connection = db.DBConnection();
+    if (!connection.isOpen())
+        return Compaction::readVersion(databasePath);
+    const QString version = readDatabaseVersion(connection);
+    nameUnnamedDocuments(connection);
+    return version;
+}
+
 } // namespace
 
 QString missingDatabaseMessage(const QString &databasePath)
@@ -80,22 +97,6 @@ QString missingDatabaseMessage(const QString &databasePath)
            + databasePath + QStringLiteral("\n\n")
            + QStringLiteral("Please specify the directory where the database is located on the Options screen.");
 }
-
-namespace {
-
-// Stationery documents of files written before documents were named take their kinds' names.
-void nameUnnamedDocuments(const QString &databasePath)
-{
-    CDBConnection db(databasePath);
-    Connection &connection = db.DBConnection();
-    if (!connection.isOpen())
-        return;
-    Transaction transaction(connection);
-    Schema::nameUnnamedStationery(connection);
-    transaction.commit();
-}
-
-} // namespace
 
 void prepareDatabase(const QString &databasePath, const QString &workPath, bool mayCompact, Result &result)
 {
@@ -129,8 +130,7 @@ void prepareDatabase(const QString &databasePath, const QString &workPath, bool 
             throw std::runtime_error(database.errorString().toStdString());
 
         ++step; // 14: the version, then the compacted copy.
-        result.databaseVersion = readDatabaseVersion(databasePath);
-        nameUnnamedDocuments(databasePath);
+        result.databaseVersion = readVersionAndNameDocuments(databasePath);
         if (mayCompact)
             compaction->compactIntoWorkFile();
 
