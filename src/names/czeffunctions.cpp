@@ -6,6 +6,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/insertbatch.h"
 #include "platform/prompts.h"
 #include "platform/transaction.h"
 
@@ -737,18 +738,29 @@ qint32 CZefFunctions::familyListId() const
     return m_context ? m_context->FamilyAndFriendsPartyID() : 0;
 }
 
+namespace {
+
+// The list rows of new households go in this many to a statement.
+constexpr int newHouseholdRowsPerStatement = 64;
+
+} // namespace
+
 struct NewHouseholdNames::Pending
 {
+    explicit Pending(Connection &c)
+        : rows(c, QStringLiteral("PartyDetails"),
+               {QStringLiteral("PartyID"), QStringLiteral("GroupID"), QStringLiteral("FormalLabel"), QStringLiteral("CasualLabel")},
+               newHouseholdRowsPerStatement)
+    {
+    }
     // The list's formal and casual configuration; none while a value is missing.
     std::optional<NameConfiguration> formal, casual;
-    QString rows; // a JSON array of [GroupID, formal name, casual name], one for each household listed
+    InsertBatch rows; // each household's row on the list with both names
     QList<qint32> households;
-    // Names the JSON text cannot hold (null in it): GroupID, formal (true) or casual, name.
-    std::vector<std::tuple<qint32, bool, QString>> apart;
 };
 
 NewHouseholdNames::NewHouseholdNames(Connection &c, const NameConfiguration &labels, qint32 familyListId)
-    : m_connection(c), m_labels(labels), m_list(familyListId), m_pending(std::make_unique<Pending>())
+    : m_connection(c), m_labels(labels), m_list(familyListId), m_pending(std::make_unique<Pending>(c))
 {
     PreparedStatement party(c, QStringLiteral("SELECT LabelConfiguration1, LabelConfiguration2, Separator, ShowChildNamesAs "
                                               "FROM Parties WHERE PartyID = ?"));
@@ -785,20 +797,11 @@ void NewHouseholdNames::list(qint32 groupId, std::span<const Member> members, co
     for (const Member &m : members)
         if (m.type == 0 || !m.guestOf)
             invited.push_back(m);
-    const auto appendName = [&](const NameConfiguration &config, bool formal) {
-        p.rows += QLatin1Char(',');
+    const auto name = [&](const NameConfiguration &config) {
         const auto built = NameBuilder::build(NameBuilder::Variant::PartyName, config, invited, address);
-        if (built && appendPartyNameJson(p.rows, built->label))
-            return;
-        p.rows += QLatin1String("null");
-        if (built)
-            p.apart.emplace_back(groupId, formal, built->label);
+        return built ? QVariant(built->label) : QVariant();
     };
-    p.rows += p.rows.isEmpty() ? QLatin1String("[[") : QLatin1String(",[");
-    p.rows += QString::number(groupId);
-    appendName(*p.formal, true);
-    appendName(*p.casual, false);
-    p.rows += QLatin1Char(']');
+    p.rows.add({m_list, groupId, name(*p.formal), name(*p.casual)});
     p.households.append(groupId);
 }
 
@@ -807,17 +810,7 @@ void NewHouseholdNames::write()
     Pending &p = *m_pending;
     if (p.households.isEmpty())
         return;
-    const QString rows = std::exchange(p.rows, QString()) + QLatin1Char(']');
     const QList<qint32> households = std::exchange(p.households, QList<qint32>());
-    PreparedStatement(m_connection, QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, FormalLabel, CasualLabel) "
-                                                   "SELECT ?, json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
-                                                   "json_extract(value, '$[2]') FROM json_each(?) ORDER BY key"))
-        .run({m_list, rows});
-    if (!p.apart.empty()) {
-        PreparedStatement formal(m_connection, QStringLiteral("UPDATE PartyDetails SET FormalLabel = ? WHERE PartyID = ? AND GroupID = ?"));
-        PreparedStatement casual(m_connection, QStringLiteral("UPDATE PartyDetails SET CasualLabel = ? WHERE PartyID = ? AND GroupID = ?"));
-        for (const auto &[groupId, isFormal, name] : std::exchange(p.apart, {}))
-            (isFormal ? formal : casual).run({name, m_list, groupId});
-    }
+    p.rows.writeAll();
     inviteMembers(m_connection, m_list, idListJson(households));
 }

@@ -21,14 +21,14 @@ PreparedStatement::~PreparedStatement()
     sqlite3_finalize(m_statement);
 }
 
-void PreparedStatement::bind(const QVariantList &values)
+void PreparedStatement::bind(const QVariant *values, qsizetype count)
 {
     sqlite3_reset(m_statement);
     // A parameter left without a value is Null; every other one is bound below.
-    if (values.size() < sqlite3_bind_parameter_count(m_statement))
+    if (count < sqlite3_bind_parameter_count(m_statement))
         sqlite3_clear_bindings(m_statement);
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &given = values.at(i);
+    for (int i = 0; i < count; ++i) {
+        const QVariant &given = values[i];
         int rc = SQLITE_OK;
         // Texts and integers, most of what is written, are bound as they are; the rest as stored. A
         // null of any type (a Null read from the database comes as a null text) is Null.
@@ -71,8 +71,13 @@ int PreparedStatement::bindStored(int index, const QVariant &value)
 
 void PreparedStatement::run(const QVariantList &values)
 {
+    run(values.constData(), values.size());
+}
+
+void PreparedStatement::run(const QVariant *values, qsizetype count)
+{
     m_connection.refuseWriteDuringAnotherTransaction(m_statement);
-    bind(values);
+    bind(values, count);
     m_connection.watchForInsert();
     int rc = sqlite3_step(m_statement);
     while (rc == SQLITE_ROW)
@@ -86,7 +91,7 @@ void PreparedStatement::run(const QVariantList &values)
 void PreparedStatement::start(const QVariantList &values)
 {
     m_connection.refuseWriteDuringAnotherTransaction(m_statement);
-    bind(values);
+    bind(values.constData(), values.size());
 }
 
 bool PreparedStatement::next()

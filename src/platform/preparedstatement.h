@@ -22,6 +22,8 @@ public:
 
     // Binds the values to the parameters in order and runs the statement to its end.
     void run(const QVariantList &values);
+    // The same for count values read from values on.
+    void run(const QVariant *values, qsizetype count);
 
     // Binds the values and starts reading: next() moves to each row in turn, false after the last.
     void start(const QVariantList &values = QVariantList());
@@ -35,7 +37,7 @@ public:
     QString text(int column) const; // a null QString for NULL
 
 private:
-    void bind(const QVariantList &values);
+    void bind(const QVariant *values, qsizetype count);
     int bindStored(int index, const QVariant &value); // a value as DbValue::toStorage gives it
     [[noreturn]] void fail() const;
 
