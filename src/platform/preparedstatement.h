@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
+
+#include <vector>
 
 class Connection;
 struct sqlite3_stmt;
@@ -44,4 +47,8 @@ private:
     Connection &m_connection;
     QString m_sql;
     sqlite3_stmt *m_statement = nullptr;
+    // The UTF-8 of the texts bound, kept while the statement may read them; the ones bound before,
+    // while a new binding replaces them.
+    std::vector<QByteArray> m_texts;
+    std::vector<QByteArray> m_previousTexts;
 };
