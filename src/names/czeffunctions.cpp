@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -280,14 +281,30 @@ void writePartyNames(Connection &connection, bool formal, std::vector<std::pair<
 // Invites the members of the households (a JSON list of GroupIDs) to the party: every person who
 // is nobody's guest, the primary person as the primary invitee; an invitation already there keeps
 // its flag.
+// The invitations of the members of the households that households (SQL on GuestNames n) picks.
+QString inviteMembersSql(const QString &households)
+{
+    return QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) "
+                          "SELECT ?, n.GuestID, CASE WHEN n.Type = 0 THEN -1 ELSE 0 END "
+                          "FROM GuestNames n WHERE ")
+           + households
+           + QStringLiteral(" AND (n.Type = 0 OR n.GuestOf = 0) AND NOT EXISTS "
+                            "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)");
+}
+
 void inviteMembers(Connection &c, qint32 partyId, const QString &households)
 {
-    PreparedStatement(c, QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) "
-                                        "SELECT ?, n.GuestID, CASE WHEN n.Type = 0 THEN -1 ELSE 0 END "
-                                        "FROM GuestNames n WHERE n.GroupID IN (SELECT value FROM json_each(?)) "
-                                        "AND (n.Type = 0 OR n.GuestOf = 0) AND NOT EXISTS "
-                                        "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"))
-        .run({partyId, households, partyId});
+    PreparedStatement(c, inviteMembersSql(QStringLiteral("n.GroupID IN (SELECT value FROM json_each(?))"))).run({partyId, households, partyId});
+}
+
+// The same for the households whose keys run from first to last, household after household as
+// inviteMembers takes a list of them in that order: the range is read along the index instead of a
+// look-up for each household.
+void inviteMembersOfKeys(Connection &c, qint32 partyId, qint32 first, qint32 last)
+{
+    PreparedStatement(c, inviteMembersSql(QStringLiteral("n.GroupID BETWEEN ? AND ?"))
+                             + QStringLiteral(" ORDER BY n.GroupID, n.Type, n.GuestID"))
+        .run({partyId, first, last, partyId});
 }
 
 // Separator and children format of an owner's row; a missing value is an error.
@@ -792,11 +809,12 @@ void NewHouseholdNames::list(qint32 groupId, std::span<const Member> members, co
     if (!p.formal || !p.casual)
         throw missingValue(QStringLiteral("name configuration of party %1").arg(m_list));
     // Members who are somebody's guest are not invited, so they give no party name either.
-    std::vector<Member> invited;
-    invited.reserve(members.size());
-    for (const Member &m : members)
-        if (m.type == 0 || !m.guestOf)
-            invited.push_back(m);
+    const auto isInvited = [](const Member &m) { return m.type == 0 || !m.guestOf; };
+    const bool everyoneInvited = std::all_of(members.begin(), members.end(), isInvited);
+    std::vector<Member> invitedOnly;
+    if (!everyoneInvited)
+        std::copy_if(members.begin(), members.end(), std::back_inserter(invitedOnly), isInvited);
+    const std::span<const Member> invited = everyoneInvited ? members : std::span<const Member>(invitedOnly);
     const auto name = [&](const NameConfiguration &config) {
         const auto built = NameBuilder::build(NameBuilder::Variant::PartyName, config, invited, address);
         return built ? QVariant(built->label) : QVariant();
@@ -812,5 +830,10 @@ void NewHouseholdNames::write()
         return;
     const QList<qint32> households = std::exchange(p.households, QList<qint32>());
     p.rows.writeAll();
-    inviteMembers(m_connection, m_list, idListJson(households));
+    const bool keysInARow = qint64(households.last()) - households.first() == households.size() - 1
+                            && std::is_sorted(households.cbegin(), households.cend());
+    if (keysInARow)
+        inviteMembersOfKeys(m_connection, m_list, households.first(), households.last());
+    else
+        inviteMembers(m_connection, m_list, idListJson(households));
 }
