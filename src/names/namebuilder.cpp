@@ -64,7 +64,11 @@ QString add(const QString &text, const QString &part)
 {
     if (trimBlanks(part).isEmpty())
         return trimBlanks(text);
-    return trimBlanks(text) + QLatin1Char(' ') + part;
+    QString joined = trimBlanks(text);
+    joined.reserve(joined.size() + 1 + part.size());
+    joined += QLatin1Char(' ');
+    joined += part;
+    return joined;
 }
 
 // Two name parts joined by the separator; an empty side leaves the separator out, so that no name
@@ -251,7 +255,7 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
 
     // Children by name: "David", "David and Sarah", "David, Sarah and Ruth". A child at the head
     // ("Tom") takes the other children after its own name: "Tom, Dick and Harry".
-    const QString lastJoin = QLatin1Char(' ') + sep + QLatin1Char(' ');
+    const QString lastJoin = childNames.isEmpty() ? QString() : QLatin1Char(' ') + sep + QLatin1Char(' ');
     if (childHeaded && rules.childHeadedJoin) {
         for (qsizetype i = 0; i < childNames.size(); ++i)
             primary.first += (i + 1 == childNames.size() ? lastJoin : QStringLiteral(", ")) + childNames.at(i);
