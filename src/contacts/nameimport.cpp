@@ -193,13 +193,13 @@ struct PersonColumns
         columns << QStringLiteral("GuestID");
     }
 
-    // The row of a person from the values of its write list.
-    QVariantList row(Person person, const QVariantList &values, qint64 guestId) const
+    // The row of a person from the values of its write list, which it takes.
+    QVariantList row(Person person, QVariantList &values, qint64 guestId) const
     {
         QVariantList out(columns.size());
         const QList<qsizetype> &places = at[person];
         for (qsizetype i = 0; i < places.size(); ++i)
-            out[places.at(i)] = values.at(i);
+            out[places.at(i)] = std::move(values[i]);
         out.last() = guestId;
         return out;
     }
@@ -402,7 +402,7 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
             const std::optional<NameBuilder::Result> label = names.label(members, address);
             const qint64 groupId = nextGroupId++;
             values << (label ? QVariant(label->label) : QVariant()) << (label ? QVariant(label->lookUp) : QVariant()) << groupId;
-            households.add(values);
+            households.add(std::move(values));
             writeOneByOne(households, Target::Household);
 
             headValues[headMapped] = groupId;

@@ -819,7 +819,10 @@ void NewHouseholdNames::list(qint32 groupId, std::span<const Member> members, co
         const auto built = NameBuilder::build(NameBuilder::Variant::PartyName, config, invited, address);
         return built ? QVariant(built->label) : QVariant();
     };
-    p.rows.add({m_list, groupId, name(*p.formal), name(*p.casual)});
+    QVariantList row;
+    row.reserve(4);
+    row << m_list << groupId << name(*p.formal) << name(*p.casual);
+    p.rows.add(std::move(row));
     p.households.append(groupId);
 }
 

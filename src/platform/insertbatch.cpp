@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 
 InsertBatch::InsertBatch(Connection &connection, const QString &table, const QStringList &columns, int rowsPerStatement)
     : m_connection(connection), m_table(table), m_columns(columns)
@@ -36,6 +37,12 @@ void InsertBatch::add(const QVariantList &row)
 {
     Q_ASSERT(row.size() == m_columns.size());
     m_waiting.append(row);
+}
+
+void InsertBatch::add(QVariantList &&row)
+{
+    Q_ASSERT(row.size() == m_columns.size());
+    m_waiting.append(std::move(row));
 }
 
 qsizetype InsertBatch::waitingRows() const

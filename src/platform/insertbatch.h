@@ -27,6 +27,7 @@ public:
 
     // Adds a row: one value for each column, in the columns' order.
     void add(const QVariantList &row);
+    void add(QVariantList &&row);
     // Writes the rows waiting that fill whole statements; the rest keep waiting.
     void writeFullStatements();
     // Writes every row waiting.
