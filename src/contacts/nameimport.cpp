@@ -76,14 +76,6 @@ struct WriteList
         columns << column;
         gridColumns << gridColumn;
     }
-    QString insertSql(const QString &table) const
-    {
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
-               + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
 };
 
 // Text columns take an empty text, never Null, for an empty cell.

@@ -278,10 +278,8 @@ void writePartyNames(Connection &connection, bool formal, std::vector<std::pair<
         update.run({label, partyGroupId});
 }
 
-// Invites the members of the households (a JSON list of GroupIDs) to the party: every person who
-// is nobody's guest, the primary person as the primary invitee; an invitation already there keeps
-// its flag.
-// The invitations of the members of the households that households (SQL on GuestNames n) picks.
+// The invitations of the members of the households that households (a condition on GuestNames n)
+// picks.
 QString inviteMembersSql(const QString &households)
 {
     return QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) "
@@ -292,9 +290,13 @@ QString inviteMembersSql(const QString &households)
                             "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)");
 }
 
+// Invites the members of the households (a JSON list of GroupIDs) to the party: every person who
+// is nobody's guest, the primary person as the primary invitee; an invitation already there keeps
+// its flag.
 void inviteMembers(Connection &c, qint32 partyId, const QString &households)
 {
-    PreparedStatement(c, inviteMembersSql(QStringLiteral("n.GroupID IN (SELECT value FROM json_each(?))"))).run({partyId, households, partyId});
+    PreparedStatement(c, inviteMembersSql(QStringLiteral("n.GroupID IN (SELECT value FROM json_each(?))")))
+        .run({partyId, households, partyId});
 }
 
 // The same for the households whose keys run from first to last, household after household as
