@@ -8,7 +8,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
-#include "platform/preparedstatement.h"
+#include "platform/insertbatch.h"
 #include "platform/prompts.h"
 #include "platform/transaction.h"
 #include "version.h"
@@ -75,14 +75,6 @@ struct WriteList
     {
         columns << column;
         gridColumns << gridColumn;
-    }
-    QString insertSql(const QString &table) const
-    {
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
-               + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
 };
 
@@ -164,6 +156,46 @@ int percentage(int r, int lastRow)
     const double value = std::nearbyint(double(r) / (2.0 * lastRow) * 100.0);
     return int(std::min(100.0, value));
 }
+
+// How the household and person rows go in: many to a statement, or each by a statement of its own,
+// which names the row and record that fails.
+enum class RowStatements { Many, OnePerRow };
+constexpr int importRowsPerStatement = 64;
+
+// The GuestNames columns of heads and partners together, with GuestID last.
+struct PersonColumns
+{
+    enum Person { Head, Other };
+    QStringList columns;
+    QList<qsizetype> at[2]; // where each column of the head's and the partner's write list goes
+
+    PersonColumns(const WriteList &head, const WriteList &other)
+    {
+        for (const WriteList *list : {&head, &other}) {
+            QList<qsizetype> &places = at[list == &head ? Head : Other];
+            for (const QString &column : list->columns) {
+                qsizetype place = columns.indexOf(column);
+                if (place < 0) {
+                    place = columns.size();
+                    columns << column;
+                }
+                places << place;
+            }
+        }
+        columns << QStringLiteral("GuestID");
+    }
+
+    // The row of a person from the values of its write list, which it takes.
+    QVariantList row(Person person, QVariantList &values, qint64 guestId) const
+    {
+        QVariantList out(columns.size());
+        const QList<qsizetype> &places = at[person];
+        for (qsizetype i = 0; i < places.size(); ++i)
+            out[places.at(i)] = std::move(values[i]);
+        out.last() = guestId;
+        return out;
+    }
+};
 
 struct LabelSettings
 {
@@ -256,6 +288,11 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
     const qsizetype householdColumns = household.columns.size();
     household.add(QStringLiteral("Label"), -1);
     household.add(QStringLiteral("LookUp"), -1);
+    household.add(QStringLiteral("GroupID"), -1);
+
+    // Heads and partners go into GuestNames by one column list: a column one of them does not write
+    // gets Null, which stores what leaving it out stores (its default, or '' in a name part).
+    const PersonColumns personColumns(head, other);
 
     const int lastRow = grid.rows() - 1;
     int r = 0;
@@ -272,17 +309,27 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
     // The rows and their names and labels are written in one transaction: a failure anywhere leaves
     // no household of the import behind.
     QElapsedTimer timer;
-    timer.start();
     Target writing = Target::Household;
-    try {
+    const auto attempt = [&](RowStatements statements) {
+        result = Result{};
+        timer.start();
         Transaction transaction(c);
         if (deleteExisting)
             c.execute(QStringLiteral("DELETE FROM GroupIDs WHERE MyFamily = 0"));
-        PreparedStatement addHousehold(c, household.insertSql(QStringLiteral("GroupIDs")));
-        PreparedStatement addHead(c, head.insertSql(QStringLiteral("GuestNames")));
-        std::optional<PreparedStatement> addOther;
-        if (hasOther)
-            addOther.emplace(c, other.insertSql(QStringLiteral("GuestNames")));
+        // The keys the tables would give the rows one by one, given here so that a household's
+        // people can be written before or with it.
+        qint64 nextGroupId = c.scalar(QStringLiteral("SELECT coalesce(max(GroupID), 0) + 1 FROM GroupIDs")).toLongLong();
+        qint64 nextGuestId = c.scalar(QStringLiteral("SELECT coalesce(max(GuestID), 0) + 1 FROM GuestNames")).toLongLong();
+        const int rowsPerStatement = statements == RowStatements::Many ? importRowsPerStatement : 1;
+        InsertBatch households(c, QStringLiteral("GroupIDs"), household.columns, rowsPerStatement);
+        InsertBatch people(c, QStringLiteral("GuestNames"), personColumns.columns, rowsPerStatement);
+        // One by one, each row is written as it comes, so that a failure names its row and record.
+        const auto writeOneByOne = [&](InsertBatch &rows, Target target) {
+            if (statements == RowStatements::OnePerRow) {
+                writing = target;
+                rows.writeAll();
+            }
+        };
         CZefFunctions builders;
         NewHouseholdNames names(c, NameConfiguration{settings.options, settings.separator, settings.showChildNamesAs},
                                 builders.familyListId());
@@ -304,7 +351,7 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
             headValues.clear();
             for (int i = 0; i < headMapped; ++i)
                 headValues << nonNull(grid.text(r, head.gridColumns.at(i)).trimmed());
-            headValues << QVariant() << 0; // its GroupID once the household is written
+            headValues << QVariant() << 0; // its GroupID once the household has one
             if (!casualMapped)
                 headValues << nonNull(first);
             bool couple = false;
@@ -345,18 +392,24 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
             }
             const NameBuilder::Address address = importAddress(household, values);
             const std::optional<NameBuilder::Result> label = names.label(members, address);
-            values << (label ? QVariant(label->label) : QVariant()) << (label ? QVariant(label->lookUp) : QVariant());
-            writing = Target::Household;
-            addHousehold.run(values);
-            const qint64 groupId = c.lastInsertId();
+            const qint64 groupId = nextGroupId++;
+            values << (label ? QVariant(label->label) : QVariant()) << (label ? QVariant(label->lookUp) : QVariant()) << groupId;
+            households.add(std::move(values));
+            writeOneByOne(households, Target::Household);
 
             headValues[headMapped] = groupId;
-            writing = Target::Head;
-            addHead.run(headValues);
+            people.add(personColumns.row(PersonColumns::Head, headValues, nextGuestId++));
+            writeOneByOne(people, Target::Head);
             if (couple) {
                 otherValues[otherMapped] = groupId;
-                writing = Target::Other;
-                addOther->run(otherValues);
+                people.add(personColumns.row(PersonColumns::Other, otherValues, nextGuestId++));
+                writeOneByOne(people, Target::Other);
+            }
+            // Many to a statement: the people wait until their households are written.
+            if (households.waitingRows() >= households.rowsPerStatement()) {
+                writing = Target::Household;
+                households.writeFullStatements();
+                people.writeFullStatements();
             }
             writing = Target::Household;
             names.list(qint32(groupId), members, address);
@@ -370,6 +423,8 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
             show(percentage(r, lastRow));
         }
         writing = Target::Household;
+        households.writeAll();
+        people.writeAll();
         names.write();
         result.writeSeconds = double(timer.nsecsElapsed()) / 1e9;
 
@@ -378,19 +433,28 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
         timer.restart();
         writing = Target::Household;
         r = lastRow + 1;
-        QList<qint32> households;
+        QList<qint32> unlabelledHouseholds;
         const Recordset unlabelled = c.query(QStringLiteral("SELECT GroupID FROM GroupIDs WHERE LookUp IS NULL"));
-        households.reserve(unlabelled.recordCount());
+        unlabelledHouseholds.reserve(unlabelled.recordCount());
         for (const QVariantList &row : unlabelled.rows())
-            households << row.at(0).toInt();
+            unlabelledHouseholds << row.at(0).toInt();
         const int labelsFrom = r;
         CZefFunctions().UpdateFamilyNamesAndLabels(
-            households, NameConfiguration{settings.options, settings.separator, settings.showChildNamesAs}, c, [&](int done) {
+            unlabelledHouseholds, NameConfiguration{settings.options, settings.separator, settings.showChildNamesAs}, c,
+            [&](int done) {
                 r = labelsFrom + done;
                 show(percentage(r, lastRow));
             });
         transaction.commit();
         result.labelSeconds = double(timer.nsecsElapsed()) / 1e9;
+    };
+    try {
+        try {
+            attempt(RowStatements::Many);
+        } catch (const DbError &) {
+            // Rolled back. Written again one row to a statement, the failure names its row.
+            attempt(RowStatements::OnePerRow);
+        }
     } catch (const DbError &error) {
         importExclaim(importDescribe(error, writing) + QStringLiteral("Row: ") + QString::number(r));
         show(0);

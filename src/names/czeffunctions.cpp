@@ -6,6 +6,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/insertbatch.h"
 #include "platform/prompts.h"
 #include "platform/transaction.h"
 
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -276,17 +278,35 @@ void writePartyNames(Connection &connection, bool formal, std::vector<std::pair<
         update.run({label, partyGroupId});
 }
 
+// The invitations of the members of the households that households (a condition on GuestNames n)
+// picks.
+QString inviteMembersSql(const QString &households)
+{
+    return QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) "
+                          "SELECT ?, n.GuestID, CASE WHEN n.Type = 0 THEN -1 ELSE 0 END "
+                          "FROM GuestNames n WHERE ")
+           + households
+           + QStringLiteral(" AND (n.Type = 0 OR n.GuestOf = 0) AND NOT EXISTS "
+                            "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)");
+}
+
 // Invites the members of the households (a JSON list of GroupIDs) to the party: every person who
 // is nobody's guest, the primary person as the primary invitee; an invitation already there keeps
 // its flag.
 void inviteMembers(Connection &c, qint32 partyId, const QString &households)
 {
-    PreparedStatement(c, QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) "
-                                        "SELECT ?, n.GuestID, CASE WHEN n.Type = 0 THEN -1 ELSE 0 END "
-                                        "FROM GuestNames n WHERE n.GroupID IN (SELECT value FROM json_each(?)) "
-                                        "AND (n.Type = 0 OR n.GuestOf = 0) AND NOT EXISTS "
-                                        "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"))
+    PreparedStatement(c, inviteMembersSql(QStringLiteral("n.GroupID IN (SELECT value FROM json_each(?))")))
         .run({partyId, households, partyId});
+}
+
+// The same for the households whose keys run from first to last, household after household as
+// inviteMembers takes a list of them in that order: the range is read along the index instead of a
+// look-up for each household.
+void inviteMembersOfKeys(Connection &c, qint32 partyId, qint32 first, qint32 last)
+{
+    PreparedStatement(c, inviteMembersSql(QStringLiteral("n.GroupID BETWEEN ? AND ?"))
+                             + QStringLiteral(" ORDER BY n.GroupID, n.Type, n.GuestID"))
+        .run({partyId, first, last, partyId});
 }
 
 // Separator and children format of an owner's row; a missing value is an error.
@@ -737,18 +757,29 @@ qint32 CZefFunctions::familyListId() const
     return m_context ? m_context->FamilyAndFriendsPartyID() : 0;
 }
 
+namespace {
+
+// The list rows of new households go in this many to a statement.
+constexpr int newHouseholdRowsPerStatement = 64;
+
+} // namespace
+
 struct NewHouseholdNames::Pending
 {
+    explicit Pending(Connection &c)
+        : rows(c, QStringLiteral("PartyDetails"),
+               {QStringLiteral("PartyID"), QStringLiteral("GroupID"), QStringLiteral("FormalLabel"), QStringLiteral("CasualLabel")},
+               newHouseholdRowsPerStatement)
+    {
+    }
     // The list's formal and casual configuration; none while a value is missing.
     std::optional<NameConfiguration> formal, casual;
-    QString rows; // a JSON array of [GroupID, formal name, casual name], one for each household listed
+    InsertBatch rows; // each household's row on the list with both names
     QList<qint32> households;
-    // Names the JSON text cannot hold (null in it): GroupID, formal (true) or casual, name.
-    std::vector<std::tuple<qint32, bool, QString>> apart;
 };
 
 NewHouseholdNames::NewHouseholdNames(Connection &c, const NameConfiguration &labels, qint32 familyListId)
-    : m_connection(c), m_labels(labels), m_list(familyListId), m_pending(std::make_unique<Pending>())
+    : m_connection(c), m_labels(labels), m_list(familyListId), m_pending(std::make_unique<Pending>(c))
 {
     PreparedStatement party(c, QStringLiteral("SELECT LabelConfiguration1, LabelConfiguration2, Separator, ShowChildNamesAs "
                                               "FROM Parties WHERE PartyID = ?"));
@@ -780,25 +811,20 @@ void NewHouseholdNames::list(qint32 groupId, std::span<const Member> members, co
     if (!p.formal || !p.casual)
         throw missingValue(QStringLiteral("name configuration of party %1").arg(m_list));
     // Members who are somebody's guest are not invited, so they give no party name either.
-    std::vector<Member> invited;
-    invited.reserve(members.size());
-    for (const Member &m : members)
-        if (m.type == 0 || !m.guestOf)
-            invited.push_back(m);
-    const auto appendName = [&](const NameConfiguration &config, bool formal) {
-        p.rows += QLatin1Char(',');
+    const auto isInvited = [](const Member &m) { return m.type == 0 || !m.guestOf; };
+    const bool everyoneInvited = std::all_of(members.begin(), members.end(), isInvited);
+    std::vector<Member> invitedOnly;
+    if (!everyoneInvited)
+        std::copy_if(members.begin(), members.end(), std::back_inserter(invitedOnly), isInvited);
+    const std::span<const Member> invited = everyoneInvited ? members : std::span<const Member>(invitedOnly);
+    const auto name = [&](const NameConfiguration &config) {
         const auto built = NameBuilder::build(NameBuilder::Variant::PartyName, config, invited, address);
-        if (built && appendPartyNameJson(p.rows, built->label))
-            return;
-        p.rows += QLatin1String("null");
-        if (built)
-            p.apart.emplace_back(groupId, formal, built->label);
+        return built ? QVariant(built->label) : QVariant();
     };
-    p.rows += p.rows.isEmpty() ? QLatin1String("[[") : QLatin1String(",[");
-    p.rows += QString::number(groupId);
-    appendName(*p.formal, true);
-    appendName(*p.casual, false);
-    p.rows += QLatin1Char(']');
+    QVariantList row;
+    row.reserve(4);
+    row << m_list << groupId << name(*p.formal) << name(*p.casual);
+    p.rows.add(std::move(row));
     p.households.append(groupId);
 }
 
@@ -807,17 +833,12 @@ void NewHouseholdNames::write()
     Pending &p = *m_pending;
     if (p.households.isEmpty())
         return;
-    const QString rows = std::exchange(p.rows, QString()) + QLatin1Char(']');
     const QList<qint32> households = std::exchange(p.households, QList<qint32>());
-    PreparedStatement(m_connection, QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, FormalLabel, CasualLabel) "
-                                                   "SELECT ?, json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
-                                                   "json_extract(value, '$[2]') FROM json_each(?) ORDER BY key"))
-        .run({m_list, rows});
-    if (!p.apart.empty()) {
-        PreparedStatement formal(m_connection, QStringLiteral("UPDATE PartyDetails SET FormalLabel = ? WHERE PartyID = ? AND GroupID = ?"));
-        PreparedStatement casual(m_connection, QStringLiteral("UPDATE PartyDetails SET CasualLabel = ? WHERE PartyID = ? AND GroupID = ?"));
-        for (const auto &[groupId, isFormal, name] : std::exchange(p.apart, {}))
-            (isFormal ? formal : casual).run({name, m_list, groupId});
-    }
-    inviteMembers(m_connection, m_list, idListJson(households));
+    p.rows.writeAll();
+    const bool keysInARow = qint64(households.last()) - households.first() == households.size() - 1
+                            && std::is_sorted(households.cbegin(), households.cend());
+    if (keysInARow)
+        inviteMembersOfKeys(m_connection, m_list, households.first(), households.last());
+    else
+        inviteMembers(m_connection, m_list, idListJson(households));
 }

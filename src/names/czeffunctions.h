@@ -117,9 +117,9 @@ public:
     // Names the written household on the list (its members the primary person first); its rows are
     // written by write().
     void list(qint32 groupId, std::span<const NameBuilder::Member> members, const NameBuilder::Address &address);
-    // Writes the rows of the households listed so far, each table's in one statement: their rows on
-    // the list with both names, and their members' invitations, the primary person as the primary
-    // invitee.
+    // Writes the rows of the households listed so far: their rows on the list with both names, many
+    // to a statement, and their members' invitations in one statement, the primary person as the
+    // primary invitee.
     void write();
 
 private:

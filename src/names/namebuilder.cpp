@@ -64,7 +64,11 @@ QString add(const QString &text, const QString &part)
 {
     if (trimBlanks(part).isEmpty())
         return trimBlanks(text);
-    return trimBlanks(text) + QLatin1Char(' ') + part;
+    QString joined = trimBlanks(text);
+    joined.reserve(joined.size() + 1 + part.size());
+    joined += QLatin1Char(' ');
+    joined += part;
+    return joined;
 }
 
 // Two name parts joined by the separator; an empty side leaves the separator out, so that no name
@@ -80,30 +84,44 @@ QString joinNameParts(const QString &left, const QString &right, const QString &
     return l + QLatin1Char(' ') + sep + QLatin1Char(' ') + r;
 }
 
+// An address part without its leading and trailing blanks, empty when the column has no value.
+QStringView addressPartTrimmed(const std::optional<QString> &part)
+{
+    if (!part)
+        return {};
+    QStringView text(*part);
+    while (!text.isEmpty() && text.front() == QLatin1Char(' '))
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
+        text.chop(1);
+    return text;
+}
+
 QString trimmedAddress(const Address &a, bool withCountry)
 {
-    const QString street = trimBlanks(a.street.value_or(QString()));
-    const QString city = trimBlanks(a.city.value_or(QString()));
-    const QString state = trimBlanks(a.state.value_or(QString()));
-    const QString postal = trimBlanks(a.postalCode.value_or(QString()));
+    const QStringView street = addressPartTrimmed(a.street);
+    const QStringView city = addressPartTrimmed(a.city);
+    const QStringView state = addressPartTrimmed(a.state);
+    const QStringView postal = addressPartTrimmed(a.postalCode);
+    // "City, State  Postal" trimmed: a missing state or postal code leaves no blanks at the ends.
     QString cityLine;
     if (!city.isEmpty() || !state.isEmpty() || !postal.isEmpty()) {
+        QString line;
+        line.reserve(city.size() + state.size() + postal.size() + 4);
         if (!city.isEmpty())
-            cityLine = city + QStringLiteral(", ");
-        cityLine = trimBlanks(cityLine + state + QStringLiteral("  ") + postal);
+            line.append(city).append(QLatin1String(", "));
+        line.append(state).append(QLatin1String("  ")).append(postal);
+        cityLine = trimBlanks(line);
     }
-    const QString country = a.country.value_or(QString());
-    if (withCountry && !trimBlanks(country).isEmpty()) {
-        if (trimBlanks(cityLine).isEmpty())
-            cityLine = country;
-        else
-            cityLine += lineBreak + country;
-    }
+    if (withCountry && !addressPartTrimmed(a.country).isEmpty())
+        cityLine = cityLine.isEmpty() ? *a.country : cityLine + lineBreak + *a.country;
     if (street.isEmpty())
         return cityLine;
-    if (!trimBlanks(cityLine).isEmpty())
-        return street + lineBreak + cityLine;
-    return street;
+    if (cityLine.isEmpty())
+        return street.toString();
+    QString text;
+    text.reserve(street.size() + lineBreak.size() + cityLine.size());
+    return text.append(street).append(lineBreak).append(cityLine);
 }
 
 } // namespace
@@ -169,8 +187,10 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
     const bool firstNames = config.has(NameOption::FirstNames);
     const bool lastNames = config.has(NameOption::LastNames);
     const bool suffixes = config.has(NameOption::Suffixes);
-    // A party name is the label alone: its look-up name and member list are not built.
+    // A party name is the label alone: its look-up name and member list are not built; only a
+    // merge row keeps its member list.
     const bool labelOnly = variant == Variant::PartyName;
+    const bool withGuestIds = variant == Variant::MergeRow;
 
     Result result;
     Names primary;
@@ -191,14 +211,14 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
         if (!havePrimary) {
             havePrimary = true;
             primary = namesOf(m, formal);
-            if (!labelOnly) {
+            if (!labelOnly)
                 result.lookUp = trimBlanks(primary.last + QLatin1Char(' ') + primary.suffix) + QStringLiteral(", ") + primary.first;
+            if (withGuestIds)
                 result.guestIds = QString::number(m.guestId);
-            }
             childHeaded = m.type == Households::Child;
             continue;
         }
-        if (!labelOnly)
+        if (withGuestIds)
             result.guestIds += QLatin1Char(';') + QString::number(m.guestId);
         if (m.type == Households::SignificantOther) {
             partnerFlag = true;
@@ -235,7 +255,7 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
 
     // Children by name: "David", "David and Sarah", "David, Sarah and Ruth". A child at the head
     // ("Tom") takes the other children after its own name: "Tom, Dick and Harry".
-    const QString lastJoin = QLatin1Char(' ') + sep + QLatin1Char(' ');
+    const QString lastJoin = childNames.isEmpty() ? QString() : QLatin1Char(' ') + sep + QLatin1Char(' ');
     if (childHeaded && rules.childHeadedJoin) {
         for (qsizetype i = 0; i < childNames.size(); ++i)
             primary.first += (i + 1 == childNames.size() ? lastJoin : QStringLiteral(", ")) + childNames.at(i);

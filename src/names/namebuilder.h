@@ -64,7 +64,7 @@ struct Result
 {
     QString label;
     QString lookUp;   // empty for PartyName
-    QString guestIds; // the members read, ";"-joined, primary first (used by MergeRow); empty for PartyName
+    QString guestIds; // the members read, ";"-joined, primary first; built for MergeRow alone
 };
 
 // Builds the texts from the members (the rows that the configuration leaves out, children without

@@ -21,22 +21,26 @@ PreparedStatement::~PreparedStatement()
     sqlite3_finalize(m_statement);
 }
 
-void PreparedStatement::bind(const QVariantList &values)
+void PreparedStatement::bind(const QVariant *values, qsizetype count)
 {
     sqlite3_reset(m_statement);
+    // The texts bound before stay until every parameter holds its new value.
+    m_texts.swap(m_previousTexts);
+    m_texts.clear();
     // A parameter left without a value is Null; every other one is bound below.
-    if (values.size() < sqlite3_bind_parameter_count(m_statement))
+    if (count < sqlite3_bind_parameter_count(m_statement))
         sqlite3_clear_bindings(m_statement);
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &given = values.at(i);
+    for (int i = 0; i < count; ++i) {
+        const QVariant &given = values[i];
         int rc = SQLITE_OK;
         // Texts and integers, most of what is written, are bound as they are; the rest as stored. A
-        // null of any type (a Null read from the database comes as a null text) is Null.
+        // null of any type (a Null read from the database comes as a null text) is Null. A text's
+        // UTF-8 is kept here while the statement may read it, so SQLite takes it without a copy.
         if (given.isNull()) {
             rc = sqlite3_bind_null(m_statement, i + 1);
         } else if (given.typeId() == QMetaType::QString) {
-            const QByteArray text = static_cast<const QString *>(given.constData())->toUtf8();
-            rc = sqlite3_bind_text(m_statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            const QByteArray &text = m_texts.emplace_back(static_cast<const QString *>(given.constData())->toUtf8());
+            rc = sqlite3_bind_text(m_statement, i + 1, text.constData(), int(text.size()), SQLITE_STATIC);
         } else if (given.typeId() == QMetaType::Int) {
             rc = sqlite3_bind_int64(m_statement, i + 1, *static_cast<const int *>(given.constData()));
         } else if (given.typeId() == QMetaType::LongLong) {
@@ -44,9 +48,12 @@ void PreparedStatement::bind(const QVariantList &values)
         } else {
             rc = bindStored(i, DbValue::toStorage(given));
         }
-        if (rc != SQLITE_OK)
+        if (rc != SQLITE_OK) {
+            sqlite3_clear_bindings(m_statement);
             fail();
+        }
     }
+    m_previousTexts.clear();
 }
 
 int PreparedStatement::bindStored(int index, const QVariant &value)
@@ -71,8 +78,13 @@ int PreparedStatement::bindStored(int index, const QVariant &value)
 
 void PreparedStatement::run(const QVariantList &values)
 {
+    run(values.constData(), values.size());
+}
+
+void PreparedStatement::run(const QVariant *values, qsizetype count)
+{
     m_connection.refuseWriteDuringAnotherTransaction(m_statement);
-    bind(values);
+    bind(values, count);
     m_connection.watchForInsert();
     int rc = sqlite3_step(m_statement);
     while (rc == SQLITE_ROW)
@@ -86,7 +98,7 @@ void PreparedStatement::run(const QVariantList &values)
 void PreparedStatement::start(const QVariantList &values)
 {
     m_connection.refuseWriteDuringAnotherTransaction(m_statement);
-    bind(values);
+    bind(values.constData(), values.size());
 }
 
 bool PreparedStatement::next()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
+
+#include <vector>
 
 class Connection;
 struct sqlite3_stmt;
@@ -22,6 +25,8 @@ public:
 
     // Binds the values to the parameters in order and runs the statement to its end.
     void run(const QVariantList &values);
+    // The same for count values read from values on.
+    void run(const QVariant *values, qsizetype count);
 
     // Binds the values and starts reading: next() moves to each row in turn, false after the last.
     void start(const QVariantList &values = QVariantList());
@@ -35,11 +40,15 @@ public:
     QString text(int column) const; // a null QString for NULL
 
 private:
-    void bind(const QVariantList &values);
+    void bind(const QVariant *values, qsizetype count);
     int bindStored(int index, const QVariant &value); // a value as DbValue::toStorage gives it
     [[noreturn]] void fail() const;
 
     Connection &m_connection;
     QString m_sql;
     sqlite3_stmt *m_statement = nullptr;
+    // The UTF-8 of the texts bound, kept while the statement may read them; the ones bound before,
+    // while a new binding replaces them.
+    std::vector<QByteArray> m_texts;
+    std::vector<QByteArray> m_previousTexts;
 };

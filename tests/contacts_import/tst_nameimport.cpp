@@ -173,6 +173,82 @@ private slots:
         QVERIFY(NameImport::importGrid(gridOf(mapping, records), names, deleteExisting).written);
     }
 
+    // Among many rows, written many to a statement, a failure still names its row and the record
+    // that failed, and leaves nothing of the import behind.
+    void failureAmongManyRowsNamesItsRow_data()
+    {
+        QTest::addColumn<int>("bad"); // the record (from 0) holding the value that is too long
+        QTest::addColumn<int>("column"); // its cell: 0 the head's first name, 2 the postal code, 3 the partner's first name
+        QTest::addColumn<QString>("message");
+        const QString postal = QStringLiteral("The value for Postal Code is longer than the 10 characters the field can hold. Row: ");
+        const QString head = QStringLiteral("The value for First Name is longer than the 50 characters the field can hold. Row: ");
+        const QString partner =
+            QStringLiteral("The value for Significant Other First Name is longer than the 50 characters the field can hold. Row: ");
+        QTest::newRow("household of the first row") << 0 << 2 << postal + QStringLiteral("2");
+        QTest::newRow("household that ends the first statement") << 63 << 2 << postal + QStringLiteral("65");
+        QTest::newRow("household that begins the second statement") << 64 << 2 << postal + QStringLiteral("66");
+        QTest::newRow("head in the second statement") << 100 << 0 << head + QStringLiteral("102");
+        QTest::newRow("partner in the last rows") << 150 << 3 << partner + QStringLiteral("152");
+    }
+    void failureAmongManyRowsNamesItsRow()
+    {
+        QFETCH(int, bad);
+        QFETCH(int, column);
+        QFETCH(QString, message);
+        ImportDb t;
+        Records records;
+        for (int i = 0; i < 160; ++i)
+            records << QStringList{QStringLiteral("First%1").arg(i), QStringLiteral("Last"), QStringLiteral("12345"),
+                                   i % 3 == 0 ? QStringLiteral("Partner") : QString()};
+        records[bad][column] = QString(51, QLatin1Char('x'));
+        const NameImport::Result result =
+            NameImport::importGrid(gridOf({"First Name", "Last Name", "Postal Code", "Significant Other First Name"}, records), false, false);
+        QVERIFY(!result.written);
+        QCOMPARE(t.prompts.texts(), QStringList{message});
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs")), 0);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GuestNames")), 0);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM PartyDetails")), 0);
+    }
+
+    // The households and people take the keys that follow the rows there, as the tables give them
+    // one by one (the highest one deleted is given again), heads before their partners; a column
+    // that only the head or only the partner writes stores for the other what leaving it out stores.
+    void importedRowsTakeTheNextKeys()
+    {
+        ImportDb t;
+        for (const char *name : {"Ada", "Ben", "Cyd"}) {
+            t.c.execute(QStringLiteral("INSERT INTO GroupIDs (Category) VALUES ('Old')"));
+            t.c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, GFName) VALUES (?, ?)"), {t.c.lastInsertId(), QLatin1String(name)});
+        }
+        t.c.execute(QStringLiteral("DELETE FROM GroupIDs WHERE GroupID = 3"));
+        Records records;
+        QStringList expected;
+        int guest = 3;
+        for (int i = 0; i < 70; ++i) {
+            const bool couple = i % 4 == 1;
+            records << QStringList{QStringLiteral("F%1").arg(i), QStringLiteral("L"), QStringLiteral("555-%1").arg(i),
+                                   couple ? QStringLiteral("Mrs.") : QString(), couple ? QStringLiteral("P%1").arg(i) : QString()};
+            expected << QStringLiteral("%1|%2|0|''|'F%3'|'F%3'|'555-%3'|NULL").arg(guest++).arg(i + 3).arg(i);
+            if (couple)
+                expected << QStringLiteral("%1|%2|1|'Mrs.'|'P%3'|''|NULL|NULL").arg(guest++).arg(i + 3).arg(i);
+        }
+        QVERIFY(NameImport::importGrid(
+                    gridOf({"First Name", "Last Name", "Work Phone", "Significant Other Title", "Significant Other First Name"}, records),
+                    false, false)
+                    .written);
+        QStringList stored;
+        for (const QVariantList &row :
+             t.c.query(QStringLiteral("SELECT GuestID || '|' || GroupID || '|' || Type || '|' || quote(GTitle) || '|' || quote(GFName) "
+                                      "|| '|' || quote(GCName) || '|' || quote(WPhone) || '|' || quote(PersonalEMail) "
+                                      "FROM GuestNames WHERE GuestID > 2 ORDER BY GuestID"))
+                 .rows())
+            stored << row.at(0).toString();
+        QCOMPARE(stored, expected);
+        QCOMPARE(t.count(QStringLiteral("SELECT max(GroupID) FROM GroupIDs")), 72);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE GroupID >= 3")), 70);
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM Invitees WHERE GuestID >= 3")), guest - 3);
+    }
+
     // The names and labels are rebuilt in the import's own transaction: a failure at the 500th
     // household takes the whole import back, households deleted by it included, and is reported once.
     void labelFailureRollsTheImportBack_data()

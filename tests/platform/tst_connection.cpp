@@ -2,12 +2,15 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/insertbatch.h"
 #include "platform/pivot.h"
 #include "platform/preparedstatement.h"
 #include "support/testsupport.h"
 
 #include <QFile>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -333,6 +336,80 @@ private slots:
         };
         QCOMPARE(row(1), stored + QStringLiteral("|'x'"));
         QCOMPARE(row(2), stored + QStringLiteral("|NULL"));
+    }
+
+    // Rows added to a batch are written in the order added, many to a statement, with the values
+    // stored as a prepared statement stores them; whole statements leave the rest waiting. A limit
+    // on parameters below the rows asked for makes the statements smaller.
+    void insertBatchWritesEveryRowInOrder_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("rowsPerStatement");
+        QTest::addColumn<int>("parameterLimit"); // 0: the engine's own
+        QTest::addColumn<int>("waitingAfterWholeStatements");
+        QTest::newRow("no rows") << 0 << 4 << 0 << 0;
+        QTest::newRow("fewer than a statement") << 3 << 4 << 0 << 3;
+        QTest::newRow("exactly one statement") << 4 << 4 << 0 << 0;
+        QTest::newRow("several statements and a rest") << 11 << 4 << 0 << 3;
+        QTest::newRow("one row to a statement") << 3 << 1 << 0 << 0;
+        QTest::newRow("parameters for two rows a statement") << 5 << 64 << 7 << 1;
+    }
+    void insertBatchWritesEveryRowInOrder()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, rowsPerStatement);
+        QFETCH(int, parameterLimit);
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        c.execute(QStringLiteral("CREATE TEMP TABLE batch (k INTEGER PRIMARY KEY, a TEXT, b, n)"));
+        const int engineLimit = sqlite3_limit(c.nativeHandle(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+        if (parameterLimit > 0)
+            sqlite3_limit(c.nativeHandle(), SQLITE_LIMIT_VARIABLE_NUMBER, parameterLimit);
+        QStringList expected;
+        {
+            InsertBatch batch(c, QStringLiteral("batch"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("n")},
+                              rowsPerStatement);
+            for (int i = 0; i < rows; ++i) {
+                const QVariant b = i % 3 == 0 ? QVariant() : i % 3 == 1 ? QVariant(QDate(2026, 12, i + 1)) : QVariant(i * 10);
+                batch.add({QStringLiteral("row %1 O'Neil").arg(i), b, qint64(i) << 33});
+                expected << QStringLiteral("%1|'row %2 O''Neil'|%3|%4")
+                                .arg(i + 1)
+                                .arg(i)
+                                .arg(i % 3 == 0   ? QStringLiteral("NULL")
+                                     : i % 3 == 1 ? QStringLiteral("'2026-12-%1 00:00:00'").arg(i + 1, 2, 10, QLatin1Char('0'))
+                                                  : QString::number(i * 10))
+                                .arg(qint64(i) << 33);
+            }
+            QCOMPARE(batch.waitingRows(), qsizetype(rows));
+            batch.writeFullStatements();
+            QTEST(int(batch.waitingRows()), "waitingAfterWholeStatements");
+            QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM batch")).toInt(), rows - batch.waitingRows());
+            batch.writeAll();
+            QCOMPARE(batch.waitingRows(), qsizetype(0));
+        }
+        sqlite3_limit(c.nativeHandle(), SQLITE_LIMIT_VARIABLE_NUMBER, engineLimit);
+        QStringList stored;
+        for (const QVariantList &row :
+             c.query(QStringLiteral("SELECT k || '|' || quote(a) || '|' || quote(b) || '|' || quote(n) FROM batch ORDER BY k")).rows())
+            stored << row.at(0).toString();
+        QCOMPARE(stored, expected);
+    }
+
+    // A statement that fails writes none of its rows; the statements before it stay written, and
+    // the failure comes as the data layer's error kind.
+    void insertBatchFailureWritesNoneOfItsStatement()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        c.execute(QStringLiteral("CREATE TEMP TABLE batch (k INTEGER PRIMARY KEY, v INTEGER CHECK (v < 100))"));
+        InsertBatch batch(c, QStringLiteral("batch"), {QStringLiteral("v")}, 3);
+        for (const int v : {1, 2, 3, 4, 500, 6, 7})
+            batch.add({v});
+        QCOMPARE(failureOf([&] { batch.writeFullStatements(); }), DbError::Kind::Constraint);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT group_concat(v, ',') FROM (SELECT v FROM batch ORDER BY k)")).toString(),
+                 QStringLiteral("1,2,3"));
     }
 
     void pivotMakesOneColumnPerValue()
