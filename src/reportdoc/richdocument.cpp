@@ -117,11 +117,11 @@ public:
     // What the main text of laid-out parts draws, or null when it draws more than glyphs.
     static std::shared_ptr<const Drawing> of(const RichContent &content);
 
-    void draw(QPainter &painter) const
+    void draw(QPainter &painter, const QPointF &origin) const
     {
         for (const Run &run : m_runs) {
             painter.setPen(run.pen);
-            painter.drawGlyphRun(run.origin, run.glyphs);
+            painter.drawGlyphRun(origin + run.origin, run.glyphs);
         }
     }
 
@@ -393,19 +393,17 @@ double RichDocument::pageTop(int page) const
     return m_paged ? (page - 1) * m_page.height : 0.0;
 }
 
-void RichDocument::drawPage(QPainter &painter, int page) const
+void RichDocument::drawPage(QPainter &painter, int page, const QPointF &origin) const
 {
     if (!m_paged || page < 1 || page > pageCount())
         return;
     const double top = pageTop(page);
     painter.save();
+    painter.translate(origin);
     const QRectF sheet(0, 0, m_page.width, m_page.height);
     painter.setClipRect(sheet, Qt::IntersectClip);
     if (m_drawing) {
-        painter.save();
-        painter.translate(0, -top);
-        m_drawing->draw(painter);
-        painter.restore();
+        m_drawing->draw(painter, QPointF(0, -top));
         painter.restore();
         return;
     }
@@ -417,11 +415,11 @@ void RichDocument::drawPage(QPainter &painter, int page) const
     context.palette.setColor(QPalette::Text, Qt::black);
     content.body->documentLayout()->draw(&painter, context);
     painter.restore();
-    auto drawPart = [&](QTextDocument *part, const QPointF &origin) {
+    auto drawPart = [&](QTextDocument *part, const QPointF &partOrigin) {
         if (!part)
             return;
         painter.save();
-        painter.translate(origin);
+        painter.translate(partOrigin);
         QAbstractTextDocumentLayout::PaintContext partContext;
         partContext.palette.setColor(QPalette::Text, Qt::black);
         part->documentLayout()->draw(&painter, partContext);

@@ -158,9 +158,9 @@ public:
     double height() const;
     int pageCount() const;
 
-    // Draws page n (from 1) with its header, footer and fixed pictures; painter in twips from the
-    // page's top left corner.
-    void drawPage(QPainter &painter, int page) const;
+    // Draws page n (from 1) with its header, footer and fixed pictures; painter in twips, the
+    // page's top left corner at origin.
+    void drawPage(QPainter &painter, int page, const QPointF &origin = QPointF()) const;
     // Draws the text cut to a box of that size, from the box's top left corner.
     void drawBox(QPainter &painter, const QSizeF &box) const;
 
