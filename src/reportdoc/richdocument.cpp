@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -206,21 +207,34 @@ bool RichDocument::Drawing::addBlock(const QTextBlock &block, const QPen &textPe
     const QTextLayout *layout = block.layout();
     if (!layout)
         return false;
-    const int blockStart = block.position();
+    struct Piece
+    {
+        int from;
+        int length;
+        QPen pen;
+    };
+    QVarLengthArray<Piece, 4> pieces;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat format = fragment.charFormat();
         if (!richFormatDrawsGlyphsOnly(format))
             return false;
         const QBrush foreground = format.foreground();
-        const QPen pen = foreground.style() == Qt::NoBrush ? textPen : QPen(foreground, 0);
-        const int from = fragment.position() - blockStart;
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            if (line.textStart() >= from + fragment.length() || line.textStart() + line.textLength() <= from)
+        pieces.append(Piece{fragment.position() - block.position(), fragment.length(),
+                            foreground.style() == Qt::NoBrush ? textPen : QPen(foreground, 0)});
+    }
+    if (pieces.isEmpty())
+        return true;
+    // Text in one colour throughout is taken a line at a time, all its runs at once.
+    if (std::all_of(pieces.cbegin(), pieces.cend(), [&](const Piece &piece) { return piece.pen == pieces.first().pen; }))
+        pieces = {Piece{0, block.length(), pieces.first().pen}};
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        for (const Piece &piece : pieces) {
+            if (line.textStart() >= piece.from + piece.length || line.textStart() + line.textLength() <= piece.from)
                 continue;
-            for (QGlyphRun &glyphs : line.glyphRuns(from, fragment.length()))
-                m_runs.push_back(Run{std::move(glyphs), layout->position(), pen});
+            for (QGlyphRun &glyphs : line.glyphRuns(piece.from, piece.length))
+                m_runs.push_back(Run{std::move(glyphs), layout->position(), piece.pen});
         }
     }
     return true;
