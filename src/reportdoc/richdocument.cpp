@@ -135,10 +135,13 @@ private:
 namespace {
 
 // Whether text of the format draws its glyphs and nothing else: no picture or other object, no
-// background, outline, underline, overline or strike-out, on its baseline, in a plain colour.
+// background, outline, underline, overline or strike-out, on its baseline, in a plain colour, in
+// its own font (small capitals take a second one).
 bool richFormatDrawsGlyphsOnly(const QTextCharFormat &format)
 {
     if (format.isImageFormat() || format.objectType() != QTextFormat::NoObject)
+        return false;
+    if (format.fontCapitalization() == QFont::SmallCaps)
         return false;
     if (format.background().style() != Qt::NoBrush)
         return false;

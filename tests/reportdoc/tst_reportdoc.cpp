@@ -1071,6 +1071,9 @@ private slots:
         QTest::newRow("a line break") << QStringLiteral("{\\rtf1 One\\line Two}") << false;
         QTest::newRow("a list") << QStringLiteral("<ul><li>Item</li></ul>") << false;
         QTest::newRow("a background") << QStringLiteral("<p><span style=\"background-color:yellow\">Name</span></p>") << false;
+        QTest::newRow("small capitals") << QStringLiteral("<p><span style=\"font-variant:small-caps\">Name</span></p>") << false;
+        QTest::newRow("Qt rich text in colours") << QStringLiteral("<p align=\"center\"><b>Dear</b> <span style=\"color:#336699\">Name</span></p>")
+                                                 << true;
         QTest::newRow("a table") << QStringLiteral("{\\rtf1\\trowd\\cellx2000\\cellx4000 A\\cell B\\cell\\row}") << false;
         QTest::newRow("a header") << QStringLiteral("{\\rtf1{\\header Top\\par}Body}") << false;
         QTest::newRow("more than a page") << QStringLiteral("{\\rtf1\\fs96 One\\par Two\\par Three\\par Four}") << false;
