@@ -160,13 +160,14 @@ private:
     {
         if (!item.document)
             return;
-        m_painter.save();
-        m_painter.translate(item.rect.topLeft());
-        if (item.page > 0)
-            item.document->drawPage(m_painter, item.page);
-        else
+        if (item.page > 0) {
+            item.document->drawPage(m_painter, item.page, item.rect.topLeft());
+        } else {
+            m_painter.save();
+            m_painter.translate(item.rect.topLeft());
             item.document->drawBox(m_painter, item.rect.size());
-        m_painter.restore();
+            m_painter.restore();
+        }
         m_fontSet = m_penSet = false;
     }
 

@@ -6,16 +6,21 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QGlyphRun>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ReportDoc {
 
@@ -98,6 +103,146 @@ QImage pictureImage(const QTextDocument &document, const QString &name)
     return QImage();
 }
 
+// What one page of laid-out paragraphs draws: each run of glyphs of one format with the pen the
+// layout draws it with, placed where the layout put its line.
+class RichDocument::Drawing
+{
+public:
+    struct Run
+    {
+        QGlyphRun glyphs;
+        QPointF origin; // the position of its paragraph's layout
+        QPen pen;
+    };
+
+    // What the main text of laid-out parts draws, or null when it draws more than glyphs.
+    static std::shared_ptr<const Drawing> of(const RichContent &content);
+
+    void draw(QPainter &painter, const QPointF &origin) const
+    {
+        for (const Run &run : m_runs) {
+            painter.setPen(run.pen);
+            painter.drawGlyphRun(origin + run.origin, run.glyphs);
+        }
+    }
+
+private:
+    bool addBlock(const QTextBlock &block, const QPen &textPen);
+
+    std::vector<Run> m_runs;
+};
+
+namespace {
+
+// Whether text of the format draws its glyphs and nothing else: no picture or other object, no
+// background, outline, underline, overline or strike-out, on its baseline, in a plain colour, in
+// its own font (small capitals take a second one).
+bool richFormatDrawsGlyphsOnly(const QTextCharFormat &format)
+{
+    if (format.isImageFormat() || format.objectType() != QTextFormat::NoObject)
+        return false;
+    if (format.fontCapitalization() == QFont::SmallCaps)
+        return false;
+    if (format.background().style() != Qt::NoBrush)
+        return false;
+    if (format.hasProperty(QTextFormat::TextOutline) && format.textOutline().style() != Qt::NoPen)
+        return false;
+    const Qt::BrushStyle foreground = format.foreground().style();
+    if (foreground != Qt::NoBrush && foreground != Qt::SolidPattern)
+        return false;
+    if (format.fontUnderline() || format.underlineStyle() != QTextCharFormat::NoUnderline || format.fontOverline()
+        || format.fontStrikeOut())
+        return false;
+    const QTextCharFormat::VerticalAlignment align = format.verticalAlignment();
+    if (align == QTextCharFormat::AlignSuperScript || align == QTextCharFormat::AlignSubScript || format.baselineOffset() != 0)
+        return false;
+    return true;
+}
+
+// Whether a paragraph draws only its text: no list marker, background or ruled line, no tab,
+// object or line separator in its text.
+bool richBlockDrawsTextOnly(const QTextBlock &block)
+{
+    if (block.textList())
+        return false;
+    const QTextBlockFormat format = block.blockFormat();
+    if (format.background().style() != Qt::NoBrush || format.marker() != QTextBlockFormat::MarkerType::NoMarker
+        || format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+        return false;
+    const QString text = block.text();
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char('\t') || c == QChar::ObjectReplacementCharacter || c == QChar::LineSeparator
+               || c == QChar::SoftHyphen;
+    });
+}
+
+} // namespace
+
+std::shared_ptr<const RichDocument::Drawing> RichDocument::Drawing::of(const RichContent &content)
+{
+    if (content.header || content.footer || !content.fixed.isEmpty())
+        return nullptr;
+    const QTextDocument &body = *content.body;
+    const QFont font = body.defaultFont();
+    if (font.underline() || font.overline() || font.strikeOut())
+        return nullptr;
+    const QTextFrameFormat root = body.rootFrame()->frameFormat();
+    if (!body.rootFrame()->childFrames().isEmpty() || root.border() > 0 || root.background().style() != Qt::NoBrush)
+        return nullptr;
+    // Drawn on one page: the layout's last paragraph ends there.
+    if (body.pageCount() != 1)
+        return nullptr;
+    auto drawing = std::make_shared<Drawing>();
+    const QPen textPen(QColor(Qt::black));
+    for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
+        if (!block.isVisible())
+            continue;
+        if (!drawing->addBlock(block, textPen))
+            return nullptr;
+    }
+    return drawing;
+}
+
+bool RichDocument::Drawing::addBlock(const QTextBlock &block, const QPen &textPen)
+{
+    if (!richBlockDrawsTextOnly(block))
+        return false;
+    const QTextLayout *layout = block.layout();
+    if (!layout)
+        return false;
+    struct Piece
+    {
+        int from;
+        int length;
+        QPen pen;
+    };
+    QVarLengthArray<Piece, 4> pieces;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        if (!richFormatDrawsGlyphsOnly(format))
+            return false;
+        const QBrush foreground = format.foreground();
+        pieces.append(Piece{fragment.position() - block.position(), fragment.length(),
+                            foreground.style() == Qt::NoBrush ? textPen : QPen(foreground, 0)});
+    }
+    if (pieces.isEmpty())
+        return true;
+    // Text in one colour throughout is taken a line at a time, all its runs at once.
+    if (std::all_of(pieces.cbegin(), pieces.cend(), [&](const Piece &piece) { return piece.pen == pieces.first().pen; }))
+        pieces = {Piece{0, block.length(), pieces.first().pen}};
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        for (const Piece &piece : pieces) {
+            if (line.textStart() >= piece.from + piece.length || line.textStart() + line.textLength() <= piece.from)
+                continue;
+            for (QGlyphRun &glyphs : line.glyphRuns(piece.from, piece.length))
+                m_runs.push_back(Run{std::move(glyphs), layout->position(), piece.pen});
+        }
+    }
+    return true;
+}
+
 RichContent::RichContent() : body(std::make_unique<QTextDocument>())
 {
 }
@@ -163,29 +308,58 @@ std::shared_ptr<const RichDocument> RichDocument::forPages(RichContent content, 
     return std::shared_ptr<const RichDocument>(new RichDocument(std::move(content), true, page, page.width));
 }
 
+void RichDocument::layOutOnPages(RichContent &content, const PageGeometry &page)
+{
+    layOut(content, true, page, page.width);
+}
+
+std::shared_ptr<const RichDocument> RichDocument::drawnFrom(const RichContent &laidOut, const PageGeometry &page,
+                                                            std::function<RichContent()> rebuild)
+{
+    std::shared_ptr<const Drawing> drawing = Drawing::of(laidOut);
+    if (!drawing)
+        return nullptr;
+    return std::shared_ptr<const RichDocument>(new RichDocument(std::move(drawing), std::move(rebuild), page));
+}
+
 RichDocument::RichDocument(RichContent content, bool paged, const PageGeometry &page, double width)
     : m_content(std::move(content)), m_paged(paged), m_page(page), m_width(width)
 {
-    layOut();
+    layOut(*m_content, m_paged, m_page, m_width);
+}
+
+RichDocument::RichDocument(std::shared_ptr<const Drawing> drawing, std::function<RichContent()> rebuild, const PageGeometry &page)
+    : m_rebuild(std::move(rebuild)), m_drawing(std::move(drawing)), m_paged(true), m_page(page), m_width(page.width)
+{
 }
 
 RichDocument::~RichDocument() = default;
 
-void RichDocument::layOut()
+const RichContent &RichDocument::parts() const
 {
-    const double points = m_paged ? 12 : 10;
+    if (!m_content) {
+        m_content = m_rebuild ? m_rebuild() : RichContent();
+        m_rebuild = nullptr;
+        layOut(*m_content, m_paged, m_page, m_width);
+    }
+    return *m_content;
+}
+
+void RichDocument::layOut(RichContent &content, bool paged, const PageGeometry &page, double width)
+{
+    const double points = paged ? 12 : 10;
     // Fonts a text names stay; the default applies where it names none.
     auto prepare = [&](QTextDocument &document) { prepareForTwips(document, QStringLiteral("Times New Roman"), points); };
-    QTextDocument &body = *m_content.body;
+    QTextDocument &body = *content.body;
     LayoutPause pause(body);
     prepare(body);
-    if (!m_paged) {
-        pause.setPageSize(QSizeF(std::max(1.0, m_width), -1));
+    if (!paged) {
+        pause.setPageSize(QSizeF(std::max(1.0, width), -1));
         return;
     }
-    pause.setPage(m_page);
-    const double textWidth = std::max(1.0, m_page.width - m_page.left - m_page.right);
-    for (QTextDocument *part : {m_content.header.get(), m_content.footer.get()}) {
+    pause.setPage(page);
+    const double textWidth = std::max(1.0, page.width - page.left - page.right);
+    for (QTextDocument *part : {content.header.get(), content.footer.get()}) {
         if (!part)
             continue;
         LayoutPause partPause(*part);
@@ -203,12 +377,14 @@ double RichDocument::height() const
 {
     if (m_paged)
         return pageCount() * m_page.height;
-    return m_content.body->size().height();
+    return parts().body->size().height();
 }
 
 int RichDocument::pageCount() const
 {
-    return m_paged ? std::max(1, m_content.body->pageCount()) : 1;
+    if (m_drawing)
+        return 1;
+    return m_paged ? std::max(1, parts().body->pageCount()) : 1;
 }
 
 QPointF RichDocument::headerOrigin() const
@@ -218,7 +394,7 @@ QPointF RichDocument::headerOrigin() const
 
 QPointF RichDocument::footerOrigin() const
 {
-    const double height = m_content.footer ? m_content.footer->size().height() : 0;
+    const double height = parts().footer ? parts().footer->size().height() : 0;
     return QPointF(m_page.left, m_page.height - std::min(720.0, m_page.bottom / 2) - height);
 }
 
@@ -234,37 +410,44 @@ double RichDocument::pageTop(int page) const
     return m_paged ? (page - 1) * m_page.height : 0.0;
 }
 
-void RichDocument::drawPage(QPainter &painter, int page) const
+void RichDocument::drawPage(QPainter &painter, int page, const QPointF &origin) const
 {
     if (!m_paged || page < 1 || page > pageCount())
         return;
     const double top = pageTop(page);
     painter.save();
+    painter.translate(origin);
     const QRectF sheet(0, 0, m_page.width, m_page.height);
     painter.setClipRect(sheet, Qt::IntersectClip);
+    if (m_drawing) {
+        m_drawing->draw(painter, QPointF(0, -top));
+        painter.restore();
+        return;
+    }
+    const RichContent &content = parts();
     painter.save();
     painter.translate(0, -top);
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = QRectF(0, top, m_page.width, m_page.height);
     context.palette.setColor(QPalette::Text, Qt::black);
-    m_content.body->documentLayout()->draw(&painter, context);
+    content.body->documentLayout()->draw(&painter, context);
     painter.restore();
-    auto drawPart = [&](QTextDocument *part, const QPointF &origin) {
+    auto drawPart = [&](QTextDocument *part, const QPointF &partOrigin) {
         if (!part)
             return;
         painter.save();
-        painter.translate(origin);
+        painter.translate(partOrigin);
         QAbstractTextDocumentLayout::PaintContext partContext;
         partContext.palette.setColor(QPalette::Text, Qt::black);
         part->documentLayout()->draw(&painter, partContext);
         painter.restore();
     };
-    drawPart(m_content.header.get(), headerOrigin());
-    drawPart(m_content.footer.get(), footerOrigin());
-    for (const FixedPicture &fixed : m_content.fixed) {
+    drawPart(content.header.get(), headerOrigin());
+    drawPart(content.footer.get(), footerOrigin());
+    for (const FixedPicture &fixed : content.fixed) {
         if (pageAt(fixed.rect.top()) != page && !(page == pageCount() && fixed.rect.top() >= top))
             continue;
-        const QImage image = pictureImage(*m_content.body, fixed.name);
+        const QImage image = pictureImage(*content.body, fixed.name);
         if (!image.isNull())
             painter.drawImage(fixed.rect.translated(0, -top), image);
     }
@@ -278,14 +461,14 @@ void RichDocument::drawBox(QPainter &painter, const QSizeF &box) const
     context.clip = QRectF(QPointF(0, 0), box);
     context.palette.setColor(QPalette::Text, Qt::black);
     painter.setClipRect(context.clip, Qt::IntersectClip);
-    m_content.body->documentLayout()->draw(&painter, context);
+    parts().body->documentLayout()->draw(&painter, context);
     painter.restore();
 }
 
 QList<RichDocument::Part> RichDocument::partsOn(int page) const
 {
     QList<Part> out;
-    const QTextDocument &body = *m_content.body;
+    const QTextDocument &body = *parts().body;
     QAbstractTextDocumentLayout *layout = body.documentLayout();
     const bool all = !m_paged || page <= 0;
     QTextFrame *root = body.rootFrame();
@@ -308,7 +491,7 @@ QList<RichDocument::Part> RichDocument::partsOn(int page) const
 QList<int> RichDocument::rowsOn(const QTextTable &table, int page) const
 {
     QList<int> rows;
-    const QTextDocument &body = *m_content.body;
+    const QTextDocument &body = *parts().body;
     QAbstractTextDocumentLayout *layout = body.documentLayout();
     for (int r = 0; r < table.rows(); ++r) {
         if (!m_paged || page <= 0) {

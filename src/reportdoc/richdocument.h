@@ -8,7 +8,9 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QTextBlock;
@@ -133,6 +135,16 @@ public:
                                                         PictureStore *store = nullptr);
     // Parts already built (a copy of an editor's document) laid out on pages.
     static std::shared_ptr<const RichDocument> forPages(RichContent content, const PageGeometry &page);
+    // Lays parts out on pages of the geometry as forPages does; edits made afterwards are laid out
+    // as they are made.
+    static void layOutOnPages(RichContent &content, const PageGeometry &page);
+    // A paged document that draws what parts laid out by layOutOnPages draw now, kept as the
+    // glyphs their layout placed, so that the parts can change afterwards (filled anew for the
+    // next copy). It holds no text document: rebuild gives the same parts again, laid out only
+    // when something reads them (an export). Null unless the parts are one page of paragraphs of
+    // formatted text, without pictures, tables, lists, frames, header, footer, backgrounds or lines.
+    static std::shared_ptr<const RichDocument> drawnFrom(const RichContent &laidOut, const PageGeometry &page,
+                                                         std::function<RichContent()> rebuild);
 
     ~RichDocument();
     RichDocument(const RichDocument &) = delete;
@@ -146,16 +158,16 @@ public:
     double height() const;
     int pageCount() const;
 
-    // Draws page n (from 1) with its header, footer and fixed pictures; painter in twips from the
-    // page's top left corner.
-    void drawPage(QPainter &painter, int page) const;
+    // Draws page n (from 1) with its header, footer and fixed pictures; painter in twips, the
+    // page's top left corner at origin.
+    void drawPage(QPainter &painter, int page, const QPointF &origin = QPointF()) const;
     // Draws the text cut to a box of that size, from the box's top left corner.
     void drawBox(QPainter &painter, const QSizeF &box) const;
 
-    const QTextDocument &body() const { return *m_content.body; }
-    const QTextDocument *header() const { return m_content.header.get(); }
-    const QTextDocument *footer() const { return m_content.footer.get(); }
-    const QList<FixedPicture> &fixedPictures() const { return m_content.fixed; }
+    const QTextDocument &body() const { return *parts().body; }
+    const QTextDocument *header() const { return parts().header.get(); }
+    const QTextDocument *footer() const { return parts().footer.get(); }
+    const QList<FixedPicture> &fixedPictures() const { return parts().fixed; }
 
     // Where the header's and the footer's top left corners stand on a page.
     QPointF headerOrigin() const;
@@ -176,10 +188,17 @@ public:
     QList<int> rowsOn(const QTextTable &table, int page) const;
 
 private:
-    RichDocument(RichContent content, bool paged, const PageGeometry &page, double width);
-    void layOut();
+    class Drawing;
 
-    RichContent m_content;
+    RichDocument(RichContent content, bool paged, const PageGeometry &page, double width);
+    RichDocument(std::shared_ptr<const Drawing> drawing, std::function<RichContent()> rebuild, const PageGeometry &page);
+    static void layOut(RichContent &content, bool paged, const PageGeometry &page, double width);
+    // The parts, built and laid out first when the document was drawn from glyphs.
+    const RichContent &parts() const;
+
+    mutable std::optional<RichContent> m_content;
+    mutable std::function<RichContent()> m_rebuild;
+    std::shared_ptr<const Drawing> m_drawing; // what page 1 draws, when drawn from glyphs
     bool m_paged = false;
     PageGeometry m_page;
     double m_width = 0;

@@ -8,11 +8,15 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <vector>
 
 using Engine::RichTextBox;
 using Engine::Section;
@@ -213,6 +217,110 @@ void stationeryFillInPlace(QTextDocument &document, const std::array<QString, 4>
 
 } // namespace
 
+// One copy of the read document, laid out on the card's page, filled for one card after another:
+// each card's texts are written over the ones before where the placeholders stood, and the card
+// keeps what the layout then draws. No document is copied or freed for a card.
+class RptStationery::WorkingCopy
+{
+public:
+    WorkingCopy(const Template &read, const ReportDoc::PageGeometry &page) : m_page(page)
+    {
+        if (read.content.header || read.content.footer || !read.content.fixed.isEmpty())
+            return;
+        m_content = read.copy();
+        QTextDocument &body = *m_content->body;
+        body.setUndoRedoEnabled(false);
+        // The paragraphs keep their shaped glyphs after each layout, so that taking the glyphs of
+        // a card does not shape its text again.
+        for (QTextBlock block = body.begin(); block.isValid(); block = block.next())
+            block.layout()->setCacheEnabled(true);
+        ReportDoc::RichDocument::layOutOnPages(*m_content, page);
+        // A document that draws more than formatted text is drawn as a document for every card.
+        if (!ReportDoc::RichDocument::drawnFrom(*m_content, page, {})) {
+            m_content.reset();
+            return;
+        }
+        m_readText = body.toRawText();
+        for (size_t i = 0; i < std::size(stationeryPlaceholders); ++i) {
+            QTextCursor found = body.find(*stationeryPlaceholders[i], 0, QTextDocument::FindCaseSensitively);
+            while (!found.isNull()) {
+                // The format the text typed over the placeholder takes.
+                QTextCharFormat format = found.charFormat();
+                format.clearProperty(QTextFormat::ObjectType);
+                const int at = found.selectionStart();
+                m_places.push_back(Place{i, at, at, int(stationeryPlaceholders[i]->size()), format, *stationeryPlaceholders[i]});
+                found = body.find(*stationeryPlaceholders[i], found, QTextDocument::FindCaseSensitively);
+            }
+        }
+        std::sort(m_places.begin(), m_places.end(), [](const Place &a, const Place &b) { return a.position < b.position; });
+    }
+
+    // The card with the texts in place of the placeholders, drawn from its glyphs; null when it
+    // cannot be: its text would not read as the placeholders replaced one after another, or it
+    // draws more than one page of formatted text.
+    std::shared_ptr<const ReportDoc::RichDocument> fill(const std::array<QString, 4> &values,
+                                                        std::function<ReportDoc::RichContent()> rebuild)
+    {
+        if (!m_content || !readsAsReplaced(values))
+            return nullptr;
+        QTextCursor cursor(m_content->body.get());
+        cursor.beginEditBlock();
+        for (auto place = m_places.rbegin(); place != m_places.rend(); ++place) {
+            const QString &value = values[place->placeholder];
+            if (value == place->text)
+                continue;
+            cursor.setPosition(place->position);
+            cursor.setPosition(place->position + place->length, QTextCursor::KeepAnchor);
+            cursor.insertText(value, place->format);
+        }
+        cursor.endEditBlock();
+        int shift = 0;
+        for (Place &place : m_places) {
+            const QString &value = values[place.placeholder];
+            place.position += shift;
+            shift += int(value.size()) - place.length;
+            place.length = int(value.size());
+            place.text = value;
+        }
+        return ReportDoc::RichDocument::drawnFrom(*m_content, m_page, std::move(rebuild));
+    }
+
+private:
+    struct Place
+    {
+        size_t placeholder; // index into stationeryPlaceholders
+        int readPosition;   // in the text as read
+        int position;       // in the working copy
+        int length;         // of the text standing there now
+        QTextCharFormat format;
+        QString text;
+    };
+
+    // Whether writing each value where its placeholders stood gives the text that replacing the
+    // placeholders one after another over the whole text gives (a value that holds a placeholder,
+    // or that forms one with the text beside it, reads otherwise).
+    bool readsAsReplaced(const std::array<QString, 4> &values) const
+    {
+        QString replaced = m_readText;
+        for (size_t i = 0; i < values.size(); ++i)
+            replaced.replace(*stationeryPlaceholders[i], values[i]);
+        QString written;
+        qsizetype at = 0;
+        for (const Place &place : m_places) {
+            written += QStringView(m_readText).mid(at, place.readPosition - at);
+            written += values[place.placeholder];
+            at = place.readPosition + stationeryPlaceholders[place.placeholder]->size();
+        }
+        written += QStringView(m_readText).mid(at);
+        return written == replaced;
+    }
+
+    ReportDoc::PageGeometry m_page;
+    std::optional<ReportDoc::RichContent> m_content;
+    QString m_readText; // the main text as read, placeholders and all
+    std::vector<Place> m_places; // in the order of the text
+};
+
 RptStationery::~RptStationery() = default;
 
 RptStationery::RptStationery() : SheetReport(QStringLiteral("rptStationery"))
@@ -265,6 +373,7 @@ void RptStationery::reportStart()
 
     m_text = property(QStringLiteral("Text")).toString();
     readTemplate();
+    m_working.reset();
     m_hasMenu = m_text.contains(stationeryMenuPlaceholder);
     m_hasTable = m_text.contains(stationeryTablePlaceholder);
     m_hasSeat = m_text.contains(stationerySeatPlaceholder);
@@ -334,7 +443,7 @@ void RptStationery::readTemplate()
     m_template.reset();
     ReportDoc::RichContent parts;
     if (ReportDoc::RtfReader(&m_pictures).read(m_text, parts) && stationeryPlaceholdersStandWhole(m_text, parts))
-        m_template = std::make_unique<Template>(std::move(parts));
+        m_template = std::make_shared<const Template>(std::move(parts));
 }
 
 // A copy of the document with the recipient's texts in place of the placeholders. Texts with line
@@ -348,10 +457,17 @@ std::shared_ptr<const ReportDoc::RichDocument> RptStationery::copyFor(const Fill
     const bool seatingLinesGo = (m_hasTable || m_hasSeat) && filling.tables.trimmed().isEmpty() && filling.seats.trimmed().isEmpty();
     if (!m_template || !plainValues || seatingLinesGo)
         return ReportDoc::RichDocument::forPages(filled(m_text, filling), m_copyPage, &m_pictures);
-    ReportDoc::RichContent copy = m_template->copy();
-    for (QTextDocument *text : stationeryTexts(copy))
-        stationeryFillInPlace(*text, values);
-    return ReportDoc::RichDocument::forPages(std::move(copy), m_copyPage);
+    auto filledCopy = [read = m_template, values] {
+        ReportDoc::RichContent copy = read->copy();
+        for (QTextDocument *text : stationeryTexts(copy))
+            stationeryFillInPlace(*text, values);
+        return copy;
+    };
+    if (!m_working)
+        m_working = std::make_unique<WorkingCopy>(*m_template, m_copyPage);
+    if (auto drawn = m_working->fill(values, filledCopy))
+        return drawn;
+    return ReportDoc::RichDocument::forPages(filledCopy(), m_copyPage);
 }
 
 // The seating and menu choices of the set-up's party, read once for every guest of the run.

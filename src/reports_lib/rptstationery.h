@@ -50,7 +50,9 @@ private:
     ReportDoc::PictureStore m_pictures;        // one decoded picture per run
     class TextCopier;
     struct Template;
-    std::unique_ptr<Template> m_template; // the document as read, when copies fill it in place
+    class WorkingCopy;
+    std::shared_ptr<const Template> m_template; // the document as read, when copies fill it in place
+    std::unique_ptr<WorkingCopy> m_working;     // the copy filled for one card after another
 
     // Run state, set at report start.
     QString m_text;

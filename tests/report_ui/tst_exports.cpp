@@ -4,6 +4,7 @@
 #include "platform/money.h"
 #include "report_ui/reportexport.h"
 #include "reportdoc/richdocument.h"
+#include "reportdoc/rtf.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -737,6 +738,58 @@ private slots:
         QVERIFY2(QRegularExpression(QStringLiteral("Main\\s+Brisket")).match(text).hasMatch(), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Kelvora header")) && text.contains(QStringLiteral("Our menu")));
         QVERIFY(!text.contains(QStringLiteral("Second page")));
+    }
+
+    // A card kept as the glyphs its layout placed exports as the document it was drawn from.
+    void drawnCardExportsAsItsDocument_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("rtf") << "rtf";
+        QTest::newRow("html") << "html";
+        QTest::newRow("text") << "text";
+    }
+
+    void drawnCardExportsAsItsDocument()
+    {
+        QFETCH(QString, kind);
+        const QString rtf = QStringLiteral("{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}\\qc\\b Welcome,\\b0\\cf1  Ms. Ellen Bar-Lev "
+                                           "and Mr. Patrick Cohen\\par\\pard\\qr Table 12, Seat 3\\par}");
+        const ReportDoc::PageGeometry card{5040, 2880, 0, 0, 0, 0};
+        const auto read = [&rtf] {
+            ReportDoc::RichContent content;
+            ReportDoc::RtfReader().read(rtf, content);
+            return content;
+        };
+        ReportDoc::RichContent laidOut = read();
+        ReportDoc::RichDocument::layOutOnPages(laidOut, card);
+        const auto drawn = ReportDoc::RichDocument::drawnFrom(laidOut, card, read);
+        QVERIFY(drawn);
+        const auto exported = [&kind](const std::shared_ptr<const ReportDoc::RichDocument> &rich, const QString &folder) {
+            ReportDoc::Document document;
+            ReportDoc::Page page;
+            page.size = QSizeF(12240, 15840);
+            page.items.append(ReportDoc::RichTextItem{QRectF(720, 720, 5040, 2880), rich, 1});
+            page.items.append(ReportDoc::RichTextItem{QRectF(6480, 720, 5040, 2880), rich, 1});
+            document.pages.append(page);
+            QString problem;
+            QString path;
+            if (kind == QLatin1String("rtf")) {
+                path = folder + QStringLiteral("/cards.rtf");
+                problem = ReportExport::writeRtf(document, path);
+            } else if (kind == QLatin1String("html")) {
+                path = folder + QStringLiteral("/cards.html");
+                problem = ReportExport::writeHtml(document, folder, QStringLiteral("cards.html"));
+            } else {
+                path = folder + QStringLiteral("/cards.txt");
+                problem = ReportExport::writeText(document, path, {});
+            }
+            return problem.isEmpty() ? readFile(path) : QByteArray();
+        };
+        QTemporaryDir fromGlyphs;
+        QTemporaryDir fromDocument;
+        const QByteArray expected = exported(ReportDoc::RichDocument::forPages(read(), card), fromDocument.path());
+        QVERIFY(expected.contains("Patrick"));
+        QCOMPARE(exported(drawn, fromGlyphs.path()), expected);
     }
 
     void nothingIsWrittenWithoutPagesOrWhereTheFolderIsMissing()

@@ -20,6 +20,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include "platform/connection.h"
+#include "support/drawnpage.h"
 #include "support/testsupport.h"
 #include <QTest>
 
@@ -30,6 +31,7 @@ using namespace ReportDoc;
 
 Q_DECLARE_METATYPE(ReportDoc::Page)
 Q_DECLARE_METATYPE(ReportDoc::FontSpec)
+Q_DECLARE_METATYPE(ReportDoc::PageGeometry)
 
 namespace {
 
@@ -1001,6 +1003,90 @@ private slots:
         QCOMPARE(names.size(), 2);
         for (const QString &name : names)
             QCOMPARE(pictureImage(first->body(), name).cacheKey(), pictureImage(second->body(), name).cacheKey());
+    }
+
+    // A document drawn from the glyphs its layout placed draws what its layout draws, and gives its
+    // text again when it is read.
+    void drawnDocumentDrawsAsItsLayout_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<PageGeometry>("page");
+        const QString fonts = QStringLiteral("{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}{\\f2 Courier New;}}"
+                                             "{\\colortbl;\\red0\\green0\\blue255;\\red200\\green30\\blue30;}");
+        const PageGeometry card{5040, 2880, 0, 0, 0, 0};
+        QTest::newRow("plain") << QStringLiteral("{\\rtf1 Welcome, Mr. and Mrs. Alan Abrams}") << card;
+        QTest::newRow("fonts, sizes and colours")
+            << QStringLiteral("{\\rtf1%1\\f1\\fs32\\b\\cf1 Welcome,\\b0\\i\\cf2  Ms. Ellen\\f2\\fs20\\i0  Bar-Lev}").arg(fonts) << card;
+        QTest::newRow("wrapped, centred and flush right")
+            << QStringLiteral("{\\rtf1%1\\qc\\fs28 Welcome, Dr. David Bar-Lev Sr. and Ms. Sylvia Chen of the Sokol "
+                              "household\\par\\pard\\qr\\f1 Table 12\\par\\pard\\qj Justified text that runs over more "
+                              "than one line of the card to show its spacing}")
+                   .arg(fonts)
+            << card;
+        QTest::newRow("indents, spacing and margins")
+            << QStringLiteral("{\\rtf1\\li720\\ri360\\fi-360\\sb240\\sa120\\sl360\\slmult1 First paragraph, indented and "
+                              "spaced over two lines at least\\par\\pard\\li1440 Second}")
+            << PageGeometry{12240, 7920, 1440, 720, 1080, 720};
+        QTest::newRow("Hebrew beside Latin") << QStringLiteral("{\\rtf1 Welcome, Levi \\u1513?\\u1500?\\u1493?\\u1501?!}") << card;
+        QTest::newRow("empty paragraphs") << QStringLiteral("{\\rtf1\\par\\par Third\\par}") << card;
+    }
+
+    void drawnDocumentDrawsAsItsLayout()
+    {
+        QFETCH(QString, rtf);
+        QFETCH(PageGeometry, page);
+        const auto read = [&rtf] {
+            RichContent content;
+            if (!RtfReader().read(rtf, content))
+                qFatal("the test's RTF is not read");
+            return content;
+        };
+        RichContent laidOut = read();
+        RichDocument::layOutOnPages(laidOut, page);
+        const auto drawn = RichDocument::drawnFrom(laidOut, page, read);
+        QVERIFY(drawn);
+        const auto whole = RichDocument::forPages(read(), page);
+        // The drawing stands although the parts it was taken from change afterwards.
+        QTextCursor(laidOut.body.get()).insertText(QStringLiteral("Changed "));
+        const QImage expected = drawnRichPage(*whole, 300);
+        QImage blank(expected.size(), QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(expected != blank);
+        QVERIFY(drawnRichPage(*drawn, 300) == expected);
+        QCOMPARE(drawn->pageCount(), 1);
+        QCOMPARE(drawn->body().toPlainText(), whole->body().toPlainText());
+        QCOMPARE(drawn->body().pageCount(), 1);
+    }
+
+    // Only a text that draws its glyphs and nothing more is drawn from its glyphs.
+    void drawnOnlyWhatDrawsGlyphsAlone_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("formatted paragraphs") << QStringLiteral("{\\rtf1\\b Bold\\b0\\par\\pard\\qc\\i centred}") << true;
+        QTest::newRow("underlined") << QStringLiteral("{\\rtf1 A\\ul name\\ulnone}") << false;
+        QTest::newRow("struck out") << QStringLiteral("{\\rtf1 A\\strike name}") << false;
+        QTest::newRow("raised") << QStringLiteral("{\\rtf1 A\\super 2}") << false;
+        QTest::newRow("a tab") << QStringLiteral("{\\rtf1 Table\\tab 5}") << false;
+        QTest::newRow("a line break") << QStringLiteral("{\\rtf1 One\\line Two}") << false;
+        QTest::newRow("a list") << QStringLiteral("<ul><li>Item</li></ul>") << false;
+        QTest::newRow("a background") << QStringLiteral("<p><span style=\"background-color:yellow\">Name</span></p>") << false;
+        QTest::newRow("small capitals") << QStringLiteral("<p><span style=\"font-variant:small-caps\">Name</span></p>") << false;
+        QTest::newRow("Qt rich text in colours") << QStringLiteral("<p align=\"center\"><b>Dear</b> <span style=\"color:#336699\">Name</span></p>")
+                                                 << true;
+        QTest::newRow("a table") << QStringLiteral("{\\rtf1\\trowd\\cellx2000\\cellx4000 A\\cell B\\cell\\row}") << false;
+        QTest::newRow("a header") << QStringLiteral("{\\rtf1{\\header Top\\par}Body}") << false;
+        QTest::newRow("more than a page") << QStringLiteral("{\\rtf1\\fs96 One\\par Two\\par Three\\par Four}") << false;
+    }
+
+    void drawnOnlyWhatDrawsGlyphsAlone()
+    {
+        QFETCH(QString, content);
+        QFETCH(bool, drawn);
+        const PageGeometry card{5040, 2880, 0, 0, 0, 0};
+        RichContent parts = richContentOf(content);
+        RichDocument::layOutOnPages(parts, card);
+        QCOMPARE(bool(RichDocument::drawnFrom(parts, card, [] { return RichContent(); })), drawn);
     }
 
     void stationeryPageDrawn()

@@ -8,6 +8,7 @@
 #include "reports_lib/rptlabels.h"
 #include "reports_lib/rptstationery.h"
 #include "stationery/richtextdocument.h"
+#include "support/drawnpage.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
@@ -576,20 +577,79 @@ private slots:
         const auto expected = ReportDoc::RichDocument::forPages(RptStationery::filled(text, filling),
                                                                 ReportDoc::PageGeometry{sheet.labelWidth, sheet.labelHeight, 0, 0, 0, 0});
         QCOMPARE(copies.first().text, expected->body().toPlainText());
-        const auto drawn = [&sheet](const ReportDoc::RichDocument &document) {
-            constexpr double scale = 150.0 / 1440.0;
-            QImage image(QSize(int(sheet.labelWidth * scale), int(sheet.labelHeight * scale)), QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            painter.scale(scale, scale);
-            document.drawPage(painter, 1);
-            return image;
-        };
-        const QImage printed = drawn(*copies.first().document);
+        const QImage printed = drawnRichPage(*copies.first().document, 150);
         QImage blank(printed.size(), QImage::Format_RGB32);
         blank.fill(Qt::white);
         QVERIFY(printed != blank);
-        QVERIFY(printed == drawn(*expected));
+        QVERIFY(printed == drawnRichPage(*expected, 150));
+    }
+
+    // Cards printed one after another each print as their own filled document: a card's texts,
+    // lengths and empty places leave nothing behind for the next one, whose texts keep the
+    // placeholders' formats.
+    void stationeryCardsDrawAsTheirOwnFilledDocuments_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("every placeholder") << QStringLiteral("Dear <Guest's Name Here>\nTable <Table#>, Seat <Seat#>\nM:<Menu Selection>!");
+        QTest::newRow("placeholders side by side") << QStringLiteral("<Guest's Name Here><Table#><Seat#><Menu Selection>");
+        QTest::newRow("a placeholder twice") << QStringLiteral("<Guest's Name Here>, welcome <Guest's Name Here> at <Table#>");
+    }
+
+    void stationeryCardsDrawAsTheirOwnFilledDocuments()
+    {
+        QFETCH(QString, pattern);
+        // The text in dark red Arial, each placeholder in bold blue Times New Roman, centred.
+        RichTextDocument design;
+        {
+            QTextCursor cursor(design.body());
+            QTextCharFormat around;
+            around.setFontFamilies({QStringLiteral("Arial")});
+            around.setFontPointSize(14);
+            around.setForeground(Qt::darkRed);
+            QTextCharFormat field;
+            field.setFontFamilies({QStringLiteral("Times New Roman")});
+            field.setFontPointSize(12);
+            field.setFontWeight(QFont::Bold);
+            field.setForeground(Qt::blue);
+            static const QRegularExpression placeholder(QStringLiteral("<Guest's Name Here>|<Menu Selection>|<Table#>|<Seat#>"));
+            qsizetype at = 0;
+            for (const QRegularExpressionMatch &match : placeholder.globalMatch(pattern)) {
+                cursor.insertText(pattern.mid(at, match.capturedStart() - at), around);
+                cursor.setCharFormat(field);
+                design.insertField(cursor, match.captured());
+                at = match.capturedEnd();
+            }
+            cursor.insertText(pattern.mid(at), around);
+            QTextBlockFormat centred = cursor.blockFormat();
+            centred.setAlignment(Qt::AlignHCenter);
+            cursor.setBlockFormat(centred);
+        }
+        const QString text = design.rtf();
+        StationeryDb m;
+        const qint32 id = m.document(text);
+        const QList<std::pair<QStringList, RptStationery::Filling>> cards = {
+            {{"5/1/Chicken"}, {"Ann", "Chicken", "5", "1"}},
+            {{"6/12/", "6/13/"}, {"Dr. Bartholomew Featherstonehaugh and Mrs. Wilhelmina Cholmondeley", {}, "6", "12, 13"}},
+            {{"7/0/"}, {"Cy", {}, "7", {}}},
+            {{"//"}, {"Dee Levi", {}, {}, {}}},
+            {{"8/3/Fish"}, {"Bo", "Fish", "8", "3"}},
+            {{"9/4/"}, {"Ann <Table#>", {}, "9", "4"}},
+            {{"5/2/Chicken"}, {"Ann", "Chicken", "5", "2"}},
+        };
+        for (qsizetype k = 0; k < cards.size(); ++k)
+            m.recipient(id, QStringLiteral("L%1").arg(k), cards.at(k).second.name, cards.at(k).first);
+        const CardSheet sheet;
+        const auto report = stationeryReport(stationeryProperties(m.path(), id, text, sheet));
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QList<Copy> copies = copiesOf(report->document());
+        QCOMPARE(copies.size(), cards.size());
+        const ReportDoc::PageGeometry page{sheet.labelWidth, sheet.labelHeight, 0, 0, 0, 0};
+        for (qsizetype k = 0; k < cards.size(); ++k) {
+            const auto expected = ReportDoc::RichDocument::forPages(RptStationery::filled(text, cards.at(k).second), page);
+            QCOMPARE(copies.at(k).text, expected->body().toPlainText());
+            QVERIFY2(drawnRichPage(*copies.at(k).document, 150) == drawnRichPage(*expected, 150), qPrintable(cards.at(k).second.name));
+        }
     }
 
     void stationeryWithoutRecipientsPrintsOneEmptiedCopy()
