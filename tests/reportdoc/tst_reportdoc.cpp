@@ -1199,6 +1199,19 @@ private slots:
                                                               .arg(index).arg(memoryLimit)
                                                               .arg(QString::fromLocal8Bit(temporaryFolder), difference)));
             }
+            // Read one after another into one page, as pages are drawn: each read gives the page
+            // whatever the page held before, and a page kept from an earlier read stays as it was.
+            Page read;
+            Page kept;
+            for (int index : {0, 1, 3, 2, 1, 0, 2}) {
+                pages.readInto(index, read);
+                const QString difference = pageDifference(index == 1 || index == 2 ? page : other, read);
+                QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("page %1 read into the page before (memory %2): %3")
+                                                              .arg(index).arg(memoryLimit).arg(difference)));
+                if (index == 3)
+                    kept = read;
+            }
+            QVERIFY(pageDifference(other, kept).isEmpty());
         }
     }
 
@@ -1224,6 +1237,11 @@ private slots:
             QCOMPARE(original.at(0).texts(), (QStringList{QStringLiteral("One"), QStringLiteral("?")}));
             QCOMPARE(copy.at(0).texts(), (QStringList{QStringLiteral("One"), QStringLiteral("3")}));
             QCOMPARE(std::get<TextItem>(copy.at(0).items.at(1)).lines, QStringList{QStringLiteral("3")});
+            Page read;
+            copy.readInto(2, read);
+            copy.readInto(0, read);
+            QCOMPARE(read.texts(), (QStringList{QStringLiteral("One"), QStringLiteral("3")}));
+            QCOMPARE(std::get<TextItem>(read.items.at(1)).lines, QStringList{QStringLiteral("3")});
 
             // Collated copies of a print: the pages again, with what was set on them.
             PageList collated;
