@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -34,7 +36,8 @@ class MeasuredFont
 public:
     explicit MeasuredFont(const FontSpec &fontSpec)
         : spec(fontSpec), font(newTwipsFont(fontSpec)), metrics(font), height(metrics.height()),
-          ascent(metrics.ascent()), spacing(metrics.lineSpacing())
+          ascent(metrics.ascent()), spacing(metrics.lineSpacing()),
+          overhang(std::max(0.0, -metrics.minRightBearing()))
     {
     }
 
@@ -68,16 +71,59 @@ public:
             const bool simple = (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u < 0x250 && u != 0xad);
             if (!simple)
                 return Fit::Unsure;
-            double &known = m_charAdvances[u];
-            if (known < 0)
-                known = metrics.horizontalAdvance(c);
-            sum += known;
+            sum += charAdvance(u);
         }
-        if (sum * (1.0 + fitMargin) + 1.0 <= width)
-            return Fit::Surely;
-        if (sum * (1.0 - fitMargin) - 1.0 > width)
-            return Fit::SurelyNot;
-        return Fit::Unsure;
+        return fitOfAdvances(sum, width);
+    }
+
+    // The paragraph broken at its blanks into the lines the text layout makes of it, each with as
+    // many words as surely fit width, without shaping: where every character is one that opens a
+    // place to break only after a run of blanks, and every line surely fits with its words and
+    // surely not with the next. False, with no line added, where that is not sure; the paragraph
+    // is then laid out.
+    bool wrapWithoutShaping(const QString &paragraph, double width, QStringList &lines)
+    {
+        const qsizetype length = paragraph.size();
+        if (length == 0 || paragraph.at(0) == u' ')
+            return false;
+        struct Span
+        {
+            qsizetype start;
+            qsizetype end;
+        };
+        QVarLengthArray<Span, 8> spans;
+        qsizetype lineStart = 0;
+        double lineStartSum = 0;
+        qsizetype lineEnd = -1; // the end of the last word on the line so far
+        double sum = 0;
+        qsizetype at = 0;
+        while (at < length) {
+            const qsizetype wordStart = at;
+            const double wordStartSum = sum;
+            for (; at < length && paragraph.at(at) != u' '; ++at) {
+                const char16_t u = paragraph.at(at).unicode();
+                if (!breaksOnlyAfterBlanks(u))
+                    return false;
+                sum += charAdvance(u);
+            }
+            Fit fit = lineFitOfAdvances(sum - lineStartSum, width);
+            if (fit == Fit::SurelyNot && lineEnd >= 0) {
+                spans.append(Span{lineStart, lineEnd});
+                lineStart = wordStart;
+                lineStartSum = wordStartSum;
+                fit = lineFitOfAdvances(sum - lineStartSum, width);
+            }
+            // A word alone too wide for the line is broken within it.
+            if (fit != Fit::Surely)
+                return false;
+            lineEnd = at;
+            for (; at < length && paragraph.at(at) == u' '; ++at)
+                sum += charAdvance(u' ');
+        }
+        spans.append(Span{lineStart, lineEnd});
+        for (const Span &span : spans)
+            lines.append(paragraph.mid(span.start, span.end - span.start));
+        return true;
     }
 
     const FontSpec spec;
@@ -88,11 +134,63 @@ public:
     const double height;
     const double ascent;
     const double spacing;
+    // How far a glyph may reach past its advance (an italic f): the text layout keeps that room at
+    // a line's end.
+    const double overhang;
 
 private:
     static constexpr qsizetype maxWidthsKept = 1 << 13;
     static constexpr qsizetype longestTextKept = 200;
     static constexpr double fitMargin = 0.05;
+
+    static Fit fitOfAdvances(double sum, double width)
+    {
+        if (sum * (1.0 + fitMargin) + 1.0 <= width)
+            return Fit::Surely;
+        if (sum * (1.0 - fitMargin) - 1.0 > width)
+            return Fit::SurelyNot;
+        return Fit::Unsure;
+    }
+
+    // As fitOfAdvances, for a line the text layout ends: the last glyph's overhang must fit too.
+    Fit lineFitOfAdvances(double sum, double width) const
+    {
+        const Fit fit = fitOfAdvances(sum, width);
+        return fit == Fit::Surely && fitOfAdvances(sum, width - overhang) != Fit::Surely ? Fit::Unsure : fit;
+    }
+
+    // Latin letters, digits, the blank and signs that neither open nor close a place to break
+    // beside a letter or digit: text of these breaks only after its runs of blanks. A hyphen, a
+    // slash, a tab or a no-break space break (or keep together) otherwise.
+    static bool breaksOnlyAfterBlanks(char16_t u)
+    {
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9'))
+            return true;
+        switch (u) {
+        case u' ':
+        case u'.':
+        case u',':
+        case u'\'':
+        case u'&':
+        case u'#':
+        case u'(':
+        case u')':
+            return true;
+        default:
+            break;
+        }
+        return u >= 0xc0 && u < 0x180 && u != 0xd7 && u != 0xf7;
+    }
+
+    // A character's advance, known once measured: one of the first 0x250 code points.
+    double charAdvance(char16_t u)
+    {
+        double &known = m_charAdvances[u];
+        if (known < 0)
+            known = metrics.horizontalAdvance(QChar(u));
+        return known;
+    }
+
     QHash<QString, double> m_widths;
     std::array<double, 0x250> m_charAdvances = filledWith(-1.0);
 
@@ -254,12 +352,20 @@ QStringList breakLines(const QString &text, const FontSpec &spec, double width)
     if (plain && fits(text))
         return {text};
 
+    QStringList paragraphs = paragraphsOf(text);
+    const auto firstTooWide = std::find_if_not(paragraphs.cbegin(), paragraphs.cend(), fits);
+    if (firstTooWide == paragraphs.cend())
+        return paragraphs;
     QStringList lines;
-    for (const QString &paragraph : paragraphsOf(text)) {
-        if (fits(paragraph)) {
+    lines.reserve(paragraphs.size() + 2);
+    for (auto it = paragraphs.cbegin(); it != paragraphs.cend(); ++it) {
+        const QString &paragraph = *it;
+        if (it < firstTooWide || (it > firstTooWide && fits(paragraph))) {
             lines.append(paragraph);
             continue;
         }
+        if (width > 0 && measured.wrapWithoutShaping(paragraph, width, lines))
+            continue;
         const QString marked = withAddressBreaks(paragraph, measured, width);
         QTextLayout layout(marked, measured.font);
         QTextOption option;
