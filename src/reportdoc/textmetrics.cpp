@@ -36,8 +36,7 @@ class MeasuredFont
 public:
     explicit MeasuredFont(const FontSpec &fontSpec)
         : spec(fontSpec), font(newTwipsFont(fontSpec)), metrics(font), height(metrics.height()),
-          ascent(metrics.ascent()), spacing(metrics.lineSpacing()),
-          overhang(std::max(0.0, -metrics.minRightBearing()))
+          ascent(metrics.ascent()), spacing(metrics.lineSpacing())
     {
     }
 
@@ -77,10 +76,11 @@ public:
     }
 
     // The paragraph broken at its blanks into the lines the text layout makes of it, each with as
-    // many words as surely fit width, without shaping: where every character is one that opens a
+    // many words as fit width, without laying it out: where every character is one that opens a
     // place to break only after a run of blanks, and every line surely fits with its words and
-    // surely not with the next. False, with no line added, where that is not sure; the paragraph
-    // is then laid out.
+    // surely not with the next (added up from the characters' advances, or shaped where the sum
+    // leaves it open). False, with no line added, where that is not sure; the paragraph is then
+    // laid out.
     bool wrapWithoutShaping(const QString &paragraph, double width, QStringList &lines)
     {
         const qsizetype length = paragraph.size();
@@ -106,12 +106,15 @@ public:
                     return false;
                 sum += charAdvance(u);
             }
-            Fit fit = lineFitOfAdvances(sum - lineStartSum, width);
+            const auto lineFit = [&] {
+                return lineFitOf(QStringView(paragraph).mid(lineStart, at - lineStart), sum - lineStartSum, width);
+            };
+            Fit fit = lineFit();
             if (fit == Fit::SurelyNot && lineEnd >= 0) {
                 spans.append(Span{lineStart, lineEnd});
                 lineStart = wordStart;
                 lineStartSum = wordStartSum;
-                fit = lineFitOfAdvances(sum - lineStartSum, width);
+                fit = lineFit();
             }
             // A word alone too wide for the line is broken within it.
             if (fit != Fit::Surely)
@@ -134,9 +137,6 @@ public:
     const double height;
     const double ascent;
     const double spacing;
-    // How far a glyph may reach past its advance (an italic f): the text layout keeps that room at
-    // a line's end.
-    const double overhang;
 
 private:
     static constexpr qsizetype maxWidthsKept = 1 << 13;
@@ -152,11 +152,21 @@ private:
         return Fit::Unsure;
     }
 
-    // As fitOfAdvances, for a line the text layout ends: the last glyph's overhang must fit too.
-    Fit lineFitOfAdvances(double sum, double width) const
+    // Whether a line of words, its characters' advances adding up to sum, fits width as the text
+    // layout finds: with room for its last glyph's reach past its advance (an italic f's), which
+    // the layout keeps at a line's end. Shaped where the sum leaves it open.
+    Fit lineFitOf(QStringView line, double sum, double width)
     {
-        const Fit fit = fitOfAdvances(sum, width);
-        return fit == Fit::Surely && fitOfAdvances(sum, width - overhang) != Fit::Surely ? Fit::Unsure : fit;
+        const double reach = charOverhang(line.back().unicode());
+        const Fit bySum = fitOfAdvances(sum, width);
+        if (bySum == Fit::SurelyNot || (bySum == Fit::Surely && fitOfAdvances(sum, width - reach) == Fit::Surely))
+            return bySum;
+        const double shaped = advance(line.toString());
+        if (shaped + reach + 1.0 <= width)
+            return Fit::Surely;
+        if (shaped - 1.0 > width)
+            return Fit::SurelyNot;
+        return Fit::Unsure;
     }
 
     // Latin letters, digits, the blank and signs that neither open nor close a place to break
@@ -191,8 +201,19 @@ private:
         return known;
     }
 
+    // How far a character's glyph reaches past its advance, 0 for most: one of the first 0x250
+    // code points.
+    double charOverhang(char16_t u)
+    {
+        double &known = m_charOverhangs[u];
+        if (known < 0)
+            known = std::max(0.0, -metrics.rightBearing(QChar(u)));
+        return known;
+    }
+
     QHash<QString, double> m_widths;
     std::array<double, 0x250> m_charAdvances = filledWith(-1.0);
+    std::array<double, 0x250> m_charOverhangs = filledWith(-1.0);
 
     static std::array<double, 0x250> filledWith(double value)
     {
