@@ -256,21 +256,25 @@ MetricsCache &cache()
 // The text's lines between line ends (CR LF, LF or CR); a line end at the very end adds no line.
 QStringList paragraphsOf(const QString &text)
 {
+    // Where each line starts and ends, found in one pass, so that the list is made at its size.
     const qsizetype length = text.size();
-    QStringList paragraphs;
-    paragraphs.reserve(1 + text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')));
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> spans;
     qsizetype start = 0;
     for (qsizetype i = 0; i < length; ++i) {
         const QChar c = text.at(i);
         if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
             continue;
-        paragraphs.append(text.mid(start, i - start));
+        spans.append({start, i});
         if (c == QLatin1Char('\r') && i + 1 < length && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
-    if (start < length || paragraphs.isEmpty())
-        paragraphs.append(text.mid(start));
+    if (start < length || spans.isEmpty())
+        spans.append({start, length});
+    QStringList paragraphs;
+    paragraphs.reserve(spans.size());
+    for (const auto &[from, to] : spans)
+        paragraphs.append(text.mid(from, to - from));
     return paragraphs;
 }
 
