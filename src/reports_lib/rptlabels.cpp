@@ -230,13 +230,8 @@ void RptLabels::readRowsToPrint(const QString &statement)
     {
         PreparedStatement rows(connection, statement);
         rows.start({whole("PaperSetupID")});
-        while (rows.next()) {
-            QString lookUp = rows.text(1);
-            // An empty LookUp sorts as a text, after the Null ones.
-            if (lookUp.isNull() && !rows.isNull(1))
-                lookUp = QStringLiteral("");
-            read.append(LabelsRow{rows.text(0), std::move(lookUp)});
-        }
+        while (rows.next())
+            read.append(LabelsRow{rows.text(0), rows.text(1)});
     }
     NameOrder::collateBy(read, [](const LabelsRow &row) { return row.lookUp; });
     QList<QVariantList> labels;
