@@ -116,7 +116,7 @@ public:
                 lineStartSum = wordStartSum;
                 fit = lineFit();
             }
-            // A word alone too wide for the line is broken within it.
+            // Not sure, or a word alone too wide for the line, which the layout breaks within it.
             if (fit != Fit::Surely)
                 return false;
             lineEnd = at;
