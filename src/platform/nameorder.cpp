@@ -69,10 +69,24 @@ void sqlNameSection(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_text(context, letter.constData(), int(letter.size()), SQLITE_TRANSIENT);
 }
 
+// The text with its letter case folded: ASCII letters to their small forms at once, any other text
+// through the general folding, which looks every character up.
+QString caseFolded(const QString &text)
+{
+    const QChar *chars = text.constData();
+    if (!std::all_of(chars, chars + text.size(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toCaseFolded();
+    QString folded(text.size(), Qt::Uninitialized);
+    std::transform(chars, chars + text.size(), folded.data(), [](QChar c) {
+        return c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(char16_t(c.unicode() + (u'a' - u'A'))) : c;
+    });
+    return folded;
+}
+
 QCollatorSortKey collatorSortKey(const NameCollator &current, const QString &text)
 {
     // The C locale's keys are the characters themselves: folded here, so letter case aside.
-    return current.collator.sortKey(current.isC ? text.toCaseFolded() : text);
+    return current.collator.sortKey(current.isC ? caseFolded(text) : text);
 }
 
 } // namespace

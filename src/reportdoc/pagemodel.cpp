@@ -62,20 +62,27 @@ public:
         if (m_cached && m_cachedOffset == offset)
             return m_cachedPage;
         QByteArray fromFile;
-        const char *bytes = nullptr;
-        if (offset >= m_fileSize) {
-            bytes = m_tail.constData() + (offset - m_fileSize);
-        } else {
-            if (!m_file.seek(offset) || (fromFile = m_file.read(length)).size() != length)
-                return Page();
-            bytes = fromFile.constData();
-        }
-        m_read = bytes;
-        m_readEnd = bytes + length;
+        if (!startReading(offset, length, fromFile))
+            return Page();
         m_cachedPage = readPage();
         m_cachedOffset = offset;
         m_cached = true;
         return m_cachedPage;
+    }
+
+    // As load, into page, refilling its strings in place; the page read last stays as it is.
+    void loadInto(qint64 offset, qint64 length, Page &page)
+    {
+        if (m_cached && m_cachedOffset == offset) {
+            page = m_cachedPage;
+            return;
+        }
+        QByteArray fromFile;
+        if (!startReading(offset, length, fromFile)) {
+            page = Page();
+            return;
+        }
+        readPageInto(page);
     }
 
 private:
@@ -249,6 +256,22 @@ private:
 
     // -- reading
 
+    // Points the reader at the page's bytes: in memory, or read from the file into fromFile.
+    bool startReading(qint64 offset, qint64 length, QByteArray &fromFile)
+    {
+        const char *bytes = nullptr;
+        if (offset >= m_fileSize) {
+            bytes = m_tail.constData() + (offset - m_fileSize);
+        } else {
+            if (!m_file.seek(offset) || (fromFile = m_file.read(length)).size() != length)
+                return false;
+            bytes = fromFile.constData();
+        }
+        m_read = bytes;
+        m_readEnd = bytes + length;
+        return true;
+    }
+
     template <typename T>
     T get()
     {
@@ -279,19 +302,31 @@ private:
 
     QString getText()
     {
+        QString text;
+        getTextInto(text);
+        return text;
+    }
+
+    // The text into a string, in the room it has when nothing else shares it.
+    void getTextInto(QString &text)
+    {
         const qint64 header = get<qint64>();
         const bool narrow = header % 2 != 0;
         const qint64 length = std::clamp<qint64>(header / 2, 0, (m_readEnd - m_read) / (narrow ? 1 : 2));
-        QString text;
         if (narrow) {
-            text = QString::fromLatin1(m_read, qsizetype(length));
+            text = QLatin1StringView(m_read, qsizetype(length));
             m_read += length;
         } else {
             text.resize(qsizetype(length));
             std::memcpy(text.data(), m_read, size_t(length) * sizeof(QChar));
             m_read += length * 2;
         }
-        return text;
+    }
+
+    static void copyChars(QString &to, const QString &from)
+    {
+        to.resize(from.size());
+        std::memcpy(to.data(), from.constData(), size_t(from.size()) * sizeof(QChar));
     }
 
     template <typename T>
@@ -312,6 +347,32 @@ private:
         for (qint32 i = 0; i < count && m_read < m_readEnd; ++i)
             page.items.append(readItem());
         return page;
+    }
+
+    // The page into a page read before: its text items refilled where the stored page has text
+    // items, so their strings keep their room.
+    void readPageInto(Page &page)
+    {
+        const double width = get<double>();
+        const double height = get<double>();
+        page.size = QSizeF(width, height);
+        const qint32 count = get<qint32>();
+        qsizetype filled = 0;
+        for (; filled < count && m_read < m_readEnd; ++filled) {
+            if (filled == page.items.size())
+                page.items.emplace_back();
+            Item &slot = page.items[filled];
+            if (StoredKind(quint8(*m_read)) != StoredKind::Text) {
+                slot = readItem();
+                continue;
+            }
+            ++m_read;
+            auto *text = std::get_if<TextItem>(&slot);
+            if (!text)
+                text = &slot.emplace<TextItem>();
+            readTextInto(*text);
+        }
+        page.items.resize(filled);
     }
 
     Item readItem()
@@ -364,16 +425,29 @@ private:
     TextItem readText()
     {
         TextItem item;
+        readTextInto(item);
+        return item;
+    }
+
+    void readTextInto(TextItem &item)
+    {
         item.rect = getRect();
-        item.text = getText();
+        getTextInto(item.text);
         switch (StoredLines(getByte())) {
-        case StoredLines::None: break;
-        case StoredLines::TheText: item.lines = QStringList{item.text}; break;
+        case StoredLines::None: item.lines.resize(0); break;
+        case StoredLines::TheText:
+            item.lines.resize(1);
+            copyChars(item.lines[0], item.text);
+            break;
         case StoredLines::Own: {
             const qint32 count = get<qint32>();
-            item.lines.reserve(std::clamp<qint64>(count, 0, m_readEnd - m_read));
-            for (qint32 i = 0; i < count && m_read < m_readEnd; ++i)
-                item.lines.append(getText());
+            qsizetype filled = 0;
+            for (; filled < count && m_read < m_readEnd; ++filled) {
+                if (filled == item.lines.size())
+                    item.lines.emplace_back();
+                getTextInto(item.lines[filled]);
+            }
+            item.lines.resize(filled);
             break;
         }
         }
@@ -383,7 +457,6 @@ private:
         item.valign = VAlign(getByte());
         item.angle = get<qint32>();
         item.background = fromTable(m_colors);
-        return item;
     }
 
     qint64 m_memoryLimit;
@@ -434,6 +507,20 @@ Page PageList::at(int index) const
     Q_ASSERT_X(index >= 0 && index < size(), "PageList::at", "index out of range");
     const Entry &entry = (*m_entries)[size_t(index)];
     Page page = m_spool->load(entry.offset, entry.length);
+    applyOverrides(index, page);
+    return page;
+}
+
+void PageList::readInto(int index, Page &page) const
+{
+    Q_ASSERT_X(index >= 0 && index < size(), "PageList::readInto", "index out of range");
+    const Entry &entry = (*m_entries)[size_t(index)];
+    m_spool->loadInto(entry.offset, entry.length, page);
+    applyOverrides(index, page);
+}
+
+void PageList::applyOverrides(int index, Page &page) const
+{
     const auto first = std::lower_bound(m_overrides.cbegin(), m_overrides.cend(), index,
                                         [](const TextOverride &o, int p) { return o.page < p; });
     for (auto it = first; it != m_overrides.cend() && it->page == index; ++it) {
@@ -444,7 +531,6 @@ Page PageList::at(int index) const
             text->lines = QStringList{it->text};
         }
     }
-    return page;
 }
 
 void PageList::addEntry(Entry entry)

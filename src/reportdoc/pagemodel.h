@@ -140,6 +140,10 @@ public:
     bool isEmpty() const { return m_count == 0; }
 
     Page at(int index) const;
+    // Reads page index into page, refilling the texts and lists of lines page holds from an earlier
+    // read where nothing else shares them: pages drawn one after another need no new strings for
+    // every text and line of every page. The same page as at() gives.
+    void readInto(int index, Page &page) const;
     Page operator[](int index) const { return at(index); }
     Page first() const { return at(0); }
     Page last() const { return at(size() - 1); }
@@ -199,6 +203,7 @@ private:
 
     PageSpool &spool();
     void addEntry(Entry entry);
+    void applyOverrides(int index, Page &page) const;
 
     qint64 m_memoryLimit = defaultMemoryLimit;
     std::shared_ptr<PageSpool> m_spool;

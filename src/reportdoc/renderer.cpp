@@ -240,8 +240,10 @@ QString paintDocument(QPagedPaintDevice &device, const Document &document, int f
     QPainter painter;
     if (!painter.begin(&device))
         return QStringLiteral("The device cannot be painted on.");
+    // One page refilled from page to page: its texts keep their room.
+    Page page;
     for (int number = first; number <= last; ++number) {
-        const Page &page = document.pages.at(number - 1);
+        document.pages.readInto(number - 1, page);
         if (number > first) {
             applySize(page);
             if (!device.newPage()) {

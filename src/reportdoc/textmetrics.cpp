@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -68,16 +70,63 @@ public:
             const bool simple = (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u < 0x250 && u != 0xad);
             if (!simple)
                 return Fit::Unsure;
-            double &known = m_charAdvances[u];
-            if (known < 0)
-                known = metrics.horizontalAdvance(c);
-            sum += known;
+            sum += charAdvance(u);
         }
-        if (sum * (1.0 + fitMargin) + 1.0 <= width)
-            return Fit::Surely;
-        if (sum * (1.0 - fitMargin) - 1.0 > width)
-            return Fit::SurelyNot;
-        return Fit::Unsure;
+        return fitOfAdvances(sum, width);
+    }
+
+    // The paragraph broken at its blanks into the lines the text layout makes of it, each with as
+    // many words as fit width, without laying it out: where every character is one that opens a
+    // place to break only after a run of blanks, and every line surely fits with its words and
+    // surely not with the next (added up from the characters' advances, or shaped where the sum
+    // leaves it open). False, with no line added, where that is not sure; the paragraph is then
+    // laid out.
+    bool wrapWithoutShaping(const QString &paragraph, double width, QStringList &lines)
+    {
+        const qsizetype length = paragraph.size();
+        if (length == 0 || paragraph.at(0) == u' ')
+            return false;
+        struct Span
+        {
+            qsizetype start;
+            qsizetype end;
+        };
+        QVarLengthArray<Span, 8> spans;
+        qsizetype lineStart = 0;
+        double lineStartSum = 0;
+        qsizetype lineEnd = -1; // the end of the last word on the line so far
+        double sum = 0;
+        qsizetype at = 0;
+        while (at < length) {
+            const qsizetype wordStart = at;
+            const double wordStartSum = sum;
+            for (; at < length && paragraph.at(at) != u' '; ++at) {
+                const char16_t u = paragraph.at(at).unicode();
+                if (!breaksOnlyAfterBlanks(u))
+                    return false;
+                sum += charAdvance(u);
+            }
+            const auto lineFit = [&] {
+                return lineFitOf(QStringView(paragraph).mid(lineStart, at - lineStart), sum - lineStartSum, width);
+            };
+            Fit fit = lineFit();
+            if (fit == Fit::SurelyNot && lineEnd >= 0) {
+                spans.append(Span{lineStart, lineEnd});
+                lineStart = wordStart;
+                lineStartSum = wordStartSum;
+                fit = lineFit();
+            }
+            // Not sure, or a word alone too wide for the line, which the layout breaks within it.
+            if (fit != Fit::Surely)
+                return false;
+            lineEnd = at;
+            for (; at < length && paragraph.at(at) == u' '; ++at)
+                sum += charAdvance(u' ');
+        }
+        spans.append(Span{lineStart, lineEnd});
+        for (const Span &span : spans)
+            lines.append(paragraph.mid(span.start, span.end - span.start));
+        return true;
     }
 
     const FontSpec spec;
@@ -93,8 +142,78 @@ private:
     static constexpr qsizetype maxWidthsKept = 1 << 13;
     static constexpr qsizetype longestTextKept = 200;
     static constexpr double fitMargin = 0.05;
+
+    static Fit fitOfAdvances(double sum, double width)
+    {
+        if (sum * (1.0 + fitMargin) + 1.0 <= width)
+            return Fit::Surely;
+        if (sum * (1.0 - fitMargin) - 1.0 > width)
+            return Fit::SurelyNot;
+        return Fit::Unsure;
+    }
+
+    // Whether a line of words, its characters' advances adding up to sum, fits width as the text
+    // layout finds: with room for its last glyph's reach past its advance (an italic f's), which
+    // the layout keeps at a line's end. Shaped where the sum leaves it open.
+    Fit lineFitOf(QStringView line, double sum, double width)
+    {
+        const double reach = charOverhang(line.back().unicode());
+        const Fit bySum = fitOfAdvances(sum, width);
+        if (bySum == Fit::SurelyNot || (bySum == Fit::Surely && fitOfAdvances(sum, width - reach) == Fit::Surely))
+            return bySum;
+        const double shaped = advance(line.toString());
+        if (shaped + reach + 1.0 <= width)
+            return Fit::Surely;
+        if (shaped - 1.0 > width)
+            return Fit::SurelyNot;
+        return Fit::Unsure;
+    }
+
+    // Latin letters, digits, the blank and signs that neither open nor close a place to break
+    // beside a letter or digit: text of these breaks only after its runs of blanks. A hyphen, a
+    // slash, a tab or a no-break space break (or keep together) otherwise.
+    static bool breaksOnlyAfterBlanks(char16_t u)
+    {
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9'))
+            return true;
+        switch (u) {
+        case u' ':
+        case u'.':
+        case u',':
+        case u'\'':
+        case u'&':
+        case u'#':
+        case u'(':
+        case u')':
+            return true;
+        default:
+            break;
+        }
+        return u >= 0xc0 && u < 0x180 && u != 0xd7 && u != 0xf7;
+    }
+
+    // A character's advance, known once measured: one of the first 0x250 code points.
+    double charAdvance(char16_t u)
+    {
+        double &known = m_charAdvances[u];
+        if (known < 0)
+            known = metrics.horizontalAdvance(QChar(u));
+        return known;
+    }
+
+    // How far a character's glyph reaches past its advance, 0 for most: one of the first 0x250
+    // code points.
+    double charOverhang(char16_t u)
+    {
+        double &known = m_charOverhangs[u];
+        if (known < 0)
+            known = std::max(0.0, -metrics.rightBearing(QChar(u)));
+        return known;
+    }
+
     QHash<QString, double> m_widths;
     std::array<double, 0x250> m_charAdvances = filledWith(-1.0);
+    std::array<double, 0x250> m_charOverhangs = filledWith(-1.0);
 
     static std::array<double, 0x250> filledWith(double value)
     {
@@ -137,21 +256,25 @@ MetricsCache &cache()
 // The text's lines between line ends (CR LF, LF or CR); a line end at the very end adds no line.
 QStringList paragraphsOf(const QString &text)
 {
+    // Where each line starts and ends, found in one pass, so that the list is made at its size.
     const qsizetype length = text.size();
-    QStringList paragraphs;
-    paragraphs.reserve(1 + text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')));
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> spans;
     qsizetype start = 0;
     for (qsizetype i = 0; i < length; ++i) {
         const QChar c = text.at(i);
         if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
             continue;
-        paragraphs.append(text.mid(start, i - start));
+        spans.append({start, i});
         if (c == QLatin1Char('\r') && i + 1 < length && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
-    if (start < length || paragraphs.isEmpty())
-        paragraphs.append(text.mid(start));
+    if (start < length || spans.isEmpty())
+        spans.append({start, length});
+    QStringList paragraphs;
+    paragraphs.reserve(spans.size());
+    for (const auto &[from, to] : spans)
+        paragraphs.append(text.mid(from, to - from));
     return paragraphs;
 }
 
@@ -254,12 +377,20 @@ QStringList breakLines(const QString &text, const FontSpec &spec, double width)
     if (plain && fits(text))
         return {text};
 
+    QStringList paragraphs = paragraphsOf(text);
+    const auto firstTooWide = std::find_if_not(paragraphs.cbegin(), paragraphs.cend(), fits);
+    if (firstTooWide == paragraphs.cend())
+        return paragraphs;
     QStringList lines;
-    for (const QString &paragraph : paragraphsOf(text)) {
-        if (fits(paragraph)) {
+    lines.reserve(paragraphs.size() + 2);
+    for (auto it = paragraphs.cbegin(); it != paragraphs.cend(); ++it) {
+        const QString &paragraph = *it;
+        if (it < firstTooWide || (it > firstTooWide && fits(paragraph))) {
             lines.append(paragraph);
             continue;
         }
+        if (width > 0 && measured.wrapWithoutShaping(paragraph, width, lines))
+            continue;
         const QString marked = withAddressBreaks(paragraph, measured, width);
         QTextLayout layout(marked, measured.font);
         QTextOption option;

@@ -3,6 +3,7 @@
 
 #include "platform/connection.h"
 #include "platform/nameorder.h"
+#include "platform/preparedstatement.h"
 #include "platform/prompts.h"
 #include "reportdoc/textmetrics.h"
 #include "reports_lib/reportcontrols.h"
@@ -208,17 +209,36 @@ void RptLabels::startEnvelope()
     }
 }
 
+namespace {
+
+struct LabelsRow
+{
+    QString label;
+    QString lookUp; // null for a Null LookUp
+};
+
+} // namespace
+
 // The set-up's rows to print, ordered by their LookUp as the user's language orders names (a Null
 // LookUp first, rows of equal LookUp in the order they were written). Each LookUp is keyed once:
-// ordering them in the statement compared the texts again at every step of the sort.
+// ordering them in the statement compared the texts again at every step of the sort. The texts are
+// read straight from the statement, without a value object for each.
 void RptLabels::readRowsToPrint(const QString &statement)
 {
     Connection connection(dataControl().connectionString);
-    QList<QVariantList> rows = connection.query(statement, {whole("PaperSetupID")}).rows();
-    NameOrder::collateBy(rows, [](const QVariantList &row) { return row.at(1).toString(); });
-    for (QVariantList &row : rows)
-        row.removeLast();
-    dataControl().setRecordset(Recordset({QStringLiteral("Label")}, std::move(rows)));
+    QList<LabelsRow> read;
+    {
+        PreparedStatement rows(connection, statement);
+        rows.start({whole("PaperSetupID")});
+        while (rows.next())
+            read.append(LabelsRow{rows.text(0), rows.text(1)});
+    }
+    NameOrder::collateBy(read, [](const LabelsRow &row) { return row.lookUp; });
+    QList<QVariantList> labels;
+    labels.reserve(read.size());
+    for (LabelsRow &row : read)
+        labels.append(QVariantList{QVariant(std::move(row.label))});
+    dataControl().setRecordset(Recordset({QStringLiteral("Label")}, std::move(labels)));
 }
 
 // ---- rows ----------------------------------------------------------------------------------------

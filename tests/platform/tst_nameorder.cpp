@@ -54,6 +54,8 @@ private slots:
         QTest::newRow("Hebrew in its alphabet, before Latin") << "he_IL"
             << QStringList{"אלון", "בן-דוד", "גולן", "כהן", "שטרן", "Adler", "Zander"};
         QTest::newRow("C: by character codes, letter case aside") << "C" << QStringList{"Adler", "bauer", "Zander", "Äpfelbaum"};
+        QTest::newRow("C: a sign coded between the capitals and the small letters, before the letters")
+            << "C" << QStringList{"Mac Leod", "Mac_Leod", "MacAdam", "macy", "MacZ", "Mac~", "M\u00e4c"};
     }
     // The order is the same through the shared comparison, through sort keys and through a
     // statement's collation, whatever order the names came in.

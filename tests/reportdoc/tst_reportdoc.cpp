@@ -18,6 +18,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
+#include <QRandomGenerator>
 #include <QTextTable>
 #include "platform/connection.h"
 #include "support/drawnpage.h"
@@ -461,6 +463,63 @@ QString pageDifference(const Page &expected, const Page &actual)
     return QString();
 }
 
+// A regular font, a bold serif one and a large italic one, by name: their widths and the reach of
+// their glyphs past their advances differ.
+std::vector<std::pair<const char *, FontSpec>> fontsOfThreeShapes()
+{
+    FontSpec regular;
+    FontSpec serifBold;
+    serifBold.name = QStringLiteral("Times New Roman");
+    serifBold.bold = true;
+    FontSpec largeItalic;
+    largeItalic.size = 16;
+    largeItalic.italic = true;
+    return {{"regular", regular}, {"serif bold", serifBold}, {"large italic", largeItalic}};
+}
+
+// The lines the font's text layout makes of a paragraph at a width, each without its trailing
+// blanks: what a line too wide for its box becomes when its every word fits the box alone.
+QStringList laidOutLines(const QString &paragraph, const FontSpec &font, double width)
+{
+    QTextLayout layout(paragraph, twipsFont(font));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        QString text = paragraph.mid(line.textStart(), line.textLength());
+        while (!text.isEmpty() && text.back().isSpace())
+            text.chop(1);
+        lines.append(text);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Names and addresses of words picked at random from letters, digits, blanks and signs, some of
+// which open a place to break (a hyphen, a slash) and some of which do not.
+QString randomParagraph(QRandomGenerator &random)
+{
+    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                                  "\u00e9\u00c9\u00f1\u00f8\u00df\u0142\u0141\u0161\u017e\u00e7");
+    static const QString signs = QStringLiteral(".,'&#()-/");
+    QString paragraph;
+    const int words = random.bounded(2, 9);
+    for (int w = 0; w < words; ++w) {
+        if (w > 0)
+            paragraph += random.bounded(6) == 0 ? QStringLiteral("  ") : QStringLiteral(" ");
+        const int length = random.bounded(1, 11);
+        for (int i = 0; i < length; ++i) {
+            const bool sign = random.bounded(8) == 0;
+            const QString &from = sign ? signs : letters;
+            paragraph += from.at(random.bounded(int(from.size())));
+        }
+    }
+    return paragraph;
+}
+
 // Sets TMPDIR for as long as it lives.
 class TemporaryFolderSet
 {
@@ -532,6 +591,49 @@ private slots:
         const QStringList word = ReportDoc::breakLines(QStringLiteral("Supercalifragilistic"), font, 600);
         QVERIFY(word.size() > 1);
         QCOMPARE(word.join(QString()), QStringLiteral("Supercalifragilistic"));
+    }
+
+    // A line too wide for its box breaks where the font's text layout breaks it, at every width
+    // from its widest word's to just under its own, however its lines are found.
+    void wrapsAsTheTextLayoutWraps_data()
+    {
+        QTest::addColumn<QString>("paragraph");
+        QTest::addColumn<FontSpec>("font");
+        const char *const names[] = {
+            "Dr. Sharon Abrams and Mr. Barry Kramer",
+            "Mrs. Susan Ackerman and Mr. Yosef Chen",
+            "Rabbi & Mrs. Chaim (Harry) O'Brien, Jr.",
+            "Apt #4B, 1200 Avenue of the Americas",
+            "Mr.  and  Mrs.  Zoltan   Szab\u00f3 ",
+            "Ms. Andrea Ackerman-Levi and Dr. Jo\u00eb Fran\u00e7ois",
+            "P.O. Box 17/B, Bet Shemesh 99000 Israel",
+            "\u0141ukasz Wi\u015bniewski and \u00c9milie Lef\u00e8vre",
+            "Mr.\u00a0and Mrs. Tab\tSeparated",
+            "Jeff f. Duff of Tiff, Iff & Riff",
+            "f ff fff f ff fff j jj",
+        };
+        for (const auto &[fontName, font] : fontsOfThreeShapes()) {
+            for (const char *name : names)
+                QTest::addRow("%s, %s", name, fontName) << QString::fromUtf8(name) << font;
+            QRandomGenerator random(20261213);
+            for (int i = 0; i < 40; ++i)
+                QTest::addRow("random %d, %s", i, fontName) << randomParagraph(random) << font;
+        }
+    }
+    void wrapsAsTheTextLayoutWraps()
+    {
+        QFETCH(QString, paragraph);
+        QFETCH(FontSpec, font);
+        const QFontMetricsF metrics(twipsFont(font));
+        double widestWord = 0;
+        for (const QString &word : paragraph.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
+        const double whole = metrics.horizontalAdvance(paragraph);
+        constexpr int steps = 60;
+        for (int step = 0; step <= steps; ++step) {
+            const double width = widestWord + 1 + (whole - 2 - widestWord) * step / steps;
+            QCOMPARE(ReportDoc::breakLines(paragraph, font, width), laidOutLines(paragraph, font, width));
+        }
     }
 
     // An address too wide for its box breaks before a dot or its '@', the latest such place that
@@ -610,13 +712,6 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<FontSpec>("font");
-        FontSpec regular;
-        FontSpec serifBold;
-        serifBold.name = QStringLiteral("Times New Roman");
-        serifBold.bold = true;
-        FontSpec largeItalic;
-        largeItalic.size = 16;
-        largeItalic.italic = true;
         const char *const texts[] = {
             "Mr. and Mrs. William Wexler-Whitman",
             "AVAVAV WAWAWA To Ty LT",
@@ -630,9 +725,8 @@ private slots:
             "שלום עולם",
             "Zoë \u05d3\u05d5\u05d3 Dan",
         };
-        const std::pair<const char *, FontSpec> fonts[] = {{"regular", regular}, {"serif bold", serifBold}, {"large italic", largeItalic}};
         for (const char *text : texts)
-            for (const auto &[name, font] : fonts)
+            for (const auto &[name, font] : fontsOfThreeShapes())
                 QTest::addRow("%s, %s", text, name) << QString::fromUtf8(text) << font;
     }
     void linesFitAsTheFontShapesThem()
@@ -1285,6 +1379,19 @@ private slots:
                                                               .arg(index).arg(memoryLimit)
                                                               .arg(QString::fromLocal8Bit(temporaryFolder), difference)));
             }
+            // Read one after another into one page, as pages are drawn: each read gives the page
+            // whatever the page held before, and a page kept from an earlier read stays as it was.
+            Page read;
+            Page kept;
+            for (int index : {0, 1, 3, 2, 1, 0, 2}) {
+                pages.readInto(index, read);
+                const QString difference = pageDifference(index == 1 || index == 2 ? page : other, read);
+                QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("page %1 read into the page before (memory %2): %3")
+                                                              .arg(index).arg(memoryLimit).arg(difference)));
+                if (index == 3)
+                    kept = read;
+            }
+            QVERIFY(pageDifference(other, kept).isEmpty());
         }
     }
 
@@ -1310,6 +1417,11 @@ private slots:
             QCOMPARE(original.at(0).texts(), (QStringList{QStringLiteral("One"), QStringLiteral("?")}));
             QCOMPARE(copy.at(0).texts(), (QStringList{QStringLiteral("One"), QStringLiteral("3")}));
             QCOMPARE(std::get<TextItem>(copy.at(0).items.at(1)).lines, QStringList{QStringLiteral("3")});
+            Page read;
+            copy.readInto(2, read);
+            copy.readInto(0, read);
+            QCOMPARE(read.texts(), (QStringList{QStringLiteral("One"), QStringLiteral("3")}));
+            QCOMPARE(std::get<TextItem>(read.items.at(1)).lines, QStringList{QStringLiteral("3")});
 
             // Collated copies of a print: the pages again, with what was set on them.
             PageList collated;
