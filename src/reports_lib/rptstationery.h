@@ -9,6 +9,7 @@
 
 
 class Connection;
+class Recordset;
 
 // rptStationery: one stationery document printed once for every ticked recipient of its set-up,
 // several copies to a sheet at the sheet's pitches, each copy's merge placeholders filled with the
@@ -40,6 +41,7 @@ protected:
     void reportStart() override;
 
 private:
+    static Recordset tickedRecipients(Connection &connection, qint64 stationeryId);
     void readLookUps(Connection &connection);
     void readTemplate();
     std::shared_ptr<const ReportDoc::RichDocument> copyFor(const Filling &filling);

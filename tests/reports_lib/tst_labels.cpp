@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QTextBlock>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -665,6 +666,63 @@ private slots:
         QCOMPARE(copies.size(), 1);
         QCOMPARE(copies.first().text, QStringLiteral("Dear , table "));
         QVERIFY(m.prompts.shown.isEmpty());
+    }
+
+    // Copies in the order their LookUp takes in the user's language: a missing LookUp first, accents
+    // and letter case aside, rows of equal LookUp in the order they were written; rows not ticked
+    // left out.
+    void stationeryCopiesInTheLanguagesOrderOfTheirLookUp_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QVariantList>("lookUps"); // in the order written; a null QVariant is Null
+        QTest::addColumn<QList<int>>("unticked");  // by their place in lookUps
+        QTest::addColumn<QList<int>>("printed");   // the copies printed, by their place in lookUps
+        const QVariantList swedish = {QStringLiteral("Zetterberg"), QStringLiteral("\u00C5berg"), QStringLiteral("abrams")};
+        QTest::newRow("English: a ring with its letter") << "en_US" << swedish << QList<int>{} << QList<int>{1, 2, 0};
+        QTest::newRow("Swedish: a ring after Z") << "sv_SE" << swedish << QList<int>{} << QList<int>{2, 0, 1};
+        QTest::newRow("accents and letter case aside")
+            << "en_US" << QVariantList{QStringLiteral("Zuckerman"), QStringLiteral("eckert"), QStringLiteral("\u00C9bert")}
+            << QList<int>{} << QList<int>{2, 1, 0};
+        QTest::newRow("equal look-ups keep the order they were written in")
+            << "en_US"
+            << QVariantList{QStringLiteral("Cohen"), QStringLiteral("adler"), QStringLiteral("COHEN"), QStringLiteral("Adler"),
+                            QStringLiteral("cohen"), QStringLiteral("ADLER")}
+            << QList<int>{} << QList<int>{1, 3, 5, 0, 2, 4};
+        QTest::newRow("German: equal look-ups in written order")
+            << "de_DE" << QVariantList{QStringLiteral("M\u00FCller"), QStringLiteral("Mueller"), QStringLiteral("m\u00FCller")}
+            << QList<int>{} << QList<int>{1, 0, 2};
+        QTest::newRow("a missing look-up first, an empty one next")
+            << "en_US" << QVariantList{QStringLiteral("Adler"), QString(""), QVariant()} << QList<int>{} << QList<int>{2, 1, 0};
+        QTest::newRow("rows not ticked left out")
+            << "en_US" << QVariantList{QStringLiteral("Dayan"), QStringLiteral("Baker"), QStringLiteral("Adler"), QVariant()}
+            << QList<int>{1, 3} << QList<int>{2, 0};
+    }
+    void stationeryCopiesInTheLanguagesOrderOfTheirLookUp()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QVariantList, lookUps);
+        QFETCH(QList<int>, unticked);
+        QFETCH(QList<int>, printed);
+        QLocale::setDefault(QLocale(locale));
+        const auto restoreLocale = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+        StationeryDb m;
+        const QString text = stationeryText(QStringLiteral("<Guest's Name Here>"));
+        const qint32 id = m.document(text);
+        for (qsizetype i = 0; i < lookUps.size(); ++i) {
+            m.c.execute(QStringLiteral("INSERT INTO StationeryText (StationeryID, PartyGroupID, LookUp, Label, [Print]) "
+                                       "VALUES (?, ?, ?, ?, ?)"),
+                        {id, m.partyGroupId, lookUps.at(i), QStringLiteral("Row %1").arg(i), unticked.contains(int(i)) ? 0 : -1});
+        }
+        const auto report = stationeryReport(stationeryProperties(m.path(), id, text, CardSheet()));
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        QStringList texts;
+        for (const Copy &copy : copiesOf(report->document()))
+            texts.append(copy.text);
+        QStringList expected;
+        for (const int row : printed)
+            expected.append(QStringLiteral("Row %1").arg(row));
+        QCOMPARE(texts, expected);
     }
 
     // Copies stand at the sheet's pitches, down each column first, also when neighbours share a
