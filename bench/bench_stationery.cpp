@@ -358,7 +358,7 @@ int main(int argc, char **argv)
     stationeryOut << "Stationery report of the place cards to PDF: " << cards.productMs << " ms, " << sheets / cards.productMs * 1e3
                   << " sheets/s, against a bare QPainter loop " << cards.baselineMs << " ms; ratio ";
     stationeryOut.setRealNumberPrecision(2);
-    stationeryOut << cards.ratio << " (goal: within 2x)\n";
+    stationeryOut << cards.ratio << " (goal: within 1.5x)\n";
     stationeryOut << "ratio " << merge.ratio << '\n';
     return 0;
 }
