@@ -128,6 +128,7 @@ public:
 
 private:
     bool addBlock(const QTextBlock &block, const QPen &textPen);
+    static bool joinRuns(Run &run, const QGlyphRun &next, const QPen &pen);
 
     std::vector<Run> m_runs;
 };
@@ -233,13 +234,34 @@ bool RichDocument::Drawing::addBlock(const QTextBlock &block, const QPen &textPe
         pieces = {Piece{0, block.length(), pieces.first().pen}};
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
+        const size_t lineStart = m_runs.size();
         for (const Piece &piece : pieces) {
             if (line.textStart() >= piece.from + piece.length || line.textStart() + line.textLength() <= piece.from)
                 continue;
-            for (QGlyphRun &glyphs : line.glyphRuns(piece.from, piece.length))
+            for (QGlyphRun &glyphs : line.glyphRuns(piece.from, piece.length)) {
+                if (m_runs.size() > lineStart && joinRuns(m_runs.back(), glyphs, piece.pen))
+                    continue;
                 m_runs.push_back(Run{std::move(glyphs), layout->position(), piece.pen});
+            }
         }
     }
+    return true;
+}
+
+// Runs of a line in the same font, direction and pen draw as one: each run drawn is a text object of
+// its own in a PDF. The glyphs keep their places.
+bool RichDocument::Drawing::joinRuns(Run &run, const QGlyphRun &next, const QPen &pen)
+{
+    if (pen != run.pen || next.flags() != run.glyphs.flags() || next.rawFont() != run.glyphs.rawFont()
+        || next.flags().testFlag(QGlyphRun::RightToLeft))
+        return false;
+    QList<quint32> indexes = run.glyphs.glyphIndexes();
+    QList<QPointF> positions = run.glyphs.positions();
+    indexes.append(next.glyphIndexes());
+    positions.append(next.positions());
+    run.glyphs.setGlyphIndexes(indexes);
+    run.glyphs.setPositions(positions);
+    run.glyphs.setBoundingRect(run.glyphs.boundingRect().united(next.boundingRect()));
     return true;
 }
 
@@ -416,14 +438,17 @@ void RichDocument::drawPage(QPainter &painter, int page, const QPointF &origin) 
         return;
     const double top = pageTop(page);
     painter.save();
-    painter.translate(origin);
     const QRectF sheet(0, 0, m_page.width, m_page.height);
-    painter.setClipRect(sheet, Qt::IntersectClip);
     if (m_drawing) {
-        m_drawing->draw(painter, QPointF(0, -top));
+        // Drawn where it stands rather than through a moved origin: a PDF then holds no change of
+        // its coordinates for every copy.
+        painter.setClipRect(sheet.translated(origin), Qt::IntersectClip);
+        m_drawing->draw(painter, origin + QPointF(0, -top));
         painter.restore();
         return;
     }
+    painter.translate(origin);
+    painter.setClipRect(sheet, Qt::IntersectClip);
     const RichContent &content = parts();
     painter.save();
     painter.translate(0, -top);

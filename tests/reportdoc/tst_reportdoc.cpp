@@ -1123,6 +1123,21 @@ private slots:
             << PageGeometry{12240, 7920, 1440, 720, 1080, 720};
         QTest::newRow("Hebrew beside Latin") << QStringLiteral("{\\rtf1 Welcome, Levi \\u1513?\\u1500?\\u1493?\\u1501?!}") << card;
         QTest::newRow("empty paragraphs") << QStringLiteral("{\\rtf1\\par\\par Third\\par}") << card;
+        // A merge field is a run of its own in the text's font and colour, drawn with its neighbours.
+        const QString field = QStringLiteral("{\\field{\\*\\fldinst MERGEFIELD Guest{\\*\\kvfield }}{\\fldrslt %1}}");
+        QTest::newRow("a field amid the text")
+            << QStringLiteral("{\\rtf1 Welcome, %1 and family}").arg(field.arg(QStringLiteral("Mr. and Mrs. Alan Abrams"))) << card;
+        QTest::newRow("a field wrapped over lines")
+            << QStringLiteral("{\\rtf1\\qc\\fs36 Welcome, %1, to the party}")
+                   .arg(field.arg(QStringLiteral("Dr. David Bar-Lev Sr. and Ms. Sylvia Chen of the Sokol household")))
+            << card;
+        QTest::newRow("a Hebrew field amid Latin")
+            << QStringLiteral("{\\rtf1 Welcome, %1 and family}").arg(field.arg(QStringLiteral("Levi \\u1513?\\u1500?\\u1493?\\u1501? Cohen")))
+            << card;
+        QTest::newRow("a field in another colour")
+            << QStringLiteral("{\\rtf1{\\colortbl;\\red200\\green30\\blue30;}Welcome, {\\cf1 %1} and family}")
+                   .arg(field.arg(QStringLiteral("Ann Levi")))
+            << card;
     }
 
     void drawnDocumentDrawsAsItsLayout()
