@@ -17,6 +17,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/memorytuning.h"
 #include "platform/recordset.h"
 #include "report_ui/printdialogs.h"
 #include "reportdoc/renderer.h"
@@ -232,6 +233,8 @@ double stationeryBareCards(const QStringList &labels, const Recordset &sheet, co
 
 int main(int argc, char **argv)
 {
+    // The allocator settings the program makes at its start, as the merge runs in the program.
+    MemoryTuning::keepFreedMemoryForReuse();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const Bench::Arguments parsed = Bench::arguments(app.arguments());
