@@ -134,8 +134,12 @@ ReportDoc::RichContent RichTextDocument::copyContent() const
     for (const ReportDoc::FixedPicture &fixed : m_content.fixed)
         fixedNames.append(fixed.name);
     richTextCopyPictures(*m_content.body, body, fixedNames);
-    QTextCursor(&body).insertFragment(QTextDocumentFragment(m_content.body.get()));
-    body.rootFrame()->setFrameFormat(m_content.body->rootFrame()->frameFormat());
+    {
+        // Laid out when its pages are, not at the insertion and again at the frame's format.
+        ReportDoc::LayoutPause pause(body);
+        QTextCursor(&body).insertFragment(QTextDocumentFragment(m_content.body.get()));
+        body.rootFrame()->setFrameFormat(m_content.body->rootFrame()->frameFormat());
+    }
     copy.fixed = m_content.fixed;
     auto copyPart = [](const QTextDocument *part) -> std::unique_ptr<QTextDocument> {
         if (!part)
@@ -871,24 +875,28 @@ std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldD
     QTextBlockFormat firstFormat = unfilled->begin().blockFormat();
     firstFormat.setPageBreakPolicy(firstFormat.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
     const QTextCharFormat firstCharFormat = unfilled->begin().charFormat();
-    // The copies go in as one edit: the layout hears of them once, when all are in.
-    QTextCursor copies(&body);
-    copies.beginEditBlock();
-    for (qsizetype k = 1; k < texts.size(); ++k) {
-        const std::unique_ptr<QTextDocument> copy(unfilled->clone());
-        richTextFillField(*copy, fieldData, texts.at(k));
-        QTextCursor end(&body);
-        end.movePosition(QTextCursor::End);
-        end.insertBlock();
-        const int start = end.position();
-        end.insertFragment(QTextDocumentFragment(copy.get()));
-        QTextCursor first(&body);
-        first.setPosition(start);
-        first.setBlockFormat(firstFormat);
-        first.setBlockCharFormat(firstCharFormat);
+    {
+        // The copies go in as one edit, the layout paused: it starts again from the top when all
+        // are in, and lays out as far as it is asked (a merge's pages are laid out in their model).
+        const ReportDoc::LayoutPause pause(body);
+        QTextCursor copies(&body);
+        copies.beginEditBlock();
+        for (qsizetype k = 1; k < texts.size(); ++k) {
+            const std::unique_ptr<QTextDocument> copy(unfilled->clone());
+            richTextFillField(*copy, fieldData, texts.at(k));
+            QTextCursor end(&body);
+            end.movePosition(QTextCursor::End);
+            end.insertBlock();
+            const int start = end.position();
+            end.insertFragment(QTextDocumentFragment(copy.get()));
+            QTextCursor first(&body);
+            first.setPosition(start);
+            first.setBlockFormat(firstFormat);
+            first.setBlockCharFormat(firstCharFormat);
+        }
+        out->renumberFields();
+        copies.endEditBlock();
     }
-    out->renumberFields();
-    copies.endEditBlock();
     body.setUndoRedoEnabled(true);
     out->m_loading = false;
     return out;

@@ -2,6 +2,7 @@
 #include "reportdoc/rtf.h"
 #include "stationery/richtextcontrol.h"
 #include "stationery/richtextdialogs.h"
+#include "support/drawnpage.h"
 #include "support/scriptedprompts.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -842,6 +843,36 @@ private slots:
         // Each copy's name is a field of its own.
         QCOMPARE(merged->fieldText(merged->nextField(0)), QStringLiteral("Ann"));
         QCOMPARE(merged->fieldText(merged->nextField(merged->nextField(0))), QStringLiteral("Ben"));
+    }
+
+    // A merge of many copies, far longer than the layout takes in one step: every page, the last
+    // ones included, shows its own copy laid out as a merge of that copy alone lays it out.
+    void longMergePagesDrawAsTheirOwnCopies()
+    {
+        RichTextDocument document;
+        QTextCursor cursor(document.body());
+        cursor.insertText(QStringLiteral("Dear "));
+        QVERIFY(document.insertField(cursor, QStringLiteral("<Guest's Name Here>")));
+        document.setFieldData(document.nextField(0), QStringLiteral("<Guest's Name Here>"));
+        QTextBlockFormat justified;
+        justified.setAlignment(Qt::AlignJustify);
+        cursor.insertBlock(justified);
+        cursor.insertText(QStringLiteral("We are delighted to invite you to the celebration. ").repeated(12));
+        QStringList names;
+        for (int i = 1; i <= 40; ++i)
+            names << QStringLiteral("Guest %1 ").arg(i) + QString(QChar(char16_t(u'a' + i % 26))).repeated(i % 7 + 1);
+        const auto merged = document.merged(QStringLiteral("<Guest's Name Here>"), names);
+        QCOMPARE(merged->pageCount(), int(names.size()));
+        const ReportDoc::Document model = merged->pageModel();
+        QCOMPARE(model.pageCount(), int(names.size()));
+        for (int page : {1, 2, 39, 40}) {
+            const auto alone = document.merged(QStringLiteral("<Guest's Name Here>"), {names.at(page - 1)});
+            const ReportDoc::Document aloneModel = alone->pageModel();
+            const auto *item = std::get_if<ReportDoc::RichTextItem>(&model.pages.at(page - 1).items.first());
+            const auto *aloneItem = std::get_if<ReportDoc::RichTextItem>(&aloneModel.pages.at(0).items.first());
+            QVERIFY(item && item->document && aloneItem && aloneItem->document);
+            QCOMPARE(drawnRichPage(*item->document, 96, item->page), drawnRichPage(*aloneItem->document, 96, aloneItem->page));
+        }
     }
 
     // The pages of a merge show every picture of every copy, a picture used twice included.
