@@ -150,12 +150,19 @@ void frmPrintPreview::ShowPreview(const RichTextDocument &document, qint32 Stati
 
 bool frmPrintPreview::open(const RichTextDocument &document, qint32 StationeryID, bool MailMerge)
 {
-    m_hidden = std::make_unique<RichTextDocument>();
-    m_hidden->load(document.save(RichTextDocument::CompleteCopy), RichTextDocument::CompleteCopy);
-    m_hidden->setPage(document.page());
     m_stationeryId = StationeryID;
     m_mailMerge = MailMerge;
-    if (MailMerge && !mergeNames())
+    // A merge is made from the document itself; without one the preview shows a copy of it.
+    std::unique_ptr<RichTextDocument> merged;
+    const bool shown = !MailMerge || mergeNames(document, merged);
+    if (merged) {
+        m_hidden = std::move(merged);
+    } else {
+        m_hidden = std::make_unique<RichTextDocument>();
+        m_hidden->load(document.save(RichTextDocument::CompleteCopy), RichTextDocument::CompleteCopy);
+        m_hidden->setPage(document.page());
+    }
+    if (!shown)
         return false;
     m_pageWidth = document.page().width;
     m_pageHeight = document.page().height;
@@ -178,8 +185,9 @@ int frmPrintPreview::FindField(const QString &name) const
 }
 
 // One copy of the document per ticked recipient, in the names grid's order, each with the
-// guest-name field holding the recipient's name. False when the user declined a merge without names.
-bool frmPrintPreview::mergeNames()
+// guest-name field holding the recipient's name; none without names. False when the user declined
+// a merge without names.
+bool frmPrintPreview::mergeNames(const RichTextDocument &document, std::unique_ptr<RichTextDocument> &merged)
 {
     CDBConnection db;
     Connection &c = db.DBConnection();
@@ -197,7 +205,7 @@ bool frmPrintPreview::mergeNames()
     QStringList labels;
     for (const QVariantList &row : rows.rows())
         labels << row.value(2).toString();
-    m_hidden = m_hidden->merged(previewGuestName, labels);
+    merged = document.merged(previewGuestName, labels);
     return true;
 }
 

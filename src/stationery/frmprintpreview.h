@@ -60,7 +60,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    bool mergeNames();
+    bool mergeNames(const RichTextDocument &document, std::unique_ptr<RichTextDocument> &merged);
     void layoutPages();
     int twips(int pixels) const;
     int pixels(double twips) const;
