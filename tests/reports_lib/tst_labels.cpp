@@ -316,6 +316,18 @@ void insertWithFields(RichTextDocument &document, QTextCursor &cursor, const QSt
 }
 
 // A stored stationery document: the text with each known placeholder a merge field.
+// A small picture, as a user's PNG file holds it.
+QByteArray smallGreenPng()
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
 QString stationeryText(const QString &pattern, const QByteArray &picture = QByteArray())
 {
     RichTextDocument document;
@@ -556,13 +568,7 @@ private slots:
             right.setAlignment(Qt::AlignRight);
             cursor.setBlockFormat(right);
             if (picture) {
-                QImage image(40, 30, QImage::Format_RGB32);
-                image.fill(Qt::darkGreen);
-                QByteArray png;
-                QBuffer buffer(&png);
-                buffer.open(QIODevice::WriteOnly);
-                image.save(&buffer, "PNG");
-                design.insertPicture(cursor, png);
+                design.insertPicture(cursor, smallGreenPng());
             }
         }
         const QString text = design.rtf();
@@ -779,13 +785,7 @@ private slots:
     void stationeryCopiesShareOneDecodedPicture()
     {
         StationeryDb m;
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        const QString text = stationeryText(QStringLiteral("<Guest's Name Here> "), png);
+        const QString text = stationeryText(QStringLiteral("<Guest's Name Here> "), smallGreenPng());
         const qint32 id = m.document(text);
         for (int i = 0; i < 3; ++i)
             m.recipient(id, QStringLiteral("L%1").arg(i), QStringLiteral("Name%1").arg(i));
