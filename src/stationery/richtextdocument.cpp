@@ -103,6 +103,7 @@ void RichTextDocument::setPage(const ReportDoc::PageGeometry &page)
 void RichTextDocument::applyPage()
 {
     QTextDocument &body = *m_content.body;
+    m_layoutDeferred = false;
     // The page is no undo step of the text; a new page starts a new undo history.
     body.setUndoRedoEnabled(false);
     m_undoKinds.clear();
@@ -121,7 +122,23 @@ void RichTextDocument::applyPage()
 
 int RichTextDocument::pageCount() const
 {
+    layOutWhenDeferred();
     return std::max(1, m_content.body->pageCount());
+}
+
+void RichTextDocument::deferLayout()
+{
+    // The layout does nothing while the page size is null.
+    m_content.body->setPageSize(QSizeF(0, 0));
+    m_layoutDeferred = true;
+}
+
+void RichTextDocument::layOutWhenDeferred() const
+{
+    if (!m_layoutDeferred)
+        return;
+    m_layoutDeferred = false;
+    m_content.body->setPageSize(QSizeF(m_page.width, m_page.height));
 }
 
 ReportDoc::RichContent RichTextDocument::copyContent() const
@@ -868,6 +885,9 @@ std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldD
     QTextDocument &body = *out->m_content.body;
     out->m_loading = true;
     body.setUndoRedoEnabled(false);
+    // A merge is printed from the copy of its text that its pages lay out; its own text is laid
+    // out only when asked for its page count.
+    out->deferLayout();
     const std::unique_ptr<QTextDocument> unfilled(body.clone());
     richTextFillField(body, fieldData, texts.first());
     // Each copy's first paragraph keeps its own format (the block it goes into was made in the
@@ -876,9 +896,7 @@ std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldD
     firstFormat.setPageBreakPolicy(firstFormat.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
     const QTextCharFormat firstCharFormat = unfilled->begin().charFormat();
     {
-        // The copies go in as one edit, the layout paused: it starts again from the top when all
-        // are in, and lays out as far as it is asked (a merge's pages are laid out in their model).
-        const ReportDoc::LayoutPause pause(body);
+        // The copies go in as one edit.
         QTextCursor copies(&body);
         copies.beginEditBlock();
         for (qsizetype k = 1; k < texts.size(); ++k) {

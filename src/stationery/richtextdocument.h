@@ -171,6 +171,9 @@ private:
     void adopt(ReportDoc::RichContent content);
     void prepare(QTextDocument &document);
     void applyPage();
+    // Holds the main text's layout until its page count is asked for or a page is set.
+    void deferLayout();
+    void layOutWhenDeferred() const;
     void connectBody();
     void renumberFields();
     bool insertContent(ReportDoc::RichContent content, QTextCursor &caret);
@@ -193,6 +196,7 @@ private:
     QList<int> m_undoKinds;
     QList<int> m_redoKinds;
     bool m_loading = false;
+    mutable bool m_layoutDeferred = false;
     bool m_controlCharacters = false;
     int m_headerFooterFlags = 0;
 };
