@@ -126,6 +126,19 @@ qsizetype rtfInReadParameter(const QString &rtf, qsizetype from, bool &hasParam,
     return k;
 }
 
+// A character of the 8-bit range, read as a byte of the text's Windows code page.
+bool rtfInWindowsByte(QChar c)
+{
+    return c.unicode() >= 0x80 && c.unicode() < 0x100;
+}
+
+// A character that is text as it stands: no group, control word, line end or code-page byte.
+bool rtfInPlainChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u != '{' && u != '}' && u != '\\' && u != '\r' && u != '\n' && !rtfInWindowsByte(c);
+}
+
 int rtfInHexDigit(QChar c)
 {
     const char16_t u = c.unicode();
@@ -277,11 +290,17 @@ public:
             if (c != QLatin1Char('\\')) {
                 if (m_skipChars > 0) {
                     --m_skipChars;
-                } else if (c.unicode() >= 0x80 && c.unicode() < 0x100) {
+                } else if (rtfInWindowsByte(c)) {
                     m_bytes.append(char(c.unicode()));
                 } else {
+                    // A run of plain characters goes in whole (a picture's hex digits, a text's words).
+                    qsizetype end = i + 1;
+                    while (end < n && rtfInPlainChar(m_rtf.at(end)))
+                        ++end;
                     flushBytes(state);
-                    text(state, QString(c));
+                    text(state, m_rtf.mid(i, end - i));
+                    i = end;
+                    continue;
                 }
                 ++i;
                 continue;
