@@ -841,13 +841,14 @@ bool RichTextDocument::holdsContent() const
 
 namespace {
 
-// Puts text into the last field of a text document whose data is fieldData, in the field's format.
-void richTextFillField(QTextDocument &document, const QString &fieldData, const QString &text)
+// Puts text into the last field whose data is fieldData of a text document from the block at
+// position from on, in the field's format.
+void richTextFillField(QTextDocument &document, const QString &fieldData, const QString &text, int from = 0)
 {
     int start = -1;
     int end = -1;
     int lastId = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document.findBlock(from); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
@@ -899,18 +900,18 @@ std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldD
         // The copies go in as one edit.
         QTextCursor copies(&body);
         copies.beginEditBlock();
+        const QTextDocumentFragment copy(unfilled.get());
         for (qsizetype k = 1; k < texts.size(); ++k) {
-            const std::unique_ptr<QTextDocument> copy(unfilled->clone());
-            richTextFillField(*copy, fieldData, texts.at(k));
             QTextCursor end(&body);
             end.movePosition(QTextCursor::End);
             end.insertBlock();
             const int start = end.position();
-            end.insertFragment(QTextDocumentFragment(copy.get()));
+            end.insertFragment(copy);
             QTextCursor first(&body);
             first.setPosition(start);
             first.setBlockFormat(firstFormat);
             first.setBlockCharFormat(firstCharFormat);
+            richTextFillField(body, fieldData, texts.at(k), start);
         }
         out->renumberFields();
         copies.endEditBlock();

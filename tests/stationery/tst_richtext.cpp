@@ -806,6 +806,51 @@ private slots:
         QVERIFY(!control.document().error().isEmpty());
     }
 
+    // In every copy of a merge only the last guest-name field shows the copy's name; other fields
+    // keep their text, wherever in the copy the fields stand.
+    void eachMergedCopyFillsItsLastGuestField_data()
+    {
+        QTest::addColumn<QStringList>("paragraphs"); // "@" a guest-name field, "#" another field
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("field first") << QStringList{QStringLiteral("@ is welcome")}
+                                     << QStringLiteral("Ann is welcome\nBen is welcome\nCy is welcome");
+        QTest::newRow("field in a later paragraph")
+            << QStringList{QStringLiteral("Dear friend"), QStringLiteral("see you, @.")}
+            << QStringLiteral("Dear friend\nsee you, Ann.\nDear friend\nsee you, Ben.\nDear friend\nsee you, Cy.");
+        QTest::newRow("two guest fields") << QStringList{QStringLiteral("@"), QStringLiteral("and @")}
+                                          << QStringLiteral("<G>\nand Ann\n<G>\nand Ben\n<G>\nand Cy");
+        QTest::newRow("another field after") << QStringList{QStringLiteral("Dear @ at #")}
+                                             << QStringLiteral("Dear Ann at <T>\nDear Ben at <T>\nDear Cy at <T>");
+    }
+    void eachMergedCopyFillsItsLastGuestField()
+    {
+        QFETCH(QStringList, paragraphs);
+        QFETCH(QString, expected);
+        const QString guest = QStringLiteral("<Guest's Name Here>");
+        RichTextDocument document;
+        QTextCursor cursor(document.body());
+        for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+            if (p > 0)
+                cursor.insertBlock();
+            for (const QChar c : paragraphs.at(p)) {
+                if (c != QLatin1Char('@') && c != QLatin1Char('#')) {
+                    cursor.insertText(QString(c));
+                    continue;
+                }
+                const bool isGuest = c == QLatin1Char('@');
+                const int before = document.nextField(0);
+                QVERIFY(document.insertField(cursor, isGuest ? QStringLiteral("<G>") : QStringLiteral("<T>")));
+                int id = before;
+                for (int next = document.nextField(0); next != 0; next = document.nextField(next))
+                    id = next;
+                document.setFieldData(id, isGuest ? guest : QStringLiteral("<Table#>"));
+            }
+        }
+        const auto merged = document.merged(guest, {QStringLiteral("Ann"), QStringLiteral("Ben"), QStringLiteral("Cy")});
+        QCOMPARE(merged->body()->toPlainText(), expected);
+        QCOMPARE(merged->pageCount(), 3);
+    }
+
     // Every copy of a merge looks like the document: its first paragraph keeps its own format
     // after the page break, and the picture is held once for all copies.
     void mergedCopiesKeepTheirFormatsAndShareThePicture()
