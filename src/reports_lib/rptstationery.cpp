@@ -2,9 +2,8 @@
 
 #include "mailing/mailingtext.h"
 #include "platform/connection.h"
-#include "platform/nameorder.h"
-#include "platform/preparedstatement.h"
 #include "reportdoc/rtf.h"
+#include "stationery/stationeryscreenstore.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -424,7 +423,7 @@ void RptStationery::reportStart()
     const qint64 stationeryId = property(QStringLiteral("StationeryID")).toLongLong();
     // The caller's query of the rows that print (the names it shows ticked), else every ticked row.
     const QString chosen = property(QStringLiteral("SQL")).toString();
-    Recordset recipients = chosen.trimmed().isEmpty() ? tickedRecipients(connection, stationeryId) : connection.query(chosen);
+    Recordset recipients = chosen.trimmed().isEmpty() ? StationeryScreenStore::tickedRecipients(connection, stationeryId) : connection.query(chosen);
     if (recipients.isEmpty()) {
         // No one ticked: one copy with every placeholder emptied.
         recipients = connection.query(QStringLiteral("SELECT Count(1) FROM StationerySetup WHERE StationeryID = ?"), {stationeryId});
@@ -432,47 +431,6 @@ void RptStationery::reportStart()
     if (m_hasMenu || m_hasTable || m_hasSeat)
         readLookUps(connection);
     dataControl().setRecordset(recipients);
-}
-
-namespace {
-
-struct StationeryRecipient
-{
-    QVariantList row; // PartyGroupID, GuestID, Label
-    QString lookUp;   // null for a Null LookUp
-};
-
-QVariant stationeryColumnValue(const PreparedStatement &rows, int column, bool isText)
-{
-    if (rows.isNull(column))
-        return {};
-    return isText ? QVariant(rows.text(column)) : QVariant(rows.integer64(column));
-}
-
-} // namespace
-
-// The set-up's ticked rows, ordered by their LookUp as the user's language orders names (a Null
-// LookUp first, rows of equal LookUp in the order they were written). Each LookUp is keyed once:
-// ordering them in the statement compared the texts again at every step of the sort.
-Recordset RptStationery::tickedRecipients(Connection &connection, qint64 stationeryId)
-{
-    QList<StationeryRecipient> read;
-    {
-        PreparedStatement rows(connection, QStringLiteral("SELECT PartyGroupID, GuestID, Label, LookUp FROM StationeryText "
-                                                          "WHERE StationeryID = ? AND [Print] <> 0 ORDER BY StationeryTextID"));
-        rows.start({stationeryId});
-        while (rows.next()) {
-            read.append(StationeryRecipient{{stationeryColumnValue(rows, 0, false), stationeryColumnValue(rows, 1, true),
-                                             stationeryColumnValue(rows, 2, true)},
-                                            rows.text(3)});
-        }
-    }
-    NameOrder::collateBy(read, [](const StationeryRecipient &recipient) { return recipient.lookUp; });
-    QList<QVariantList> rows;
-    rows.reserve(read.size());
-    for (StationeryRecipient &recipient : read)
-        rows.append(std::move(recipient.row));
-    return Recordset({QStringLiteral("PartyGroupID"), QStringLiteral("GuestID"), QStringLiteral("Label")}, std::move(rows));
 }
 
 // The document read once for every copy, when its placeholders can be filled in the read text;

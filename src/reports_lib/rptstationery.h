@@ -41,7 +41,6 @@ protected:
     void reportStart() override;
 
 private:
-    static Recordset tickedRecipients(Connection &connection, qint64 stationeryId);
     void readLookUps(Connection &connection);
     void readTemplate();
     std::shared_ptr<const ReportDoc::RichDocument> copyFor(const Filling &filling);

@@ -10,6 +10,7 @@
 #include "reportdoc/renderer.h"
 #include "stationery/richtextcontrol.h"
 #include "stationery/richtextdocument.h"
+#include "stationery/stationeryscreenstore.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -191,11 +192,7 @@ bool frmPrintPreview::mergeNames(const RichTextDocument &document, std::unique_p
 {
     CDBConnection db;
     Connection &c = db.DBConnection();
-    const Recordset rows =
-        m_recipients.isEmpty() ? c.query(QStringLiteral("SELECT PartyGroupID, GuestID, Label FROM StationeryText "
-                                                        "WHERE StationeryID = ? AND [Print] <> 0 ORDER BY LookUp COLLATE USERLOCALE"),
-                                         {m_stationeryId})
-                               : c.query(m_recipients);
+    const Recordset rows = m_recipients.isEmpty() ? StationeryScreenStore::tickedRecipients(c, m_stationeryId) : c.query(m_recipients);
     if (rows.isEmpty()) {
         return Prompts::current().message(QStringLiteral("You are printing a document that contains merge fields, but you have not "
                                                          "selected any names from the Merge Fields.  Would you like to continue?"),

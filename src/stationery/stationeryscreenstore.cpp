@@ -2,6 +2,8 @@
 
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
+#include "platform/nameorder.h"
+#include "platform/preparedstatement.h"
 #include "platform/recordset.h"
 
 #include <QDateTime>
@@ -9,6 +11,19 @@
 namespace StationeryScreenStore {
 
 namespace {
+
+struct StationeryRecipient
+{
+    QVariantList row; // PartyGroupID, GuestID, Label
+    QString lookUp;   // null for a Null LookUp
+};
+
+QVariant stationeryColumnValue(const PreparedStatement &rows, int column, bool isText)
+{
+    if (rows.isNull(column))
+        return {};
+    return isText ? QVariant(rows.text(column)) : QVariant(rows.integer64(column));
+}
 
 QString stationeryEntryText(const QVariant &name, const QVariant &date, const QString &qtDateFormat)
 {
@@ -140,6 +155,29 @@ int templateCount(Connection &c, qint32 typeId)
 void deleteDocument(Connection &c, qint32 stationeryId)
 {
     c.execute(QStringLiteral("DELETE FROM StationerySetup WHERE StationeryID = ?"), {stationeryId});
+}
+
+// Each LookUp is keyed once: ordering the rows in the statement compared the texts again at every
+// step of the sort.
+Recordset tickedRecipients(Connection &connection, qint64 stationeryId)
+{
+    QList<StationeryRecipient> read;
+    {
+        PreparedStatement rows(connection, QStringLiteral("SELECT PartyGroupID, GuestID, Label, LookUp FROM StationeryText "
+                                                          "WHERE StationeryID = ? AND [Print] <> 0 ORDER BY StationeryTextID"));
+        rows.start({stationeryId});
+        while (rows.next()) {
+            read.append(StationeryRecipient{{stationeryColumnValue(rows, 0, false), stationeryColumnValue(rows, 1, true),
+                                             stationeryColumnValue(rows, 2, true)},
+                                            rows.text(3)});
+        }
+    }
+    NameOrder::collateBy(read, [](const StationeryRecipient &recipient) { return recipient.lookUp; });
+    QList<QVariantList> rows;
+    rows.reserve(read.size());
+    for (StationeryRecipient &recipient : read)
+        rows.append(std::move(recipient.row));
+    return Recordset({QStringLiteral("PartyGroupID"), QStringLiteral("GuestID"), QStringLiteral("Label")}, std::move(rows));
 }
 
 } // namespace StationeryScreenStore

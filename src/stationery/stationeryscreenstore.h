@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class Connection;
+class Recordset;
 
 // The reads and writes of the stationery screen, on the screen's connection, every value bound:
 // the kinds and their second list, the documents of an entry, a document's preview page, its
@@ -61,5 +62,9 @@ ReportDoc::PageGeometry previewPage(Connection &c, const Document &document);
 int templateCount(Connection &c, qint32 typeId);
 // Deletes the document; its merge text rows go with it.
 void deleteDocument(Connection &c, qint32 stationeryId);
+// The PartyGroupID, GuestID and Label of the document's ticked merge text rows, ordered by their
+// LookUp as the user's language orders names (a Null LookUp first, rows of equal LookUp in the
+// order they were written).
+Recordset tickedRecipients(Connection &c, qint64 stationeryId);
 
 } // namespace StationeryScreenStore
