@@ -250,7 +250,7 @@ int main(int argc, char **argv)
     out << "baseline prepared inserts in one transaction: " << result.baselineMs << " ms\n";
     out << "every row the import writes (labels, list rows and invitations too) through raw SQLite: " << Bench::median(everyRow)
         << " ms; the import over it " << Bench::median(overEveryRow) << " (not the ratio)\n";
-    out << "goal: the whole import at most 3 times the baseline\n";
+    out << "goal: the whole import at most 2.2 times the baseline\n";
     out << "ratio " << result.ratio << '\n';
     Prompts::install(nullptr);
     return 0;

@@ -264,7 +264,7 @@ int main(int argc, char **argv)
     out << "one print in a fresh process: " << figures.at(1).toDouble() << " ms, process " << childWall
         << " ms from start to exit; peak memory " << figures.at(2).toDouble() << " MB (before printing "
         << figures.at(3).toDouble() << " MB)\n";
-    out << "goal: the print of 2,000 addresses under 400 ms and the process under 100 MB\n";
+    out << "goal: the print at most 1.2 times its loop; a fresh print of 2,000 addresses under 300 ms\n";
     out.setRealNumberPrecision(2);
     out << "ratio " << result.ratio << '\n';
     return 0;

@@ -130,7 +130,7 @@ int main(int argc, char **argv)
         out << QStringLiteral("merge rows of the set-up: %1 ms (bulk UPDATE of its rows: %2 ms, %3x)\n")
                    .arg(mergeMs, 0, 'f', 1).arg(bulkMergeMs, 0, 'f', 1).arg(mergeMs / bulkMergeMs, 0, 'f', 2);
         out << "medians of " << both.rounds << " rounds, builders and bulk UPDATEs in turn, every run writing every row; "
-               "goal: within 5x of the bulk UPDATEs\n";
+               "goal: within 2.5x of the bulk UPDATEs at 20,000 households\n";
         if (prompts.failures > 0) {
             err << "bench_names: the builders reported " << prompts.failures << " errors\n";
             return 1;

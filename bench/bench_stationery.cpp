@@ -354,7 +354,7 @@ int main(int argc, char **argv)
     stationeryOut << "names grid filled (rows rebuilt and read): " << grid.productMs << " ms against the bare read of " << bareRows
                   << " rows " << grid.baselineMs << " ms (goal: under 200 ms)\n";
     stationeryOut << "merge into the print preview and its PDF: " << merge.productMs << " ms, " << pages / merge.productMs * 1e3
-                  << " pages/s; drawContents of the filled letter: " << merge.baselineMs << " ms\n";
+                  << " pages/s; drawContents of the filled letter: " << merge.baselineMs << " ms (goal: the merge within 1.5x)\n";
     stationeryOut << "peak memory: " << memoryBefore << " MB before the merges, " << memoryAfter << " MB after ("
                   << (memoryAfter - memoryBefore) * 1024.0 / std::max<qsizetype>(1, labels.size()) << " KB per copy; the picture is "
                   << picture.size() / 1024 << " KB)\n";
