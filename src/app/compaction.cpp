@@ -1,5 +1,6 @@
 #include "app/compaction.h"
 
+#include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/fileswap.h"
 #include "platform/sqliteerror.h"
@@ -24,10 +25,27 @@ void compactionExecute(sqlite3 *db, const char *sql)
     sqliteCheck(db, code);
 }
 
+int compactionBusyTimeoutMs(sqlite3 *db)
+{
+    sqlite3_stmt *statement = nullptr;
+    int ms = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA busy_timeout", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        ms = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return ms;
+}
+
 } // namespace
 
 Compaction::Compaction(QString databasePath, QString workPath)
     : m_databasePath(std::move(databasePath)), m_workPath(std::move(workPath))
+{
+}
+
+// A closed connection has no handle to lend: the compaction then opens one of its own.
+Compaction::Compaction(Connection &connection, QString workPath)
+    : m_databasePath(connection.filePath()), m_workPath(std::move(workPath)), m_borrowed(connection.nativeHandle())
 {
 }
 
@@ -40,10 +58,24 @@ Compaction::~Compaction()
 
 void Compaction::unlock()
 {
-    if (m_db) {
+    if (!m_db)
+        return;
+    if (m_db == m_borrowed)
+        giveBackBorrowedConnection();
+    else
         sqlite3_close_v2(m_db);
-        m_db = nullptr;
-    }
+    m_db = nullptr;
+}
+
+// Back in the normal locking mode a connection lets go of its lock only the next time it reads the
+// file, so it reads once here (without waiting: a connection that has to wait for the file holds
+// no lock on it).
+void Compaction::giveBackBorrowedConnection()
+{
+    sqlite3_exec(m_db, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(m_db, 0);
+    sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(m_db, m_borrowedBusyTimeoutMs);
 }
 
 QString Compaction::readVersion(const QString &path, int busyTimeoutMs)
@@ -77,23 +109,42 @@ QString Compaction::readVersion(const QString &path, int busyTimeoutMs)
     return version;
 }
 
-void Compaction::compactIntoWorkFile()
+void Compaction::openOwnConnection()
 {
     const QByteArray native = QFile::encodeName(m_databasePath);
-    int code = sqlite3_open_v2(native.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    const int code = sqlite3_open_v2(native.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
     sqliteCheck(m_db, code);
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, compactionLockWaitMs);
+}
 
-    // In exclusive locking mode the connection keeps the exclusive lock that the empty write
-    // transaction takes, through the copy and the check, until it is closed after the rename. A
-    // journal left by a program that broke off is rolled back first.
+void Compaction::lockWithBorrowedConnection()
+{
+    m_db = m_borrowed;
+    m_borrowedBusyTimeoutMs = compactionBusyTimeoutMs(m_db);
+    sqlite3_busy_timeout(m_db, compactionLockWaitMs);
+}
+
+// In exclusive locking mode the connection keeps the exclusive lock that the empty write
+// transaction takes, through the copy and the check, until it is closed or given back after the
+// rename. A journal left by a program that broke off is rolled back first.
+void Compaction::lockExclusively()
+{
     compactionExecute(m_db, "PRAGMA locking_mode = EXCLUSIVE");
     compactionExecute(m_db, "BEGIN EXCLUSIVE");
     compactionExecute(m_db, "COMMIT");
+}
+
+void Compaction::compactIntoWorkFile()
+{
+    if (m_borrowed)
+        lockWithBorrowedConnection();
+    else
+        openOwnConnection();
+    lockExclusively();
 
     sqlite3_stmt *statement = nullptr;
-    code = sqlite3_prepare_v2(m_db, "VACUUM INTO ?1", -1, &statement, nullptr);
+    int code = sqlite3_prepare_v2(m_db, "VACUUM INTO ?1", -1, &statement, nullptr);
     sqliteCheck(m_db, code);
     const QByteArray work = QFile::encodeName(m_workPath);
     sqlite3_bind_text(statement, 1, work.constData(), int(work.size()), SQLITE_TRANSIENT);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class Connection;
 struct sqlite3;
 
 // Start-up compaction of the database file: the file is copied, compacted, into a work file
@@ -15,7 +16,12 @@ struct sqlite3;
 class Compaction
 {
 public:
+    // Compacts through a connection of its own.
     Compaction(QString databasePath, QString workPath);
+    // Compacts through the caller's open connection, which then need not read the schema again. It
+    // must have no transaction and no statement running. Its locking mode and busy timeout are
+    // given back when the lock is released; the connection stays open for its owner to close.
+    Compaction(Connection &connection, QString workPath);
     // Releases the lock; a work file that did not take the database's place is removed.
     ~Compaction();
     Compaction(const Compaction &) = delete;
@@ -38,9 +44,16 @@ public:
     static QString readVersion(const QString &path, int busyTimeoutMs = 250);
 
 private:
+    void openOwnConnection();
+    void lockWithBorrowedConnection();
+    void lockExclusively();
+    void giveBackBorrowedConnection();
+
     QString m_databasePath;
     QString m_workPath;
     sqlite3 *m_db = nullptr;
+    sqlite3 *m_borrowed = nullptr;
+    int m_borrowedBusyTimeoutMs = 0;
     bool m_copied = false;
     bool m_replaced = false;
 };

@@ -6,6 +6,7 @@
 #include "app/submain.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/dberror.h"
 #include "platform/settings.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
@@ -416,6 +417,59 @@ private slots:
         QVERIFY(!QFile::exists(workFile(fixture)));
         QCOMPARE(AppTest::databaseDigest(path), before);
         QCOMPARE(Compaction::readVersion(path), QStringLiteral("4.0.0"));
+    }
+
+    void lentConnectionGivenBack_data()
+    {
+        QTest::addColumn<bool>("otherReads"); // another connection is in a read when the compaction starts
+        QTest::newRow("copied") << false;
+        QTest::newRow("file busy") << true;
+    }
+    // The program's connection lent to a compaction and living on after it: it is back in the normal
+    // locking mode with its own busy timeout and has let go of the file, so another connection can
+    // write again, and no work file is left.
+    void lentConnectionGivenBack()
+    {
+        QFETCH(bool, otherReads);
+        TestDatabase fixture;
+        const QString path = fixture.databasePath();
+        struct Other
+        {
+            sqlite3 *db = nullptr;
+            ~Other() { sqlite3_close_v2(db); }
+        } other;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &other.db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const auto otherRuns = [&](const char *sql) { return sqlite3_exec(other.db, sql, nullptr, nullptr, nullptr); };
+        if (otherReads)
+            QCOMPARE(otherRuns("BEGIN; SELECT count(*) FROM sqlite_schema"), SQLITE_OK);
+
+        CDBConnection program(path);
+        Connection &connection = program.DBConnection();
+        const QVariant busyTimeout = connection.scalar(QStringLiteral("PRAGMA busy_timeout"));
+        QVERIFY(busyTimeout.toInt() > 0);
+        {
+            Compaction compaction(connection, workFile(fixture));
+            if (otherReads) {
+                try {
+                    compaction.compactIntoWorkFile();
+                    QFAIL("compacted a file that another connection reads");
+                } catch (const DbError &error) {
+                    QCOMPARE(error.kind(), DbError::Kind::Busy);
+                }
+            } else {
+                compaction.compactIntoWorkFile();
+                QVERIFY(QFile::exists(workFile(fixture)));
+            }
+        }
+        QVERIFY(!QFile::exists(workFile(fixture)));
+        QCOMPARE(connection.scalar(QStringLiteral("PRAGMA locking_mode")).toString(), QStringLiteral("normal"));
+        QCOMPARE(connection.scalar(QStringLiteral("PRAGMA busy_timeout")), busyTimeout);
+
+        if (!otherReads)
+            QCOMPARE(otherRuns("BEGIN"), SQLITE_OK);
+        QCOMPARE(otherRuns("UPDATE DBInfo SET DatabaseVersion = '4.0.1'"), SQLITE_OK);
+        QCOMPARE(otherRuns("COMMIT"), SQLITE_OK);
+        QCOMPARE(connection.scalar(QStringLiteral("SELECT DatabaseVersion FROM DBInfo")).toString(), QStringLiteral("4.0.1"));
     }
 };
 
