@@ -25,15 +25,26 @@ void compactionExecute(sqlite3 *db, const char *sql)
     sqliteCheck(db, code);
 }
 
-int compactionBusyTimeoutMs(sqlite3 *db)
+// SQLite's own page cache size (2 MB), the one a connection of the compaction's own has. The copy
+// takes the source connection's cache size for itself, and with a large cache the copy of a whole
+// file fills two caches of its size: memory taken from the system page by page, which costs more
+// than reading the file.
+constexpr int compactionCacheSize = -2000;
+
+int compactionPragmaValue(sqlite3 *db, const char *pragma)
 {
     sqlite3_stmt *statement = nullptr;
-    int ms = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA busy_timeout", -1, &statement, nullptr) == SQLITE_OK
-        && sqlite3_step(statement) == SQLITE_ROW)
-        ms = sqlite3_column_int(statement, 0);
+    int value = 0;
+    if (sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int(statement, 0);
     sqlite3_finalize(statement);
-    return ms;
+    return value;
+}
+
+void compactionSetCacheSize(sqlite3 *db, int size)
+{
+    const QByteArray sql = "PRAGMA cache_size = " + QByteArray::number(size);
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -43,9 +54,9 @@ Compaction::Compaction(QString databasePath, QString workPath)
 {
 }
 
-// A closed connection has no handle to lend: the compaction then opens one of its own.
-Compaction::Compaction(Connection &connection, QString workPath)
-    : m_databasePath(connection.filePath()), m_workPath(std::move(workPath)), m_borrowed(connection.nativeHandle())
+Compaction::Compaction(std::unique_ptr<Connection> connection, QString workPath)
+    : m_databasePath(connection->filePath()), m_workPath(std::move(workPath)), m_lent(std::move(connection)),
+      m_borrowed(m_lent->nativeHandle())
 {
 }
 
@@ -58,24 +69,25 @@ Compaction::~Compaction()
 
 void Compaction::unlock()
 {
-    if (!m_db)
-        return;
-    if (m_db == m_borrowed)
-        giveBackBorrowedConnection();
-    else
+    if (m_db && m_db != m_borrowed)
         sqlite3_close_v2(m_db);
+    else if (m_db && m_lent->sharesSession())
+        giveBackBorrowedConnection();
     m_db = nullptr;
+    m_lent.reset(); // closing the session's last handle releases the lock
 }
 
 // Back in the normal locking mode a connection lets go of its lock only the next time it reads the
-// file, so it reads once here (without waiting: a connection that has to wait for the file holds
-// no lock on it).
+// file, so it reads once here: the schema version in the file's header, which needs no reading of
+// the schema (the copy made the connection forget it). It does not wait: a connection that has to
+// wait for the file holds no lock on it.
 void Compaction::giveBackBorrowedConnection()
 {
     sqlite3_exec(m_db, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(m_db, 0);
-    sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(m_db, m_borrowedBusyTimeoutMs);
+    compactionSetCacheSize(m_db, m_borrowedCacheSize);
 }
 
 QString Compaction::readVersion(const QString &path, int busyTimeoutMs)
@@ -121,8 +133,10 @@ void Compaction::openOwnConnection()
 void Compaction::lockWithBorrowedConnection()
 {
     m_db = m_borrowed;
-    m_borrowedBusyTimeoutMs = compactionBusyTimeoutMs(m_db);
+    m_borrowedBusyTimeoutMs = compactionPragmaValue(m_db, "PRAGMA busy_timeout");
+    m_borrowedCacheSize = compactionPragmaValue(m_db, "PRAGMA cache_size");
     sqlite3_busy_timeout(m_db, compactionLockWaitMs);
+    compactionSetCacheSize(m_db, compactionCacheSize);
 }
 
 // In exclusive locking mode the connection keeps the exclusive lock that the empty write

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
 #include <optional>
 
 namespace SubMain {
@@ -109,9 +110,6 @@ void prepareDatabase(const QString &databasePath, const QString &workPath, bool 
         BackupRestore::removeLeftOverWorkFiles(databasePath); // those of a backup or restore broken off
     }
 
-    // The program's connection reads the version and then lends itself to the compaction, so the
-    // schema is read once for both; the compaction ends before the connection closes.
-    std::optional<CDBConnection> db;
     std::optional<Compaction> compaction;
     try {
         ++step; // 9
@@ -129,10 +127,12 @@ void prepareDatabase(const QString &databasePath, const QString &workPath, bool 
             throw std::runtime_error(database.errorString().toStdString());
 
         ++step; // 14: the version, then the compacted copy.
-        db.emplace(databasePath);
-        result.databaseVersion = readVersionAndNameDocuments(db->DBConnection());
+        // The program's connection reads the version and is then handed to the compaction, so the
+        // schema is read once for both.
+        auto connection = std::make_unique<Connection>(databasePath);
+        result.databaseVersion = readVersionAndNameDocuments(*connection);
         if (mayCompact) {
-            compaction.emplace(db->DBConnection(), workPath);
+            compaction.emplace(std::move(connection), workPath);
             compaction->compactIntoWorkFile();
         }
 
@@ -146,9 +146,8 @@ void prepareDatabase(const QString &databasePath, const QString &workPath, bool 
 
         ++step; // 17: the rename took the work file away.
 
-        ++step; // 18: the lock is released with the connection, which held the replaced file.
+        ++step; // 18: the lock is released as the connection closes.
         compaction.reset();
-        db.reset();
     } catch (const DbError &e) {
         // Another connection holds the file: start without compaction and without a message.
         if (e.kind() != DbError::Kind::Busy)

@@ -21,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+#include <optional>
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -421,15 +424,19 @@ private slots:
 
     void lentConnectionGivenBack_data()
     {
-        QTest::addColumn<bool>("otherReads"); // another connection is in a read when the compaction starts
-        QTest::newRow("copied") << false;
-        QTest::newRow("file busy") << true;
+        QTest::addColumn<bool>("sessionShared"); // another handle of the program keeps the session open
+        QTest::addColumn<bool>("otherReads");    // another connection is in a read when the compaction starts
+        QTest::newRow("copied") << false << false;
+        QTest::newRow("copied, session shared") << true << false;
+        QTest::newRow("file busy") << false << true;
+        QTest::newRow("file busy, session shared") << true << true;
     }
-    // The program's connection lent to a compaction and living on after it: it is back in the normal
-    // locking mode with its own busy timeout and has let go of the file, so another connection can
-    // write again, and no work file is left.
+    // The program's connection handed to a compaction: when the compaction ends, another connection
+    // can write again and no work file is left. A session that lives on through another handle is
+    // back in the normal locking mode with its own busy timeout and cache size.
     void lentConnectionGivenBack()
     {
+        QFETCH(bool, sessionShared);
         QFETCH(bool, otherReads);
         TestDatabase fixture;
         const QString path = fixture.databasePath();
@@ -443,12 +450,14 @@ private slots:
         if (otherReads)
             QCOMPARE(otherRuns("BEGIN; SELECT count(*) FROM sqlite_schema"), SQLITE_OK);
 
-        CDBConnection program(path);
-        Connection &connection = program.DBConnection();
-        const QVariant busyTimeout = connection.scalar(QStringLiteral("PRAGMA busy_timeout"));
-        QVERIFY(busyTimeout.toInt() > 0);
+        std::optional<CDBConnection> program;
+        if (sessionShared)
+            program.emplace(path);
+        const auto setting = [&](const char *pragma) { return program->DBConnection().scalar(QString::fromLatin1(pragma)); };
+        const QVariant busyTimeout = sessionShared ? setting("PRAGMA busy_timeout") : QVariant();
+        const QVariant cacheSize = sessionShared ? setting("PRAGMA cache_size") : QVariant();
         {
-            Compaction compaction(connection, workFile(fixture));
+            Compaction compaction(std::make_unique<Connection>(path), workFile(fixture));
             if (otherReads) {
                 try {
                     compaction.compactIntoWorkFile();
@@ -462,14 +471,18 @@ private slots:
             }
         }
         QVERIFY(!QFile::exists(workFile(fixture)));
-        QCOMPARE(connection.scalar(QStringLiteral("PRAGMA locking_mode")).toString(), QStringLiteral("normal"));
-        QCOMPARE(connection.scalar(QStringLiteral("PRAGMA busy_timeout")), busyTimeout);
+        if (sessionShared) {
+            QCOMPARE(setting("PRAGMA locking_mode").toString(), QStringLiteral("normal"));
+            QCOMPARE(setting("PRAGMA busy_timeout"), busyTimeout);
+            QCOMPARE(setting("PRAGMA cache_size"), cacheSize);
+        }
 
         if (!otherReads)
             QCOMPARE(otherRuns("BEGIN"), SQLITE_OK);
         QCOMPARE(otherRuns("UPDATE DBInfo SET DatabaseVersion = '4.0.1'"), SQLITE_OK);
         QCOMPARE(otherRuns("COMMIT"), SQLITE_OK);
-        QCOMPARE(connection.scalar(QStringLiteral("SELECT DatabaseVersion FROM DBInfo")).toString(), QStringLiteral("4.0.1"));
+        if (sessionShared)
+            QCOMPARE(setting("SELECT DatabaseVersion FROM DBInfo").toString(), QStringLiteral("4.0.1"));
     }
 };
 
