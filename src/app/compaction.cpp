@@ -83,7 +83,7 @@ void Compaction::unlock()
 // wait for the file holds no lock on it.
 void Compaction::giveBackBorrowedConnection()
 {
-    sqlite3_exec(m_db, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_db, "PRAGMA main.locking_mode = NORMAL", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(m_db, 0);
     sqlite3_exec(m_db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(m_db, m_borrowedBusyTimeoutMs);
@@ -141,10 +141,12 @@ void Compaction::lockWithBorrowedConnection()
 
 // In exclusive locking mode the connection keeps the exclusive lock that the empty write
 // transaction takes, through the copy and the check, until it is closed or given back after the
-// rename. A journal left by a program that broke off is rolled back first.
+// rename. A journal left by a program that broke off is rolled back first. Only the database file
+// is put in that mode: the copy, a new file no one else knows, would otherwise keep its journal
+// and write it to the disk twice more when it commits.
 void Compaction::lockExclusively()
 {
-    compactionExecute(m_db, "PRAGMA locking_mode = EXCLUSIVE");
+    compactionExecute(m_db, "PRAGMA main.locking_mode = EXCLUSIVE");
     compactionExecute(m_db, "BEGIN EXCLUSIVE");
     compactionExecute(m_db, "COMMIT");
 }

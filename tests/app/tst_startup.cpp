@@ -472,7 +472,7 @@ private slots:
         }
         QVERIFY(!QFile::exists(workFile(fixture)));
         if (sessionShared) {
-            QCOMPARE(setting("PRAGMA locking_mode").toString(), QStringLiteral("normal"));
+            QCOMPARE(setting("PRAGMA main.locking_mode").toString(), QStringLiteral("normal"));
             QCOMPARE(setting("PRAGMA busy_timeout"), busyTimeout);
             QCOMPARE(setting("PRAGMA cache_size"), cacheSize);
         }
