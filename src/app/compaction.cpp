@@ -25,10 +25,10 @@ void compactionExecute(sqlite3 *db, const char *sql)
     sqliteCheck(db, code);
 }
 
-// SQLite's own page cache size (2 MB), the one a connection of the compaction's own has. The copy
-// takes the source connection's cache size for itself, and with a large cache the copy of a whole
-// file fills two caches of its size: memory taken from the system page by page, which costs more
-// than reading the file.
+// SQLite's default page cache (2 MB), which the compaction's own connection has too. The copy takes
+// the source connection's cache size for itself, and with a large cache the copy of a whole file
+// fills two caches of its size: memory taken from the system page by page, which costs more than
+// reading the file.
 constexpr int compactionCacheSize = -2000;
 
 int compactionPragmaValue(sqlite3 *db, const char *pragma)
