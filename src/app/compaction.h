@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class Connection;
 struct sqlite3;
 
 // Start-up compaction of the database file: the file is copied, compacted, into a work file
@@ -15,7 +18,14 @@ struct sqlite3;
 class Compaction
 {
 public:
+    // Compacts through a connection of its own.
     Compaction(QString databasePath, QString workPath);
+    // Compacts through the program's connection, which has read the schema already (one of its own
+    // when that one is not open). The compaction takes the connection over and closes it when it
+    // releases the lock; should other handles share its session, the session is given back first in
+    // the normal locking mode with its own busy timeout and cache size. The connection must have no
+    // transaction and no statement running.
+    Compaction(std::unique_ptr<Connection> connection, QString workPath);
     // Releases the lock; a work file that did not take the database's place is removed.
     ~Compaction();
     Compaction(const Compaction &) = delete;
@@ -38,9 +48,18 @@ public:
     static QString readVersion(const QString &path, int busyTimeoutMs = 250);
 
 private:
+    void openOwnConnection();
+    void lockWithBorrowedConnection();
+    void lockExclusively();
+    void giveBackBorrowedConnection();
+
     QString m_databasePath;
     QString m_workPath;
     sqlite3 *m_db = nullptr;
+    std::unique_ptr<Connection> m_lent;
+    sqlite3 *m_borrowed = nullptr; // the lent connection's handle
+    int m_borrowedBusyTimeoutMs = 0;
+    int m_borrowedCacheSize = 0;
     bool m_copied = false;
     bool m_replaced = false;
 };

@@ -75,15 +75,13 @@ void nameUnnamedDocuments(Connection &connection)
     transaction.commit();
 }
 
-// The version, then the names of unnamed documents, through one opening of the program's
-// connection (each opening reads the whole schema); when it cannot open the file, a direct read
-// says why (locked, not a database, ...).
-QString readVersionAndNameDocuments(const QString &databasePath)
+// The version, then the names of unnamed documents, through the program's connection (each
+// opening reads the whole schema); when it cannot open the file, a direct read says why (locked,
+// not a database, ...).
+QString readVersionAndNameDocuments(Connection &connection)
 {
-    CDBConnection db(databasePath);
-    Connection &connection = db.DBConnection();
     if (!connection.isOpen())
-        return Compaction::readVersion(databasePath);
+        return Compaction::readVersion(connection.filePath());
     const QString version = readDatabaseVersion(connection);
     nameUnnamedDocuments(connection);
     return version;
@@ -112,11 +110,10 @@ void prepareDatabase(const QString &databasePath, const QString &workPath, bool 
         BackupRestore::removeLeftOverWorkFiles(databasePath); // those of a backup or restore broken off
     }
 
-    std::unique_ptr<Compaction> compaction;
+    std::optional<Compaction> compaction;
     try {
         ++step; // 9
         ++step; // 10
-        compaction = std::make_unique<Compaction>(databasePath, workPath);
         ++step; // 11
         ++step; // 12
         QFile database(databasePath);
@@ -130,9 +127,14 @@ void prepareDatabase(const QString &databasePath, const QString &workPath, bool 
             throw std::runtime_error(database.errorString().toStdString());
 
         ++step; // 14: the version, then the compacted copy.
-        result.databaseVersion = readVersionAndNameDocuments(databasePath);
-        if (mayCompact)
+        // The program's connection reads the version and is then handed to the compaction, so the
+        // schema is read once for both.
+        auto connection = std::make_unique<Connection>(databasePath);
+        result.databaseVersion = readVersionAndNameDocuments(*connection);
+        if (mayCompact) {
+            compaction.emplace(std::move(connection), workPath);
             compaction->compactIntoWorkFile();
+        }
 
         ++step; // 15: the database is not deleted: the copy replaces it in one step.
 
@@ -144,7 +146,7 @@ void prepareDatabase(const QString &databasePath, const QString &workPath, bool 
 
         ++step; // 17: the rename took the work file away.
 
-        ++step; // 18
+        ++step; // 18: the lock is released as the connection closes.
         compaction.reset();
     } catch (const DbError &e) {
         // Another connection holds the file: start without compaction and without a message.

@@ -215,6 +215,11 @@ void Connection::rollBackOwnLevelsForClosing()
     }
 }
 
+bool Connection::sharesSession() const
+{
+    return m_session && m_session->users > 1;
+}
+
 sqlite3 *Connection::nativeHandle() const
 {
     return m_session ? m_session->handle : nullptr;

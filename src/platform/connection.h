@@ -28,6 +28,8 @@ public:
     // Closes this handle, rolling back any transaction it still holds.
     void close();
     bool isOpen() const { return m_session != nullptr; }
+    // Whether other handles use this handle's session, which then stays open when this one closes.
+    bool sharesSession() const;
     // The text that names the database for another component (the reports library).
     QString connectionString() const { return m_filePath; }
     const QString &filePath() const { return m_filePath; }

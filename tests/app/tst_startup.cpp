@@ -6,6 +6,7 @@
 #include "app/submain.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/dberror.h"
 #include "platform/settings.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
@@ -19,6 +20,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <optional>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -416,6 +420,69 @@ private slots:
         QVERIFY(!QFile::exists(workFile(fixture)));
         QCOMPARE(AppTest::databaseDigest(path), before);
         QCOMPARE(Compaction::readVersion(path), QStringLiteral("4.0.0"));
+    }
+
+    void lentConnectionGivenBack_data()
+    {
+        QTest::addColumn<bool>("sessionShared"); // another handle of the program keeps the session open
+        QTest::addColumn<bool>("otherReads");    // another connection is in a read when the compaction starts
+        QTest::newRow("copied") << false << false;
+        QTest::newRow("copied, session shared") << true << false;
+        QTest::newRow("file busy") << false << true;
+        QTest::newRow("file busy, session shared") << true << true;
+    }
+    // The program's connection handed to a compaction: when the compaction ends, another connection
+    // can write again and no work file is left. A session that lives on through another handle is
+    // back in the normal locking mode with its own busy timeout and cache size.
+    void lentConnectionGivenBack()
+    {
+        QFETCH(bool, sessionShared);
+        QFETCH(bool, otherReads);
+        TestDatabase fixture;
+        const QString path = fixture.databasePath();
+        struct Other
+        {
+            sqlite3 *db = nullptr;
+            ~Other() { sqlite3_close_v2(db); }
+        } other;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &other.db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const auto otherRuns = [&](const char *sql) { return sqlite3_exec(other.db, sql, nullptr, nullptr, nullptr); };
+        if (otherReads)
+            QCOMPARE(otherRuns("BEGIN; SELECT count(*) FROM sqlite_schema"), SQLITE_OK);
+
+        std::optional<CDBConnection> program;
+        if (sessionShared)
+            program.emplace(path);
+        const auto setting = [&](const char *pragma) { return program->DBConnection().scalar(QString::fromLatin1(pragma)); };
+        const QVariant busyTimeout = sessionShared ? setting("PRAGMA busy_timeout") : QVariant();
+        const QVariant cacheSize = sessionShared ? setting("PRAGMA cache_size") : QVariant();
+        {
+            Compaction compaction(std::make_unique<Connection>(path), workFile(fixture));
+            if (otherReads) {
+                try {
+                    compaction.compactIntoWorkFile();
+                    QFAIL("compacted a file that another connection reads");
+                } catch (const DbError &error) {
+                    QCOMPARE(error.kind(), DbError::Kind::Busy);
+                }
+            } else {
+                compaction.compactIntoWorkFile();
+                QVERIFY(QFile::exists(workFile(fixture)));
+            }
+        }
+        QVERIFY(!QFile::exists(workFile(fixture)));
+        if (sessionShared) {
+            QCOMPARE(setting("PRAGMA main.locking_mode").toString(), QStringLiteral("normal"));
+            QCOMPARE(setting("PRAGMA busy_timeout"), busyTimeout);
+            QCOMPARE(setting("PRAGMA cache_size"), cacheSize);
+        }
+
+        if (!otherReads)
+            QCOMPARE(otherRuns("BEGIN"), SQLITE_OK);
+        QCOMPARE(otherRuns("UPDATE DBInfo SET DatabaseVersion = '4.0.1'"), SQLITE_OK);
+        QCOMPARE(otherRuns("COMMIT"), SQLITE_OK);
+        if (sessionShared)
+            QCOMPARE(setting("SELECT DatabaseVersion FROM DBInfo").toString(), QStringLiteral("4.0.1"));
     }
 };
 
