@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace ReportDoc {
@@ -126,11 +128,21 @@ public:
         }
     }
 
+    // Whether the ink of every glyph, drawn from the origin, lies inside the rectangle (so that
+    // cutting the drawing to it changes no pixel).
+    bool inkInside(const QRectF &rect) const
+    {
+        return !m_ink || (m_ink->left() >= rect.left() && m_ink->right() <= rect.right() && m_ink->top() >= rect.top()
+                          && m_ink->bottom() <= rect.bottom());
+    }
+
 private:
     bool addBlock(const QTextBlock &block, const QPen &textPen);
     static bool joinRuns(Run &run, const QGlyphRun &next, const QPen &pen);
+    void findInk();
 
     std::vector<Run> m_runs;
+    std::optional<QRectF> m_ink; // the glyphs' bounding rectangles together; none without a glyph of ink
 };
 
 namespace {
@@ -201,7 +213,33 @@ std::shared_ptr<const RichDocument::Drawing> RichDocument::Drawing::of(const Ric
         if (!drawing->addBlock(block, textPen))
             return nullptr;
     }
+    drawing->findInk();
     return drawing;
+}
+
+// Each glyph's bounding rectangle from its font, at the place it is drawn.
+void RichDocument::Drawing::findInk()
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool found = false;
+    for (const Run &run : m_runs) {
+        const QRawFont font = run.glyphs.rawFont();
+        const QList<quint32> indexes = run.glyphs.glyphIndexes();
+        const QList<QPointF> positions = run.glyphs.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+            const QRectF box = font.boundingRect(indexes.at(i));
+            if (box.isNull())
+                continue; // a blank
+            const QRectF placed = box.normalized().translated(run.origin + positions.at(i));
+            left = found ? std::min(left, placed.left()) : placed.left();
+            top = found ? std::min(top, placed.top()) : placed.top();
+            right = found ? std::max(right, placed.right()) : placed.right();
+            bottom = found ? std::max(bottom, placed.bottom()) : placed.bottom();
+            found = true;
+        }
+    }
+    if (found)
+        m_ink = QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
 bool RichDocument::Drawing::addBlock(const QTextBlock &block, const QPen &textPen)
@@ -441,8 +479,10 @@ void RichDocument::drawPage(QPainter &painter, int page, const QPointF &origin) 
     const QRectF sheet(0, 0, m_page.width, m_page.height);
     if (m_drawing) {
         // Drawn where it stands rather than through a moved origin: a PDF then holds no change of
-        // its coordinates for every copy.
-        painter.setClipRect(sheet.translated(origin), Qt::IntersectClip);
+        // its coordinates for every copy. Nor is it cut to its page where no glyph reaches out of
+        // it, as the cut changes no pixel there and is a change of the PDF's graphics state.
+        if (!m_drawing->inkInside(sheet.translated(0, top)))
+            painter.setClipRect(sheet.translated(origin), Qt::IntersectClip);
         m_drawing->draw(painter, origin + QPointF(0, -top));
         painter.restore();
         return;

@@ -1138,6 +1138,10 @@ private slots:
             << QStringLiteral("{\\rtf1{\\colortbl;\\red200\\green30\\blue30;}Welcome, {\\cf1 %1} and family}")
                    .arg(field.arg(QStringLiteral("Ann Levi")))
             << card;
+        // Glyphs that reach out of the card are cut to it, as the layout draws them.
+        QTest::newRow("reaching out on the left") << QStringLiteral("{\\rtf1\\i\\fs72 jest}") << card;
+        QTest::newRow("reaching out on the right") << QStringLiteral("{\\rtf1\\qr\\i\\fs72 Welcome, Jeff}") << card;
+        QTest::newRow("reaching out at the top") << QStringLiteral("{\\rtf1\\sl-200\\fs48 \\u197?NGSTR\\u214?M}") << card;
     }
 
     void drawnDocumentDrawsAsItsLayout()
@@ -1162,6 +1166,14 @@ private slots:
         blank.fill(Qt::white);
         QVERIFY(expected != blank);
         QVERIFY(drawnRichPage(*drawn, 300) == expected);
+        // Nothing shows beside the card that the layout does not show there.
+        const auto around = [&page](const RichDocument &document) {
+            const double scale = 300.0 / twipsPerInch;
+            QImage image = drawnRichPage(document, 300, 1, 720);
+            QPainter(&image).fillRect(QRectF(720 * scale, 720 * scale, page.width * scale, page.height * scale), Qt::white);
+            return image;
+        };
+        QVERIFY(around(*drawn) == around(*whole));
         QCOMPARE(drawn->pageCount(), 1);
         QCOMPARE(drawn->body().toPlainText(), whole->body().toPlainText());
         QCOMPARE(drawn->body().pageCount(), 1);
