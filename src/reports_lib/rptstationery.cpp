@@ -255,6 +255,7 @@ public:
             }
         }
         std::sort(m_places.begin(), m_places.end(), [](const Place &a, const Place &b) { return a.position < b.position; });
+        m_bracketsOnlyInPlaceholders = bracketsOnlyInPlaceholders();
     }
 
     // The card with the texts in place of the placeholders, drawn from its glyphs; null when it
@@ -303,6 +304,11 @@ private:
     // or that forms one with the text beside it, reads otherwise).
     bool readsAsReplaced(const std::array<QString, 4> &values) const
     {
+        // A placeholder runs from an angle bracket to the next one. Where the only brackets are the
+        // placeholders' own and no value holds one, each placeholder the replacing meets is one
+        // of the text's, and it is replaced by that placeholder's value.
+        if (m_bracketsOnlyInPlaceholders && std::none_of(values.cbegin(), values.cend(), [](const QString &value) { return stationeryHoldsBracket(value); }))
+            return true;
         QString replaced = m_readText;
         for (size_t i = 0; i < values.size(); ++i)
             replaced.replace(*stationeryPlaceholders[i], values[i]);
@@ -317,7 +323,25 @@ private:
         return written == replaced;
     }
 
+    static bool stationeryHoldsBracket(QStringView text)
+    {
+        return text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>'));
+    }
+
+    // Whether the text as read holds no angle bracket outside its placeholders.
+    bool bracketsOnlyInPlaceholders() const
+    {
+        qsizetype at = 0;
+        for (const Place &place : m_places) {
+            if (stationeryHoldsBracket(QStringView(m_readText).mid(at, place.readPosition - at)))
+                return false;
+            at = place.readPosition + stationeryPlaceholders[place.placeholder]->size();
+        }
+        return !stationeryHoldsBracket(QStringView(m_readText).mid(at));
+    }
+
     ReportDoc::PageGeometry m_page;
+    bool m_bracketsOnlyInPlaceholders = false;
     std::optional<ReportDoc::RichContent> m_content;
     QString m_readText; // the main text as read, placeholders and all
     std::vector<Place> m_places; // in the order of the text

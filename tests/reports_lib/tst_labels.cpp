@@ -509,6 +509,48 @@ private slots:
         QCOMPARE(copies.first().text, expected);
     }
 
+    // Placeholders typed as plain text are replaced one after another over the whole text, so a name
+    // that completes a placeholder with the text around it has that placeholder replaced too; cards
+    // print so one after another.
+    void stationeryTypedPlaceholdersReplacedInTurn_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a name beside typed text") << QStringLiteral("{\\rtf1 Welcome, <Guest's Name Here>!}")
+                                                  << QStringList{"Ann", "Dr. Ben Levi"}
+                                                  << QStringList{"Welcome, Ann!", "Welcome, Dr. Ben Levi!"};
+        QTest::newRow("a name completing a placeholder")
+            << QStringLiteral("{\\rtf1 <Tab<Guest's Name Here>#>!}") << QStringList{"Ann", "le", "Bo"}
+            << QStringList{"<TabAnn#>!", "!", "<TabBo#>!"};
+        QTest::newRow("brackets typed around a name") << QStringLiteral("{\\rtf1 <<Guest's Name Here>> and <Menu Selection>}")
+                                                      << QStringList{"Ann", "Menu Selection"} << QStringList{"<Ann> and ", " and "};
+    }
+
+    void stationeryTypedPlaceholdersReplacedInTurn()
+    {
+        QFETCH(QString, rtf);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, expected);
+        StationeryDb m;
+        const qint32 id = m.document(rtf);
+        for (qsizetype k = 0; k < names.size(); ++k)
+            m.recipient(id, QStringLiteral("L%1").arg(k), names.at(k));
+        const CardSheet sheet;
+        const auto report = stationeryReport(stationeryProperties(m.path(), id, rtf, sheet));
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QList<Copy> copies = copiesOf(report->document());
+        QCOMPARE(copies.size(), names.size());
+        const ReportDoc::PageGeometry page{sheet.labelWidth, sheet.labelHeight, 0, 0, 0, 0};
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            const auto filled = ReportDoc::RichDocument::forPages(RptStationery::filled(rtf, {names.at(k), {}, {}, {}}), page);
+            QCOMPARE(filled->body().toPlainText(), expected.at(k));
+            QCOMPARE(copies.at(k).text, expected.at(k));
+            QVERIFY2(drawnRichPage(*copies.at(k).document, 150) == drawnRichPage(*filled, 150), qPrintable(names.at(k)));
+        }
+    }
+
     // A copy prints as the document read after its placeholders were replaced in the RTF prints:
     // the same text in the same formats at the same places.
     void stationeryCopyDrawsAsItsFilledDocument_data()
