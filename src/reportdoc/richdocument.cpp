@@ -206,7 +206,8 @@ std::shared_ptr<const RichDocument::Drawing> RichDocument::Drawing::of(const Ric
     if (body.pageCount() != 1)
         return nullptr;
     auto drawing = std::make_shared<Drawing>();
-    const QPen textPen(QColor(Qt::black));
+    // One pen for the text of every drawing that names no colour, made once.
+    static const QPen textPen(QColor(Qt::black));
     for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
         if (!block.isVisible())
             continue;
@@ -228,13 +229,17 @@ void RichDocument::Drawing::findInk()
         const QList<QPointF> positions = run.glyphs.positions();
         for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
             const QRectF box = font.boundingRect(indexes.at(i));
-            if (box.isNull())
+            if (box.width() == 0 && box.height() == 0)
                 continue; // a blank
-            const QRectF placed = box.normalized().translated(run.origin + positions.at(i));
-            left = found ? std::min(left, placed.left()) : placed.left();
-            top = found ? std::min(top, placed.top()) : placed.top();
-            right = found ? std::max(right, placed.right()) : placed.right();
-            bottom = found ? std::max(bottom, placed.bottom()) : placed.bottom();
+            const QPointF at = run.origin + positions.at(i);
+            const double x1 = at.x() + box.x() + std::min(0.0, box.width());
+            const double x2 = at.x() + box.x() + std::max(0.0, box.width());
+            const double y1 = at.y() + box.y() + std::min(0.0, box.height());
+            const double y2 = at.y() + box.y() + std::max(0.0, box.height());
+            left = found ? std::min(left, x1) : x1;
+            right = found ? std::max(right, x2) : x2;
+            top = found ? std::min(top, y1) : y1;
+            bottom = found ? std::max(bottom, y2) : y2;
             found = true;
         }
     }
