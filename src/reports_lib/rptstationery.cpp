@@ -256,6 +256,14 @@ public:
         }
         std::sort(m_places.begin(), m_places.end(), [](const Place &a, const Place &b) { return a.position < b.position; });
         m_bracketsOnlyInPlaceholders = bracketsOnlyInPlaceholders();
+        // A card whose one placeholder is the name, ending its paragraph, shapes each name alone.
+        if (m_places.size() == 1 && m_places.front().placeholder == 0) {
+            const Place &name = m_places.front();
+            m_name = std::make_unique<ReportDoc::RichDocument::ChangingEnd>(*m_content, page, name.position, name.length,
+                                                                            name.format);
+            if (!m_name->usable())
+                m_name.reset();
+        }
     }
 
     // The card with the texts in place of the placeholders, drawn from its glyphs; null when it
@@ -266,6 +274,10 @@ public:
     {
         if (!m_content || !readsAsReplaced(values))
             return nullptr;
+        if (m_name) {
+            if (auto drawn = m_name->drawnWith(values[0], rebuild))
+                return drawn;
+        }
         QTextCursor cursor(m_content->body.get());
         cursor.beginEditBlock();
         for (auto place = m_places.rbegin(); place != m_places.rend(); ++place) {
@@ -343,6 +355,7 @@ private:
     ReportDoc::PageGeometry m_page;
     bool m_bracketsOnlyInPlaceholders = false;
     std::optional<ReportDoc::RichContent> m_content;
+    std::unique_ptr<ReportDoc::RichDocument::ChangingEnd> m_name; // the copies drawn with the name shaped alone
     QString m_readText; // the main text as read, placeholders and all
     std::vector<Place> m_places; // in the order of the text
 };

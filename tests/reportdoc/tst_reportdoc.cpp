@@ -1179,6 +1179,79 @@ private slots:
         QCOMPARE(drawn->body().pageCount(), 1);
     }
 
+    // Copies whose paragraph ends in a changing name draw as the parts laid out with the name typed
+    // in place of the first one draw; a name the layout could place otherwise is left to it.
+    void changingEndDrawsAsItsLayout_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("shapedAlone"); // per name: y when drawn from its glyphs shaped alone
+        const QString fonts = QStringLiteral("{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}"
+                                             "{\\colortbl;\\red0\\green0\\blue255;}");
+        const QStringList names = {"Ann", "Mr. and Mrs. Alan Abrams", "Zo\u00eb O'Brien-Smith", "(Jeff Griffin) 2nd",
+                                   "Levi \u05E9\u05DC\u05D5\u05DD", "\u0394\u03B7\u03BC\u03AE\u03C4\u03C1\u03B7\u03C2",
+                                   "Dr. David Bar-Lev Sr. and Ms. Sylvia Chen of the Sokol household"};
+        // A merge field is a format of its own, shaped apart from its neighbours.
+        QTest::newRow("a field after a greeting")
+            << QStringLiteral("{\\rtf1 Welcome, {\\field{\\*\\fldinst MERGEFIELD Guest{\\*\\kvfield }}{\\fldrslt <Guest's Name Here>}}}")
+            << names << "yyyynnn";
+        // Typed in the greeting's format it is shaped with the greeting (kerned to the blank before it).
+        QTest::newRow("typed after a greeting") << QStringLiteral("{\\rtf1 Welcome, <Guest's Name Here>}") << names << "nnnnnnn";
+        QTest::newRow("in its own font and colour, under a paragraph")
+            << QStringLiteral("{\\rtf1%1 Our table\\par{\\f1\\fs32\\cf1 <Guest's Name Here>}}").arg(fonts) << names << "yyyynnn";
+        QTest::newRow("in bold, indented, in larger type")
+            << QStringLiteral("{\\rtf1\\li720\\sb240\\fs36 To {\\b <Guest's Name Here>}}") << names << "yyyynnn";
+        QTest::newRow("centred") << QStringLiteral("{\\rtf1\\qc Welcome, <Guest's Name Here>}") << names << "nnnnnnn";
+        QTest::newRow("before more text") << QStringLiteral("{\\rtf1 Dear <Guest's Name Here>, welcome}") << names << "nnnnnnn";
+        QTest::newRow("after a greeting in another script")
+            << QStringLiteral("{\\rtf1 \\u915?\\u949?\\u953?\\u940? <Guest's Name Here>}") << names << "nnnnnnn";
+    }
+
+    void changingEndDrawsAsItsLayout()
+    {
+        QFETCH(QString, rtf);
+        QFETCH(QStringList, names);
+        QFETCH(QString, shapedAlone);
+        const PageGeometry card{5040, 2880, 0, 0, 0, 0};
+        const QString placeholder = QStringLiteral("<Guest's Name Here>");
+        const auto read = [&rtf] {
+            RichContent content;
+            if (!RtfReader().read(rtf, content))
+                qFatal("the test's RTF is not read");
+            return content;
+        };
+        // The parts with the name typed over the placeholder in its format, as a copy is filled.
+        const auto filledWith = [&](const QString &name) {
+            RichContent content = read();
+            QTextCursor found = content.body->find(placeholder);
+            found.insertText(name, found.charFormat());
+            return content;
+        };
+        RichContent first = read();
+        RichDocument::layOutOnPages(first, card);
+        const QTextCursor at = first.body->find(placeholder);
+        QVERIFY(!at.isNull());
+        const RichDocument::ChangingEnd end(first, card, at.selectionStart(), int(placeholder.size()), at.charFormat());
+        QString drawnAlone;
+        for (const QString &name : names) {
+            std::function<RichContent()> rebuild = [&] { return filledWith(name); };
+            const auto drawn = end.drawnWith(name, rebuild);
+            drawnAlone += drawn ? QLatin1Char('y') : QLatin1Char('n');
+            if (!drawn)
+                continue;
+            // As the filled parts draw, laid out whole and drawn from their glyphs alike.
+            RichContent filled = filledWith(name);
+            RichDocument::layOutOnPages(filled, card);
+            const auto fromLayout = RichDocument::drawnFrom(filled, card, rebuild);
+            QVERIFY(fromLayout);
+            QVERIFY2(drawnRichPage(*drawn, 600) == drawnRichPage(*fromLayout, 600), qPrintable(name));
+            const auto whole = RichDocument::forPages(filledWith(name), card);
+            QVERIFY2(drawnRichPage(*drawn, 300) == drawnRichPage(*whole, 300), qPrintable(name));
+            QCOMPARE(drawn->body().toPlainText(), whole->body().toPlainText());
+        }
+        QCOMPARE(drawnAlone, shapedAlone);
+    }
+
     // Only a text that draws its glyphs and nothing more is drawn from its glyphs.
     void drawnOnlyWhatDrawsGlyphsAlone_data()
     {

@@ -639,15 +639,20 @@ private slots:
     void stationeryCardsDrawAsTheirOwnFilledDocuments_data()
     {
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("every placeholder") << QStringLiteral("Dear <Guest's Name Here>\nTable <Table#>, Seat <Seat#>\nM:<Menu Selection>!");
-        QTest::newRow("placeholders side by side") << QStringLiteral("<Guest's Name Here><Table#><Seat#><Menu Selection>");
-        QTest::newRow("a placeholder twice") << QStringLiteral("<Guest's Name Here>, welcome <Guest's Name Here> at <Table#>");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("every placeholder") << QStringLiteral("Dear <Guest's Name Here>\nTable <Table#>, Seat <Seat#>\nM:<Menu Selection>!")
+                                           << true;
+        QTest::newRow("placeholders side by side") << QStringLiteral("<Guest's Name Here><Table#><Seat#><Menu Selection>") << true;
+        QTest::newRow("a placeholder twice") << QStringLiteral("<Guest's Name Here>, welcome <Guest's Name Here> at <Table#>") << true;
+        // Each name that ends its line alone is shaped on its own; the longest one breaks the line.
+        QTest::newRow("a name ending its paragraph") << QStringLiteral("Table 5\nWelcome, <Guest's Name Here>") << false;
     }
 
     void stationeryCardsDrawAsTheirOwnFilledDocuments()
     {
         QFETCH(QString, pattern);
-        // The text in dark red Arial, each placeholder in bold blue Times New Roman, centred.
+        QFETCH(bool, centred);
+        // The text in dark red Arial, each placeholder in bold blue Times New Roman, centred or not.
         RichTextDocument design;
         {
             QTextCursor cursor(design.body());
@@ -669,9 +674,11 @@ private slots:
                 at = match.capturedEnd();
             }
             cursor.insertText(pattern.mid(at), around);
-            QTextBlockFormat centred = cursor.blockFormat();
-            centred.setAlignment(Qt::AlignHCenter);
-            cursor.setBlockFormat(centred);
+            if (centred) {
+                QTextBlockFormat format = cursor.blockFormat();
+                format.setAlignment(Qt::AlignHCenter);
+                cursor.setBlockFormat(format);
+            }
         }
         const QString text = design.rtf();
         StationeryDb m;
@@ -695,7 +702,15 @@ private slots:
         QCOMPARE(copies.size(), cards.size());
         const ReportDoc::PageGeometry page{sheet.labelWidth, sheet.labelHeight, 0, 0, 0, 0};
         for (qsizetype k = 0; k < cards.size(); ++k) {
-            const auto expected = ReportDoc::RichDocument::forPages(RptStationery::filled(text, cards.at(k).second), page);
+            // The seating and menus are looked up only for a text that shows them.
+            RptStationery::Filling filling = cards.at(k).second;
+            if (!pattern.contains(QLatin1String("<Table#>")))
+                filling.tables.clear();
+            if (!pattern.contains(QLatin1String("<Seat#>")))
+                filling.seats.clear();
+            if (!pattern.contains(QLatin1String("<Menu Selection>")))
+                filling.menu.clear();
+            const auto expected = ReportDoc::RichDocument::forPages(RptStationery::filled(text, filling), page);
             QCOMPARE(copies.at(k).text, expected->body().toPlainText());
             QVERIFY2(drawnRichPage(*copies.at(k).document, 150) == drawnRichPage(*expected, 150), qPrintable(cards.at(k).second.name));
         }
