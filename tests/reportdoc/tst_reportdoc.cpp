@@ -1188,23 +1188,23 @@ private slots:
         QTest::addColumn<QString>("shapedAlone"); // per name: y when drawn from its glyphs shaped alone
         const QString fonts = QStringLiteral("{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}"
                                              "{\\colortbl;\\red0\\green0\\blue255;}");
-        const QStringList names = {"Ann", "Mr. and Mrs. Alan Abrams", "Zo\u00eb O'Brien-Smith", "(Jeff Griffin) 2nd",
+        const QStringList names = {"Ann", "Mr. and Mrs. Alan Abrams", "Zo\u00eb O'Brien-Smith", "(Jeff Griffin) 2nd", " Bo  ",
                                    "Levi \u05E9\u05DC\u05D5\u05DD", "\u0394\u03B7\u03BC\u03AE\u03C4\u03C1\u03B7\u03C2",
                                    "Dr. David Bar-Lev Sr. and Ms. Sylvia Chen of the Sokol household"};
         // A merge field is a format of its own, shaped apart from its neighbours.
         QTest::newRow("a field after a greeting")
             << QStringLiteral("{\\rtf1 Welcome, {\\field{\\*\\fldinst MERGEFIELD Guest{\\*\\kvfield }}{\\fldrslt <Guest's Name Here>}}}")
-            << names << "yyyynnn";
+            << names << "yyyyynnn";
         // Typed in the greeting's format it is shaped with the greeting (kerned to the blank before it).
-        QTest::newRow("typed after a greeting") << QStringLiteral("{\\rtf1 Welcome, <Guest's Name Here>}") << names << "nnnnnnn";
+        QTest::newRow("typed after a greeting") << QStringLiteral("{\\rtf1 Welcome, <Guest's Name Here>}") << names << "nnnnnnnn";
         QTest::newRow("in its own font and colour, under a paragraph")
-            << QStringLiteral("{\\rtf1%1 Our table\\par{\\f1\\fs32\\cf1 <Guest's Name Here>}}").arg(fonts) << names << "yyyynnn";
+            << QStringLiteral("{\\rtf1%1 Our table\\par{\\f1\\fs32\\cf1 <Guest's Name Here>}}").arg(fonts) << names << "yyyyynnn";
         QTest::newRow("in bold, indented, in larger type")
-            << QStringLiteral("{\\rtf1\\li720\\sb240\\fs36 To {\\b <Guest's Name Here>}}") << names << "yyyynnn";
-        QTest::newRow("centred") << QStringLiteral("{\\rtf1\\qc Welcome, <Guest's Name Here>}") << names << "nnnnnnn";
-        QTest::newRow("before more text") << QStringLiteral("{\\rtf1 Dear <Guest's Name Here>, welcome}") << names << "nnnnnnn";
+            << QStringLiteral("{\\rtf1\\li720\\sb240\\fs36 To {\\b <Guest's Name Here>}}") << names << "yyyyynnn";
+        QTest::newRow("centred") << QStringLiteral("{\\rtf1\\qc Welcome, <Guest's Name Here>}") << names << "nnnnnnnn";
+        QTest::newRow("before more text") << QStringLiteral("{\\rtf1 Dear <Guest's Name Here>, welcome}") << names << "nnnnnnnn";
         QTest::newRow("after a greeting in another script")
-            << QStringLiteral("{\\rtf1 \\u915?\\u949?\\u953?\\u940? <Guest's Name Here>}") << names << "nnnnnnn";
+            << QStringLiteral("{\\rtf1 \\u915?\\u949?\\u953?\\u940? <Guest's Name Here>}") << names << "nnnnnnnn";
     }
 
     void changingEndDrawsAsItsLayout()
