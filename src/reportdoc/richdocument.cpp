@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace ReportDoc {
@@ -113,6 +115,7 @@ public:
         QGlyphRun glyphs;
         QPointF origin; // the position of its paragraph's layout
         QPen pen;
+        int block = -1; // the number of its paragraph
     };
 
     // What the main text of laid-out parts draws, or null when it draws more than glyphs.
@@ -126,11 +129,23 @@ public:
         }
     }
 
+    // Whether the ink of every glyph, drawn from the origin, lies inside the rectangle (so that
+    // cutting the drawing to it changes no pixel).
+    bool inkInside(const QRectF &rect) const
+    {
+        return !m_ink || (m_ink->left() >= rect.left() && m_ink->right() <= rect.right() && m_ink->top() >= rect.top()
+                          && m_ink->bottom() <= rect.bottom());
+    }
+
 private:
+    friend class RichDocument::ChangingEnd;
+
     bool addBlock(const QTextBlock &block, const QPen &textPen);
     static bool joinRuns(Run &run, const QGlyphRun &next, const QPen &pen);
+    void findInk();
 
     std::vector<Run> m_runs;
+    std::optional<QRectF> m_ink; // the glyphs' bounding rectangles together; none without a glyph of ink
 };
 
 namespace {
@@ -194,14 +209,45 @@ std::shared_ptr<const RichDocument::Drawing> RichDocument::Drawing::of(const Ric
     if (body.pageCount() != 1)
         return nullptr;
     auto drawing = std::make_shared<Drawing>();
-    const QPen textPen(QColor(Qt::black));
+    // One pen for the text of every drawing that names no colour, made once.
+    static const QPen textPen(QColor(Qt::black));
     for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
         if (!block.isVisible())
             continue;
         if (!drawing->addBlock(block, textPen))
             return nullptr;
     }
+    drawing->findInk();
     return drawing;
+}
+
+// Each glyph's bounding rectangle from its font, at the place it is drawn.
+void RichDocument::Drawing::findInk()
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool found = false;
+    for (const Run &run : m_runs) {
+        const QRawFont font = run.glyphs.rawFont();
+        const QList<quint32> indexes = run.glyphs.glyphIndexes();
+        const QList<QPointF> positions = run.glyphs.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+            const QRectF box = font.boundingRect(indexes.at(i));
+            if (box.width() == 0 && box.height() == 0)
+                continue; // a blank
+            const QPointF at = run.origin + positions.at(i);
+            const double x1 = at.x() + box.x() + std::min(0.0, box.width());
+            const double x2 = at.x() + box.x() + std::max(0.0, box.width());
+            const double y1 = at.y() + box.y() + std::min(0.0, box.height());
+            const double y2 = at.y() + box.y() + std::max(0.0, box.height());
+            left = found ? std::min(left, x1) : x1;
+            right = found ? std::max(right, x2) : x2;
+            top = found ? std::min(top, y1) : y1;
+            bottom = found ? std::max(bottom, y2) : y2;
+            found = true;
+        }
+    }
+    if (found)
+        m_ink = QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
 bool RichDocument::Drawing::addBlock(const QTextBlock &block, const QPen &textPen)
@@ -241,7 +287,7 @@ bool RichDocument::Drawing::addBlock(const QTextBlock &block, const QPen &textPe
             for (QGlyphRun &glyphs : line.glyphRuns(piece.from, piece.length)) {
                 if (m_runs.size() > lineStart && joinRuns(m_runs.back(), glyphs, piece.pen))
                     continue;
-                m_runs.push_back(Run{std::move(glyphs), layout->position(), piece.pen});
+                m_runs.push_back(Run{std::move(glyphs), layout->position(), piece.pen, block.blockNumber()});
             }
         }
     }
@@ -333,6 +379,209 @@ std::shared_ptr<const RichDocument> RichDocument::forPages(RichContent content, 
 void RichDocument::layOutOnPages(RichContent &content, const PageGeometry &page)
 {
     layOut(content, true, page, page.width);
+}
+
+namespace {
+
+// Whether the text keeps to one script besides the characters that take their neighbours' (spaces,
+// punctuation, digits, marks), holds one of its letters if asked, and nothing that reads from right
+// to left or that a drawing from glyphs leaves to the layout.
+bool richTextKeepsToScript(QStringView text, QChar::Script script, bool needsLetter)
+{
+    bool letter = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        if (c < 0x20 || c == QChar::ObjectReplacementCharacter || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+            || c == QChar::SoftHyphen)
+            return false;
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirPDF:
+        case QChar::DirRLI:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+        const QChar::Script own = QChar::script(c);
+        if (own <= QChar::Script_Common)
+            continue;
+        if (own != script)
+            return false;
+        letter = true;
+    }
+    return letter || !needsLetter;
+}
+
+// The first script of a text's letters; Common when it has none.
+QChar::Script richFirstScript(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        if (QChar::script(c) > QChar::Script_Common)
+            return QChar::script(c);
+    }
+    return QChar::Script_Common;
+}
+
+// A text laid out alone on one unbroken line, left to right, with the design metrics of a
+// document's layout: its glyph runs and its width.
+struct RichLineAlone
+{
+    QList<QGlyphRun> runs;
+    double width = 0;
+};
+
+RichLineAlone richLaidOutAlone(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(1e6);
+    layout.endLayout();
+    RichLineAlone out;
+    if (layout.lineCount() == 1) {
+        out.runs = line.glyphRuns();
+        out.width = line.naturalTextWidth();
+    }
+    return out;
+}
+
+} // namespace
+
+struct RichDocument::ChangingEnd::State
+{
+    std::shared_ptr<const Drawing> base; // what the parts draw with the first text
+    PageGeometry page;
+    QFont font;       // the changing text's, on the layout's device
+    QRawFont rawFont; // that its glyphs are drawn in
+    QGlyphRun::GlyphRunFlags flags;
+    QChar::Script script = QChar::Script_Common; // of its letters
+    size_t run = 0;     // the run the text ends
+    qsizetype kept = 0; // the glyphs of that run before the text
+    QPointF shift;      // from the text laid out alone to its place
+    double lineEnd = 0; // how far the text may reach on its line: an em short of the line's end
+};
+
+RichDocument::ChangingEnd::ChangingEnd(const RichContent &laidOut, const PageGeometry &page, int position, int length,
+                                       const QTextCharFormat &format)
+{
+    auto state = std::make_unique<State>();
+    state->base = Drawing::of(laidOut);
+    if (!state->base || length <= 0)
+        return;
+    const QTextDocument &body = *laidOut.body;
+    const QTextBlock block = body.findBlock(position);
+    const QTextLayout *layout = block.isValid() ? block.layout() : nullptr;
+    QPaintDevice *device = body.documentLayout()->paintDevice();
+    if (!layout || !device || layout->lineCount() != 1 || position + length != block.position() + block.length() - 1)
+        return;
+    // Laid out from the left, so that the text's place does not hang on its width.
+    const Qt::Alignment align = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
+    if (align != Qt::AlignLeft || block.textDirection() != Qt::LeftToRight)
+        return;
+    const QString text = block.text();
+    const QStringView changing = QStringView(text).mid(position - block.position(), length);
+    state->script = richFirstScript(changing);
+    if (!richTextKeepsToScript(changing, state->script, true)
+        || !richTextKeepsToScript(QStringView(text).left(position - block.position()), state->script, false))
+        return;
+    // The changing text in the format each copy's text takes, another than the text's before it:
+    // the layout then shapes it on its own.
+    std::optional<QTextCharFormat> stored;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.position() + fragment.length() <= position)
+            continue;
+        if (fragment.position() < position || fragment.charFormat() != format)
+            return;
+        stored = fragment.charFormat();
+    }
+    if (!stored)
+        return;
+    state->font = QFont(stored->font(), device);
+    // The first text laid out alone must give the glyphs the layout drew at the end of its run.
+    const RichLineAlone alone = richLaidOutAlone(changing.toString(), state->font);
+    if (alone.runs.size() != 1)
+        return;
+    const QGlyphRun &first = alone.runs.first();
+    const auto &runs = state->base->m_runs;
+    const auto last = std::find_if(runs.rbegin(), runs.rend(), [&](const Drawing::Run &run) { return run.block == block.blockNumber(); });
+    if (last == runs.rend())
+        return;
+    const QList<quint32> drawnIndexes = last->glyphs.glyphIndexes();
+    const QList<QPointF> drawnPositions = last->glyphs.positions();
+    const QList<quint32> aloneIndexes = first.glyphIndexes();
+    const QList<QPointF> alonePositions = first.positions();
+    const qsizetype count = aloneIndexes.size();
+    if (count == 0 || count > drawnIndexes.size() || drawnPositions.size() != drawnIndexes.size() || alonePositions.size() != count
+        || first.rawFont() != last->glyphs.rawFont() || first.flags() != last->glyphs.flags())
+        return;
+    state->kept = drawnIndexes.size() - count;
+    state->shift = drawnPositions.at(state->kept) - alonePositions.at(0);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (drawnIndexes.at(state->kept + i) != aloneIndexes.at(i) || drawnPositions.at(state->kept + i) != alonePositions.at(i) + state->shift)
+            return;
+    }
+    state->run = size_t(std::distance(runs.begin(), last.base()) - 1);
+    state->rawFont = first.rawFont();
+    state->flags = first.flags();
+    const QTextLine line = layout->lineAt(0);
+    state->lineEnd = line.x() + line.width() - state->rawFont.pixelSize();
+    state->page = page;
+    m_state = std::move(state);
+}
+
+RichDocument::ChangingEnd::~ChangingEnd() = default;
+
+std::shared_ptr<const RichDocument> RichDocument::ChangingEnd::drawnWith(const QString &text, std::function<RichContent()> &rebuild) const
+{
+    if (!m_state || !richTextKeepsToScript(text, m_state->script, true))
+        return nullptr;
+    const State &state = *m_state;
+    const RichLineAlone alone = richLaidOutAlone(text, state.font);
+    if (alone.runs.size() != 1 || state.shift.x() + alone.width > state.lineEnd)
+        return nullptr;
+    const QGlyphRun &glyphs = alone.runs.first();
+    if (glyphs.rawFont() != state.rawFont || glyphs.flags() != state.flags)
+        return nullptr;
+    auto drawing = std::make_shared<Drawing>(*state.base);
+    QGlyphRun &end = drawing->m_runs[state.run].glyphs;
+    QList<quint32> indexes = end.glyphIndexes().first(state.kept);
+    QList<QPointF> positions = end.positions().first(state.kept);
+    const QList<QPointF> placed = glyphs.positions();
+    indexes.append(glyphs.glyphIndexes());
+    positions.reserve(state.kept + placed.size());
+    for (const QPointF &at : placed)
+        positions.append(at + state.shift);
+    end.setGlyphIndexes(indexes);
+    end.setPositions(positions);
+    drawing->m_ink.reset();
+    drawing->findInk();
+    return std::shared_ptr<const RichDocument>(new RichDocument(std::move(drawing), std::move(rebuild), state.page));
 }
 
 std::shared_ptr<const RichDocument> RichDocument::drawnFrom(const RichContent &laidOut, const PageGeometry &page,
@@ -441,8 +690,10 @@ void RichDocument::drawPage(QPainter &painter, int page, const QPointF &origin) 
     const QRectF sheet(0, 0, m_page.width, m_page.height);
     if (m_drawing) {
         // Drawn where it stands rather than through a moved origin: a PDF then holds no change of
-        // its coordinates for every copy.
-        painter.setClipRect(sheet.translated(origin), Qt::IntersectClip);
+        // its coordinates for every copy. Nor is it cut to its page where no glyph reaches out of
+        // it, as the cut changes no pixel there and is a change of the PDF's graphics state.
+        if (!m_drawing->inkInside(sheet.translated(0, top)))
+            painter.setClipRect(sheet.translated(origin), Qt::IntersectClip);
         m_drawing->draw(painter, origin + QPointF(0, -top));
         painter.restore();
         return;

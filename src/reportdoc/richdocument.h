@@ -14,6 +14,7 @@
 
 class QPainter;
 class QTextBlock;
+class QTextCharFormat;
 class QTextDocument;
 class QTextTable;
 
@@ -145,6 +146,33 @@ public:
     // formatted text, without pictures, tables, lists, frames, header, footer, backgrounds or lines.
     static std::shared_ptr<const RichDocument> drawnFrom(const RichContent &laidOut, const PageGeometry &page,
                                                          std::function<RichContent()> rebuild);
+
+    // The copies of one page of parts laid out by layOutOnPages whose one paragraph ends in a text
+    // that changes from copy to copy (a name typed over a placeholder), all else the same: a copy's
+    // text is shaped alone and its glyphs placed where the layout placed those of the text that
+    // stood there first, the rest drawn as that layout drew it. A copy whose text the layout could
+    // place otherwise (another font, script or direction than the first text, or too wide to end
+    // its line alone) is not drawn so.
+    class ChangingEnd
+    {
+    public:
+        // The changing text stands at position for length characters of the main text, up to the
+        // end of its paragraph, in the format each copy's text takes.
+        ChangingEnd(const RichContent &laidOut, const PageGeometry &page, int position, int length, const QTextCharFormat &format);
+        ~ChangingEnd();
+        ChangingEnd(const ChangingEnd &) = delete;
+        ChangingEnd &operator=(const ChangingEnd &) = delete;
+
+        bool usable() const { return m_state != nullptr; }
+        // The copy with text in place of the changing one, as drawnFrom would give it after the
+        // parts were so changed and laid out; null when it cannot be drawn so.
+        // rebuild is taken only when a copy is given.
+        std::shared_ptr<const RichDocument> drawnWith(const QString &text, std::function<RichContent()> &rebuild) const;
+
+    private:
+        struct State;
+        std::unique_ptr<State> m_state;
+    };
 
     ~RichDocument();
     RichDocument(const RichDocument &) = delete;

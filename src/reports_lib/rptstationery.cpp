@@ -254,6 +254,15 @@ public:
             }
         }
         std::sort(m_places.begin(), m_places.end(), [](const Place &a, const Place &b) { return a.position < b.position; });
+        m_bracketsOnlyInPlaceholders = bracketsOnlyInPlaceholders();
+        // A card whose one placeholder is the name, ending its paragraph, shapes each name alone.
+        if (m_places.size() == 1 && m_places.front().placeholder == 0) {
+            const Place &name = m_places.front();
+            m_name = std::make_unique<ReportDoc::RichDocument::ChangingEnd>(*m_content, page, name.position, name.length,
+                                                                            name.format);
+            if (!m_name->usable())
+                m_name.reset();
+        }
     }
 
     // The card with the texts in place of the placeholders, drawn from its glyphs; null when it
@@ -264,6 +273,10 @@ public:
     {
         if (!m_content || !readsAsReplaced(values))
             return nullptr;
+        if (m_name) {
+            if (auto drawn = m_name->drawnWith(values[0], rebuild))
+                return drawn;
+        }
         QTextCursor cursor(m_content->body.get());
         cursor.beginEditBlock();
         for (auto place = m_places.rbegin(); place != m_places.rend(); ++place) {
@@ -302,6 +315,11 @@ private:
     // or that forms one with the text beside it, reads otherwise).
     bool readsAsReplaced(const std::array<QString, 4> &values) const
     {
+        // A placeholder runs from an angle bracket to the next one. Where the only brackets are the
+        // placeholders' own and no value holds one, each placeholder the replacing meets is one
+        // of the text's, and it is replaced by that placeholder's value.
+        if (m_bracketsOnlyInPlaceholders && std::none_of(values.cbegin(), values.cend(), [](const QString &value) { return stationeryHoldsBracket(value); }))
+            return true;
         QString replaced = m_readText;
         for (size_t i = 0; i < values.size(); ++i)
             replaced.replace(*stationeryPlaceholders[i], values[i]);
@@ -316,8 +334,27 @@ private:
         return written == replaced;
     }
 
+    static bool stationeryHoldsBracket(QStringView text)
+    {
+        return text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>'));
+    }
+
+    // Whether the text as read holds no angle bracket outside its placeholders.
+    bool bracketsOnlyInPlaceholders() const
+    {
+        qsizetype at = 0;
+        for (const Place &place : m_places) {
+            if (stationeryHoldsBracket(QStringView(m_readText).mid(at, place.readPosition - at)))
+                return false;
+            at = place.readPosition + stationeryPlaceholders[place.placeholder]->size();
+        }
+        return !stationeryHoldsBracket(QStringView(m_readText).mid(at));
+    }
+
     ReportDoc::PageGeometry m_page;
+    bool m_bracketsOnlyInPlaceholders = false;
     std::optional<ReportDoc::RichContent> m_content;
+    std::unique_ptr<ReportDoc::RichDocument::ChangingEnd> m_name; // the copies drawn with the name shaped alone
     QString m_readText; // the main text as read, placeholders and all
     std::vector<Place> m_places; // in the order of the text
 };

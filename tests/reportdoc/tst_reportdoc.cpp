@@ -1138,6 +1138,10 @@ private slots:
             << QStringLiteral("{\\rtf1{\\colortbl;\\red200\\green30\\blue30;}Welcome, {\\cf1 %1} and family}")
                    .arg(field.arg(QStringLiteral("Ann Levi")))
             << card;
+        // Glyphs that reach out of the card are cut to it, as the layout draws them.
+        QTest::newRow("reaching out on the left") << QStringLiteral("{\\rtf1\\i\\fs72 jest}") << card;
+        QTest::newRow("reaching out on the right") << QStringLiteral("{\\rtf1\\qr\\i\\fs72 Welcome, Jeff}") << card;
+        QTest::newRow("reaching out at the top") << QStringLiteral("{\\rtf1\\sl-200\\fs48 \\u197?NGSTR\\u214?M}") << card;
     }
 
     void drawnDocumentDrawsAsItsLayout()
@@ -1162,9 +1166,90 @@ private slots:
         blank.fill(Qt::white);
         QVERIFY(expected != blank);
         QVERIFY(drawnRichPage(*drawn, 300) == expected);
+        // Nothing shows beside the card that the layout does not show there.
+        const auto around = [&page](const RichDocument &document) {
+            const double scale = 300.0 / twipsPerInch;
+            QImage image = drawnRichPage(document, 300, 1, 720);
+            QPainter(&image).fillRect(QRectF(720 * scale, 720 * scale, page.width * scale, page.height * scale), Qt::white);
+            return image;
+        };
+        QVERIFY(around(*drawn) == around(*whole));
         QCOMPARE(drawn->pageCount(), 1);
         QCOMPARE(drawn->body().toPlainText(), whole->body().toPlainText());
         QCOMPARE(drawn->body().pageCount(), 1);
+    }
+
+    // Copies whose paragraph ends in a changing name draw as the parts laid out with the name typed
+    // in place of the first one draw; a name the layout could place otherwise is left to it.
+    void changingEndDrawsAsItsLayout_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("shapedAlone"); // per name: y when drawn from its glyphs shaped alone
+        const QString fonts = QStringLiteral("{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}"
+                                             "{\\colortbl;\\red0\\green0\\blue255;}");
+        const QStringList names = {"Ann", "Mr. and Mrs. Alan Abrams", "Zo\u00eb O'Brien-Smith", "(Jeff Griffin) 2nd", " Bo  ",
+                                   "Levi \u05E9\u05DC\u05D5\u05DD", "\u0394\u03B7\u03BC\u03AE\u03C4\u03C1\u03B7\u03C2",
+                                   "Dr. David Bar-Lev Sr. and Ms. Sylvia Chen of the Sokol household"};
+        // A merge field is a format of its own, shaped apart from its neighbours.
+        QTest::newRow("a field after a greeting")
+            << QStringLiteral("{\\rtf1 Welcome, {\\field{\\*\\fldinst MERGEFIELD Guest{\\*\\kvfield }}{\\fldrslt <Guest's Name Here>}}}")
+            << names << "yyyyynnn";
+        // Typed in the greeting's format it is shaped with the greeting (kerned to the blank before it).
+        QTest::newRow("typed after a greeting") << QStringLiteral("{\\rtf1 Welcome, <Guest's Name Here>}") << names << "nnnnnnnn";
+        QTest::newRow("in its own font and colour, under a paragraph")
+            << QStringLiteral("{\\rtf1%1 Our table\\par{\\f1\\fs32\\cf1 <Guest's Name Here>}}").arg(fonts) << names << "yyyyynnn";
+        QTest::newRow("in bold, indented, in larger type")
+            << QStringLiteral("{\\rtf1\\li720\\sb240\\fs36 To {\\b <Guest's Name Here>}}") << names << "yyyyynnn";
+        QTest::newRow("centred") << QStringLiteral("{\\rtf1\\qc Welcome, <Guest's Name Here>}") << names << "nnnnnnnn";
+        QTest::newRow("before more text") << QStringLiteral("{\\rtf1 Dear <Guest's Name Here>, welcome}") << names << "nnnnnnnn";
+        QTest::newRow("after a greeting in another script")
+            << QStringLiteral("{\\rtf1 \\u915?\\u949?\\u953?\\u940? <Guest's Name Here>}") << names << "nnnnnnnn";
+    }
+
+    void changingEndDrawsAsItsLayout()
+    {
+        QFETCH(QString, rtf);
+        QFETCH(QStringList, names);
+        QFETCH(QString, shapedAlone);
+        const PageGeometry card{5040, 2880, 0, 0, 0, 0};
+        const QString placeholder = QStringLiteral("<Guest's Name Here>");
+        const auto read = [&rtf] {
+            RichContent content;
+            if (!RtfReader().read(rtf, content))
+                qFatal("the test's RTF is not read");
+            return content;
+        };
+        // The parts with the name typed over the placeholder in its format, as a copy is filled.
+        const auto filledWith = [&](const QString &name) {
+            RichContent content = read();
+            QTextCursor found = content.body->find(placeholder);
+            found.insertText(name, found.charFormat());
+            return content;
+        };
+        RichContent first = read();
+        RichDocument::layOutOnPages(first, card);
+        const QTextCursor at = first.body->find(placeholder);
+        QVERIFY(!at.isNull());
+        const RichDocument::ChangingEnd end(first, card, at.selectionStart(), int(placeholder.size()), at.charFormat());
+        QString drawnAlone;
+        for (const QString &name : names) {
+            std::function<RichContent()> rebuild = [&] { return filledWith(name); };
+            const auto drawn = end.drawnWith(name, rebuild);
+            drawnAlone += drawn ? QLatin1Char('y') : QLatin1Char('n');
+            if (!drawn)
+                continue;
+            // As the filled parts draw, laid out whole and drawn from their glyphs alike.
+            RichContent filled = filledWith(name);
+            RichDocument::layOutOnPages(filled, card);
+            const auto fromLayout = RichDocument::drawnFrom(filled, card, rebuild);
+            QVERIFY(fromLayout);
+            QVERIFY2(drawnRichPage(*drawn, 600) == drawnRichPage(*fromLayout, 600), qPrintable(name));
+            const auto whole = RichDocument::forPages(filledWith(name), card);
+            QVERIFY2(drawnRichPage(*drawn, 300) == drawnRichPage(*whole, 300), qPrintable(name));
+            QCOMPARE(drawn->body().toPlainText(), whole->body().toPlainText());
+        }
+        QCOMPARE(drawnAlone, shapedAlone);
     }
 
     // Only a text that draws its glyphs and nothing more is drawn from its glyphs.

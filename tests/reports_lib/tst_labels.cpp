@@ -509,6 +509,48 @@ private slots:
         QCOMPARE(copies.first().text, expected);
     }
 
+    // Placeholders typed as plain text are replaced one after another over the whole text, so a name
+    // that completes a placeholder with the text around it has that placeholder replaced too; cards
+    // print so one after another.
+    void stationeryTypedPlaceholdersReplacedInTurn_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a name beside typed text") << QStringLiteral("{\\rtf1 Welcome, <Guest's Name Here>!}")
+                                                  << QStringList{"Ann", "Dr. Ben Levi"}
+                                                  << QStringList{"Welcome, Ann!", "Welcome, Dr. Ben Levi!"};
+        QTest::newRow("a name completing a placeholder")
+            << QStringLiteral("{\\rtf1 <Tab<Guest's Name Here>#>!}") << QStringList{"Ann", "le", "Bo"}
+            << QStringList{"<TabAnn#>!", "!", "<TabBo#>!"};
+        QTest::newRow("brackets typed around a name") << QStringLiteral("{\\rtf1 <<Guest's Name Here>> and <Menu Selection>}")
+                                                      << QStringList{"Ann", "Menu Selection"} << QStringList{"<Ann> and ", " and "};
+    }
+
+    void stationeryTypedPlaceholdersReplacedInTurn()
+    {
+        QFETCH(QString, rtf);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, expected);
+        StationeryDb m;
+        const qint32 id = m.document(rtf);
+        for (qsizetype k = 0; k < names.size(); ++k)
+            m.recipient(id, QStringLiteral("L%1").arg(k), names.at(k));
+        const CardSheet sheet;
+        const auto report = stationeryReport(stationeryProperties(m.path(), id, rtf, sheet));
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QList<Copy> copies = copiesOf(report->document());
+        QCOMPARE(copies.size(), names.size());
+        const ReportDoc::PageGeometry page{sheet.labelWidth, sheet.labelHeight, 0, 0, 0, 0};
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            const auto filled = ReportDoc::RichDocument::forPages(RptStationery::filled(rtf, {names.at(k), {}, {}, {}}), page);
+            QCOMPARE(filled->body().toPlainText(), expected.at(k));
+            QCOMPARE(copies.at(k).text, expected.at(k));
+            QVERIFY2(drawnRichPage(*copies.at(k).document, 150) == drawnRichPage(*filled, 150), qPrintable(names.at(k)));
+        }
+    }
+
     // A copy prints as the document read after its placeholders were replaced in the RTF prints:
     // the same text in the same formats at the same places.
     void stationeryCopyDrawsAsItsFilledDocument_data()
@@ -597,15 +639,20 @@ private slots:
     void stationeryCardsDrawAsTheirOwnFilledDocuments_data()
     {
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("every placeholder") << QStringLiteral("Dear <Guest's Name Here>\nTable <Table#>, Seat <Seat#>\nM:<Menu Selection>!");
-        QTest::newRow("placeholders side by side") << QStringLiteral("<Guest's Name Here><Table#><Seat#><Menu Selection>");
-        QTest::newRow("a placeholder twice") << QStringLiteral("<Guest's Name Here>, welcome <Guest's Name Here> at <Table#>");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("every placeholder") << QStringLiteral("Dear <Guest's Name Here>\nTable <Table#>, Seat <Seat#>\nM:<Menu Selection>!")
+                                           << true;
+        QTest::newRow("placeholders side by side") << QStringLiteral("<Guest's Name Here><Table#><Seat#><Menu Selection>") << true;
+        QTest::newRow("a placeholder twice") << QStringLiteral("<Guest's Name Here>, welcome <Guest's Name Here> at <Table#>") << true;
+        // Each name that ends its line alone is shaped on its own; the longest one breaks the line.
+        QTest::newRow("a name ending its paragraph") << QStringLiteral("Table 5\nWelcome, <Guest's Name Here>") << false;
     }
 
     void stationeryCardsDrawAsTheirOwnFilledDocuments()
     {
         QFETCH(QString, pattern);
-        // The text in dark red Arial, each placeholder in bold blue Times New Roman, centred.
+        QFETCH(bool, centred);
+        // The text in dark red Arial, each placeholder in bold blue Times New Roman, centred or not.
         RichTextDocument design;
         {
             QTextCursor cursor(design.body());
@@ -627,9 +674,11 @@ private slots:
                 at = match.capturedEnd();
             }
             cursor.insertText(pattern.mid(at), around);
-            QTextBlockFormat centred = cursor.blockFormat();
-            centred.setAlignment(Qt::AlignHCenter);
-            cursor.setBlockFormat(centred);
+            if (centred) {
+                QTextBlockFormat format = cursor.blockFormat();
+                format.setAlignment(Qt::AlignHCenter);
+                cursor.setBlockFormat(format);
+            }
         }
         const QString text = design.rtf();
         StationeryDb m;
@@ -653,7 +702,15 @@ private slots:
         QCOMPARE(copies.size(), cards.size());
         const ReportDoc::PageGeometry page{sheet.labelWidth, sheet.labelHeight, 0, 0, 0, 0};
         for (qsizetype k = 0; k < cards.size(); ++k) {
-            const auto expected = ReportDoc::RichDocument::forPages(RptStationery::filled(text, cards.at(k).second), page);
+            // The seating and menus are looked up only for a text that shows them.
+            RptStationery::Filling filling = cards.at(k).second;
+            if (!pattern.contains(QLatin1String("<Table#>")))
+                filling.tables.clear();
+            if (!pattern.contains(QLatin1String("<Seat#>")))
+                filling.seats.clear();
+            if (!pattern.contains(QLatin1String("<Menu Selection>")))
+                filling.menu.clear();
+            const auto expected = ReportDoc::RichDocument::forPages(RptStationery::filled(text, filling), page);
             QCOMPARE(copies.at(k).text, expected->body().toPlainText());
             QVERIFY2(drawnRichPage(*copies.at(k).document, 150) == drawnRichPage(*expected, 150), qPrintable(cards.at(k).second.name));
         }
