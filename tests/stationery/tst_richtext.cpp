@@ -838,12 +838,8 @@ private slots:
                     continue;
                 }
                 const bool isGuest = c == QLatin1Char('@');
-                const int before = document.nextField(0);
                 QVERIFY(document.insertField(cursor, isGuest ? QStringLiteral("<G>") : QStringLiteral("<T>")));
-                int id = before;
-                for (int next = document.nextField(0); next != 0; next = document.nextField(next))
-                    id = next;
-                document.setFieldData(id, isGuest ? guest : QStringLiteral("<Table#>"));
+                document.setFieldData(document.fieldAt(cursor.position() - 1), isGuest ? guest : QStringLiteral("<Table#>"));
             }
         }
         const auto merged = document.merged(guest, {QStringLiteral("Ann"), QStringLiteral("Ben"), QStringLiteral("Cy")});
