@@ -43,6 +43,11 @@ QString damagedDatabaseText()
            + QStringLiteral(" database file is damaged or belongs to another program.  Restore it from a backup.");
 }
 
+QString changesNotSavedText(const QString &cause)
+{
+    return QStringLiteral("Your changes were not saved.  ") + cause;
+}
+
 QString sqliteDescription(int code, DbError::Kind kind)
 {
     const QString product = Version::productNameText();

@@ -27,3 +27,5 @@ QString databaseInUseText();
 QString diskFullText();
 // The sentence for a database file that is damaged or is no database of this program.
 QString damagedDatabaseText();
+// What the user reads when a failure with the given description undid every change not yet saved.
+QString changesNotSavedText(const QString &cause);
