@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -85,6 +86,18 @@ QString readVersionAndNameDocuments(Connection &connection)
     const QString version = readDatabaseVersion(connection);
     nameUnnamedDocuments(connection);
     return version;
+}
+
+// Until the clock's whole seconds are the given number past those of the start reading: sleeps for
+// the time left, then reads the clock again (it may have been set back or forward meanwhile). No
+// window messages run.
+void waitUntilSecondsPast(const QDateTime &started, qint64 seconds)
+{
+    const Clock &clock = Clock::current();
+    const qint64 start = started.toSecsSinceEpoch();
+    const qint64 endMs = (start + seconds) * 1000;
+    for (QDateTime now = started; now.toSecsSinceEpoch() - start < seconds; now = clock.now())
+        clock.sleep(std::clamp(endMs - now.toMSecsSinceEpoch(), qint64(1), seconds * 1000));
 }
 
 } // namespace
@@ -188,11 +201,10 @@ Result Main(MainWindowHost &mainWindow, SingleInstance &instance)
             splash->paintNow();
 
         ++step; // 4
-        const qint64 start = Clock::current().now().toSecsSinceEpoch();
+        const QDateTime started = Clock::current().now();
 
-        ++step; // 5: a busy wait until the clock's whole seconds are 3 past the start.
-        while (Clock::current().now().toSecsSinceEpoch() - start < 3) {
-        }
+        ++step; // 5: until the clock's whole seconds are 3 past the start, asleep in between.
+        waitUntilSecondsPast(started, 3);
 
         ++step; // 6
         dataFolder = AppSettings::dataFolder();

@@ -358,7 +358,8 @@ private slots:
         QTest::newRow("from 10.0 s, ends at 13.0 s") << 10000 << 1000 << 13000;
         QTest::newRow("from 10.999 s, fine steps") << 10999 << 2 << 13001;
     }
-    // The wait ends at the first reading whose whole seconds are 3 past those of the start.
+    // The wait ends at the first reading whose whole seconds are 3 past those of the start, and
+    // sleeps after each earlier reading for the time left then, so it spins no processor.
     void splashWait()
     {
         QFETCH(int, startMs);
@@ -375,6 +376,11 @@ private slots:
         QCOMPARE(base.msecsTo(readings.first()), qint64(startMs));
         QCOMPARE(base.msecsTo(readings.last()), qint64(endMs));
         QVERIFY(readings.at(readings.size() - 2).toSecsSinceEpoch() - readings.first().toSecsSinceEpoch() < 3);
+        const QDateTime end = base.addSecs(13);
+        QList<qint64> left;
+        for (qsizetype i = 0; i + 1 < readings.size(); ++i)
+            left << readings.at(i).msecsTo(end);
+        QCOMPARE(start.clock.sleeps, left);
     }
 
     // When the wait begins, which lets no window messages run, the window system shows the splash
