@@ -306,7 +306,7 @@ private slots:
             << QStringList{"begin", "insert a1", "full", "name Kept!", "room", "insert a3", "commit"} << false << QStringList{"a3"};
         QTest::newRow("full disk, then the dialog gone: nothing stored")
             << QStringList{"begin", "insert a1", "full", "name Kept!", "room", "insert a3", "gone"} << false << QStringList();
-        QTest::newRow("full disk at OK: open to be tried again")
+        QTest::newRow("full disk at OK: the changes lost, what follows stored")
             << QStringList{"begin", "insert a1", "insert a2", "full", "commit!", "room", "insert a3", "commit"} << false
             << QStringList{"a3"};
     }
