@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -87,12 +88,37 @@ QString readVersionAndNameDocuments(Connection &connection)
     return version;
 }
 
+// Until the clock's whole seconds are the given number past those of the start reading: sleeps for
+// the time left, then reads the clock again (it may have been set back or forward meanwhile). No
+// window messages run.
+void waitUntilSecondsPast(const QDateTime &started, qint64 seconds)
+{
+    const Clock &clock = Clock::current();
+    const qint64 start = started.toSecsSinceEpoch();
+    const qint64 endMs = (start + seconds) * 1000;
+    for (QDateTime now = started; now.toSecsSinceEpoch() - start < seconds; now = clock.now())
+        clock.sleep(std::clamp(endMs - now.toMSecsSinceEpoch(), qint64(1), seconds * 1000));
+}
+
+// A step that failed on a data folder or database file that cannot be written (a read-only folder
+// or file system, a file that another user owns) says so, whatever the engine called it.
+void throwWhenReadOnly(const QString &databasePath, const QString &detail)
+{
+    const QFileInfo file(databasePath);
+    if (file.isWritable() && QFileInfo(file.absolutePath()).isWritable())
+        return;
+    throw DbError(DbError::Kind::General, readOnlyDatabaseText(), detail, 0);
+}
+
 } // namespace
 
 QString missingDatabaseMessage(const QString &databasePath)
 {
-    return QStringLiteral(" The Kelvora database was not found at the following location: ") + QStringLiteral("\n\n")
-           + databasePath + QStringLiteral("\n\n")
+    const QString where = databasePath.isEmpty()
+                              ? QStringLiteral(" The Kelvora database was not found because no data folder has been chosen.")
+                              : QStringLiteral(" The Kelvora database was not found at the following location: ")
+                                    + QStringLiteral("\n\n") + databasePath;
+    return where + QStringLiteral("\n\n")
            + QStringLiteral("Please specify the directory where the database is located on the Options screen.");
 }
 
@@ -124,7 +150,8 @@ void prepareDatabase(const QString &databasePath, const QString &workPath, bool 
         const QFileDevice::Permissions permissions = database.permissions();
         if (!(permissions & QFileDevice::WriteOwner)
             && !database.setPermissions(permissions | QFileDevice::WriteOwner | QFileDevice::WriteUser))
-            throw std::runtime_error(database.errorString().toStdString());
+            throw DbError(DbError::Kind::General, readOnlyDatabaseText(),
+                          database.errorString() + QStringLiteral(" (") + databasePath + QLatin1Char(')'), 0);
 
         ++step; // 14: the version, then the compacted copy.
         // The program's connection reads the version and is then handed to the compaction, so the
@@ -150,8 +177,15 @@ void prepareDatabase(const QString &databasePath, const QString &workPath, bool 
         compaction.reset();
     } catch (const DbError &e) {
         // Another connection holds the file: start without compaction and without a message.
-        if (e.kind() != DbError::Kind::Busy)
-            throw;
+        if (e.kind() == DbError::Kind::Busy)
+            return;
+        throwWhenReadOnly(databasePath, e.detail());
+        throw;
+    } catch (const DatabaseFileMissing &) {
+        throw;
+    } catch (const std::exception &e) {
+        throwWhenReadOnly(databasePath, QString::fromUtf8(e.what()));
+        throw;
     }
 }
 
@@ -188,24 +222,23 @@ Result Main(MainWindowHost &mainWindow, SingleInstance &instance)
             splash->paintNow();
 
         ++step; // 4
-        const qint64 start = Clock::current().now().toSecsSinceEpoch();
+        const QDateTime started = Clock::current().now();
 
-        ++step; // 5: a busy wait until the clock's whole seconds are 3 past the start.
-        while (Clock::current().now().toSecsSinceEpoch() - start < 3) {
-        }
+        ++step; // 5: until the clock's whole seconds are 3 past the start, asleep in between.
+        waitUntilSecondsPast(started, 3);
 
         ++step; // 6
         dataFolder = AppSettings::dataFolder();
 
-        ++step; // 7
-        const QString databasePath = dataFolder + QLatin1Char('/') + databaseFileName();
+        ++step; // 7: with no data folder there is no path to look at.
+        const QString databasePath = dataFolder.isEmpty() ? QString() : dataFolder + QLatin1Char('/') + databaseFileName();
         const QString workPath = dataFolder + QLatin1Char('/') + QLatin1String(workFileName);
 
         // Compaction replaces the file, so only the instance that holds the lock may do it.
         const bool mayCompact = instance.isPrimary();
 
         ++step; // 8
-        if (!QFileInfo(databasePath).isFile()) {
+        if (databasePath.isEmpty() || !QFileInfo(databasePath).isFile()) {
             showCritical(missingDatabaseMessage(databasePath));
         } else {
             prepareDatabase(databasePath, workPath, mayCompact, result);

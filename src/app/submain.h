@@ -41,7 +41,7 @@ Result Main(MainWindowHost &mainWindow, SingleInstance &instance);
 // failure throws (DbError or std::exception).
 void prepareDatabase(const QString &databasePath, const QString &workPath, bool mayCompact, Result &result);
 
-// The message shown when no database file is at the path.
+// The message shown when no database file is at the path; an empty path: no data folder is set.
 QString missingDatabaseMessage(const QString &databasePath);
 
 } // namespace SubMain

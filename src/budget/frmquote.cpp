@@ -35,6 +35,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -485,6 +486,7 @@ void frmQuote::LoadItems()
         m_items = new QuoteItemsModel(mcnnQuote->DBConnection(), this);
         connect(m_items, &QuoteItemsModel::cellEdited, this, [this] { markChanged(); });
         connect(m_items, &QuoteItemsModel::cellStored, this, [this](int row, int column) { afterCellStored(row, column); });
+        connect(m_items, &QuoteItemsModel::transactionEnded, this, [this] { showStoredAgain(); });
         vsfItems->setModel(m_items);
         vsfItems->setColumnHidden(QuoteItemsModel::Key, true);
     }
@@ -618,7 +620,7 @@ void frmQuote::recomputeBalance()
     try {
         balance = BudgetModel::balanceOf(m_grandTotal, m_payments[0], m_payments[1], m_payments[2]);
     } catch (const DbError &error) {
-        quoteReport(error);
+        reportFailure(error);
         return;
     }
     setMoneyField(cncBalance, balance);
@@ -673,6 +675,8 @@ bool frmQuote::saveColumn(const char *column, const QVariant &value)
     } catch (const DbError &error) {
         Prompts::current().message(QStringLiteral("Error: ") + BudgetModel::errorDescription(error), Prompts::Buttons::Ok,
                                    Prompts::Icon::Critical);
+        if (error.endedTransaction())
+            showStoredAgain();
         return false;
     }
     return true;
@@ -701,7 +705,7 @@ void frmQuote::afterCellStored(int, int column)
         try {
             rebuildPaidByList();
         } catch (const DbError &error) {
-            quoteReport(error);
+            reportFailure(error);
         }
         break;
     default: break;
@@ -772,7 +776,7 @@ void frmQuote::addClicked()
     try {
         m_items->load(mlngBusinessAssignmentID);
     } catch (const DbError &error) {
-        quoteReport(error);
+        reportFailure(error);
     }
     const int row = m_items->rowOfItem(item);
     if (row >= 0)
@@ -797,7 +801,7 @@ void frmQuote::deleteClicked()
     try {
         m_items->load(mlngBusinessAssignmentID);
     } catch (const DbError &error) {
-        quoteReport(error);
+        reportFailure(error);
     }
     const int rows = m_items->rowCount();
     if (rows == 0) {
@@ -818,7 +822,7 @@ void frmQuote::okClicked()
     try {
         commitWithPosting();
     } catch (const DbError &error) {
-        quoteReport(error);
+        reportFailure(error);
         return;
     }
     mblnSaved = true;
@@ -845,18 +849,41 @@ void frmQuote::helpClicked()
     Shell::current().openUrl(QUrl::fromLocalFile(page));
 }
 
-void frmQuote::finishTransaction(bool save)
+bool frmQuote::finishTransaction(bool save)
 {
     if (!m_transaction.isOpen())
-        return;
+        return true;
     try {
         if (save)
             commitWithPosting();
         else
             m_transaction.rollback();
     } catch (const DbError &error) {
-        quoteReport(error);
+        reportFailure(error);
+        return false;
     }
+    return true;
+}
+
+void frmQuote::reportFailure(const DbError &error)
+{
+    quoteReport(error);
+    if (error.endedTransaction())
+        showStoredAgain();
+}
+
+void frmQuote::showStoredAgain()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (!m_transaction.isOpen())
+            return;
+        vsfItems->discardOpenEditor();
+        try {
+            loadDialog();
+        } catch (const DbError &again) {
+            quoteReport(again);
+        }
+    });
 }
 
 // The dialog's transaction goes before the connection it runs on.
@@ -889,13 +916,17 @@ void frmQuote::closeEvent(QCloseEvent *event)
         QDialog::closeEvent(event);
         return;
     }
-    m_saving->flush(); // the close is never refused
+    m_saving->flush(); // an edit refused here does not hold the close up
     if (mblnChanged) {
-        mblnSaved = Prompts::current().message(
-                        QStringLiteral("You have made changes.  Would you like to save the changes that you have made?"),
-                        Prompts::Buttons::YesNo, Prompts::Icon::Question)
-                    == Prompts::Answer::Yes;
-        finishTransaction(mblnSaved);
+        const bool save = Prompts::current().message(
+                              QStringLiteral("You have made changes.  Would you like to save the changes that you have made?"),
+                              Prompts::Buttons::YesNo, Prompts::Icon::Question)
+                          == Prompts::Answer::Yes;
+        if (!finishTransaction(save) && save) {
+            event->ignore(); // as after OK: the edits stay open for another try
+            return;
+        }
+        mblnSaved = save;
     } else {
         mblnSaved = false;
         finishTransaction(false);

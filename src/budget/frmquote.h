@@ -97,7 +97,12 @@ private:
     void okClicked();
     void cancelClicked();
     void helpClicked();
-    void finishTransaction(bool save);
+    // Ends the transaction; false when that failed (reported, the transaction stays open).
+    bool finishTransaction(bool save);
+    // Reports a failure of the dialog's work. One that ended the transaction undid the changes
+    // made so far: the dialog then reads again what is stored, once the failed edit has unwound.
+    void reportFailure(const DbError &error);
+    void showStoredAgain();
     void closeConnection();
     bool postsOnClosing() const { return !mstrColKey.isEmpty() || m_selectedVendor; }
     void postWorksheet(Connection &c);

@@ -271,6 +271,8 @@ bool QuoteItemsModel::store(int rowIndex, int column, const QVariant &value)
             quoteItemsWarn(error.isDuplicateKey() ? QStringLiteral("This worksheet already has an item named ") + name
                                                         + QStringLiteral(".  Item names must differ within a worksheet.")
                                                   : BudgetModel::errorDescription(error));
+            if (error.endedTransaction())
+                emit transactionEnded();
             return false;
         }
         row.item = name;
@@ -298,6 +300,8 @@ bool QuoteItemsModel::storeColumn(Row &row, const char *column, const QVariant &
         BudgetModel::setItemColumn(m_connection, row.rowId, QLatin1String(column), value);
     } catch (const DbError &error) {
         quoteItemsWarn(BudgetModel::errorDescription(error));
+        if (error.endedTransaction())
+            emit transactionEnded();
         return false;
     }
     return true;

@@ -68,6 +68,8 @@ signals:
     void cellEdited();
     // A cell's new value is stored.
     void cellStored(int row, int column);
+    // A write failed and ended the transaction: the rows shown are no longer all stored.
+    void transactionEnded();
 
 private:
     bool store(int row, int column, const QVariant &value);

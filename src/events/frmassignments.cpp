@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -237,6 +238,33 @@ void frmAssignments::loadGuestLists()
     updateButtons();
 }
 
+void frmAssignments::reportFailure(const DbError &error)
+{
+    EventErrors::report(error);
+    if (!error.endedTransaction())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_transaction.isOpen())
+            return;
+        const qint32 item = m_currentItem;
+        m_songChanged = false; // read again below with the rest
+        m_notesChanged = false;
+        try {
+            m_loading = true;
+            fillItems();
+            if (const int kept = cboAssignTo->findData(item); kept >= 0) {
+                cboAssignTo->setCurrentIndex(kept);
+                m_currentItem = item;
+            }
+            m_loading = false;
+            loadGuestLists();
+        } catch (const DbError &again) {
+            m_loading = false;
+            EventErrors::report(again);
+        }
+    });
+}
+
 void frmAssignments::updateButtons()
 {
     cmdAssign[0]->setEnabled(lstNotAssigned->count() > 0 && cboAssignTo->count() > 0);
@@ -256,7 +284,7 @@ bool frmAssignments::flushTexts()
             Assignments::writeNotes(c, m_mode, m_currentItem, txtNotes->toPlainText());
         m_notesChanged = false;
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        reportFailure(error);
         return false;
     }
     return true;
@@ -276,7 +304,7 @@ void frmAssignments::itemChosen(int index)
     try {
         loadGuestLists();
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        reportFailure(error);
     }
 }
 
@@ -289,7 +317,7 @@ void frmAssignments::filterKindChosen()
         m_filter.fillValues(m_db->DBConnection());
         loadGuestLists();
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        reportFailure(error);
     }
 }
 
@@ -299,7 +327,7 @@ void frmAssignments::filterValueChosen()
     try {
         loadGuestLists();
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        reportFailure(error);
     }
 }
 
@@ -327,7 +355,7 @@ void frmAssignments::addItem()
             position = std::min(number - 1, position);
         }
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        reportFailure(error);
         return;
     }
     cboAssignTo->insertItem(position, text, id);
@@ -348,7 +376,7 @@ void frmAssignments::deleteItem()
     try {
         Assignments::deleteItem(m_db->DBConnection(), m_mode, cboAssignTo->itemData(index).toInt());
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        reportFailure(error);
         return;
     }
     m_songChanged = false;
@@ -387,7 +415,7 @@ void frmAssignments::assignGuest()
             m_assigner = std::make_unique<Assignments::Assigner>(m_db->DBConnection(), m_mode);
         m_assigner->assign(m_partyId, m_notAssignedIds.at(lstNotAssigned->row(entry)), m_currentItem);
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        reportFailure(error);
         return;
     }
     moveEntry(lstNotAssigned, lstAssigned);
@@ -403,7 +431,7 @@ void frmAssignments::removeGuest()
     try {
         Assignments::remove(m_db->DBConnection(), m_mode, m_partyId, m_assignedIds.at(lstAssigned->row(entry)));
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        reportFailure(error);
         return;
     }
     moveEntry(lstAssigned, lstNotAssigned);
@@ -422,7 +450,7 @@ void frmAssignments::done(int result)
                 m_transaction.rollback();
             }
         } catch (const DbError &error) {
-            EventErrors::report(error);
+            reportFailure(error);
             if (result == QDialog::Accepted)
                 return; // the edits stay in the open transaction: the user may try again or cancel
         }

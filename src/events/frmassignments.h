@@ -49,6 +49,9 @@ private:
     void fillList(QListWidget *list, const QList<Assignments::Entry> &entries);
     void updateButtons();
     bool flushTexts();
+    // Reports a failure of the dialog's work. One that ended the transaction undid the changes
+    // made so far: the lists are then read again, once the failed step has unwound.
+    void reportFailure(const DbError &error);
     void itemChosen(int index);
     void filterKindChosen();
     void filterValueChosen();

@@ -92,7 +92,7 @@ bool frmMenu::load(const QString &Party, qint32 PartyID, Connection &cnnDB)
         delete m_model;
         m_model = new MenuItemsModel(cnnDB, this);
         m_model->onTextChanged = [this] { markChanged(); };
-        m_model->onFailure = [](const DbError &error) { EventErrors::report(error); };
+        m_model->onFailure = [this](const DbError &error) { reportFailure(error); };
         m_model->load(PartyID);
     });
     if (!read)
@@ -106,6 +106,12 @@ bool frmMenu::load(const QString &Party, qint32 PartyID, Connection &cnnDB)
     cmdButtons[1]->setEnabled(m_model->rowCount() > 0);
     setWindowTitle(QStringLiteral("Edit Menu for ") + Party);
     return true;
+}
+
+void frmMenu::readRowsAgain()
+{
+    m_model->load(m_partyId);
+    cmdButtons[1]->setEnabled(m_model->rowCount() > 0);
 }
 
 void frmMenu::showEvent(QShowEvent *event)
@@ -163,7 +169,7 @@ void frmMenu::addClicked()
         const QScopedValueRollback<bool> changingRows(m_changingRows, true);
         row = m_model->addItem();
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        reportFailure(error);
         return;
     }
     cmdButtons[1]->setEnabled(true);
@@ -189,7 +195,7 @@ void frmMenu::deleteClicked()
         const QScopedValueRollback<bool> changingRows(m_changingRows, true);
         next = m_model->removeItem(current.row());
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        reportFailure(error);
         return;
     }
     if (next >= 0)
@@ -206,7 +212,7 @@ void frmMenu::okClicked()
     try {
         MenuEditing::applySelectionRequired(connection(), m_partyId, chkSelectionRequired->isChecked());
     } catch (const DbError &error) {
-        EventErrors::report(error); // its steps are undone; the edits and the transaction stay
+        reportFailure(error); // its steps are undone; the dialog stays open
         return;
     }
     commitAndClose();

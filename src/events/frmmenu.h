@@ -33,6 +33,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void readRowsAgain() override;
 
 private:
     void addClicked();

@@ -90,6 +90,7 @@ void frmTimeLine::Edit(qint32 lngPartyID, const QString &strPartyName, Connectio
 bool frmTimeLine::load(qint32 lngPartyID, const QString &strPartyName, Connection &cnnDB)
 {
     BusyCursor busy;
+    m_partyId = lngPartyID;
     const bool read = beginEditing(cnnDB, [this, &cnnDB, lngPartyID] {
         delete m_model;
         m_model = new TimeLineModel(cnnDB, this);
@@ -97,7 +98,7 @@ bool frmTimeLine::load(qint32 lngPartyID, const QString &strPartyName, Connectio
             if (column != TimeLine::EventTime) // a time alone is no change
                 markChanged();
         };
-        m_model->onFailure = [](const DbError &error) { EventErrors::report(error); };
+        m_model->onFailure = [this](const DbError &error) { reportFailure(error); };
         m_model->load(lngPartyID);
     });
     if (!read)
@@ -111,6 +112,12 @@ bool frmTimeLine::load(qint32 lngPartyID, const QString &strPartyName, Connectio
         grdTimeLine->setCurrentIndex(m_model->index(0, TimeLine::EventOrder));
     setWindowTitle(QStringLiteral("Time Line for ") + strPartyName);
     return true;
+}
+
+void frmTimeLine::readRowsAgain()
+{
+    m_model->load(m_partyId);
+    cmdButtons[1]->setEnabled(m_model->rowCount() > 0);
 }
 
 void frmTimeLine::setTimeFormat(const QString &pattern)
@@ -135,7 +142,7 @@ void frmTimeLine::addClicked()
     try {
         row = m_model->addStage();
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        reportFailure(error);
         return;
     }
     grdTimeLine->setCurrentIndex(m_model->index(row, TimeLine::EventTime));
@@ -156,7 +163,7 @@ void frmTimeLine::deleteClicked()
     try {
         next = m_model->removeStage(current.row());
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        reportFailure(error);
         return;
     }
     markChanged();

@@ -39,12 +39,16 @@ public:
 
     TimeLineModel &model() const { return *m_model; }
 
+protected:
+    void readRowsAgain() override;
+
 private:
     void addClicked();
     void deleteClicked();
     void okClicked();
     void helpClicked();
 
+    qint32 m_partyId = 0;
     QString m_timeFormat;
     QString m_gridTimeFormat;
     TimeLineModel *m_model = nullptr;

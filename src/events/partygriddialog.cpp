@@ -6,6 +6,7 @@
 #include "platform/prompts.h"
 
 #include <QHeaderView>
+#include <QTimer>
 
 PartyGridDialog::PartyGridDialog(QWidget *parent) : QDialog(parent)
 {
@@ -79,8 +80,24 @@ bool PartyGridDialog::finishTransaction(bool commit)
         else
             m_transaction.rollback();
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        reportFailure(error);
         return false;
     }
     return true;
+}
+
+void PartyGridDialog::reportFailure(const DbError &error)
+{
+    EventErrors::report(error);
+    if (!error.endedTransaction())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_grid)
+            m_grid->discardOpenEditor();
+        try {
+            readRowsAgain();
+        } catch (const DbError &again) {
+            EventErrors::report(again);
+        }
+    });
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class DbError;
 class EventGridView;
 
 // A dialog of the events screen that edits one party's rows in a grid, inside a transaction on the
@@ -37,6 +38,12 @@ protected:
     void markChanged() { m_changed = true; }
     // Commits and closes the dialog; a failed commit is reported and the dialog stays open.
     void commitAndClose();
+    // Reports a failure of the dialog's work. One that ended the transaction undid the changes made
+    // so far: the rows are read again, once the failed edit has unwound, so that the grid shows
+    // what OK would store.
+    void reportFailure(const DbError &error);
+    // Reads the grid's rows again inside the transaction.
+    virtual void readRowsAgain() = 0;
 
 private:
     // Ends the transaction; false when that failed (reported, the transaction stays open).

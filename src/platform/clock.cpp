@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <QThread>
+
 namespace {
 const SystemClock systemClock;
 const Clock *installedClock = nullptr;
@@ -13,4 +15,10 @@ const Clock &Clock::current()
 void Clock::install(const Clock *clock)
 {
     installedClock = clock;
+}
+
+void SystemClock::sleep(qint64 milliseconds) const
+{
+    if (milliseconds > 0)
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
 }

@@ -9,6 +9,10 @@ public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
     QDate today() const { return now().date(); }
+    // Lets that many milliseconds pass on this clock without using the processor and without
+    // running window messages. The system clock's thread sleeps; other clocks move as they do,
+    // unless they say otherwise.
+    virtual void sleep(qint64 milliseconds) const { Q_UNUSED(milliseconds) }
 
     // The clock in use; the system clock unless a test installed another.
     static const Clock &current();
@@ -20,6 +24,7 @@ class SystemClock final : public Clock
 {
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
+    void sleep(qint64 milliseconds) const override;
 };
 
 class FixedClock final : public Clock

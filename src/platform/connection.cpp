@@ -41,6 +41,9 @@ struct Session
     sqlite3 *handle = nullptr;
     int users = 0;
     QList<SavepointLevel> levels; // outermost first
+    // SQLite ended the transaction and its levels could not be begun again: nothing is stored until
+    // they are.
+    bool levelsLost = false;
 };
 
 namespace {
@@ -206,6 +209,8 @@ void Connection::rollBackOwnLevelsForClosing()
         }
     }
     levels.removeIf([this](const DbSessions::SavepointLevel &level) { return level.owner == m_id; });
+    if (levels.isEmpty())
+        m_session->levelsLost = false;
     if (levels.isEmpty() && m_session->handle && !sqlite3_get_autocommit(m_session->handle)) {
         try {
             execute(QStringLiteral("ROLLBACK"));
@@ -299,24 +304,63 @@ void Connection::keepInsertedKey()
         m_lastInsertId = key;
 }
 
+DbError Connection::afterFailure(DbError error)
+{
+    if (!m_session || m_session->levels.isEmpty() || m_session->levelsLost || !sqlite3_get_autocommit(m_session->handle))
+        return error;
+    beginLevelsAgain();
+    error.setEndedTransaction(changesNotSavedText(error.description()));
+    return error;
+}
+
+bool Connection::beginLevelsAgain()
+{
+    DbSessions::Session &session = *m_session;
+    session.levelsLost = false;
+    for (const DbSessions::SavepointLevel &level : std::as_const(session.levels)) {
+        const QByteArray sql = (QStringLiteral("SAVEPOINT ") + level.name).toUtf8();
+        if (sqlite3_exec(session.handle, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            if (!sqlite3_get_autocommit(session.handle))
+                sqlite3_exec(session.handle, "ROLLBACK", nullptr, nullptr, nullptr);
+            session.levelsLost = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void Connection::requireLevelsBegun()
+{
+    requireOpen();
+    if (!m_session->levelsLost || beginLevelsAgain())
+        return;
+    DbError refusal = sqliteFailure(m_session->handle, sqlite3_extended_errcode(m_session->handle));
+    refusal.setEndedTransaction(changesNotSavedText(refusal.description()));
+    throw refusal;
+}
+
 template <typename Consume>
 void Connection::run(const QString &sql, const QVariantList &params, Consume &&consume)
 {
-    requireOpen();
+    requireLevelsBegun();
     refuseWriteDuringAnotherTransaction(sql);
     QSqlQuery q(QSqlDatabase::database(m_session->connectionName, false));
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw errorFrom(m_session->handle, q.lastError(), sql);
+        throw afterFailure(errorFrom(m_session->handle, q.lastError(), sql));
     for (const QVariant &value : params)
         q.addBindValue(DbValue::toStorage(value));
     watchForInsert();
     if (!q.exec()) {
         keepInsertedKey();
-        throw errorFrom(m_session->handle, q.lastError(), sql);
+        throw afterFailure(errorFrom(m_session->handle, q.lastError(), sql));
     }
     keepInsertedKey();
-    consume(q);
+    try {
+        consume(q);
+    } catch (DbError &error) {
+        throw afterFailure(std::move(error));
+    }
 }
 
 int Connection::execute(const QString &sql, const QVariantList &params)
@@ -433,7 +477,28 @@ void Connection::rollbackTrans()
 {
     requireOwnInnermostLevel();
     const QString name = m_session->levels.last().name;
-    execute(QStringLiteral("ROLLBACK TO ") + name);
+    if (m_session->levelsLost && !beginLevelsAgain()) {
+        dropLostInnermostLevel();
+        return;
+    }
+    try {
+        execute(QStringLiteral("ROLLBACK TO ") + name);
+    } catch (const DbError &error) {
+        // SQLite ended the transaction: what the rollback was to undo is undone already.
+        if (!error.endedTransaction())
+            throw;
+        if (m_session->levelsLost) {
+            dropLostInnermostLevel();
+            return;
+        }
+    }
     execute(QStringLiteral("RELEASE ") + name);
     m_session->levels.removeLast();
+}
+
+// A level SQLite ended and that could not be begun again holds nothing to undo.
+void Connection::dropLostInnermostLevel()
+{
+    m_session->levels.removeLast();
+    m_session->levelsLost = !m_session->levels.isEmpty();
 }

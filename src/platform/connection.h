@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class DbError;
 struct sqlite3;
 struct sqlite3_stmt;
 namespace DbSessions { struct Session; }
@@ -49,6 +50,10 @@ public:
     // transaction or write (its rows would vanish with the other's rollback), and a handle commits
     // or rolls back only its own innermost level. Refusals throw DbError before any statement runs.
     // A level stays open until its commit or rollback succeeds; closing rolls back what is left.
+    // A failure that makes SQLite end the whole transaction (a full disk, an I/O error, a lock
+    // timeout) is thrown with DbError::endedTransaction() set, and every level is begun again at
+    // once: the changes made before it are gone, and those made after it stay in a transaction
+    // that each level can still commit or roll back.
     int beginTrans();
     void commitTrans();
     void rollbackTrans();
@@ -67,6 +72,14 @@ private:
     void watchForInsert();
     void keepInsertedKey();
     void rollBackOwnLevelsForClosing();
+    // After a failed statement: when SQLite has ended the transaction, begins its levels again and
+    // says so in the failure.
+    DbError afterFailure(DbError error);
+    // Begins every level of the session again; false (and the levels marked lost) when that failed.
+    bool beginLevelsAgain();
+    // Before a statement: levels that could not be begun again are tried once more, else refused.
+    void requireLevelsBegun();
+    void dropLostInnermostLevel();
     template <typename Consume>
     void run(const QString &sql, const QVariantList &params, Consume &&consume);
 

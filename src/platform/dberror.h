@@ -42,10 +42,20 @@ public:
     // the disk full).
     bool isDiskFull() const { return (m_nativeCode & 0xff) == diskFullCode; }
     static constexpr int diskFullCode = 13;
+    // Whether the failure ended the whole open transaction (the engine undid every change not yet
+    // committed), so that what a window shows of those changes is no longer stored.
+    bool endedTransaction() const { return m_endedTransaction; }
+    void setEndedTransaction(const QString &description)
+    {
+        m_endedTransaction = true;
+        m_description = description;
+        static_cast<std::runtime_error &>(*this) = std::runtime_error(description.toStdString());
+    }
 
 private:
     Kind m_kind;
     QString m_description;
     QString m_detail;
     int m_nativeCode;
+    bool m_endedTransaction = false;
 };

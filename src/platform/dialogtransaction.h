@@ -6,7 +6,7 @@
 // A transaction as long as a dialog: begun on the caller's connection when the dialog opens,
 // committed by OK, rolled back by Cancel, and rolled back when the dialog goes without either.
 // A commit or rollback that fails throws and leaves the transaction open, so that the user may try
-// again; begin starts a new one once the last has ended.
+// again; begin starts a new one once the last has ended, and is refused while one is open.
 //
 //     m_transaction.begin(connection);       // the dialog opens
 //     ...                                     // the user's edits, on the same connection
@@ -21,6 +21,10 @@ public:
 
     void begin(Connection &connection)
     {
+        if (m_connection)
+            throw DbError(DbError::Kind::General,
+                          QStringLiteral("This window's changes are already being kept for OK or Cancel; "
+                                         "close it and open it again."));
         connection.beginTrans();
         m_connection = &connection;
     }

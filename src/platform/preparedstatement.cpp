@@ -83,6 +83,7 @@ void PreparedStatement::run(const QVariantList &values)
 
 void PreparedStatement::run(const QVariant *values, qsizetype count)
 {
+    m_connection.requireLevelsBegun();
     m_connection.refuseWriteDuringAnotherTransaction(m_statement);
     bind(values, count);
     m_connection.watchForInsert();
@@ -97,6 +98,7 @@ void PreparedStatement::run(const QVariant *values, qsizetype count)
 
 void PreparedStatement::start(const QVariantList &values)
 {
+    m_connection.requireLevelsBegun();
     m_connection.refuseWriteDuringAnotherTransaction(m_statement);
     bind(values.constData(), values.size());
 }
@@ -146,5 +148,5 @@ QString PreparedStatement::text(int column) const
 
 void PreparedStatement::fail() const
 {
-    throw sqliteError(m_connection.nativeHandle(), QString(), m_sql);
+    throw m_connection.afterFailure(sqliteError(m_connection.nativeHandle(), QString(), m_sql));
 }

@@ -37,10 +37,22 @@ QString diskFullText()
     return QStringLiteral("The disk is full.  Free some space on the disk and try again.");
 }
 
+QString readOnlyDatabaseText()
+{
+    return QStringLiteral("The ") + Version::productNameText()
+           + QStringLiteral(" database cannot be changed because its file or folder is read-only.  "
+                            "Check their permissions and try again.");
+}
+
 QString damagedDatabaseText()
 {
     return QStringLiteral("The ") + Version::productNameText()
            + QStringLiteral(" database file is damaged or belongs to another program.  Restore it from a backup.");
+}
+
+QString changesNotSavedText(const QString &cause)
+{
+    return QStringLiteral("Your changes were not saved.  ") + cause;
 }
 
 QString sqliteDescription(int code, DbError::Kind kind)
@@ -67,9 +79,7 @@ QString sqliteDescription(int code, DbError::Kind kind)
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return QStringLiteral("The ") + product
-               + QStringLiteral(" database cannot be changed because its file or folder is read-only.  "
-                                "Check their permissions and try again.");
+        return readOnlyDatabaseText();
     case SQLITE_CANTOPEN:
         return QStringLiteral("The ") + product
                + QStringLiteral(" database could not be opened.  Check the data folder on the Options screen.");

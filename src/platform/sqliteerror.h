@@ -25,5 +25,9 @@ QString sqliteDescription(int code, DbError::Kind kind);
 QString databaseInUseText();
 // The sentence for a disk that filled up.
 QString diskFullText();
+// The sentence for a database file or data folder that cannot be written.
+QString readOnlyDatabaseText();
 // The sentence for a database file that is damaged or is no database of this program.
 QString damagedDatabaseText();
+// What the user reads when a failure with the given description undid every change not yet saved.
+QString changesNotSavedText(const QString &cause);

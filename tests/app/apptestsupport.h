@@ -27,7 +27,10 @@ public:
             onFirstReading();
         return reading;
     }
+    // A sleep leaves the clock as it is: the readings alone move it.
+    void sleep(qint64 milliseconds) const override { sleeps.append(milliseconds); }
     mutable QList<QDateTime> readings;
+    mutable QList<qint64> sleeps;
     // Called at the first reading (in start-up: the start of the splash wait).
     std::function<void()> onFirstReading;
 

@@ -26,8 +26,51 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
+
+// The database steps of start-up run by a user who owns neither the folder nor the file when the
+// test runs as the superuser (who may write anything): in a child process as "nobody". Returns the
+// step and the description of what was thrown ("" when nothing was).
+QPair<int, QString> prepareAsOrdinaryUser(const QString &databasePath, const QString &workPath)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return {-1, QStringLiteral("no pipe")};
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        QByteArray report;
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            report = "-1|cannot become an ordinary user";
+        } else {
+            SubMain::Result result;
+            result.step = 8; // as Main has counted when it comes to the database
+            try {
+                SubMain::prepareDatabase(databasePath, workPath, true, result);
+                report = QByteArray::number(result.step) + '|';
+            } catch (const DbError &error) {
+                report = QByteArray::number(result.step) + '|' + error.description().toUtf8();
+            } catch (const std::exception &error) {
+                report = QByteArray::number(result.step) + '|' + error.what();
+            }
+        }
+        const ssize_t written = ::write(channel[1], report.constData(), size_t(report.size()));
+        _exit(written == report.size() ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray report;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, int(got));
+    ::close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const qsizetype bar = report.indexOf('|');
+    return {report.left(bar).toInt(), QString::fromUtf8(report.mid(bar + 1))};
+}
 
 const QString unexpectedPrefix = QStringLiteral("An unexpected error has occurred in Sub Main - Line ");
 
@@ -183,7 +226,7 @@ private slots:
         QTest::newRow("trailing slash dropped") << "{folder}/" << "{folder}/KelvoraDB.mdb";
         QTest::newRow("trailing backslash dropped") << "{folder}\\" << "{folder}/KelvoraDB.mdb";
         QTest::newRow("only one of two dropped") << "{folder}//" << "{folder}//KelvoraDB.mdb";
-        QTest::newRow("no data folder") << "" << "/KelvoraDB.mdb";
+        QTest::newRow("no data folder: no path named") << "" << "";
     }
     // The message names the expected path; the main window still opens, nothing is compacted and
     // a work file beside the missing database is left alone.
@@ -204,10 +247,11 @@ private slots:
 
         QCOMPARE(start.prompts.shown.size(), 1);
         const ScriptedPrompts::Shown &shown = start.prompts.shown.first();
-        QCOMPARE(shown.text, QStringLiteral(" The Kelvora database was not found at the following location: \n\n")
-                                 + shownPath
-                                 + QStringLiteral("\n\nPlease specify the directory where the database is "
-                                                  "located on the Options screen."));
+        const QString where = shownPath.isEmpty()
+                                  ? QStringLiteral(" The Kelvora database was not found because no data folder has been chosen.")
+                                  : QStringLiteral(" The Kelvora database was not found at the following location: \n\n") + shownPath;
+        QCOMPARE(shown.text, where + QStringLiteral("\n\nPlease specify the directory where the database is "
+                                                    "located on the Options screen."));
         QCOMPARE(shown.title, QStringLiteral("Kelvora"));
         QCOMPARE(shown.icon, Prompts::Icon::Critical);
         QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
@@ -217,6 +261,42 @@ private slots:
         QVERIFY(start.window.loaded && start.window.shown);
         QVERIFY(QFile::exists(leftOver));
         checkNothingLeftOver();
+    }
+
+    void readOnlyData_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<int>("step");
+        QTest::newRow("a read-only folder") << 0555 << 0666 << 14;
+        QTest::newRow("a read-only file of another user") << 0777 << 0444 << 13;
+        QTest::newRow("both") << 0555 << 0444 << 13;
+    }
+    // A data folder or database file that start-up cannot write says so and what to do, at the step
+    // that met it, and nothing is changed.
+    void readOnlyData()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        QFETCH(int, step);
+        if (geteuid() != 0)
+            QSKIP("the files of another user need the superuser to make them");
+        TestDatabase fixture;
+        QTemporaryDir data;
+        const QString path = QDir(data.path()).filePath(QStringLiteral("KelvoraDB.mdb"));
+        QVERIFY(QFile::copy(fixture.databasePath(), path));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(fileMode)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(data.path()).constData(), mode_t(folderMode)), 0);
+        const QByteArray bytes = AppTest::fileDigest(path);
+
+        const QPair<int, QString> failure = prepareAsOrdinaryUser(path, QDir(data.path()).filePath(QStringLiteral("temp.mdb")));
+        ::chmod(QFile::encodeName(data.path()).constData(), 0700);
+
+        QCOMPARE(failure.second, QStringLiteral("The Kelvora database cannot be changed because its file or folder is "
+                                                "read-only.  Check their permissions and try again."));
+        QCOMPARE(failure.first, step);
+        QCOMPARE(AppTest::fileDigest(path), bytes);
+        QCOMPARE(QDir(data.path()).entryList(QDir::Files), QStringList{"KelvoraDB.mdb"});
     }
 
     void notADatabase_data()
@@ -358,7 +438,8 @@ private slots:
         QTest::newRow("from 10.0 s, ends at 13.0 s") << 10000 << 1000 << 13000;
         QTest::newRow("from 10.999 s, fine steps") << 10999 << 2 << 13001;
     }
-    // The wait ends at the first reading whose whole seconds are 3 past those of the start.
+    // The wait ends at the first reading whose whole seconds are 3 past those of the start, and
+    // sleeps after each earlier reading for the time left then, so it spins no processor.
     void splashWait()
     {
         QFETCH(int, startMs);
@@ -375,6 +456,11 @@ private slots:
         QCOMPARE(base.msecsTo(readings.first()), qint64(startMs));
         QCOMPARE(base.msecsTo(readings.last()), qint64(endMs));
         QVERIFY(readings.at(readings.size() - 2).toSecsSinceEpoch() - readings.first().toSecsSinceEpoch() < 3);
+        const QDateTime end = base.addSecs(13);
+        QList<qint64> left;
+        for (qsizetype i = 0; i + 1 < readings.size(); ++i)
+            left << readings.at(i).msecsTo(end);
+        QCOMPARE(start.clock.sleeps, left);
     }
 
     // When the wait begins, which lets no window messages run, the window system shows the splash

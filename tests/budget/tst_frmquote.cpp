@@ -3,6 +3,7 @@
 #include "budgetfixture.h"
 #include "platform/shell.h"
 #include "support/drawntexts.h"
+#include "support/fulldisk.h"
 #include "support/scriptedprompts.h"
 #include "widgets/dateeditors.h"
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <limits>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -281,6 +283,48 @@ private slots:
                        : QStringList());
         const int changed = f.t.count(QStringLiteral("SELECT count(*) FROM ExpenseItems WHERE Item = 'Cake' OR Description = 'Cake'"));
         QCOMPARE(changed, kept ? 1 : 0);
+    }
+
+    // A save that fails (the disk is full) keeps the worksheet open for another try, after OK and
+    // after the close box's Yes alike. The failure undid the edit, so the worksheet shows what is
+    // stored: the second try stores what it shows, and Close says whether anything was saved (the
+    // close box, with nothing changed since, saves nothing).
+    void failedSaveKeepsTheWorksheetOpen_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("OK") << false;
+        QTest::newRow("close box, Yes") << true;
+    }
+    void failedSaveKeepsTheWorksheetOpen()
+    {
+        QFETCH(bool, closeBox);
+        FullDisk disk(QString::fromLatin1(CDBConnection::databaseFileName), std::numeric_limits<qint64>::max());
+        QuoteFixture f;
+        ScriptedPrompts prompts;
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        QuoteItemsModel *items = quoteItems(q);
+        QVERIFY(items->setData(items->index(0, QuoteItemsModel::Description), QStringLiteral("Cake")));
+        const auto save = [&] {
+            prompts.answers = {Prompts::Answer::Yes};
+            if (closeBox)
+                q.close();
+            else
+                QTest::mouseClick(quoteControl<QPushButton>(q, "cmdButtons(2)"), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        };
+        disk.fill();
+        save();
+        QVERIFY(disk.refused());
+        QVERIFY(q.isVisible());
+        QVERIFY(!prompts.texts().filter(QStringLiteral("The disk is full.")).isEmpty());
+        QCOMPARE(items->index(0, QuoteItemsModel::Description).data().toString(), QString());
+        disk.makeRoom();
+        save();
+        QVERIFY(!q.isVisible());
+        QCOMPARE(q.Close(), !closeBox);
+        QCOMPARE(f.t.count(QStringLiteral("SELECT count(*) FROM ExpenseItems WHERE Description = 'Cake'")), 0);
+        QCOMPARE(f.t.c.transactionDepth(), 0);
     }
 
     void balanceFollowsTheTotalAndPayments()

@@ -3,11 +3,13 @@
 #include "platform/dberror.h"
 #include "platform/dialogtransaction.h"
 #include "platform/preparedstatement.h"
+#include "support/fulldisk.h"
 #include "support/testsupport.h"
 
 #include <QHash>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -294,6 +296,19 @@ private slots:
             << QStringList{"begin", "insert a1", "busy", "rollback!", "abandon", "done"} << false << QStringList();
         QTest::newRow("ending what was never begun does nothing") << QStringList{"insert a1", "commit", "rollback"} << false
                                                                   << QStringList{"a1"};
+        QTest::newRow("begun again while open: refused, the first level kept")
+            << QStringList{"begin", "insert a1", "begin!", "commit"} << false << QStringList{"a1"};
+        // The disk fills up as a page is first changed by a one-row write (the settings row's):
+        // SQLite ends the whole transaction; what follows is still the dialog's.
+        QTest::newRow("full disk, then Cancel: nothing stored")
+            << QStringList{"begin", "insert a1", "full", "name Kept!", "room", "insert a3", "rollback"} << false << QStringList();
+        QTest::newRow("full disk, then OK: what came after it stored")
+            << QStringList{"begin", "insert a1", "full", "name Kept!", "room", "insert a3", "commit"} << false << QStringList{"a3"};
+        QTest::newRow("full disk, then the dialog gone: nothing stored")
+            << QStringList{"begin", "insert a1", "full", "name Kept!", "room", "insert a3", "gone"} << false << QStringList();
+        QTest::newRow("full disk at OK: the changes lost, what follows stored")
+            << QStringList{"begin", "insert a1", "insert a2", "full", "commit!", "room", "insert a3", "commit"} << false
+            << QStringList{"a3"};
     }
     void dialogTransactionEndsAsTheDialogDoes()
     {
@@ -301,6 +316,7 @@ private slots:
         QFETCH(bool, open);
         QFETCH(QStringList, survivors);
         TestDatabase fixture;
+        FullDisk disk(QString::fromLatin1(CDBConnection::databaseFileName), std::numeric_limits<qint64>::max());
         auto db = std::make_unique<CDBConnection>();
         Connection &c = db->DBConnection();
         std::optional<DialogTransaction> transaction(std::in_place);
@@ -328,6 +344,12 @@ private slots:
                     QVERIFY(running->next());
                 } else if (words[0] == QLatin1String("done")) {
                     running.reset();
+                } else if (words[0] == QLatin1String("name")) {
+                    c.execute(QStringLiteral("UPDATE DBInfo SET DatabaseName = ? WHERE rowid = 1"), {words[1]});
+                } else if (words[0] == QLatin1String("full")) {
+                    disk.fill();
+                } else if (words[0] == QLatin1String("room")) {
+                    disk.makeRoom();
                 }
             } catch (const DbError &) {
                 refused = true;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -163,4 +164,14 @@ FullDisk::~FullDisk()
 bool FullDisk::refused() const
 {
     return fullDisk().refused;
+}
+
+void FullDisk::fill(qint64 roomLeft)
+{
+    fullDisk().room = fullDisk().written + roomLeft;
+}
+
+void FullDisk::makeRoom()
+{
+    fullDisk().room = std::numeric_limits<qint64>::max();
 }

@@ -16,4 +16,9 @@ public:
 
     // Whether a write was refused.
     bool refused() const;
+    // From now on the watched files take roomLeft more bytes; every write beyond fails, until
+    // makeRoom().
+    void fill(qint64 roomLeft = 0);
+    // From now on every write fits.
+    void makeRoom();
 };

@@ -13,12 +13,18 @@
 #include "budget/vendorsstore.h"
 #include "contacts/nameimport.h"
 #include "contacts/nameimportgrid.h"
+#include "events/editorsfixture.h"
 #include "events/eventediting.h"
 #include "events/eventseeding.h"
+#include "events/frmmenu.h"
+#include "events/menuediting.h"
 #include "invitations/invitationstore.h"
 #include "invitations/seatingmodel.h"
+#include "gifts_cards/giftsstore.h"
 #include "names/czeffunctions.h"
 #include "names/namescontext.h"
+#include "platform/transaction.h"
+#include "support/fulldisk.h"
 #include "support/killpoints.h"
 
 #include <QDir>
@@ -29,6 +35,7 @@
 
 #include <sqlite3.h>
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -330,6 +337,40 @@ const QList<KillCase> &killCases()
     return cases;
 }
 
+// A disk with room for everything until fill(); it watches the database and its journal.
+struct RoomyDisk : FullDisk
+{
+    RoomyDisk() : FullDisk(QString::fromLatin1(CDBConnection::databaseFileName), std::numeric_limits<qint64>::max()) {}
+};
+
+QStringList shownMenuItems(const QAbstractItemModel &model)
+{
+    QStringList items;
+    for (int row = 0; row < model.rowCount(); ++row)
+        items << model.index(row, MenuItemsModel::MenuItem).data().toString();
+    return items;
+}
+
+QStringList storedMenuItems(Connection &c, qint32 partyId)
+{
+    QStringList items;
+    for (const MenuEditing::Item &item : MenuEditing::items(c, partyId))
+        items << item.text;
+    return items;
+}
+
+// The messages shown: exactly one says that the changes were not saved and why, and none speaks
+// of a transaction left open. Returns what is wrong.
+QString fullDiskMessagesWrong(const QStringList &texts)
+{
+    const QStringList notSaved = texts.filter(QStringLiteral("Your changes were not saved."));
+    if (notSaved.size() != 1 || !notSaved.first().contains(QStringLiteral("The disk is full.")))
+        return QStringLiteral("not told once that the changes were lost: ") + texts.join(QStringLiteral(" / "));
+    if (!texts.filter(QStringLiteral("transaction"), Qt::CaseInsensitive).isEmpty())
+        return QStringLiteral("told of a transaction: ") + texts.join(QStringLiteral(" / "));
+    return QString();
+}
+
 class KillPointsTest : public QObject
 {
     Q_OBJECT
@@ -349,6 +390,97 @@ private slots:
         const KillPoints::Action action = killCases().at(index).make(f, side.path());
         const QStringList failures = KillPoints::killTest(f.fixture.databasePath(), action);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    }
+
+    // The disk fills up during the menu editor: the edit that met it and those before it are gone
+    // (one message says so, and the grid shows what is stored), but the dialog's transaction goes
+    // on once the disk has room: Cancel leaves the data as before the dialog, OK stores what the
+    // grid shows.
+    void fullDiskInADialog_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("OK") << true;
+    }
+    void fullDiskInADialog()
+    {
+        QFETCH(bool, ok);
+        RoomyDisk disk;
+        KillFixture f;
+        // Enough items that the first and the last lie on different pages of the file.
+        QStringList items;
+        for (int i = 1; i <= 150; ++i) {
+            items << QStringLiteral("Course %1 of the festive dinner, served at the tables").arg(i, 3, 10, QLatin1Char('0'));
+            f.c.execute(QStringLiteral("INSERT INTO Menu (PartyID, MenuItem, DefaultSelection) VALUES (?, ?, 0)"),
+                        {f.event, items.last()});
+        }
+        const QMap<QString, QByteArray> before = KillPoints::inspect(f.fixture.databasePath()).contents;
+
+        frmMenu dialog;
+        QVERIFY(dialog.load(QStringLiteral("Ari's Bar Mitzvah"), f.event, f.c));
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        editorsSettle();
+        auto *grid = eventsControl<EventGridView>(dialog, QStringLiteral("vsfMenu"));
+        const QAbstractItemModel &shown = *grid->model();
+        editorsType(grid, shown.index(0, MenuItemsModel::MenuItem), QStringLiteral("Salmon"));
+        disk.fill();
+        editorsType(grid, shown.index(int(items.size()) - 1, MenuItemsModel::MenuItem), QStringLiteral("Steak"));
+        QVERIFY(disk.refused());
+        editorsSettle();
+        QCOMPARE(shownMenuItems(shown), items);
+        disk.makeRoom();
+        editorsType(grid, shown.index(1, MenuItemsModel::MenuItem), QStringLiteral("Latkes"));
+        items[1] = QStringLiteral("Latkes");
+        QCOMPARE(shownMenuItems(shown), items);
+
+        f.prompts.answers = {Prompts::Answer::Yes}; // Cancel: lose the changes
+        QTest::mouseClick(editorsButton(dialog, ok ? 2 : 3), Qt::LeftButton);
+        editorsSettle();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(f.c.transactionDepth(), 0);
+        if (ok)
+            QCOMPARE(storedMenuItems(f.c, f.event), items);
+        else
+            QVERIFY(KillPoints::inspect(f.fixture.databasePath()).contents == before);
+        const QString wrong = fullDiskMessagesWrong(f.prompts.texts());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    // A screen's save that meets a full disk (the gifts screen adding another gift) leaves the data
+    // as it was and nothing open: another part of the program saves at once, and the same save
+    // works once the disk has room.
+    void fullDiskInAScreensSave()
+    {
+        RoomyDisk disk;
+        KillFixture f;
+        const qint64 partyGroup = f.c.scalar(QStringLiteral("SELECT min(PartyGroupID) FROM PartyDetails")).toLongLong();
+        const QMap<QString, QByteArray> before = KillPoints::inspect(f.fixture.databasePath()).contents;
+        disk.fill();
+        QStringList messages;
+        try {
+            GiftsStore::addOtherGift(f.c, partyGroup);
+        } catch (const DbError &error) {
+            messages << error.description();
+        }
+        QVERIFY(disk.refused());
+        disk.makeRoom();
+        QCOMPARE(f.c.transactionDepth(), 0);
+        QVERIFY(KillPoints::inspect(f.fixture.databasePath()).contents == before);
+        try {
+            ProgramDb other;
+            Transaction transaction(other.c);
+            other.c.execute(QStringLiteral("UPDATE Parties SET Notes = 'kept' WHERE PartyID = ?"), {f.event});
+            transaction.commit();
+            GiftsStore::addOtherGift(f.c, partyGroup);
+        } catch (const DbError &error) {
+            messages << error.description();
+        }
+        const QString wrong = fullDiskMessagesWrong(messages);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QCOMPARE(f.c.scalar(QStringLiteral("SELECT count(*) FROM OtherGifts WHERE PartyGroupID = ?"), {partyGroup}).toInt(), 1);
+        QCOMPARE(f.c.scalar(QStringLiteral("SELECT Notes FROM Parties WHERE PartyID = ?"), {f.event}).toString(),
+                 QStringLiteral("kept"));
     }
 
     // The layer counts and kills as it says: an even spread keeps the first and the last point.
