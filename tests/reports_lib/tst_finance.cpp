@@ -3,6 +3,8 @@
 
 #include "reportdoc/textmetrics.h"
 
+#include "app/dataversion.h"
+#include "app/submain.h"
 #include "budget/budgetmodel.h"
 #include "budget/businessgrids.h"
 #include "budget/comparevendors.h"
@@ -22,6 +24,7 @@
 #include "reports_lib/rptpayment.h"
 #include "reports_lib/rptvendorsummary.h"
 #include "reports_lib/rptwpdetail.h"
+#include "schema/schema.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
@@ -543,6 +546,92 @@ private slots:
             {"Party Finances - Budget Worksheets", {}, party, QStringLiteral("Grand Total:|") + shown},
             {"Party Vendors - Estimates", {}, party, QStringLiteral("Grand Total:|") + shown},
             {"Party Vendors - Quote Comparison", {}, party, QStringLiteral("Total:|") + shown + QLatin1Char('|') + shown},
+        };
+        for (const auto &place : places) {
+            FinanceRun run(QString::fromLatin1(place.report), db.databasePath(), place.ids, place.sqlWhere);
+            QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+            const QStringList rows = run.rows();
+            QVERIFY2(std::any_of(rows.cbegin(), rows.cend(), [&](const QString &row) { return row.startsWith(place.line); }),
+                     qPrintable(QLatin1String(place.report) + QLatin1Char('\n') + rows.join(QLatin1Char('\n'))));
+        }
+        QCOMPARE(prompts.texts(), QStringList());
+    }
+
+    // A file whose categories the earlier version posted (each item's grand total summed, no data
+    // version) is posted again once as the program opens it: the stored amounts are then what every
+    // budget report works out, and each report prints them.
+    void fileOfTheEarlierRule_data()
+    {
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<double>("tip");
+        QTest::addColumn<QStringList>("items"); // "price|qty|flags": x taxed, p tipped
+        QTest::addColumn<QString>("total");
+        QTest::newRow("a half cent of sub-total under 1 % tax") << 1.0 << 0.0 << QStringList{"1.005|1|x"} << "1.01";
+        QTest::newRow("taxes of two items past a half cent") << 10.0 << 0.0 << QStringList{"1.25|1|x", "0.10|1|x"} << "1.49";
+        QTest::newRow("caterer, tax and tip") << 5.5 << 10.0 << QStringList{"4028.45|1|xp", "1250.50|1|x", "0.125|3|xp"}
+                                              << "5972.56";
+    }
+    void fileOfTheEarlierRule()
+    {
+        QFETCH(double, tax);
+        QFETCH(double, tip);
+        QFETCH(QStringList, items);
+        QFETCH(QString, total);
+        const Money expected = *Money::parse(total);
+        const QString shown = expected.toCurrencyString(QLocale());
+
+        TestDatabase db;
+        ScriptedPrompts prompts;
+        {
+            CDBConnection connection;
+            Connection &c = connection.DBConnection();
+            addEvent(c, 10, QStringLiteral("Sam's Bar Mitzvah"));
+            const qint32 caterer = addCategory(c, 10, QStringLiteral("Caterer"), true);
+            const qint32 budget = addWorksheet(c, caterer, budgetBusiness, 0, false, tax, tip);
+            const qint32 quote = addWorksheet(c, caterer, addBusiness(c, QStringLiteral("Zimmer")), 2, true, tax, tip);
+            Money earlier; // the earlier posting: each item's grand total, summed
+            int n = 0;
+            for (const QString &spec : items) {
+                const QStringList parts = spec.split(QLatin1Char('|'));
+                const Money price = *Money::parse(parts.at(0));
+                const bool taxed = parts.at(2).contains(QLatin1Char('x'));
+                const bool tipped = parts.at(2).contains(QLatin1Char('p'));
+                const QString name = QStringLiteral("Item %1").arg(++n);
+                for (const qint32 sheet : {budget, quote})
+                    addItem(c, sheet, name, price, parts.at(1).toInt(), taxed, tipped);
+                earlier += grandTotalOf(price, parts.at(1).toInt(), taxed, tipped, tax, tip);
+            }
+            QVERIFY(earlier != expected);
+            c.execute(QStringLiteral("UPDATE ExpenseCategories SET Budget = ?, Actual = ? WHERE CategoryID = ?"),
+                      {earlier.tenThousandths(), earlier.tenThousandths(), caterer});
+            c.execute(QStringLiteral("PRAGMA user_version = 0"));
+        }
+
+        QTemporaryDir work;
+        SubMain::Result started;
+        SubMain::prepareDatabase(db.databasePath(), work.filePath(QStringLiteral("temp.mdb")), false, started);
+
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        QCOMPARE(DataVersion::of(c), Schema::dataVersion);
+        for (const char *column : {"Budget", "Actual"})
+            QCOMPARE(c.scalar(QStringLiteral("SELECT %1 FROM ExpenseCategories").arg(QLatin1String(column))).toLongLong(),
+                     expected.tenThousandths());
+        const QString party = QStringLiteral(" Where ExpenseCategories.PartyID = 10 ");
+        const QString zero = Money().toCurrencyString(QLocale());
+        const struct
+        {
+            const char *report;
+            QVariantMap ids;
+            QString sqlWhere;
+            QString line;
+        } places[] = {
+            {"Master Budget Summary", {{QStringLiteral("EventID"), 10}}, QString(),
+             QStringLiteral("Caterer|") + zero + QLatin1Char('|') + shown + QLatin1Char('|') + shown},
+            {"Party Finances - Budget Summary", {{QStringLiteral("PartyID"), 10}}, QString(),
+             QStringLiteral("Caterer|") + shown + QLatin1Char('|') + shown + QLatin1Char('|') + zero},
+            {"Party Finances - Budget Worksheets", {}, party, QStringLiteral("Grand Total:|") + shown},
+            {"Party Vendors - Estimates", {}, party, QStringLiteral("Grand Total:|") + shown},
         };
         for (const auto &place : places) {
             FinanceRun run(QString::fromLatin1(place.report), db.databasePath(), place.ids, place.sqlWhere);
