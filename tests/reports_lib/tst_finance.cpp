@@ -1134,6 +1134,46 @@ private slots:
             sum += *Money::parse(line.section(QLatin1Char('|'), 2, 2), QLocale());
         QVERIFY2(run.rows().contains(QStringLiteral("Grand Total:|") + currency(sum)), qPrintable(run.rows().join(QLatin1Char('\n'))));
     }
+    // Each vendor name starts where its heading and the rule under the headings start, and nothing
+    // drawn covers anything else, with long names and amounts of every width.
+    void paymentScheduleLayout_data()
+    {
+        QTest::addColumn<QString>("vendor");
+        QTest::addColumn<qint64>("cents");
+        QTest::newRow("short name") << "Bloom" << qint64(5000);
+        QTest::newRow("long name, large amount") << "Sternberg-Rosenthal Catering and Events of Greater Boston" << qint64(123456789);
+    }
+    void paymentScheduleLayout()
+    {
+        QFETCH(QString, vendor);
+        QFETCH(qint64, cents);
+        TestDatabase db;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        addEvent(c, 10, QStringLiteral("Sam's Bar Mitzvah"));
+        const qint32 w = addWorksheet(c, addCategory(c, 10, QStringLiteral("Caterer"), true), addBusiness(c, vendor), 2, true, 0, 0);
+        c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET Deposit = ?, DepositDue = '2027-12-28 00:00:00', DepositPaid = -1, "
+                                 "Balance = ?, BalanceDue = '2027-12-30 00:00:00' WHERE BusinessAssignmentID = ?"),
+                  {cents * 100, cents * 100, w});
+        FinanceRun run(QStringLiteral("Party Vendors - Payment Schedule"), db.databasePath(), {}, QString());
+        QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+        const ReportDoc::Page page = run.document().pages.first();
+        const ReportDoc::TextItem *heading = page.findText(QStringLiteral("Party Vendor"));
+        QVERIFY(heading);
+        double ruleLeft = -1;
+        QList<double> nameLefts;
+        for (const ReportDoc::Item &item : page.items) {
+            if (const auto *line = std::get_if<ReportDoc::LineItem>(&item); line && ruleLeft < 0)
+                ruleLeft = std::min(line->from.x(), line->to.x());
+            else if (const auto *text = std::get_if<ReportDoc::TextItem>(&item); text && text->text == vendor)
+                nameLefts << text->rect.left();
+        }
+        QCOMPARE(nameLefts, (QList<double>{heading->rect.left(), heading->rect.left()}));
+        QCOMPARE(ruleLeft, heading->rect.left());
+        const QStringList overlaps = Fixture::overlaps(page);
+        QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QLatin1Char('\n'))));
+    }
+
     // ---- the business directory
 
     void addressBlock_data()
