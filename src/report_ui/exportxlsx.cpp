@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QTime>
 
 #include <xlsxwriter.h>
 
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <locale.h>
+#include <sys/stat.h>
 #include <map>
 #include <optional>
 #include <vector>
@@ -39,9 +41,10 @@ bool isNumber(const QString &text)
 // own letters) that shows it as the report did.
 struct XlsxCellValue
 {
-    enum class Kind { Text, Number, Date } kind = Kind::Text;
+    enum class Kind { Text, Number, Date, Time } kind = Kind::Text;
     double number = 0;
     QDate date;
+    QTime time;
     QString numberFormat; // empty: the sheet's general format
 };
 
@@ -95,6 +98,34 @@ std::optional<std::pair<QDate, QString>> xlsxDate(const QString &text)
     return std::nullopt;
 }
 
+// A Qt time format in the file format's letters: "h:mm AP" gives h:mm AM/PM, "HH:mm" hh:mm.
+QString xlsxTimeFormat(QString pattern)
+{
+    pattern.replace(QLatin1String("AP"), QLatin1String("AM/PM"), Qt::CaseInsensitive);
+    pattern.replace(QLatin1Char('H'), QLatin1Char('h'));
+    return pattern;
+}
+
+// A time of day in one of the user's time patterns (with or without its seconds) or in the 24-hour
+// and 12-hour forms a report prints, read back only when the pattern writes it so again.
+std::optional<std::pair<QTime, QString>> xlsxTime(const QString &text)
+{
+    if (!text.contains(QLatin1Char(':')))
+        return std::nullopt;
+    QStringList patterns;
+    for (const QString &pattern : LocalePatterns::current().timePatterns()) {
+        const QString qt = Module3::toQtFormat(pattern);
+        patterns << qt << QString(qt).remove(QLatin1String(":ss"));
+    }
+    patterns << QStringLiteral("H:mm") << QStringLiteral("HH:mm") << QStringLiteral("h:mm AP") << QStringLiteral("h:mm ap");
+    for (const QString &pattern : std::as_const(patterns)) {
+        const QTime time = QTime::fromString(text, pattern);
+        if (time.isValid() && time.toString(pattern) == text)
+            return std::make_pair(time, xlsxTimeFormat(pattern));
+    }
+    return std::nullopt;
+}
+
 XlsxCellValue xlsxCellValue(const QString &text)
 {
     XlsxCellValue cell;
@@ -122,6 +153,10 @@ XlsxCellValue xlsxCellValue(const QString &text)
         cell.kind = XlsxCellValue::Kind::Date;
         cell.date = date->first;
         cell.numberFormat = date->second;
+    } else if (const auto time = xlsxTime(text)) {
+        cell.kind = XlsxCellValue::Kind::Time;
+        cell.time = time->first;
+        cell.numberFormat = time->second;
     }
     return cell;
 }
@@ -183,6 +218,29 @@ private:
     bool m_closed = false;
 };
 
+// The rows of a page as a sheet holds them: a text of several lines in one cell, and the page's
+// heading only on the first page, its footing (page numbers, the date printed) on none.
+QList<Layout::Row> xlsxRowsOf(const ReportDoc::Page &page, bool firstPage)
+{
+    QList<Layout::Row> rows = Layout::rowsOf(page, Layout::TextLines::Together);
+    if (page.bodyBottom <= 0)
+        return rows;
+    rows.removeIf([&](const Layout::Row &row) {
+        const double top = row.first().top;
+        return top >= page.bodyBottom || (!firstPage && top < page.bodyTop);
+    });
+    return rows;
+}
+
+// The file mode every other export gets: what the user's file creation mask leaves of read and
+// write for all (a temporary file is made for its owner alone).
+void xlsxGiveUsualMode(const QString &path)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
+}
+
 } // namespace
 
 QString writeXlsx(const ReportDoc::Document &document, const QString &fileName)
@@ -192,7 +250,7 @@ QString writeXlsx(const ReportDoc::Document &document, const QString &fileName)
 
     QList<QList<Layout::Row>> pages;
     for (const ReportDoc::Page &page : document.pages)
-        pages.append(Layout::rowsOf(page));
+        pages.append(xlsxRowsOf(page, pages.isEmpty()));
     const std::vector<double> starts = Layout::columnStarts(pages);
 
     // The workbook is written beside the target and put in its place only when it is complete.
@@ -210,8 +268,8 @@ QString writeXlsx(const ReportDoc::Document &document, const QString &fileName)
     lxw_worksheet *sheet = workbook_add_worksheet(book.get(), nullptr);
     // one format per look and display format, made as cells need it
     std::map<std::pair<int, QString>, lxw_format *> formats;
-    auto formatOf = [&](bool bold, bool italic, const QString &numberFormat) -> lxw_format * {
-        const int look = (bold ? 1 : 0) + (italic ? 2 : 0);
+    auto formatOf = [&](bool bold, bool italic, bool wrapped, const QString &numberFormat) -> lxw_format * {
+        const int look = (bold ? 1 : 0) + (italic ? 2 : 0) + (wrapped ? 4 : 0);
         if (look == 0 && numberFormat.isEmpty())
             return nullptr;
         lxw_format *&format = formats[{look, numberFormat}];
@@ -221,6 +279,8 @@ QString writeXlsx(const ReportDoc::Document &document, const QString &fileName)
                 format_set_bold(format);
             if (italic)
                 format_set_italic(format);
+            if (wrapped)
+                format_set_text_wrap(format);
             if (!numberFormat.isEmpty())
                 format_set_num_format(format, numberFormat.toUtf8().constData());
         }
@@ -239,7 +299,7 @@ QString writeXlsx(const ReportDoc::Document &document, const QString &fileName)
             for (const auto &[index, cell] : Layout::cellsOf(row, starts)) {
                 const auto column = lxw_col_t(index);
                 const XlsxCellValue value = cell.checkBox ? XlsxCellValue() : xlsxCellValue(cell.text);
-                lxw_format *format = formatOf(cell.bold, cell.italic, value.numberFormat);
+                lxw_format *format = formatOf(cell.bold, cell.italic, cell.text.contains(QLatin1Char('\n')), value.numberFormat);
                 lxw_error error = LXW_NO_ERROR;
                 if (cell.checkBox) {
                     // A ticked box is TRUE; a cleared one leaves its cell empty.
@@ -250,6 +310,9 @@ QString writeXlsx(const ReportDoc::Document &document, const QString &fileName)
                 } else if (value.kind == XlsxCellValue::Kind::Date) {
                     lxw_datetime date = {value.date.year(), value.date.month(), value.date.day(), 0, 0, 0.0};
                     error = worksheet_write_datetime(sheet, excelRow, column, &date, format);
+                } else if (value.kind == XlsxCellValue::Kind::Time) {
+                    // a time of day is the part of a day it has gone
+                    error = worksheet_write_number(sheet, excelRow, column, value.time.msecsSinceStartOfDay() / 86400000.0, format);
                 } else {
                     error = worksheet_write_string(sheet, excelRow, column,
                                                    cell.text.left(maxCellText).toUtf8().constData(), format);
@@ -276,6 +339,7 @@ QString writeXlsx(const ReportDoc::Document &document, const QString &fileName)
     const lxw_error closed = book.close();
     if (closed != LXW_NO_ERROR)
         return QStringLiteral("The file %1 could not be written: %2").arg(fileName, QString::fromUtf8(lxw_strerror(closed)));
+    xlsxGiveUsualMode(workPath);
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(workPath).toStdString(), QFile::encodeName(target.absoluteFilePath()).toStdString(),
                             error);

@@ -7,10 +7,12 @@
 #include "platform/connection.h"
 #include "platform/module3.h"
 #include "platform/printer.h"
+#include "report_ui/reportexport.h"
 #include "reportdoc/renderer.h"
 #include "reports_lib/report.h"
 #include "support/languageorder.h"
 #include "support/testsupport.h"
+#include "support/xlsxsheet.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -251,6 +253,44 @@ private slots:
             QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QLatin1Char('\n'))));
         }
         QCOMPARE(datesShown, 2 * 4); // the four households of the party
+    }
+
+    // The spreadsheet of a report of several pages is a table to compute with: the report's and the
+    // page's headings once at the top, no page footings, a name of two lines in one cell and the
+    // party's time a time of day in the user's form.
+    void spreadsheetOfSeveralPages()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        GiftsDb f(false);
+        const qint64 arndt = f.household(f.first, QStringLiteral("Arndt"), QStringLiteral("Bowl"), QVariant());
+        f.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = ? WHERE PartyGroupID = ?"),
+                    {QStringLiteral("Thomas and Susanne\r\nArndt"), arndt});
+        for (int i = 0; i < 40; ++i)
+            f.household(f.first, QStringLiteral("Guest%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Gift"), QVariant());
+        auto report = f.report(QStringLiteral(" Where Parties.PartyID = %1 ").arg(f.first));
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        QVERIFY(report->document().pageCount() >= 3);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("gifts.xlsx"));
+        QCOMPARE(ReportExport::writeXlsx(report->document(), path), QString());
+        const XlsxSheet sheet = readXlsxSheet(path);
+        QStringList values;
+        QString timeCell;
+        for (auto it = sheet.cells.cbegin(); it != sheet.cells.cend(); ++it) {
+            values << it.value().value;
+            if (it.value().number && xlsxCellFormat(path, it.key()) == QLatin1String("h:mm AM/PM"))
+                timeCell = it.key();
+        }
+        for (const char *once : {"Gifts by Party", "All parties", "Guest's Address", "Given By:", "Thomas and Susanne\nArndt"})
+            QVERIFY2(values.count(QString::fromUtf8(once)) == 1, once);
+        QVERIFY(values.contains(QStringLiteral("The Guest39 Family")));
+        QVERIFY2(!values.contains(QStringLiteral("Date Printed:")), qPrintable(values.join(QLatin1Char('|'))));
+        QVERIFY2(!values.contains(QStringLiteral("of")), qPrintable(values.join(QLatin1Char('|')))); // "1 of 3"
+        // 6:30 PM: the part of the day gone
+        QVERIFY2(!timeCell.isEmpty(), qPrintable(values.join(QLatin1Char('|'))));
+        QCOMPARE(sheet.cells.value(timeCell).value.toDouble(), 18.5 / 24);
     }
 
     void checkBoxesShowTheStoredMarks()
