@@ -446,6 +446,58 @@ private slots:
         }
     }
 
+    // Sam's Bar Mitzvah (event 10) with the vendor category "Caterer", whose budget worksheet and
+    // contract quote (Zimmer) carry the same items ("price|qty|flags": x taxed, p tipped) at the
+    // rates; earlier, when given, receives the sum of the items' grand totals. Returns the category.
+    static qint32 addCatererWithItems(Connection &c, double tax, double tip, const QStringList &items, Money *earlier = nullptr)
+    {
+        addEvent(c, 10, QStringLiteral("Sam's Bar Mitzvah"));
+        const qint32 caterer = addCategory(c, 10, QStringLiteral("Caterer"), true);
+        const qint32 budget = addWorksheet(c, caterer, budgetBusiness, 0, false, tax, tip);
+        const qint32 quote = addWorksheet(c, caterer, addBusiness(c, QStringLiteral("Zimmer")), 2, true, tax, tip);
+        int n = 0;
+        for (const QString &spec : items) {
+            const QStringList parts = spec.split(QLatin1Char('|'));
+            const Money price = *Money::parse(parts.at(0));
+            const bool taxed = parts.at(2).contains(QLatin1Char('x'));
+            const bool tipped = parts.at(2).contains(QLatin1Char('p'));
+            const QString name = QStringLiteral("Item %1").arg(++n);
+            for (const qint32 sheet : {budget, quote})
+                addItem(c, sheet, name, price, parts.at(1).toInt(), taxed, tipped);
+            if (earlier)
+                *earlier += grandTotalOf(price, parts.at(1).toInt(), taxed, tipped, tax, tip);
+        }
+        return caterer;
+    }
+
+    // The caterer's budget and actual amount, shown, in every budget and vendor report.
+    static void checkCatererInEveryReport(const QString &database, const QString &shown)
+    {
+        const QString party = QStringLiteral(" Where ExpenseCategories.PartyID = 10 ");
+        const QString zero = Money().toCurrencyString(QLocale());
+        const struct
+        {
+            const char *report;
+            QVariantMap ids;
+            QString sqlWhere;
+            QString line;
+        } places[] = {
+            {"Master Budget Summary", {{QStringLiteral("EventID"), 10}}, QString(), QStringLiteral("Caterer|") + zero + QLatin1Char('|') + shown + QLatin1Char('|') + shown},
+            {"Party Finances - Budget Summary", {{QStringLiteral("PartyID"), 10}}, QString(),
+             QStringLiteral("Caterer|") + shown + QLatin1Char('|') + shown + QLatin1Char('|') + zero},
+            {"Party Finances - Budget Worksheets", {}, party, QStringLiteral("Grand Total:|") + shown},
+            {"Party Vendors - Estimates", {}, party, QStringLiteral("Grand Total:|") + shown},
+            {"Party Vendors - Quote Comparison", {}, party, QStringLiteral("Total:|") + shown + QLatin1Char('|') + shown},
+        };
+        for (const auto &place : places) {
+            FinanceRun run(QString::fromLatin1(place.report), database, place.ids, place.sqlWhere);
+            QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+            const QStringList rows = run.rows();
+            QVERIFY2(std::any_of(rows.cbegin(), rows.cend(), [&](const QString &row) { return row.startsWith(place.line); }),
+                     qPrintable(QLatin1String(place.report) + QLatin1Char('\n') + rows.join(QLatin1Char('\n'))));
+        }
+    }
+
     // One worksheet's figure is the same in every place that shows it: the worksheet dialog, the
     // category as posted and as rolled up, the master budget, the party vendors screen's totals row
     // and the budget and vendor reports. The same items stand on the budget worksheet and on the
@@ -490,18 +542,7 @@ private slots:
         ScriptedPrompts prompts;
         CDBConnection connection;
         Connection &c = connection.DBConnection();
-        addEvent(c, 10, QStringLiteral("Sam's Bar Mitzvah"));
-        const qint32 caterer = addCategory(c, 10, QStringLiteral("Caterer"), true);
-        const qint32 budget = addWorksheet(c, caterer, budgetBusiness, 0, false, tax, tip);
-        const qint32 quote = addWorksheet(c, caterer, addBusiness(c, QStringLiteral("Zimmer")), 2, true, tax, tip);
-        int n = 0;
-        for (const QString &spec : items) {
-            const QStringList parts = spec.split(QLatin1Char('|'));
-            const QString name = QStringLiteral("Item %1").arg(++n);
-            for (const qint32 sheet : {budget, quote})
-                addItem(c, sheet, name, *Money::parse(parts.at(0)), parts.at(1).toInt(), parts.at(2).contains(QLatin1Char('x')),
-                        parts.at(2).contains(QLatin1Char('p')));
-        }
+        const qint32 caterer = addCatererWithItems(c, tax, tip, items);
 
         {
             frmQuote dialog;
@@ -531,29 +572,7 @@ private slots:
             lines += *Money::parse(comparison.data(comparison.index(row, 2)).toString(), QLocale());
         QCOMPARE(lines.toCurrencyString(QLocale()), shown);
 
-        const QString party = QStringLiteral(" Where ExpenseCategories.PartyID = 10 ");
-        const QString zero = Money().toCurrencyString(QLocale());
-        const struct
-        {
-            const char *report;
-            QVariantMap ids;
-            QString sqlWhere;
-            QString line;
-        } places[] = {
-            {"Master Budget Summary", {{QStringLiteral("EventID"), 10}}, QString(), QStringLiteral("Caterer|") + zero + QLatin1Char('|') + shown + QLatin1Char('|') + shown},
-            {"Party Finances - Budget Summary", {{QStringLiteral("PartyID"), 10}}, QString(),
-             QStringLiteral("Caterer|") + shown + QLatin1Char('|') + shown + QLatin1Char('|') + zero},
-            {"Party Finances - Budget Worksheets", {}, party, QStringLiteral("Grand Total:|") + shown},
-            {"Party Vendors - Estimates", {}, party, QStringLiteral("Grand Total:|") + shown},
-            {"Party Vendors - Quote Comparison", {}, party, QStringLiteral("Total:|") + shown + QLatin1Char('|') + shown},
-        };
-        for (const auto &place : places) {
-            FinanceRun run(QString::fromLatin1(place.report), db.databasePath(), place.ids, place.sqlWhere);
-            QVERIFY2(run.run(), qPrintable(run.object->errorText()));
-            const QStringList rows = run.rows();
-            QVERIFY2(std::any_of(rows.cbegin(), rows.cend(), [&](const QString &row) { return row.startsWith(place.line); }),
-                     qPrintable(QLatin1String(place.report) + QLatin1Char('\n') + rows.join(QLatin1Char('\n'))));
-        }
+        checkCatererInEveryReport(db.databasePath(), shown);
         QCOMPARE(prompts.texts(), QStringList());
     }
 
@@ -585,22 +604,8 @@ private slots:
         {
             CDBConnection connection;
             Connection &c = connection.DBConnection();
-            addEvent(c, 10, QStringLiteral("Sam's Bar Mitzvah"));
-            const qint32 caterer = addCategory(c, 10, QStringLiteral("Caterer"), true);
-            const qint32 budget = addWorksheet(c, caterer, budgetBusiness, 0, false, tax, tip);
-            const qint32 quote = addWorksheet(c, caterer, addBusiness(c, QStringLiteral("Zimmer")), 2, true, tax, tip);
             Money earlier; // the earlier posting: each item's grand total, summed
-            int n = 0;
-            for (const QString &spec : items) {
-                const QStringList parts = spec.split(QLatin1Char('|'));
-                const Money price = *Money::parse(parts.at(0));
-                const bool taxed = parts.at(2).contains(QLatin1Char('x'));
-                const bool tipped = parts.at(2).contains(QLatin1Char('p'));
-                const QString name = QStringLiteral("Item %1").arg(++n);
-                for (const qint32 sheet : {budget, quote})
-                    addItem(c, sheet, name, price, parts.at(1).toInt(), taxed, tipped);
-                earlier += grandTotalOf(price, parts.at(1).toInt(), taxed, tipped, tax, tip);
-            }
+            const qint32 caterer = addCatererWithItems(c, tax, tip, items, &earlier);
             QVERIFY(earlier != expected);
             c.execute(QStringLiteral("UPDATE ExpenseCategories SET Budget = ?, Actual = ? WHERE CategoryID = ?"),
                       {earlier.tenThousandths(), earlier.tenThousandths(), caterer});
@@ -617,29 +622,7 @@ private slots:
         for (const char *column : {"Budget", "Actual"})
             QCOMPARE(c.scalar(QStringLiteral("SELECT %1 FROM ExpenseCategories").arg(QLatin1String(column))).toLongLong(),
                      expected.tenThousandths());
-        const QString party = QStringLiteral(" Where ExpenseCategories.PartyID = 10 ");
-        const QString zero = Money().toCurrencyString(QLocale());
-        const struct
-        {
-            const char *report;
-            QVariantMap ids;
-            QString sqlWhere;
-            QString line;
-        } places[] = {
-            {"Master Budget Summary", {{QStringLiteral("EventID"), 10}}, QString(),
-             QStringLiteral("Caterer|") + zero + QLatin1Char('|') + shown + QLatin1Char('|') + shown},
-            {"Party Finances - Budget Summary", {{QStringLiteral("PartyID"), 10}}, QString(),
-             QStringLiteral("Caterer|") + shown + QLatin1Char('|') + shown + QLatin1Char('|') + zero},
-            {"Party Finances - Budget Worksheets", {}, party, QStringLiteral("Grand Total:|") + shown},
-            {"Party Vendors - Estimates", {}, party, QStringLiteral("Grand Total:|") + shown},
-        };
-        for (const auto &place : places) {
-            FinanceRun run(QString::fromLatin1(place.report), db.databasePath(), place.ids, place.sqlWhere);
-            QVERIFY2(run.run(), qPrintable(run.object->errorText()));
-            const QStringList rows = run.rows();
-            QVERIFY2(std::any_of(rows.cbegin(), rows.cend(), [&](const QString &row) { return row.startsWith(place.line); }),
-                     qPrintable(QLatin1String(place.report) + QLatin1Char('\n') + rows.join(QLatin1Char('\n'))));
-        }
+        checkCatererInEveryReport(db.databasePath(), shown);
         QCOMPARE(prompts.texts(), QStringList());
     }
 
