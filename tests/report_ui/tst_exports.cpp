@@ -393,8 +393,9 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("guests.xlsx"));
         QCOMPARE(ReportExport::writeXlsx(twoPageDocument(), path), QString());
-        // Nothing is left beside it.
+        // Nothing is left beside it, and its archive tests sound.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("guests.xlsx")});
+        QCOMPARE(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-tqq"), path}), 0);
         const XlsxSheet sheet = readXlsxSheet(path);
         struct Expected
         {
@@ -506,6 +507,11 @@ private slots:
         QTest::newRow("leading zero stays text") << "en_US" << "02134" << "" << false << "";
         QTest::newRow("phone stays text") << "en_US" << "555-1010" << "" << false << "";
         QTest::newRow("money") << "en_US" << "$1,250.00" << "1250" << true << dollars;
+        QTest::newRow("money stored as shown") << "en_US" << "$928.18" << "928.18" << true << dollars;
+        QTest::newRow("time of day, 24 hours") << "en_US" << "10:30" << "0.4375" << true << "h:mm";
+        QTest::newRow("time of day in the user's form") << "en_US" << "6:30 PM" << QString::number(18.5 / 24, 'g', 16) << true
+                                                        << "h:mm AM/PM";
+        QTest::newRow("a time with a text stays text") << "en_US" << "Doors 6:30 PM" << "" << false << "";
         QTest::newRow("negative money") << "en_US" << "currency" << "-3.5" << true << dollars;
         QTest::newRow("a sign the locale does not write stays text") << "en_US" << "-$3.50" << "" << false << "";
         QTest::newRow("grouped count") << "en_US" << "1,234" << "1234" << true << "#,##0";
