@@ -34,6 +34,17 @@ void postEveryWorksheetAgain(Connection &c)
     }
 }
 
+// Version 2: a member marked attending is a reply. Before, ticking a member of a household whose
+// answer was not received left it so, and the member was counted nowhere; such a household has its
+// answer received now, as ticking the member does.
+void answerHouseholdsWithAttendingMembers(Connection &c)
+{
+    c.execute(QStringLiteral("UPDATE PartyDetails SET RSVPd = -1 WHERE RSVPd = 0 AND EXISTS ("
+                             "SELECT 1 FROM GuestNames INNER JOIN Invitees ON Invitees.GuestID = GuestNames.GuestID "
+                             "WHERE GuestNames.GroupID = PartyDetails.GroupID AND Invitees.PartyID = PartyDetails.PartyID "
+                             "AND Invitees.Attending = -1)"));
+}
+
 } // namespace
 
 int DataVersion::of(Connection &c)
@@ -49,6 +60,8 @@ void DataVersion::bringUpToDate(Connection &c)
     Transaction transaction(c);
     if (version < 1)
         postEveryWorksheetAgain(c);
+    if (version < 2)
+        answerHouseholdsWithAttendingMembers(c);
     // The version is a constant of the program: a pragma takes no bound value.
     c.execute(QStringLiteral("PRAGMA user_version = %1").arg(Schema::dataVersion));
     transaction.commit();

@@ -4,6 +4,7 @@
 
 #include "invitationsfixture.h"
 
+#include "app/dataversion.h"
 #include "app/saveonleaving.h"
 #include "events/frmmenu.h"
 #include "invitations/frmrsvps.h"
@@ -11,6 +12,7 @@
 #include "invitations/rsvpstore.h"
 #include "names/czeffunctions.h"
 #include "reports_lib/guestreports.h"
+#include "schema/schema.h"
 #include "widgets/dateeditors.h"
 
 #include <QCheckBox>
@@ -456,6 +458,39 @@ private slots:
         const GuestReports::AnswerCounts report = GuestReports::answerCounts(f.c, f.tracked, std::nullopt);
         QCOMPARE((QList<qint64>{report.invitations, report.rsvps, report.invitees, report.attendees}),
                  (QList<qint64>{shown.at(0), shown.at(1), shown.at(3), shown.at(4)}));
+    }
+
+    // A file written while a member could be marked attending without a reply: opening it gives
+    // each household with an attending member its answer, and then the totals add up.
+    void earlierFileCountsAttendingMembers_data()
+    {
+        QTest::addColumn<int>("version"); // the file's data version
+        QTest::addColumn<int>("adlerAnswer");
+        QTest::newRow("written before") << 1 << -1;
+        QTest::newRow("written since") << Schema::dataVersion << 0;
+    }
+    void earlierFileCountsAttendingMembers()
+    {
+        QFETCH(int, version);
+        QFETCH(int, adlerAnswer);
+        RsvpDb f;
+        f.attend(f.ruth, true); // the Adlers' answer not received
+        f.answer(f.bakerRow, true);
+        f.attend(f.sara, true);
+        f.c.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        DataVersion::bringUpToDate(f.c);
+        QCOMPARE(f.answered(f.adlerRow), adlerAnswer);
+        QCOMPARE(f.answered(f.bakerRow), -1);
+        QCOMPARE(f.answered(f.cohenRow), 0);
+        QCOMPARE(f.attending(f.ruth), -1);
+        if (version < Schema::dataVersion) {
+            frmRSVPs &s = f.openRsvps();
+            QList<int> shown;
+            for (const QString &value : totals(s))
+                shown << value.toInt();
+            QCOMPARE(shown.at(3), shown.at(4) + shown.at(5) + shown.at(6));
+            QCOMPARE(shown.at(4), 2); // Ruth and Sara
+        }
     }
 
     // A name cell opens no editor; the grid shows the members head first with the blank of an empty part.
