@@ -1527,19 +1527,16 @@ private:
 
     // --- budget -------------------------------------------------------------------------------
 
-    static Money grandTotal(const Worksheet &w)
+    // The worksheet's total as the roll-up posts it (WorksheetFigures); with purchasedOnly, that of
+    // its purchased items, the payments made of an actual-costs worksheet.
+    static Money grandTotal(const Worksheet &w, bool purchasedOnly = false)
     {
-        Money sum;
+        WorksheetFigures figures;
         for (std::size_t i = 0; i < w.items.size(); ++i)
-            sum += itemTotal(w, i);
-        return sum;
-    }
-
-    static Money itemTotal(const Worksheet &w, std::size_t i)
-    {
-        return ::itemTotal(w.prices[i], w.items[i].qty, w.items[i].tax, w.items[i].tip, PercentRate::fromPercent(w.taxRate),
-                           PercentRate::fromPercent(w.tipRate))
-            .grandTotalRounded();
+            if (!purchasedOnly || w.purchased[i])
+                figures.add(::itemTotal(w.prices[i], w.items[i].qty, w.items[i].tax, w.items[i].tip,
+                                        PercentRate::fromPercent(w.taxRate), PercentRate::fromPercent(w.tipRate)));
+        return figures.total();
     }
 
     static Money cents(double value)
@@ -1732,9 +1729,7 @@ private:
                 const Worksheet &w = sheets[s];
                 if (w.type == 1) {
                     actualAmount = grandTotal(w);
-                    for (std::size_t i = 0; i < w.items.size(); ++i)
-                        if (w.purchased[i])
-                            paid += itemTotal(w, i);
+                    paid = grandTotal(w, true);
                 } else if (w.type == 2) {
                     const Money whole = grandTotal(w);
                     Schedule &sc = schedules[s];

@@ -51,9 +51,10 @@ kelvora_part(tasks MODEL DIR tasks USES platform)
 kelvora_part(reportdoc MODEL DIR reportdoc USES platform)
 
 # What the main window keeps that is no screen: settings, the current event, backup, start and end.
-kelvora_part(app_model MODEL DIR app USES platform names
+kelvora_part(app_model MODEL DIR app USES platform schema names
   FILES appsettings.cpp appsettings.h backuprestore.cpp backuprestore.h compaction.cpp compaction.h
-        currentcontext.cpp currentcontext.h gridrows.cpp gridrows.h module1_shell.cpp module1_shell.h
+        currentcontext.cpp currentcontext.h dataversion.cpp dataversion.h gridrows.cpp gridrows.h
+        module1_shell.cpp module1_shell.h
         programend.cpp programend.h singleinstance.cpp singleinstance.h windowplacement.cpp
         windowplacement.h)
 kelvora_part(page_setup_model MODEL DIR page_setup USES platform

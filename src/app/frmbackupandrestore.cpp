@@ -2,7 +2,9 @@
 
 #include "app/appsettings.h"
 #include "app/backuprestore.h"
+#include "app/dataversion.h"
 #include "platform/busycursor.h"
+#include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
@@ -17,6 +19,17 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A backup written by an earlier version has its data brought up to date as the start does it; when
+// that cannot be done the file stays as restored and the next start tries again.
+void bringRestoredDataUpToDate()
+{
+    try {
+        CDBConnection db;
+        DataVersion::bringUpToDate(db.DBConnection());
+    } catch (const std::exception &) {
+    }
+}
 
 QString backupDescribe(const std::exception &error)
 {
@@ -189,6 +202,7 @@ void frmBackupAndRestore::restore()
         {
             const BusyCursor hourglass;
             BackupRestore::restoreFrom(path);
+            bringRestoredDataUpToDate();
         }
         Prompts::current().message(QStringLiteral("Your data has been successfully restored!"), Prompts::Buttons::Ok,
                                    Prompts::Icon::Information, Version::productNameText());

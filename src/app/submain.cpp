@@ -3,6 +3,7 @@
 #include "app/appsettings.h"
 #include "app/backuprestore.h"
 #include "app/compaction.h"
+#include "app/dataversion.h"
 #include "app/frmsplash.h"
 #include "app/programend.h"
 #include "app/singleinstance.h"
@@ -76,14 +77,28 @@ void nameUnnamedDocuments(Connection &connection)
     transaction.commit();
 }
 
-// The version, then the names of unnamed documents, through the program's connection (each
-// opening reads the whole schema); when it cannot open the file, a direct read says why (locked,
-// not a database, ...).
+// The stored data of a file written by an earlier version brought up to date. It is whole or not
+// done: a file it cannot bring up to date stays as it was, the start goes on and the next one tries
+// again; a file another connection holds is left to the caller, as for the version.
+void bringDataUpToDate(Connection &connection)
+{
+    try {
+        DataVersion::bringUpToDate(connection);
+    } catch (const DbError &error) {
+        if (error.kind() == DbError::Kind::Busy)
+            throw;
+    }
+}
+
+// The version, then the data of an earlier version brought up to date and the names of unnamed
+// documents, through the program's connection (each opening reads the whole schema); when it
+// cannot open the file, a direct read says why (locked, not a database, ...).
 QString readVersionAndNameDocuments(Connection &connection)
 {
     if (!connection.isOpen())
         return Compaction::readVersion(connection.filePath());
     const QString version = readDatabaseVersion(connection);
+    bringDataUpToDate(connection);
     nameUnnamedDocuments(connection);
     return version;
 }

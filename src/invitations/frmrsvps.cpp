@@ -563,15 +563,23 @@ bool frmRSVPs::writeAttending(int row, bool attending)
     if (!m_db || row < 0 || row >= m_guests->rowCount())
         return false;
     const RsvpStore::Guest guest = m_guests->guests().at(row);
-    // The rule looks at the value before the change: a member who was attending marks the answer.
-    if (guest.attending && !chkRSVP->isChecked())
-        chkRSVP->setChecked(true);
+    // A member marked attending is a reply, and so is a member who was attending being cleared: in a
+    // household not answered yet either ticks "RSVP Received?", stored with the member's value, so
+    // that every invitee is counted as attending, not attending or outstanding.
+    const bool answers = !chkRSVP->isChecked() && (attending || guest.attending);
     try {
-        RsvpStore::setAttending(m_db->DBConnection(), m_party, guest.guestId, attending);
+        if (answers)
+            RsvpStore::setAttendingAnswered(m_db->DBConnection(), m_party, m_householdKey, guest.guestId, attending);
+        else
+            RsvpStore::setAttending(m_db->DBConnection(), m_party, guest.guestId, attending);
     } catch (const std::exception &error) {
         reportFailure(error);
         recomputeTotals();
         return false;
+    }
+    if (answers) {
+        const QSignalBlocker blocker(chkRSVP); // what its handler stores is stored
+        chkRSVP->setChecked(true);
     }
     // The model stores the new value after this returns; the totals read the database.
     recomputeTotals();

@@ -148,6 +148,14 @@ void setAttending(Connection &c, qint32 partyId, qint32 guestId, bool attending)
     c.execute(QStringLiteral("UPDATE Invitees SET Attending = ? WHERE PartyID = ? AND GuestID = ?"), {attending, partyId, guestId});
 }
 
+void setAttendingAnswered(Connection &c, qint32 partyId, qint32 partyGroupId, qint32 guestId, bool attending)
+{
+    Transaction transaction(c);
+    setAnswered(c, partyId, partyGroupId, true);
+    setAttending(c, partyId, guestId, attending);
+    transaction.commit();
+}
+
 void setMenu(Connection &c, qint32 partyId, qint32 guestId, const QVariant &menuId)
 {
     c.execute(QStringLiteral("UPDATE Invitees SET MenuID = ? WHERE PartyID = ? AND GuestID = ?"),

@@ -64,6 +64,9 @@ bool menuRequired(Connection &c, qint32 partyId);
 QList<MenuItem> menuItems(Connection &c, qint32 partyId);
 
 void setAttending(Connection &c, qint32 partyId, qint32 guestId, bool attending);
+// A member's attendance given where the household has not answered: the answer is recorded with it,
+// in one transaction, so that the member is counted as a reply.
+void setAttendingAnswered(Connection &c, qint32 partyId, qint32 partyGroupId, qint32 guestId, bool attending);
 // A null menuId clears the choice.
 void setMenu(Connection &c, qint32 partyId, qint32 guestId, const QVariant &menuId);
 // Records whether the household answered; an answer taken back also marks every invited member of

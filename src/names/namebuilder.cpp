@@ -289,16 +289,20 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
     };
 
     const bool sameLastNames = primary.last == partner.last;
+    // The short form names a couple: a head alone, or with a "Guest Of" placeholder, is named as one.
+    const bool coupleOfOneName = partnerFlag && !guestFlag && sameLastNames;
     QString line;
     if (!titles && !firstNames) {
         line.clear();
-    } else if (titles && config.has(NameOption::ShortCoupleForm) && sameLastNames) {
-        line = primary.title + QLatin1Char(' ') + sep + QLatin1Char(' ') + partner.title;
-        if (firstNames) {
-            if (primary.title.isEmpty() && partner.title.isEmpty())
-                line = primary.first + QLatin1Char(' ') + sep + QLatin1Char(' ') + partner.first;
-            else
+    } else if (titles && config.has(NameOption::ShortCoupleForm) && coupleOfOneName) {
+        if (!primary.title.isEmpty() && !partner.title.isEmpty()) {
+            line = primary.title + QLatin1Char(' ') + sep + QLatin1Char(' ') + partner.title;
+            if (firstNames)
                 line = add(line, primary.first);
+        } else {
+            // The titles joined alone would lose an untitled partner: each title goes before its own person.
+            const auto titled = [firstNames](const Names &n) { return firstNames ? add(n.title, n.first) : n.title; };
+            line = joinNameParts(titled(primary), titled(partner), sep);
         }
         line = addLastAndSuffix(line);
     } else if (!titles && firstNames && sameLastNames) {

@@ -29,9 +29,11 @@
 // | final trim of label and look-up name            | no             | yes          | no        |
 // | members that give no name give no text          | no             | yes          | yes       |
 //
-// In the short couple form two empty titles join the first names: "Mark and Rand Lee". A member
-// without a casual name goes by its first name in casual names, and the separator never joins an
-// empty part: no name or look-up name ends with it.
+// The short couple form joins the titles of two titled partners of one last name ("Mr. and Mrs.
+// John Smith"); where either title is empty each person keeps its own title before its first name
+// ("Herr Peter and Petra Adler", "Mark and Rand Lee"), and a head without a partner is named alone
+// ("Mr. John"). A member without a casual name goes by its first name in casual names, and the
+// separator never joins an empty part: no name or look-up name ends with it.
 // Every variant gives households with children "The <last name> Family" under FamilyForm.
 namespace NameBuilder {
 

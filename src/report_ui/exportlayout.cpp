@@ -26,7 +26,7 @@ QString cleaned(QString text)
     return text;
 }
 
-void addText(const ReportDoc::TextItem &item, QList<Fragment> &out)
+void addText(const ReportDoc::TextItem &item, TextLines textLines, QList<Fragment> &out)
 {
     const QStringList lines = linesOf(item);
     const QFontMetricsF &metrics = ReportDoc::twipsMetrics(item.font);
@@ -49,6 +49,16 @@ void addText(const ReportDoc::TextItem &item, QList<Fragment> &out)
         top += (item.rect.height() - block) / 2;
     else if (item.valign == ReportDoc::VAlign::Bottom)
         top += item.rect.height() - block;
+    if (textLines == TextLines::Together) {
+        QStringList cleanedLines;
+        for (const QString &line : lines)
+            cleanedLines << cleaned(line);
+        while (cleanedLines.size() > 1 && cleanedLines.back().isEmpty())
+            cleanedLines.removeLast();
+        out.append(Fragment{cleanedLines.join(QLatin1Char('\n')), item.rect.left(), top, lineHeight, item.font.bold,
+                            item.font.italic});
+        return;
+    }
     for (const QString &line : lines) {
         out.append(Fragment{cleaned(line), item.rect.left(), top, lineHeight, item.font.bold, item.font.italic});
         top += spacing;
@@ -170,12 +180,12 @@ TextPlace placeOf(const ReportDoc::TextItem &item, const QStringList &lines)
     return place;
 }
 
-QList<Fragment> fragmentsOf(const ReportDoc::Page &page)
+QList<Fragment> fragmentsOf(const ReportDoc::Page &page, TextLines textLines)
 {
     QList<Fragment> out;
     for (const ReportDoc::Item &item : page.items) {
         if (const auto *text = std::get_if<ReportDoc::TextItem>(&item)) {
-            addText(*text, out);
+            addText(*text, textLines, out);
         } else if (const auto *rich = std::get_if<ReportDoc::RichTextItem>(&item)) {
             addRichText(*rich, out);
         } else if (const auto *box = std::get_if<ReportDoc::CheckBoxItem>(&item)) {
@@ -189,9 +199,9 @@ QList<Fragment> fragmentsOf(const ReportDoc::Page &page)
     return out;
 }
 
-QList<Row> rowsOf(const ReportDoc::Page &page)
+QList<Row> rowsOf(const ReportDoc::Page &page, TextLines textLines)
 {
-    QList<Fragment> fragments = fragmentsOf(page);
+    QList<Fragment> fragments = fragmentsOf(page, textLines);
     std::stable_sort(fragments.begin(), fragments.end(),
                      [](const Fragment &a, const Fragment &b) { return a.top < b.top; });
     QList<Row> rows;

@@ -47,13 +47,17 @@ struct TextPlace
 };
 TextPlace placeOf(const ReportDoc::TextItem &item, const QStringList &lines);
 
+// How a text item of several lines gives its fragments: one per line, or one whose text holds
+// its lines with a line feed between two (where its first line stands).
+enum class TextLines { Each, Together };
+
 // One fragment per line of every text item (an empty text gives one empty fragment), per line of
 // rich text and per check box, in the order placed.
-QList<Fragment> fragmentsOf(const ReportDoc::Page &page);
+QList<Fragment> fragmentsOf(const ReportDoc::Page &page, TextLines textLines = TextLines::Each);
 
 // The page's fragments gathered into rows, top to bottom: a fragment belongs to a row when its
 // top lies within half a line of the row's first fragment's top.
-QList<Row> rowsOf(const ReportDoc::Page &page);
+QList<Row> rowsOf(const ReportDoc::Page &page, TextLines textLines = TextLines::Each);
 
 // True when every text of the row is empty or blank and it holds no check box.
 bool isBlank(const Row &row);

@@ -149,6 +149,8 @@ private:
     {
         put(page.size.width());
         put(page.size.height());
+        put(page.bodyTop);
+        put(page.bodyBottom);
         put(qint32(page.items.size()));
         for (const Item &item : page.items)
             std::visit([this](const auto &it) { writeItem(it); }, item);
@@ -342,6 +344,8 @@ private:
         const double width = get<double>();
         const double height = get<double>();
         page.size = QSizeF(width, height);
+        page.bodyTop = get<double>();
+        page.bodyBottom = get<double>();
         const qint32 count = get<qint32>();
         page.items.reserve(std::max(0, count));
         for (qint32 i = 0; i < count && m_read < m_readEnd; ++i)
@@ -356,6 +360,8 @@ private:
         const double width = get<double>();
         const double height = get<double>();
         page.size = QSizeF(width, height);
+        page.bodyTop = get<double>();
+        page.bodyBottom = get<double>();
         const qint32 count = get<qint32>();
         qsizetype filled = 0;
         for (; filled < count && m_read < m_readEnd; ++filled) {

@@ -106,6 +106,10 @@ struct Page
 {
     QSizeF size; // twips, as the page is printed (width, height)
     QList<Item> items;
+    // Where the page's own heading ends and its footing begins (the report's page header and footer
+    // stand outside); both 0 on a page without them.
+    double bodyTop = 0;
+    double bodyBottom = 0;
 
     // The texts of the page's text items in the order they were placed.
     QStringList texts() const;

@@ -1069,6 +1069,8 @@ void LayoutRun::beginPage(bool first)
         m_y += m_headerMeasure.height;
     }
     m_bodyTop = m_y;
+    m_page.bodyTop = m_bodyTop;
+    m_page.bodyBottom = m_bodyBottom;
 }
 
 void LayoutRun::finishPage()

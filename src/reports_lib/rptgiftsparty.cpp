@@ -77,8 +77,10 @@ RptGiftsParty::RptGiftsParty(const QStringList &declared) : ContractReport(QStri
     ReportControls::addText(detail(), QStringLiteral("txtPartyDetails_Address"), QStringLiteral("FormalLabel"), 0, 90, 2610);
     ReportControls::addText(detail(), QStringLiteral("txtPartyDetails_GivenBy"), QStringLiteral("CasualLabel"), 2700, 90, 2250);
     ReportControls::addText(detail(), QStringLiteral("txtPartyDetails_GDescription"), QStringLiteral("GDescription"), 5040, 90, 3060);
-    ReportControls::addCheckBox(detail(), QStringLiteral("chkPartyDetails_GReceived"), QStringLiteral("GReceived"), 8190, 90, 1260);
-    ReportControls::addCheckBox(detail(), QStringLiteral("chkPartyDetails_GThankYou"), QStringLiteral("GThankYou"), 9450, 90, 1260);
+    // Each box under its heading with its date beside it: a date of ten characters ("2027-12-28")
+    // prints whole on one line, clear of the next box.
+    ReportControls::addCheckBox(detail(), QStringLiteral("chkPartyDetails_GReceived"), QStringLiteral("GReceived"), 8190, 90, 1350);
+    ReportControls::addCheckBox(detail(), QStringLiteral("chkPartyDetails_GThankYou"), QStringLiteral("GThankYou"), 9540, 90, 1350);
     ReportControls::addCaption(detail(), QStringLiteral("lblMonetaryGift"), QStringLiteral("Monetary Gift:"), 5040, 450, 1530);
     ReportControls::addText(detail(), QStringLiteral("fldMonetaryGift"), QStringLiteral("MonetaryGift"), 6660, 450, 1530)->outputFormat =
         QStringLiteral("Currency");
@@ -111,7 +113,7 @@ QString RptGiftsParty::otherGiftsStatement(const QString &sqlWhere)
 {
     // A Null quantity shows as empty text, so its gift still prints.
     return QStringLiteral("SELECT PartyGroupID, IFNULL(CAST(Qty AS TEXT), '') || ' ' || IFNULL(Item, '') "
-                          "|| IFNULL('- ' || Description, '') AS Gift FROM OtherGifts WHERE PartyGroupID IN ")
+                          "|| IFNULL(' - ' || Description, '') AS Gift FROM OtherGifts WHERE PartyGroupID IN ")
            + QLatin1Char('(') + composeQuery(QStringLiteral("SELECT PartyDetails.PartyGroupID ") + giftsFrom, sqlWhere, giftsPrimaryOnly, QString())
            + QStringLiteral(") ORDER BY PartyGroupID, OtherGiftID");
 }

@@ -17,7 +17,7 @@ public:
 
     // The statement for a filter (a WHERE clause over the joined tables, or empty).
     static QString statement(const QString &sqlWhere);
-    // The other gifts of the households the filter lists, one text per gift ("2 Vase- crystal"),
+    // The other gifts of the households the filter lists, one text per gift ("2 Vase - crystal"),
     // with their PartyGroupID, in the order they were added.
     static QString otherGiftsStatement(const QString &sqlWhere);
 

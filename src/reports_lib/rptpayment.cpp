@@ -78,7 +78,8 @@ RptPayment::RptPayment()
     all.header->height = 0;
 
     detail().height = 300;
-    addText(detail(), QStringLiteral("txtCompanyName"), QStringLiteral("BusinessName"), 0, 0, 4320);
+    // The vendor's name starts under its heading and the rule, clear of the payment type.
+    addText(detail(), QStringLiteral("txtCompanyName"), QStringLiteral("BusinessName"), 90, 0, 4320);
     addText(detail(), QStringLiteral("txtPaymentType"), QStringLiteral("PaymentType"), 4590, 0, 1530);
     addAmount(detail(), QStringLiteral("txtPaymentAmount"), QStringLiteral("Payment"), 6390, 0, 1440);
     addText(detail(), QStringLiteral("txtDate"), QStringLiteral("Due"), 8100, 0, 1710)->outputFormat =

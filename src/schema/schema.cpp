@@ -142,7 +142,7 @@ QString createDatabase(const QString &path)
                 ok = false;
             }
         }
-        ok = ok && db.exec(QStringLiteral("COMMIT; VACUUM;"), path);
+        ok = ok && db.exec(QStringLiteral("PRAGMA user_version = %1; COMMIT; VACUUM;").arg(dataVersion), path);
         if (!ok && problem.isEmpty())
             problem = db.error();
     }

@@ -13,6 +13,12 @@ QStringList sqlFiles();
 // Returns an empty text on success, else what went wrong (the half-made file is removed).
 QString createDatabase(const QString &path);
 
+// The version of the stored data, held in the file's user version: a file of an earlier one is
+// brought up to it when the program opens it (DataVersion). New files are made at this version.
+//   1: every expense category's amounts posted by the one computation of a worksheet's figures
+//   2: a household with a member marked attending has its answer received
+inline constexpr int dataVersion = 2;
+
 // The kind marker of a database of this program, held in DBInfo.DatabaseName.
 inline constexpr const char *databaseKind = "Nimbrel";
 

@@ -157,6 +157,9 @@ frmStationery::frmStationery() : FormattedScreen(QStringLiteral("frmStationery")
 
     vsfNames = new RecipientsGrid(MergeTextModel::Owner::Stationery, QStringLiteral("vsfNames"), merge);
     m_names = vsfNames->recipients();
+    // The count follows the ticks: every load and refill, every single tick, Select All and De-select All.
+    connect(m_names, &QAbstractItemModel::modelReset, this, [this] { showSelectedCount(); });
+    connect(m_names, &MergeTextModel::printEdited, this, [this] { showSelectedCount(); });
     vsfNames->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     vsfNames->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     mergeColumn->addWidget(vsfNames, 1);
@@ -465,9 +468,13 @@ void frmStationery::cmdSelect_Click(int index)
     vsfNames->commitOpenEditor();
     const bool print = index == 0;
     const BusyCursor hourglass;
-    if (!m_names->setAllPrinted(print))
-        return;
-    lblCount->setText(print ? QString::number(m_names->rowCount()) : QStringLiteral("0"));
+    if (m_names->setAllPrinted(print))
+        showSelectedCount();
+}
+
+void frmStationery::showSelectedCount()
+{
+    lblCount->setText(QString::number(m_names->tickedCount()));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -75,6 +75,7 @@ private:
     void tabPreview_Click(int tab);
     void optFormat_Click(int index);
     void cmdSelect_Click(int index);
+    void showSelectedCount();
     void cmdConfigure_Click();
 
     void reconnect();

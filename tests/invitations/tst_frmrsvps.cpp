@@ -4,12 +4,15 @@
 
 #include "invitationsfixture.h"
 
+#include "app/dataversion.h"
 #include "app/saveonleaving.h"
 #include "events/frmmenu.h"
 #include "invitations/frmrsvps.h"
 #include "invitations/rsvpgrids.h"
 #include "invitations/rsvpstore.h"
 #include "names/czeffunctions.h"
+#include "reports_lib/guestreports.h"
+#include "schema/schema.h"
 #include "widgets/dateeditors.h"
 
 #include <QCheckBox>
@@ -364,7 +367,8 @@ private slots:
         QCOMPARE(totals(s).at(1), QStringLiteral("1"));
     }
 
-    // The attendance box of a member: the answer is marked when the member WAS attending.
+    // The attendance box of a member: in a household not answered yet, a member marked attending, or
+    // an attending member cleared, is a reply and ticks "RSVP Received?".
     void attendingToggle_data()
     {
         QTest::addColumn<bool>("answered");
@@ -372,7 +376,7 @@ private slots:
         QTest::addColumn<int>("rsvpdAfter");
         QTest::addColumn<QStringList>("values");
         QTest::newRow("unanswered, attending member cleared") << false << true << -1 << QStringList{"3", "1", "2", "5", "0", "3", "2"};
-        QTest::newRow("unanswered, member ticked") << false << false << 0 << QStringList{"3", "0", "3", "5", "0", "0", "4"};
+        QTest::newRow("unanswered, member ticked") << false << false << -1 << QStringList{"3", "1", "2", "5", "1", "2", "2"};
         QTest::newRow("answered, member ticked") << true << false << -1 << QStringList{"3", "1", "2", "5", "1", "2", "2"};
     }
     void attendingToggle()
@@ -394,6 +398,99 @@ private slots:
         QCOMPARE(f.answered(f.adlerRow), rsvpdAfter);
         QCOMPARE(rsvpBox(s)->isChecked(), rsvpdAfter != 0);
         QCOMPARE(totals(s), values);
+    }
+
+    // Whatever the order of the clicks on the members' boxes and "RSVP Received?", every invitee is
+    // counted once as attending, not attending or outstanding, and the screen, the events screen's
+    // totals and the RSVP reports give the same figures.
+    void totalsAddUpInEveryPlace_data()
+    {
+        QTest::addColumn<QStringList>("clicks"); // "David", "Ruth", "Sam": the member's box; "RSVP": the household's box
+        QTest::addColumn<int>("attending");
+        QTest::addColumn<int>("answered");
+        QTest::newRow("member ticked") << QStringList{"David"} << 1 << 1;
+        QTest::newRow("two ticked, one cleared") << QStringList{"David", "Ruth", "David"} << 1 << 1;
+        QTest::newRow("answer first, then a member") << QStringList{"RSVP", "Sam"} << 1 << 1;
+        QTest::newRow("answer taken back after a member") << QStringList{"Ruth", "RSVP"} << 0 << 0;
+        QTest::newRow("member after the answer was taken back") << QStringList{"David", "RSVP", "Sam"} << 1 << 1;
+        QTest::newRow("answer, back, answer, member twice") << QStringList{"RSVP", "RSVP", "RSVP", "Ruth", "Ruth"} << 0 << 1;
+        QTest::newRow("every member") << QStringList{"Sam", "Ruth", "David"} << 3 << 1;
+    }
+    void totalsAddUpInEveryPlace()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(int, attending);
+        QFETCH(int, answered);
+        RsvpDb f;
+        f.answer(f.bakerRow, true);
+        f.attend(f.sara, true);
+        frmRSVPs &s = f.openRsvps();
+        QCOMPARE(s.householdKey(), f.adlerRow);
+        auto *grid = eventsControl<QTableView>(s, QStringLiteral("vsfRSVPDetail"));
+        const QStringList members{"David", "Ruth", "Sam"};
+        for (const QString &click : clicks) {
+            if (click == QLatin1String("RSVP")) {
+                rsvpBox(s)->setFocus();
+                QTest::keyClick(rsvpBox(s), Qt::Key_Space);
+            } else {
+                const QModelIndex cell = s.guestModel().index(int(members.indexOf(click)), RsvpGuestModel::Attending);
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            }
+            rsvpSettle();
+        }
+        QCOMPARE(f.prompts.texts(), QStringList());
+        QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM Invitees WHERE PartyID = ? AND Attending = -1 AND GuestID IN (?, ?, ?)"),
+                         {f.tracked, f.david, f.ruth, f.sam}),
+                 attending);
+        QCOMPARE(f.answered(f.adlerRow), answered ? -1 : 0);
+        QCOMPARE(rsvpBox(s)->isChecked(), answered != 0);
+
+        // households invited, answered, not answered; guests invited, attending, not attending, outstanding
+        QList<int> shown;
+        for (const QString &value : totals(s))
+            shown << value.toInt();
+        QCOMPARE(shown.at(0), shown.at(1) + shown.at(2));
+        QCOMPARE(shown.at(3), shown.at(4) + shown.at(5) + shown.at(6));
+        QCOMPARE(shown.at(4), attending + 1); // Sara answered and attends
+        QList<qint32> events;
+        CZefFunctions().AttendanceSummary(f.tracked, events, f.db); // the events screen's totals of the event
+        QCOMPARE(events, shown);
+        const GuestReports::AnswerCounts report = GuestReports::answerCounts(f.c, f.tracked, std::nullopt);
+        QCOMPARE((QList<qint64>{report.invitations, report.rsvps, report.invitees, report.attendees}),
+                 (QList<qint64>{shown.at(0), shown.at(1), shown.at(3), shown.at(4)}));
+    }
+
+    // A file written while a member could be marked attending without a reply: opening it gives
+    // each household with an attending member its answer, and then the totals add up.
+    void earlierFileCountsAttendingMembers_data()
+    {
+        QTest::addColumn<int>("version"); // the file's data version
+        QTest::addColumn<int>("adlerAnswer");
+        QTest::newRow("written before") << 1 << -1;
+        QTest::newRow("written since") << Schema::dataVersion << 0;
+    }
+    void earlierFileCountsAttendingMembers()
+    {
+        QFETCH(int, version);
+        QFETCH(int, adlerAnswer);
+        RsvpDb f;
+        f.attend(f.ruth, true); // the Adlers' answer not received
+        f.answer(f.bakerRow, true);
+        f.attend(f.sara, true);
+        f.c.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        DataVersion::bringUpToDate(f.c);
+        QCOMPARE(f.answered(f.adlerRow), adlerAnswer);
+        QCOMPARE(f.answered(f.bakerRow), -1);
+        QCOMPARE(f.answered(f.cohenRow), 0);
+        QCOMPARE(f.attending(f.ruth), -1);
+        if (version < Schema::dataVersion) {
+            frmRSVPs &s = f.openRsvps();
+            QList<int> shown;
+            for (const QString &value : totals(s))
+                shown << value.toInt();
+            QCOMPARE(shown.at(3), shown.at(4) + shown.at(5) + shown.at(6));
+            QCOMPARE(shown.at(4), 2); // Ruth and Sara
+        }
     }
 
     // A name cell opens no editor; the grid shows the members head first with the blank of an empty part.

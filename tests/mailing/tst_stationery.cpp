@@ -252,7 +252,9 @@ private slots:
         QVERIFY(grid->isColumnHidden(names->columnOf(QStringLiteral("PartyGroupID"))));
         QCOMPARE(names->headerData(names->columnOf(QStringLiteral("LookUp")), Qt::Horizontal).toString(), QStringLiteral("Look Up"));
 
+        // The count is the number of ticked rows shown, from the load on.
         auto *count = stationeryControl<QLabel>(s, QStringLiteral("lblCount"));
+        QCOMPARE(count->text(), QStringLiteral("3"));
         stationeryControl<QAbstractButton>(s, QStringLiteral("cmdSelect(1)"))->click();
         QCOMPARE(count->text(), QStringLiteral("0"));
         QCOMPARE(f.c().scalar(QStringLiteral("SELECT count(*) FROM StationeryText WHERE StationeryID = ? AND [Print] <> 0"), {letter}).toInt(), 0);
@@ -260,8 +262,18 @@ private slots:
         QCOMPARE(count->text(), QStringLiteral("3"));
         QCOMPARE(f.c().scalar(QStringLiteral("SELECT count(*) FROM StationeryText WHERE StationeryID = ? AND [Print] <> 0"), {letter}).toInt(), 3);
         const int print = names->columnOf(QStringLiteral("Print"));
-        QVERIFY(names->setData(names->index(2, print), Qt::Unchecked, Qt::CheckStateRole));
+        const auto toggle = [&](int row) {
+            grid->setFocus();
+            grid->setCurrentIndex(names->index(row, print));
+            QTest::keyClick(grid, Qt::Key_Space);
+        };
+        toggle(2);
+        QVERIFY(!names->printed(2));
+        QCOMPARE(count->text(), QStringLiteral("2"));
+        toggle(2);
         QCOMPARE(count->text(), QStringLiteral("3"));
+        toggle(2);
+        QCOMPARE(count->text(), QStringLiteral("2"));
 
         // Freeze the first row with its own text; it survives the rebuilds.
         QVERIFY(names->setData(names->index(0, names->columnOf(QStringLiteral("Name"))), QStringLiteral("The Abrams\r\nFamily")));
@@ -270,18 +282,24 @@ private slots:
         stationeryControl<QRadioButton>(s, QStringLiteral("optFormat(1)"))->click();
         QCOMPARE(names->rowCount(), 1); // Bella attends only the wedding
         QCOMPARE(names->label(0).toString(), QStringLiteral("The Abrams\r\nFamily"));
+        QCOMPARE(count->text(), QStringLiteral("1"));
         // De-select All writes the shown rows only (the rebuilt rows came back ticked).
         const QString ticked = QStringLiteral("SELECT count(*) FROM StationeryText WHERE StationeryID = ? AND [Print] <> 0");
         const int tickedBefore = f.c().scalar(ticked, {letter}).toInt();
         stationeryControl<QAbstractButton>(s, QStringLiteral("cmdSelect(1)"))->click();
         QCOMPARE(f.c().scalar(ticked, {letter}).toInt(), tickedBefore - 1);
         QVERIFY(!names->printed(0));
+        QCOMPARE(count->text(), QStringLiteral("0"));
 
         stationeryControl<QRadioButton>(s, QStringLiteral("optFormat(0)"))->click();
         QCOMPARE(names->rowCount(), 3);
         QCOMPARE(names->label(0).toString(), QStringLiteral("The Abrams\r\nFamily"));
         QVERIFY(names->frozen(0));
         QVERIFY(!names->printed(0));
+        int shownTicked = 0;
+        for (int row = 0; row < names->rowCount(); ++row)
+            shownTicked += names->printed(row) ? 1 : 0;
+        QCOMPARE(count->text(), QString::number(shownTicked));
         QVERIFY(f.prompts.shown.isEmpty());
     }
 

@@ -668,6 +668,72 @@ private slots:
                  QStringLiteral("<null>"));
     }
 
+    // A couple in the short couple form through every builder that uses it, from the stored rows:
+    // the household's label and look-up name, its party name, the party's merge list, and the merge
+    // rows of an envelope set-up and of place cards.
+    void coupleNamedByEveryBuilder_data()
+    {
+        QTest::addColumn<QString>("headTitle");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("partnerTitle");
+        QTest::addColumn<QString>("partner"); // empty: no partner
+        QTest::addColumn<QString>("lastName");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("lookUp");
+        QTest::newRow("both titled") << "Mr." << "John" << "Mrs." << "Jane" << "Smith" << "Mr. and Mrs. John Smith"
+                                     << "Smith, John and Jane";
+        QTest::newRow("partner untitled") << "Herr" << "Peter" << "" << "Petra" << "Adler" << "Herr Peter and Petra Adler"
+                                          << "Adler, Peter and Petra";
+        QTest::newRow("head untitled") << "" << "Jörg" << "Frau" << "Anna" << "Äpfelbaum" << "Jörg and Frau Anna Äpfelbaum"
+                                       << "Äpfelbaum, Jörg and Anna";
+        QTest::newRow("no titles") << "" << "Peter" << "" << "Petra" << "Adler" << "Peter and Petra Adler"
+                                   << "Adler, Peter and Petra";
+        QTest::newRow("no last name, no partner") << "Mr." << "John" << "" << "" << "" << "Mr. John" << ", John";
+    }
+    void coupleNamedByEveryBuilder()
+    {
+        QFETCH(QString, headTitle);
+        QFETCH(QString, head);
+        QFETCH(QString, partnerTitle);
+        QFETCH(QString, partner);
+        QFETCH(QString, lastName);
+        QFETCH(QString, name);
+        QFETCH(QString, lookUp);
+        NamesDb t;
+        const qint32 config = formal | titles | first | shortForm | last;
+        const qint32 g = t.household();
+        const qint32 event = t.party(QStringLiteral("Simcha"), config, config);
+        t.invite(event, t.person(g, 0, headTitle, head, lastName), true);
+        if (!partner.isEmpty())
+            t.invite(event, t.person(g, 1, partnerTitle, partner, lastName));
+
+        CZefFunctions zef(t.context);
+        zef.CreateLabelForGroup(g, config, QStringLiteral("and"), QStringLiteral("Family"), t.db);
+        QCOMPARE(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {g}), name);
+        QCOMPARE(t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {g}), lookUp);
+
+        zef.UpdateFamilyNames(g, 1);
+        const QString partyName = QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?");
+        QCOMPARE(t.text(partyName, {event, g}), name);
+        t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = NULL"));
+        zef.GetMergeNames(event, 1, 16, 2);
+        QCOMPARE(t.text(partyName, {event, g}), name);
+
+        t.c.execute(QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID, LabelConfiguration) VALUES (?, 1, ?)"),
+                    {event, family | config});
+        const qint32 envelope = qint32(t.c.lastInsertId());
+        zef.GetMergeNames(event, envelope, 1, 2);
+        QCOMPARE(t.text(QStringLiteral("SELECT Label FROM EnvelopeText WHERE EnvelopeID = ?"), {envelope}), name);
+
+        t.c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName, LabelConfiguration) "
+                                   "VALUES (?, 2, 'Place Card', ?)"),
+                    {event, family | config});
+        const qint32 placeCards = qint32(t.c.lastInsertId());
+        zef.GetMergeNames(event, placeCards, 4, 2);
+        QCOMPARE(t.text(QStringLiteral("SELECT Label FROM StationeryText WHERE StationeryID = ?"), {placeCards}), name);
+        QVERIFY(t.prompts.shown.isEmpty());
+    }
+
     // Party names are written for many rows at once; every character of a name comes back as built.
     void partyNamesKeepEveryCharacter_data()
     {

@@ -51,6 +51,15 @@ QList<Member> household(const QString &name)
         {QStringLiteral("no last name"), {person(1, 0, "Mr.", "John", "")}},
         {QStringLiteral("couple without titles"), {person(1, 0, "", "John", "Smith"), person(2, 1, "", "Jane", "Smith")}},
         {QStringLiteral("one title"), {person(1, 0, "Mr.", "John", "Smith"), person(2, 1, "", "Jane", "Smith")}},
+        {QStringLiteral("partner's title alone"), {person(1, 0, "", "John", "Smith"), person(2, 1, "Mrs.", "Jane", "Smith")}},
+        // as a contacts export and the import's partner mapping give a couple: the partner untitled
+        {QStringLiteral("imported couple"), {person(1, 0, "Herr", "Peter", "Adler"), person(2, 1, "", "Petra", "Adler")}},
+        {QStringLiteral("imported couple, umlauts"),
+         {person(1, 0, "Frau", "Anna", "Äpfelbaum"), person(2, 1, "", "Jörg", "Äpfelbaum")}},
+        {QStringLiteral("one title, partner without first name"),
+         {person(1, 0, "Mr.", "John", "Smith"), person(2, 1, "", "", "Smith")}},
+        {QStringLiteral("no last names, one title"), {person(1, 0, "Mr.", "John", ""), person(2, 1, "", "Jane", "")}},
+        {QStringLiteral("no last name, Guest Of"), {person(1, 0, "Mr.", "John", ""), placeholder(2, "Guest Of Mr. John", "")}},
         {QStringLiteral("children only"),
          {person(7, 2, "", "Tom", "Smith"), person(8, 2, "", "Dick", "Smith"), person(9, 2, "", "Harry", "Smith")}},
         {QStringLiteral("suffix"), {person(1, 0, "Mr.", "John", "Smith", "Jr."), person(2, 1, "Mrs.", "Jane", "Smith")}},
@@ -228,9 +237,17 @@ private slots:
         QTest::newRow("address columns all empty")
             << "single" << "empty texts" << (formal | titles | first | last | addr) << and_ << fam
             << "Mr. John Smith" << "Smith, John" << "Mr. John Smith" << "Smith, John" << "1" << "Mr. John Smith";
+        // The short form joins two titles; a couple with one title or none names both people, and a
+        // head without a partner is named alone.
         QTest::newRow("no last name and no partner")
             << "no last name" << "" << (formal | titles | first | shortForm | last) << and_ << fam
-            << "Mr. and John" << ", John" << "Mr. and John" << ", John" << "1" << "Mr. and John";
+            << "Mr. John" << ", John" << "Mr. John" << ", John" << "1" << "Mr. John";
+        QTest::newRow("no last name, Guest Of, short form")
+            << "no last name, Guest Of" << "" << (formal | titles | first | shortForm | last) << and_ << fam
+            << "Mr. John and Guest" << ", John" << "Mr. John and Guest" << ", John" << "1;2" << "Mr. John and Guest";
+        QTest::newRow("no last names, one title, short form")
+            << "no last names, one title" << "" << (formal | titles | first | shortForm | last) << and_ << fam
+            << "Mr. John and Jane" << ", John and Jane" << "Mr. John and Jane" << ", John" << "1;2" << "Mr. John and Jane";
         QTest::newRow("couple without titles, short form")
             << "couple without titles" << "" << (formal | titles | first | shortForm | last) << and_ << fam
             << "John and Jane Smith" << "Smith, John and Jane" << "John and Jane Smith" << "Smith, John" << "1;2"
@@ -241,8 +258,23 @@ private slots:
             << "John & Jane Smith";
         QTest::newRow("one title, short form")
             << "one title" << "" << (formal | titles | first | shortForm | last) << and_ << fam
-            << "Mr. and John Smith" << "Smith, John and Jane" << "Mr. and John Smith" << "Smith, John" << "1;2"
-            << "Mr. and John Smith";
+            << "Mr. John and Jane Smith" << "Smith, John and Jane" << "Mr. John and Jane Smith" << "Smith, John" << "1;2"
+            << "Mr. John and Jane Smith";
+        QTest::newRow("partner's title alone, short form")
+            << "partner's title alone" << "" << (formal | titles | first | shortForm | last) << and_ << fam
+            << "John and Mrs. Jane Smith" << "Smith, John and Jane" << "John and Mrs. Jane Smith" << "Smith, John" << "1;2"
+            << "John and Mrs. Jane Smith";
+        QTest::newRow("imported couple, short form")
+            << "imported couple" << "" << (formal | titles | first | shortForm | last | suffixes) << and_ << fam
+            << "Herr Peter and Petra Adler" << "Adler, Peter and Petra" << "Herr Peter and Petra Adler" << "Adler, Peter"
+            << "1;2" << "Herr Peter and Petra Adler";
+        QTest::newRow("imported couple, umlauts, short form, children")
+            << "imported couple, umlauts" << "" << (formal | titles | first | shortForm | last | withChildren | format) << "und"
+            << fam << "Frau Anna und Jörg Äpfelbaum" << "Äpfelbaum, Anna and Jörg" << "Frau Anna und Jörg Äpfelbaum"
+            << "Äpfelbaum, Anna" << "1;2" << "Frau Anna und Jörg Äpfelbaum";
+        QTest::newRow("one title, partner without first name, short form")
+            << "one title, partner without first name" << "" << (formal | titles | first | shortForm | last) << and_ << fam
+            << "Mr. John Smith" << "Smith, John" << "Mr. John Smith" << "Smith, John" << "1;2" << "Mr. John Smith";
         QTest::newRow("first names of one last name, no titles")
             << "couple without titles" << "" << (formal | first | last) << and_ << fam
             << "John and Jane Smith" << "Smith, John and Jane" << "John and Jane Smith" << "Smith, John" << "1;2"

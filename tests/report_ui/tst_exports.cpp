@@ -5,6 +5,7 @@
 #include "report_ui/reportexport.h"
 #include "reportdoc/richdocument.h"
 #include "reportdoc/rtf.h"
+#include "support/xlsxsheet.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
@@ -23,6 +25,7 @@
 #include <QXmlStreamReader>
 
 #include <clocale>
+#include <sys/stat.h>
 #include <cstdio>
 
 using ReportExport::TextOptions;
@@ -221,60 +224,6 @@ HtmlRead readHtml(const QByteArray &html)
     return out;
 }
 
-// ---- the workbook's cells ----
-
-QByteArray unzipped(const QString &archive, const QString &member)
-{
-    QProcess process;
-    process.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    process.waitForFinished(60000);
-    return process.readAllStandardOutput();
-}
-
-struct Cell
-{
-    QString value;
-    bool number = false;
-    bool styled = false;
-    bool boolean = false;
-};
-
-struct Sheet
-{
-    QHash<QString, Cell> cells; // by reference: "A1"
-    QList<int> rowBreaks;       // zero-based rows before which a page starts
-};
-
-Sheet readSheet(const QString &xlsx)
-{
-    QStringList shared;
-    QXmlStreamReader strings(unzipped(xlsx, QStringLiteral("xl/sharedStrings.xml")));
-    while (!strings.atEnd()) {
-        strings.readNext();
-        if (strings.isStartElement() && strings.name() == QLatin1String("si"))
-            shared.append(innerText(strings));
-    }
-    Sheet sheet;
-    QXmlStreamReader xml(unzipped(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("c")) {
-            const QString reference = xml.attributes().value(QLatin1String("r")).toString();
-            const bool isString = xml.attributes().value(QLatin1String("t")) == QLatin1String("s");
-            const bool isBoolean = xml.attributes().value(QLatin1String("t")) == QLatin1String("b");
-            const bool styled = xml.attributes().hasAttribute(QLatin1String("s"));
-            const QString value = innerText(xml);
-            sheet.cells.insert(reference,
-                               Cell{isString ? shared.value(value.toInt()) : value, !isString && !isBoolean, styled, isBoolean});
-        } else if (xml.name() == QLatin1String("brk")) {
-            sheet.rowBreaks.append(xml.attributes().value(QLatin1String("id")).toInt());
-        }
-    }
-    return sheet;
-}
-
 // A one-page document of one text, exported; the workbook's path (in a folder that lives as long as the test run).
 QString exportsOneCell(const QString &text)
 {
@@ -293,38 +242,6 @@ QString exportsOneCell(const QString &text)
     if (!ReportExport::writeXlsx(document, path).isEmpty())
         return QString();
     return path;
-}
-
-// The display format of a cell: the number format of its style, when it has one of its own.
-QString cellFormat(const QString &xlsx, const QString &reference)
-{
-    QXmlStreamReader sheet(unzipped(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
-    int style = -1;
-    while (!sheet.atEnd()) {
-        sheet.readNext();
-        if (sheet.isStartElement() && sheet.name() == QLatin1String("c")
-            && sheet.attributes().value(QLatin1String("r")) == reference && sheet.attributes().hasAttribute(QLatin1String("s")))
-            style = sheet.attributes().value(QLatin1String("s")).toInt();
-    }
-    if (style < 0)
-        return QString();
-    QXmlStreamReader styles(unzipped(xlsx, QStringLiteral("xl/styles.xml")));
-    QHash<int, QString> formats;
-    bool inCells = false;
-    int index = 0;
-    while (!styles.atEnd()) {
-        styles.readNext();
-        if (styles.isStartElement() && styles.name() == QLatin1String("numFmt"))
-            formats.insert(styles.attributes().value(QLatin1String("numFmtId")).toInt(),
-                           styles.attributes().value(QLatin1String("formatCode")).toString());
-        else if (styles.isStartElement() && styles.name() == QLatin1String("cellXfs"))
-            inCells = true;
-        else if (styles.isEndElement() && styles.name() == QLatin1String("cellXfs"))
-            inCells = false;
-        else if (inCells && styles.isStartElement() && styles.name() == QLatin1String("xf") && index++ == style)
-            return formats.value(styles.attributes().value(QLatin1String("numFmtId")).toInt());
-    }
-    return QString();
 }
 
 } // namespace
@@ -476,9 +393,10 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("guests.xlsx"));
         QCOMPARE(ReportExport::writeXlsx(twoPageDocument(), path), QString());
-        // Nothing is left beside it.
+        // Nothing is left beside it, and its archive tests sound.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("guests.xlsx")});
-        const Sheet sheet = readSheet(path);
+        QCOMPARE(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-tqq"), path}), 0);
+        const XlsxSheet sheet = readXlsxSheet(path);
         struct Expected
         {
             const char *cell;
@@ -499,18 +417,14 @@ private slots:
             {"A5", QStringLiteral("Dayan"), false},
             {"C5", QStringLiteral("40"), true},
             {"A7", QStringLiteral("Eban"), false},
-            {"B7", QStringLiteral("Line one"), false},
-            {"D7", QStringLiteral("1"), false}, // the ticked box: TRUE
-            {"B8", QStringLiteral("Line two"), false},
-            {"A9", QStringLiteral("Date Printed: 12/12/2026"), false},
-            {"E9", QStringLiteral("1 of 2"), false},
-            {"A10", QStringLiteral("Feld"), false},
-            {"B10", QStringLiteral("Austin"), false},
-            {"C10", QStringLiteral("60"), true},
-            {"A11", QStringLiteral("Bold note"), false},
-            {"A12", QStringLiteral("Second paragraph"), false},
-            {"A13", QStringLiteral("Date Printed: 12/12/2026"), false},
-            {"E13", QStringLiteral("2 of 2"), false},
+            {"B7", QStringLiteral("Line one\nLine two"), false}, // one text, one cell
+            {"D7", QStringLiteral("1"), false},                   // the ticked box: TRUE
+            // the pages' footings (date printed, page numbers) are left out
+            {"A8", QStringLiteral("Feld"), false},
+            {"B8", QStringLiteral("Austin"), false},
+            {"C8", QStringLiteral("60"), true},
+            {"A9", QStringLiteral("Bold note"), false},
+            {"A10", QStringLiteral("Second paragraph"), false},
         };
         for (const Expected &e : expected) {
             const QString reference = QString::fromLatin1(e.cell);
@@ -522,7 +436,13 @@ private slots:
         // Bold headings keep their look; the second page starts on a page of its own.
         QVERIFY(sheet.cells.value(QStringLiteral("A2")).styled);
         QVERIFY(!sheet.cells.value(QStringLiteral("A3")).styled);
-        QCOMPARE(sheet.rowBreaks, QList<int>{9});
+        QVERIFY(sheet.cells.value(QStringLiteral("B7")).styled); // wrapped in its cell
+        QCOMPARE(sheet.rowBreaks, QList<int>{7});
+        // Readable by all as the other exports are, as far as the user's mask lets it.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        QCOMPARE(int(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)),
+                 int((mask & 040 ? 0 : QFileDevice::ReadGroup) | (mask & 004 ? 0 : QFileDevice::ReadOther)));
     }
 
     void checkBoxesEmptyCellsAndTurnedText()
@@ -561,7 +481,7 @@ private slots:
         // Spreadsheet: TRUE for the ticked box, nothing for the cleared one.
         const QString xlsxPath = dir.filePath(QStringLiteral("attendance.xlsx"));
         QCOMPARE(ReportExport::writeXlsx(document, xlsxPath), QString());
-        const Sheet sheet = readSheet(xlsxPath);
+        const XlsxSheet sheet = readXlsxSheet(xlsxPath);
         QCOMPARE(sheet.cells.value(QStringLiteral("B1")).value, QStringLiteral("Came"));
         QVERIFY(sheet.cells.value(QStringLiteral("B2")).boolean);
         QCOMPARE(sheet.cells.value(QStringLiteral("B2")).value, QStringLiteral("1"));
@@ -587,6 +507,11 @@ private slots:
         QTest::newRow("leading zero stays text") << "en_US" << "02134" << "" << false << "";
         QTest::newRow("phone stays text") << "en_US" << "555-1010" << "" << false << "";
         QTest::newRow("money") << "en_US" << "$1,250.00" << "1250" << true << dollars;
+        QTest::newRow("money stored as shown") << "en_US" << "$928.18" << "928.18" << true << dollars;
+        QTest::newRow("time of day, 24 hours") << "en_US" << "10:30" << "0.4375" << true << "h:mm";
+        QTest::newRow("time of day in the user's form") << "en_US" << "6:30 PM" << QString::number(18.5 / 24, 'g', 16) << true
+                                                        << "h:mm AM/PM";
+        QTest::newRow("a time with a text stays text") << "en_US" << "Doors 6:30 PM" << "" << false << "";
         QTest::newRow("negative money") << "en_US" << "currency" << "-3.5" << true << dollars;
         QTest::newRow("a sign the locale does not write stays text") << "en_US" << "-$3.50" << "" << false << "";
         QTest::newRow("grouped count") << "en_US" << "1,234" << "1234" << true << "#,##0";
@@ -623,10 +548,10 @@ private slots:
         if (text == QLatin1String("currency"))
             text = Money::fromUnits(value.toDouble()).toCurrencyString(QLocale());
         const QString path = exportsOneCell(text);
-        const Cell cell = readSheet(path).cells.value(QStringLiteral("A1"));
+        const XlsxCell cell = readXlsxSheet(path).cells.value(QStringLiteral("A1"));
         QCOMPARE(cell.number, number);
         QCOMPARE(cell.value, value.isEmpty() ? text : value);
-        QCOMPARE(cellFormat(path, QStringLiteral("A1")), format);
+        QCOMPARE(xlsxCellFormat(path, QStringLiteral("A1")), format);
     }
 
     // Under a numeric locale that writes a decimal comma the file is still the file format's: every
@@ -665,7 +590,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("guests.xlsx"));
         QCOMPARE(ReportExport::writeXlsx(document, path), QString());
         for (const char *member : {"xl/worksheets/sheet1.xml", "xl/styles.xml", "xl/workbook.xml", "docProps/app.xml"}) {
-            const QByteArray xml = unzipped(path, QString::fromLatin1(member));
+            const QByteArray xml = unzippedMember(path, QString::fromLatin1(member));
             QVERIFY2(!xml.isEmpty(), member);
             QXmlStreamReader reader(xml);
             while (!reader.atEnd()) {
@@ -685,10 +610,10 @@ private slots:
             }
             QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
         }
-        const QByteArray sheet = unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+        const QByteArray sheet = unzippedMember(path, QStringLiteral("xl/worksheets/sheet1.xml"));
         QVERIFY(sheet.contains("<pageMargins left=\"0.7\""));
         QVERIFY(sheet.contains("width=\""));
-        QCOMPARE(readSheet(path).cells.value(QStringLiteral("C3")).value, QStringLiteral("10"));
+        QCOMPARE(readXlsxSheet(path).cells.value(QStringLiteral("C3")).value, QStringLiteral("10"));
     }
 
     // A stationery page: the exports walk its shared document, the page's blocks only.

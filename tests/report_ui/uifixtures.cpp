@@ -88,6 +88,9 @@ Document twoPageDocument()
     first.items.append(ImageItem{QRectF(9000, 720, 1440, 720), picture, ImageSizing::Zoom});
     first.items.append(text(720, 15000, 4000, QStringLiteral("Date Printed: 12/12/2026")));
     first.items.append(text(9000, 15000, 2520, QStringLiteral("1 of 2"), HAlign::Right));
+    // the page's heading above the households, its footing from the date printed on
+    first.bodyTop = 1800;
+    first.bodyBottom = 14900;
     document.pages.append(first);
 
     Page second;
@@ -100,6 +103,8 @@ Document twoPageDocument()
                                      0});
     second.items.append(text(720, 15000, 4000, QStringLiteral("Date Printed: 12/12/2026")));
     second.items.append(text(9000, 15000, 2520, QStringLiteral("2 of 2"), HAlign::Right));
+    second.bodyTop = 720;
+    second.bodyBottom = 14900;
     document.pages.append(second);
     return document;
 }

@@ -1,6 +1,8 @@
 #include "fixtures.h"
 
 #include "platform/connection.h"
+#include "report_ui/exportlayout.h"
+#include "reportdoc/textmetrics.h"
 
 #include <algorithm>
 
@@ -99,6 +101,61 @@ std::optional<ReportDoc::TextItem> find(const ReportDoc::Document &document, con
         }
     }
     return std::nullopt;
+}
+
+namespace {
+
+struct DrawnPart
+{
+    QRectF rect;
+    QString what;
+};
+
+QList<DrawnPart> drawnParts(const ReportDoc::Page &page)
+{
+    QList<DrawnPart> parts;
+    for (const ReportDoc::Item &item : page.items) {
+        if (const auto *box = std::get_if<ReportDoc::CheckBoxItem>(&item)) {
+            parts.append({box->rect, QStringLiteral("a check box")});
+            continue;
+        }
+        const auto *text = std::get_if<ReportDoc::TextItem>(&item);
+        if (!text || text->angle % 3600 != 0)
+            continue;
+        const QStringList lines = ReportExport::Layout::linesOf(*text);
+        const ReportExport::Layout::TextPlace place = ReportExport::Layout::placeOf(*text, lines);
+        const QFontMetricsF &metrics = ReportDoc::twipsMetrics(text->font);
+        double top = place.top;
+        for (const QString &line : lines) {
+            const double width = metrics.horizontalAdvance(line.trimmed());
+            double left = text->rect.left();
+            if (text->align == ReportDoc::HAlign::Right)
+                left = text->rect.right() - width;
+            else if (text->align == ReportDoc::HAlign::Center)
+                left = text->rect.center().x() - width / 2;
+            if (!line.trimmed().isEmpty())
+                parts.append({QRectF(left, top, width, metrics.height()), line.trimmed()});
+            top += metrics.lineSpacing();
+        }
+    }
+    return parts;
+}
+
+} // namespace
+
+QStringList overlaps(const ReportDoc::Page &page)
+{
+    const QList<DrawnPart> parts = drawnParts(page);
+    QStringList found;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        for (qsizetype j = i + 1; j < parts.size(); ++j) {
+            // a twip's touch is no overlap
+            const QRectF common = parts.at(i).rect.intersected(parts.at(j).rect);
+            if (common.width() > 1 && common.height() > 1)
+                found << QStringLiteral("'%1' over '%2'").arg(parts.at(i).what, parts.at(j).what);
+        }
+    }
+    return found;
 }
 
 } // namespace Fixture

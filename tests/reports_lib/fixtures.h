@@ -29,6 +29,11 @@ Engine::Field *field(Engine::Section &section, const QString &name, const QStrin
 QStringList texts(const ReportDoc::Document &document);
 // The texts of the text items whose left edge is at left, page after page, top to bottom.
 QStringList textsAt(const ReportDoc::Document &document, double left);
+// Every two things drawn on the page that cover one another: each line of text where it is drawn
+// (its width as measured, placed by its alignment, also past its box) and each check box, one
+// description per pair ("'text' over 'text'").
+QStringList overlaps(const ReportDoc::Page &page);
+
 // The first text item with that text, and its page (0-based); none when there is none.
 std::optional<ReportDoc::TextItem> find(const ReportDoc::Document &document, const QString &text, int *page = nullptr);
 

@@ -3,6 +3,8 @@
 
 #include "reportdoc/textmetrics.h"
 
+#include "app/dataversion.h"
+#include "app/submain.h"
 #include "budget/budgetmodel.h"
 #include "budget/businessgrids.h"
 #include "budget/comparevendors.h"
@@ -22,6 +24,7 @@
 #include "reports_lib/rptpayment.h"
 #include "reports_lib/rptvendorsummary.h"
 #include "reports_lib/rptwpdetail.h"
+#include "schema/schema.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
@@ -443,6 +446,58 @@ private slots:
         }
     }
 
+    // Sam's Bar Mitzvah (event 10) with the vendor category "Caterer", whose budget worksheet and
+    // contract quote (Zimmer) carry the same items ("price|qty|flags": x taxed, p tipped) at the
+    // rates; earlier, when given, receives the sum of the items' grand totals. Returns the category.
+    static qint32 addCatererWithItems(Connection &c, double tax, double tip, const QStringList &items, Money *earlier = nullptr)
+    {
+        addEvent(c, 10, QStringLiteral("Sam's Bar Mitzvah"));
+        const qint32 caterer = addCategory(c, 10, QStringLiteral("Caterer"), true);
+        const qint32 budget = addWorksheet(c, caterer, budgetBusiness, 0, false, tax, tip);
+        const qint32 quote = addWorksheet(c, caterer, addBusiness(c, QStringLiteral("Zimmer")), 2, true, tax, tip);
+        int n = 0;
+        for (const QString &spec : items) {
+            const QStringList parts = spec.split(QLatin1Char('|'));
+            const Money price = *Money::parse(parts.at(0));
+            const bool taxed = parts.at(2).contains(QLatin1Char('x'));
+            const bool tipped = parts.at(2).contains(QLatin1Char('p'));
+            const QString name = QStringLiteral("Item %1").arg(++n);
+            for (const qint32 sheet : {budget, quote})
+                addItem(c, sheet, name, price, parts.at(1).toInt(), taxed, tipped);
+            if (earlier)
+                *earlier += grandTotalOf(price, parts.at(1).toInt(), taxed, tipped, tax, tip);
+        }
+        return caterer;
+    }
+
+    // The caterer's budget and actual amount, shown, in every budget and vendor report.
+    static void checkCatererInEveryReport(const QString &database, const QString &shown)
+    {
+        const QString party = QStringLiteral(" Where ExpenseCategories.PartyID = 10 ");
+        const QString zero = Money().toCurrencyString(QLocale());
+        const struct
+        {
+            const char *report;
+            QVariantMap ids;
+            QString sqlWhere;
+            QString line;
+        } places[] = {
+            {"Master Budget Summary", {{QStringLiteral("EventID"), 10}}, QString(), QStringLiteral("Caterer|") + zero + QLatin1Char('|') + shown + QLatin1Char('|') + shown},
+            {"Party Finances - Budget Summary", {{QStringLiteral("PartyID"), 10}}, QString(),
+             QStringLiteral("Caterer|") + shown + QLatin1Char('|') + shown + QLatin1Char('|') + zero},
+            {"Party Finances - Budget Worksheets", {}, party, QStringLiteral("Grand Total:|") + shown},
+            {"Party Vendors - Estimates", {}, party, QStringLiteral("Grand Total:|") + shown},
+            {"Party Vendors - Quote Comparison", {}, party, QStringLiteral("Total:|") + shown + QLatin1Char('|') + shown},
+        };
+        for (const auto &place : places) {
+            FinanceRun run(QString::fromLatin1(place.report), database, place.ids, place.sqlWhere);
+            QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+            const QStringList rows = run.rows();
+            QVERIFY2(std::any_of(rows.cbegin(), rows.cend(), [&](const QString &row) { return row.startsWith(place.line); }),
+                     qPrintable(QLatin1String(place.report) + QLatin1Char('\n') + rows.join(QLatin1Char('\n'))));
+        }
+    }
+
     // One worksheet's figure is the same in every place that shows it: the worksheet dialog, the
     // category as posted and as rolled up, the master budget, the party vendors screen's totals row
     // and the budget and vendor reports. The same items stand on the budget worksheet and on the
@@ -487,18 +542,7 @@ private slots:
         ScriptedPrompts prompts;
         CDBConnection connection;
         Connection &c = connection.DBConnection();
-        addEvent(c, 10, QStringLiteral("Sam's Bar Mitzvah"));
-        const qint32 caterer = addCategory(c, 10, QStringLiteral("Caterer"), true);
-        const qint32 budget = addWorksheet(c, caterer, budgetBusiness, 0, false, tax, tip);
-        const qint32 quote = addWorksheet(c, caterer, addBusiness(c, QStringLiteral("Zimmer")), 2, true, tax, tip);
-        int n = 0;
-        for (const QString &spec : items) {
-            const QStringList parts = spec.split(QLatin1Char('|'));
-            const QString name = QStringLiteral("Item %1").arg(++n);
-            for (const qint32 sheet : {budget, quote})
-                addItem(c, sheet, name, *Money::parse(parts.at(0)), parts.at(1).toInt(), parts.at(2).contains(QLatin1Char('x')),
-                        parts.at(2).contains(QLatin1Char('p')));
-        }
+        const qint32 caterer = addCatererWithItems(c, tax, tip, items);
 
         {
             frmQuote dialog;
@@ -528,29 +572,57 @@ private slots:
             lines += *Money::parse(comparison.data(comparison.index(row, 2)).toString(), QLocale());
         QCOMPARE(lines.toCurrencyString(QLocale()), shown);
 
-        const QString party = QStringLiteral(" Where ExpenseCategories.PartyID = 10 ");
-        const QString zero = Money().toCurrencyString(QLocale());
-        const struct
+        checkCatererInEveryReport(db.databasePath(), shown);
+        QCOMPARE(prompts.texts(), QStringList());
+    }
+
+    // A file whose categories the earlier version posted (each item's grand total summed, no data
+    // version) is posted again once as the program opens it: the stored amounts are then what every
+    // budget report works out, and each report prints them.
+    void fileOfTheEarlierRule_data()
+    {
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<double>("tip");
+        QTest::addColumn<QStringList>("items"); // "price|qty|flags": x taxed, p tipped
+        QTest::addColumn<QString>("total");
+        QTest::newRow("a half cent of sub-total under 1 % tax") << 1.0 << 0.0 << QStringList{"1.005|1|x"} << "1.01";
+        QTest::newRow("taxes of two items past a half cent") << 10.0 << 0.0 << QStringList{"1.25|1|x", "0.10|1|x"} << "1.49";
+        QTest::newRow("caterer, tax and tip") << 5.5 << 10.0 << QStringList{"4028.45|1|xp", "1250.50|1|x", "0.125|3|xp"}
+                                              << "5972.56";
+    }
+    void fileOfTheEarlierRule()
+    {
+        QFETCH(double, tax);
+        QFETCH(double, tip);
+        QFETCH(QStringList, items);
+        QFETCH(QString, total);
+        const Money expected = *Money::parse(total);
+        const QString shown = expected.toCurrencyString(QLocale());
+
+        TestDatabase db;
+        ScriptedPrompts prompts;
         {
-            const char *report;
-            QVariantMap ids;
-            QString sqlWhere;
-            QString line;
-        } places[] = {
-            {"Master Budget Summary", {{QStringLiteral("EventID"), 10}}, QString(), QStringLiteral("Caterer|") + zero + QLatin1Char('|') + shown + QLatin1Char('|') + shown},
-            {"Party Finances - Budget Summary", {{QStringLiteral("PartyID"), 10}}, QString(),
-             QStringLiteral("Caterer|") + shown + QLatin1Char('|') + shown + QLatin1Char('|') + zero},
-            {"Party Finances - Budget Worksheets", {}, party, QStringLiteral("Grand Total:|") + shown},
-            {"Party Vendors - Estimates", {}, party, QStringLiteral("Grand Total:|") + shown},
-            {"Party Vendors - Quote Comparison", {}, party, QStringLiteral("Total:|") + shown + QLatin1Char('|') + shown},
-        };
-        for (const auto &place : places) {
-            FinanceRun run(QString::fromLatin1(place.report), db.databasePath(), place.ids, place.sqlWhere);
-            QVERIFY2(run.run(), qPrintable(run.object->errorText()));
-            const QStringList rows = run.rows();
-            QVERIFY2(std::any_of(rows.cbegin(), rows.cend(), [&](const QString &row) { return row.startsWith(place.line); }),
-                     qPrintable(QLatin1String(place.report) + QLatin1Char('\n') + rows.join(QLatin1Char('\n'))));
+            CDBConnection connection;
+            Connection &c = connection.DBConnection();
+            Money earlier; // the earlier posting: each item's grand total, summed
+            const qint32 caterer = addCatererWithItems(c, tax, tip, items, &earlier);
+            QVERIFY(earlier != expected);
+            c.execute(QStringLiteral("UPDATE ExpenseCategories SET Budget = ?, Actual = ? WHERE CategoryID = ?"),
+                      {earlier.tenThousandths(), earlier.tenThousandths(), caterer});
+            c.execute(QStringLiteral("PRAGMA user_version = 0"));
         }
+
+        QTemporaryDir work;
+        SubMain::Result started;
+        SubMain::prepareDatabase(db.databasePath(), work.filePath(QStringLiteral("temp.mdb")), false, started);
+
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        QCOMPARE(DataVersion::of(c), Schema::dataVersion);
+        for (const char *column : {"Budget", "Actual"})
+            QCOMPARE(c.scalar(QStringLiteral("SELECT %1 FROM ExpenseCategories").arg(QLatin1String(column))).toLongLong(),
+                     expected.tenThousandths());
+        checkCatererInEveryReport(db.databasePath(), shown);
         QCOMPARE(prompts.texts(), QStringList());
     }
 
@@ -1045,6 +1117,46 @@ private slots:
             sum += *Money::parse(line.section(QLatin1Char('|'), 2, 2), QLocale());
         QVERIFY2(run.rows().contains(QStringLiteral("Grand Total:|") + currency(sum)), qPrintable(run.rows().join(QLatin1Char('\n'))));
     }
+    // Each vendor name starts where its heading and the rule under the headings start, and nothing
+    // drawn covers anything else, with long names and amounts of every width.
+    void paymentScheduleLayout_data()
+    {
+        QTest::addColumn<QString>("vendor");
+        QTest::addColumn<qint64>("cents");
+        QTest::newRow("short name") << "Bloom" << qint64(5000);
+        QTest::newRow("long name, large amount") << "Sternberg-Rosenthal Catering and Events of Greater Boston" << qint64(123456789);
+    }
+    void paymentScheduleLayout()
+    {
+        QFETCH(QString, vendor);
+        QFETCH(qint64, cents);
+        TestDatabase db;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        addEvent(c, 10, QStringLiteral("Sam's Bar Mitzvah"));
+        const qint32 w = addWorksheet(c, addCategory(c, 10, QStringLiteral("Caterer"), true), addBusiness(c, vendor), 2, true, 0, 0);
+        c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET Deposit = ?, DepositDue = '2027-12-28 00:00:00', DepositPaid = -1, "
+                                 "Balance = ?, BalanceDue = '2027-12-30 00:00:00' WHERE BusinessAssignmentID = ?"),
+                  {cents * 100, cents * 100, w});
+        FinanceRun run(QStringLiteral("Party Vendors - Payment Schedule"), db.databasePath(), {}, QString());
+        QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+        const ReportDoc::Page page = run.document().pages.first();
+        const ReportDoc::TextItem *heading = page.findText(QStringLiteral("Party Vendor"));
+        QVERIFY(heading);
+        double ruleLeft = -1;
+        QList<double> nameLefts;
+        for (const ReportDoc::Item &item : page.items) {
+            if (const auto *line = std::get_if<ReportDoc::LineItem>(&item); line && ruleLeft < 0)
+                ruleLeft = std::min(line->from.x(), line->to.x());
+            else if (const auto *text = std::get_if<ReportDoc::TextItem>(&item); text && text->text == vendor)
+                nameLefts << text->rect.left();
+        }
+        QCOMPARE(nameLefts, (QList<double>{heading->rect.left(), heading->rect.left()}));
+        QCOMPARE(ruleLeft, heading->rect.left());
+        const QStringList overlaps = Fixture::overlaps(page);
+        QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QLatin1Char('\n'))));
+    }
+
     // ---- the business directory
 
     void addressBlock_data()

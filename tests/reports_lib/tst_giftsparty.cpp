@@ -5,14 +5,18 @@
 
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/module3.h"
 #include "platform/printer.h"
+#include "report_ui/reportexport.h"
 #include "reportdoc/renderer.h"
 #include "reports_lib/report.h"
 #include "support/languageorder.h"
 #include "support/testsupport.h"
+#include "support/xlsxsheet.h"
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,7 +26,7 @@ namespace {
 constexpr double giftsMargin = 720; // the page's left margin: texts are placed on the page
 
 // Two parties (named alike or not) with their households:
-//   first:  Adler  no amount, other gifts "2 Vase- crystal" and a Null quantity "Candle"
+//   first:  Adler  no amount, other gifts "2 Vase - crystal" and a Null quantity "Candle"
 //           Cohen  0.10, "Towels"
 //           Levy   25.00, "Book" and "1 Mug", received 5/3/2027, thanked without a date
 //           Feld   invited without a primary invitee: not listed
@@ -189,8 +193,8 @@ private slots:
 
         // Other gifts one per line under the description, a Null quantity as empty text.
         QCOMPARE(giftsOnly(Fixture::textsAt(document, giftsMargin + 5040),
-                           {"2 Vase- crystal\r\n Candle", "Towels", "Book\r\n1 Mug", "Monetary Gift:", "Flowers", "Wine", "Card"}),
-                 (QStringList{"2 Vase- crystal\r\n Candle", "Towels", "Monetary Gift:", "Book\r\n1 Mug", "Monetary Gift:",
+                           {"2 Vase - crystal\r\n Candle", "Towels", "Book\r\n1 Mug", "Monetary Gift:", "Flowers", "Wine", "Card"}),
+                 (QStringList{"2 Vase - crystal\r\n Candle", "Towels", "Monetary Gift:", "Book\r\n1 Mug", "Monetary Gift:",
                               "Flowers", "Monetary Gift:", "Wine", "Monetary Gift:", "Card"}));
 
         // The party block: the theme, the location's two lines, the date and time in the patterns.
@@ -201,6 +205,92 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("6:30 PM")));
         // A received date in the default date form beside its box.
         QVERIFY(texts.contains(QStringLiteral("5/3/2027")));
+    }
+
+    // Nothing drawn covers anything else: the received and thank-you dates beside their boxes, the
+    // other gifts with their descriptions, the amounts.
+    void noFieldOverlapsAnother_data()
+    {
+        QTest::addColumn<QString>("datePattern"); // the user's short date
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<QString>("thanked");
+        QTest::newRow("one-digit months and days") << "M/d/yyyy" << "2027-05-03 00:00:00" << "2027-06-01 00:00:00";
+        QTest::newRow("two-digit months and days") << "M/d/yyyy" << "2027-12-28 00:00:00" << "2027-12-30 00:00:00";
+        QTest::newRow("year first") << "yyyy-MM-dd" << "2027-12-28 00:00:00" << "2027-12-30 00:00:00";
+    }
+    void noFieldOverlapsAnother()
+    {
+        QFETCH(QString, datePattern);
+        QFETCH(QString, received);
+        QFETCH(QString, thanked);
+        const LocalePatterns &before = LocalePatterns::current();
+        FixedLocalePatterns patterns({datePattern}, {QStringLiteral("h:mm:ss tt")});
+        LocalePatterns::install(&patterns);
+        const auto restore = qScopeGuard([&before] { LocalePatterns::install(&before); });
+        GiftsDb f(false);
+        const qint64 stern = f.household(f.first, QStringLiteral("Sternberg-Rosenthal"), QStringLiteral("Candlesticks"),
+                                         QVariant::fromValue(qint64(18000000)));
+        f.otherGift(stern, 1, QStringLiteral("Kiddush cup"), QStringLiteral("Silver, 6 inch"));
+        f.c.execute(QStringLiteral("UPDATE PartyDetails SET GReceived = -1, GDateReceived = ?, GThankYou = -1, GDateThankYou = ?"),
+                    {received, thanked});
+        auto report = f.report(QStringLiteral(" Where Parties.PartyID = %1 ").arg(f.first));
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QStringList texts = Fixture::texts(report->document());
+        QVERIFY2(texts.contains(QStringLiteral("Candlesticks\r\n1 Kiddush cup - Silver, 6 inch")), qPrintable(texts.join(QLatin1Char('|'))));
+        const QStringList dates{QDate::fromString(received.left(10), Qt::ISODate).toString(datePattern),
+                                QDate::fromString(thanked.left(10), Qt::ISODate).toString(datePattern)};
+        int datesShown = 0;
+        for (const ReportDoc::Page &page : report->document().pages) {
+            // each date whole on one line beside its box
+            for (const ReportDoc::Item &item : page.items) {
+                const auto *text = std::get_if<ReportDoc::TextItem>(&item);
+                if (text && dates.contains(text->text)) {
+                    QCOMPARE(text->lines, QStringList{text->text});
+                    ++datesShown;
+                }
+            }
+            const QStringList overlaps = Fixture::overlaps(page);
+            QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QLatin1Char('\n'))));
+        }
+        QCOMPARE(datesShown, 2 * 4); // the four households of the party
+    }
+
+    // The spreadsheet of a report of several pages is a table to compute with: the report's and the
+    // page's headings once at the top, no page footings, a name of two lines in one cell and the
+    // party's time a time of day in the user's form.
+    void spreadsheetOfSeveralPages()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        GiftsDb f(false);
+        const qint64 arndt = f.household(f.first, QStringLiteral("Arndt"), QStringLiteral("Bowl"), QVariant());
+        f.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = ? WHERE PartyGroupID = ?"),
+                    {QStringLiteral("Thomas and Susanne\r\nArndt"), arndt});
+        for (int i = 0; i < 40; ++i)
+            f.household(f.first, QStringLiteral("Guest%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Gift"), QVariant());
+        auto report = f.report(QStringLiteral(" Where Parties.PartyID = %1 ").arg(f.first));
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        QVERIFY(report->document().pageCount() >= 3);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("gifts.xlsx"));
+        QCOMPARE(ReportExport::writeXlsx(report->document(), path), QString());
+        const XlsxSheet sheet = readXlsxSheet(path);
+        QStringList values;
+        QString timeCell;
+        for (auto it = sheet.cells.cbegin(); it != sheet.cells.cend(); ++it) {
+            values << it.value().value;
+            if (it.value().number && xlsxCellFormat(path, it.key()) == QLatin1String("h:mm AM/PM"))
+                timeCell = it.key();
+        }
+        for (const char *once : {"Gifts by Party", "All parties", "Guest's Address", "Given By:", "Thomas and Susanne\nArndt"})
+            QVERIFY2(values.count(QString::fromUtf8(once)) == 1, once);
+        QVERIFY(values.contains(QStringLiteral("The Guest39 Family")));
+        QVERIFY2(!values.contains(QStringLiteral("Date Printed:")), qPrintable(values.join(QLatin1Char('|'))));
+        QVERIFY2(!values.contains(QStringLiteral("of")), qPrintable(values.join(QLatin1Char('|')))); // "1 of 3"
+        // 6:30 PM: the part of the day gone
+        QVERIFY2(!timeCell.isEmpty(), qPrintable(values.join(QLatin1Char('|'))));
+        QCOMPARE(sheet.cells.value(timeCell).value.toDouble(), 18.5 / 24);
     }
 
     void checkBoxesShowTheStoredMarks()
@@ -231,7 +321,7 @@ private slots:
         for (const char *pattern :
              {"Given By:\\s+The Levys\\s+Date:\\s+05/01/2027\\s+Theme:\\s+Stars",
               "Guest's Address\\s+Given By\\s+Gift Description\\s+Rcvd.\\s+Thankyou",
-              "The Adler Family\\s+Sam Adler\\s+2 Vase- crystal[^\\n]*\\n\\s+Candle",
+              "The Adler Family\\s+Sam Adler\\s+2 Vase - crystal[^\\n]*\\n\\s+Candle",
               "Book[^\\n]*\\n\\s+1 Mug",
               "Total Monetary Gifts:\\s+\\$25\\.10[\\s\\S]*Given By:\\s+The Cohens[\\s\\S]*Total Monetary Gifts:\\s+\\$25\\.30"}) {
             const QRegularExpression expression(QString::fromLatin1(pattern));

@@ -6,6 +6,7 @@
 #include "events/eventsfixture.h"
 
 #include "app/backuprestore.h"
+#include "app/dataversion.h"
 #include "budget/businessesstore.h"
 #include "budget/budgetmodel.h"
 #include "budget/frmquote.h"
@@ -24,6 +25,7 @@
 #include "names/czeffunctions.h"
 #include "names/namescontext.h"
 #include "platform/transaction.h"
+#include "schema/schema.h"
 #include "support/fulldisk.h"
 #include "support/killpoints.h"
 
@@ -321,6 +323,19 @@ const QList<KillCase> &killCases()
              return KillPoints::Action{[] {
                                            if (!NameImport::importGrid(killImportGrid(), false, false).written)
                                                throw std::runtime_error("nothing was imported");
+                                       },
+                                       {}};
+         }},
+        {"data of an earlier version brought up to date",
+         [](KillFixture &f, const QString &) {
+             // As the earlier version left it: no data version, amounts a cent off what the roll-up posts.
+             f.c.execute(QStringLiteral("UPDATE ExpenseCategories SET Budget = Budget + 100, Actual = Actual - 100"));
+             f.c.execute(QStringLiteral("PRAGMA user_version = 0"));
+             return KillPoints::Action{[] {
+                                           ProgramDb p;
+                                           DataVersion::bringUpToDate(p.c);
+                                           if (DataVersion::of(p.c) != Schema::dataVersion)
+                                               throw std::runtime_error("the data version was not written");
                                        },
                                        {}};
          }},

@@ -16,6 +16,7 @@
 
 #include "app/frmmdi.h"
 #include "app/frmsplash.h"
+#include "app/mainwindowtables.h"
 #include "app/singleinstance.h"
 #include "app/submain.h"
 #include "budget/frmmasterbudget.h"
@@ -30,6 +31,7 @@
 #include "platform/settings.h"
 #include "report_ui/frmpreview.h"
 #include "report_ui/frmreports.h"
+#include "report_ui/reportsstore.h"
 #include "reportdoc/renderer.h"
 #include "reports_lib/report.h"
 #include "stationery/frmprintpreview.h"
@@ -42,6 +44,7 @@
 #include <QTextTable>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -54,6 +57,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +70,28 @@ namespace {
 void settle()
 {
     QTest::qWait(300);
+}
+
+// The main window as the user sees it once the screen is open: the user opened it from its own
+// group of the navigation bar, so that group is open with the screen's button pressed.
+bool mainWindowPicture(frmMDI &window, const QString &file)
+{
+    auto *pages = window.findChild<QToolBox *>(QStringLiteral("tbrSlider"));
+    const QString screen = window.activeScreenName();
+    for (const MainWindowTables::Navigation &row : MainWindowTables::navigation()) {
+        if (!pages || screen != QLatin1String(row.screen))
+            continue;
+        for (int page = 0; page < pages->count(); ++page) {
+            if (auto *button = pages->widget(page)->findChild<QAction *>(QLatin1String(row.button))) {
+                const QSignalBlocker quiet(pages); // as the program shows a page: no screen opens
+                pages->setCurrentIndex(page);
+                button->setChecked(true);
+                settle();
+                return window.grab().save(file);
+            }
+        }
+    }
+    return window.grab().save(file);
 }
 
 bool familyAndFriends(const QString &file)
@@ -122,7 +148,7 @@ bool eventsScreen(const QString &file)
     frmEvents::DisplayEvent(bar);
     f.window->resize(1280, 720);
     settle();
-    return f.window->grab().save(file);
+    return mainWindowPicture(*f.window, file);
 }
 
 // A Bar Mitzvah with its candle lighting: candles with their songs, lit by guests of two households.
@@ -184,7 +210,7 @@ bool candleLightingList(const QString &file)
             splitter->setSizes({260, 340}); // room for the list below the details, which scroll
     }
     settle();
-    return f.window->grab().save(file);
+    return mainWindowPicture(*f.window, file);
 }
 
 // The invitation screen on the friends of a Bar Mitzvah, some of them invited.
@@ -208,7 +234,7 @@ bool invitationScreen(const QString &file)
     Q_EMIT show->activated(friendsIndex);
     f.window->resize(1280, 720);
     settle();
-    return f.window->grab().save(file);
+    return mainWindowPicture(*f.window, file);
 }
 
 // The RSVP screen: a household that answered chosen, its members' attendance and menu choices
@@ -248,7 +274,7 @@ bool rsvpScreen(const QString &file)
     f.window->ClickSlider(QStringLiteral("btnRSVPs"));
     f.window->resize(1280, 720);
     settle();
-    const bool saved = f.window->grab().save(file);
+    const bool saved = mainWindowPicture(*f.window, file);
     LocalePatterns::install(nullptr);
     return saved;
 }
@@ -289,7 +315,7 @@ bool labelsScreen(const QString &file)
     f.window->resize(1280, 720);
     f.window->show();
     settle();
-    return f.window->grab().save(file);
+    return mainWindowPicture(*f.window, file);
 }
 
 // The page set-up dialog on its label page, a maker chosen.
@@ -395,7 +421,7 @@ bool masterBudget(const QString &file)
         window.resize(1180, 640);
         window.show();
         settle();
-        saved = window.grab().save(file);
+        saved = mainWindowPicture(window, file);
     }
     ChildScreens::setFactory(QStringLiteral("frmMasterBudget"), {});
     LocalePatterns::install(nullptr);
@@ -441,7 +467,7 @@ bool businessesScreen(const QString &file)
         window.resize(1180, 680);
         window.show();
         settle();
-        saved = window.grab().save(file);
+        saved = mainWindowPicture(window, file);
     }
     ChildScreens::setFactory(QStringLiteral("frmBusinesses"), {});
     ChildScreens::setFactory(QStringLiteral("frmMasterBudget"), {});
@@ -486,7 +512,7 @@ bool partyVendorsScreen(const QString &file)
         window.resize(1180, 640);
         window.show();
         settle();
-        saved = window.grab().save(file);
+        saved = mainWindowPicture(window, file);
     }
     for (const char *screen : {"frmWedPros", "frmBusinesses", "frmMasterBudget"})
         ChildScreens::setFactory(QString::fromLatin1(screen), {});
@@ -589,7 +615,7 @@ bool homePage(const QString &file)
     db.load();
     db.window->resize(1280, 720);
     settle();
-    return db.window->grab().save(file);
+    return mainWindowPicture(*db.window, file);
 }
 
 // The main window as the program opens it on the screen, on a filled home page.
@@ -599,7 +625,7 @@ bool mainWindow(const QString &file)
     fillHomePage(db);
     db.load();
     settle();
-    return db.window->grab().save(file);
+    return mainWindowPicture(*db.window, file);
 }
 
 // The Tasks screen with an event's generated tasks, the family's own tasks and one done.
@@ -632,7 +658,7 @@ bool tasksScreen(const QString &file)
     db.window->findChild<QAbstractButton *>(QStringLiteral("optTaskDisplay(2)"))->click();
     db.window->resize(1280, 720);
     settle();
-    return db.window->grab().save(file);
+    return mainWindowPicture(*db.window, file);
 }
 
 // The monthly calendar on a month with tasks, birthdays, an anniversary, a holiday-card occasion and
@@ -669,7 +695,7 @@ bool monthlyCalendar(const QString &file)
     db.window->abrMDI_ToolClick(QStringLiteral("btnCalendar"));
     db.window->resize(1280, 720);
     settle();
-    return db.window->grab().save(file);
+    return mainWindowPicture(*db.window, file);
 }
 
 // A party's budget with vendor quotes, chosen vendors and their payment schedules, for the
@@ -756,6 +782,19 @@ bool catalogueReportPage(const QString &file, const QString &reportName, const Q
     return ran && reportFirstPage(report->document(), file);
 }
 
+// The criteria line the report screen writes for a party chosen alone: the party's entry of its
+// list, "<event> - <date>".
+QString partyCriteria(const QString &databasePath, qint64 partyId)
+{
+    CDBConnection db(databasePath);
+    ReportsStore::PartyListOptions options;
+    options.shortDatePattern = QStringLiteral("M/d/yyyy");
+    for (const ReportsStore::ListEntry &entry : ReportsStore::readList(db.DBConnection(), ReportsStore::partyListQuery(options)))
+        if (entry.key == partyId)
+            return entry.text;
+    return QString();
+}
+
 // Page 1 of a finance report over that party, written to PDF and drawn by pdftoppm.
 bool financeReportPage(const QString &file, const char *reportName, const QString &filter)
 {
@@ -773,7 +812,7 @@ bool financeReportPage(const QString &file, const char *reportName, const QStrin
     for (const auto &[name, value] :
          {std::pair<const char *, QVariant>{"PartyID", t.partyId}, {"ConnectionString", t.files.databasePath()},
           {"SQLWhere", filter.arg(t.partyId)}, {"ReportName", QString::fromLatin1(reportName)},
-          {"Criteria", QStringLiteral("Party Name: Ari's Bar Mitzvah")}}) {
+          {"Criteria", partyCriteria(t.files.databasePath(), t.partyId)}}) {
         if (QLatin1String(name) != QLatin1String("PartyID") || report->definitionName() == QLatin1String("rptBudgetSummary"))
             declared = report->setProperty(QString::fromLatin1(name), value) && declared;
     }
@@ -890,7 +929,7 @@ bool reportsScreen(const QString &file)
         window.resize(1180, 700);
         window.show();
         settle();
-        saved = screen && window.grab().save(file);
+        saved = screen && mainWindowPicture(window, file);
     }
     ChildScreens::setFactory(QStringLiteral("frmReports"), {});
     LocalePatterns::install(nullptr);
@@ -926,7 +965,7 @@ bool giftsReceived(const QString &file)
     f.open<frmGifts>("btnGiftsReceived");
     f.window->resize(1280, 720);
     settle();
-    return f.window->grab().save(file);
+    return mainWindowPicture(*f.window, file);
 }
 
 // The thank-you gifts of a Bar Mitzvah's honoured guests.
@@ -952,7 +991,7 @@ bool thankYouGifts(const QString &file)
     f.open<frmGiftsGiven>("btnGiftsGiven");
     f.window->resize(1280, 720);
     settle();
-    return f.window->grab().save(file);
+    return mainWindowPicture(*f.window, file);
 }
 
 // The table assignment screen of a spring party: four tables, guests seated and unseated, the
@@ -988,7 +1027,7 @@ bool tableAssignmentScreen(const QString &file)
     Q_EMIT highlight->activated(friendsIndex);
     f.window->resize(1280, 720);
     settle();
-    return f.window->grab().save(file);
+    return mainWindowPicture(*f.window, file);
 }
 
 // The holiday card occasions with Hanukkah's card, its picture and its history over three years.
@@ -1027,7 +1066,7 @@ bool cardsScreen(const QString &file)
     f.window->ClickSlider(QStringLiteral("btnOccasions"));
     f.window->resize(1280, 720);
     settle();
-    return f.window->grab().save(file);
+    return mainWindowPicture(*f.window, file);
 }
 
 // The holiday card manager on Hanukkah with last year's marks, a few cards mailed and received.
@@ -1060,7 +1099,7 @@ bool cardManagerScreen(const QString &file)
     f.window->ClickSlider(QStringLiteral("btnCardManagement"));
     f.window->resize(1280, 720);
     settle();
-    return f.window->grab().save(file);
+    return mainWindowPicture(*f.window, file);
 }
 
 // Page 1 of a seating report of the spring party: most guests seated, one with a table but no seat.
@@ -1088,7 +1127,7 @@ bool seatingReportPage(const QString &file, const char *reportName)
     f.c.execute(QStringLiteral("UPDATE Invitees SET TableID = 3, Seat = 0 WHERE PartyID = ? AND GuestID = ?"), {f.spring, f.dana});
     f.table(f.spring, 4, QStringLiteral("Grandparents"), 6);
     return catalogueReportPage(file, QString::fromLatin1(reportName), f.fixture.databasePath(),
-                               QStringLiteral(" Where Parties.PartyID = %1").arg(f.spring), QStringLiteral("Party Name: Spring"));
+                               QStringLiteral(" Where Parties.PartyID = %1").arg(f.spring), partyCriteria(f.fixture.databasePath(), f.spring));
 }
 
 // Page 1 of the travel summary of a bat mitzvah: households arriving by plane and by train, one
@@ -1149,8 +1188,7 @@ bool travelSummaryReport(const QString &file)
                                      "SELECT PartyGroupID, ?, ?, ? FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"),
                       {QString::fromLatin1(type), nights, nonSmoking ? -1 : 0, party, group});
     }
-    return catalogueReportPage(file, QStringLiteral("Guest Travel Summary"), db.databasePath(), QString(),
-                               QStringLiteral("All parties"));
+    return catalogueReportPage(file, QStringLiteral("Guest Travel Summary"), db.databasePath(), QString(), QString());
 }
 
 // Page 1 of the party attendance report: guests of four categories ticked under the five parties
@@ -1272,7 +1310,7 @@ bool guestReportPage(const QString &file, const char *reportName)
     GuestReportScene f;
     return catalogueReportPage(file, QString::fromLatin1(reportName), f.fixture.databasePath(),
                                QStringLiteral(" Where Parties.PartyID = %1 ").arg(f.party),
-                               QStringLiteral("Party Name: Maya's Bat Mitzvah"), QStringLiteral("mm/dd/yyyy"));
+                               partyCriteria(f.fixture.databasePath(), f.party), QStringLiteral("mm/dd/yyyy"));
 }
 
 bool rsvpReport(const QString &file)
@@ -1349,7 +1387,7 @@ bool stationeryScreen(const QString &file)
     scene.f.window->resize(1280, 720);
     scene.f.window->show();
     settle();
-    return scene.f.window->grab().save(file);
+    return mainWindowPicture(*scene.f.window, file);
 }
 
 // The print preview of the letter merged with the three households, two pages side by side.

@@ -1,0 +1,17 @@
+#pragma once
+
+class Connection;
+
+// What the program does once to the stored data of a file written by an earlier version, when it
+// opens the file: each step brings the data to the next version (Schema::dataVersion), all of them
+// in one transaction with the new version written last, so that a file is wholly brought up to date
+// or left as it was.
+namespace DataVersion {
+
+// The file's data version: 0 for a file written before versions were kept.
+int of(Connection &c);
+
+// Brings the data up to the current version; nothing to do for a current file. Throws DbError.
+void bringUpToDate(Connection &c);
+
+} // namespace DataVersion
