@@ -145,7 +145,12 @@ public:
         combo->addItems(list);
         // The view, whose cell keeps the focus when the list closes (the list, not the box, had it).
         QPointer<QWidget> view = parent->parentWidget();
-        connect(combo, &QComboBox::activated, combo, [this, combo, view] {
+        connect(combo, &QComboBox::activated, combo, [this, combo, view](int picked) {
+            if (combo->view()->isVisible()) {
+                // A letter typed while the list is open finds its entry; Return or a click takes it.
+                combo->view()->setCurrentIndex(combo->model()->index(picked, combo->modelColumn()));
+                return;
+            }
             auto *self = const_cast<MappingDelegate *>(this);
             emit self->commitData(combo);
             emit self->closeEditor(combo);
