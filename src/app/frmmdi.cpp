@@ -42,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -108,7 +109,7 @@ public:
     {
         setObjectName(action->objectName());
         setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        setIconSize(QSize(32, 32));
+        setIconSize(QSize(24, 24)); // a page of eight buttons fits a screen 720 pixels high
         setAutoRaise(true);
         setCheckable(true);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -215,6 +216,7 @@ void frmMDI::buildNavigationBar()
         pageWidget->setObjectName(latin(page.name));
         auto *column = new QVBoxLayout(pageWidget);
         column->setContentsMargins(2, 2, 2, 2);
+        column->setSpacing(2);
         auto *group = new QActionGroup(pageWidget);
         group->setExclusive(true);
         QList<QAction *> buttons;
@@ -244,8 +246,21 @@ void frmMDI::buildNavigationBar()
             [this](int index) { guarded([this, index] { abrMDI_ChildBandChange(index); }); });
 
     m_slider->setWidget(m_pages);
-    m_slider->setMinimumWidth(150);
     addDockWidget(Qt::LeftDockWidgetArea, m_slider);
+    fitNavigationWidth();
+}
+
+void frmMDI::fitNavigationWidth()
+{
+    // As wide as the widest page with its scroll bar, on every page: the screen beside it does not
+    // move when the page changes.
+    int widest = 150;
+    for (int i = 0; i < m_pages->count(); ++i) {
+        if (const auto *scroller = qobject_cast<QScrollArea *>(m_pages->widget(i)))
+            widest = std::max(widest, scroller->widget()->sizeHint().width() + scroller->verticalScrollBar()->sizeHint().width());
+    }
+    const int frame = 2 * m_pages->frameWidth() + 2 * m_slider->style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, m_slider);
+    m_slider->setFixedWidth(widest + frame);
 }
 
 void frmMDI::buildToolBar()
@@ -641,6 +656,7 @@ QAction *frmMDI::navigationButton(const QString &pageName, const QString &button
 void frmMDI::SetSliderToolCaption(const QString &pageName, const QString &buttonName, const QString &caption)
 {
     navigationButton(pageName, buttonName)->setText(caption);
+    fitNavigationWidth();
 }
 
 int frmMDI::currentPage() const

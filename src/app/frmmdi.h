@@ -120,6 +120,7 @@ protected:
 private:
     void placeOnScreen();
     void buildNavigationBar();
+    void fitNavigationWidth();
     void buildToolBar();
     void buildStatusBar();
     void buildShortcuts();

@@ -78,6 +78,7 @@ QWidget *frmEvents::buildDetails()
     szrDetails = new QWidget(this);
     szrDetails->setObjectName(QStringLiteral("szrDetails"));
     auto *layout = new QGridLayout(szrDetails);
+    layout->setVerticalSpacing(4); // the tracking boxes' first row in view on a screen 720 pixels high
     const auto line = [this](const QString &name, int limit) {
         auto *edit = new QLineEdit(szrDetails);
         edit->setObjectName(name);
