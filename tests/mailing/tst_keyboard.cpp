@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -159,12 +161,72 @@ void afterDialog(QWidget &window)
 
 } // namespace
 
+namespace {
+
+// The letters the screen's own captions underline, as Alt keys.
+QList<QKeySequence> screenMnemonics(const QWidget &screen)
+{
+    QStringList captions;
+    for (const QAbstractButton *button : screen.findChildren<QAbstractButton *>())
+        captions << button->text();
+    for (const QLabel *label : screen.findChildren<QLabel *>()) {
+        if (label->buddy())
+            captions << label->text();
+    }
+    for (const QTabWidget *tabs : screen.findChildren<QTabWidget *>()) {
+        for (int i = 0; i < tabs->count(); ++i)
+            captions << tabs->tabText(i);
+    }
+    for (const QGroupBox *box : screen.findChildren<QGroupBox *>())
+        captions << box->title();
+    QList<QKeySequence> keys;
+    for (const QString &caption : captions) {
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        if (!key.isEmpty())
+            keys << key;
+    }
+    return keys;
+}
+
+} // namespace
+
 class TestKeyboard : public QObject
 {
     Q_OBJECT
 
 private slots:
     void screenIsSmall() { QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 720)); }
+
+    // A tool's key is never also a letter that the screen showing the tool underlines: it would
+    // take neither.
+    void toolKeysLeaveTheScreensLetters_data()
+    {
+        QTest::addColumn<QString>("button");
+        for (const char *button : {"btnMyFamily", "btnFamilyandFriends", "btnBusinesses", "btnEvents", "btnInvite", "btnRSVPs",
+                                   "btnTableAssignments", "btnFinances", "btnWeddingPros", "btnGiftsReceived", "btnGiftsGiven",
+                                   "btnCalendar", "btnCheckLists", "btnCardManagement", "btnOccasions", "btnReports",
+                                   "btnEnvelopes", "btnLabels", "btnStationery", "btnBackupAndRestore", "btnOptions", "btnImport"})
+            QTest::newRow(button) << QString::fromLatin1(button);
+    }
+    void toolKeysLeaveTheScreensLetters()
+    {
+        QFETCH(QString, button);
+        MailingFixture f;
+        registerProgramScreens();
+        f.window->setEventID(f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah")));
+        f.window->show();
+        f.window->abrMDI_ToolClick(button);
+        QWidget *screen = f.window->activeScreen();
+        QVERIFY(screen);
+        const QList<QKeySequence> letters = screenMnemonics(*screen);
+        QStringList clashes;
+        for (QAction *tool : f.window->findChild<QToolBar *>(QStringLiteral("bndToolBar"))->actions()) {
+            const auto key = tool->property("toolKey").value<QKeySequence>();
+            if (!key.isEmpty() && tool->isVisible() && tool->isEnabled() && letters.contains(key))
+                clashes << tool->objectName() + QLatin1Char(' ') + key.toString();
+        }
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1String(", "))));
+    }
 
     // A planner's round through the program without the mouse.
     void aRoundWithoutTheMouse()
