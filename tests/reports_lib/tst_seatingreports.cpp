@@ -188,7 +188,7 @@ private slots:
         }
         QVERIFY(texts.contains(QStringLiteral("4 Main Street\r\nRiverside, CA 92501")));
         // The fed locale's patterns, never the stored text.
-        QVERIFY2(texts.contains(QStringLiteral("5/1/2027")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("05/01/2027")), qPrintable(texts.join(QLatin1Char('|'))));
         QVERIFY(texts.contains(QStringLiteral("6:30 PM")));
         QVERIFY(!texts.join(QLatin1Char('|')).contains(QStringLiteral("1899")));
     }
@@ -280,7 +280,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("patterns");
         QTest::newRow("by table") << byTable
-                                  << QStringList{"Given By:\\s+The Adlers\\s+Date:\\s+5/1/2027\\s+# Invitations:\\s+10",
+                                  << QStringList{"Given By:\\s+The Adlers\\s+Date:\\s+05/01/2027\\s+# Invitations:\\s+10",
                                                  "Riverside, CA 92501", "Table:\\s+Head\\s+# Seats:\\s+10",
                                                  "Eli Cohen\\s+02\\s+Chicken", "Table:\\s+Unseated"};
         QTest::newRow("by guest") << byGuest
