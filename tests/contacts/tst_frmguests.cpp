@@ -657,6 +657,32 @@ private slots:
         QCOMPARE(listTexts(*screen), expected);
     }
 
+    void listPutsALastNameBeforeALongerOne_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("entries"); // in the order listed
+        for (const char *locale : {"en_US", "de_DE", "he_IL"}) {
+            QTest::addRow("%s, hyphen", locale) << locale << QStringList{"Wood, Zoe", "Wood-Ward, Abe"};
+            QTest::addRow("%s, blank", locale) << locale << QStringList{"Alexander, Zoe", "Alexander Ford, Abe"};
+            QTest::addRow("%s, Hebrew", locale) << locale << QStringList{QString::fromUtf8("כהן, תמר"), QString::fromUtf8("כהן-לוי, אבי")};
+        }
+    }
+    // The people of a last name before those of a longer one that starts with it, as every list by
+    // last name has them.
+    void listPutsALastNameBeforeALongerOne()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, entries);
+        const DefaultLocale language(locale);
+        GuestsDb db;
+        for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
+            const QStringList part = entry->split(QStringLiteral(", "));
+            db.person(db.household(), 0, part.at(1), part.at(0));
+        }
+        auto screen = openGuests();
+        QCOMPARE(listTexts(*screen), entries);
+    }
+
     void boxesHoldTheirColumn_data()
     {
         QTest::addColumn<QString>("box"); // a box of the screen, or "cell:" + a column of the children grid

@@ -163,6 +163,34 @@ private slots:
         QCOMPARE(texts.count(QStringLiteral("Given By:")), 1);
     }
 
+    // Tables are listed as the user's language sorts their names, as the seating screen lists them.
+    void tableReportInTheLanguagesOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("tables");
+        const QStringList latin{QString::fromUtf8("Émile's"), "Friends", "Zoo"};
+        const QStringList hebrew{QString::fromUtf8("בית הכנסת"), QString::fromUtf8("חברים"), QString::fromUtf8("שולחן המשפחה")};
+        QTest::newRow("en_US") << "en_US" << latin + hebrew;
+        QTest::newRow("de_DE") << "de_DE" << latin + hebrew;
+        QTest::newRow("he_IL") << "he_IL" << hebrew + latin;
+    }
+    void tableReportInTheLanguagesOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, tables);
+        const DefaultLocale language(locale);
+        SeatingReportsDb f;
+        QStringList entered = tables;
+        std::reverse(entered.begin(), entered.end());
+        for (int i = 0; i < entered.size(); ++i) {
+            f.table(f.spring, i + 1, entered.at(i), 4);
+            f.guest(f.spring, QStringLiteral("Guest%1").arg(i), QStringLiteral("Adler"), true, i + 1, 1);
+        }
+        auto report = f.report(byTable, f.springOnly());
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        QCOMPARE(Fixture::textsAt(report->document(), seatingReportsMargin + 900), tables);
+    }
+
     // The party header's counts and particulars, in both reports.
     void partyHeader_data()
     {
