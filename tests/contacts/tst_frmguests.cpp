@@ -2,14 +2,18 @@
 
 #include "app/saveonleaving.h"
 #include "contacts/childrenmodel.h"
+#include "support/drawntexts.h"
 #include "support/languageorder.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTabBar>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
@@ -681,6 +685,29 @@ private slots:
         }
         auto screen = openGuests();
         QCOMPARE(listTexts(*screen), entries);
+    }
+
+    // A Hebrew household's entry is laid out right to left in the left-to-right list: the last name
+    // that starts it at its right end, the partner's name that ends it at its left.
+    void hebrewEntryShownRightToLeft()
+    {
+        GuestsDb db;
+        const qint32 g = db.household();
+        db.person(g, 0, QString::fromUtf8("בתיה"), QString::fromUtf8("ברגר"));
+        db.person(g, 1, QString::fromUtf8("אורח"), QString::fromUtf8("ברגר"));
+        auto screen = openGuests();
+        const QString entry = QString::fromUtf8("ברגר, בתיה and אורח");
+        QCOMPARE(listTexts(*screen), QStringList{entry});
+        auto *list = screen->findChild<QListWidget *>(QStringLiteral("lstPGuests"));
+        QVERIFY(list);
+        QList<DrawnTexts::Text> runs;
+        for (const DrawnTexts::Text &drawn : DrawnTexts::of(*list->viewport()))
+            if (entry.contains(drawn.text) && !drawn.text.trimmed().isEmpty())
+                runs << drawn;
+        QVERIFY(!runs.isEmpty());
+        std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a.box.left() < b.box.left(); });
+        QVERIFY2(runs.last().text.contains(QString::fromUtf8("ברגר")), qPrintable(runs.last().text));
+        QVERIFY2(runs.first().text.contains(QString::fromUtf8("אורח")), qPrintable(runs.first().text));
     }
 
     void boxesHoldTheirColumn_data()
