@@ -1,6 +1,7 @@
 #include "contacts/frmimport.h"
 #include "contacts/importscreen.h"
 #include "importfixture.h"
+#include "support/drawntexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using Answers = QList<Prompts::Answer>;
 
@@ -247,6 +250,38 @@ private slots:
         };
         QCOMPARE(left(frozen, last), left(view, last));
         QCOMPARE(left(frozen, 0), left(view, 0));
+    }
+
+    // A Hebrew cell is laid out right to left in the left-to-right grid: its first word stands at
+    // its right end and the geresh that ends it at its left, not beside the first word.
+    void hebrewCellShownRightToLeft()
+    {
+        ImportDb t;
+        frmImport screen;
+        screen.resize(900, 600);
+        screen.show();
+        const QString street = QString::fromUtf8("רחוב עזה 20, כניסה ב'");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("hebrew.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("Title,Name,Street\r\nMr.,%1,\"%2\"\r\n").arg(QString::fromUtf8("משה כהן"), street).toUtf8());
+        file.close();
+        t.prompts.files << path;
+        t.prompts.answers = {Yes};
+        screen.cmdButton_Click(0);
+        auto *view = control<QTableView>(screen, "vsfImport");
+        view->setColumnWidth(2, 300);
+        QCoreApplication::processEvents();
+        QList<DrawnTexts::Text> runs;
+        for (const DrawnTexts::Text &drawn : DrawnTexts::of(*view->viewport()))
+            if (street.contains(drawn.text) && !drawn.text.trimmed().isEmpty())
+                runs << drawn;
+        QVERIFY2(!runs.isEmpty(), "the street is not drawn");
+        const auto rightmost = *std::max_element(runs.cbegin(), runs.cend(), [](const auto &a, const auto &b) { return a.box.right() < b.box.right(); });
+        const auto leftmost = *std::min_element(runs.cbegin(), runs.cend(), [](const auto &a, const auto &b) { return a.box.left() < b.box.left(); });
+        QVERIFY2(rightmost.text.startsWith(QString::fromUtf8("רחוב")), qPrintable(rightmost.text));
+        QVERIFY2(leftmost.text.endsWith(QLatin1Char('\'')), qPrintable(leftmost.text));
     }
 
     void binaryFileIsNotLoaded()

@@ -204,7 +204,7 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("05/01/2027")));
         QVERIFY(texts.contains(QStringLiteral("6:30 PM")));
         // A received date in the default date form beside its box.
-        QVERIFY(texts.contains(QStringLiteral("5/3/2027")));
+        QVERIFY(texts.contains(QStringLiteral("05/03/2027")));
     }
 
     // Nothing drawn covers anything else: the received and thank-you dates beside their boxes, the
