@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QFontComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QToolButton>
 #include <QImage>
@@ -48,18 +49,35 @@ QByteArray richTestPicture(const QColor &color, const char *format = "PNG")
     return bytes;
 }
 
+// The editor's window shown and active, the editor holding the focus: where a user's keys go.
+QWidget *richTestFocused(RichTextControl &control)
+{
+    QWidget *window = control.window();
+    if (!window->isVisible()) {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            return nullptr;
+    }
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
+    if (!control.isAncestorOf(QApplication::focusWidget()))
+        control.setFocus();
+    return QApplication::focusWidget();
+}
+
 void richTestType(RichTextControl &control, const QString &text)
 {
-    for (const QChar c : text) {
-        QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        control.handleKey(&event);
-    }
+    QWidget *focused = richTestFocused(control);
+    QVERIFY(focused);
+    QTest::keyClicks(focused, text);
 }
 
 void richTestKey(RichTextControl &control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QKeyEvent event(QEvent::KeyPress, key, modifiers);
-    control.handleKey(&event);
+    QWidget *focused = richTestFocused(control);
+    QVERIFY(focused);
+    QTest::keyClick(focused, Qt::Key(key), modifiers);
 }
 
 // The texts of the first and last line that a text document lays out on page n.
@@ -192,6 +210,139 @@ private slots:
             }
         QCOMPARE(cells, (QStringList{"Time", "Event", "10:00", "Service", "12:30", "Kiddush"}));
         QVERIFY(!control.document().body()->toPlainText().contains(QLatin1Char('\t')));
+    }
+
+    // A row added to a table, by a command or by Tab in its last cell, keeps its text as far from the
+    // cells' edges as the rows before it.
+    void rowsAddedLineUpWithTheRowsBefore_data()
+    {
+        QTest::addColumn<int>("how"); // 1 Row Above, 2 Row Below, 0 Tab in the last cell
+        QTest::addColumn<int>("row"); // where the caret stands
+        QTest::newRow("row below the last") << 2 << 1;
+        QTest::newRow("row below the first") << 2 << 0;
+        QTest::newRow("row above the first") << 1 << 0;
+        QTest::newRow("tab in the last cell") << 0 << 0;
+    }
+    void rowsAddedLineUpWithTheRowsBefore()
+    {
+        QFETCH(int, how);
+        QFETCH(int, row);
+        RichTextControl control;
+        QVERIFY(control.insertTable(2, 3));
+        QTextTable *table = control.textCursor().currentTable();
+        QVERIFY(table);
+        control.setTextCursor(table->cellAt(row, 0).firstCursorPosition());
+        if (how == 0) {
+            for (int i = 0; i < 6; ++i)
+                richTestKey(control, Qt::Key_Tab);
+        } else {
+            QVERIFY(control.insertRow(how));
+        }
+        QCOMPARE(table->rows(), 3);
+        QTextDocument *body = control.document().body();
+        for (int column = 0; column < 3; ++column) {
+            QList<double> lefts;
+            for (int r = 0; r < 3; ++r)
+                lefts << body->documentLayout()->blockBoundingRect(body->findBlock(table->cellAt(r, column).firstPosition())).left();
+            QCOMPARE(lefts, QList<double>(3, lefts.first()));
+        }
+    }
+
+    // A fixed picture is an object of the page: its insertion is an undo step, a click chooses it and
+    // Delete takes it off, an undo step too; the text under it stays as it was.
+    void floatingPictureIsAnObject()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        RichTextControl *control = new RichTextControl;
+        layout->addWidget(control);
+        window.resize(1280, 720);
+        richTestType(*control, QStringLiteral("Title"));
+        const QPointF at(control->document().page().left, control->document().page().top);
+        QVERIFY(control->document().insertFixedPicture(richTestPicture(QColor(0, 0, 200)), at));
+        QCOMPARE(control->document().fixedPictures().size(), 1);
+        QTextDocument *body = control->document().body();
+
+        richTestKey(*control, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(control->document().fixedPictures().size(), 0);
+        QCOMPARE(body->toPlainText(), QStringLiteral("Title"));
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::keyBindings(QKeySequence::Redo).first());
+        QCOMPARE(control->document().fixedPictures().size(), 1);
+        QCOMPARE(body->toPlainText(), QStringLiteral("Title"));
+
+        auto *view = control->findChild<QGraphicsView *>();
+        QVERIFY(view);
+        const QRectF picture = control->document().fixedPictures().first().rect;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(picture.center()));
+        richTestKey(*control, Qt::Key_Delete);
+        QCOMPARE(control->document().fixedPictures().size(), 0);
+        QCOMPARE(body->toPlainText(), QStringLiteral("Title"));
+        QCOMPARE(control->document().undoKind(), int(RichTextDocument::Deletion));
+
+        richTestKey(*control, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(control->document().fixedPictures().size(), 1);
+        QCOMPARE(control->document().fixedPictures().first().rect, picture);
+        // Typing goes on in the text.
+        richTestType(*control, QStringLiteral("!"));
+        QCOMPARE(body->toPlainText(), QStringLiteral("Title!"));
+    }
+
+    // A font name typed in the font box is applied when it is confirmed, as one step, and Return gives
+    // the text the focus back; the size box takes sizes only.
+    void fontAndSizeBoxesApplyWhatIsConfirmed()
+    {
+        QString family;
+        for (const QString &candidate : {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans")}) {
+            if (QFontDatabase::families().contains(candidate)) {
+                family = candidate;
+                break;
+            }
+        }
+        if (family.isEmpty())
+            QSKIP("no known font is installed");
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        RichTextControl *control = new RichTextControl;
+        layout->addWidget(control->buttonBar());
+        layout->addWidget(control);
+        window.resize(1280, 720);
+        richTestType(*control, QStringLiteral("Hello"));
+        control->selectAll();
+        const int steps = control->document().body()->availableUndoSteps();
+
+        auto *font = control->buttonBar()->findChild<QFontComboBox *>(QStringLiteral("cboFont"));
+        QVERIFY(font && font->lineEdit());
+        QTest::mouseClick(font->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(QApplication::focusWidget() == font || QApplication::focusWidget() == font->lineEdit());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClicks(QApplication::focusWidget(), family);
+        QCOMPARE(control->document().body()->availableUndoSteps(), steps); // nothing applied while typing
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(control->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(control->document().body()->availableUndoSteps(), steps + 1);
+        QTextCursor first(control->document().body());
+        first.setPosition(1);
+        QCOMPARE(first.charFormat().fontFamilies().toStringList().value(0), family);
+        QCOMPARE(font->currentText(), family);
+
+        auto *size = control->buttonBar()->findChild<QComboBox *>(QStringLiteral("cboSize"));
+        QVERIFY(size && size->lineEdit());
+        const int sizes = size->count();
+        QTest::mouseClick(size->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(QApplication::focusWidget() == size || QApplication::focusWidget() == size->lineEdit());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Big words 14"));
+        QCOMPARE(size->currentText(), QStringLiteral("14"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(control->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(size->count(), sizes);
+        QCOMPARE(first.charFormat().fontPointSize(), 14.0);
+        // The next typing goes into the text.
+        control->setSelection(-1, 0);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
+        QCOMPARE(control->document().body()->toPlainText(), QStringLiteral("Hello!"));
     }
 
     // The alignment buttons each tell what they do: their names, and pictures of their own.
@@ -717,7 +868,7 @@ private slots:
         RichTextControl control;
         QTextCursor cursor = control.textCursor();
         QTextBlockFormat indented;
-        indented.setLeftMargin(720 / ReportDoc::twipsPerFormatUnit);
+        indented.setLeftMargin(720); // indents are held in twips
         cursor.setBlockFormat(indented);
         cursor.insertText(QStringLiteral("First"));
         cursor.insertBlock(QTextBlockFormat());
@@ -732,7 +883,7 @@ private slots:
         QTextBlock first = control.document().body()->begin();
         QCOMPARE(first.blockFormat().alignment(), Qt::AlignHCenter);
         QCOMPARE(first.next().blockFormat().alignment(), Qt::AlignHCenter);
-        QCOMPARE(first.blockFormat().leftMargin() * ReportDoc::twipsPerFormatUnit, 720.0);
+        QCOMPARE(first.blockFormat().leftMargin(), 720.0);
         QCOMPARE(first.next().blockFormat().leftMargin(), 0.0);
         QCOMPARE(control.document().undoKind(), int(RichTextDocument::Formatting));
         {
