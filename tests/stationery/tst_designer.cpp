@@ -12,6 +12,8 @@
 #include "report_ui/frmpreview.h"
 #include "report_ui/reportmaker.h"
 #include "platform/printer.h"
+#include "support/keytarget.h"
+#include "support/pdfwords.h"
 #include "support/recordingreport.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
@@ -43,7 +45,6 @@
 #include <QGraphicsView>
 #include <QSet>
 #include <QStyle>
-#include <QXmlStreamReader>
 #include <QApplication>
 
 namespace {
@@ -123,37 +124,16 @@ QString designerRtf(const QString &text)
     return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 %1\\par}").arg(text);
 }
 
-// The editor's window shown and active, the focus in the editor unless it is elsewhere in the
-// window already: where a user's keys go.
-QWidget *designerFocused(RichTextControl &editor)
+// A picture of 40 by 30 dots in one colour, as PNG bytes.
+QByteArray designerPng(const QColor &colour)
 {
-    QWidget *window = editor.window();
-    if (!window->isVisible()) {
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window))
-            return nullptr;
-    }
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
-        return nullptr;
-    if (!window->isAncestorOf(QApplication::focusWidget()))
-        editor.setFocus();
-    return QApplication::focusWidget();
-}
-
-void designerType(RichTextControl &editor, const QString &text)
-{
-    editor.setFocus();
-    QWidget *focused = designerFocused(editor);
-    QVERIFY(focused);
-    QTest::keyClicks(focused, text);
-}
-
-void designerKey(RichTextControl &editor, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *focused = designerFocused(editor);
-    QVERIFY(focused);
-    QTest::keyClick(focused, Qt::Key(key), modifiers);
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 QString designerPdfText(const QString &path)
@@ -162,35 +142,6 @@ QString designerPdfText(const QString &path)
     process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// Words of a PDF as pdftotext -bbox reads them, with their boxes in twips from the page's top left.
-struct DesignerPdfWord
-{
-    int page;
-    QString text;
-    QRectF box;
-};
-QList<DesignerPdfWord> designerPdfWords(const QString &pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    QList<DesignerPdfWord> words;
-    QXmlStreamReader xml(process.readAllStandardOutput());
-    int page = -1;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("page")) {
-            ++page;
-        } else if (xml.name() == QLatin1String("word")) {
-            const auto at = [&](const char *name) { return xml.attributes().value(QLatin1String(name)).toDouble() * 20; };
-            const QRectF box(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
-            words.append({page, xml.readElementText(), box});
-        }
-    }
-    return words;
 }
 
 // A letter of the given pages: "Dear <name field>, table <table field>" on the first, "Page n"
@@ -315,10 +266,10 @@ private slots:
         designer.show();
         if (changed) {
             designer.editor()->setSelection(0, 0);
-            designerType(*designer.editor(), QStringLiteral("X"));
+            typeKeys(*designer.editor(), QStringLiteral("X"));
         }
         if (undone)
-            designerKey(*designer.editor(), Qt::Key_Z, Qt::ControlModifier);
+            pressKey(*designer.editor(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(designer.isModified(), changed);
         f.prompts.answers << Prompts::Answer(answer);
         QCOMPARE(designer.close(), closes);
@@ -339,7 +290,7 @@ private slots:
         QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
         designer.runCommand(QStringLiteral("btnSave"));
         QVERIFY(f.row(id, QStringLiteral("Document")).first().isNull());
-        designerType(*designer.editor(), QStringLiteral("Dear"));
+        typeKeys(*designer.editor(), QStringLiteral("Dear"));
         designer.runCommand(QStringLiteral("btnSave"));
         QVERIFY(!designer.isModified());
         const QVariantList row = f.row(id, QStringLiteral("Document, Height, Width, LeftMargin"));
@@ -368,7 +319,7 @@ private slots:
         frmStationeryDesign designer;
         QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
         QCOMPARE(designer.editor()->document().page(), (ReportDoc::PageGeometry{5040, 2880, 0, 0, 0, 0}));
-        designerType(*designer.editor(), QStringLiteral("Card"));
+        typeKeys(*designer.editor(), QStringLiteral("Card"));
         designer.Save();
         const QVariantList row = f.row(id, QStringLiteral("Height, Width, TopMargin"));
         QCOMPARE(row, (QVariantList{15840.0, 12240.0, 720.0}));
@@ -456,12 +407,12 @@ private slots:
         designer.applyMenuRule(QStringLiteral("mnuEdit"));
         QCOMPARE(undo->text(), QStringLiteral("Undo"));
         QVERIFY(!undo->isEnabled());
-        designerType(editor, QStringLiteral("abc"));
+        typeKeys(editor, QStringLiteral("abc"));
         designer.applyMenuRule(QStringLiteral("mnuEdit"));
         QCOMPARE(undo->text(), QStringLiteral("Undo Input"));
         QVERIFY(undo->isEnabled());
         QVERIFY(!designer.tool(QStringLiteral("btnCut"))->isEnabled());
-        designerKey(editor, Qt::Key_Backspace);
+        pressKey(editor, Qt::Key_Backspace);
         designer.applyMenuRule(QStringLiteral("mnuEdit"));
         QCOMPARE(undo->text(), QStringLiteral("Undo Deletion"));
         editor.setSelection(0, 1);
@@ -1144,18 +1095,18 @@ private slots:
         DesignerPrintDialogs dialogs;
         dialogs.path = dir.filePath(QStringLiteral("indents.pdf"));
         designer.runCommand(QStringLiteral("btnPrint"));
-        const QList<DesignerPdfWord> words = designerPdfWords(dialogs.path);
+        const QList<PdfWord> words = pdfWords(dialogs.path);
         QVERIFY(!words.isEmpty());
         double afterTop = 0;
         for (const auto &[word, x] : starts) {
-            const auto found = std::find_if(words.cbegin(), words.cend(), [&](const DesignerPdfWord &w) { return w.text == word; });
+            const auto found = std::find_if(words.cbegin(), words.cend(), [&](const PdfWord &w) { return w.text == word; });
             QVERIFY2(found != words.cend(), qPrintable(word));
             QVERIFY2(std::abs(found->box.left() - x) < 40, qPrintable(QStringLiteral("%1 printed at %2").arg(word).arg(found->box.left())));
             if (word == QStringLiteral("After"))
                 afterTop = found->box.top();
         }
         QSet<int> afterLines;
-        for (const DesignerPdfWord &w : words) {
+        for (const PdfWord &w : words) {
             if (w.box.top() < afterTop - 20)
                 continue;
             afterLines.insert(int(std::lround(w.box.top())));
@@ -1167,7 +1118,7 @@ private slots:
         const ReportDoc::Document model = designer.editor()->document().pageModel();
         const QImage page = ReportDoc::renderPage(model.pages.first(), 144); // ten twips a dot
         for (const auto &[word, x] : starts) {
-            const auto found = std::find_if(words.cbegin(), words.cend(), [&](const DesignerPdfWord &w) { return w.text == word; });
+            const auto found = std::find_if(words.cbegin(), words.cend(), [&](const PdfWord &w) { return w.text == word; });
             int ink = page.width();
             for (int y = int(found->box.top() / 10); y < int(found->box.bottom() / 10); ++y)
                 for (int px = 0; px < ink; ++px)
@@ -1189,14 +1140,8 @@ private slots:
                                   {QStringLiteral("Cohen"), QStringLiteral("Dan Cohen"), true}});
         RichTextDocument document;
         previewLetter(document, true);
-        QImage green(40, 30, QImage::Format_RGB32);
-        green.fill(QColor(0, 160, 0));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        green.save(&buffer, "PNG");
         const QPointF at(3000, 4000);
-        QVERIFY(document.insertFixedPicture(png, at));
+        QVERIFY(document.insertFixedPicture(designerPng(QColor(0, 160, 0)), at));
         frmPrintPreview preview;
         QVERIFY(preview.open(document, id, true));
         QCOMPARE(preview.pageCount(), 3);
@@ -1242,8 +1187,8 @@ private slots:
         QVERIFY(!keys.isEmpty());
         QCOMPARE(redo->shortcuts(), keys);
         editor.setSelection(-1, 0);
-        designerType(editor, QStringLiteral(" there"));
-        designerKey(editor, Qt::Key_Z, Qt::ControlModifier);
+        typeKeys(editor, QStringLiteral(" there"));
+        pressKey(editor, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(editor.document().body()->toPlainText(), QStringLiteral("Hello"));
         QWidget *target = nullptr;
         if (clickBelow) {
@@ -1290,12 +1235,7 @@ private slots:
             made.setFieldData(made.nextField(0), QStringLiteral("<Table#>"));
             cursor.insertText(QStringLiteral(" and "));
             QVERIFY(made.insertTable(cursor, 2, 2));
-            QImage red(8, 8, QImage::Format_RGB32);
-            red.fill(Qt::red);
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            red.save(&buffer, "PNG");
+            const QByteArray png = designerPng(Qt::red);
             QVERIFY(made.insertPicture(cursor, png));
             QVERIFY(made.insertFixedPicture(png, QPointF(2000, 2000)));
             text = made.rtf();
@@ -1416,7 +1356,7 @@ private slots:
         else
             editor.setSelection(-1, 0);
         if (edit == QLatin1String("type"))
-            designerType(editor, QStringLiteral("XY"));
+            typeKeys(editor, QStringLiteral("XY"));
         if (edit == QLatin1String("picture")) {
             QImage image(8, 8, QImage::Format_RGB32);
             image.fill(Qt::red);
@@ -1460,7 +1400,7 @@ private slots:
         QVERIFY(designer.open(id, 900, 1, QString(), f.partyId));
         QCOMPARE(designer.editor()->document().page().left, 0.0);
         designer.editor()->setSelection(-1, 0);
-        designerType(*designer.editor(), QStringLiteral("XY"));
+        typeKeys(*designer.editor(), QStringLiteral("XY"));
         f.prompts.answers << Prompts::Answer::Yes;
         designer.templateGrid()->setCurrentCell(1, 1);
         const Recordset row = f.db.DBConnection().query(
@@ -1481,7 +1421,7 @@ private slots:
         f.db.DBConnection().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON StationeryTemplates "
                                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         designer.editor()->setSelection(-1, 0);
-        designerType(*designer.editor(), QStringLiteral("XY"));
+        typeKeys(*designer.editor(), QStringLiteral("XY"));
         f.prompts.answers << Prompts::Answer::Yes;
         designer.templateGrid()->setCurrentCell(1, 1);
         QCOMPARE(f.prompts.shown.size(), 2);
@@ -1538,7 +1478,7 @@ private slots:
         QVERIFY(designer.tool(QStringLiteral("btnSave"))->isEnabled());
         QVERIFY(!designer.tool(QStringLiteral("btnDeleteTemplate"))->isEnabled());
         // Closing with Yes writes no template (the ticked one is gone) and the text shown.
-        designerType(*designer.editor(), QStringLiteral("Gamma words"));
+        typeKeys(*designer.editor(), QStringLiteral("Gamma words"));
         f.prompts.answers << Prompts::Answer::No << Prompts::Answer::Yes;
         QVERIFY(designer.close());
         const QVariantList row = f.row(id, QStringLiteral("TemplateID, Document"));

@@ -3,6 +3,7 @@
 #include "stationery/richtextcontrol.h"
 #include "stationery/richtextdialogs.h"
 #include "support/drawnpage.h"
+#include "support/keytarget.h"
 #include "support/scriptedprompts.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -47,37 +48,6 @@ QByteArray richTestPicture(const QColor &color, const char *format = "PNG")
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
-}
-
-// The editor's window shown and active, the editor holding the focus: where a user's keys go.
-QWidget *richTestFocused(RichTextControl &control)
-{
-    QWidget *window = control.window();
-    if (!window->isVisible()) {
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window))
-            return nullptr;
-    }
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
-        return nullptr;
-    if (!control.isAncestorOf(QApplication::focusWidget()))
-        control.setFocus();
-    return QApplication::focusWidget();
-}
-
-void richTestType(RichTextControl &control, const QString &text)
-{
-    QWidget *focused = richTestFocused(control);
-    QVERIFY(focused);
-    QTest::keyClicks(focused, text);
-}
-
-void richTestKey(RichTextControl &control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *focused = richTestFocused(control);
-    QVERIFY(focused);
-    QTest::keyClick(focused, Qt::Key(key), modifiers);
 }
 
 // The texts of the first and last line that a text document lays out on page n.
@@ -190,13 +160,13 @@ private slots:
         RichTextControl control;
         QVERIFY(control.insertTable(2, 2));
         for (const char *word : {"Time", "Event", "10:00", "Service", "12:30"}) {
-            richTestType(control, QString::fromLatin1(word));
-            richTestKey(control, Qt::Key_Tab);
+            typeKeys(control, QString::fromLatin1(word));
+            pressKey(control, Qt::Key_Tab);
         }
-        richTestKey(control, Qt::Key_Backtab, Qt::ShiftModifier);
+        pressKey(control, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(control.textCursor().selectedText(), QStringLiteral("12:30")); // the cell's text, to type over
-        richTestKey(control, Qt::Key_Tab);
-        richTestType(control, QStringLiteral("Kiddush"));
+        pressKey(control, Qt::Key_Tab);
+        typeKeys(control, QStringLiteral("Kiddush"));
         QTextTable *table = control.textCursor().currentTable();
         QVERIFY(table);
         QCOMPARE(table->rows(), 3);
@@ -234,7 +204,7 @@ private slots:
         control.setTextCursor(table->cellAt(row, 0).firstCursorPosition());
         if (how == 0) {
             for (int i = 0; i < 6; ++i)
-                richTestKey(control, Qt::Key_Tab);
+                pressKey(control, Qt::Key_Tab);
         } else {
             QVERIFY(control.insertRow(how));
         }
@@ -257,13 +227,13 @@ private slots:
         RichTextControl *control = new RichTextControl;
         layout->addWidget(control);
         window.resize(1280, 720);
-        richTestType(*control, QStringLiteral("Title"));
+        typeKeys(*control, QStringLiteral("Title"));
         const QPointF at(control->document().page().left, control->document().page().top);
         QVERIFY(control->document().insertFixedPicture(richTestPicture(QColor(0, 0, 200)), at));
         QCOMPARE(control->document().fixedPictures().size(), 1);
         QTextDocument *body = control->document().body();
 
-        richTestKey(*control, Qt::Key_Z, Qt::ControlModifier);
+        pressKey(*control, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(control->document().fixedPictures().size(), 0);
         QCOMPARE(body->toPlainText(), QStringLiteral("Title"));
         QTest::keySequence(QApplication::focusWidget(), QKeySequence::keyBindings(QKeySequence::Redo).first());
@@ -274,16 +244,16 @@ private slots:
         QVERIFY(view);
         const QRectF picture = control->document().fixedPictures().first().rect;
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(picture.center()));
-        richTestKey(*control, Qt::Key_Delete);
+        pressKey(*control, Qt::Key_Delete);
         QCOMPARE(control->document().fixedPictures().size(), 0);
         QCOMPARE(body->toPlainText(), QStringLiteral("Title"));
         QCOMPARE(control->document().undoKind(), int(RichTextDocument::Deletion));
 
-        richTestKey(*control, Qt::Key_Z, Qt::ControlModifier);
+        pressKey(*control, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(control->document().fixedPictures().size(), 1);
         QCOMPARE(control->document().fixedPictures().first().rect, picture);
         // Typing goes on in the text.
-        richTestType(*control, QStringLiteral("!"));
+        typeKeys(*control, QStringLiteral("!"));
         QCOMPARE(body->toPlainText(), QStringLiteral("Title!"));
     }
 
@@ -306,7 +276,7 @@ private slots:
         layout->addWidget(control->buttonBar());
         layout->addWidget(control);
         window.resize(1280, 720);
-        richTestType(*control, QStringLiteral("Hello"));
+        typeKeys(*control, QStringLiteral("Hello"));
         control->selectAll();
         const int steps = control->document().body()->availableUndoSteps();
 
@@ -368,11 +338,11 @@ private slots:
     {
         RichTextControl control;
         control.resize(800, 600);
-        richTestType(control, QStringLiteral("one"));
-        richTestKey(control, Qt::Key_Return);
-        richTestType(control, QStringLiteral("two"));
-        richTestKey(control, Qt::Key_Return);
-        richTestType(control, QStringLiteral("three"));
+        typeKeys(control, QStringLiteral("one"));
+        pressKey(control, Qt::Key_Return);
+        typeKeys(control, QStringLiteral("two"));
+        pressKey(control, Qt::Key_Return);
+        typeKeys(control, QStringLiteral("three"));
         auto *status = control.statusBar()->findChild<QLabel *>();
         QVERIFY2(status->text().contains(QStringLiteral("Line 3 ")), qPrintable(status->text()));
         auto *font = control.buttonBar()->findChild<QFontComboBox *>(QStringLiteral("cboFont"));
@@ -535,11 +505,11 @@ private slots:
     {
         RichTextControl control;
         RichTextDocument &document = control.document();
-        richTestType(control, QStringLiteral("Dear "));
+        typeKeys(control, QStringLiteral("Dear "));
         for (const QString &placeholder : {QStringLiteral("<Guest's Name Here>"), QStringLiteral("<Menu Selection>"),
                                            QStringLiteral("<Table#>"), QStringLiteral("<Seat#>")}) {
             QVERIFY(control.insertField(placeholder));
-            richTestType(control, QStringLiteral(" "));
+            typeKeys(control, QStringLiteral(" "));
         }
         QCOMPARE(document.body()->toPlainText(),
                  QStringLiteral("Dear <Guest's Name Here> <Menu Selection> <Table#> <Seat#> "));
@@ -554,17 +524,17 @@ private slots:
         QTextCursor cursor(document.body());
         cursor.setPosition(start + 3);
         control.setTextCursor(cursor);
-        richTestType(control, QStringLiteral("x"));
+        typeKeys(control, QStringLiteral("x"));
         QCOMPARE(document.fieldText(1), QStringLiteral("<Guest's Name Here>"));
         cursor.setPosition(end);
         control.setTextCursor(cursor);
-        richTestType(control, QStringLiteral("!"));
+        typeKeys(control, QStringLiteral("!"));
         QCOMPARE(document.fieldText(1), QStringLiteral("<Guest's Name Here>"));
         QVERIFY(document.body()->toPlainText().startsWith(QStringLiteral("Dear <Guest's Name Here>! ")));
         // Backspace at a field's end would cut into it: refused.
         cursor.setPosition(document.fieldRange(2).second);
         control.setTextCursor(cursor);
-        richTestKey(control, Qt::Key_Backspace);
+        pressKey(control, Qt::Key_Backspace);
         QCOMPARE(document.fieldText(2), QStringLiteral("<Menu Selection>"));
 
         // A clicked field becomes current and selected; it goes whole, in one undo step.
@@ -583,10 +553,10 @@ private slots:
     {
         RichTextControl control;
         RichTextDocument &document = control.document();
-        richTestType(control, QStringLiteral("A "));
+        typeKeys(control, QStringLiteral("A "));
         QVERIFY(control.insertField(QStringLiteral("<Guest's Name Here>")));
         document.setFieldData(1, QStringLiteral("<Guest's Name Here>"));
-        richTestType(control, QStringLiteral(" B"));
+        typeKeys(control, QStringLiteral(" B"));
         control.setSelection(0, 22);
         control.clipboard(RichTextControl::Cut);
         QCOMPARE(document.nextField(0), 0);
@@ -617,9 +587,9 @@ private slots:
         RichTextControl control;
         RichTextDocument &document = control.document();
         QCOMPARE(document.undoKind(), 0);
-        richTestType(control, QStringLiteral("Hello"));
+        typeKeys(control, QStringLiteral("Hello"));
         QCOMPARE(document.undoKind(), int(RichTextDocument::Input));
-        richTestKey(control, Qt::Key_Backspace);
+        pressKey(control, Qt::Key_Backspace);
         QCOMPARE(document.undoKind(), int(RichTextDocument::Deletion));
         control.setSelection(0, 2);
         control.setTextColor(Qt::red);
@@ -680,7 +650,7 @@ private slots:
         QVERIFY(control.document().header());
         control.activatePart(RichTextControl::HeaderPart);
         QCOMPARE(control.activePart(), int(RichTextControl::HeaderPart));
-        richTestType(control, QStringLiteral("Top"));
+        typeKeys(control, QStringLiteral("Top"));
         QCOMPARE(control.document().header()->toPlainText(), QStringLiteral("Top"));
         control.setViewMode(RichTextControl::Normal);
         QCOMPARE(control.activePart(), int(RichTextControl::MainText));
@@ -707,14 +677,14 @@ private slots:
     {
         RichTextControl control;
         QCOMPARE(control.viewMode(), int(RichTextControl::CenteredPage));
-        richTestKey(control, Qt::Key_Insert);
+        pressKey(control, Qt::Key_Insert);
         QVERIFY(control.overwriteMode());
-        richTestType(control, QStringLiteral("ab"));
+        typeKeys(control, QStringLiteral("ab"));
         control.setSelection(0, 0);
-        richTestType(control, QStringLiteral("X"));
+        typeKeys(control, QStringLiteral("X"));
         QCOMPARE(control.document().body()->toPlainText(), QStringLiteral("Xb"));
         QApplication::clipboard()->setText(QStringLiteral("pasted"));
-        richTestKey(control, Qt::Key_Insert, Qt::ShiftModifier);
+        pressKey(control, Qt::Key_Insert, Qt::ShiftModifier);
         QVERIFY(control.overwriteMode());
         QVERIFY(control.document().body()->toPlainText().contains(QStringLiteral("pasted")));
         control.setZoom(75);
@@ -731,7 +701,7 @@ private slots:
         RichTextControl control;
         control.resize(900, 1200);
         control.show();
-        richTestType(control, QStringLiteral("ab"));
+        typeKeys(control, QStringLiteral("ab"));
         QGraphicsTextItem *body = nullptr;
         for (QGraphicsItem *item : control.findChild<QGraphicsView *>()->scene()->items()) {
             if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->document() == control.document().body())
