@@ -1215,6 +1215,30 @@ private slots:
         }
     }
 
+    // Tab belongs to the text; Ctrl+Tab and Ctrl+Shift+Tab take the focus on to the window's other tools.
+    void tabStaysInTheTextAndCtrlTabLeavesIt_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("Tab") << int(Qt::NoModifier) << false;
+        QTest::newRow("Ctrl+Tab") << int(Qt::ControlModifier) << true;
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::ControlModifier | Qt::ShiftModifier) << true;
+    }
+    void tabStaysInTheTextAndCtrlTabLeavesIt()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(bool, leaves);
+        DesignerFixture f;
+        const qint32 id = f.addDocument(QStringLiteral("Document"), {designerRtf(QStringLiteral("Hello"))});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        RichTextControl &editor = *designer.editor();
+        editor.setSelection(-1, 0);
+        pressKey(editor, Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(!editor.isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != &editor, leaves);
+        QCOMPARE(editor.document().body()->toPlainText(), leaves ? QStringLiteral("Hello") : QStringLiteral("Hello\t"));
+    }
+
     // A document reopened has nothing to undo, fields, tables and pictures in it or not.
     void reopenedDocumentHasNothingToUndo_data()
     {
