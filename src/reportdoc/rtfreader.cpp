@@ -874,11 +874,11 @@ private:
         f.setAlignment(p.align);
         const double unit = twipsPerFormatUnit;
         if (p.left != 0)
-            f.setLeftMargin(p.left / unit);
+            f.setLeftMargin(p.left);
         if (p.right != 0)
-            f.setRightMargin(p.right / unit);
+            f.setRightMargin(p.right);
         if (p.indent != 0)
-            f.setTextIndent(p.indent / unit);
+            f.setTextIndent(p.indent);
         if (p.before != 0)
             f.setTopMargin(p.before / unit);
         if (p.after != 0)
@@ -1204,9 +1204,10 @@ RichContent richContentOf(const QString &content, PictureStore *store)
     RichContent out;
     if (isRtf(content) && RtfReader(store).read(content, out))
         return out;
-    if (content.trimmed().startsWith(QLatin1Char('<')))
+    if (content.trimmed().startsWith(QLatin1Char('<'))) {
         out.body->setHtml(content);
-    else
+        scaleBlockIndents(*out.body, twipsPerFormatUnit);
+    } else
         out.body->setPlainText(content);
     return out;
 }

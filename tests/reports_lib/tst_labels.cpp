@@ -9,6 +9,7 @@
 #include "reports_lib/rptstationery.h"
 #include "stationery/richtextdocument.h"
 #include "support/drawnpage.h"
+#include "support/pdfwords.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
@@ -287,34 +288,7 @@ std::optional<ReportDoc::TextItem> findText(const ReportDoc::Document &doc, cons
     return std::nullopt;
 }
 
-// Words of a PDF as pdftotext -bbox reads them, with their boxes in twips from the page's top left.
-struct Word
-{
-    int page;
-    QString text;
-    QRectF box;
-};
-QList<Word> pdfWords(const QString &pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    QList<Word> words;
-    QXmlStreamReader xml(process.readAllStandardOutput());
-    int page = -1;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("page")) {
-            ++page;
-        } else if (xml.name() == QLatin1String("word")) {
-            const auto at = [&](const char *name) { return xml.attributes().value(QLatin1String(name)).toDouble() * 20; };
-            const QRectF box(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
-            words.append({page, xml.readElementText(), box});
-        }
-    }
-    return words;
-}
+using Word = PdfWord;
 
 bool havePoppler()
 {
