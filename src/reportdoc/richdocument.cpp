@@ -211,7 +211,7 @@ std::shared_ptr<const RichDocument::Drawing> RichDocument::Drawing::of(const Ric
         return nullptr;
     auto drawing = std::make_shared<Drawing>();
     // One pen for the text of every drawing that names no colour, made once.
-    static const QPen textPen(QColor(Qt::black));
+    static const QPen textPen{QColor(Qt::black)};
     for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
         if (!block.isVisible())
             continue;

@@ -576,7 +576,11 @@ private slots:
             QProcess::execute(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
                                                            QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("de_DE.UTF-8"))});
             qputenv("LOCPATH", locales.path().toLocal8Bit());
-            if (!setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+            const bool made = setlocale(LC_NUMERIC, "de_DE.UTF-8");
+            // Loaded now; the C library keeps a little of every later newlocale() while LOCPATH is
+            // set, which the sanitizer build reports as a leak.
+            qunsetenv("LOCPATH");
+            if (!made)
                 QSKIP("no German locale can be made (localedef)");
         }
         char written[16];

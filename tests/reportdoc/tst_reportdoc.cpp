@@ -904,6 +904,14 @@ private slots:
         QTest::newRow("a row of 100 cells, then 100 of one") << ragged << QList<QSize>{QSize(100, 1), QSize(1, 100)} << 500;
         QTest::newRow("rows of 2, 3 and 2 cells") << QList<int>{2, 2, 3, 2} << QList<QSize>{QSize(2, 2), QSize(3, 1), QSize(2, 1)}
                                                   << 500;
+        // Every row a table of its own: the tables keep their order and their cells.
+        QList<int> changing;
+        QList<QSize> changingTables;
+        for (int r = 0; r < 150; ++r) {
+            changing.append(QList<int>{8, 1, 3}.at(r % 3));
+            changingTables.append(QSize(changing.last(), 1));
+        }
+        QTest::newRow("150 rows of 8, 1 and 3 cells in turn") << changing << changingTables << 500;
     }
     void tablesReadInLinearTime()
     {

@@ -1030,8 +1030,11 @@ private slots:
         for (int page : {1, 2, 39, 40}) {
             const auto alone = document.merged(QStringLiteral("<Guest's Name Here>"), {names.at(page - 1)});
             const ReportDoc::Document aloneModel = alone->pageModel();
-            const auto *item = std::get_if<ReportDoc::RichTextItem>(&model.pages.at(page - 1).items.first());
-            const auto *aloneItem = std::get_if<ReportDoc::RichTextItem>(&aloneModel.pages.at(0).items.first());
+            // A page read from the list is a copy: keep it while pointing into it.
+            const ReportDoc::Page mergedPage = model.pages.at(page - 1);
+            const ReportDoc::Page alonePage = aloneModel.pages.at(0);
+            const auto *item = std::get_if<ReportDoc::RichTextItem>(&mergedPage.items.first());
+            const auto *aloneItem = std::get_if<ReportDoc::RichTextItem>(&alonePage.items.first());
             QVERIFY(item && item->document && aloneItem && aloneItem->document);
             QCOMPARE(drawnRichPage(*item->document, 96, item->page), drawnRichPage(*aloneItem->document, 96, aloneItem->page));
         }
@@ -1056,7 +1059,8 @@ private slots:
         const auto merged = document.merged(QStringLiteral("<Guest's Name Here>"), {QStringLiteral("Ann"), QStringLiteral("Ben")});
         const ReportDoc::Document model = merged->pageModel();
         QCOMPARE(model.pageCount(), 2);
-        const auto *item = std::get_if<ReportDoc::RichTextItem>(&model.pages.at(0).items.first());
+        const ReportDoc::Page firstPage = model.pages.at(0);
+        const auto *item = std::get_if<ReportDoc::RichTextItem>(&firstPage.items.first());
         QVERIFY(item && item->document);
         const QTextDocument &body = item->document->body();
         QList<QColor> shown;
