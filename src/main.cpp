@@ -4,6 +4,7 @@
 #include "platform/memorytuning.h"
 #include "programscreens.h"
 #include "version.h"
+#include "widgets/textdirectionstyle.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QString::fromLatin1(Version::productName));
     QApplication::setOrganizationName(QString::fromLatin1(Version::productName));
     QApplication::setApplicationVersion(QString::fromLatin1(Version::text));
+    TextDirectionStyle::install();
 
     registerProgramScreens();
     frmMDI window;

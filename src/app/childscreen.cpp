@@ -2,6 +2,7 @@
 
 #include "app/frmmdi.h"
 #include "app/mainwindowtables.h"
+#include "widgets/textdirectionstyle.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -51,6 +52,8 @@ ChildScreen::ChildScreen(const QString &screenName, QWidget *parent) : QWidget(p
 {
     setObjectName(screenName);
     setWindowTitle(MainWindowTables::screenCaption(screenName));
+    // Screens shown without the program's start (the picture tool) show Hebrew as the program does.
+    TextDirectionStyle::install();
 }
 
 void ChildScreen::callMember(ScreenMember member)

@@ -208,7 +208,7 @@ QList<QVariantList> contacts(Connection &c, qint32 businessId, bool byName)
 {
     const Recordset rows = c.query(QStringLiteral("SELECT BusinessID, ContactID, ContactName, JobTitle, EMail, Phone, Mobile, Fax, Pager "
                                                   "FROM BusinessContacts WHERE BusinessID = ? ORDER BY ")
-                                       + (byName ? QStringLiteral("ContactName, ContactID") : QStringLiteral("ContactID")),
+                                       + (byName ? QStringLiteral("ContactName COLLATE USERLOCALE, ContactID") : QStringLiteral("ContactID")),
                                    {businessId});
     return rows.rows();
 }

@@ -27,9 +27,51 @@ QString fromWindows1252(QByteArrayView bytes)
     return out;
 }
 
+constexpr QChar byteOrderMark(0xFEFF);
+
 bool isLineBreak(QChar c)
 {
     return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// A separator that holds a double quote leaves no way to tell a quoted field from the separator:
+// its files are read and written with every field as it stands.
+bool separatorAllowsQuoting(const QString &separator)
+{
+    return !separator.contains(QLatin1Char('"'));
+}
+
+// Whether the value, written as it stands before the separator, ends where it ends: it holds no
+// line break and the first separator found from its start is the one after it ("a|" before "||"
+// reads as "a" then "|").
+bool standsBeforeSeparator(const QString &value, const QString &separator)
+{
+    return !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'))
+           && (value + separator).indexOf(separator) == value.size();
+}
+
+// A surrogate without its other half stands for no character: it becomes the replacement
+// character, as it would when the text is saved in UTF-8, so a saved grid reads back as it was read.
+QString withoutLoneSurrogates(QString text)
+{
+    if (text.isValidUtf16())
+        return text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+QString decodedWithoutBom(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    return withoutLoneSurrogates(utf16(QByteArrayView(bytes).sliced(2)));
 }
 
 } // namespace
@@ -38,11 +80,14 @@ QString decode(const QByteArray &bytes, bool *isText)
 {
     if (isText)
         *isText = true;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        return utf16(QByteArrayView(bytes).sliced(2));
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        // A NUL character is no text in any encoding: the grid saved from it could not be read.
+        QString text = decodedWithoutBom(bytes);
+        if (!text.contains(QChar(0)))
+            return text;
+        if (isText)
+            *isText = false;
+        return QString();
     }
     if (bytes.contains('\0')) {
         if (isText)
@@ -119,7 +164,7 @@ QList<QStringList> parse(const QString &text, const QString &separator)
     QList<QStringList> records;
     if (separator.isEmpty())
         return records;
-    const bool quoting = !separator.contains(QLatin1Char('"'));
+    const bool quoting = separatorAllowsQuoting(separator);
     const QStringView view(text);
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -189,19 +234,45 @@ QList<QStringList> parse(const QString &text, const QString &separator)
     return records;
 }
 
+bool canWrite(const QList<QStringList> &records, const QString &separator)
+{
+    if (separator.isEmpty())
+        return false;
+    if (separatorAllowsQuoting(separator))
+        return true;
+    if (!records.isEmpty() && !records.first().isEmpty() && records.first().first().startsWith(byteOrderMark))
+        return false;
+    for (const QStringList &record : records) {
+        for (qsizetype f = 0; f < record.size(); ++f) {
+            const QString &value = record.at(f);
+            const bool last = f + 1 == record.size();
+            if (last ? value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')) || value.contains(separator)
+                     : !standsBeforeSeparator(value, separator))
+                return false;
+        }
+    }
+    return true;
+}
+
 QString write(const QList<QStringList> &records, const QString &separator)
 {
+    const bool quoting = separatorAllowsQuoting(separator);
     QString out;
     for (const QStringList &record : records) {
         for (qsizetype f = 0; f < record.size(); ++f) {
             if (f > 0)
                 out += separator;
             const QString &value = record.at(f);
+            if (!quoting) {
+                out += value;
+                continue;
+            }
             // A separator of several characters is also found where the value's end and the
             // separator after it form one ("a|" before "||"): such a value is quoted too.
+            // A byte-order mark at the start of the file would be taken for the file's own.
             const bool quote = (!separator.isEmpty() && (value + separator).indexOf(separator) < value.size())
                                || value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\n'))
-                               || value.contains(QLatin1Char('\r'));
+                               || value.contains(QLatin1Char('\r')) || value.startsWith(byteOrderMark);
             if (quote) {
                 QString doubled = value;
                 doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));

@@ -12,8 +12,8 @@
 // hold the separator, doubled quotes and line breaks.
 namespace DelimitedText {
 
-// The text of a file's bytes. A file that holds NUL bytes without a UTF-16 byte-order mark is not
-// text: isText is set to false and the result is empty.
+// The text of a file's bytes. A file whose bytes or decoded text hold a NUL is not text: isText is
+// set to false and the result is empty.
 QString decode(const QByteArray &bytes, bool *isText = nullptr);
 
 struct FileText
@@ -45,7 +45,13 @@ QList<QStringList> parse(const QString &text, const QString &separator);
 
 // Writes the records with separator between fields and CR LF after each record. Fields holding
 // the separator, a double quote or a line break, or ending with the start of a separator of
-// several characters, are quoted (quotes doubled), so parse() reads them back as written.
+// several characters, are quoted (quotes doubled), so parse() reads them back as written. With a
+// separator that holds a double quote nothing is quoted, as parse() reads such a file.
 QString write(const QList<QStringList> &records, const QString &separator);
+
+// Whether parse() reads what write() writes back as the records: false only for a separator that
+// holds a double quote, when a field holds a line break or would run into the separator, or the
+// first one starts with a byte-order mark.
+bool canWrite(const QList<QStringList> &records, const QString &separator);
 
 } // namespace DelimitedText

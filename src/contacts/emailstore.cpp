@@ -27,7 +27,7 @@ QStringList householdCategories(Connection &c)
 {
     const Recordset rows = c.query(QStringLiteral("SELECT Value FROM Picklists WHERE ListType = 'Category' "
                                                   "UNION SELECT DISTINCT Category FROM GroupIDs "
-                                                  "ORDER BY 1 COLLATE NOCASE"));
+                                                  "ORDER BY 1 COLLATE USERLOCALE"));
     QStringList categories;
     for (const QVariantList &row : rows.rows())
         categories << DbValue::toText(row.value(0));
@@ -60,7 +60,7 @@ Recordset businessContacts(Connection &c, std::optional<qint32> categoryId)
                                        "FROM (Businesses INNER JOIN BusinessContacts ON Businesses.BusinessID = BusinessContacts.BusinessID) "
                                        "INNER JOIN CategoriesToBusinesses ON Businesses.BusinessID = CategoriesToBusinesses.BusinessID "
                                        "WHERE BusinessContacts.EMail <> '' %1 "
-                                       "ORDER BY BusinessName, ContactName");
+                                       "ORDER BY BusinessName, ContactName COLLATE USERLOCALE");
     if (!categoryId)
         return c.query(sql.arg(QString()));
     return c.query(sql.arg(QStringLiteral("AND CategoriesToBusinesses.BusinessCategoryID = ?")), {*categoryId});

@@ -13,8 +13,8 @@ class Connection;
 // The reads of the e-mail dialog. Every value is bound. Failures throw DbError.
 namespace EMailStore {
 
-// The household categories: the pick list united with the categories in use, by name; a household
-// without a category gives an empty entry.
+// The household categories: the pick list united with the categories in use, in the order of the
+// user's language; a household without a category gives an empty entry.
 QStringList householdCategories(Connection &c);
 
 struct BusinessCategory

@@ -38,6 +38,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 #include <utility>
 
@@ -359,11 +360,12 @@ void frmGuests::refillList(qint32 selectGroupId)
     }
 }
 
-// The list is kept in the alphabetical order of the user's language, letter case aside.
+// The list is kept in the alphabetical order of the user's language, letter case aside: by last
+// name, then by the rest of the entry ("Wood, Abigail" before "Wood-Ward, Ben").
 void frmGuests::fillList(const QList<Module1::AdultName> &names)
 {
     QList<Module1::AdultName> sorted = names;
-    NameOrder::sortBy(sorted, [](const Module1::AdultName &name) { return name.text; });
+    NameOrder::sortByFields(sorted, [](const Module1::AdultName &name) { return std::array<QString, 2>{name.lastName, name.text}; });
     const QSignalBlocker quiet(lstPGuests);
     lstPGuests->clear();
     for (const Module1::AdultName &name : std::as_const(sorted)) {

@@ -357,7 +357,11 @@ frmImport::frmImport(QWidget *parent) : ChildScreen(QStringLiteral("frmImport"),
     });
     layout->addLayout(grid, 1);
 
+    // Either view scrolls the other: a partly hidden mapping cell that takes the cursor scrolls the
+    // mapping rows into view, and the data rows follow them.
     connect(vsfImport->horizontalScrollBar(), &QScrollBar::valueChanged, vsfImportFrozen->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(vsfImportFrozen->horizontalScrollBar(), &QScrollBar::valueChanged, vsfImport->horizontalScrollBar(),
             &QScrollBar::setValue);
     connect(vsfImport->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int size) { vsfImportFrozen->setColumnWidth(section, size); });
@@ -656,16 +660,27 @@ void frmImport::importFile()
 
 void frmImport::saveGrid()
 {
-    const QString path = Prompts::current().saveFile(Version::productNameText() + QStringLiteral(" Import"), QString(), fileFilter, false);
+    const QList<QStringList> records = m_grid.savedRecords(firstRowHasNames());
+    if (!DelimitedText::canWrite(records, m_saveSeparator)) {
+        importScreenExclaim(QStringLiteral("A cell of the grid holds a line break or the separator ") + m_saveSeparator
+                            + QStringLiteral(", which a file separated by it cannot keep. Change the cell, or load the file with ")
+                            + QStringLiteral("another separator, and save the grid again."));
+        return;
+    }
+    Prompts::FileDialogState dialog;
+    QString path = Prompts::current().saveFile(Version::productNameText() + QStringLiteral(" Import"), QString(), fileFilter, false, &dialog);
     if (path.isEmpty())
         return;
+    // A name given without a suffix gets the one of the type chosen, as the filter promises.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += dialog.filterIndex == 2 ? QStringLiteral(".csv") : QStringLiteral(".txt");
     const BusyCursor hourglass;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         importScreenExclaim(file.errorString());
         return;
     }
-    file.write(DelimitedText::write(m_grid.savedRecords(firstRowHasNames()), m_saveSeparator).toUtf8());
+    file.write(DelimitedText::write(records, m_saveSeparator).toUtf8());
     if (!file.commit())
         importScreenExclaim(file.errorString());
 }

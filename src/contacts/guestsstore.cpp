@@ -90,7 +90,7 @@ void setPersonColumn(Connection &c, qint32 guestId, PersonColumn column, const Q
 QStringList categories(Connection &c)
 {
     return texts(c.query(QStringLiteral("SELECT Value FROM Picklists WHERE ListType = 'Category' "
-                                        "UNION SELECT DISTINCT Category FROM GroupIDs ORDER BY Value")));
+                                        "UNION SELECT DISTINCT Category FROM GroupIDs ORDER BY Value COLLATE USERLOCALE")));
 }
 
 QStringList cities(Connection &c)

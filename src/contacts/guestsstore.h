@@ -25,8 +25,8 @@ enum class PersonColumn {
 void setHouseholdColumn(Connection &c, qint32 groupId, HouseholdColumn column, const QVariant &value);
 void setPersonColumn(Connection &c, qint32 guestId, PersonColumn column, const QVariant &value);
 
-// The category pick list united with the categories in use, by value; a Null category gives a null
-// text (shown as an empty entry).
+// The category pick list united with the categories in use, in the order of the user's language; a
+// Null category gives a null text (shown as an empty entry).
 QStringList categories(Connection &c);
 // The cities and the states in use, in order; Null gives an empty entry.
 QStringList cities(Connection &c);

@@ -148,13 +148,22 @@ QString importDescribe(const DbError &error, Target writing)
 }
 
 // The status panel's value for row counter r: r / (2 * last row) as a percentage, halves to the even
-// neighbour; the label step can pass 100 when older households are labelled too, the panel stops there.
+// neighbour: the rows fill the panel's first half.
 int percentage(int r, int lastRow)
 {
     if (lastRow <= 0)
         return 0;
     const double value = std::nearbyint(double(r) / (2.0 * lastRow) * 100.0);
     return int(std::min(100.0, value));
+}
+
+// The label step fills the second half, whatever the number of households it labels: the panel
+// stands at 100 when the import is done.
+int labelPercentage(int done, int households)
+{
+    if (households <= 0)
+        return 100;
+    return int(std::nearbyint(50.0 + 50.0 * std::min(done, households) / households));
 }
 
 // How the household and person rows go in: many to a statement, or each by a statement of its own,
@@ -439,13 +448,15 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
         for (const QVariantList &row : unlabelled.rows())
             unlabelledHouseholds << row.at(0).toInt();
         const int labelsFrom = r;
+        const int labelled = int(unlabelledHouseholds.size());
         CZefFunctions().UpdateFamilyNamesAndLabels(
             unlabelledHouseholds, NameConfiguration{settings.options, settings.separator, settings.showChildNamesAs}, c,
             [&](int done) {
                 r = labelsFrom + done;
-                show(percentage(r, lastRow));
+                show(labelPercentage(done, labelled));
             });
         transaction.commit();
+        show(100);
         result.labelSeconds = double(timer.nsecsElapsed()) / 1e9;
     };
     try {

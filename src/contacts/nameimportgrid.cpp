@@ -262,11 +262,21 @@ QList<QStringList> NameImportGrid::savedRecords(bool firstRowHasNames) const
     QList<QStringList> records;
     if (rows() <= mappingRow)
         return records;
-    for (int r = mappingRow; r < rows(); ++r) {
-        if (r > mappingRow && r < firstDataRow(firstRowHasNames))
-            continue;
-        records << m_cells.at(r).mid(1);
+    const QStringList mapping = m_cells.at(mappingRow).mid(1);
+    const bool mapped = std::any_of(mapping.cbegin(), mapping.cend(), [](const QString &name) { return !name.isEmpty(); });
+    const int namesRow = firstDataRow(true) - 1;
+    if (firstRowHasNames && rows() > namesRow) {
+        QStringList names = m_cells.at(namesRow).mid(1);
+        for (qsizetype c = 0; c < names.size(); ++c) {
+            if (names.at(c).isEmpty())
+                names[c] = mapping.value(c);
+        }
+        records << names;
+    } else if (mapped) {
+        records << mapping;
     }
+    for (int r = firstDataRow(firstRowHasNames); r < rows(); ++r)
+        records << m_cells.at(r).mid(1);
     return records;
 }
 

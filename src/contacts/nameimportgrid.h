@@ -46,8 +46,10 @@ public:
     void removeRow(int row);
     void removeColumn(int col);
 
-    // The records that "Save Grid to File" writes: the mapping row as the line of column names,
-    // then the data rows.
+    // The records that "Save Grid to File" writes: the line of column names, then the data rows.
+    // The names are the file's own where its first row holds them (a column without one takes its
+    // mapping name), else the mapping names when any column is mapped; a grid with neither has no
+    // line of names.
     QList<QStringList> savedRecords(bool firstRowHasNames) const;
 
 private:

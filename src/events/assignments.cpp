@@ -7,6 +7,7 @@
 #include "platform/transaction.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,7 +29,7 @@ QString assignmentsColumn(Assignments::Mode mode)
 const QString assignmentsFirstInvitee =
     QStringLiteral("SELECT Invitees.GuestID FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
                    "WHERE GuestNames.GroupID = ? AND Invitees.PartyID = ? "
-                   "ORDER BY GuestNames.Type, GuestNames.Birthday, GuestNames.GFName, GuestNames.GuestID LIMIT 1");
+                   "ORDER BY GuestNames.Type, GuestNames.Birthday, GuestNames.GFName COLLATE USERLOCALE, GuestNames.GuestID LIMIT 1");
 const QString assignmentsPrimaryUpdate =
     QStringLiteral("UPDATE Invitees SET [Primary] = CASE WHEN GuestID = ? THEN -1 ELSE 0 END "
                    "WHERE PartyID = ? AND GuestID IN (SELECT GuestID FROM GuestNames WHERE GroupID = ?) "
@@ -37,11 +38,14 @@ const QString assignmentsPrimaryUpdate =
 const QString assignmentsGuestName = QStringLiteral("SELECT GuestNames.GuestID, "
                                                     "trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName ");
 
-// Guests read by GuestID in list order: by shown name as the user's language sorts, letter case
-// aside, equal names by GuestID; one sort key per name rather than the collation at every comparison.
+// Guests read by GuestID in list order: by last name, then by shown name, as the user's language
+// sorts, letter case aside, equal names by GuestID; one sort key per name rather than the collation
+// at every comparison.
 QList<Assignments::Entry> byShownName(QList<Assignments::Entry> entries)
 {
-    NameOrder::collateBy(entries, [](const Assignments::Entry &entry) { return entry.text; });
+    NameOrder::sortByFields(entries, [](const Assignments::Entry &entry) {
+        return std::array<QString, 2>{NameOrder::entryLastName(entry.text), entry.text};
+    });
     return entries;
 }
 
@@ -128,7 +132,7 @@ QStringList filterValues(Connection &c, FilterKind kind)
     if (kind == FilterKind::NotFiltered)
         return values;
     const Recordset rows = c.query(kind == FilterKind::Category
-                                       ? QStringLiteral("SELECT DISTINCT Category FROM GroupIDs ORDER BY Category")
+                                       ? QStringLiteral("SELECT DISTINCT Category FROM GroupIDs ORDER BY Category COLLATE USERLOCALE")
                                        : QStringLiteral("SELECT DISTINCT GLName FROM GuestNames ORDER BY GLName COLLATE USERLOCALE"));
     for (const QVariantList &row : rows.rows())
         values << (row.at(0).isNull() ? QString() : row.at(0).toString());
@@ -139,7 +143,7 @@ QStringList filterValues(Connection &c, FilterKind kind)
 
 bool listsBefore(const QString &a, const QString &b)
 {
-    return NameOrder::compare(a, b) < 0;
+    return NameOrder::compareEntries(a, b) < 0;
 }
 
 int insertionRow(const QStringList &list, const QString &text)

@@ -136,7 +136,8 @@ QString eventListsQuery(List list)
                               "EventTypeRoles.RoleName AS RoleName, Invitees.RoleNotes AS RoleNotes "
                               "FROM EventTypeRoles INNER JOIN (GuestNames INNER JOIN Invitees "
                               "ON GuestNames.GuestID = Invitees.GuestID) ON EventTypeRoles.RoleID = Invitees.RoleID "
-                              "WHERE Invitees.PartyID = ? ORDER BY EventTypeRoles.RoleName, GuestName COLLATE USERLOCALE, GuestNames.GuestID")
+                              "WHERE Invitees.PartyID = ? ORDER BY EventTypeRoles.RoleName, GuestNames.GLName COLLATE USERLOCALE, "
+                              "GuestName COLLATE USERLOCALE, GuestNames.GuestID")
             .arg(eventListsName("GuestNames.GLName", "GuestNames.GFName", "GuestNames.GSuffix", ", "));
     }
     return QString();

@@ -44,7 +44,7 @@ namespace CardManager {
 
 QStringList categories(Connection &c)
 {
-    const Recordset rows = c.query(QStringLiteral("SELECT DISTINCT Category FROM GroupIDs"));
+    const Recordset rows = c.query(QStringLiteral("SELECT DISTINCT Category FROM GroupIDs ORDER BY Category COLLATE USERLOCALE"));
     QStringList out;
     for (const QVariantList &row : rows.rows())
         out << (row.at(0).isNull() ? QString() : row.at(0).toString());

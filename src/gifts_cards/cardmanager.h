@@ -27,8 +27,9 @@ struct Family
     bool receivedLastYear = false;
 };
 
-// The categories the households use (a Null one as an empty entry), as the category list shows them
-// before its final "All".
+// The categories the households use (a Null one as an empty entry) in the order of the user's
+// language, as the category list shows them before its
+// final "All".
 QStringList categories(Connection &c);
 
 // The comparison occasion: the Parties row of the same name and an earlier date that comes first by

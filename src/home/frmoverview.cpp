@@ -433,6 +433,18 @@ Qt::DayOfWeek frmOverview::calendarFirstDay(Qt::DayOfWeek localeFirstDay)
     return localeFirstDay == Qt::Sunday ? Qt::Sunday : Qt::Monday;
 }
 
+// The weekend's days in red, the others plain: the days the locale keeps free (Saturday and Sunday
+// in the United States, Friday and Saturday in Israel).
+void frmOverview::paintCalendarWeekend()
+{
+    const QList<Qt::DayOfWeek> workdays = mvwCalendar->locale().weekdays();
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
+        QTextCharFormat format = mvwCalendar->weekdayTextFormat(Qt::DayOfWeek(day));
+        format.setForeground(workdays.contains(Qt::DayOfWeek(day)) ? mvwCalendar->palette().brush(QPalette::Text) : QBrush(Qt::red));
+        mvwCalendar->setWeekdayTextFormat(Qt::DayOfWeek(day), format);
+    }
+}
+
 void frmOverview::Form_Load()
 {
     const BusyCursor hourglass;
@@ -449,6 +461,7 @@ void frmOverview::Form_Load()
 
     const QDate today = Clock::current().today();
     mvwCalendar->setFirstDayOfWeek(calendarFirstDay(LocalePatterns::current().firstDayOfWeek()));
+    paintCalendarWeekend();
     {
         const QSignalBlocker quiet(mvwCalendar);
         mvwCalendar->setSelectedDate(today);

@@ -102,6 +102,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void paintCalendarWeekend();
     void buildUi();
     QWidget *buildLinkPanel();
     QGroupBox *buildPanel(const QString &name, QWidget *grid, QLabel *history, QLabel *options, QWidget *extra = nullptr);

@@ -194,7 +194,7 @@ QString allCategories()
 QStringList categories(Connection &c)
 {
     const Recordset rows = c.query(QStringLiteral("SELECT Value FROM PickLists WHERE ListType = 'Category' AND EventTypeID = 0 "
-                                                  "UNION SELECT DISTINCT Category FROM GroupIDs ORDER BY Value"));
+                                                  "UNION SELECT DISTINCT Category FROM GroupIDs ORDER BY Value COLLATE USERLOCALE"));
     QStringList out;
     for (const QVariantList &row : rows.rows()) {
         if (!row.at(0).isNull())

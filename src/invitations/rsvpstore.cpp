@@ -8,6 +8,8 @@
 #include "platform/transaction.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -105,10 +107,20 @@ QList<HouseholdEntry> households(Connection &c, qint32 partyId, const QString &c
     // Read row by row: the list of every household of a large event holds tens of thousands.
     PreparedStatement row(c, sql);
     row.start(params);
+    QList<std::pair<QString, HouseholdEntry>> read; // each household's last name, its entry
+    while (row.next()) {
+        QString lastName = row.text(2).trimmed();
+        HouseholdEntry entry{householdText(lastName, row.text(3), row.text(1)), row.integer(0)};
+        read.append({std::move(lastName), std::move(entry)});
+    }
+    // By last name, then by the entry: "Wood, Abigail" before "Wood-Ward, Ben", as every list has it.
+    NameOrder::sortByFields(read, [](const std::pair<QString, HouseholdEntry> &household) {
+        return std::array<QString, 2>{household.first, household.second.text};
+    });
     QList<HouseholdEntry> out;
-    while (row.next())
-        out.append({householdText(row.text(2), row.text(3), row.text(1)), row.integer(0)});
-    NameOrder::sortBy(out, [](const HouseholdEntry &entry) { return entry.text; });
+    out.reserve(read.size());
+    for (auto &household : read)
+        out.append(std::move(household.second));
     return out;
 }
 
@@ -121,7 +133,7 @@ QList<Guest> guests(Connection &c, qint32 partyId, qint32 partyGroupId)
                        "FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
                        "WHERE GuestNames.GroupID IN (SELECT PartyDetails.GroupID FROM PartyDetails WHERE PartyDetails.PartyGroupID = ?) "
                        "AND Invitees.PartyID = ? "
-                       "ORDER BY GuestNames.Type, GuestNames.GFName, GuestNames.GLName"),
+                       "ORDER BY GuestNames.Type, GuestNames.GFName COLLATE USERLOCALE, GuestNames.GLName COLLATE USERLOCALE"),
         {partyGroupId, partyId});
     QList<Guest> out;
     for (const QVariantList &row : rows.rows())

@@ -685,7 +685,7 @@ void CZefFunctions::MergeGuestNames(qint32 PartyID, qint32 PaperID, qint32 Optio
         + QStringLiteral(" FROM PartyDetails d JOIN ") + mergeAddressLinesSql() + QStringLiteral(" g ON g.GroupID = d.GroupID "
                          "JOIN GuestNames n ON n.GroupID = d.GroupID "
                          "JOIN Invitees i ON i.PartyID = d.PartyID AND i.GuestID = n.GuestID")
-        + selection + QStringLiteral(" ORDER BY n.GLName, n.GSuffix, n.GFName");
+        + selection + QStringLiteral(" ORDER BY n.GLName COLLATE USERLOCALE, n.GSuffix COLLATE USERLOCALE, n.GFName COLLATE USERLOCALE");
 
     CDBConnection db;
     Connection &c = db.DBConnection();

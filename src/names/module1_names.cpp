@@ -79,7 +79,7 @@ QList<AdultName> AdultNames(Connection &connection, const QString &category, boo
             partner = std::make_pair(rows.text(4), rows.text(2));
             more = rows.next();
         }
-        names.append(AdultName{adultEntryText(lastName, suffix, firstName, partner), groupId});
+        names.append(AdultName{adultEntryText(lastName, suffix, firstName, partner), groupId, lastName.trimmed()});
     }
     return names;
 }
@@ -92,7 +92,7 @@ QString GetInvitedGroupNames(qint32 partyGroupId, Connection &connection)
         "FROM PartyDetails d JOIN GuestNames n ON n.GroupID = d.GroupID "
         "JOIN Invitees i ON i.PartyID = d.PartyID AND i.GuestID = n.GuestID "
         "WHERE trim(n.GFName) <> '' AND d.PartyGroupID = ? "
-        "ORDER BY n.Type, n.GLName, n.GuestID"), {partyGroupId});
+        "ORDER BY n.Type, n.GLName COLLATE USERLOCALE, n.GuestID"), {partyGroupId});
 
     QString first;
     QString last;

@@ -15,6 +15,7 @@ struct AdultName
 {
     QString text;
     qint32 groupId = 0;
+    QString lastName; // the head's, that lists sort by before the rest of the entry
 };
 
 // The entries of the households of a category ("*?~" every category) in GroupID order, of the user's

@@ -146,6 +146,19 @@ void Ranking::rank()
     }
 }
 
+QString entryLastName(const QString &entry)
+{
+    const qsizetype comma = entry.indexOf(QLatin1Char(','));
+    return comma < 0 ? entry : entry.left(comma).trimmed();
+}
+
+int compareEntries(const QString &a, const QString &b)
+{
+    if (const int byLastName = compare(entryLastName(a), entryLastName(b)))
+        return byLastName;
+    return compare(a, b);
+}
+
 QString sectionLetter(QStringView name)
 {
     if (name.isEmpty())

@@ -7,6 +7,9 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -90,6 +93,37 @@ void sortByKeys(QList<T> &items, TextOf textOf, bool byText)
     items = std::move(sorted);
 }
 
+// Orders the run of item indexes by the field-th texts of their fields, then each run of items the
+// order finds equal there by the next field.
+template <typename Fields>
+void sortRunByField(std::vector<qsizetype>::iterator begin, std::vector<qsizetype>::iterator end,
+                    const std::vector<Fields> &fields, size_t field)
+{
+    if (end - begin < 2)
+        return;
+    if (field == std::tuple_size_v<Fields>)
+        return;
+    Ranking ranking;
+    ranking.reserve(end - begin);
+    std::vector<std::pair<int, qsizetype>> ranked; // an id, then a rank, and the item
+    ranked.reserve(size_t(end - begin));
+    for (auto at = begin; at != end; ++at)
+        ranked.emplace_back(ranking.add(fields[size_t(*at)][field]), *at);
+    ranking.rank();
+    for (auto &entry : ranked)
+        entry.first = ranking.rankOf(entry.first);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (size_t i = 0; i < ranked.size(); ++i)
+        *(begin + std::ptrdiff_t(i)) = ranked[i].second;
+    for (size_t first = 0; first < ranked.size();) {
+        size_t last = first + 1;
+        while (last < ranked.size() && ranked[last].first == ranked[first].first)
+            ++last;
+        sortRunByField(begin + std::ptrdiff_t(first), begin + std::ptrdiff_t(last), fields, field + 1);
+        first = last;
+    }
+}
+
 } // namespace Detail
 
 // Sorts items by the text textOf gives of each, as less orders them; items of equal text keep their
@@ -109,6 +143,38 @@ void collateBy(QList<T> &items, TextOf textOf)
 {
     Detail::sortByKeys(items, textOf, false);
 }
+
+// Sorts items by several texts each (fieldsOf gives a std::array of them), as a list of people is
+// sorted by last name and then by the rest: the first text decides, each later one only among items
+// whose earlier texts the order finds equal, so that "Wood" and all its people come before
+// "Wood-Ward" and "Wood Ward". A later text is keyed only where the earlier ones tie. Items the order
+// finds equal in every text (letter case aside) keep their order.
+template <typename T, typename FieldsOf>
+void sortByFields(QList<T> &items, FieldsOf fieldsOf)
+{
+    using Fields = decltype(fieldsOf(items.at(0)));
+    std::vector<Fields> fields;
+    fields.reserve(size_t(items.size()));
+    for (const T &item : std::as_const(items))
+        fields.push_back(fieldsOf(item));
+    std::vector<qsizetype> order(size_t(items.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    Detail::sortRunByField(order.begin(), order.end(), fields, 0);
+    QList<T> sorted;
+    sorted.reserve(items.size());
+    for (const qsizetype index : order)
+        sorted.append(std::move(items[index]));
+    items = std::move(sorted);
+}
+
+// The last name of a list's entry that starts with it ("Wood-Ward, Ben"): the text before its first
+// comma, or the whole text when it has none.
+QString entryLastName(const QString &entry);
+
+// Below 0, 0 or above 0 as entry a of a list of people sorts before, with or after entry b: by last
+// name, then by the whole entry, as sortByFields orders them.
+int compareEntries(const QString &a, const QString &b);
 
 inline void sort(QStringList &texts)
 {

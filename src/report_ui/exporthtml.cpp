@@ -144,7 +144,9 @@ private:
         QStringList escaped;
         for (const QString &line : lines)
             escaped.append(line.toHtmlEscaped());
-        out += QStringLiteral("<div class=\"t\" style=\"%1\">%2</div>\n").arg(style, escaped.join(QLatin1String("<br />")));
+        // A block read right to left is marked so, as the page lays it out.
+        const QString direction = lines.join(QLatin1Char('\n')).isRightToLeft() ? QStringLiteral(" dir=\"rtl\"") : QString();
+        out += QStringLiteral("<div class=\"t\"%1 style=\"%2\">%3</div>\n").arg(direction, style, escaped.join(QLatin1String("<br />")));
         return out;
     }
 
@@ -298,7 +300,8 @@ private:
                             : alignment & Qt::AlignHCenter ? "center"
                             : alignment & Qt::AlignJustify ? "justify"
                                                            : "left";
-        QString out = QStringLiteral("<p style=\"text-align:%1\">").arg(QLatin1String(align));
+        const QString direction = block.text().isRightToLeft() ? QStringLiteral(" dir=\"rtl\"") : QString();
+        QString out = QStringLiteral("<p%1 style=\"text-align:%2\">").arg(direction, QLatin1String(align));
         if (block.begin() == block.end())
             out += QLatin1String("<br />");
         for (auto it = block.begin(); !it.atEnd(); ++it) {

@@ -214,7 +214,9 @@ private:
         QStringList texts;
         for (const QString &text : lines)
             texts.append(escaped(text));
-        const QString paragraph = QLatin1String("\\pard\\plain") + QLatin1String(align)
+        // A block read right to left is a right-to-left paragraph, as the page lays it out.
+        const QString direction = lines.join(QLatin1Char('\n')).isRightToLeft() ? QStringLiteral("\\rtlpar") : QString();
+        const QString paragraph = QLatin1String("\\pard\\plain") + direction + QLatin1String(align)
                                   + QStringLiteral("\\sl-%1").arg(twips(ReportDoc::twipsMetrics(item.font).lineSpacing()))
                                   + characters(item.font, item.color) + texts.join(QLatin1String("\\line ")) + QLatin1String("\\par");
         // A transparent text box, so what lies under it (a coloured band, a check box) stays in
@@ -416,7 +418,8 @@ private:
                             : alignment & Qt::AlignHCenter ? "\\qc"
                             : alignment & Qt::AlignJustify ? "\\qj"
                                                            : "\\ql";
-        QString out = QLatin1Char('{') + place + QLatin1String(align) + QLatin1Char(' ');
+        const QString direction = block.text().isRightToLeft() ? QStringLiteral("\\rtlpar") : QString();
+        QString out = QLatin1Char('{') + place + direction + QLatin1String(align) + QLatin1Char(' ');
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QRawFont>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -210,7 +211,7 @@ std::shared_ptr<const RichDocument::Drawing> RichDocument::Drawing::of(const Ric
         return nullptr;
     auto drawing = std::make_shared<Drawing>();
     // One pen for the text of every drawing that names no colour, made once.
-    static const QPen textPen(QColor(Qt::black));
+    static const QPen textPen{QColor(Qt::black)};
     for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
         if (!block.isVisible())
             continue;
@@ -349,6 +350,21 @@ void prepareForTwips(QTextDocument &document, const QString &family, double poin
     QFont font(family);
     font.setPointSizeF(points);
     document.setDefaultFont(font);
+}
+
+void scaleBlockIndents(QTextDocument &document, double factor)
+{
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.leftMargin() == 0 && format.rightMargin() == 0 && format.textIndent() == 0)
+            continue;
+        format.setLeftMargin(format.leftMargin() * factor);
+        format.setRightMargin(format.rightMargin() * factor);
+        format.setTextIndent(format.textIndent() * factor);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
 }
 
 bool isRtf(const QString &text)

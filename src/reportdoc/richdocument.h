@@ -39,6 +39,8 @@ struct PageGeometry
 // Lengths in Qt's text formats (margins, indents, image sizes, column widths, borders) are pixels
 // of 96 to the inch, which the layout scales to its device: 15 twips each. Page sizes are in the
 // device's own units, twips.
+// The layout does not scale a paragraph's left and right margins and first-line indent: those three
+// are held in twips.
 inline constexpr double twipsPerFormatUnit = 15.0;
 
 // The largest font a text takes, in points: 8 inches, so that a line of it fits on a Letter or A4
@@ -100,6 +102,9 @@ struct RichContent
 // Prepares a text document for the twips device with design metrics and the given default font;
 // the text is laid out once for all the settings (not at each), with the page size it had.
 void prepareForTwips(QTextDocument &document, const QString &family, double points);
+// Multiplies every paragraph's left and right margin and first-line indent by factor: from format
+// units to twips (twipsPerFormatUnit) after Qt's HTML reader, back (its inverse) before its writer.
+void scaleBlockIndents(QTextDocument &document, double factor);
 
 // Holds a document's layout while it is built or several of its settings change: each change
 // would otherwise lay the text out again (a table, all its cells). The text is laid out once,

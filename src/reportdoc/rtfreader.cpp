@@ -186,6 +186,10 @@ struct RtfInSink
 {
     QTextDocument *document = nullptr;
     QTextCursor cursor;
+    // Holds the document's one edit block from the first write to the last: a document in an edit
+    // block looks for its frames once at the end, where otherwise every table inserted made it walk
+    // all the text written before (rows of changing lengths are a table each).
+    QTextCursor edits;
     bool blockUnused = true; // the cursor's block has not been written yet
     RtfInPara pending;
     RtfInCell cell;
@@ -248,6 +252,7 @@ public:
     {
         m_body.document = content.body.get();
         m_body.cursor = QTextCursor(m_body.document);
+        beginEdits(m_body);
     }
 
     void run()
@@ -360,11 +365,12 @@ public:
             control(state, word, hasParam, param);
         }
         flushBytes(state);
-        finishSink(m_body);
-        if (m_header.document)
-            finishSink(m_header);
-        if (m_footer.document)
-            finishSink(m_footer);
+        for (RtfInSink *sink : {&m_body, &m_header, &m_footer}) {
+            if (!sink->document)
+                continue;
+            finishSink(*sink);
+            sink->edits.endEditBlock();
+        }
     }
 
 private:
@@ -764,8 +770,15 @@ private:
             document = std::make_unique<QTextDocument>();
             sink.document = document.get();
             sink.cursor = QTextCursor(sink.document);
+            beginEdits(sink);
         }
         return &sink;
+    }
+
+    static void beginEdits(RtfInSink &sink)
+    {
+        sink.edits = QTextCursor(sink.document);
+        sink.edits.beginEditBlock();
     }
 
     void text(RtfInState &state, const QString &chars)
@@ -874,11 +887,11 @@ private:
         f.setAlignment(p.align);
         const double unit = twipsPerFormatUnit;
         if (p.left != 0)
-            f.setLeftMargin(p.left / unit);
+            f.setLeftMargin(p.left);
         if (p.right != 0)
-            f.setRightMargin(p.right / unit);
+            f.setRightMargin(p.right);
         if (p.indent != 0)
-            f.setTextIndent(p.indent / unit);
+            f.setTextIndent(p.indent);
         if (p.before != 0)
             f.setTopMargin(p.before / unit);
         if (p.after != 0)
@@ -1204,9 +1217,10 @@ RichContent richContentOf(const QString &content, PictureStore *store)
     RichContent out;
     if (isRtf(content) && RtfReader(store).read(content, out))
         return out;
-    if (content.trimmed().startsWith(QLatin1Char('<')))
+    if (content.trimmed().startsWith(QLatin1Char('<'))) {
         out.body->setHtml(content);
-    else
+        scaleBlockIndents(*out.body, twipsPerFormatUnit);
+    } else
         out.body->setPlainText(content);
     return out;
 }

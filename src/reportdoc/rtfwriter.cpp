@@ -185,11 +185,11 @@ private:
                : align & Qt::AlignRight   ? QLatin1String("\\qr")
                                           : QLatin1String("\\ql");
         if (format.leftMargin() != 0)
-            out += QStringLiteral("\\li%1").arg(rtfOutFormatTwips(format.leftMargin()));
+            out += QStringLiteral("\\li%1").arg(rtfOutTwips(format.leftMargin()));
         if (format.rightMargin() != 0)
-            out += QStringLiteral("\\ri%1").arg(rtfOutFormatTwips(format.rightMargin()));
+            out += QStringLiteral("\\ri%1").arg(rtfOutTwips(format.rightMargin()));
         if (format.textIndent() != 0)
-            out += QStringLiteral("\\fi%1").arg(rtfOutFormatTwips(format.textIndent()));
+            out += QStringLiteral("\\fi%1").arg(rtfOutTwips(format.textIndent()));
         if (format.topMargin() != 0)
             out += QStringLiteral("\\sb%1").arg(rtfOutFormatTwips(format.topMargin()));
         if (format.bottomMargin() != 0)

@@ -144,9 +144,7 @@ QString shortDatePattern()
     } catch (const NoLocalePatternError &) {
         pattern = Module3::fromQtFormat(QLocale().dateFormat(QLocale::ShortFormat));
     }
-    if (!pattern.contains(QLatin1String("yyyy")))
-        pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return Module3::toQtFormat(pattern);
+    return Module3::toQtFormat(Module3::widenDateFormat(pattern));
 }
 
 QString timePattern()

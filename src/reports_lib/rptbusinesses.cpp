@@ -190,7 +190,7 @@ QString SrptBusContacts::contactsQuery(const QString &businessCondition)
                        .arg(++order)
                        .arg(businessCondition);
     }
-    return selects.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY BusinessID, ContactName, Channel");
+    return selects.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY BusinessID, ContactName COLLATE USERLOCALE, Channel");
 }
 
 SrptBusContacts::SrptBusContacts()

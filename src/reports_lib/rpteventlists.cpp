@@ -90,7 +90,8 @@ void RptEventList::layOutJournal()
                      {{"Date and Time", "txtDateTime", "EntryDate", 180, 1800},
                       {"Subject", "txtSubject", "Subject", 2070, 2970},
                       {"Journal Entry", "txtEntry", "Entry", 5130, 5580}});
-    control<Field>(QStringLiteral("txtDateTime"))->width = 1710;
+    // Wide enough for a date with its day and month in two digits and a twelve-hour time.
+    control<Field>(QStringLiteral("txtDateTime"))->width = 1890;
 }
 
 void RptEventList::layOutNotes()

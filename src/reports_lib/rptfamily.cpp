@@ -144,7 +144,7 @@ QString SrptContact::contactsQuery(const QString &groupCondition)
                         .arg(++order)
                         .arg(groupCondition);
     }
-    return branches.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY GroupID, Type, Name, Channel");
+    return branches.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY GroupID, Type, Name COLLATE USERLOCALE, Channel");
 }
 
 SrptContact::SrptContact()

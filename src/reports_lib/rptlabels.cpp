@@ -19,6 +19,9 @@ using Engine::Section;
 
 namespace {
 
+// How far inside its label's edge an address starts.
+constexpr double labelsAddressInset = 180;
+
 // Lengths and codes are rounded to whole numbers with halves to even.
 double rounded(double value)
 {
@@ -161,9 +164,9 @@ void RptLabels::startLabels()
     band.height = labelHeight;
     spacer().height = std::max(0.0, vPitch - labelHeight);
 
-    m_address->left = 180;
+    m_address->left = labelsAddressInset;
     m_address->top = 0;
-    m_address->width = labelWidth - 180;
+    m_address->width = labelWidth - labelsAddressInset;
     m_address->height = labelHeight;
 
     // Labels per column: as many as the engine puts in a column, each label wholly on the page
@@ -264,6 +267,10 @@ void RptLabels::formatDetail()
     if (!m_envelopes) {
         m_address->caption = fieldValue(QStringLiteral("Label")).toString();
         m_address->alignment = labelsBlockAlignment(m_address->caption, m_alignment);
+        // A block turned flush right keeps the inset from the label's right edge that a block flush
+        // left keeps from its left edge: feed tolerance cuts neither.
+        const bool flushRight = m_address->alignment != m_alignment;
+        m_address->width = detail().columnWidth - (flushRight ? 2 * labelsAddressInset : labelsAddressInset);
         return;
     }
     if (!m_returnAddress.isEmpty())
@@ -291,6 +298,10 @@ void RptLabels::placeReturnAddress()
             m_return->left = number("ReturnLeftPosition");
             m_return->height = std::max(0.0, band - m_return->top - 100);
         }
+        // Flush right, the widest line starts where it would start flush left: the box is measured
+        // in the address's font, the lines are printed in the return address's own.
+        if (m_return->alignment != alignment)
+            m_return->left -= r - rounded(m_measure.width(m_returnAddress, m_return->font));
     } else {
         // Turned: a distance from the envelope's top edge is one from the page's left edge, a
         // distance from its left edge one up from the page's bottom edge.

@@ -78,7 +78,7 @@ QString RptMenuSelections::statement(const QString &sqlWhere)
                                        "INNER JOIN Menu ON Invitees.MenuID = Menu.MenuID AND Invitees.PartyID = Menu.PartyID "),
                         sqlWhere, QStringLiteral("Invitees.Attending = -1"),
                         QStringLiteral("ORDER BY ") + GuestReports::partyOrder()
-                            + QStringLiteral(", GuestNames.GLName, GuestNames.GSuffix"));
+                            + QStringLiteral(", GuestNames.GLName COLLATE USERLOCALE, GuestNames.GSuffix COLLATE USERLOCALE"));
 }
 
 void RptMenuSelections::reportStart()

@@ -107,7 +107,7 @@ void RptRSVP::partyShown(qint64 partyId)
         QStringLiteral("SELECT GuestNames.GroupID, GuestNames.GLName, GuestNames.GFName, Invitees.Attending "
                        "FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
                        "WHERE Invitees.PartyID = ? "
-                       "ORDER BY GuestNames.GroupID, GuestNames.GLName, GuestNames.Type, GuestNames.Age, GuestNames.GuestID"),
+                       "ORDER BY GuestNames.GroupID, GuestNames.GLName COLLATE USERLOCALE, GuestNames.Type, GuestNames.Age, GuestNames.GuestID"),
         {partyId});
     m_members.clear();
     for (const QVariantList &guest : guests.rows()) {

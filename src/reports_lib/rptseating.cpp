@@ -177,7 +177,7 @@ QString RptTableAssign::statement(const QString &sqlWhere)
     return composeQuery(seated, sqlWhere, seatingReportSeated, QString())
            + composeQuery(empty, sqlWhere, emptyCondition, QString())
            + composeQuery(unseated, sqlWhere, seatingReportUnseated,
-                          QStringLiteral("ORDER BY TableName, PartyID, TableID, FormatSeats"));
+                          QStringLiteral("ORDER BY TableName COLLATE USERLOCALE, PartyID, TableID, FormatSeats"));
 }
 
 void RptTableAssign::reportStart()

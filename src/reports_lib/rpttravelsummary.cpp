@@ -115,7 +115,7 @@ QString RptTravelSummary::statement(const QString &sqlWhere)
         sqlWhere,
         QStringLiteral("(PartyDetails.ADate IS NOT NULL or PartyDetails.CheckInDate IS NOT NULL) and Invitees.Attending = -1"),
         QStringLiteral("GROUP BY Parties.PartyID, PartyDetails.PartyGroupID ORDER BY ") + GuestReports::partyOrder()
-            + QStringLiteral(", Min(GuestNames.GLName), Min(GuestNames.GSuffix), PartyDetails.PartyGroupID"));
+            + QStringLiteral(", Min(GuestNames.GLName) COLLATE USERLOCALE, Min(GuestNames.GSuffix) COLLATE USERLOCALE, PartyDetails.PartyGroupID"));
 }
 
 void RptTravelSummary::reportStart()

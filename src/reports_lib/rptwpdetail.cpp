@@ -271,7 +271,7 @@ Recordset SrptOneLineBusContacts::contactLines(Connection &connection, const QSt
 {
     const Recordset contacts = connection.query(
         QStringLiteral("SELECT BusinessID, ContactName, JobTitle, Phone, Mobile, Pager, Fax, EMail FROM BusinessContacts "
-                       "WHERE %1 ORDER BY BusinessID, ContactName")
+                       "WHERE %1 ORDER BY BusinessID, ContactName COLLATE USERLOCALE")
             .arg(businessCondition),
         params);
     QList<QVariantList> lines;

@@ -10,6 +10,7 @@
 #include "report_ui/frmpreview.h"
 #include "report_ui/printdialogs.h"
 #include "stationery/richtextcontrol.h"
+#include "stationery/richtextdialogs.h"
 #include "widgets/textlimits.h"
 
 #include <QAction>
@@ -104,6 +105,11 @@ frmStationeryDesign::frmStationeryDesign(QWidget *parent)
     buildBars();
     qApp->installEventFilter(this);
     connect(m_editor, &RichTextControl::changed, this, [this]() { m_modified = true; });
+    // Undo and Redo answer their keys whenever there is something to undo or redo.
+    connect(&m_editor->document(), &RichTextDocument::undoStateChanged, this, [this]() {
+        tool(QStringLiteral("btnUndo"))->setEnabled(m_editor->document().undoKind() != 0);
+        tool(QStringLiteral("btnRedo"))->setEnabled(m_editor->document().redoKind() != 0);
+    });
     connect(m_editor, &RichTextControl::caretMoved, this, &frmStationeryDesign::applyCaretRule);
 }
 
@@ -180,7 +186,7 @@ void frmStationeryDesign::buildBars()
                             QStringLiteral("Reverses the last action"),
                             {QKeySequence(QStringLiteral("Ctrl+Z")), QKeySequence(QStringLiteral("Alt+Backspace"))}));
     edit->addAction(addTool(QStringLiteral("btnRedo"), QStringLiteral("&Redo"), QStringLiteral("Redo"),
-                            QStringLiteral("Repeats the last command")));
+                            QStringLiteral("Repeats the last command"), QKeySequence::keyBindings(QKeySequence::Redo)));
     edit->addSeparator();
     edit->addAction(addTool(QStringLiteral("btnCut"), QStringLiteral("C&ut"), QStringLiteral("Cut"),
                             QStringLiteral("Cuts the selection and puts it on the clipboard"),
@@ -381,7 +387,7 @@ bool frmStationeryDesign::open(qint32 StationeryID, qint32 StationeryTypeID, qin
         // New Template and Delete Template are for template mode only.
         tool(QStringLiteral("btnNew"))->setEnabled(m_mode != 0);
         tool(QStringLiteral("btnDeleteTemplate"))->setEnabled(m_mode != 0 && !m_templates.isEmpty());
-        m_modified = false;
+        markSaved();
         m_loaded = true;
         return true;
     } catch (const std::exception &error) {
@@ -401,7 +407,7 @@ void frmStationeryDesign::showTemplate(int row)
     m_templates[row] = *stored;
     m_shownTemplate = row;
     m_editor->setRulerUnit(m_store->loadRow(*stored, m_editor->document(), m_record));
-    m_modified = false;
+    markSaved();
 }
 
 // Template grid ------------------------------------------------------------------------------
@@ -450,7 +456,7 @@ void frmStationeryDesign::templateRowChanged(int row)
         return;
     // 1. Unsaved changes go into the template shown until now, when the user says so. A failed
     // write keeps that template shown with its content and the flag.
-    if (m_modified && m_editor->document().holdsContent() && m_shownTemplate >= 0) {
+    if (hasUnsavedChanges() && m_editor->document().holdsContent() && m_shownTemplate >= 0) {
         const Prompts::Answer answer = Prompts::current().message(
             QStringLiteral("You have made some changes to the document.  Would you like to save the changes?"), Prompts::Buttons::YesNo,
             Prompts::Icon::Question);
@@ -604,7 +610,7 @@ void frmStationeryDesign::Save()
                                                m_record.BottomMargin().value()};
             m_store->writeDocument(m_mode != 0, currentRowId(), rtf, page);
         }
-        m_modified = false;
+        markSaved();
     } catch (const std::exception &error) {
         showUnexpected(error);
     }
@@ -637,7 +643,7 @@ void frmStationeryDesign::PageSetup()
         } else if (m_row) {
             m_row->orientation = m_record.Orientation();
         }
-        m_modified = true;
+        m_modified = m_modifiedBesidesText = true;
     } catch (const std::exception &error) {
         showUnexpected(error);
     }
@@ -661,6 +667,9 @@ void frmStationeryDesign::EnableDocumentTools(bool enabled)
                              "btnRedo", "btnCut", "btnCopy", "btnPaste", "btnFind", "btnFindNext", "btnReplace",
                              "btnPageSetup", "toolFormat"})
         tool(QLatin1String(name))->setEnabled(enabled);
+    // Undo and Redo only while there is something to undo or redo.
+    tool(QStringLiteral("btnUndo"))->setEnabled(enabled && m_editor->document().undoKind() != 0);
+    tool(QStringLiteral("btnRedo"))->setEnabled(enabled && m_editor->document().redoKind() != 0);
 }
 
 void frmStationeryDesign::applyCaretRule()
@@ -992,12 +1001,25 @@ void frmStationeryDesign::ChooseColor(int)
 
 // Closing ------------------------------------------------------------------------------------
 
+void frmStationeryDesign::markSaved()
+{
+    m_modified = m_modifiedBesidesText = false;
+    m_savedText = m_editor->document().rtf();
+}
+
+// Changes are offered for saving only while the document differs from what was loaded or saved:
+// edits all undone leave nothing to save.
+bool frmStationeryDesign::hasUnsavedChanges() const
+{
+    return m_modified && (m_modifiedBesidesText || m_editor->document().rtf() != m_savedText);
+}
+
 bool frmStationeryDesign::closeSequence()
 {
     if (!m_loaded)
         return true;
     try {
-        if (m_modified) {
+        if (hasUnsavedChanges()) {
             const Prompts::Answer answer = Prompts::current().message(
                 QStringLiteral("You have made some changes to the document.  Would you like to save the changes?"),
                 Prompts::Buttons::YesNoCancel, Prompts::Icon::Question);
@@ -1045,7 +1067,7 @@ bool frmStationeryDesign::eventFilter(QObject *watched, QEvent *event)
         if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
             m_editor->deleteCurrentField();
             m_editor->setCurrentField(0);
-            m_modified = true;
+            m_modified = m_modifiedBesidesText = true;
             return true;
         }
     }
@@ -1122,6 +1144,7 @@ frmTableDlg::frmTableDlg(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmTableDlg"));
     setWindowTitle(QStringLiteral("Table Attributes"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    fitWidthToTitle(*this);
     auto *layout = new QFormLayout(this);
     auto *rows = new QComboBox;
     rows->setObjectName(QStringLiteral("cboRows"));

@@ -63,7 +63,7 @@ public:
     RichTextControl *editor() const { return m_editor; }
     const CDocument &record() const { return m_record; }
     bool isModified() const { return m_modified; }
-    void setModified(bool modified) { m_modified = modified; }
+    void setModified(bool modified) { m_modified = m_modifiedBesidesText = modified; }
     QString headerText() const;
     qint32 chosenTemplateId() const { return m_chosenTemplateId; }
     void setChosenTemplateId(qint32 id) { m_chosenTemplateId = id; }
@@ -93,6 +93,8 @@ private:
                      const QString &description = QString(), const QList<QKeySequence> &keys = {});
     QMenu *addBand(const QString &name, QMenu *menu);
     bool closeSequence();
+    void markSaved();
+    bool hasUnsavedChanges() const;
     void showUnexpected(const std::exception &error);
     void applyCaretRule();
     void fillTemplateGrid();
@@ -126,6 +128,9 @@ private:
     int m_shownTemplate = -1;
     std::optional<StationeryPageRow> m_row;
     bool m_modified = false;
+    // Set with the flag by what changes more than the text (Page Setup, the field key rule).
+    bool m_modifiedBesidesText = false;
+    QString m_savedText; // the text as loaded or last saved
     bool m_loaded = false;
     QString m_fileName;                       // the file dialogs' remembered file name,
     Prompts::FileDialogState m_fileDialog;    // filter index and default extension

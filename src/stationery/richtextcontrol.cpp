@@ -12,6 +12,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QLocale>
+#include <QDoubleValidator>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -23,6 +27,7 @@
 #include <QMimeData>
 #include <QIcon>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -39,6 +44,7 @@
 namespace {
 
 constexpr double richEditCellPadding = 108.0; // twips either side of a table cell's text
+constexpr int richEditFixedIndex = 0; // item data: a fixed picture's index in the document's list
 const char *const richEditRtfMime = "text/rtf";
 
 QPointF richEditHeaderOrigin(const ReportDoc::PageGeometry &page)
@@ -78,6 +84,14 @@ public:
         return text.united(QRectF(0, 0, page.width, page.height * m_control->document().pageCount()));
     }
     void pageChanged() { prepareGeometryChange(); }
+    // A click anywhere on the main text's pages, below its last line too, is the text's.
+    QPainterPath shape() const override
+    {
+        QPainterPath path;
+        path.addRect(boundingRect());
+        return path;
+    }
+    bool contains(const QPointF &point) const override { return boundingRect().contains(point); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
@@ -211,6 +225,7 @@ RichTextControl::RichTextControl(QWidget *parent)
     m_view->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_view->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_view);
+    m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     m_ruler->installEventFilter(this);
     for (QScrollBar *bar : {m_view->horizontalScrollBar(), m_view->verticalScrollBar()}) {
@@ -236,6 +251,7 @@ RichTextControl::~RichTextControl()
 {
     for (QScrollBar *bar : {m_view->horizontalScrollBar(), m_view->verticalScrollBar()})
         bar->disconnect(this);
+    m_view->removeEventFilter(this);
     m_view->viewport()->removeEventFilter(this);
     if (m_ruler)
         m_ruler->removeEventFilter(this);
@@ -331,10 +347,49 @@ void RichTextControl::updateScale()
 
 bool RichTextControl::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        auto &key = *static_cast<QKeyEvent *>(event);
+        if (takesTabKey(key) || deletesChosenPicture(key))
+            return true;
+    }
     const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show;
     if (moved && (watched == m_view->viewport() || watched == m_ruler.data()))
         placeRuler();
     return QWidget::eventFilter(watched, event);
+}
+
+// Tab and Shift+Tab belong to the text (the next cell, a tab character), not to the window's focus
+// chain; Ctrl+Tab and Ctrl+Shift+Tab take the focus out of the editor.
+bool RichTextControl::takesTabKey(QKeyEvent &event)
+{
+    const bool tab = event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+    if (!tab || (event.modifiers() & Qt::AltModifier))
+        return false;
+    const bool backwards = event.key() == Qt::Key_Backtab || (event.modifiers() & Qt::ShiftModifier);
+    if (event.modifiers() & Qt::ControlModifier) {
+        focusNextPrevChild(!backwards);
+        return true;
+    }
+    if (!m_scene->focusItem())
+        return false;
+    QKeyEvent key(QEvent::KeyPress, backwards ? Qt::Key_Backtab : Qt::Key_Tab, event.modifiers(), event.text());
+    handleKey(&key);
+    return true;
+}
+
+// Delete or Backspace on a fixed picture chosen by a click takes it off the page.
+bool RichTextControl::deletesChosenPicture(QKeyEvent &event)
+{
+    if (event.key() != Qt::Key_Delete && event.key() != Qt::Key_Backspace)
+        return false;
+    QGraphicsItem *focused = m_scene->focusItem();
+    if (!focused || !focused->data(richEditFixedIndex).isValid())
+        return false;
+    m_currentField = 0; // the key is the picture's, not a field's
+    m_document->removeFixedPicture(focused->data(richEditFixedIndex).toInt());
+    m_body->setFocus();
+    reportCaret();
+    return true;
 }
 
 void RichTextControl::placeRuler()
@@ -712,10 +767,13 @@ void RichTextControl::setRulerUnit(int unit)
 void RichTextControl::rebuildSheets()
 {
     const ReportDoc::PageGeometry &page = m_document->page();
+    const bool pictureHadFocus = m_scene->focusItem() && m_scene->focusItem()->data(richEditFixedIndex).isValid();
     for (QGraphicsItem *item : m_scene->items()) {
         if (dynamic_cast<QGraphicsPixmapItem *>(item))
             delete item;
     }
+    if (pictureHadFocus)
+        m_body->setFocus();
     const bool pageView = m_viewMode != Normal;
     auto placePart = [&](RichTextEditItem *&item, QTextDocument *document, const QPointF &origin) {
         if (!document || !pageView) {
@@ -735,9 +793,14 @@ void RichTextControl::rebuildSheets()
               richEditFooterOrigin(page, m_document->footer() ? m_document->footer()->size().height() : 0));
     if (!pageView || (m_activePart == HeaderPart && !m_header) || (m_activePart == FooterPart && !m_footer))
         m_activePart = MainText;
-    for (const ReportDoc::FixedPicture &fixed : m_document->fixedPictures()) {
+    const QList<ReportDoc::FixedPicture> &fixedPictures = m_document->fixedPictures();
+    for (qsizetype index = 0; index < fixedPictures.size(); ++index) {
+        const ReportDoc::FixedPicture &fixed = fixedPictures.at(index);
         const QImage image = ReportDoc::pictureImage(*m_document->body(), fixed.name);
         auto *item = new QGraphicsPixmapItem(QPixmap::fromImage(image));
+        // A click chooses the picture as a whole, for Delete to take it off the page.
+        item->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable);
+        item->setData(richEditFixedIndex, int(index));
         item->setPos(fixed.rect.topLeft());
         item->setTransform(QTransform::fromScale(fixed.rect.width() / std::max(1, image.width()),
                                                  fixed.rect.height() / std::max(1, image.height())));
@@ -826,8 +889,8 @@ bool RichTextControl::moveToNextCell(bool backwards)
         return true; // the first cell keeps the caret
     if (index >= table->rows() * table->columns()) {
         // Tab in the last cell adds a row and goes on in its first cell.
-        m_document->setNextKind(RichTextDocument::Input);
-        table->appendRows(1);
+        if (!m_document->insertRow(cursor, 2))
+            return true;
     }
     const QTextTableCell next = table->cellAt(index / table->columns(), index % table->columns());
     QTextCursor into = next.firstCursorPosition();
@@ -1017,19 +1080,26 @@ RichTextButtonBar::RichTextButtonBar(RichTextControl *editor, QWidget *parent)
         layout->addWidget(button);
     }
     layout->addStretch();
-    connect(m_font, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
-        QTextCharFormat format;
-        format.setFontFamilies(QStringList{font.family()});
-        apply(format);
+    // A font is applied when it is confirmed (Return, a choice from the list, or the focus leaving
+    // the box), not at each letter typed; Return in either box gives the text the focus back.
+    m_font->setInsertPolicy(QComboBox::NoInsert);
+    connect(m_font->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) { m_typedFont = text; });
+    connect(m_font, &QComboBox::activated, this, [this](int index) {
+        applyChosenFont(m_typedFont.isNull() ? m_font->itemText(index) : m_typedFont);
     });
-    connect(m_size, &QComboBox::textActivated, this, [this](const QString &text) {
-        bool ok = false;
-        const double size = text.toDouble(&ok);
-        if (!ok || size <= 0 || size > ReportDoc::largestFontPoints)
-            return;
-        QTextCharFormat format;
-        format.setFontPointSize(size);
-        apply(format);
+    connect(m_font->lineEdit(), &QLineEdit::editingFinished, this, [this]() {
+        if (!m_typedFont.isNull())
+            applyChosenFont(m_typedFont);
+    });
+    connect(m_font->lineEdit(), &QLineEdit::returnPressed, this, [this]() { m_editor->setFocus(); });
+    m_size->setInsertPolicy(QComboBox::NoInsert);
+    auto *sizes = new QDoubleValidator(1, ReportDoc::largestFontPoints, 1, m_size);
+    sizes->setNotation(QDoubleValidator::StandardNotation);
+    m_size->setValidator(sizes);
+    connect(m_size, &QComboBox::textActivated, this, [this](const QString &text) { applyChosenSize(text); });
+    connect(m_size->lineEdit(), &QLineEdit::returnPressed, this, [this]() {
+        applyChosenSize(m_size->lineEdit()->text());
+        m_editor->setFocus();
     });
     connect(m_bold, &QToolButton::clicked, this, [this](bool on) {
         QTextCharFormat format;
@@ -1048,6 +1118,41 @@ RichTextButtonBar::RichTextButtonBar(RichTextControl *editor, QWidget *parent)
     });
 }
 
+// The font named (a font's name, or the start of one), applied to the selection unless it is the one
+// the box showed for it; a name of no font puts the shown one back in the box.
+void RichTextButtonBar::applyChosenFont(const QString &name)
+{
+    const QString typed = name.trimmed(); // before the typed name, which name may be, is forgotten
+    m_typedFont = QString();
+    const QStringList families = QFontDatabase::families();
+    auto known = std::find_if(families.cbegin(), families.cend(),
+                              [&typed](const QString &family) { return family.compare(typed, Qt::CaseInsensitive) == 0; });
+    if (known == families.cend() && !typed.isEmpty())
+        known = std::find_if(families.cbegin(), families.cend(),
+                             [&typed](const QString &family) { return family.startsWith(typed, Qt::CaseInsensitive); });
+    if (known == families.cend() || *known == m_shownFamily) {
+        showFormatOf(m_editor->textCursor());
+        return;
+    }
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{*known});
+    apply(format);
+}
+
+// The size named, applied to the selection unless it is the one the box showed for it.
+void RichTextButtonBar::applyChosenSize(const QString &text)
+{
+    bool ok = false;
+    const double size = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok || size <= 0 || size > ReportDoc::largestFontPoints || size == m_shownSize) {
+        showFormatOf(m_editor->textCursor());
+        return;
+    }
+    QTextCharFormat format;
+    format.setFontPointSize(size);
+    apply(format);
+}
+
 void RichTextButtonBar::apply(const QTextCharFormat &format)
 {
     QTextCursor cursor = m_editor->textCursor();
@@ -1063,10 +1168,13 @@ void RichTextButtonBar::showFormatOf(const QTextCursor &cursor)
     const QFont drawn = cursor.document() ? cursor.document()->defaultFont() : QFont();
     const QSignalBlocker fontBlock(m_font);
     const QStringList families = format.fontFamilies().toStringList();
-    m_font->setCurrentFont(QFont(families.isEmpty() ? drawn.family() : families.first()));
+    m_shownFamily = families.isEmpty() ? drawn.family() : families.first();
+    m_font->setCurrentFont(QFont(m_shownFamily));
+    m_font->setEditText(m_shownFamily);
     const QSignalBlocker sizeBlock(m_size);
     const double size = format.fontPointSize() > 0 ? format.fontPointSize() : drawn.pointSizeF() > 0 ? drawn.pointSizeF() : 12;
-    m_size->setEditText(QString::number(size));
+    m_shownSize = size;
+    m_size->setEditText(QLocale().toString(size));
     m_bold->setChecked(format.fontWeight() >= QFont::Bold);
     m_italic->setChecked(format.fontItalic());
     m_underline->setChecked(format.fontUnderline());

@@ -131,6 +131,8 @@ private:
     void updateScale();
     void reportCaret();
     bool keyBreaksField(QKeyEvent *event) const;
+    bool takesTabKey(QKeyEvent &event);
+    bool deletesChosenPicture(QKeyEvent &event);
     // Tab and Shift+Tab in a table: the caret to the next or the previous cell, a row added after the last.
     bool moveToNextCell(bool backwards);
     void paste();
@@ -192,10 +194,15 @@ public:
 
 private:
     void apply(const QTextCharFormat &format);
+    void applyChosenFont(const QString &name);
+    void applyChosenSize(const QString &text);
 
     RichTextControl *m_editor;
     QFontComboBox *m_font;
+    QString m_shownFamily; // the font the box showed for the selection
+    QString m_typedFont;   // a name typed in the box and not yet confirmed; null when none
     QComboBox *m_size;
+    double m_shownSize = 0; // the size the box showed for the selection
     QToolButton *m_bold;
     QToolButton *m_italic;
     QToolButton *m_underline;

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -83,6 +84,16 @@ constexpr int richLineSpacingOther = -1;
 void setRichTextDialogShow(RichTextDialogShow show)
 {
     richTextDialogShow() = show ? std::move(show) : [](QDialog &dialog) { dialog.exec(); };
+}
+
+void fitWidthToTitle(QDialog &dialog)
+{
+    // Title bars commonly write it in bold, often larger, beside a window icon and up to three buttons.
+    QFont title = dialog.font();
+    title.setBold(true);
+    const int text = QFontMetrics(title).horizontalAdvance(dialog.windowTitle()) * 6 / 5;
+    const int icons = 4 * dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), text + icons));
 }
 
 void showRichTextDialog(QDialog &dialog)
@@ -215,7 +226,7 @@ RichTextParagraphDialog::RichTextParagraphDialog(RichTextControl &editor, QWidge
     layout->addRow(QStringLiteral("&Alignment:"), m_alignment);
 
     const QString suffix = richDialogUnitSuffix(editor);
-    const double toUnit = ReportDoc::twipsPerFormatUnit / m_twipsPerUnit;
+    const double toUnit = 1.0 / m_twipsPerUnit; // indents are held in twips
     const double largest = 22 * 1440 / m_twipsPerUnit;
     m_left = richDialogLength(QStringLiteral("spnLeft"), 0, largest, suffix);
     m_left->setValue(m_initial.leftMargin() * toUnit);
@@ -265,7 +276,7 @@ RichTextParagraphDialog::RichTextParagraphDialog(RichTextControl &editor, QWidge
 QTextBlockFormat RichTextParagraphDialog::changes() const
 {
     const QVariantList initial = property("initialValues").toList();
-    const double fromUnit = m_twipsPerUnit / ReportDoc::twipsPerFormatUnit;
+    const double fromUnit = m_twipsPerUnit;
     const double fromPoints = 20.0 / ReportDoc::twipsPerFormatUnit;
     QTextBlockFormat format;
     if (m_alignment->currentIndex() != initial.at(5).toInt())
@@ -303,6 +314,7 @@ RichTextTableDialog::RichTextTableDialog(RichTextControl &editor, QWidget *paren
 {
     setObjectName(QStringLiteral("dlgTableAttributes"));
     setWindowTitle(QStringLiteral("Table Properties"));
+    fitWidthToTitle(*this);
     m_initial = editor.document().tableAttributes(editor.textCursor()).value_or(RichTextDocument::TableAttributes{});
     auto *layout = new QFormLayout(this);
     m_borders = new QCheckBox(QStringLiteral("Print &borders around the cells"));

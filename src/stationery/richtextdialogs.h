@@ -18,6 +18,8 @@ class RichTextControl;
 // editor it was opened for. How they are shown is replaceable, so tests drive them.
 using RichTextDialogShow = std::function<void(QDialog &)>;
 void setRichTextDialogShow(RichTextDialogShow show); // nullptr: the modal loop
+// Widens a dialog so that its title shows whole beside the title bar's buttons.
+void fitWidthToTitle(QDialog &dialog);
 void showRichTextDialog(QDialog &dialog);
 
 // Find (mode 1) and Replace (mode 2) in the text being edited (main text, header or footer).

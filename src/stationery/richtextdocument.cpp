@@ -4,6 +4,7 @@
 #include "reportdoc/textmetrics.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAbstractUndoItem>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -86,6 +87,7 @@ void RichTextDocument::connectBody()
         m_undoKinds.append(m_nextKind);
         m_redoKinds.clear();
         m_nextKind = Input;
+        emit undoStateChanged();
     });
     connect(body, &QTextDocument::contentsChanged, this, [this]() {
         if (!m_loading)
@@ -113,6 +115,7 @@ void RichTextDocument::applyPage()
         pause.setPage(m_page);
     }
     body.setUndoRedoEnabled(true);
+    emit undoStateChanged();
     const double textWidth = std::max(1.0, m_page.width - m_page.left - m_page.right);
     for (QTextDocument *part : {m_content.header.get(), m_content.footer.get()}) {
         if (part)
@@ -210,13 +213,14 @@ void RichTextDocument::adopt(ReportDoc::RichContent content)
     m_headerFooterFlags = (m_content.header ? HasHeader : 0) | (m_content.footer ? HasFooter : 0);
     if (m_headerFooterFlags)
         m_headerFooterFlags |= OnFirstPage;
+    renumberFields();
     applyPage();
     body.clearUndoRedoStacks();
     m_undoKinds.clear();
     m_redoKinds.clear();
     m_nextKind = Input;
-    renumberFields();
     m_loading = false;
+    emit undoStateChanged();
 }
 
 void RichTextDocument::clear()
@@ -240,6 +244,7 @@ bool RichTextDocument::readHtml(const QByteArray &bytes, ReportDoc::RichContent 
 {
     QString html = QString::fromUtf8(bytes);
     content.body->setHtml(html);
+    ReportDoc::scaleBlockIndents(*content.body, ReportDoc::twipsPerFormatUnit);
     // Relative picture names resolve against the image folder; the pictures are taken in.
     QList<std::pair<int, QString>> pictures;
     for (QTextBlock block = content.body->begin(); block.isValid(); block = block.next()) {
@@ -287,7 +292,9 @@ bool RichTextDocument::readHtml(const QByteArray &bytes, ReportDoc::RichContent 
 
 QByteArray RichTextDocument::writeHtml(const QString &pictureFolder, const QString &pictureLink) const
 {
-    QString html = m_content.body->toHtml();
+    const std::unique_ptr<QTextDocument> shown(m_content.body->clone());
+    ReportDoc::scaleBlockIndents(*shown, 1.0 / ReportDoc::twipsPerFormatUnit);
+    QString html = shown->toHtml();
     const QStringList names = richTextPictureNames(*m_content.body);
     int number = 0;
     QStringList written;
@@ -698,6 +705,7 @@ void RichTextDocument::undo(QTextCursor *caret)
         body.undo();
     m_redoKinds = redo;
     m_redoKinds.append(kind);
+    emit undoStateChanged();
 }
 
 void RichTextDocument::redo(QTextCursor *caret)
@@ -713,6 +721,7 @@ void RichTextDocument::redo(QTextCursor *caret)
         body.redo();
     m_redoKinds = redo;
     m_undoKinds.append(kind);
+    emit undoStateChanged();
 }
 
 // Header and footer ----------------------------------------------------------------------
@@ -803,6 +812,24 @@ bool RichTextDocument::insertPicture(QTextCursor &caret, const QByteArray &bytes
     return true;
 }
 
+// A fixed picture put on the page or taken off it, as a step of the main text's undo history.
+class RichTextFixedPictureStep : public QAbstractUndoItem
+{
+public:
+    RichTextFixedPictureStep(RichTextDocument &document, int index, const ReportDoc::FixedPicture &picture, bool inserted)
+        : m_document(document), m_index(index), m_picture(picture), m_inserted(inserted)
+    {
+    }
+    void undo() override { m_document.placeFixedPicture(m_index, m_picture, !m_inserted); }
+    void redo() override { m_document.placeFixedPicture(m_index, m_picture, m_inserted); }
+
+private:
+    RichTextDocument &m_document;
+    int m_index;
+    ReportDoc::FixedPicture m_picture;
+    bool m_inserted;
+};
+
 bool RichTextDocument::insertFixedPicture(const QByteArray &bytes, const QPointF &position)
 {
     m_error.clear();
@@ -810,11 +837,34 @@ bool RichTextDocument::insertFixedPicture(const QByteArray &bytes, const QPointF
     const QString name = storePicture(bytes, image);
     if (name.isEmpty())
         return false;
-    m_content.fixed.append(ReportDoc::FixedPicture{
-        QRectF(position, QSizeF(image.size()) * ReportDoc::twipsPerFormatUnit), name});
-    emit pageChanged();
-    emit changed();
+    const ReportDoc::FixedPicture picture{QRectF(position, QSizeF(image.size()) * ReportDoc::twipsPerFormatUnit), name};
+    const int index = int(m_content.fixed.size());
+    placeFixedPicture(index, picture, true);
+    setNextKind(Input);
+    m_content.body->appendUndoItem(new RichTextFixedPictureStep(*this, index, picture, true));
     return true;
+}
+
+bool RichTextDocument::removeFixedPicture(int index)
+{
+    if (index < 0 || index >= m_content.fixed.size())
+        return false;
+    const ReportDoc::FixedPicture picture = m_content.fixed.at(index);
+    placeFixedPicture(index, picture, false);
+    setNextKind(Deletion);
+    m_content.body->appendUndoItem(new RichTextFixedPictureStep(*this, index, picture, false));
+    return true;
+}
+
+void RichTextDocument::placeFixedPicture(int index, const ReportDoc::FixedPicture &picture, bool present)
+{
+    if (present)
+        m_content.fixed.insert(std::clamp<qsizetype>(index, 0, m_content.fixed.size()), picture);
+    else if (index >= 0 && index < m_content.fixed.size())
+        m_content.fixed.removeAt(index);
+    emit pageChanged();
+    if (!m_loading)
+        emit changed();
 }
 
 QString RichTextDocument::storePicture(const QByteArray &bytes, QImage &image)
@@ -890,6 +940,7 @@ std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldD
     // out only when asked for its page count.
     out->deferLayout();
     const std::unique_ptr<QTextDocument> unfilled(body.clone());
+    QList<int> copyStarts;
     richTextFillField(body, fieldData, texts.first());
     // Each copy's first paragraph keeps its own format (the block it goes into was made in the
     // format of the copy before's last one) and starts a new page.
@@ -906,6 +957,7 @@ std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldD
             end.movePosition(QTextCursor::End);
             end.insertBlock();
             const int start = end.position();
+            copyStarts.append(start);
             end.insertFragment(copy);
             QTextCursor first(&body);
             first.setPosition(start);
@@ -916,9 +968,31 @@ std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldD
         out->renumberFields();
         copies.endEditBlock();
     }
+    out->repeatFixedPictures(copyStarts);
     body.setUndoRedoEnabled(true);
     out->m_loading = false;
     return out;
+}
+
+// Every copy of a merge shows the fixed pictures on its own pages where the first copy shows them
+// on its: each moved down by the pages before the copy's first.
+void RichTextDocument::repeatFixedPictures(const QList<int> &copyStarts)
+{
+    if (m_content.fixed.isEmpty() || copyStarts.isEmpty())
+        return;
+    layOutWhenDeferred();
+    QTextDocument &body = *m_content.body;
+    QAbstractTextDocumentLayout *layout = body.documentLayout();
+    const double height = m_page.height;
+    const QList<ReportDoc::FixedPicture> first = m_content.fixed;
+    for (const int start : copyStarts) {
+        const double top = layout->blockBoundingRect(body.findBlock(start)).top();
+        const double shift = std::floor((top + 1) / height) * height;
+        for (ReportDoc::FixedPicture picture : first) {
+            picture.rect.translate(0, shift);
+            m_content.fixed.append(picture);
+        }
+    }
 }
 
 // Find, replace, paragraphs --------------------------------------------------------------------
@@ -1095,6 +1169,33 @@ int RichTextDocument::tableId(const QTextCursor &caret) const
     return 0;
 }
 
+namespace {
+
+// The cells of a row (Qt::Horizontal) or column just inserted keep their text as far from their
+// edges as the cells beside them.
+void richTextPadLikeNeighbours(QTextTable &table, int at, Qt::Orientation line)
+{
+    const int count = line == Qt::Horizontal ? table.columns() : table.rows();
+    const int neighbour = at > 0 ? at - 1 : at + 1;
+    if (neighbour >= (line == Qt::Horizontal ? table.rows() : table.columns()))
+        return;
+    for (int i = 0; i < count; ++i) {
+        QTextTableCell cell = line == Qt::Horizontal ? table.cellAt(at, i) : table.cellAt(i, at);
+        const QTextTableCell beside = line == Qt::Horizontal ? table.cellAt(neighbour, i) : table.cellAt(i, neighbour);
+        if (!cell.isValid() || !beside.isValid())
+            continue;
+        const QTextTableCellFormat from = beside.format().toTableCellFormat();
+        QTextTableCellFormat format = cell.format().toTableCellFormat();
+        format.setLeftPadding(from.leftPadding());
+        format.setRightPadding(from.rightPadding());
+        format.setTopPadding(from.topPadding());
+        format.setBottomPadding(from.bottomPadding());
+        cell.setFormat(format);
+    }
+}
+
+} // namespace
+
 bool RichTextDocument::canInsertTable(const QTextCursor &caret) const
 {
     return !tableAt(caret) && !breaksField(caret.selectionStart(), caret.selectionEnd());
@@ -1149,10 +1250,13 @@ bool RichTextDocument::insertTableLine(QTextCursor &caret, int where, Qt::Orient
     const QTextTableCell cell = table->cellAt(caret);
     const int at = (line == Qt::Horizontal ? cell.row() : cell.column()) + (where == 1 ? 0 : 1);
     setNextKind(Input);
+    caret.beginEditBlock();
     if (line == Qt::Horizontal)
         table->insertRows(at, 1);
     else
         table->insertColumns(at, 1);
+    richTextPadLikeNeighbours(*table, at, line);
+    caret.endEditBlock();
     return true;
 }
 

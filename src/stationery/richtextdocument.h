@@ -104,6 +104,9 @@ public:
     // in error(), for bytes that are no such picture or a place inside a merge field.
     bool insertPicture(QTextCursor &caret, const QByteArray &bytes);
     bool insertFixedPicture(const QByteArray &bytes, const QPointF &position);
+    // Takes the fixed picture of that index in fixedPictures() off the page; one undo step, as is
+    // an insertion.
+    bool removeFixedPicture(int index);
     // A picture file's bytes; empty, with the reason in error(), when it cannot be read.
     QByteArray readPictureFile(const QString &fileName);
 
@@ -166,8 +169,13 @@ signals:
     // The content changed (not when it was loaded).
     void changed();
     void pageChanged();
+    // What can be undone or redone changed: a step added, undone or redone, or the history cleared.
+    void undoStateChanged();
 
 private:
+    friend class RichTextFixedPictureStep;
+    // Puts the picture at index into the fixed pictures, or takes it out, for an undo step.
+    void placeFixedPicture(int index, const ReportDoc::FixedPicture &picture, bool present);
     void adopt(ReportDoc::RichContent content);
     void prepare(QTextDocument &document);
     void applyPage();
@@ -176,6 +184,7 @@ private:
     void layOutWhenDeferred() const;
     void connectBody();
     void renumberFields();
+    void repeatFixedPictures(const QList<int> &copyStarts);
     bool insertContent(ReportDoc::RichContent content, QTextCursor &caret);
     // Inserts a row (Qt::Horizontal) or column beside the caret's: before it for where 1.
     bool insertTableLine(QTextCursor &caret, int where, Qt::Orientation line);

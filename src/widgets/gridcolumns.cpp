@@ -46,10 +46,10 @@ int gridCellsWidth(const QTableView &grid, int column)
 class GridLastColumnFiller final : public QObject
 {
 public:
-    explicit GridLastColumnFiller(QTableView *grid) : QObject(grid), m_grid(grid)
+    explicit GridLastColumnFiller(QTableView *grid) : QObject(grid), m_grid(grid), m_viewport(grid->viewport())
     {
         grid->horizontalHeader()->setStretchLastSection(false);
-        grid->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
     }
 
     void fit()
@@ -66,15 +66,18 @@ public:
     }
 
 protected:
+    // The viewport is compared with the one watched from the start, not asked of the grid: the
+    // viewport still has events while the grid is being destroyed around it.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize && watched == m_viewport)
             fit();
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QTableView *m_grid;
+    QObject *m_viewport;
     bool m_fitting = false;
 };
 

@@ -2,14 +2,18 @@
 
 #include "app/saveonleaving.h"
 #include "contacts/childrenmodel.h"
+#include "support/drawntexts.h"
 #include "support/languageorder.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTabBar>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
@@ -655,6 +659,55 @@ private slots:
             expected << name + QStringLiteral(", Ann");
         auto screen = openGuests();
         QCOMPARE(listTexts(*screen), expected);
+    }
+
+    void listPutsALastNameBeforeALongerOne_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("entries"); // in the order listed
+        for (const char *locale : {"en_US", "de_DE", "he_IL"}) {
+            QTest::addRow("%s, hyphen", locale) << locale << QStringList{"Wood, Zoe", "Wood-Ward, Abe"};
+            QTest::addRow("%s, blank", locale) << locale << QStringList{"Alexander, Zoe", "Alexander Ford, Abe"};
+            QTest::addRow("%s, Hebrew", locale) << locale << QStringList{QString::fromUtf8("כהן, תמר"), QString::fromUtf8("כהן-לוי, אבי")};
+        }
+    }
+    // The people of a last name before those of a longer one that starts with it, as every list by
+    // last name has them.
+    void listPutsALastNameBeforeALongerOne()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, entries);
+        const DefaultLocale language(locale);
+        GuestsDb db;
+        for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
+            const QStringList part = entry->split(QStringLiteral(", "));
+            db.person(db.household(), 0, part.at(1), part.at(0));
+        }
+        auto screen = openGuests();
+        QCOMPARE(listTexts(*screen), entries);
+    }
+
+    // A Hebrew household's entry is laid out right to left in the left-to-right list: the last name
+    // that starts it at its right end, the partner's name that ends it at its left.
+    void hebrewEntryShownRightToLeft()
+    {
+        GuestsDb db;
+        const qint32 g = db.household();
+        db.person(g, 0, QString::fromUtf8("בתיה"), QString::fromUtf8("ברגר"));
+        db.person(g, 1, QString::fromUtf8("אורח"), QString::fromUtf8("ברגר"));
+        auto screen = openGuests();
+        const QString entry = QString::fromUtf8("ברגר, בתיה and אורח");
+        QCOMPARE(listTexts(*screen), QStringList{entry});
+        auto *list = screen->findChild<QListWidget *>(QStringLiteral("lstPGuests"));
+        QVERIFY(list);
+        QList<DrawnTexts::Text> runs;
+        for (const DrawnTexts::Text &drawn : DrawnTexts::of(*list->viewport()))
+            if (entry.contains(drawn.text) && !drawn.text.trimmed().isEmpty())
+                runs << drawn;
+        QVERIFY(!runs.isEmpty());
+        std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a.box.left() < b.box.left(); });
+        QVERIFY2(runs.last().text.contains(QString::fromUtf8("ברגר")), qPrintable(runs.last().text));
+        QVERIFY2(runs.first().text.contains(QString::fromUtf8("אורח")), qPrintable(runs.first().text));
     }
 
     void boxesHoldTheirColumn_data()

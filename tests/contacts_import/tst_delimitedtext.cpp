@@ -4,6 +4,12 @@
 
 using Records = QList<QStringList>;
 
+namespace {
+
+const QString byteOrderMark(QChar(0xFEFF)); // a narrow literal's would be dropped as it is read
+
+} // namespace
+
 class DelimitedTextTest : public QObject
 {
     Q_OBJECT
@@ -19,6 +25,12 @@ private slots:
         QTest::newRow("utf-16 little-endian") << QByteArray("\xff\xfe" "A\0,\0B\0", 8) << QStringLiteral("A,B") << true;
         QTest::newRow("utf-16 big-endian") << QByteArray("\xfe\xff\0A\0,\0B", 8) << QStringLiteral("A,B") << true;
         QTest::newRow("binary") << QByteArray("PK\3\4\0\0,;\t", 9) << QString() << false;
+        // A NUL read as a character would be saved with the grid in a file that is refused.
+        QTest::newRow("utf-8 with byte-order mark and a NUL") << QByteArray("\xef\xbb\xbf" "a\0,b", 7) << QString() << false;
+        QTest::newRow("utf-16 with a NUL character") << QByteArray("\xff\xfe" "A\0\0\0B\0", 8) << QString() << false;
+        // Half a character is read as the replacement character that saving it in UTF-8 would give.
+        QTest::newRow("utf-16 with a lone surrogate") << QByteArray("\xff\xfe" "\x00\xd8" "A\0", 6) << QStringLiteral("\uFFFDA")
+                                                      << true;
     }
     void decode()
     {
@@ -108,7 +120,55 @@ private slots:
                               {"שרה", "", "Renée"},
                               // a field's end and the separator after it could read as a separator
                               {"a|", "b", "x<-", "-", "<", "|"}};
+        QVERIFY(DelimitedText::canWrite(records, separator));
         QCOMPARE(DelimitedText::parse(DelimitedText::write(records, separator), separator), records);
+    }
+
+    // The saved file's bytes, read as the import reads a file, give the records saved.
+    void savedBytesReadBack_data()
+    {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<Records>("records");
+        QTest::newRow("byte-order mark at the start") << QStringLiteral(",") << Records{{byteOrderMark + u'x', "y"}, {byteOrderMark}};
+        QTest::newRow("byte-order mark, separator with a quote") << QStringLiteral("a\"") << Records{{"x", byteOrderMark + u'y'}};
+        QTest::newRow("Hebrew and accents") << QStringLiteral("\t") << Records{{"שרה", "Renée"}};
+    }
+    void savedBytesReadBack()
+    {
+        QFETCH(QString, separator);
+        QFETCH(Records, records);
+        QVERIFY(DelimitedText::canWrite(records, separator));
+        bool isText = false;
+        const QString read = DelimitedText::decode(DelimitedText::write(records, separator).toUtf8(), &isText);
+        QVERIFY(isText);
+        QCOMPARE(DelimitedText::parse(read, separator), records);
+    }
+
+    // A separator that holds a double quote leaves fields unquoted both ways: what can be written
+    // so reads back as written; what cannot is known before anything is written.
+    void separatorWithAQuote_data()
+    {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<Records>("records");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("quote before the separator") << QStringLiteral("a\"") << Records{{"x\"", "y", "z"}} << true;
+        QTest::newRow("start of the separator before it") << QStringLiteral("a\"") << Records{{"ba", "\"c\""}, {"\"", ""}} << true;
+        QTest::newRow("quote alone") << QStringLiteral("\"") << Records{{"5' 10", "Lee, Ann"}, {"", "b"}} << true;
+        QTest::newRow("quote at the end of the last field") << QStringLiteral("\"\"") << Records{{"x", "y\""}} << true;
+        QTest::newRow("field holds the separator") << QStringLiteral("\"") << Records{{"5\" tall", "b"}} << false;
+        QTest::newRow("last field holds the separator") << QStringLiteral("a\"") << Records{{"x", "ya\"z"}} << false;
+        QTest::newRow("field runs into the separator") << QStringLiteral("\"\"") << Records{{"x\"", "y"}} << false;
+        QTest::newRow("line break") << QStringLiteral("a\"") << Records{{"1 Main St\r\nApt 4B", "b"}} << false;
+        QTest::newRow("byte-order mark first") << QStringLiteral("a\"") << Records{{byteOrderMark + u'x', "y"}} << false;
+    }
+    void separatorWithAQuote()
+    {
+        QFETCH(QString, separator);
+        QFETCH(Records, records);
+        QFETCH(bool, writable);
+        QCOMPARE(DelimitedText::canWrite(records, separator), writable);
+        if (writable)
+            QCOMPARE(DelimitedText::parse(DelimitedText::write(records, separator), separator), records);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "contacts/frmimport.h"
 #include "contacts/importscreen.h"
 #include "importfixture.h"
+#include "support/drawntexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -8,7 +9,9 @@
 #include <QStyleOptionViewItem>
 #include <QScrollBar>
 #include <QTableView>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,7 +20,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using Answers = QList<Prompts::Answer>;
+using Records = QList<QStringList>;
 
 namespace {
 
@@ -31,6 +37,19 @@ T *control(frmImport &screen, const char *name)
     if (!found)
         qFatal("no control %s", name);
     return found;
+}
+
+// The grid's rows under the mapping row, without the number column.
+Records gridRowsBelowTheMapping(const NameImportGrid &grid)
+{
+    Records rows;
+    for (int r = NameImportGrid::mappingRow + 1; r < grid.rows(); ++r) {
+        QStringList row;
+        for (int c = 1; c < grid.cols(); ++c)
+            row << grid.text(r, c);
+        rows << row;
+    }
+    return rows;
 }
 
 void tickFirstRow(frmImport &screen)
@@ -248,6 +267,68 @@ private slots:
         };
         QCOMPARE(left(frozen, last), left(view, last));
         QCOMPARE(left(frozen, 0), left(view, 0));
+    }
+
+    // A Hebrew cell is laid out right to left in the left-to-right grid: its first word stands at
+    // its right end and the geresh that ends it at its left, not beside the first word.
+    void hebrewCellShownRightToLeft()
+    {
+        ImportDb t;
+        frmImport screen;
+        screen.resize(900, 600);
+        screen.show();
+        const QString street = QString::fromUtf8("רחוב עזה 20, כניסה ב'");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("hebrew.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("Title,Name,Street\r\nMr.,%1,\"%2\"\r\n").arg(QString::fromUtf8("משה כהן"), street).toUtf8());
+        file.close();
+        t.prompts.files << path;
+        t.prompts.answers = {Yes};
+        screen.cmdButton_Click(0);
+        auto *view = control<QTableView>(screen, "vsfImport");
+        view->setColumnWidth(2, 300);
+        QCoreApplication::processEvents();
+        QList<DrawnTexts::Text> runs;
+        for (const DrawnTexts::Text &drawn : DrawnTexts::of(*view->viewport()))
+            if (street.contains(drawn.text) && !drawn.text.trimmed().isEmpty())
+                runs << drawn;
+        QVERIFY2(!runs.isEmpty(), "the street is not drawn");
+        const auto rightmost = *std::max_element(runs.cbegin(), runs.cend(), [](const auto &a, const auto &b) { return a.box.right() < b.box.right(); });
+        const auto leftmost = *std::min_element(runs.cbegin(), runs.cend(), [](const auto &a, const auto &b) { return a.box.left() < b.box.left(); });
+        QVERIFY2(rightmost.text.startsWith(QString::fromUtf8("רחוב")), qPrintable(rightmost.text));
+        QVERIFY2(leftmost.text.endsWith(QLatin1Char('\'')), qPrintable(leftmost.text));
+    }
+
+    // A partly hidden mapping cell clicked scrolls the mapping rows to it, and the rows below follow.
+    void clickedMappingCellScrollsBothViews()
+    {
+        ImportDb t;
+        frmImport screen;
+        showCouplesFile(t, screen, QSize(520, 360));
+        auto *view = control<QTableView>(screen, "vsfImport");
+        auto *frozen = control<QTableView>(screen, "vsfImportFrozen");
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            view->setColumnWidth(c, 160);
+        QCoreApplication::processEvents();
+        const int shown = frozen->viewport()->width();
+        int cut = -1;
+        for (int c = 0; c < frozen->model()->columnCount() && cut < 0; ++c) {
+            const QRect cell = frozen->visualRect(frozen->model()->index(0, c));
+            if (cell.left() < shown && cell.right() >= shown)
+                cut = c;
+        }
+        QVERIFY(cut > 0);
+        const QRect cell = frozen->visualRect(frozen->model()->index(0, cut));
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, QPoint((cell.left() + shown) / 2, cell.center().y()));
+        // The clicked cell is scrolled into view once a double click can no longer come.
+        QTRY_VERIFY(frozen->horizontalScrollBar()->value() > 0);
+        QCOMPARE(view->horizontalScrollBar()->value(), frozen->horizontalScrollBar()->value());
+        const auto left = [&screen](QTableView *grid, int column) {
+            return grid->viewport()->mapTo(&screen, QPoint(grid->columnViewportPosition(column), 0)).x();
+        };
+        QCOMPARE(left(frozen, cut), left(view, cut));
     }
 
     void binaryFileIsNotLoaded()
@@ -501,6 +582,7 @@ private slots:
         ImportDb t;
         QTemporaryDir folder;
         const QString saved = folder.filePath(QStringLiteral("saved.txt"));
+        Records shown;
         {
             frmImport screen;
             t.prompts.files << fixturePath(QStringLiteral("quoted.csv"));
@@ -511,22 +593,94 @@ private slots:
             screen.editCell(1, 3, QStringLiteral("Address (Line 1)"));
             t.prompts.files << saved;
             screen.cmdButton_Click(3);
+            shown = gridRowsBelowTheMapping(screen.grid());
         }
         QFile file(saved);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        QCOMPARE(text, QStringLiteral("Last Name\t\tAddress (Line 1)\r\n"
+        QCOMPARE(text, QStringLiteral("Last\tFirst\tAddress\r\n"
                                       "Levy, Jr.\t\"Dina \"\"Bubbie\"\"\"\t\"1 Main St\r\nApt 4B\"\r\n"
                                       "Noor\tOmar\t5 Pine, Unit 2\r\n"));
-        // Loaded again, the saved mapping row is taken for the column names.
+        // Loaded again, the grid is the one saved, its column names included.
         frmImport again;
-        t.prompts.shown.clear();
         t.prompts.files << saved;
-        t.prompts.answers = {Yes};
         again.cmdButton_Click(0);
-        QCOMPARE(t.prompts.shown.size(), 1);
-        QCOMPARE(again.grid().text(3, 3), QStringLiteral("1 Main St\r\nApt 4B"));
-        QCOMPARE(again.grid().text(4, 1), QStringLiteral("Noor"));
+        tickFirstRow(again);
+        QCOMPARE(gridRowsBelowTheMapping(again.grid()), shown);
+    }
+
+    // A name given without a suffix gets the one of the file type chosen.
+    void savedGridGetsTheSuffixOfItsType_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("text file") << "grid" << 1 << "grid.txt";
+        QTest::newRow("comma delimited") << "grid" << 2 << "grid.csv";
+        QTest::newRow("all files") << "grid" << 3 << "grid.txt";
+        QTest::newRow("suffix given") << "grid.dat" << 1 << "grid.dat";
+    }
+    void savedGridGetsTheSuffixOfItsType()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, filter);
+        QFETCH(QString, written);
+        ImportDb t;
+        QTemporaryDir folder;
+        frmImport screen;
+        t.prompts.files << fixturePath(QStringLiteral("quoted.csv"));
+        t.prompts.answers = {Yes};
+        screen.cmdButton_Click(0);
+        t.prompts.files << folder.filePath(name);
+        t.prompts.chosenFilters << filter;
+        screen.cmdButton_Click(3);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
+    }
+
+    // A separator that holds a double quote saves fields as they stand: what it can keep reads back
+    // as saved, a cell it cannot keep is named before anything is written.
+    void gridSavedWithAQuoteInItsSeparator_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("a quote before the separator") << "Gold\"" << true;
+        QTest::newRow("the separator in a cell") << "Go a\"ld" << false;
+        QTest::newRow("a line break in a cell") << "Go\nld" << false;
+    }
+    void gridSavedWithAQuoteInItsSeparator()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, saved);
+        ImportDb t;
+        QTemporaryDir folder;
+        const QString separator = QStringLiteral("a\"");
+        const QString source = folder.filePath(QStringLiteral("source.txt"));
+        {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Lee\"a\"Ann\r\nGold a\"Amy\r\n");
+        }
+        const QString path = folder.filePath(QStringLiteral("saved.txt"));
+        frmImport screen;
+        control<QLineEdit>(screen, "txtFile")->setText(source);
+        screen.optDelimiter_Click(3);
+        control<QLineEdit>(screen, "txtDelimiter")->setText(separator);
+        screen.cmdButton_Click(1);
+        QCOMPARE(gridRowsBelowTheMapping(screen.grid()), Records({{"Lee\"", "Ann"}, {"Gold ", "Amy"}}));
+        screen.editCell(2, 1, cell);
+        t.prompts.shown.clear();
+        t.prompts.files << path;
+        screen.cmdButton_Click(3);
+        QCOMPARE(QFileInfo::exists(path), saved);
+        QCOMPARE(t.prompts.shown.size(), saved ? 0 : 1);
+        if (!saved)
+            return;
+        frmImport again;
+        control<QLineEdit>(again, "txtFile")->setText(path);
+        again.optDelimiter_Click(3);
+        control<QLineEdit>(again, "txtDelimiter")->setText(separator);
+        again.cmdButton_Click(1);
+        QCOMPARE(gridRowsBelowTheMapping(again.grid()), gridRowsBelowTheMapping(screen.grid()));
     }
 };
 

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using Records = QList<QStringList>;
 
 class NameImportTest : public QObject
@@ -411,6 +413,41 @@ private slots:
         // The label step runs past the rows: the panel stops at 100 and ends at 0.
         QCOMPARE(progress.last(), 0);
         QVERIFY(*std::max_element(progress.cbegin(), progress.cend()) <= 100);
+    }
+
+    // The panel only moves forward and stands full when the summary is shown, then goes back to 0:
+    // the rows fill its first half, the labels its second, however many households get labels.
+    void progressEndsFull_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("olderUnlabelled");
+        QTest::addColumn<bool>("names");
+        QTest::newRow("one row") << 1 << 0 << false;
+        QTest::newRow("rows under column names") << 7 << 0 << true;
+        QTest::newRow("more older households than rows") << 2 << 9 << false;
+        QTest::newRow("only the column names row") << 0 << 3 << true;
+    }
+    void progressEndsFull()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, olderUnlabelled);
+        QFETCH(bool, names);
+        ImportDb t;
+        for (int i = 0; i < olderUnlabelled; ++i)
+            t.c.execute(QStringLiteral("INSERT INTO GroupIDs (Address) VALUES ('Old Rd')"));
+        Records records;
+        if (names)
+            records << QStringList{"First", "Last"};
+        for (int i = 0; i < rows; ++i)
+            records << QStringList{QStringLiteral("F%1").arg(i), QStringLiteral("L%1").arg(i)};
+        QList<int> progress;
+        QVERIFY(NameImport::importGrid(gridOf({"First Name", "Last Name"}, records), names, false, [&](int v) { progress << v; })
+                    .written);
+        QCOMPARE(t.prompts.shown.size(), 1); // the summary, after which the panel goes back to 0
+        QCOMPARE(progress.last(), 0);
+        progress.removeLast();
+        QCOMPARE(progress.last(), 100);
+        QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
     }
 };
 

@@ -252,11 +252,28 @@ private slots:
         QCOMPARE(grid.cols(), 3);
     }
 
-    void savedRecordsStartWithTheMapping()
+    // The saved file keeps its column names: the file's own, a mapping name where the file gave none.
+    void savedRecordsStartWithTheColumnNames_data()
     {
-        NameImportGrid grid = gridOf({"First Name", ""}, {{"First", "Last"}, {"Ann", "Lee"}});
-        QCOMPARE(grid.savedRecords(true), Records({{"First Name", ""}, {"Ann", "Lee"}}));
-        QCOMPARE(grid.savedRecords(false), Records({{"First Name", ""}, {"First", "Last"}, {"Ann", "Lee"}}));
+        QTest::addColumn<QStringList>("mapping");
+        QTest::addColumn<Records>("records");
+        QTest::addColumn<bool>("names");
+        QTest::addColumn<Records>("saved");
+        const Records file{{"First", ""}, {"Ann", "Lee"}};
+        QTest::newRow("names, nothing mapped") << QStringList{"", ""} << file << true << file;
+        QTest::newRow("names, a nameless column mapped")
+            << QStringList{"Title", "Last Name"} << file << true << Records{{"First", "Last Name"}, {"Ann", "Lee"}};
+        QTest::newRow("no names, a column mapped")
+            << QStringList{"First Name", ""} << file << false << Records{{"First Name", ""}, {"First", ""}, {"Ann", "Lee"}};
+        QTest::newRow("no names, nothing mapped") << QStringList{"", ""} << file << false << file;
+        QTest::newRow("names only") << QStringList{"", ""} << Records{{"First", "Last"}} << true << Records{{"First", "Last"}};
+    }
+    void savedRecordsStartWithTheColumnNames()
+    {
+        QFETCH(QStringList, mapping);
+        QFETCH(Records, records);
+        QFETCH(bool, names);
+        QTEST(gridOf(mapping, records).savedRecords(names), "saved");
     }
 };
 

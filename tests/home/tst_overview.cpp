@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QImage>
+#include <QTextCharFormat>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <utility>
@@ -190,6 +192,30 @@ private slots:
         QCOMPARE(calendar->selectedDate(), db.today());
         QCOMPARE(calendar->monthShown(), 12);
         QCOMPARE(calendar->yearShown(), 2026);
+    }
+
+    // The month view paints the locale's weekend red, and only it.
+    void monthViewWeekend_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QList<int>>("weekend");
+        QTest::newRow("en_US") << "en_US" << QList<int>{Qt::Saturday, Qt::Sunday};
+        QTest::newRow("de_DE") << "de_DE" << QList<int>{Qt::Saturday, Qt::Sunday};
+        QTest::newRow("he_IL") << "he_IL" << QList<int>{Qt::Friday, Qt::Saturday};
+    }
+    void monthViewWeekend()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QList<int>, weekend);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        OverviewDb db;
+        auto *calendar = homeControl<QCalendarWidget>(db.load(), QStringLiteral("mvwCalendar"));
+        for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
+            const bool red = calendar->weekdayTextFormat(Qt::DayOfWeek(day)).foreground().color() == QColor(Qt::red);
+            QVERIFY2(red == weekend.contains(day), qPrintable(QStringLiteral("day %1").arg(day)));
+        }
     }
 
     // Windows of 7 days back and 1 month ahead (31 days): both ends listed, the days beyond not.

@@ -2,6 +2,10 @@
 
 #include "events/eventsfixture.h"
 
+#include "contacts/emailstore.h"
+#include "contacts/guestsstore.h"
+#include "events/assignments.h"
+#include "gifts_cards/cardmanager.h"
 #include "invitations/invitationstore.h"
 #include "invitations/rsvpstore.h"
 #include "support/languageorder.h"
@@ -40,6 +44,86 @@ private slots:
         for (const InvitationStore::Household &household : InvitationStore::households(db.c, partyId, InvitationStore::allCategories()))
             gridNames << household.lastName;
         QCOMPARE(gridNames, lastNames);
+    }
+
+    // A last name and a longer one that starts with it and a hyphen or a blank: every list puts
+    // the shorter name's people first, whatever their first names, as a list by last name does.
+    void aLastNameBeforeALongerOne_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("people"); // last|first, in the order listed
+        for (const char *locale : {"en_US", "de_DE", "he_IL"}) {
+            QTest::addRow("%s, hyphen", locale) << locale << QStringList{"Wood|Zoe", "Wood-Ward|Abe"};
+            QTest::addRow("%s, blank", locale) << locale << QStringList{"Alexander|Zoe", "Alexander Ford|Abe"};
+            QTest::addRow("%s, Hebrew", locale) << locale
+                                                << QStringList{QString::fromUtf8("כהן|תמר"), QString::fromUtf8("כהן-לוי|אבי")};
+        }
+    }
+    void aLastNameBeforeALongerOne()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, people);
+        const DefaultLocale language(locale);
+        EventsDb db;
+        const qint32 partyId = db.party(QStringLiteral("Bar Mitzvah"));
+        QStringList lastNames, entries;
+        for (auto person = people.crbegin(); person != people.crend(); ++person) {
+            const QStringList part = person->split(QLatin1Char('|'));
+            db.invite(partyId, db.person(db.household(), 0, QString(), part.at(1), part.at(0)), true);
+        }
+        for (const QString &person : std::as_const(people)) {
+            const QStringList part = person.split(QLatin1Char('|'));
+            lastNames << part.at(0);
+            entries << part.at(0) + QStringLiteral(", ") + part.at(1);
+        }
+        QStringList rsvpTexts;
+        for (const RsvpStore::HouseholdEntry &entry : RsvpStore::households(db.c, partyId, QString()))
+            rsvpTexts << entry.text;
+        QCOMPARE(rsvpTexts, entries);
+        QStringList gridNames;
+        for (const InvitationStore::Household &household : InvitationStore::households(db.c, partyId, InvitationStore::allCategories()))
+            gridNames << household.lastName;
+        QCOMPARE(gridNames, lastNames);
+        QStringList unassigned;
+        for (const Assignments::Entry &entry : Assignments::notAssigned(db.c, Assignments::Roles, partyId, Assignments::FilterKind::NotFiltered, QString()))
+            unassigned << entry.text;
+        QCOMPARE(unassigned, entries);
+        QCOMPARE(Assignments::insertionRow(QStringList{entries.first()}, entries.last()), 1);
+        QCOMPARE(Assignments::insertionRow(QStringList{entries.last()}, entries.first()), 0);
+    }
+
+    // The categories a user types are listed in the order of the user's language in every list
+    // that offers them.
+    void categoryListsInTheLanguagesOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("categories");
+        const QStringList latin{QString::fromUtf8("Émigrés"), "Friends", "Zoo Club"};
+        const QStringList hebrew{QString::fromUtf8("חברים"), QString::fromUtf8("שכנים")};
+        QTest::newRow("en_US") << "en_US" << latin + hebrew;
+        QTest::newRow("de_DE") << "de_DE" << latin + hebrew;
+        QTest::newRow("fr_FR") << "fr_FR" << latin + hebrew;
+        QTest::newRow("he_IL") << "he_IL" << hebrew + latin;
+    }
+    void categoryListsInTheLanguagesOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, categories);
+        const DefaultLocale language(locale);
+        EventsDb db;
+        db.c.execute(QStringLiteral("DELETE FROM PickLists WHERE ListType = 'Category'"));
+        for (auto category = categories.crbegin(); category != categories.crend(); ++category)
+            db.person(db.household({}, *category), 0, QString(), QStringLiteral("Ann"), QStringLiteral("Adler"));
+        const auto without = [](QStringList list, const QString &all) {
+            list.removeAll(all);
+            return list;
+        };
+        QCOMPARE(without(InvitationStore::categories(db.c), InvitationStore::allCategories()), categories);
+        QCOMPARE(without(RsvpStore::categories(db.c), RsvpStore::allCategories()), categories);
+        QCOMPARE(GuestsStore::categories(db.c), categories);
+        QCOMPARE(Assignments::filterValues(db.c, Assignments::FilterKind::Category), categories);
+        QCOMPARE(CardManager::categories(db.c), categories);
+        QCOMPARE(EMailStore::householdCategories(db.c), categories);
     }
 
     // A household's cells: head, significant other (empty without one), then the others by last

@@ -35,7 +35,7 @@ namespace {
 
 // Where the keyboard's keys go: the open menu or drop-down list, else the focused widget, else the
 // active window itself.
-QWidget *keyTarget()
+QWidget *whereKeysGo()
 {
     if (QWidget *popup = QApplication::activePopupWidget())
         return popup->focusWidget() ? popup->focusWidget() : popup;
@@ -46,7 +46,7 @@ QWidget *keyTarget()
 
 QString focusedName()
 {
-    const QWidget *focused = keyTarget();
+    const QWidget *focused = whereKeysGo();
     if (!focused)
         return QStringLiteral("(nothing)");
     if (const auto *button = qobject_cast<const QAbstractButton *>(focused); button && (focused->objectName().isEmpty() || focused->objectName().startsWith(QLatin1String("qt_"))))
@@ -56,7 +56,7 @@ QString focusedName()
 
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget *target = keyTarget();
+    QWidget *target = whereKeysGo();
     QVERIFY2(target, "no widget has the focus");
     QTest::keyClick(target, key, modifiers);
 }
@@ -65,7 +65,7 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 void type(const QString &text)
 {
     for (const QChar letter : text) {
-        QWidget *target = keyTarget();
+        QWidget *target = whereKeysGo();
         QVERIFY2(target, "no widget has the focus");
         QTest::keyClicks(target, QString(letter));
     }
@@ -78,7 +78,7 @@ bool pressUntilFocused(Qt::Key key, const QString &name, Qt::KeyboardModifiers m
     for (int i = 0; i < 60; ++i) {
         if (focusedName() == name)
             return true;
-        QWidget *target = keyTarget();
+        QWidget *target = whereKeysGo();
         if (!target)
             return false;
         QTest::keyClick(target, key, modifiers);
@@ -332,7 +332,7 @@ private slots:
             QVERIFY2(!QApplication::activePopupWidget(), "the arrows open nothing");
             press(opening, opening == Qt::Key_Down ? Qt::AltModifier : Qt::NoModifier);
             QVERIFY(QApplication::activePopupWidget());
-            auto *list = qobject_cast<QAbstractItemView *>(keyTarget());
+            auto *list = qobject_cast<QAbstractItemView *>(whereKeysGo());
             QVERIFY2(list, qPrintable(focusedName()));
             for (int i = 0; i < 40 && list->currentIndex().data().toString() != QLatin1String(name); ++i)
                 press(Qt::Key_Down);
@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(window.activeScreenName(), QStringLiteral("frmReports"));
         press(Qt::Key_Escape);
         QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfReports")), qPrintable(focusedName()));
-        auto *reportList = qobject_cast<QTableView *>(keyTarget());
+        auto *reportList = qobject_cast<QTableView *>(whereKeysGo());
         const auto onGuestList = [reportList] {
             const QModelIndex current = reportList->currentIndex();
             for (int c = 0; current.isValid() && c < reportList->model()->columnCount(); ++c) {

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <clocale>
 #include <sys/stat.h>
 #include <cstdio>
@@ -575,7 +576,11 @@ private slots:
             QProcess::execute(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
                                                            QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("de_DE.UTF-8"))});
             qputenv("LOCPATH", locales.path().toLocal8Bit());
-            if (!setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+            const bool made = setlocale(LC_NUMERIC, "de_DE.UTF-8");
+            // Loaded now; the C library keeps a little of every later newlocale() while LOCPATH is
+            // set, which the sanitizer build reports as a leak.
+            qunsetenv("LOCPATH");
+            if (!made)
                 QSKIP("no German locale can be made (localedef)");
         }
         char written[16];
@@ -663,6 +668,62 @@ private slots:
         QVERIFY2(QRegularExpression(QStringLiteral("Main\\s+Brisket")).match(text).hasMatch(), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Kelvora header")) && text.contains(QStringLiteral("Our menu")));
         QVERIFY(!text.contains(QStringLiteral("Second page")));
+    }
+
+    // Each text block and paragraph read right to left is marked so in the RTF and HTML exports,
+    // as the page lays it out; one read left to right is not.
+    void rightToLeftTextsCarryTheirDirection()
+    {
+        const QString street = QString::fromUtf8("רחוב עזה 20, כניסה ב'");
+        const QString rtfStreet = QStringLiteral("\\u1512?\\u1495?\\u1493?\\u1489?");
+        const auto block = [](double top, const QString &text) {
+            ReportDoc::TextItem item;
+            item.rect = QRectF(720, top, 6000, 300);
+            item.text = text;
+            item.lines = QStringList{text};
+            return item;
+        };
+        const QString rtf = QStringLiteral("{\\rtf1\\ansi\\pard Our menu\\par"
+                                           "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Starter\\cell %1\\cell\\row}")
+                                .arg(QStringLiteral("\\u1502?\\u1512?\\u1511? \\u1506?\\u1493?\\u1507?"));
+        const auto menu = ReportDoc::RichDocument::forPages(rtf, ReportDoc::PageGeometry());
+        ReportDoc::Document document;
+        ReportDoc::Page page;
+        page.size = QSizeF(12240, 15840);
+        page.items.append(block(720, QStringLiteral("12 Beacon Street")));
+        page.items.append(block(1440, street));
+        page.items.append(ReportDoc::RichTextItem{QRectF(720, 2880, 9000, 5000), menu, 1});
+        document.pages.append(page);
+        QTemporaryDir out;
+
+        QCOMPARE(ReportExport::writeRtf(document, out.filePath(QStringLiteral("page.rtf"))), QString());
+        const QString rtfOut = QString::fromLatin1(readFile(out.filePath(QStringLiteral("page.rtf"))));
+        // The paragraph that holds a text: from the last \\pard before it to the text.
+        const auto rtfParagraph = [&rtfOut](const QString &text) {
+            const qsizetype at = rtfOut.indexOf(text);
+            return at < 0 ? QString() : rtfOut.mid(rtfOut.lastIndexOf(QStringLiteral("\\pard"), at), at - rtfOut.lastIndexOf(QStringLiteral("\\pard"), at));
+        };
+        QVERIFY2(rtfParagraph(rtfStreet).contains(QStringLiteral("\\rtlpar")), qPrintable(rtfParagraph(rtfStreet)));
+        QVERIFY2(rtfParagraph(QStringLiteral("\\u1511?")).contains(QStringLiteral("\\rtlpar")), qPrintable(rtfParagraph(QStringLiteral("\\u1511?"))));
+        QVERIFY(!rtfParagraph(QStringLiteral("12 Beacon Street")).isEmpty());
+        QVERIFY(!rtfParagraph(QStringLiteral("12 Beacon Street")).contains(QStringLiteral("\\rtlpar")));
+        QVERIFY(!rtfParagraph(QStringLiteral("Starter")).contains(QStringLiteral("\\rtlpar")));
+
+        QCOMPARE(ReportExport::writeHtml(document, out.path(), QStringLiteral("page.html")), QString());
+        const QString html = QString::fromUtf8(readFile(out.filePath(QStringLiteral("page.html"))));
+        // The element that holds a text: from the last "<" of a div or p before it.
+        const auto htmlElement = [&html](const QString &text) {
+            const qsizetype at = html.indexOf(text);
+            if (at < 0)
+                return QString();
+            const qsizetype open = std::max(html.lastIndexOf(QStringLiteral("<div"), at), html.lastIndexOf(QStringLiteral("<p"), at));
+            return html.mid(open, html.indexOf(QLatin1Char('>'), open) - open + 1);
+        };
+        QVERIFY2(htmlElement(street.toHtmlEscaped()).contains(QStringLiteral("dir=\"rtl\"")), qPrintable(htmlElement(street.toHtmlEscaped())));
+        QVERIFY2(htmlElement(QString::fromUtf8("עוף")).contains(QStringLiteral("dir=\"rtl\"")), qPrintable(htmlElement(QString::fromUtf8("עוף"))));
+        QVERIFY(!htmlElement(QStringLiteral("12 Beacon Street")).isEmpty());
+        QVERIFY(!htmlElement(QStringLiteral("12 Beacon Street")).contains(QStringLiteral("dir=")));
+        QVERIFY(!htmlElement(QStringLiteral("Starter")).contains(QStringLiteral("dir=")));
     }
 
     // A card kept as the glyphs its layout placed exports as the document it was drawn from.

@@ -107,12 +107,13 @@ QString describeBlock(const QTextBlock &block)
     const QTextBlockFormat f = block.blockFormat();
     const Qt::Alignment a = f.alignment();
     QString out = QStringLiteral("\n<%1").arg(a & Qt::AlignJustify ? "justify" : a & Qt::AlignHCenter ? "center" : a & Qt::AlignRight ? "right" : "left");
+    // Indents are held in twips; spacing in format units.
     if (f.leftMargin() != 0)
-        out += QStringLiteral(" li%1").arg(f.leftMargin() * twipsPerFormatUnit);
+        out += QStringLiteral(" li%1").arg(f.leftMargin());
     if (f.rightMargin() != 0)
-        out += QStringLiteral(" ri%1").arg(f.rightMargin() * twipsPerFormatUnit);
+        out += QStringLiteral(" ri%1").arg(f.rightMargin());
     if (f.textIndent() != 0)
-        out += QStringLiteral(" fi%1").arg(f.textIndent() * twipsPerFormatUnit);
+        out += QStringLiteral(" fi%1").arg(f.textIndent());
     if (f.topMargin() != 0)
         out += QStringLiteral(" sb%1").arg(f.topMargin() * twipsPerFormatUnit);
     if (f.bottomMargin() != 0)
@@ -291,9 +292,9 @@ RichContent roundTripCase(int kind)
         cursor.insertText(QStringLiteral("Centred"), body);
         QTextBlockFormat indented;
         indented.setAlignment(Qt::AlignJustify);
-        indented.setLeftMargin(720 / twipsPerFormatUnit);
-        indented.setRightMargin(360 / twipsPerFormatUnit);
-        indented.setTextIndent(-360 / twipsPerFormatUnit);
+        indented.setLeftMargin(720);
+        indented.setRightMargin(360);
+        indented.setTextIndent(-360);
         indented.setTopMargin(120 / twipsPerFormatUnit);
         indented.setBottomMargin(240 / twipsPerFormatUnit);
         cursor.insertBlock(indented, body);
@@ -903,6 +904,14 @@ private slots:
         QTest::newRow("a row of 100 cells, then 100 of one") << ragged << QList<QSize>{QSize(100, 1), QSize(1, 100)} << 500;
         QTest::newRow("rows of 2, 3 and 2 cells") << QList<int>{2, 2, 3, 2} << QList<QSize>{QSize(2, 2), QSize(3, 1), QSize(2, 1)}
                                                   << 500;
+        // Every row a table of its own: the tables keep their order and their cells.
+        QList<int> changing;
+        QList<QSize> changingTables;
+        for (int r = 0; r < 150; ++r) {
+            changing.append(QList<int>{8, 1, 3}.at(r % 3));
+            changingTables.append(QSize(changing.last(), 1));
+        }
+        QTest::newRow("150 rows of 8, 1 and 3 cells in turn") << changing << changingTables << 500;
     }
     void tablesReadInLinearTime()
     {
@@ -1199,8 +1208,9 @@ private slots:
         QTest::newRow("typed after a greeting") << QStringLiteral("{\\rtf1 Welcome, <Guest's Name Here>}") << names << "nnnnnnnn";
         QTest::newRow("in its own font and colour, under a paragraph")
             << QStringLiteral("{\\rtf1%1 Our table\\par{\\f1\\fs32\\cf1 <Guest's Name Here>}}").arg(fonts) << names << "yyyyynnn";
+        // Half an inch in, the second name no longer fits the line after "To ": the layout places it.
         QTest::newRow("in bold, indented, in larger type")
-            << QStringLiteral("{\\rtf1\\li720\\sb240\\fs36 To {\\b <Guest's Name Here>}}") << names << "yyyyynnn";
+            << QStringLiteral("{\\rtf1\\li720\\sb240\\fs36 To {\\b <Guest's Name Here>}}") << names << "ynyyynnn";
         QTest::newRow("centred") << QStringLiteral("{\\rtf1\\qc Welcome, <Guest's Name Here>}") << names << "nnnnnnnn";
         QTest::newRow("before more text") << QStringLiteral("{\\rtf1 Dear <Guest's Name Here>, welcome}") << names << "nnnnnnnn";
         QTest::newRow("after a greeting in another script")

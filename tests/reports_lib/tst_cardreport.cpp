@@ -126,7 +126,7 @@ private slots:
         // Mailed dates in the default date form.
         QStringList dates = Fixture::textsAt(report->document(), 720 + 4950);
         dates.removeAll(QString());
-        QCOMPARE(dates, (QStringList{"Date Mailed", "12/1/2026", "12/1/2026"}));
+        QCOMPARE(dates, (QStringList{"Date Mailed", "12/01/2026", "12/01/2026"}));
     }
 
     void noTicksGiveZeroTotals()
@@ -173,7 +173,7 @@ private slots:
         };
         // Levy: sent, received and received last year ticked; Baker nothing.
         QCOMPARE(lineOf(QStringLiteral("Levy")).count(QStringLiteral("|X")), 3);
-        QVERIFY(lineOf(QStringLiteral("Levy")).contains(QStringLiteral("12/1/2026")));
+        QVERIFY(lineOf(QStringLiteral("Levy")).contains(QStringLiteral("12/01/2026")));
         QVERIFY(!lineOf(QStringLiteral("Baker")).isEmpty());
         QCOMPARE(lineOf(QStringLiteral("Baker")).count(QStringLiteral("|X")), 0);
         QTemporaryDir out;

@@ -728,9 +728,9 @@ private slots:
         QTest::newRow("negative currency") << QVariant(qlonglong(-25000)) << "Currency" << "($2.50)";
         QTest::newRow("grouped whole") << QVariant(1234567.4) << "#,##0" << "1,234,567";
         QTest::newRow("two digits") << QVariant(7) << "00" << "07";
-        QTest::newRow("general date, date only") << QVariant(QStringLiteral("2027-03-14 00:00:00")) << "General Date" << "3/14/2027";
-        QTest::newRow("general date with time") << noon << "General Date" << "3/14/2027 12:05 PM";
-        QTest::newRow("no format shows a date as general date") << noon << "" << "3/14/2027 12:05 PM";
+        QTest::newRow("general date, date only") << QVariant(QStringLiteral("2027-03-14 00:00:00")) << "General Date" << "03/14/2027";
+        QTest::newRow("general date with time") << noon << "General Date" << "03/14/2027 12:05 PM";
+        QTest::newRow("no format shows a date as general date") << noon << "" << "03/14/2027 12:05 PM";
         QTest::newRow("time alone") << QVariant(QStringLiteral("1899-12-30 19:30:00")) << "" << "7:30 PM";
         QTest::newRow("medium time") << QVariant(QStringLiteral("1899-12-30 19:30:00")) << "Medium Time" << "07:30 PM";
         QTest::newRow("time pattern with AMPM") << QVariant(QStringLiteral("1899-12-30 09:05:00")) << "h:nn AMPM" << "9:05 AM";

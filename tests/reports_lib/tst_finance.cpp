@@ -1050,11 +1050,11 @@ private slots:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("lines");
-        const QString all = QStringLiteral("From Scratch Bakery|Deposit|$100.00|1/5/2027;"
-                                           "Tom's Flowers|Deposit|$50.00|1/10/2027;"
-                                           "Tom's Flowers|Deposit|$50.00|1/10/2027;"
-                                           "From Scratch Bakery|Payment 1|$200.00|2/1/2027;"
-                                           "Tom's Flowers|Balance Due|$75.25|3/1/2027 2:00 PM;"
+        const QString all = QStringLiteral("From Scratch Bakery|Deposit|$100.00|01/05/2027;"
+                                           "Tom's Flowers|Deposit|$50.00|01/10/2027;"
+                                           "Tom's Flowers|Deposit|$50.00|01/10/2027;"
+                                           "From Scratch Bakery|Payment 1|$200.00|02/01/2027;"
+                                           "Tom's Flowers|Balance Due|$75.25|03/01/2027 2:00 PM;"
                                            "From Scratch Bakery|Balance Due|$300.00");
         const QStringList lines = all.split(QLatin1Char(';'));
         QTest::newRow("no filter") << QString() << lines;
@@ -1588,10 +1588,10 @@ private slots:
         // the payments' totals (a Null instalment counts 0)
         QVERIFY2(rows.contains(currencyOf(300)), qPrintable(joined));
         QVERIFY2(rows.contains(currencyOf(50)), qPrintable(joined));
-        QVERIFY2(rows.contains(QStringLiteral("Deposit|") + currencyOf(100) + QStringLiteral("|1/10/2027|Yes")), qPrintable(joined));
+        QVERIFY2(rows.contains(QStringLiteral("Deposit|") + currencyOf(100) + QStringLiteral("|01/10/2027|Yes")), qPrintable(joined));
         QVERIFY2(rows.contains(QStringLiteral("Payment 1|No")), qPrintable(joined)); // a Null instalment prints empty
         // the delivery in the user's patterns
-        QVERIFY2(rows.contains(QStringLiteral("Date:|1/5/2027|Time:|2:00 PM")), qPrintable(joined));
+        QVERIFY2(rows.contains(QStringLiteral("Date:|01/05/2027|Time:|2:00 PM")), qPrintable(joined));
         QVERIFY(texts.contains(QStringLiteral("Ann   (Owner)   (W) 555-1010   (E) ann@zed.test")));
         QVERIFY(texts.contains(QStringLiteral("Bob   (M) 555-1020")));
         QVERIFY(texts.contains(QStringLiteral("9 Elm St\nNewton, MA 02458")));

@@ -204,7 +204,7 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("05/01/2027")));
         QVERIFY(texts.contains(QStringLiteral("6:30 PM")));
         // A received date in the default date form beside its box.
-        QVERIFY(texts.contains(QStringLiteral("5/3/2027")));
+        QVERIFY(texts.contains(QStringLiteral("05/03/2027")));
     }
 
     // Nothing drawn covers anything else: the received and thank-you dates beside their boxes, the
@@ -214,15 +214,20 @@ private slots:
         QTest::addColumn<QString>("datePattern"); // the user's short date
         QTest::addColumn<QString>("received");
         QTest::addColumn<QString>("thanked");
-        QTest::newRow("one-digit months and days") << "M/d/yyyy" << "2027-05-03 00:00:00" << "2027-06-01 00:00:00";
-        QTest::newRow("two-digit months and days") << "M/d/yyyy" << "2027-12-28 00:00:00" << "2027-12-30 00:00:00";
-        QTest::newRow("year first") << "yyyy-MM-dd" << "2027-12-28 00:00:00" << "2027-12-30 00:00:00";
+        QTest::addColumn<QStringList>("dates"); // as printed: the short date widened as the screens show it
+        QTest::newRow("one-digit months and days") << "M/d/yyyy" << "2027-05-03 00:00:00" << "2027-06-01 00:00:00"
+                                                   << QStringList{"05/03/2027", "06/01/2027"};
+        QTest::newRow("two-digit months and days") << "M/d/yyyy" << "2027-12-28 00:00:00" << "2027-12-30 00:00:00"
+                                                   << QStringList{"12/28/2027", "12/30/2027"};
+        QTest::newRow("year first") << "yyyy-MM-dd" << "2027-12-28 00:00:00" << "2027-12-30 00:00:00"
+                                    << QStringList{"2027-12-28", "2027-12-30"};
     }
     void noFieldOverlapsAnother()
     {
         QFETCH(QString, datePattern);
         QFETCH(QString, received);
         QFETCH(QString, thanked);
+        QFETCH(QStringList, dates);
         const LocalePatterns &before = LocalePatterns::current();
         FixedLocalePatterns patterns({datePattern}, {QStringLiteral("h:mm:ss tt")});
         LocalePatterns::install(&patterns);
@@ -237,8 +242,6 @@ private slots:
         QVERIFY2(report->run(), qPrintable(report->errorText()));
         const QStringList texts = Fixture::texts(report->document());
         QVERIFY2(texts.contains(QStringLiteral("Candlesticks\r\n1 Kiddush cup - Silver, 6 inch")), qPrintable(texts.join(QLatin1Char('|'))));
-        const QStringList dates{QDate::fromString(received.left(10), Qt::ISODate).toString(datePattern),
-                                QDate::fromString(thanked.left(10), Qt::ISODate).toString(datePattern)};
         int datesShown = 0;
         for (const ReportDoc::Page &page : report->document().pages) {
             // each date whole on one line beside its box

@@ -9,6 +9,7 @@
 #include "reports_lib/rptstationery.h"
 #include "stationery/richtextdocument.h"
 #include "support/drawnpage.h"
+#include "support/pdfwords.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
@@ -32,7 +33,6 @@
 #include <utility>
 
 Q_DECLARE_METATYPE(RptStationery::Filling)
-
 namespace {
 
 using Props = QList<QPair<QString, QVariant>>;
@@ -112,6 +112,28 @@ struct Sheet
         return QRectF(leftMargin + (column - 1) * hPitch, topMargin + (row - 1) * vPitch, labelWidth, labelHeight);
     }
 };
+
+// The box of what is inked (not white) inside a region of a page drawn at dpi, in twips; empty
+// when nothing is.
+QRectF inkedTwips(const QImage &page, const QRectF &region, double dpi)
+{
+    const double scale = dpi / ReportDoc::twipsPerInch;
+    const QRect pixels = QRect(QPoint(int(region.left() * scale), int(region.top() * scale)),
+                               QPoint(int(region.right() * scale) - 1, int(region.bottom() * scale) - 1))
+                             .intersected(page.rect());
+    int left = page.width(), right = -1, top = page.height(), bottom = -1;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (qGray(page.pixel(x, y)) < 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return QRectF();
+    return QRectF(QPointF(left / scale, top / scale), QPointF((right + 1) / scale, (bottom + 1) / scale));
+}
 
 // The labels screen's print command, property by property in its order.
 Props labelProperties(const QString &database, qint32 setupId, const Sheet &sheet, int startRow = 1, int startCol = 1)
@@ -266,34 +288,7 @@ std::optional<ReportDoc::TextItem> findText(const ReportDoc::Document &doc, cons
     return std::nullopt;
 }
 
-// Words of a PDF as pdftotext -bbox reads them, with their boxes in twips from the page's top left.
-struct Word
-{
-    int page;
-    QString text;
-    QRectF box;
-};
-QList<Word> pdfWords(const QString &pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    QList<Word> words;
-    QXmlStreamReader xml(process.readAllStandardOutput());
-    int page = -1;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("page")) {
-            ++page;
-        } else if (xml.name() == QLatin1String("word")) {
-            const auto at = [&](const char *name) { return xml.attributes().value(QLatin1String(name)).toDouble() * 20; };
-            const QRectF box(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
-            words.append({page, xml.readElementText(), box});
-        }
-    }
-    return words;
-}
+using Word = PdfWord;
 
 bool havePoppler()
 {
@@ -457,6 +452,8 @@ QList<Copy> copiesOf(const ReportDoc::Document &doc)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Sheet)
 
 class LabelsTest : public QObject
 {
@@ -1388,6 +1385,94 @@ private slots:
         QVERIFY(lines[1].first().text != QStringLiteral("12"));
         QCOMPARE(lines[2].last().text, town.left(1));
         QCOMPARE(lines[2].first().text, town.right(1));
+    }
+
+    // A block read right to left stands flush right on its label, as far inside the right edge as a
+    // block read left to right stands inside the left edge: the sheet's feed tolerance cuts neither.
+    void rightToLeftLabelKeepsTheInsetOfALeftToRightOne_data()
+    {
+        QTest::addColumn<Sheet>("sheet");
+        Sheet letter; // 30 a sheet, 2 5/8" x 1"
+        Sheet a4;     // 21 a sheet, 63.5 x 38.1 mm
+        a4.paperWidth = 11906;
+        a4.paperHeight = 16838;
+        a4.topMargin = 859;
+        a4.leftMargin = 411;
+        a4.labelWidth = 3600;
+        a4.labelHeight = 2160;
+        a4.hPitch = 3744;
+        a4.vPitch = 2160;
+        QTest::newRow("Letter") << letter;
+        QTest::newRow("A4") << a4;
+    }
+    void rightToLeftLabelKeepsTheInsetOfALeftToRightOne()
+    {
+        QFETCH(Sheet, sheet);
+        MailingDb m;
+        const qint32 setup = m.labelSetup();
+        m.addLabel(setup, QStringLiteral("A"), QStringLiteral("Avi Adler\r\n12 Beacon Street\r\nBoston, MA 02108"));
+        m.addLabel(setup, QStringLiteral("B"), QString::fromUtf8("משפחת ברגר\r\nרחוב עזה 20, כניסה ב'\r\nירושלים"));
+        const auto report = labelsReport(labelProperties(m.path(), setup, sheet));
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const double dpi = 300;
+        const QImage page = ReportDoc::renderPage(report->document().pages.first(), dpi);
+        const QRectF latin = inkedTwips(page, sheet.label(1, 1), dpi);
+        const QRectF hebrew = inkedTwips(page, sheet.label(2, 1), dpi);
+        QVERIFY(!latin.isEmpty() && !hebrew.isEmpty());
+        const double leftInset = latin.left() - sheet.label(1, 1).left();
+        const double rightInset = sheet.label(2, 1).right() - hebrew.right();
+        QVERIFY2(leftInset > 150, qPrintable(QString::number(leftInset)));
+        QVERIFY2(qAbs(rightInset - leftInset) < 40,
+                 qPrintable(QStringLiteral("right to left %1 twips inside, left to right %2").arg(rightInset).arg(leftInset)));
+    }
+
+    // On an envelope a block read right to left keeps the place of one read left to right: its
+    // widest line starts where the other's does (or, centred, has its middle where the other's
+    // is), the return address's as well as the address's.
+    void rightToLeftEnvelopeBlocksStandWhereLeftToRightOnesDo_data()
+    {
+        QTest::addColumn<bool>("automatic");
+        QTest::newRow("automatic") << true;
+        QTest::newRow("placed") << false;
+    }
+    void rightToLeftEnvelopeBlocksStandWhereLeftToRightOnesDo()
+    {
+        QFETCH(bool, automatic);
+        const QString latinLines = QStringLiteral("The Berger Family\r\n20 Gaza Road, Entrance B\r\nJerusalem");
+        const QString hebrewLines = QString::fromUtf8("משפחת ברגר\r\nרחוב עזה 20, כניסה ב'\r\nירושלים");
+        const double dpi = 300;
+        QList<QRectF> returnInk, addressInk;
+        for (const QString &lines : {latinLines, hebrewLines}) {
+            MailingDb m;
+            EnvelopePrinters printers;
+            const qint32 setup = m.envelopeSetup();
+            m.addEnvelope(setup, QStringLiteral("Berger"), lines);
+            Envelope e;
+            e.autoContent = automatic;
+            e.autoReturn = automatic;
+            e.contentTop = 2880;
+            e.contentLeft = 5760;
+            e.returnTop = 500;
+            e.returnLeft = 700;
+            e.returnAddress = lines;
+            const auto report = labelsReport(envelopeProperties(m.path(), setup, e));
+            QVERIFY(report);
+            QVERIFY2(report->run(), qPrintable(report->errorText()));
+            const QImage page = ReportDoc::renderPage(report->document().pages.first(), dpi);
+            returnInk.append(inkedTwips(page, QRectF(0, 0, 5000, 2300), dpi));
+            addressInk.append(inkedTwips(page, QRectF(3000, 2400, 13680 - 3000, 5940 - 2400), dpi));
+        }
+        const auto apart = [](double rightToLeft, double leftToRight, const char *what) {
+            return QStringLiteral("%1: right to left at %2, left to right at %3").arg(QLatin1String(what)).arg(rightToLeft).arg(leftToRight);
+        };
+        QVERIFY(!returnInk.at(0).isEmpty() && !returnInk.at(1).isEmpty());
+        QVERIFY(!addressInk.at(0).isEmpty() && !addressInk.at(1).isEmpty());
+        QVERIFY2(qAbs(returnInk.at(1).left() - returnInk.at(0).left()) < 60,
+                 qPrintable(apart(returnInk.at(1).left(), returnInk.at(0).left(), "return address")));
+        const double hebrewAddress = automatic ? addressInk.at(1).center().x() : addressInk.at(1).left();
+        const double latinAddress = automatic ? addressInk.at(0).center().x() : addressInk.at(0).left();
+        QVERIFY2(qAbs(hebrewAddress - latinAddress) < 60, qPrintable(apart(hebrewAddress, latinAddress, "address")));
     }
 
     // ---- the engine's spacer after every detail pass -------------------------------------------

@@ -163,6 +163,34 @@ private slots:
         QCOMPARE(texts.count(QStringLiteral("Given By:")), 1);
     }
 
+    // Tables are listed as the user's language sorts their names, as the seating screen lists them.
+    void tableReportInTheLanguagesOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("tables");
+        const QStringList latin{QString::fromUtf8("Émile's"), "Friends", "Zoo"};
+        const QStringList hebrew{QString::fromUtf8("בית הכנסת"), QString::fromUtf8("חברים"), QString::fromUtf8("שולחן המשפחה")};
+        QTest::newRow("en_US") << "en_US" << latin + hebrew;
+        QTest::newRow("de_DE") << "de_DE" << latin + hebrew;
+        QTest::newRow("he_IL") << "he_IL" << hebrew + latin;
+    }
+    void tableReportInTheLanguagesOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, tables);
+        const DefaultLocale language(locale);
+        SeatingReportsDb f;
+        QStringList entered = tables;
+        std::reverse(entered.begin(), entered.end());
+        for (int i = 0; i < entered.size(); ++i) {
+            f.table(f.spring, i + 1, entered.at(i), 4);
+            f.guest(f.spring, QStringLiteral("Guest%1").arg(i), QStringLiteral("Adler"), true, i + 1, 1);
+        }
+        auto report = f.report(byTable, f.springOnly());
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        QCOMPARE(Fixture::textsAt(report->document(), seatingReportsMargin + 900), tables);
+    }
+
     // The party header's counts and particulars, in both reports.
     void partyHeader_data()
     {
@@ -188,7 +216,7 @@ private slots:
         }
         QVERIFY(texts.contains(QStringLiteral("4 Main Street\r\nRiverside, CA 92501")));
         // The fed locale's patterns, never the stored text.
-        QVERIFY2(texts.contains(QStringLiteral("5/1/2027")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("05/01/2027")), qPrintable(texts.join(QLatin1Char('|'))));
         QVERIFY(texts.contains(QStringLiteral("6:30 PM")));
         QVERIFY(!texts.join(QLatin1Char('|')).contains(QStringLiteral("1899")));
     }
@@ -280,7 +308,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("patterns");
         QTest::newRow("by table") << byTable
-                                  << QStringList{"Given By:\\s+The Adlers\\s+Date:\\s+5/1/2027\\s+# Invitations:\\s+10",
+                                  << QStringList{"Given By:\\s+The Adlers\\s+Date:\\s+05/01/2027\\s+# Invitations:\\s+10",
                                                  "Riverside, CA 92501", "Table:\\s+Head\\s+# Seats:\\s+10",
                                                  "Eli Cohen\\s+02\\s+Chicken", "Table:\\s+Unseated"};
         QTest::newRow("by guest") << byGuest

@@ -133,7 +133,7 @@ private slots:
         const QString text = run.pdfText();
         QVERIFY2(taskReportHasLine(text, {"Done", "Subject:  Task", "Due Date", "Time Due", "Assigned To"}), qPrintable(text));
         QVERIFY2(taskReportHasLine(text, {"Summer Party: Call caterer", "20/12/2026", "6:30 PM", "Dad"}), qPrintable(text));
-        QVERIFY2(taskReportHasLine(text, {"Buy stamps", "5/1/2027", "Mom"}), qPrintable(text));
+        QVERIFY2(taskReportHasLine(text, {"Buy stamps", "05/01/2027", "Mom"}), qPrintable(text));
         QVERIFY(!text.contains(QLatin1String(": Buy stamps")));
         QVERIFY(!text.contains(QLatin1String("Book hall")));
         const QList<qsizetype> at = taskReportPositions(text, {"Errands: Pick up suit", "Summer Party: Call caterer", "Buy stamps"});
@@ -236,13 +236,13 @@ private slots:
         QVariantMap properties = standard(QStringLiteral("Upcoming Birthdays"), Reminders::birthdaysStatement(now, 31, 0));
         properties.insert(QStringLiteral("Birthdays"), true);
         const QString birthdays = TaskReportRun(QStringLiteral("rptBDaysAnniv"), properties).pdfText();
-        QVERIFY2(taskReportHasLine(birthdays, {"Cy Carter", "24/12/2026", "36", "12", "3/11/2026", "Book"}), qPrintable(birthdays));
+        QVERIFY2(taskReportHasLine(birthdays, {"Cy Carter", "24/12/2026", "36", "12", "03/11/2026", "Book"}), qPrintable(birthdays));
 
         const QString tasks = TaskReportRun(QStringLiteral("Tasks - Tabular"),
                                             standard(QStringLiteral("Upcoming Tasks"), Reminders::tasksStatement(now, 31, 31, 1)))
                                   .pdfText();
         QVERIFY2(taskReportHasLine(tasks, {"Summer Party: Call caterer", "20/12/2026", "6:30 PM", "Dad"}), qPrintable(tasks));
-        QVERIFY2(taskReportHasLine(tasks, {"Buy stamps", "5/1/2027", "Mom"}), qPrintable(tasks));
+        QVERIFY2(taskReportHasLine(tasks, {"Buy stamps", "05/01/2027", "Mom"}), qPrintable(tasks));
     }
 
     void upcomingHolidays()

@@ -9,6 +9,7 @@
 #include "reports_lib/reportformat.h"
 #include "support/testsupport.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Engine;
@@ -82,15 +83,15 @@ private slots:
         QTest::newRow("time, 24-hour") << timeOnly << "" << uk << day << "14:05";
         QTest::newRow("date and time, day first") << afternoon << "" << uk << day << "07/03/2026 14:05";
         QTest::newRow("general date, day first") << afternoon << "General Date" << uk << day << "07/03/2026 14:05";
-        QTest::newRow("date, month first") << dayOnly << "" << us << "h:mm tt" << "3/7/2026";
+        QTest::newRow("date, month first") << dayOnly << "" << us << "h:mm tt" << "03/07/2026";
         QTest::newRow("time, 12-hour") << timeOnly << "" << us << "h:mm tt" << "2:05 PM";
-        QTest::newRow("date and time, month first") << afternoon << "" << us << "h:mm tt" << "3/7/2026 2:05 PM";
-        QTest::newRow("seconds left out") << afternoon << "" << us << usTime << "3/7/2026 2:05 PM";
+        QTest::newRow("date and time, month first") << afternoon << "" << us << "h:mm tt" << "03/07/2026 2:05 PM";
+        QTest::newRow("seconds left out") << afternoon << "" << us << usTime << "03/07/2026 2:05 PM";
         QTest::newRow("Qt date and time") << QVariant(QDateTime(QDate(2026, 3, 7), QTime(14, 5))) << "" << uk << day
                                           << "07/03/2026 14:05";
-        QTest::newRow("short date widens the year") << afternoon << "Short Date" << "d/M/yy" << day << "7/3/2026";
+        QTest::newRow("short date widens the year, the day and the month") << afternoon << "Short Date" << "d/M/yy" << day << "07/03/2026";
         // Texts of a stored date's length are dates only in its form.
-        QTest::newRow("a stored day alone") << QVariant(QStringLiteral("2026-03-07")) << "" << us << usTime << "3/7/2026";
+        QTest::newRow("a stored day alone") << QVariant(QStringLiteral("2026-03-07")) << "" << us << usTime << "03/07/2026";
         QTest::newRow("a name of ten letters") << QVariant(QStringLiteral("Ruth Cohen")) << "" << us << usTime << "Ruth Cohen";
         QTest::newRow("ten digits") << QVariant(QStringLiteral("5551234567")) << "" << us << usTime << "5551234567";
         QTest::newRow("ten characters with dashes") << QVariant(QStringLiteral("555-123-45")) << "" << us << usTime
@@ -98,7 +99,7 @@ private slots:
         QTest::newRow("a phone of nineteen characters") << QVariant(QStringLiteral("(PM) (917) 555-1234")) << "" << us
                                                         << usTime << "(PM) (917) 555-1234";
         QTest::newRow("a stored date with blanks about it") << QVariant(QStringLiteral("  2026-03-07       ")) << "" << us
-                                                            << usTime << "3/7/2026";
+                                                            << usTime << "03/07/2026";
         QTest::newRow("a name of nineteen letters") << QVariant(QStringLiteral("Dr. Miriam Goldberg")) << "" << us << usTime
                                                     << "Dr. Miriam Goldberg";
     }
@@ -115,6 +116,46 @@ private slots:
         const QString shown = ReportFormat::apply(value, format);
         LocalePatterns::install(before);
         QCOMPARE(shown, text);
+    }
+
+    // A date printed in a report field, in a footer or in a heading reads as the screens show it:
+    // the locale's short form with its day and month in two digits and its year in four.
+    void reportDatesReadAsTheScreensShowThem_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("shortDate");   // as the screens show 7 March 2026
+        QTest::addColumn<QString>("generalDate"); // with its time
+        QTest::newRow("en_US") << "en_US" << "03/07/2026" << "03/07/2026 2:05 PM";
+        QTest::newRow("de_DE") << "de_DE" << "07.03.2026" << "07.03.2026 14:05";
+        QTest::newRow("he_IL") << "he_IL" << "07.03.2026" << "07.03.2026 14:05";
+        QTest::newRow("fr_FR") << "fr_FR" << "07/03/2026" << "07/03/2026 14:05";
+    }
+    void reportDatesReadAsTheScreensShowThem()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, shortDate);
+        QFETCH(QString, generalDate);
+        const QLocale user(locale);
+        // The platform's patterns of the locale, as the user's settings hand them over.
+        const QString datePattern = Module3::fromQtFormat(user.dateFormat(QLocale::ShortFormat));
+        const QString timePattern = Module3::fromQtFormat(user.timeFormat(QLocale::LongFormat));
+        const LocalePatterns *before = &LocalePatterns::current();
+        FixedLocalePatterns patterns({datePattern}, {timePattern});
+        LocalePatterns::install(&patterns);
+        const QLocale previous;
+        QLocale::setDefault(user);
+        const auto restore = qScopeGuard([&] {
+            QLocale::setDefault(previous);
+            LocalePatterns::install(before);
+        });
+        const QString screens = user.toString(QDate(2026, 3, 7), Module3::toQtFormat(Module3::deriveFormats(datePattern, timePattern).dateFormat));
+        QCOMPARE(screens, shortDate);
+        const QVariant day = QStringLiteral("2026-03-07 00:00:00");
+        const QVariant afternoon = QStringLiteral("2026-03-07 14:05:00");
+        QCOMPARE(ReportFormat::apply(day, QStringLiteral("Short Date")), shortDate);
+        QCOMPARE(ReportFormat::apply(day, QString()), shortDate);
+        QCOMPARE(ReportFormat::apply(afternoon, QStringLiteral("General Date")), generalDate);
+        QCOMPARE(user.toString(QDate(2026, 3, 7), ReportFormat::shortDatePattern()), shortDate);
     }
 
     void expressions_data()

@@ -12,6 +12,8 @@
 #include "report_ui/frmpreview.h"
 #include "report_ui/reportmaker.h"
 #include "platform/printer.h"
+#include "support/keytarget.h"
+#include "support/pdfwords.h"
 #include "support/recordingreport.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
@@ -37,6 +39,13 @@
 #include <QTimer>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QAbstractTextDocumentLayout>
+#include <QGraphicsView>
+#include <QSet>
+#include <QStyle>
+#include <QApplication>
 
 namespace {
 
@@ -115,12 +124,16 @@ QString designerRtf(const QString &text)
     return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 %1\\par}").arg(text);
 }
 
-void designerType(RichTextControl &editor, const QString &text)
+// A picture of 40 by 30 dots in one colour, as PNG bytes.
+QByteArray designerPng(const QColor &colour)
 {
-    for (const QChar c : text) {
-        QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        editor.handleKey(&event);
-    }
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 QString designerPdfText(const QString &path)
@@ -231,10 +244,12 @@ private slots:
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("written");
         QTest::addColumn<int>("questions");
-        QTest::newRow("unchanged asks nothing") << false << int(Prompts::Answer::Yes) << true << false << 0;
-        QTest::newRow("Yes saves") << true << int(Prompts::Answer::Yes) << true << true << 1;
-        QTest::newRow("No saves nothing") << true << int(Prompts::Answer::No) << true << false << 1;
-        QTest::newRow("Cancel keeps the window") << true << int(Prompts::Answer::Cancel) << false << false << 1;
+        QTest::addColumn<bool>("undone"); // the change undone by its key before closing
+        QTest::newRow("unchanged asks nothing") << false << int(Prompts::Answer::Yes) << true << false << 0 << false;
+        QTest::newRow("Yes saves") << true << int(Prompts::Answer::Yes) << true << true << 1 << false;
+        QTest::newRow("No saves nothing") << true << int(Prompts::Answer::No) << true << false << 1 << false;
+        QTest::newRow("Cancel keeps the window") << true << int(Prompts::Answer::Cancel) << false << false << 1 << false;
+        QTest::newRow("a change undone asks nothing") << true << int(Prompts::Answer::Yes) << true << false << 0 << true;
     }
     void closing()
     {
@@ -243,6 +258,7 @@ private slots:
         QFETCH(bool, closes);
         QFETCH(bool, written);
         QFETCH(int, questions);
+        QFETCH(bool, undone);
         DesignerFixture f;
         const qint32 id = f.addDocument(QStringLiteral("Document"), {designerRtf(QStringLiteral("Hello"))});
         frmStationeryDesign designer;
@@ -250,8 +266,10 @@ private slots:
         designer.show();
         if (changed) {
             designer.editor()->setSelection(0, 0);
-            designerType(*designer.editor(), QStringLiteral("X"));
+            typeKeys(*designer.editor(), QStringLiteral("X"));
         }
+        if (undone)
+            pressKey(*designer.editor(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(designer.isModified(), changed);
         f.prompts.answers << Prompts::Answer(answer);
         QCOMPARE(designer.close(), closes);
@@ -272,7 +290,7 @@ private slots:
         QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
         designer.runCommand(QStringLiteral("btnSave"));
         QVERIFY(f.row(id, QStringLiteral("Document")).first().isNull());
-        designerType(*designer.editor(), QStringLiteral("Dear"));
+        typeKeys(*designer.editor(), QStringLiteral("Dear"));
         designer.runCommand(QStringLiteral("btnSave"));
         QVERIFY(!designer.isModified());
         const QVariantList row = f.row(id, QStringLiteral("Document, Height, Width, LeftMargin"));
@@ -301,7 +319,7 @@ private slots:
         frmStationeryDesign designer;
         QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
         QCOMPARE(designer.editor()->document().page(), (ReportDoc::PageGeometry{5040, 2880, 0, 0, 0, 0}));
-        designerType(*designer.editor(), QStringLiteral("Card"));
+        typeKeys(*designer.editor(), QStringLiteral("Card"));
         designer.Save();
         const QVariantList row = f.row(id, QStringLiteral("Height, Width, TopMargin"));
         QCOMPARE(row, (QVariantList{15840.0, 12240.0, 720.0}));
@@ -389,13 +407,12 @@ private slots:
         designer.applyMenuRule(QStringLiteral("mnuEdit"));
         QCOMPARE(undo->text(), QStringLiteral("Undo"));
         QVERIFY(!undo->isEnabled());
-        designerType(editor, QStringLiteral("abc"));
+        typeKeys(editor, QStringLiteral("abc"));
         designer.applyMenuRule(QStringLiteral("mnuEdit"));
         QCOMPARE(undo->text(), QStringLiteral("Undo Input"));
         QVERIFY(undo->isEnabled());
         QVERIFY(!designer.tool(QStringLiteral("btnCut"))->isEnabled());
-        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-        editor.handleKey(&backspace);
+        pressKey(editor, Qt::Key_Backspace);
         designer.applyMenuRule(QStringLiteral("mnuEdit"));
         QCOMPARE(undo->text(), QStringLiteral("Undo Deletion"));
         editor.setSelection(0, 1);
@@ -1037,6 +1054,243 @@ private slots:
         QVERIFY(f.prompts.shown.isEmpty());
     }
 
+    // Left, right and first-line indents show in the designer, draw on the page and print as they are
+    // stored, each with its own paragraph.
+    void indentsShowAndPrintAsStored()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        DesignerFixture f;
+        // A4 with margins of 0.75 in; a list indented 0.5 in hanging 0.2 in; a paragraph narrowed by 2 in.
+        const QString rtf = QStringLiteral(
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 Invitation\\par"
+            "\\pard\\li720\\fi-288 First\\par"
+            "\\pard\\li720\\fi-288 Second\\line Continued\\par"
+            "\\pard\\ri2880 After the list comes a paragraph of its own, long enough to run over several lines "
+            "of the page so that its right edge shows where the lines of it end on the page.\\par}");
+        const qint32 id = f.addDocument(QStringLiteral("Document, Width, Height, LeftMargin, RightMargin, TopMargin, BottomMargin"),
+                                        {rtf, 11906, 16838, 1080, 1080, 1080, 1080});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        // Where each word starts, in twips from the page's left edge.
+        const QList<std::pair<QString, double>> starts = {
+            {QStringLiteral("Invitation"), 1080}, {QStringLiteral("First"), 1512}, {QStringLiteral("Second"), 1512},
+            {QStringLiteral("Continued"), 1800},  {QStringLiteral("After"), 1080}};
+        const double rightEdge = 11906 - 1080 - 2880;
+
+        // The designer's text.
+        QTextDocument *body = designer.editor()->document().body();
+        for (const auto &[word, x] : starts) {
+            const QTextCursor found = body->find(word);
+            QVERIFY(!found.isNull());
+            const QTextBlock block = found.block();
+            const QTextLine line = block.layout()->lineForTextPosition(found.selectionStart() - block.position());
+            const double shown = body->documentLayout()->blockBoundingRect(block).left()
+                                 + line.cursorToX(found.selectionStart() - block.position());
+            QVERIFY2(std::abs(shown - x) < 1, qPrintable(QStringLiteral("%1 shown at %2").arg(word).arg(shown)));
+        }
+
+        // The PDF.
+        QTemporaryDir dir;
+        DesignerPrintDialogs dialogs;
+        dialogs.path = dir.filePath(QStringLiteral("indents.pdf"));
+        designer.runCommand(QStringLiteral("btnPrint"));
+        const QList<PdfWord> words = pdfWords(dialogs.path);
+        QVERIFY(!words.isEmpty());
+        double afterTop = 0;
+        for (const auto &[word, x] : starts) {
+            const auto found = std::find_if(words.cbegin(), words.cend(), [&](const PdfWord &w) { return w.text == word; });
+            QVERIFY2(found != words.cend(), qPrintable(word));
+            QVERIFY2(std::abs(found->box.left() - x) < 40, qPrintable(QStringLiteral("%1 printed at %2").arg(word).arg(found->box.left())));
+            if (word == QStringLiteral("After"))
+                afterTop = found->box.top();
+        }
+        QSet<int> afterLines;
+        for (const PdfWord &w : words) {
+            if (w.box.top() < afterTop - 20)
+                continue;
+            afterLines.insert(int(std::lround(w.box.top())));
+            QVERIFY2(w.box.right() <= rightEdge + 20, qPrintable(QStringLiteral("%1 ends at %2").arg(w.text).arg(w.box.right())));
+        }
+        QVERIFY(afterLines.size() >= 3);
+
+        // The drawn page: ink starts where the PDF's words start, line by line.
+        const ReportDoc::Document model = designer.editor()->document().pageModel();
+        const QImage page = ReportDoc::renderPage(model.pages.first(), 144); // ten twips a dot
+        for (const auto &[word, x] : starts) {
+            const auto found = std::find_if(words.cbegin(), words.cend(), [&](const PdfWord &w) { return w.text == word; });
+            int ink = page.width();
+            for (int y = int(found->box.top() / 10); y < int(found->box.bottom() / 10); ++y)
+                for (int px = 0; px < ink; ++px)
+                    if (qGray(page.pixel(px, y)) < 128)
+                        ink = px;
+            QVERIFY2(std::abs(ink * 10 - x) < 60, qPrintable(QStringLiteral("%1 drawn at %2").arg(word).arg(ink * 10)));
+        }
+    }
+
+    // A floating picture is on every merged copy, in the preview and in the PDF.
+    void everyMergedCopyCarriesTheFloatingPicture()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        DesignerFixture f;
+        const qint32 id = f.addDocument();
+        previewRecipients(f, id, {{QStringLiteral("Levi"), QStringLiteral("Ann Levi"), true},
+                                  {QStringLiteral("Katz"), QStringLiteral("Ben Katz"), true},
+                                  {QStringLiteral("Cohen"), QStringLiteral("Dan Cohen"), true}});
+        RichTextDocument document;
+        previewLetter(document, true);
+        const QPointF at(3000, 4000);
+        QVERIFY(document.insertFixedPicture(designerPng(QColor(0, 160, 0)), at));
+        frmPrintPreview preview;
+        QVERIFY(preview.open(document, id, true));
+        QCOMPARE(preview.pageCount(), 3);
+        for (int n = 0; n < 3; ++n) {
+            const QImage page = ReportDoc::renderPage(preview.pages().pages.at(n), 72);
+            QVERIFY2(page.pixelColor(int(at.x() / 20) + 5, int(at.y() / 20) + 5) == QColor(0, 160, 0),
+                     qPrintable(QStringLiteral("page %1").arg(n + 1)));
+        }
+        QTemporaryDir dir;
+        DesignerPrintDialogs dialogs;
+        dialogs.path = dir.filePath(QStringLiteral("merge.pdf"));
+        preview.findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+        QProcess list;
+        list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), dialogs.path});
+        QVERIFY(list.waitForFinished(60000));
+        QList<int> imagePages;
+        for (const QString &line : QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n')).mid(2)) {
+            const QStringList columns = line.simplified().split(QLatin1Char(' '));
+            if (columns.size() > 1)
+                imagePages << columns.first().toInt();
+        }
+        QCOMPARE(imagePages, (QList<int>{1, 2, 3}));
+    }
+
+    // Redo answers the platform's keys, shown in the menu, wherever the focus is in the window.
+    void redoKeysWorkAcrossTheWindow_data()
+    {
+        QTest::addColumn<bool>("clickBelow"); // else no widget of the window has the focus
+        QTest::newRow("after a click below the text") << true;
+        QTest::newRow("with the focus on no widget") << false;
+    }
+    void redoKeysWorkAcrossTheWindow()
+    {
+        QFETCH(bool, clickBelow);
+        DesignerFixture f;
+        const qint32 id = f.addDocument(QStringLiteral("Document"), {designerRtf(QStringLiteral("Hello"))});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        designer.resize(1280, 720);
+        RichTextControl &editor = *designer.editor();
+        QAction *redo = designer.tool(QStringLiteral("btnRedo"));
+        const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+        QVERIFY(!keys.isEmpty());
+        QCOMPARE(redo->shortcuts(), keys);
+        editor.setSelection(-1, 0);
+        typeKeys(editor, QStringLiteral(" there"));
+        pressKey(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor.document().body()->toPlainText(), QStringLiteral("Hello"));
+        QWidget *target = nullptr;
+        if (clickBelow) {
+            auto *view = editor.findChild<QGraphicsView *>();
+            QVERIFY(view);
+            const ReportDoc::PageGeometry &page = editor.document().page();
+            const QPoint below = view->mapFromScene(QPointF(page.width / 2, page.height / 2));
+            QVERIFY(view->viewport()->rect().contains(below));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, below);
+            target = QApplication::focusWidget();
+            QVERIFY(target && editor.isAncestorOf(target));
+        } else {
+            if (QApplication::focusWidget())
+                QApplication::focusWidget()->clearFocus();
+            QVERIFY(!QApplication::focusWidget());
+            target = &designer;
+        }
+        QTest::keySequence(target, keys.first());
+        QCOMPARE(editor.document().body()->toPlainText(), QStringLiteral("Hello there"));
+        if (clickBelow) {
+            // The click put the caret in the text: typing goes on there.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
+            QVERIFY(editor.document().body()->toPlainText().contains(QLatin1Char('!')));
+        }
+    }
+
+    // Tab belongs to the text; Ctrl+Tab and Ctrl+Shift+Tab take the focus on to the window's other tools.
+    void tabStaysInTheTextAndCtrlTabLeavesIt_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("Tab") << int(Qt::NoModifier) << false;
+        QTest::newRow("Ctrl+Tab") << int(Qt::ControlModifier) << true;
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::ControlModifier | Qt::ShiftModifier) << true;
+    }
+    void tabStaysInTheTextAndCtrlTabLeavesIt()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(bool, leaves);
+        DesignerFixture f;
+        const qint32 id = f.addDocument(QStringLiteral("Document"), {designerRtf(QStringLiteral("Hello"))});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        RichTextControl &editor = *designer.editor();
+        editor.setSelection(-1, 0);
+        pressKey(editor, Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(!editor.isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != &editor, leaves);
+        QCOMPARE(editor.document().body()->toPlainText(), leaves ? QStringLiteral("Hello") : QStringLiteral("Hello\t"));
+    }
+
+    // A document reopened has nothing to undo, fields, tables and pictures in it or not.
+    void reopenedDocumentHasNothingToUndo_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << designerRtf(QStringLiteral("Hello"));
+        QTest::newRow("fields, a table, a picture") << QString();
+    }
+    void reopenedDocumentHasNothingToUndo()
+    {
+        QFETCH(QString, text);
+        DesignerFixture f;
+        if (text.isEmpty()) {
+            RichTextDocument made;
+            QTextCursor cursor(made.body());
+            cursor.insertText(QStringLiteral("Dear "));
+            QVERIFY(made.insertField(cursor, QStringLiteral("<Table#>")));
+            QVERIFY(made.insertField(cursor, QStringLiteral("<Guest's Name Here>")));
+            made.setFieldData(made.nextField(0), QStringLiteral("<Table#>"));
+            cursor.insertText(QStringLiteral(" and "));
+            QVERIFY(made.insertTable(cursor, 2, 2));
+            const QByteArray png = designerPng(Qt::red);
+            QVERIFY(made.insertPicture(cursor, png));
+            QVERIFY(made.insertFixedPicture(png, QPointF(2000, 2000)));
+            text = made.rtf();
+        }
+        const qint32 id = f.addDocument(QStringLiteral("Document"), {text});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        designer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&designer));
+        QCOMPARE(designer.editor()->document().undoKind(), 0);
+        // The Undo button as the window opens, and the menu item.
+        QVERIFY(!designer.tool(QStringLiteral("btnUndo"))->isEnabled());
+        designer.applyMenuRule(QStringLiteral("mnuEdit"));
+        QVERIFY(!designer.tool(QStringLiteral("btnUndo"))->isEnabled());
+        QVERIFY(!designer.isModified());
+    }
+
+    // The table dialog's title shows whole.
+    void tableDialogTitleShowsWhole()
+    {
+        frmTableDlg dialog;
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // Room for the title in bold beside a window icon and three title-bar buttons.
+        const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+        QVERIFY2(dialog.width() >= QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 4 * bar,
+                 qPrintable(QString::number(dialog.width())));
+    }
+
     // ---- template mode ------------------------------------------------------------------------------
 
     void templateModeOpens_data()
@@ -1126,7 +1380,7 @@ private slots:
         else
             editor.setSelection(-1, 0);
         if (edit == QLatin1String("type"))
-            designerType(editor, QStringLiteral("XY"));
+            typeKeys(editor, QStringLiteral("XY"));
         if (edit == QLatin1String("picture")) {
             QImage image(8, 8, QImage::Format_RGB32);
             image.fill(Qt::red);
@@ -1170,7 +1424,7 @@ private slots:
         QVERIFY(designer.open(id, 900, 1, QString(), f.partyId));
         QCOMPARE(designer.editor()->document().page().left, 0.0);
         designer.editor()->setSelection(-1, 0);
-        designerType(*designer.editor(), QStringLiteral("XY"));
+        typeKeys(*designer.editor(), QStringLiteral("XY"));
         f.prompts.answers << Prompts::Answer::Yes;
         designer.templateGrid()->setCurrentCell(1, 1);
         const Recordset row = f.db.DBConnection().query(
@@ -1191,7 +1445,7 @@ private slots:
         f.db.DBConnection().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON StationeryTemplates "
                                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         designer.editor()->setSelection(-1, 0);
-        designerType(*designer.editor(), QStringLiteral("XY"));
+        typeKeys(*designer.editor(), QStringLiteral("XY"));
         f.prompts.answers << Prompts::Answer::Yes;
         designer.templateGrid()->setCurrentCell(1, 1);
         QCOMPARE(f.prompts.shown.size(), 2);
@@ -1248,7 +1502,7 @@ private slots:
         QVERIFY(designer.tool(QStringLiteral("btnSave"))->isEnabled());
         QVERIFY(!designer.tool(QStringLiteral("btnDeleteTemplate"))->isEnabled());
         // Closing with Yes writes no template (the ticked one is gone) and the text shown.
-        designerType(*designer.editor(), QStringLiteral("Gamma words"));
+        typeKeys(*designer.editor(), QStringLiteral("Gamma words"));
         f.prompts.answers << Prompts::Answer::No << Prompts::Answer::Yes;
         QVERIFY(designer.close());
         const QVariantList row = f.row(id, QStringLiteral("TemplateID, Document"));

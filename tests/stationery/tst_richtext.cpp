@@ -3,6 +3,7 @@
 #include "stationery/richtextcontrol.h"
 #include "stationery/richtextdialogs.h"
 #include "support/drawnpage.h"
+#include "support/keytarget.h"
 #include "support/scriptedprompts.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -20,6 +21,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QFontComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QToolButton>
 #include <QImage>
@@ -46,20 +48,6 @@ QByteArray richTestPicture(const QColor &color, const char *format = "PNG")
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
-}
-
-void richTestType(RichTextControl &control, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        control.handleKey(&event);
-    }
-}
-
-void richTestKey(RichTextControl &control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QKeyEvent event(QEvent::KeyPress, key, modifiers);
-    control.handleKey(&event);
 }
 
 // The texts of the first and last line that a text document lays out on page n.
@@ -172,13 +160,13 @@ private slots:
         RichTextControl control;
         QVERIFY(control.insertTable(2, 2));
         for (const char *word : {"Time", "Event", "10:00", "Service", "12:30"}) {
-            richTestType(control, QString::fromLatin1(word));
-            richTestKey(control, Qt::Key_Tab);
+            typeKeys(control, QString::fromLatin1(word));
+            pressKey(control, Qt::Key_Tab);
         }
-        richTestKey(control, Qt::Key_Backtab, Qt::ShiftModifier);
+        pressKey(control, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(control.textCursor().selectedText(), QStringLiteral("12:30")); // the cell's text, to type over
-        richTestKey(control, Qt::Key_Tab);
-        richTestType(control, QStringLiteral("Kiddush"));
+        pressKey(control, Qt::Key_Tab);
+        typeKeys(control, QStringLiteral("Kiddush"));
         QTextTable *table = control.textCursor().currentTable();
         QVERIFY(table);
         QCOMPARE(table->rows(), 3);
@@ -192,6 +180,139 @@ private slots:
             }
         QCOMPARE(cells, (QStringList{"Time", "Event", "10:00", "Service", "12:30", "Kiddush"}));
         QVERIFY(!control.document().body()->toPlainText().contains(QLatin1Char('\t')));
+    }
+
+    // A row added to a table, by a command or by Tab in its last cell, keeps its text as far from the
+    // cells' edges as the rows before it.
+    void rowsAddedLineUpWithTheRowsBefore_data()
+    {
+        QTest::addColumn<int>("how"); // 1 Row Above, 2 Row Below, 0 Tab in the last cell
+        QTest::addColumn<int>("row"); // where the caret stands
+        QTest::newRow("row below the last") << 2 << 1;
+        QTest::newRow("row below the first") << 2 << 0;
+        QTest::newRow("row above the first") << 1 << 0;
+        QTest::newRow("tab in the last cell") << 0 << 0;
+    }
+    void rowsAddedLineUpWithTheRowsBefore()
+    {
+        QFETCH(int, how);
+        QFETCH(int, row);
+        RichTextControl control;
+        QVERIFY(control.insertTable(2, 3));
+        QTextTable *table = control.textCursor().currentTable();
+        QVERIFY(table);
+        control.setTextCursor(table->cellAt(row, 0).firstCursorPosition());
+        if (how == 0) {
+            for (int i = 0; i < 6; ++i)
+                pressKey(control, Qt::Key_Tab);
+        } else {
+            QVERIFY(control.insertRow(how));
+        }
+        QCOMPARE(table->rows(), 3);
+        QTextDocument *body = control.document().body();
+        for (int column = 0; column < 3; ++column) {
+            QList<double> lefts;
+            for (int r = 0; r < 3; ++r)
+                lefts << body->documentLayout()->blockBoundingRect(body->findBlock(table->cellAt(r, column).firstPosition())).left();
+            QCOMPARE(lefts, QList<double>(3, lefts.first()));
+        }
+    }
+
+    // A fixed picture is an object of the page: its insertion is an undo step, a click chooses it and
+    // Delete takes it off, an undo step too; the text under it stays as it was.
+    void floatingPictureIsAnObject()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        RichTextControl *control = new RichTextControl;
+        layout->addWidget(control);
+        window.resize(1280, 720);
+        typeKeys(*control, QStringLiteral("Title"));
+        const QPointF at(control->document().page().left, control->document().page().top);
+        QVERIFY(control->document().insertFixedPicture(richTestPicture(QColor(0, 0, 200)), at));
+        QCOMPARE(control->document().fixedPictures().size(), 1);
+        QTextDocument *body = control->document().body();
+
+        pressKey(*control, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(control->document().fixedPictures().size(), 0);
+        QCOMPARE(body->toPlainText(), QStringLiteral("Title"));
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::keyBindings(QKeySequence::Redo).first());
+        QCOMPARE(control->document().fixedPictures().size(), 1);
+        QCOMPARE(body->toPlainText(), QStringLiteral("Title"));
+
+        auto *view = control->findChild<QGraphicsView *>();
+        QVERIFY(view);
+        const QRectF picture = control->document().fixedPictures().first().rect;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(picture.center()));
+        pressKey(*control, Qt::Key_Delete);
+        QCOMPARE(control->document().fixedPictures().size(), 0);
+        QCOMPARE(body->toPlainText(), QStringLiteral("Title"));
+        QCOMPARE(control->document().undoKind(), int(RichTextDocument::Deletion));
+
+        pressKey(*control, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(control->document().fixedPictures().size(), 1);
+        QCOMPARE(control->document().fixedPictures().first().rect, picture);
+        // Typing goes on in the text.
+        typeKeys(*control, QStringLiteral("!"));
+        QCOMPARE(body->toPlainText(), QStringLiteral("Title!"));
+    }
+
+    // A font name typed in the font box is applied when it is confirmed, as one step, and Return gives
+    // the text the focus back; the size box takes sizes only.
+    void fontAndSizeBoxesApplyWhatIsConfirmed()
+    {
+        QString family;
+        for (const QString &candidate : {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans")}) {
+            if (QFontDatabase::families().contains(candidate)) {
+                family = candidate;
+                break;
+            }
+        }
+        if (family.isEmpty())
+            QSKIP("no known font is installed");
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        RichTextControl *control = new RichTextControl;
+        layout->addWidget(control->buttonBar());
+        layout->addWidget(control);
+        window.resize(1280, 720);
+        typeKeys(*control, QStringLiteral("Hello"));
+        control->selectAll();
+        const int steps = control->document().body()->availableUndoSteps();
+
+        auto *font = control->buttonBar()->findChild<QFontComboBox *>(QStringLiteral("cboFont"));
+        QVERIFY(font && font->lineEdit());
+        QTest::mouseClick(font->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(QApplication::focusWidget() == font || QApplication::focusWidget() == font->lineEdit());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClicks(QApplication::focusWidget(), family);
+        QCOMPARE(control->document().body()->availableUndoSteps(), steps); // nothing applied while typing
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(control->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(control->document().body()->availableUndoSteps(), steps + 1);
+        QTextCursor first(control->document().body());
+        first.setPosition(1);
+        QCOMPARE(first.charFormat().fontFamilies().toStringList().value(0), family);
+        QCOMPARE(font->currentText(), family);
+
+        auto *size = control->buttonBar()->findChild<QComboBox *>(QStringLiteral("cboSize"));
+        QVERIFY(size && size->lineEdit());
+        const int sizes = size->count();
+        QTest::mouseClick(size->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(QApplication::focusWidget() == size || QApplication::focusWidget() == size->lineEdit());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Big words 14"));
+        QCOMPARE(size->currentText(), QStringLiteral("14"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(control->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(size->count(), sizes);
+        QCOMPARE(first.charFormat().fontPointSize(), 14.0);
+        // The next typing goes into the text.
+        control->setSelection(-1, 0);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
+        QCOMPARE(control->document().body()->toPlainText(), QStringLiteral("Hello!"));
     }
 
     // The alignment buttons each tell what they do: their names, and pictures of their own.
@@ -217,11 +338,11 @@ private slots:
     {
         RichTextControl control;
         control.resize(800, 600);
-        richTestType(control, QStringLiteral("one"));
-        richTestKey(control, Qt::Key_Return);
-        richTestType(control, QStringLiteral("two"));
-        richTestKey(control, Qt::Key_Return);
-        richTestType(control, QStringLiteral("three"));
+        typeKeys(control, QStringLiteral("one"));
+        pressKey(control, Qt::Key_Return);
+        typeKeys(control, QStringLiteral("two"));
+        pressKey(control, Qt::Key_Return);
+        typeKeys(control, QStringLiteral("three"));
         auto *status = control.statusBar()->findChild<QLabel *>();
         QVERIFY2(status->text().contains(QStringLiteral("Line 3 ")), qPrintable(status->text()));
         auto *font = control.buttonBar()->findChild<QFontComboBox *>(QStringLiteral("cboFont"));
@@ -384,11 +505,11 @@ private slots:
     {
         RichTextControl control;
         RichTextDocument &document = control.document();
-        richTestType(control, QStringLiteral("Dear "));
+        typeKeys(control, QStringLiteral("Dear "));
         for (const QString &placeholder : {QStringLiteral("<Guest's Name Here>"), QStringLiteral("<Menu Selection>"),
                                            QStringLiteral("<Table#>"), QStringLiteral("<Seat#>")}) {
             QVERIFY(control.insertField(placeholder));
-            richTestType(control, QStringLiteral(" "));
+            typeKeys(control, QStringLiteral(" "));
         }
         QCOMPARE(document.body()->toPlainText(),
                  QStringLiteral("Dear <Guest's Name Here> <Menu Selection> <Table#> <Seat#> "));
@@ -403,17 +524,17 @@ private slots:
         QTextCursor cursor(document.body());
         cursor.setPosition(start + 3);
         control.setTextCursor(cursor);
-        richTestType(control, QStringLiteral("x"));
+        typeKeys(control, QStringLiteral("x"));
         QCOMPARE(document.fieldText(1), QStringLiteral("<Guest's Name Here>"));
         cursor.setPosition(end);
         control.setTextCursor(cursor);
-        richTestType(control, QStringLiteral("!"));
+        typeKeys(control, QStringLiteral("!"));
         QCOMPARE(document.fieldText(1), QStringLiteral("<Guest's Name Here>"));
         QVERIFY(document.body()->toPlainText().startsWith(QStringLiteral("Dear <Guest's Name Here>! ")));
         // Backspace at a field's end would cut into it: refused.
         cursor.setPosition(document.fieldRange(2).second);
         control.setTextCursor(cursor);
-        richTestKey(control, Qt::Key_Backspace);
+        pressKey(control, Qt::Key_Backspace);
         QCOMPARE(document.fieldText(2), QStringLiteral("<Menu Selection>"));
 
         // A clicked field becomes current and selected; it goes whole, in one undo step.
@@ -432,10 +553,10 @@ private slots:
     {
         RichTextControl control;
         RichTextDocument &document = control.document();
-        richTestType(control, QStringLiteral("A "));
+        typeKeys(control, QStringLiteral("A "));
         QVERIFY(control.insertField(QStringLiteral("<Guest's Name Here>")));
         document.setFieldData(1, QStringLiteral("<Guest's Name Here>"));
-        richTestType(control, QStringLiteral(" B"));
+        typeKeys(control, QStringLiteral(" B"));
         control.setSelection(0, 22);
         control.clipboard(RichTextControl::Cut);
         QCOMPARE(document.nextField(0), 0);
@@ -466,9 +587,9 @@ private slots:
         RichTextControl control;
         RichTextDocument &document = control.document();
         QCOMPARE(document.undoKind(), 0);
-        richTestType(control, QStringLiteral("Hello"));
+        typeKeys(control, QStringLiteral("Hello"));
         QCOMPARE(document.undoKind(), int(RichTextDocument::Input));
-        richTestKey(control, Qt::Key_Backspace);
+        pressKey(control, Qt::Key_Backspace);
         QCOMPARE(document.undoKind(), int(RichTextDocument::Deletion));
         control.setSelection(0, 2);
         control.setTextColor(Qt::red);
@@ -529,7 +650,7 @@ private slots:
         QVERIFY(control.document().header());
         control.activatePart(RichTextControl::HeaderPart);
         QCOMPARE(control.activePart(), int(RichTextControl::HeaderPart));
-        richTestType(control, QStringLiteral("Top"));
+        typeKeys(control, QStringLiteral("Top"));
         QCOMPARE(control.document().header()->toPlainText(), QStringLiteral("Top"));
         control.setViewMode(RichTextControl::Normal);
         QCOMPARE(control.activePart(), int(RichTextControl::MainText));
@@ -556,14 +677,14 @@ private slots:
     {
         RichTextControl control;
         QCOMPARE(control.viewMode(), int(RichTextControl::CenteredPage));
-        richTestKey(control, Qt::Key_Insert);
+        pressKey(control, Qt::Key_Insert);
         QVERIFY(control.overwriteMode());
-        richTestType(control, QStringLiteral("ab"));
+        typeKeys(control, QStringLiteral("ab"));
         control.setSelection(0, 0);
-        richTestType(control, QStringLiteral("X"));
+        typeKeys(control, QStringLiteral("X"));
         QCOMPARE(control.document().body()->toPlainText(), QStringLiteral("Xb"));
         QApplication::clipboard()->setText(QStringLiteral("pasted"));
-        richTestKey(control, Qt::Key_Insert, Qt::ShiftModifier);
+        pressKey(control, Qt::Key_Insert, Qt::ShiftModifier);
         QVERIFY(control.overwriteMode());
         QVERIFY(control.document().body()->toPlainText().contains(QStringLiteral("pasted")));
         control.setZoom(75);
@@ -580,7 +701,7 @@ private slots:
         RichTextControl control;
         control.resize(900, 1200);
         control.show();
-        richTestType(control, QStringLiteral("ab"));
+        typeKeys(control, QStringLiteral("ab"));
         QGraphicsTextItem *body = nullptr;
         for (QGraphicsItem *item : control.findChild<QGraphicsView *>()->scene()->items()) {
             if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->document() == control.document().body())
@@ -717,7 +838,7 @@ private slots:
         RichTextControl control;
         QTextCursor cursor = control.textCursor();
         QTextBlockFormat indented;
-        indented.setLeftMargin(720 / ReportDoc::twipsPerFormatUnit);
+        indented.setLeftMargin(720); // indents are held in twips
         cursor.setBlockFormat(indented);
         cursor.insertText(QStringLiteral("First"));
         cursor.insertBlock(QTextBlockFormat());
@@ -732,7 +853,7 @@ private slots:
         QTextBlock first = control.document().body()->begin();
         QCOMPARE(first.blockFormat().alignment(), Qt::AlignHCenter);
         QCOMPARE(first.next().blockFormat().alignment(), Qt::AlignHCenter);
-        QCOMPARE(first.blockFormat().leftMargin() * ReportDoc::twipsPerFormatUnit, 720.0);
+        QCOMPARE(first.blockFormat().leftMargin(), 720.0);
         QCOMPARE(first.next().blockFormat().leftMargin(), 0.0);
         QCOMPARE(control.document().undoKind(), int(RichTextDocument::Formatting));
         {
@@ -909,8 +1030,11 @@ private slots:
         for (int page : {1, 2, 39, 40}) {
             const auto alone = document.merged(QStringLiteral("<Guest's Name Here>"), {names.at(page - 1)});
             const ReportDoc::Document aloneModel = alone->pageModel();
-            const auto *item = std::get_if<ReportDoc::RichTextItem>(&model.pages.at(page - 1).items.first());
-            const auto *aloneItem = std::get_if<ReportDoc::RichTextItem>(&aloneModel.pages.at(0).items.first());
+            // A page read from the list is a copy: keep it while pointing into it.
+            const ReportDoc::Page mergedPage = model.pages.at(page - 1);
+            const ReportDoc::Page alonePage = aloneModel.pages.at(0);
+            const auto *item = std::get_if<ReportDoc::RichTextItem>(&mergedPage.items.first());
+            const auto *aloneItem = std::get_if<ReportDoc::RichTextItem>(&alonePage.items.first());
             QVERIFY(item && item->document && aloneItem && aloneItem->document);
             QCOMPARE(drawnRichPage(*item->document, 96, item->page), drawnRichPage(*aloneItem->document, 96, aloneItem->page));
         }
@@ -935,7 +1059,8 @@ private slots:
         const auto merged = document.merged(QStringLiteral("<Guest's Name Here>"), {QStringLiteral("Ann"), QStringLiteral("Ben")});
         const ReportDoc::Document model = merged->pageModel();
         QCOMPARE(model.pageCount(), 2);
-        const auto *item = std::get_if<ReportDoc::RichTextItem>(&model.pages.at(0).items.first());
+        const ReportDoc::Page firstPage = model.pages.at(0);
+        const auto *item = std::get_if<ReportDoc::RichTextItem>(&firstPage.items.first());
         QVERIFY(item && item->document);
         const QTextDocument &body = item->document->body();
         QList<QColor> shown;

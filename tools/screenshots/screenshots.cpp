@@ -840,7 +840,8 @@ bool quoteComparisonReport(const QString &file)
                              QStringLiteral(" Where ExpenseCategories.PartyID = %1 and ExpenseCategories.Category = 'Caterer' "));
 }
 
-// The stationery designer in edit mode: a letter with a table, a picture and a name field.
+// The stationery designer in edit mode: a letter with a table, a list with a hanging indent, a
+// picture in the text, one floating on the page and a name field.
 bool stationeryDesigner(const QString &file)
 {
     TestDatabase db;
@@ -871,7 +872,18 @@ bool stationeryDesigner(const QString &file)
     editor.setTextCursor(cursor);
     designer.runCommand(QStringLiteral("btnName"));
     cursor = editor.textCursor();
-    cursor.insertText(QStringLiteral(",\nThank you for celebrating with us. Here is the menu you chose:\n"), body);
+    cursor.insertText(QStringLiteral(",\nThank you for celebrating with us. The day went like this:"), body);
+    QTextBlockFormat listed; // half an inch in, the bullets hanging a fifth of an inch before the text
+    listed.setLeftMargin(720);
+    listed.setTextIndent(-288);
+    for (const QString &item : {QStringLiteral("Services in the morning, with Dana reading from the Torah and her grandparents "
+                                               "saying the blessings"),
+                                QStringLiteral("Lunch in the garden, and dancing until the evening")}) {
+        cursor.insertBlock(listed, body);
+        cursor.insertText(QStringLiteral("\u2022  ") + item, body);
+    }
+    cursor.insertBlock(QTextBlockFormat(), body);
+    cursor.insertText(QStringLiteral("Here is the menu you chose:\n"), body);
     editor.setTextCursor(cursor);
     editor.insertTable(3, 2);
     const QStringList cells{QStringLiteral("Starter"), QStringLiteral("Melon soup"), QStringLiteral("Main"),
@@ -894,6 +906,8 @@ bool stationeryDesigner(const QString &file)
     editor.document().insertPicture(cursor, bytes);
     cursor.insertText(QStringLiteral("\nWith love,\nDana"), body);
     editor.setTextCursor(cursor);
+    const ReportDoc::PageGeometry &page = editor.document().page();
+    editor.document().insertFixedPicture(bytes, QPointF(page.width - page.right - 1440, page.top));
     designer.setModified(false);
     designer.resize(1280, 720);
     designer.show();

@@ -1,0 +1,79 @@
+#include "widgets/textdirectionstyle.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+#include <QTextOption>
+
+namespace {
+
+// The direction of a text's first strong letter; a text without one goes as the window goes.
+Qt::LayoutDirection ownTextDirection(const QString &text, Qt::LayoutDirection window)
+{
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL:
+            return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return Qt::RightToLeft;
+        default:
+            break;
+        }
+    }
+    return window;
+}
+
+} // namespace
+
+TextDirectionStyle::TextDirectionStyle() = default;
+
+void TextDirectionStyle::install()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || dynamic_cast<TextDirectionStyle *>(QApplication::style()))
+        return;
+    QApplication::setStyle(new TextDirectionStyle);
+}
+
+void TextDirectionStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                     const QWidget *widget) const
+{
+    const auto *item = element == CE_ItemViewItem ? qstyleoption_cast<const QStyleOptionViewItem *>(option) : nullptr;
+    if (!item || item->text.isEmpty() || ownTextDirection(item->text, item->direction) == item->direction) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // The cell as the window lays it out without its text, then the text in its own direction
+    // where the cell's text goes.
+    QStyleOptionViewItem bare(*item);
+    bare.text.clear();
+    QProxyStyle::drawControl(element, &bare, painter, widget);
+    drawItemViewText(*item, painter, widget);
+}
+
+void TextDirectionStyle::drawItemViewText(const QStyleOptionViewItem &item, QPainter *painter, const QWidget *widget) const
+{
+    const int margin = proxy()->pixelMetric(PM_FocusFrameHMargin, &item, widget) + 1;
+    const QRect rect = proxy()->subElementRect(SE_ItemViewItemText, &item, widget).adjusted(margin, 0, -margin, 0);
+    if (rect.isEmpty())
+        return;
+    const bool wraps = item.features.testFlag(QStyleOptionViewItem::WrapText);
+    QTextOption layout;
+    layout.setTextDirection(ownTextDirection(item.text, item.direction));
+    layout.setAlignment(QStyle::visualAlignment(item.direction, item.displayAlignment) | Qt::AlignAbsolute);
+    layout.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    QString text = item.text;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    if (!wraps && !text.contains(QChar::LineSeparator))
+        text = QFontMetrics(item.font).elidedText(text, item.textElideMode, rect.width());
+
+    QPalette::ColorGroup group = item.state.testFlag(State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !item.state.testFlag(State_Active))
+        group = QPalette::Inactive;
+    painter->save();
+    painter->setFont(item.font);
+    painter->setPen(item.palette.color(group, item.state.testFlag(State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    painter->setClipRect(rect, Qt::IntersectClip);
+    painter->drawText(QRectF(rect), text, layout);
+    painter->restore();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The program's style: the platform's, except that the text of every cell and entry of a grid, list
+// or tree is laid out in the direction of its first strong letter (a Hebrew text right to left, so
+// that "ב'" ends it), whatever the direction of the window. Where the cell stands, its alignment,
+// check box and picture stay as the window lays them out. (Text boxes and drop-down lists lay out
+// their texts so already.)
+class TextDirectionStyle final : public QProxyStyle
+{
+public:
+    TextDirectionStyle();
+
+    // Makes it the application's style, once; later calls do nothing.
+    static void install();
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
+
+private:
+    void drawItemViewText(const class QStyleOptionViewItem &item, QPainter *painter, const QWidget *widget) const;
+};
