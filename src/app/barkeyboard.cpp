@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -22,8 +25,8 @@ QList<QAbstractButton *> pageHeadings(const QToolBox *pages)
 
 } // namespace
 
-BarKeyboard::BarKeyboard(QToolBar *toolBar, QToolBox *pages, QObject *parent)
-    : QObject(parent), m_toolBar(toolBar), m_pages(pages)
+BarKeyboard::BarKeyboard(QToolBar *toolBar, QToolBox *pages, std::function<void()> leaveBar, QObject *parent)
+    : QObject(parent), m_toolBar(toolBar), m_pages(pages), m_leaveBar(std::move(leaveBar))
 {
     for (QAction *action : toolBar->actions())
         takeKeys(qobject_cast<QToolButton *>(toolBar->widgetForAction(action)));
@@ -71,17 +74,46 @@ QList<QAbstractButton *> BarKeyboard::navigationButtons() const
     return out;
 }
 
+QString BarKeyboard::toolTipShown(const QAction &tool)
+{
+    const auto key = tool.property(toolKeyProperty).value<QKeySequence>();
+    if (key.isEmpty() || tool.toolTip().isEmpty())
+        return tool.toolTip();
+    return QStringLiteral("%1 (%2)").arg(tool.toolTip(), key.toString(QKeySequence::NativeText));
+}
+
+bool BarKeyboard::showToolTip(QAbstractButton *button, QEvent *event)
+{
+    auto *toolButton = qobject_cast<QToolButton *>(button);
+    const QAction *tool = toolButton ? toolButton->defaultAction() : nullptr;
+    if (!tool || !m_toolBar->isAncestorOf(button))
+        return false;
+    const QString text = toolTipShown(*tool);
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text, button);
+    return true;
+}
+
 bool BarKeyboard::eventFilter(QObject *watched, QEvent *event)
 {
+    auto *button = qobject_cast<QAbstractButton *>(watched);
+    if (event->type() == QEvent::ToolTip && button && showToolTip(button, event))
+        return true;
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
-    auto *button = qobject_cast<QAbstractButton *>(watched);
     const auto *key = static_cast<QKeyEvent *>(event);
     if (!button || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return QObject::eventFilter(watched, event);
 
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         button->click();
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+        if (m_leaveBar)
+            m_leaveBar();
         return true;
     }
     const bool onToolBar = m_toolBar->isAncestorOf(button);

@@ -25,6 +25,7 @@
 #include "widgets/dialogprompts.h"
 #include "widgets/gridcolumns.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QActionGroup>
 #include <QApplication>
@@ -41,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -107,7 +109,7 @@ public:
     {
         setObjectName(action->objectName());
         setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        setIconSize(QSize(32, 32));
+        setIconSize(QSize(24, 24)); // a page of eight buttons fits a screen 720 pixels high
         setAutoRaise(true);
         setCheckable(true);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -150,7 +152,9 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     buildNavigationBar();
     buildStatusBar();
     buildShortcuts();
-    new BarKeyboard(m_toolBar, m_pages, this);
+    m_barKeyboard = new BarKeyboard(m_toolBar, m_pages, [this] { focusScreen(); }, this);
+    buildToolKeys();
+    buildAreaKeys();
     DialogPrompts::setParentWindow(this);
 }
 
@@ -212,6 +216,7 @@ void frmMDI::buildNavigationBar()
         pageWidget->setObjectName(latin(page.name));
         auto *column = new QVBoxLayout(pageWidget);
         column->setContentsMargins(2, 2, 2, 2);
+        column->setSpacing(2);
         auto *group = new QActionGroup(pageWidget);
         group->setExclusive(true);
         QList<QAction *> buttons;
@@ -241,8 +246,21 @@ void frmMDI::buildNavigationBar()
             [this](int index) { guarded([this, index] { abrMDI_ChildBandChange(index); }); });
 
     m_slider->setWidget(m_pages);
-    m_slider->setMinimumWidth(150);
     addDockWidget(Qt::LeftDockWidgetArea, m_slider);
+    fitNavigationWidth();
+}
+
+void frmMDI::fitNavigationWidth()
+{
+    // As wide as the widest page with its scroll bar, on every page: the screen beside it does not
+    // move when the page changes.
+    int widest = 150;
+    for (int i = 0; i < m_pages->count(); ++i) {
+        if (const auto *scroller = qobject_cast<QScrollArea *>(m_pages->widget(i)))
+            widest = std::max(widest, scroller->widget()->sizeHint().width() + scroller->verticalScrollBar()->sizeHint().width());
+    }
+    const int frame = 2 * m_pages->frameWidth() + 2 * m_slider->style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, m_slider);
+    m_slider->setFixedWidth(widest + frame);
 }
 
 void frmMDI::buildToolBar()
@@ -324,6 +342,157 @@ void frmMDI::buildShortcuts()
                     [this, keyCode, shiftState] { abrMDI_ShortcutKey(keyCode, shiftState); });
         }
     }
+}
+
+namespace {
+
+// The tools' keys: Qt's standard key where there is one, Ctrl+N and Ctrl+D for Add and Delete (the
+// grids take Insert and Delete themselves), and elsewhere Alt with the letter the caption underlines.
+struct ToolKey
+{
+    const char *tool;
+    QKeySequence key;
+    const char *underlined; // the caption with its letter marked, or null
+};
+
+const QList<ToolKey> &toolKeys()
+{
+    static const QList<ToolKey> keys{
+        {"btnHome", QKeySequence(Qt::ALT | Qt::Key_Home), nullptr},
+        {"btnAdd", QKeySequence(Qt::CTRL | Qt::Key_N), nullptr},
+        {"btnDelete", QKeySequence(Qt::CTRL | Qt::Key_D), nullptr},
+        {"btnEMail", QKeySequence(Qt::ALT | Qt::Key_M), "E-&Mail"},
+        {"btnInternet", QKeySequence(Qt::ALT | Qt::Key_W), "Visit &Web Site"},
+        {"btnDetail", QKeySequence(Qt::ALT | Qt::Key_Q), "&Quote Details"},
+        {"btnInviteAll", QKeySequence(Qt::ALT | Qt::Key_S), "&Select All"},
+        {"btnUnInviteAll", QKeySequence(Qt::ALT | Qt::Key_D), "&De-Select All"},
+        {"btnMenu", QKeySequence(Qt::ALT | Qt::Key_U), "Men&u"},
+        {"btnTimeLine", QKeySequence(Qt::ALT | Qt::Key_I), "T&ime Line"},
+        {"btnPrint", QKeySequence(QKeySequence::Print), nullptr},
+        {"btnHelp", QKeySequence(QKeySequence::HelpContents), nullptr},
+        {"btnExit", QKeySequence(QKeySequence::Quit), nullptr},
+    };
+    return keys;
+}
+
+} // namespace
+
+void frmMDI::buildToolKeys()
+{
+    for (const ToolKey &toolKey : toolKeys()) {
+        QAction *action = tool(latin(toolKey.tool));
+        action->setProperty(BarKeyboard::toolKeyProperty, QVariant::fromValue(toolKey.key));
+        if (toolKey.underlined) {
+            action->setIconText(latin(toolKey.underlined));
+            // The button underlines the letter; the key itself is the window's, which leaves the
+            // focus where it is.
+            QToolButton *button = toolButton(action->objectName());
+            button->setShortcut(QKeySequence());
+            connect(action, &QAction::changed, button, [button] { button->setShortcut(QKeySequence()); });
+        }
+        auto *shortcut = new QShortcut(toolKey.key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const QString name = action->objectName();
+        connect(shortcut, &QShortcut::activated, this, [this, name] { guarded([this, name] { useToolByKey(name); }); });
+        // Only a tool that is there takes its key: elsewhere the key stays the screen's (Alt+I is
+        // Import File on the import screen, Time Line where the tool is shown).
+        const auto follow = [shortcut, action] { shortcut->setEnabled(action->isVisible() && action->isEnabled()); };
+        connect(action, &QAction::changed, shortcut, follow);
+        follow();
+    }
+}
+
+void frmMDI::useToolByKey(const QString &toolName)
+{
+    QAction *action = tool(toolName);
+    if (m_toolBar->isHidden() || !action->isVisible() || !action->isEnabled())
+        return;
+    if (toolName == QLatin1String("btnHelp")) {
+        abrMDI_ToolClick(toolName); // the screen's help page, not the Help menu
+        return;
+    }
+    QToolButton *button = toolButton(toolName);
+    QMenu *menu = button ? button->menu() : nullptr;
+    if (!menu) {
+        action->trigger();
+        return;
+    }
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    for (QAction *item : menu->actions()) {
+        if (item->isVisible() && item->isEnabled()) {
+            menu->setActiveAction(item);
+            break;
+        }
+    }
+}
+
+void frmMDI::buildAreaKeys()
+{
+    for (const auto &[key, step] : {std::pair{QKeySequence(Qt::Key_F6), 1}, std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F6), -1}}) {
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const int by = step;
+        connect(shortcut, &QShortcut::activated, this, [this, by] { moveFocusAmongAreas(by); });
+    }
+    // Where the focus was in the screen, for the way back to it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && m_child && m_child->isAncestorOf(now))
+            m_screenFocus = now;
+    });
+}
+
+void frmMDI::moveFocusAmongAreas(int step)
+{
+    // 0 the screen, 1 the tool bar, 2 the navigation bar.
+    const QWidget *focused = QApplication::focusWidget();
+    int area = 0;
+    if (focused && m_toolBar->isAncestorOf(focused))
+        area = 1;
+    else if (focused && m_slider->isAncestorOf(focused))
+        area = 2;
+    for (int tried = 0; tried < 3; ++tried) {
+        area = (area + step + 3) % 3;
+        QWidget *target = nullptr;
+        if (area == 1 && !m_toolBar->isHidden()) {
+            target = m_barKeyboard->toolBarButtons().value(0);
+        } else if (area == 2 && !m_slider->isHidden()) {
+            // The page's selected button, else the page's heading.
+            const QList<QAbstractButton *> along = m_barKeyboard->navigationButtons();
+            for (QAbstractButton *button : along) {
+                if (button->isChecked() && m_pages->currentWidget()->isAncestorOf(button))
+                    target = button;
+            }
+            if (!target && !along.isEmpty())
+                target = along.value(std::min<qsizetype>(m_pages->currentIndex(), along.size() - 1));
+        } else if (area == 0 && m_child) {
+            focusScreen();
+            return;
+        }
+        if (target) {
+            target->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void frmMDI::focusScreen()
+{
+    if (!m_child)
+        return;
+    QWidget *screen = m_child->widget();
+    QWidget *last = m_screenFocus;
+    if (last && screen->isAncestorOf(last) && last->isVisible() && last->isEnabled()) {
+        last->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The first field in the screen's tab order.
+    for (QWidget *w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain()) {
+        if (screen->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    screen->setFocus(Qt::OtherFocusReason);
 }
 
 QAction *frmMDI::tool(const QString &ToolName) const
@@ -487,6 +656,7 @@ QAction *frmMDI::navigationButton(const QString &pageName, const QString &button
 void frmMDI::SetSliderToolCaption(const QString &pageName, const QString &buttonName, const QString &caption)
 {
     navigationButton(pageName, buttonName)->setText(caption);
+    fitNavigationWidth();
 }
 
 int frmMDI::currentPage() const
@@ -541,6 +711,9 @@ void frmMDI::abrMDI_ChildBandChange(int pageIndex)
 void frmMDI::ClickSlider(const QString &strToolName)
 {
     const BusyCursor hourglass;
+    // A user working the bars from the keyboard stays on them while the screen changes.
+    QWidget *focused = QApplication::focusWidget();
+    const QPointer<QWidget> onBar = focused && (m_slider->isAncestorOf(focused) || m_toolBar->isAncestorOf(focused)) ? focused : nullptr;
     if (!closeActiveChild())
         return; // the open screen stays, the one child
     processPendingEvents();
@@ -587,6 +760,18 @@ void frmMDI::ClickSlider(const QString &strToolName)
     SetSliderVisible(true);
     RecalcLayout();
     processPendingEvents();
+    if (onBar && onBar->isVisible() && onBar->isEnabled())
+        onBar->setFocus(Qt::OtherFocusReason);
+    else
+        keepFocusInWindow();
+}
+
+void frmMDI::keepFocusInWindow()
+{
+    // A focus that went with the closed screen goes to the new one; one on a bar stays there.
+    const QWidget *focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        focusScreen();
 }
 
 ChildScreen *frmMDI::openScreen(const QString &screenName, const std::function<void(ChildScreen &)> &beforeLoad)
@@ -763,6 +948,7 @@ void frmMDI::goHome()
     ShowTools(128);
     openScreen(QStringLiteral("frmOverview"));
     RecalcLayout();
+    keepFocusInWindow();
 }
 
 QString frmMDI::helpPage(int contextId) const

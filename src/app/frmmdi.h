@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class BarKeyboard;
 class QAction;
 class QActionGroup;
 class QDockWidget;
@@ -119,9 +120,22 @@ protected:
 private:
     void placeOnScreen();
     void buildNavigationBar();
+    void fitNavigationWidth();
     void buildToolBar();
     void buildStatusBar();
     void buildShortcuts();
+    void buildToolKeys();
+    void buildAreaKeys();
+
+    // A tool's key: the tool works as its click does, a drop-down tool drops its band down; a tool
+    // that is hidden or disabled does nothing.
+    void useToolByKey(const QString &toolName);
+    // F6 and Shift+F6: the focus moves to the next (step 1) or previous (-1) of the screen, the tool
+    // bar and the navigation bar, leaving out a bar that is hidden.
+    void moveFocusAmongAreas(int step);
+    // The focus goes back to the screen: where it last was there, else to its first field.
+    void focusScreen();
+    void keepFocusInWindow();
 
     void ShowTools(qint32 mask);
     void SetToolTip(const QString &toolName, const QString &text);
@@ -158,6 +172,8 @@ private:
     QList<QMenu *> m_bands;
     QHash<QString, QString> m_dropDowns; // band by tool
     bool m_closing = false;
+    BarKeyboard *m_barKeyboard = nullptr;
+    QPointer<QWidget> m_screenFocus; // the last widget of the screen that had the focus
 };
 
 // The main window as start-up drives it.

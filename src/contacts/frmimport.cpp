@@ -8,6 +8,7 @@
 #include "version.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,8 +17,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -140,10 +143,19 @@ public:
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto *combo = new QComboBox(parent);
         combo->addItems(list);
-        connect(combo, &QComboBox::activated, combo, [this, combo] {
+        // The view, whose cell keeps the focus when the list closes (the list, not the box, had it).
+        QPointer<QWidget> view = parent->parentWidget();
+        connect(combo, &QComboBox::activated, combo, [this, combo, view](int picked) {
+            if (combo->view()->isVisible()) {
+                // A letter typed while the list is open finds its entry; Return or a click takes it.
+                combo->view()->setCurrentIndex(combo->model()->index(picked, combo->modelColumn()));
+                return;
+            }
             auto *self = const_cast<MappingDelegate *>(this);
             emit self->commitData(combo);
             emit self->closeEditor(combo);
+            if (view)
+                view->setFocus(Qt::OtherFocusReason);
         });
         return combo;
     }
@@ -168,6 +180,29 @@ public:
 private:
     frmImport *m_screen;
     QSortFilterProxyModel *m_rows;
+};
+
+// Alt+Down on a cell opens its list, as on a drop-down box.
+class MappingListKey final : public QObject
+{
+public:
+    explicit MappingListKey(QTableView *view) : QObject(view), m_view(view) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_view && event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier && m_view->currentIndex().isValid()) {
+                m_view->edit(m_view->currentIndex());
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableView *m_view;
 };
 
 } // namespace
@@ -286,7 +321,14 @@ frmImport::frmImport(QWidget *parent) : ChildScreen(QStringLiteral("frmImport"),
     vsfImportFrozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     vsfImportFrozen->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     vsfImportFrozen->setItemDelegate(new MappingDelegate(this, m_frozenRows));
-    vsfImportFrozen->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // The arrows move along the mapping row; F2, Alt+Down, typing or a click opens a cell's list.
+    vsfImportFrozen->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                                     | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    vsfImportFrozen->installEventFilter(new MappingListKey(vsfImportFrozen));
+    connect(vsfImportFrozen, &QAbstractItemView::clicked, vsfImportFrozen, [this](const QModelIndex &index) {
+        if (m_frozenRows->mapToSource(index).row() + 1 == NameImportGrid::mappingRow)
+            vsfImportFrozen->edit(index);
+    });
     vsfImport = new QTableView(this);
     vsfImport->setObjectName(QStringLiteral("vsfImport"));
     vsfImport->setModel(m_dataRows);
@@ -451,12 +493,26 @@ void frmImport::vsfImport_AfterEdit(int Row, int Col)
     QList<int> kept;
     for (int c = 0; c < m_model->columnCount(); ++c)
         kept << vsfImport->columnWidth(c);
+    // The grid is rebuilt under the user's cursor: the edited cell stays the current one and keeps
+    // the focus it had.
+    const QWidget *focused = QApplication::focusWidget();
+    const bool gridFocused = !focused || focused == vsfImportFrozen || focused == vsfImport
+                             || vsfImportFrozen->isAncestorOf(focused) || vsfImport->isAncestorOf(focused);
     if (NameImportSplits::afterEdit(m_grid, Row, Col, firstRowHasNames(), m_flags)) {
         refreshGrid();
         sizeColumns(40);
         for (int c = 0; c < int(kept.size()) && c < m_model->columnCount(); ++c) {
             vsfImport->setColumnWidth(c, kept.at(c));
             vsfImportFrozen->setColumnWidth(c, kept.at(c));
+        }
+        const QModelIndex edited = m_model->index(Row - 1, Col - 1);
+        const QModelIndex frozenCell = m_frozenRows->mapFromSource(edited);
+        QTableView *view = frozenCell.isValid() ? vsfImportFrozen : vsfImport;
+        const QModelIndex cell = frozenCell.isValid() ? frozenCell : m_dataRows->mapFromSource(edited);
+        if (cell.isValid()) {
+            view->setCurrentIndex(cell);
+            if (gridFocused && isVisible())
+                view->setFocus(Qt::OtherFocusReason);
         }
     }
 }

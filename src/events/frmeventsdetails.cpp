@@ -78,6 +78,7 @@ QWidget *frmEvents::buildDetails()
     szrDetails = new QWidget(this);
     szrDetails->setObjectName(QStringLiteral("szrDetails"));
     auto *layout = new QGridLayout(szrDetails);
+    layout->setVerticalSpacing(4); // the tracking boxes' first row in view on a screen 720 pixels high
     const auto line = [this](const QString &name, int limit) {
         auto *edit = new QLineEdit(szrDetails);
         edit->setObjectName(name);
@@ -175,6 +176,14 @@ QWidget *frmEvents::buildDetails()
     layout->setColumnStretch(1, 1);
     layout->setColumnStretch(3, 1);
     layout->setRowStretch(row, 1);
+
+    // Tab follows the layout row by row, left to right.
+    QWidget *const tabOrder[] = {txtParty, txtPInfo[0], dtmEventDate, dtmEventTime[0], dtmEventTime[1], txtPInfo[1],
+                                 txtLocation, cboPInfo[0], cboPInfo[1], txtPInfo[3], txtPInfo[4], txtPInfo[5],
+                                 cboPInfo[2], cboPInfo[3], lngEstNumGuests, chkAddTask, chkTrack[0], chkTrack[3],
+                                 chkTrack[1], chkTrack[4], chkTrack[2], chkCandleLighting};
+    for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i)
+        QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
     return szrDetails;
 }
 

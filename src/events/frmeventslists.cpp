@@ -277,8 +277,10 @@ void frmEvents::addFoodVolunteers()
     int row = food->findRow("GuestID", guestId);
     if (row < 0 && food->rowCount() > 0)
         row = 0;
-    if (row >= 0)
+    if (row >= 0) {
         m_listGrids[4]->setCurrentIndex(food->index(row, EventLists::column(EventLists::List::Food, "FoodItem")));
+        m_listGrids[4]->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void frmEvents::AddJournalEntry()

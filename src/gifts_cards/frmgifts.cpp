@@ -404,6 +404,8 @@ void frmGifts::addItem()
         vsfOtherGifts->setCurrentIndex(m_items->index(row, OtherGiftsModel::Item));
         cmdButton[1]->setEnabled(true);
         chkGifts[0]->setChecked(true);
+        // What the user types next is the item.
+        vsfOtherGifts->setFocus(Qt::OtherFocusReason);
     } catch (const std::exception &error) {
         reportFailure(error);
     }

@@ -324,6 +324,7 @@ QString frmCheckLists::Add()
         for (int row = 0; row < m_model->rowCount(); ++row) {
             if (m_model->value(row, QStringLiteral("TaskID")).toInt() == taskId) {
                 vsfChecklist->setCurrentIndex(m_model->index(row, m_model->columnOf(QStringLiteral("Task"))));
+                vsfChecklist->setFocus(Qt::OtherFocusReason);
                 break;
             }
         }

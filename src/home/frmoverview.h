@@ -21,7 +21,7 @@ class QTreeView;
 void registerHomeScreens();
 
 // A link of the home page: a label (text or picture) that asks for its action on a click, on Enter
-// and on Space, with the pointing hand over it.
+// and on Space, with the pointing hand over it and a focus frame round it while it has the focus.
 class HomeLink : public QLabel
 {
     Q_OBJECT
@@ -34,6 +34,7 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // The home page: links into the navigation bar's pages with four counters, the month, and the

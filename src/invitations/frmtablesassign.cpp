@@ -646,6 +646,9 @@ void frmTablesAssign::AddTable()
     if (m_controller->gridRowCount() == before)
         return;
     setTool("btnDelete", m_controller->deleteEnabled());
+    // The new table's name is what the user types next.
+    vsfTables->setCurrentIndex(m_gridModel->index(m_controller->currentRow() - 1, SeatingController::NameColumn));
+    vsfTables->setFocus(Qt::OtherFocusReason);
     const QString tableKey = SeatingKeys::table(m_controller->gridText(m_controller->currentRow(),
                                                                        SeatingController::TableIdColumn).toInt());
     const QStringList seats = m_controller->tree(SeatingController::SeatedTree).children(tableKey);

@@ -133,6 +133,7 @@ void frmReports::buildUi()
     vsfReports->setSelectionMode(QAbstractItemView::SingleSelection);
     vsfReports->setSelectionBehavior(QAbstractItemView::SelectRows);
     vsfReports->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vsfReports->setTabKeyNavigation(false); // a list of whole rows: Tab goes on to the criteria
     vsfReports->horizontalHeader()->hide();
     vsfReports->verticalHeader()->hide();
     vsfReports->horizontalHeader()->setStretchLastSection(true);

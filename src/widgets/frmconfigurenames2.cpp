@@ -429,8 +429,12 @@ void frmConfigureNames2::setChildrenControlsEnabled(bool enabled)
 
 void frmConfigureNames2::keyPressEvent(QKeyEvent *event)
 {
-    // The dialog has no cancel button for Esc and no default button for Enter.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Esc cancels as the Cancel button does; Enter presses nothing, the dialog has no default button.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdButton[1]->click();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->ignore();
         return;
     }

@@ -3,6 +3,7 @@
 #include "importfixture.h"
 #include "support/drawntexts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QStyleOptionViewItem>
@@ -495,6 +496,50 @@ private slots:
         std::unique_ptr<QWidget> plain(
             data->itemDelegate()->createEditor(data->viewport(), QStyleOptionViewItem(), data->model()->index(0, 0)));
         QVERIFY(!qobject_cast<QComboBox *>(plain.get()));
+    }
+
+    // On the mapping row the arrows move from cell to cell and open nothing; F2, Alt+Down and a
+    // typed letter open the cell's list.
+    void mappingListOpensOnlyWhenAskedFor_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Right") << int(Qt::Key_Right) << int(Qt::NoModifier) << false;
+        QTest::newRow("Left") << int(Qt::Key_Left) << int(Qt::NoModifier) << false;
+        QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier) << true;
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << true;
+        QTest::newRow("a letter") << int(Qt::Key_F) << int(Qt::NoModifier) << true;
+    }
+    void mappingListOpensOnlyWhenAskedFor()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, opens);
+        ImportDb t;
+        frmImport screen;
+        t.prompts.files << fixturePath(QStringLiteral("couples_comma.csv"));
+        t.prompts.answers = {Yes};
+        screen.cmdButton_Click(0);
+        screen.resize(800, 600);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        auto *view = control<QTableView>(screen, "vsfImportFrozen");
+        view->setFocus(Qt::TabFocusReason);
+        view->setCurrentIndex(view->model()->index(0, 1));
+        QVERIFY(!view->indexWidget(view->currentIndex()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        const QModelIndex current = view->currentIndex();
+        QCOMPARE(current.row(), 0);
+        auto *combo = qobject_cast<QComboBox *>(view->indexWidget(current));
+        QCOMPARE(combo != nullptr, opens);
+        QCOMPARE(QApplication::activePopupWidget() != nullptr, opens);
+        if (combo && key == Qt::Key_F) // the letter finds its entry in the open list and takes nothing yet
+            QCOMPARE(combo->view()->currentIndex().data().toString(), QStringLiteral("First Name"));
+        QCOMPARE(screen.grid().text(1, 2), QString());
+        if (auto *popup = QApplication::activePopupWidget())
+            popup->close();
     }
 
     // The screen deleted while shown, its grid loaded and a cell of either view open for editing:

@@ -464,6 +464,7 @@ private slots:
         eventsControl<QPushButton>(*f.screen, "cmdAdd(4)")->click();
         QCOMPARE(f.column(4, "GuestName"), (QStringList{"Levy, Ann", "Levy, Cy", "Levy, Cy"}));
         QCOMPARE(f.grid("grdFood")->currentIndex().row(), 1);
+        QCOMPARE(f.grid("grdFood")->window()->focusWidget(), f.grid("grdFood")); // the food is typed next
     }
 };
 

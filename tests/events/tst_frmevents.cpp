@@ -206,6 +206,39 @@ private slots:
     }
 
     // What showing an event hands to the context and switches by the event's type and options.
+    // Tab goes through the event's fields as they stand on the screen, row by row, left to right.
+    void tabOrderFollowsTheLayout_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("next");
+        const char *order[] = {"txtParty",        "txtPInfo(0)",        "dtmEventDate",        "dtmEventTime(0)",
+                               "dtmEventTime(1)", "txtPInfo(1)",        "txtPInfo(2)",         "cboPInfo(0)",
+                               "cboPInfo(1)",     "txtPInfo(3)",        "txtPInfo(4)",         "txtPInfo(5)",
+                               "cboPInfo(2)",     "cboPInfo(3)",        "lngEstNumGuests",     "chkAddTask",
+                               "chkTrackInvitations", "chkTrackHonors", "chkTrackBudget",      "chkTrackVolFood",
+                               "chkTrackGifts",   "chkCandleLighting"};
+        for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+            QTest::addRow("%s", order[i]) << QString::fromLatin1(order[i]) << QString::fromLatin1(order[i + 1]);
+    }
+    void tabOrderFollowsTheLayout()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, next);
+        ScreenDb f;
+        f.event(QStringLiteral("Big Day"), QDate(2027, 6, 1), 1);
+        frmEvents &s = f.open();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        auto *from = eventsControl<QWidget>(s, field);
+        from->setFocus(Qt::TabFocusReason);
+        QVERIFY(from->hasFocus() || from->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        auto *expected = eventsControl<QWidget>(s, next);
+        QVERIFY2(focused == expected || expected->isAncestorOf(focused),
+                 qPrintable(QStringLiteral("the focus went to %1").arg(focused->objectName())));
+    }
+
     void showing_data()
     {
         QTest::addColumn<int>("type");

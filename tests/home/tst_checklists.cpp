@@ -278,6 +278,7 @@ private slots:
         } else {
             QCOMPARE(db.shown(), QStringLiteral("A B N D E"));
             QCOMPARE(db.model().value(current.row(), QStringLiteral("TaskID")).toInt(), newId);
+            QCOMPARE(db.view()->window()->focusWidget(), db.view()); // the new task's row takes the keys
         }
     }
 

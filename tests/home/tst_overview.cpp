@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <QImage>
 #include <QTextCharFormat>
 #include <QScopeGuard>
 #include <QTest>
@@ -480,6 +481,33 @@ private slots:
         label->setFocus();
         QTest::keyClick(label, Qt::Key_Space);
         QTRY_COMPARE(db.dialogCalls, (QStringList{"view 2", "view 2"}));
+    }
+
+    // A link shows that it has the focus: its picture changes when Tab lands on it and again when
+    // the focus moves on.
+    void focusedLinkShowsAFrame_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("text link") << "lblLink(0)";
+        QTest::newRow("picture link") << "imgLink(3)";
+        QTest::newRow("options link") << "lblOptions(4)";
+    }
+    void focusedLinkShowsAFrame()
+    {
+        QFETCH(QString, link);
+        OverviewDb db;
+        frmOverview &page = db.load();
+        db.window->show();
+        QApplication::setActiveWindow(db.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(db.window.get()));
+        auto *label = homeControl<QLabel>(page, link);
+        const QImage unfocused = label->grab().toImage();
+        label->setFocus(Qt::TabFocusReason);
+        QVERIFY(label->hasFocus());
+        QVERIFY(label->grab().toImage() != unfocused);
+        QTest::keyClick(label, Qt::Key_Tab);
+        QVERIFY(!label->hasFocus());
+        QCOMPARE(label->grab().toImage(), unfocused);
     }
 
     void options_data()

@@ -752,6 +752,8 @@ private slots:
         QCOMPARE(s.roomsModel().rowCount(), 0);
         for (int i = 0; i < 3; ++i)
             add->click();
+        QCOMPARE(grid->window()->focusWidget(), grid); // the new room's first cell takes what is typed next
+        QCOMPARE(grid->currentIndex().column(), int(RsvpRoomsModel::RoomType));
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM HotelRooms WHERE PartyGroupID = ? AND RoomType = 'King' "
                                         "AND NumNights = 1 AND NonSmoking = -1"),
                          {f.adlerRow}),

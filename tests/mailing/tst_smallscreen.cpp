@@ -35,6 +35,9 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
+#include <QToolBox>
+#include <QDockWidget>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
@@ -758,6 +761,52 @@ private slots:
         walkRoad(way.legs, 0, *f.window, faults, path);
         for (const QString &message : f.prompts.texts())
             faults << QStringLiteral("message on the way: %1").arg(message);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
+
+    // The events screen opens with the first row of its tracking boxes whole in view.
+    void eventTrackingBoxesInView()
+    {
+        MailingFixture f;
+        QWidget *screen = openOnTrackedEvent(f, QStringLiteral("btnEvents"));
+        QVERIFY(screen);
+        QCoreApplication::processEvents();
+        auto *details = screen->findChild<QScrollArea *>(QStringLiteral("scrDetails"));
+        QVERIFY(details);
+        const QRect shown = details->viewport()->rect();
+        for (const char *name : {"chkTrackInvitations", "chkTrackHonors"}) {
+            auto *box = screen->findChild<QWidget *>(QString::fromLatin1(name));
+            const QRect area(box->mapTo(details->viewport(), QPoint()), box->size());
+            QVERIFY2(shown.contains(area), qPrintable(QStringLiteral("%1 at %2..%3 of %4 px").arg(QLatin1String(name)).arg(area.top())
+                                                          .arg(area.bottom()).arg(shown.height())));
+        }
+    }
+
+    // Every page of the navigation bar shows all its buttons whole, and the bar keeps its width
+    // from page to page.
+    void navigationPagesWhole()
+    {
+        MailingFixture f;
+        registerProgramScreens();
+        f.window->show();
+        auto *pages = f.window->findChild<QToolBox *>(QStringLiteral("tbrSlider"));
+        auto *bar = f.window->findChild<QDockWidget *>(QStringLiteral("bndSlider"));
+        QStringList faults;
+        int width = -1;
+        for (int page = 0; page < pages->count(); ++page) {
+            f.window->ChangeChildBand(page);
+            QCoreApplication::processEvents();
+            if (width < 0)
+                width = bar->width();
+            if (bar->width() != width)
+                faults << QStringLiteral("%1: the bar is %2 px wide, not %3").arg(pages->itemText(page)).arg(bar->width()).arg(width);
+            auto *scroller = qobject_cast<QScrollArea *>(pages->widget(page));
+            for (QToolButton *button : pages->widget(page)->findChildren<QToolButton *>()) {
+                const QRect area(button->mapTo(scroller->viewport(), QPoint()), button->size());
+                if (!scroller->viewport()->rect().contains(area))
+                    faults << QStringLiteral("%1: %2 is not whole in view").arg(pages->itemText(page), button->objectName());
+            }
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 

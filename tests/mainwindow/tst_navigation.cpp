@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QHelpEvent>
+#include <QKeySequence>
 #include <QFile>
 #include <QMdiArea>
 #include <QMenu>
@@ -14,6 +16,7 @@
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
+#include <QToolTip>
 
 using Tips = QList<QPair<QString, QString>>;
 Q_DECLARE_METATYPE(Tips)
@@ -58,6 +61,14 @@ private slots:
     void pageChangeOpensThePagesFirstScreen();
     void pageShownWithoutItsScreen();
     void barsWorkFromTheKeyboard();
+    void f6MovesAmongScreenAndBars_data();
+    void f6MovesAmongScreenAndBars();
+    void escapeLeavesABar();
+    void toolsByTheirKeys_data();
+    void toolsByTheirKeys();
+    void printKeyDropsTheMenuDown();
+    void toolTipsShowTheKeys_data();
+    void toolTipsShowTheKeys();
     void enableAndDisableShowTheTool();
     void toolDispatch_data();
     void toolDispatch();
@@ -363,6 +374,215 @@ void NavigationTest::barsWorkFromTheKeyboard()
     home->setFocus(Qt::TabFocusReason);
     QTest::keyClick(home, Qt::Key_Enter);
     QCOMPARE(window.activeScreenName(), QStringLiteral("frmOverview"));
+}
+
+namespace {
+
+// The window shown and active, with the focus in the open screen's editor.
+RecordingScreen *activeWithFocusInScreen(frmMDI &window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    if (!QTest::qWaitForWindowActive(&window))
+        return nullptr;
+    auto *screen = qobject_cast<RecordingScreen *>(window.activeScreen());
+    if (screen)
+        screen->editor->setFocus(Qt::OtherFocusReason);
+    return screen;
+}
+
+// Where the focus is: "screen", "tool bar", "navigation bar" or "elsewhere".
+QString focusArea(frmMDI &window)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused)
+        return QStringLiteral("nowhere");
+    if (window.activeScreen() && window.activeScreen()->isAncestorOf(focused))
+        return QStringLiteral("screen");
+    if (window.findChild<QToolBar *>(QStringLiteral("bndToolBar"))->isAncestorOf(focused))
+        return QStringLiteral("tool bar");
+    if (window.findChild<QToolBox *>(QStringLiteral("tbrSlider"))->isAncestorOf(focused))
+        return QStringLiteral("navigation bar");
+    return QStringLiteral("elsewhere");
+}
+
+void pressOnFocused(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QTest::keyClick(focused, key, modifiers);
+}
+
+} // namespace
+
+// F6 goes screen, tool bar, navigation bar and round again, Shift+F6 the other way; a hidden bar is
+// passed over (the home page hides the navigation bar).
+void NavigationTest::f6MovesAmongScreenAndBars_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QStringList>("areas"); // after each press
+    const QStringList all{"tool bar", "navigation bar", "screen", "tool bar"};
+    QTest::newRow("events, F6") << "btnEvents" << false << all;
+    QTest::newRow("events, Shift+F6") << "btnEvents" << true << QStringList{"navigation bar", "tool bar", "screen", "navigation bar"};
+    QTest::newRow("home, F6") << "frmOverview" << false << QStringList{"tool bar", "screen", "tool bar"};
+}
+
+void NavigationTest::f6MovesAmongScreenAndBars()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, backwards);
+    QFETCH(QStringList, areas);
+    MainWindowFixture f;
+    frmMDI &window = f.loaded();
+    open(window, entry);
+    if (entry == QLatin1String("frmOverview"))
+        window.SetSliderVisible(false); // as the home page does
+    RecordingScreen *screen = activeWithFocusInScreen(window);
+    QVERIFY(screen);
+    QCOMPARE(focusArea(window), QStringLiteral("screen"));
+    QStringList seen;
+    for (qsizetype i = 0; i < areas.size(); ++i) {
+        pressOnFocused(Qt::Key_F6, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        seen << focusArea(window);
+    }
+    QCOMPARE(seen, areas);
+    // Back in the screen, the focus is where it was.
+    while (focusArea(window) != QLatin1String("screen"))
+        pressOnFocused(Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), screen->editor);
+}
+
+// Escape in either bar takes the focus back to where it was in the screen; the navigation bar is
+// entered at the open screen's button.
+void NavigationTest::escapeLeavesABar()
+{
+    MainWindowFixture f;
+    frmMDI &window = f.loaded();
+    window.ChangeChildBand(1);
+    window.findChild<QAction *>(QStringLiteral("btnRSVPs"))->trigger(); // as its click does
+    QCOMPARE(window.activeScreenName(), QStringLiteral("frmRSVPs"));
+    RecordingScreen *screen = activeWithFocusInScreen(window);
+    QVERIFY(screen);
+    for (int presses : {1, 2}) {
+        for (int i = 0; i < presses; ++i)
+            pressOnFocused(Qt::Key_F6);
+        QCOMPARE(focusArea(window), presses == 1 ? QStringLiteral("tool bar") : QStringLiteral("navigation bar"));
+        if (presses == 2)
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnRSVPs"));
+        pressOnFocused(Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), screen->editor);
+    }
+    // From the navigation bar with the keys alone: up to the Events button and Return opens its screen.
+    pressOnFocused(Qt::Key_F6);
+    pressOnFocused(Qt::Key_F6);
+    pressOnFocused(Qt::Key_Up);
+    pressOnFocused(Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnEvents"));
+    pressOnFocused(Qt::Key_Return);
+    QCOMPARE(window.activeScreenName(), QStringLiteral("frmEvents"));
+}
+
+// A tool the screen shows works by its key from inside the screen, as its click does; a hidden or a
+// disabled tool does nothing.
+void NavigationTest::toolsByTheirKeys_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("disable"); // a tool the screen disables first
+    QTest::addColumn<QString>("member");  // empty: nothing is called
+
+    const auto row = [](const char *name, const char *entry, QKeySequence key, const char *disable, const char *member) {
+        QTest::newRow(name) << QString::fromLatin1(entry) << key << QString::fromLatin1(disable) << QString::fromLatin1(member);
+    };
+    row("Add", "btnFamilyandFriends", QKeySequence(Qt::CTRL | Qt::Key_N), "", "Add");
+    row("Delete", "btnBusinesses", QKeySequence(Qt::CTRL | Qt::Key_D), "", "Delete");
+    row("E-Mail", "btnMyFamily", QKeySequence(Qt::ALT | Qt::Key_M), "", "email");
+    row("Web Site", "btnWeddingPros", QKeySequence(Qt::ALT | Qt::Key_W), "", "VisitWebSite");
+    row("Quote Details", "btnWeddingPros", QKeySequence(Qt::ALT | Qt::Key_Q), "", "Details");
+    row("Select All", "btnInvite", QKeySequence(Qt::ALT | Qt::Key_S), "", "InviteAll");
+    row("De-Select All", "btnLabels", QKeySequence(Qt::ALT | Qt::Key_D), "", "UnSelectAll");
+    row("Menu", "btnRSVPs", QKeySequence(Qt::ALT | Qt::Key_U), "", "MenuSelections");
+    row("Time Line", "btnEvents", QKeySequence(Qt::ALT | Qt::Key_I), "", "TimeLine");
+    row("Print", "btnCalendar", QKeySequence(Qt::CTRL | Qt::Key_P), "", "PrintCalendar");
+    row("Add hidden", "btnRSVPs", QKeySequence(Qt::CTRL | Qt::Key_N), "", "");
+    row("Print hidden", "btnGiftsGiven", QKeySequence(Qt::CTRL | Qt::Key_P), "", "");
+    row("Delete disabled", "btnStationery", QKeySequence(Qt::CTRL | Qt::Key_D), "btnDelete", "");
+}
+
+void NavigationTest::toolsByTheirKeys()
+{
+    QFETCH(QString, entry);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, disable);
+    QFETCH(QString, member);
+    MainWindowFixture f;
+    frmMDI &window = f.loaded();
+    open(window, entry);
+    if (!disable.isEmpty())
+        window.DisableTool(disable);
+    RecordingScreen *screen = activeWithFocusInScreen(window);
+    QVERIFY(screen);
+    ScreenLog::entries().clear();
+    pressOnFocused(Qt::Key(key[0].key()), key[0].keyboardModifiers());
+    QCOMPARE(ScreenLog::members(), member.isEmpty() ? QStringList() : QStringList{member});
+    QCOMPARE(QApplication::focusWidget(), screen->editor); // the key leaves the focus where it was
+}
+
+// Where Print drops a menu down, Ctrl+P drops it down with its first command ready for Return;
+// F1 opens the screen's help page.
+void NavigationTest::printKeyDropsTheMenuDown()
+{
+    MainWindowFixture f;
+    frmMDI &window = f.loaded();
+    open(window, QStringLiteral("btnEvents"));
+    QVERIFY(activeWithFocusInScreen(window));
+    ScreenLog::entries().clear();
+    pressOnFocused(Qt::Key_P, Qt::ControlModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menu->objectName(), QStringLiteral("subBandPrint"));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    // The menu opened as from a click: the events screen prepared it first.
+    QCOMPARE(ScreenLog::members(), (QStringList{QStringLiteral("HideMenus"), QStringLiteral("PrintEventNotes")}));
+
+    pressOnFocused(Qt::Key_F1);
+    QCOMPARE(f.shell.urls.size(), 1);
+    QVERIFY2(f.shell.urls.first().toLocalFile().endsWith(QLatin1String("/1016.html")), qPrintable(f.shell.urls.first().toString()));
+}
+
+// The tool tips that the screens give the tools are shown with the tools' keys.
+void NavigationTest::toolTipsShowTheKeys_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Add") << "btnEvents" << "btnAdd" << "Add an Event (Ctrl+N)";
+    QTest::newRow("Delete") << "btnEvents" << "btnDelete" << "Delete an Event (Ctrl+D)";
+    QTest::newRow("Time Line") << "btnEvents" << "btnTimeLine" << "Edit the Time Line for the Event (Alt+I)";
+    QTest::newRow("Print") << "btnEnvelopes" << "btnPrint" << "Print Envelopes (Ctrl+P)";
+    QTest::newRow("Help") << "btnEvents" << "btnHelp" << "Help (F1)";
+    QTest::newRow("Home") << "btnEvents" << "btnHome" << "Go to home page (Alt+Home)";
+    QTest::newRow("no key") << "btnEvents" << "btnTarnwick" << "Visit Tarnwick's web site";
+}
+
+void NavigationTest::toolTipsShowTheKeys()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, tool);
+    QFETCH(QString, shown);
+    MainWindowFixture f;
+    frmMDI &window = f.loaded();
+    open(window, entry);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *bar = window.findChild<QToolBar *>(QStringLiteral("bndToolBar"));
+    QWidget *button = bar->widgetForAction(window.tool(tool));
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(button, &help);
+    QCOMPARE(QToolTip::text(), shown);
+    QToolTip::hideText();
 }
 
 void NavigationTest::enableAndDisableShowTheTool()

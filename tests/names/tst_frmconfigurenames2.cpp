@@ -296,25 +296,32 @@ private slots:
 
     void cancelAndCloseLeaveTheRow_data()
     {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("Cancel") << false;
-        QTest::newRow("close box") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "Cancel";
+        QTest::newRow("close box") << "close box";
+        QTest::newRow("Esc") << "Esc";
     }
     void cancelAndCloseLeaveTheRow()
     {
-        QFETCH(bool, closeBox);
+        QFETCH(QString, how);
         DialogDb t;
         t.setEnvelope(98805);
         frmConfigureNames2 dialog;
         dialog.load(t.envelope, 1);
         dialog.show();
         click(dialog, QStringLiteral("chkAdult(0)"));
-        QTest::keyClick(&dialog, Qt::Key_Escape); // no cancel button: Esc does nothing
         QVERIFY(dialog.isVisible());
-        if (closeBox)
+        if (how == QLatin1String("close box")) {
             dialog.close();
-        else
+        } else if (how == QLatin1String("Esc")) {
+            QApplication::setActiveWindow(&dialog);
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            QTest::keyClick(focused, Qt::Key_Escape);
+        } else {
             click(dialog, QStringLiteral("cmdButton(1)"));
+        }
         QVERIFY(!dialog.isVisible());
         QVERIFY(!dialog.result());
         QCOMPARE(t.envelopeOptions(), 98805);

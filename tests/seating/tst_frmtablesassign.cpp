@@ -190,6 +190,9 @@ private slots:
         f.clickTool("btnAdd");
         QCOMPARE(shownGrid(screen.grid()).last(), QStringLiteral("Table 04|1|1|4"));
         QCOMPARE(screen.grid()->currentIndex().row(), 3);
+        // The new table's name is what the user types next.
+        QCOMPARE(screen.grid()->currentIndex().column(), int(SeatingController::NameColumn));
+        QCOMPARE(screen.grid()->window()->focusWidget(), screen.grid());
         QVERIFY(f.toolEnabled("btnDelete"));
         QCOMPARE(screen.treeItem(1, QStringLiteral("TBL04SET01"))->text(0), QStringLiteral("01:"));
         QCOMPARE(tablesBox(screen, "txtNumTables"), QStringLiteral("4"));
