@@ -31,6 +31,8 @@
 #include "platform/settings.h"
 #include "report_ui/frmpreview.h"
 #include "report_ui/frmreports.h"
+#include "report_ui/reportmaker.h"
+#include "report_ui/reportviewer.h"
 #include "report_ui/reportsstore.h"
 #include "reportdoc/renderer.h"
 #include "reports_lib/report.h"
@@ -53,6 +55,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -316,6 +319,64 @@ bool labelsScreen(const QString &file)
     f.window->show();
     settle();
     return mainWindowPicture(*f.window, file);
+}
+
+// The print preview of the labels screen in he_IL on an A4 sheet of 21: households written in
+// Hebrew, one in Latin letters among them, printed by the reports library itself (the fixture's
+// report only records what it is asked and makes no pages).
+bool labelsPrintPreview(const QString &file)
+{
+    const QLocale hebrew(QLocale::Hebrew, QLocale::Israel);
+    const QLocale before;
+    QLocale::setDefault(hebrew);
+    const auto restoreLocale = qScopeGuard([&] { QLocale::setDefault(before); });
+    FixedLocalePatterns patterns{{Module3::fromQtFormat(hebrew.dateFormat(QLocale::ShortFormat))},
+                                 {Module3::fromQtFormat(hebrew.timeFormat(QLocale::LongFormat))}};
+    MailingFixture f;
+    LocalePatterns::install(&patterns);
+    ReportMaker::install([](const QString &name) { return Report().GetNewReport(name); });
+    const qint32 partyId = f.party(QString::fromUtf8("בר המצווה של איתי"), QDate(2027, 3, 11), 2);
+    const struct
+    {
+        const char *title, *first, *last, *street, *city, *state, *postalCode;
+    } households[] = {
+        {"מר", "אברהם", "ברגר", "רחוב עזה 20, כניסה ב'", "ירושלים", "", "9242320"},
+        {"גב'", "בתיה", "כהן", "שדרות רוטשילד 45", "תל אביב-יפו", "", "6688312"},
+        {"Mr.", "David", "Adler", "12 Beacon Street", "Boston", "MA", "02108"},
+        {"ד\"ר", "יעקב", "לוי", "רחוב הרצל 7", "חיפה", "", "3303107"},
+        {"", "משפחת", "פרץ", "רחוב הנביאים 3, דירה 12", "צפת", "", "1320001"},
+    };
+    for (const auto &h : households) {
+        const qint32 group = f.household(partyId, QString::fromUtf8(h.first), QString::fromUtf8(h.last), QString::fromUtf8(h.street),
+                                         QString::fromUtf8(h.city));
+        f.c().execute(QStringLiteral("UPDATE GroupIDs SET State = ?, PostalCode = ? WHERE GroupID = ?"),
+                      {QString::fromLatin1(h.state), QString::fromLatin1(h.postalCode), group});
+        f.c().execute(QStringLiteral("UPDATE GuestNames SET GTitle = ? WHERE GroupID = ?"), {QString::fromUtf8(h.title), group});
+    }
+    f.labelSetup(partyId, 1, 11); // L7160, 63.5 x 38.1 mm
+    f.window->setEventID(partyId);
+    f.open("btnLabels");
+    f.window->resize(1280, 720);
+    f.window->show();
+    settle();
+
+    // The preview is modal: its picture is taken from inside it (the screen ran the report before).
+    bool saved = false;
+    {
+        ModalHandler previewing([&](QDialog &dialog) {
+            auto *preview = qobject_cast<frmPreview *>(&dialog);
+            if (!preview)
+                return;
+            preview->setWindowState(Qt::WindowNoState);
+            preview->setGeometry(0, 0, 1280, 720);
+            settle();
+            saved = preview->grab().save(file);
+        });
+        f.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
+    }
+    if (!f.prompts.shown.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(f.prompts.texts().join(QLatin1Char('\n'))));
+    return saved && f.prompts.shown.isEmpty();
 }
 
 // The page set-up dialog on its label page, a maker chosen.
@@ -1444,6 +1505,7 @@ const Scene scenes[] = {
     {"candle-lighting-list.png", candleLightingList},
     {"assignments-dialog.png", assignmentsDialog},
     {"labels-screen.png", labelsScreen},
+    {"labels-print-preview.png", labelsPrintPreview},
     {"page-setup-labels.png", pageSetupLabels},
     {"preview-window.png", previewWindow},
     {"worksheet-dialog.png", worksheetDialog},
