@@ -849,7 +849,8 @@ QString partyCriteria(const QString &databasePath, qint64 partyId)
 {
     CDBConnection db(databasePath);
     ReportsStore::PartyListOptions options;
-    options.shortDatePattern = QStringLiteral("M/d/yyyy");
+    // The screen widens the user's short date (M/d/yyyy in these scenes) as it shows every date.
+    options.shortDatePattern = Module3::widenDateFormat(QStringLiteral("M/d/yyyy"));
     for (const ReportsStore::ListEntry &entry : ReportsStore::readList(db.DBConnection(), ReportsStore::partyListQuery(options)))
         if (entry.key == partyId)
             return entry.text;
