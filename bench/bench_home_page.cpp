@@ -2,7 +2,8 @@
 // database with the clock at the reference date: first with every birthday and anniversary row
 // deleted, so that the opening writes everybody's next occurrence, then again with the rows there.
 // Each opening is measured in turn with the bare SQL of the same statements: the counts, the
-// occurrence inserts as one statement in one transaction and the panel queries read to their end.
+// occurrence inserts as one statement in one transaction (the first opening's only: a repeat has
+// none to add) and the panel queries read to their end.
 // A few holiday-card occasions with their households are added first, with a fixed seed.
 #include "app/currentcontext.h"
 #include "benchdata.h"
@@ -61,11 +62,13 @@ void benchHomeDeleteOccurrences(Connection &c)
     transaction.commit();
 }
 
-// The opening's statements, bare.
-void benchHomeBareOpening(Connection &c, const QDateTime &now, const Reminders::SpecialTypes &types, qint32 view)
+// The opening's statements, bare. A repeat opening on the same day with nothing changed has no
+// next occurrence to add, so its floor leaves the inserts out.
+void benchHomeBareOpening(Connection &c, const QDateTime &now, const Reminders::SpecialTypes &types, qint32 view,
+                          bool addsOccurrences)
 {
     Reminders::countTexts(c, now, types);
-    {
+    if (addsOccurrences) {
         Transaction transaction(c);
         c.execute(QStringLiteral("INSERT INTO Birthdays (GuestID, Birthday) SELECT GuestID, NextDate FROM (SELECT GuestID, "
                                  "NextOccurrence(Birthday, ?) AS NextDate FROM GuestNames WHERE Birthday IS NOT NULL) "
@@ -73,7 +76,7 @@ void benchHomeBareOpening(Connection &c, const QDateTime &now, const Reminders::
                   {now.date()});
         transaction.commit();
     }
-    {
+    if (addsOccurrences) {
         Transaction transaction(c);
         c.execute(QStringLiteral("INSERT INTO Anniversaries (GroupID, Anniversary) SELECT GroupID, NextDate FROM (SELECT GroupID, "
                                  "NextOccurrence(Anniversary, ?) AS NextDate FROM GroupIDs WHERE Anniversary IS NOT NULL) "
@@ -155,11 +158,11 @@ int main(int argc, char **argv)
                 },
                 [&] {
                     benchHomeDeleteOccurrences(c);
-                    return Bench::elapsedMs([&] { benchHomeBareOpening(c, now, types, view); });
+                    return Bench::elapsedMs([&] { benchHomeBareOpening(c, now, types, view, true); });
                 });
             const Bench::Paired repeat = Bench::alternate(
                 rounds, [&] { return Bench::elapsedMs(openPage); },
-                [&] { return Bench::elapsedMs([&] { benchHomeBareOpening(c, now, types, view); }); });
+                [&] { return Bench::elapsedMs([&] { benchHomeBareOpening(c, now, types, view, false); }); });
             out << "occurrence rows written by the first opening: " << written << '\n';
             out << QStringLiteral("first opening: %1 ms (bare statements: %2 ms; ratio %3); goal under 300 ms\n")
                        .arg(first.productMs, 0, 'f', 1)

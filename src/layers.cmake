@@ -74,7 +74,7 @@ kelvora_subsystem(report_ui
   MODEL exporthtml.cpp exportlayout.cpp exportlayout.h exportrtf.cpp exporttext.cpp exportxlsx.cpp
         reportexport.h reportmaker.cpp reportmaker.h reportsstore.cpp reportsstore.h)
 kelvora_subsystem(events USES report_ui
-  MODEL assignments.cpp assignments.h attendancesummary.cpp eventediting.cpp eventediting.h
+  MODEL assignments.cpp assignments.h attendancechanges.cpp attendancechanges.h attendancesummary.cpp eventediting.cpp eventediting.h
         eventerrors.cpp eventerrors.h eventlists.cpp eventlists.h eventmodel.cpp eventmodel.h
         eventprinting.cpp eventprinting.h eventseeding.cpp eventseeding.h eventslist.cpp eventslist.h
         guestpicker.cpp guestpicker.h honoureeheading.cpp honoureeheading.h menuediting.cpp

@@ -1,6 +1,7 @@
 #include "home/reminders.h"
 
 #include "names/households.h"
+#include "platform/changemarks.h"
 #include "platform/connection.h"
 #include "platform/datetext.h"
 #include "platform/dbvalue.h"
@@ -156,27 +157,67 @@ QDate movedDate(const QDate &date, qint64 number, qint32 unit)
 
 // ---------------------------------------------------------------------------------------------
 
-void addNextBirthdays(Connection &c, const QDate &today)
+namespace {
+
+// The columns of one kind of yearly date and its occurrence rows.
+struct OccurrenceKind
+{
+    const char *ownerTable;     // the people's or households' table
+    const char *ownerKey;       // its key
+    const char *ownerDate;      // the yearly date on it
+    const char *occurrenceTable; // the table of occurrences
+    const char *occurrenceDate; // the date column there
+};
+
+const OccurrenceKind birthdayOccurrences{"GuestNames", "GuestID", "Birthday", "Birthdays", "Birthday"};
+const OccurrenceKind anniversaryOccurrences{"GroupIDs", "GroupID", "Anniversary", "Anniversaries", "Anniversary"};
+
+// A pass leaves every dated owner with its row on the next occurrence. On the same day only a new or
+// changed date, or an occurrence row deleted or moved, can leave one without it.
+QList<ChangeMarks::WatchedTable> occurrenceSources(const OccurrenceKind &k)
+{
+    const QString ownerDate = QLatin1String(k.ownerDate);
+    const QString ownerKey = QLatin1String(k.ownerKey);
+    return {{.table = QLatin1String(k.ownerTable),
+             .updatedColumns = ownerDate + QStringLiteral(", ") + ownerKey,
+             .addedWhen = QStringLiteral("NEW.") + ownerDate + QStringLiteral(" IS NOT NULL"),
+             .additions = true,
+             .deletions = false},
+            {.table = QLatin1String(k.occurrenceTable),
+             .updatedColumns = ownerKey + QStringLiteral(", ") + QLatin1String(k.occurrenceDate),
+             .addedWhen = QString(),
+             .additions = false,
+             .deletions = true}};
+}
+
+void addNextOccurrences(Connection &c, const OccurrenceKind &k, const QDate &today)
 {
     Transaction transaction(c);
-    // Materialized, so that each next occurrence is worked out once and not again for the filter.
-    c.execute(QStringLiteral("WITH Next AS MATERIALIZED (SELECT GuestID, NextOccurrence(Birthday, ?) AS NextDate "
-                             "FROM GuestNames WHERE Birthday IS NOT NULL) "
-                             "INSERT INTO Birthdays (GuestID, Birthday) SELECT GuestID, NextDate FROM Next "
-                             "WHERE NextDate IS NOT NULL ON CONFLICT DO NOTHING"),
-              {today});
+    const QString watch = QLatin1String(k.occurrenceTable);
+    const QString day = DbValue::dateText(today);
+    if (!ChangeMarks::holds(c, watch, day)) {
+        // Materialized, so that each next occurrence is worked out once and not again for the filter.
+        c.execute(QStringLiteral("WITH Next AS MATERIALIZED (SELECT %2, NextOccurrence(%3, ?) AS NextDate FROM %1 WHERE %3 IS NOT NULL) "
+                                 "INSERT INTO %4 (%2, %5) SELECT %2, NextDate FROM Next WHERE NextDate IS NOT NULL "
+                                 "ON CONFLICT DO NOTHING")
+                      .arg(QLatin1String(k.ownerTable), QLatin1String(k.ownerKey), QLatin1String(k.ownerDate),
+                           QLatin1String(k.occurrenceTable), QLatin1String(k.occurrenceDate)),
+                  {today});
+        ChangeMarks::mark(c, watch, day, occurrenceSources(k));
+    }
     transaction.commit();
+}
+
+} // namespace
+
+void addNextBirthdays(Connection &c, const QDate &today)
+{
+    addNextOccurrences(c, birthdayOccurrences, today);
 }
 
 void addNextAnniversaries(Connection &c, const QDate &today)
 {
-    Transaction transaction(c);
-    c.execute(QStringLiteral("WITH Next AS MATERIALIZED (SELECT GroupID, NextOccurrence(Anniversary, ?) AS NextDate "
-                             "FROM GroupIDs WHERE Anniversary IS NOT NULL) "
-                             "INSERT INTO Anniversaries (GroupID, Anniversary) SELECT GroupID, NextDate FROM Next "
-                             "WHERE NextDate IS NOT NULL ON CONFLICT DO NOTHING"),
-              {today});
-    transaction.commit();
+    addNextOccurrences(c, anniversaryOccurrences, today);
 }
 
 // ---------------------------------------------------------------------------------------------

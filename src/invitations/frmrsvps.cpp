@@ -4,6 +4,7 @@
 #include "app/gridrows.h"
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
+#include "events/attendancechanges.h"
 #include "events/eventerrors.h"
 #include "events/frmmenu.h"
 #include "events/frmtimeline.h"
@@ -526,6 +527,26 @@ void frmRSVPs::recomputeTotals()
 {
     if (!m_db)
         return;
+    // The key names this screen, so that a mark stands for the totals it keeps. Marked before the
+    // totals are read: a change in between forgets the mark, and the next load reads them again.
+    const QString key = QStringLiteral("%1|%2|%3").arg(m_screenSerial).arg(m_party).arg(chosenCategory());
+    Connection &c = m_db->DBConnection();
+    bool marked = false;
+    try {
+        const auto known = m_knownTotals.constFind(key);
+        if (known != m_knownTotals.constEnd() && AttendanceChanges::unchangedSince(c, key)) {
+            ShowAttendanceTotals(*known);
+            return;
+        }
+        // Inside a transaction of its own a mark could outlive a change rolled back: none then.
+        if (c.transactionDepth() == 0) {
+            AttendanceChanges::markComputed(c, key);
+            marked = true;
+        }
+    } catch (const DbError &) {
+        // Without a mark the totals are read every time, as they always may be.
+    }
+    m_knownTotals.remove(key);
     QList<qint32> counts;
     try {
         CZefFunctions summary;
@@ -534,7 +555,15 @@ void frmRSVPs::recomputeTotals()
         reportFailure(error);
         return;
     }
+    if (marked)
+        m_knownTotals.insert(key, counts);
     ShowAttendanceTotals(counts);
+}
+
+quint64 frmRSVPs::nextScreenSerial()
+{
+    static quint64 serial = 0;
+    return ++serial;
 }
 
 void frmRSVPs::ShowAttendanceTotals(const QList<qint32> &counts)

@@ -4,6 +4,7 @@
 #include "events/attendancetotals.h"
 #include "invitations/rsvptravelfields.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -81,6 +82,7 @@ private:
     void showDetails();
     void loadMenuColumn();
     void recomputeTotals();
+    static quint64 nextScreenSerial();
     QString chosenCategory() const;
     qint32 pickedParty() const;
     void reportFailure(const std::exception &error);
@@ -102,6 +104,8 @@ private:
     int m_categoryIndex = -1;
     bool m_fillingList = false;
     bool m_loaded = false;
+    QHash<QString, QList<qint32>> m_knownTotals; // the totals computed, by their marks' keys
+    const quint64 m_screenSerial = nextScreenSerial();
 
     QLabel *lblHeader = nullptr;
     QComboBox *cboParties = nullptr;

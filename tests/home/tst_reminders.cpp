@@ -2,10 +2,30 @@
 
 #include "home/reminders.h"
 #include "platform/dberror.h"
+#include "platform/transaction.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
 
 #include <QTest>
 
 using namespace Reminders;
+
+// What happens between two next-occurrence passes.
+enum class Between {
+    Nothing,
+    NextDay,
+    BirthdayChanged,
+    AnniversaryChanged,
+    PersonAdded,
+    RowsDeleted,
+    RowMoved,
+    PersonDeleted,
+    RolledBack,
+    ChangedElsewhere,
+    TableMadeAgain
+};
 
 class RemindersTest : public QObject
 {
@@ -138,6 +158,114 @@ private slots:
         addNextBirthdays(db.c, db.today());
         QCOMPARE(db.column(QStringLiteral("SELECT Birthday, Called FROM Birthdays WHERE GuestID = ?"), {guest}),
                  QStringList{QStringLiteral("2026-12-20 00:00:00|-1")});
+    }
+
+    // Two passes with a change between them: the second leaves nothing for the unconditional
+    // statement to add, so the rows are those every pass wrote before a repeat was skipped.
+    void aRepeatPassFollowsEveryChange_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("nothing") << int(Between::Nothing);
+        QTest::newRow("the next day") << int(Between::NextDay);
+        QTest::newRow("a birthday changed") << int(Between::BirthdayChanged);
+        QTest::newRow("an anniversary changed") << int(Between::AnniversaryChanged);
+        QTest::newRow("a person added") << int(Between::PersonAdded);
+        QTest::newRow("occurrence rows deleted") << int(Between::RowsDeleted);
+        QTest::newRow("an occurrence row moved") << int(Between::RowMoved);
+        QTest::newRow("a person deleted") << int(Between::PersonDeleted);
+        QTest::newRow("a change rolled back") << int(Between::RolledBack);
+        QTest::newRow("a birthday changed through another connection") << int(Between::ChangedElsewhere);
+        QTest::newRow("the table made again") << int(Between::TableMadeAgain);
+    }
+    void aRepeatPassFollowsEveryChange()
+    {
+        QFETCH(int, change);
+        HomeDb db;
+        const qint32 ann = db.bornOn(QDate(1980, 12, 20), QStringLiteral("Ann"));
+        const qint32 ben = db.bornOn(db.today().addYears(-40), QStringLiteral("Ben"));
+        const qint32 couple = db.marriedOn(db.today().addYears(-20));
+        db.marriedOn(QDate(1999, 6, 1), QStringLiteral("Cole, Cy and Di"));
+        const auto pass = [&](const QDate &today) {
+            addNextBirthdays(db.c, today);
+            addNextAnniversaries(db.c, today);
+        };
+        pass(db.today());
+        QDate secondDay = db.today();
+        switch (Between(change)) {
+        case Between::Nothing: break;
+        case Between::NextDay: secondDay = db.today().addDays(1); break;
+        case Between::BirthdayChanged:
+            db.c.execute(QStringLiteral("UPDATE GuestNames SET Birthday = ? WHERE GuestID = ?"), {QDate(1980, 12, 24), ann});
+            break;
+        case Between::AnniversaryChanged:
+            db.c.execute(QStringLiteral("UPDATE GroupIDs SET Anniversary = ? WHERE GroupID = ?"), {QDate(2001, 1, 2), couple});
+            break;
+        case Between::PersonAdded: db.bornOn(QDate(1990, 3, 4), QStringLiteral("Eve")); break;
+        case Between::RowsDeleted:
+            db.c.execute(QStringLiteral("DELETE FROM Birthdays"));
+            db.c.execute(QStringLiteral("DELETE FROM Anniversaries WHERE GroupID = ?"), {couple});
+            break;
+        case Between::RowMoved:
+            db.c.execute(QStringLiteral("UPDATE Birthdays SET Birthday = ? WHERE GuestID = ?"), {QDate(2025, 12, 20), ann});
+            break;
+        case Between::PersonDeleted: db.c.execute(QStringLiteral("DELETE FROM GuestNames WHERE GuestID = ?"), {ben}); break;
+        case Between::RolledBack: {
+            Transaction uncommitted(db.c);
+            db.c.execute(QStringLiteral("UPDATE GuestNames SET Birthday = ? WHERE GuestID = ?"), {QDate(1980, 12, 24), ann});
+            break;
+        }
+        case Between::ChangedElsewhere: {
+            sqlite3 *other = nullptr;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(db.c.filePath()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            const QByteArray sql = QStringLiteral("UPDATE GuestNames SET Birthday = '1980-12-24 00:00:00' WHERE GuestID = %1")
+                                       .arg(ann)
+                                       .toUtf8();
+            const int code = sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr);
+            sqlite3_close_v2(other);
+            QCOMPARE(code, SQLITE_OK);
+            break;
+        }
+        case Between::TableMadeAgain:
+            db.c.execute(QStringLiteral("CREATE TABLE BirthdaysKept AS SELECT * FROM Birthdays"));
+            db.c.execute(QStringLiteral("DROP TABLE Birthdays"));
+            db.c.execute(QStringLiteral("CREATE TABLE Birthdays (GuestID INTEGER NOT NULL, Birthday DATETIME NOT NULL, "
+                                        "Called INTEGER NOT NULL DEFAULT 0, GiftSent INTEGER NOT NULL DEFAULT 0, "
+                                        "DateGiftSent DATETIME, GiftDescription TEXT, PRIMARY KEY (GuestID, Birthday))"));
+            db.c.execute(QStringLiteral("DROP TABLE BirthdaysKept"));
+            break;
+        }
+        pass(secondDay);
+        QCOMPARE(db.c.execute(QStringLiteral("INSERT INTO Birthdays (GuestID, Birthday) SELECT GuestID, NextOccurrence(Birthday, ?) "
+                                             "FROM GuestNames WHERE Birthday IS NOT NULL ON CONFLICT DO NOTHING"),
+                              {secondDay}),
+                 0);
+        QCOMPARE(db.c.execute(QStringLiteral("INSERT INTO Anniversaries (GroupID, Anniversary) SELECT GroupID, "
+                                             "NextOccurrence(Anniversary, ?) FROM GroupIDs WHERE Anniversary IS NOT NULL "
+                                             "ON CONFLICT DO NOTHING"),
+                              {secondDay}),
+                 0);
+    }
+
+    // A repeat on the same day with nothing changed does not work every occurrence out again.
+    void aRepeatPassWithNothingChangedTriesNoRow()
+    {
+        HomeDb db;
+        db.bornOn(QDate(1980, 12, 20));
+        db.marriedOn(QDate(1999, 6, 1));
+        db.c.execute(QStringLiteral("CREATE TEMP TABLE Tried (Kind TEXT)"));
+        db.c.execute(QStringLiteral("CREATE TEMP TRIGGER triedBirthday BEFORE INSERT ON main.Birthdays BEGIN "
+                                    "INSERT INTO Tried VALUES ('b'); END"));
+        db.c.execute(QStringLiteral("CREATE TEMP TRIGGER triedAnniversary BEFORE INSERT ON main.Anniversaries BEGIN "
+                                    "INSERT INTO Tried VALUES ('a'); END"));
+        const auto pass = [&] {
+            addNextBirthdays(db.c, db.today());
+            addNextAnniversaries(db.c, db.today());
+        };
+        pass();
+        QCOMPARE(db.column(QStringLiteral("SELECT Kind FROM Tried ORDER BY Kind")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        db.c.execute(QStringLiteral("DELETE FROM Tried"));
+        pass();
+        QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM Tried")), 0);
     }
 
     void aPersonWithoutADateKeepsTheirRows()

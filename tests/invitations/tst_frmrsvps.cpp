@@ -275,6 +275,46 @@ private slots:
         QVERIFY(rsvpBox(s)->isEnabled());
     }
 
+    // Loading the list again after a change made elsewhere (another screen, an import) shows the
+    // summary's counts as they are now, and a load with nothing changed shows them as before.
+    void totalsFollowChangesBetweenLoads_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("a household answered") << "UPDATE PartyDetails SET RSVPd = -1 WHERE PartyGroupID = :row";
+        QTest::newRow("a guest attending") << "UPDATE Invitees SET Attending = -1 WHERE GuestID = :guest";
+        QTest::newRow("a household no longer invited") << "DELETE FROM PartyDetails WHERE PartyGroupID = :row";
+        QTest::newRow("an invitation withdrawn") << "DELETE FROM Invitees WHERE GuestID = :guest";
+        QTest::newRow("a household moved to another category") << "UPDATE GroupIDs SET Category = 'Work' WHERE GroupID = :household";
+    }
+    void totalsFollowChangesBetweenLoads()
+    {
+        QFETCH(QString, change);
+        RsvpDb f;
+        f.answer(f.cohenRow, true);
+        frmRSVPs &s = f.openRsvps();
+        QComboBox *category = eventsControl<QComboBox>(s, QStringLiteral("cboShowCtgry"));
+        rsvpChoose(category, QStringLiteral("Friends"));
+        const QStringList before = totals(s);
+        if (!change.isEmpty())
+            f.c.execute(QString(change)
+                            .replace(QStringLiteral(":row"), QString::number(f.adlerRow))
+                            .replace(QStringLiteral(":guest"), QString::number(f.david))
+                            .replace(QStringLiteral(":household"), QString::number(f.adler)));
+        rsvpChoose(category, QStringLiteral("All"));
+        rsvpChoose(category, QStringLiteral("Friends"));
+        QList<qint32> counts;
+        CZefFunctions().AttendanceSummary(f.tracked, counts, f.db, QStringLiteral("Friends"));
+        QStringList expected;
+        for (const qint32 n : counts)
+            expected << QString::number(n);
+        QCOMPARE(totals(s), expected);
+        if (change.isEmpty())
+            QCOMPARE(totals(s), before);
+        else
+            QVERIFY(totals(s) != before);
+    }
+
     // The totals for a category equal the summary's counts for it, the list holds exactly the
     // households counted, and both panels carry the category's name.
     void totalsPerCategory_data()
