@@ -19,10 +19,18 @@ set(cases
   "contacts/guestsstore.cpp|#include <QtWidgets/QLabel>|src/contacts/guestsstore.cpp:2: error: includes the widget header <QtWidgets/QLabel> in layer contacts_model, which is model code"
   "budget/budgetmodel.cpp|#include <QPrinter>|src/budget/budgetmodel.cpp:2: error: includes the widget header <QPrinter> in layer budget_model, which is model code"
   "reportdoc/renderer.cpp|#include <QtPrintSupport>|src/reportdoc/renderer.cpp:2: error: includes the widget header <QtPrintSupport> in layer reportdoc, which is model code"
+  "events/eventmodel.cpp|#include <budget/budgetmodel.h>|src/events/eventmodel.cpp:2: error: includes <budget/budgetmodel.h> of layer budget_model, which layer events_model does not use"
+  "events/eventmodel.cpp|#include \"../invitations/invitationstore.h\"|src/events/eventmodel.cpp:2: error: includes \"../invitations/invitationstore.h\" of layer invitations_model, which layer events_model does not use"
+  "events/eventmodel.cpp|#include \"frmevents.h\"|src/events/eventmodel.cpp:2: error: includes \"frmevents.h\" of layer events, which layer events_model does not use"
+  "platform/money.cpp|#  include <app/frmmdi.h>|src/platform/money.cpp:2: error: includes <app/frmmdi.h> of layer app, which layer platform does not use"
+  "events/eventmodel.cpp|#include \"./../events/../budget/budgetmodel.h\"|src/events/eventmodel.cpp:2: error: includes \"./../events/../budget/budgetmodel.h\" of layer budget_model, which layer events_model does not use"
   "invitations/frminvite.cpp|#include \"events/frmevents.h\"|"
   "invitations/rsvpstore.cpp|#include \"events/guestpicker.h\"|"
   "contacts/frmguests.cpp|#include <QtWidgets/QLabel>|"
   "programscreens.cpp|#include \"stationery/frmstationery.h\"|"
+  "invitations/rsvpstore.cpp|#include <events/eventmodel.h>|"
+  "invitations/rsvpstore.cpp|#include \"../events/eventmodel.h\"|"
+  "events/eventmodel.cpp|#include \"eventlists.h\"|"
   "platform/money.cpp|#include <QtGui/QFont>|")
 
 # The table itself: a subsystem that uses one listed after it closes a circle.
