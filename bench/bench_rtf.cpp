@@ -1,7 +1,8 @@
 // bench_rtf: reading stored rich text. A table of 12 columns, as the designer inserts one and the
 // RTF writer stores it, at about 1 KB, 10 KB, 100 KB and 1 MB of RTF, read by the RTF reader against
-// Qt's own HTML import (QTextDocument::setHtml) of the same table, in turn round after round. It
-// prints for each size the medians of both sides, their time per KB and the ratio; then the
+// building the same document directly through a text cursor (the reader's floor: the document it
+// must make, without reading anything), in turn round after round. It prints for each size the
+// medians of both sides, the reader's time per KB and the ratio; then the
 // 100 by 12 table read on its own and read and laid out on Letter pages (what a preview waits
 // for); as its last line the largest ratio of the sizes.
 #include "benchsupport.h"
@@ -24,7 +25,7 @@ QTextStream rtfBenchOut(stdout);
 
 // A table of rows by 12 columns as the designer inserts one (equal fixed widths, cell padding),
 // each cell holding a short text of its own. Built without a layout (with one, every cell would
-// lay the table out again).
+// lay the table out again) and in one edit block, as the reader writes a document.
 ReportDoc::RichContent rtfBenchTable(int rows)
 {
     ReportDoc::RichContent content;
@@ -38,6 +39,7 @@ ReportDoc::RichContent rtfBenchTable(int rows)
         widths.append(QTextLength(QTextLength::FixedLength, 9360.0 / rtfBenchColumns / ReportDoc::twipsPerFormatUnit));
     format.setColumnWidthConstraints(widths);
     QTextCursor cursor(content.body.get());
+    cursor.beginEditBlock();
     cursor.insertText(QStringLiteral("Seating plan"));
     cursor.insertBlock();
     QTextTable *table = cursor.insertTable(rows, rtfBenchColumns, format);
@@ -54,13 +56,13 @@ ReportDoc::RichContent rtfBenchTable(int rows)
             cell.firstCursorPosition().insertText(QStringLiteral("Guest %1.%2").arg(r + 1).arg(c + 1), chars);
         }
     }
+    cursor.endEditBlock();
     return content;
 }
 
 struct RtfBenchCase
 {
     QString rtf;
-    QString html;
     int rows = 0;
 };
 
@@ -72,7 +74,6 @@ RtfBenchCase rtfBenchCaseOf(qsizetype bytes)
     out.rows = int(std::max<qsizetype>(1, bytes / perRow));
     const ReportDoc::RichContent table = rtfBenchTable(out.rows);
     out.rtf = ReportDoc::RtfWriter().write(table);
-    out.html = table.body->toHtml();
     return out;
 }
 
@@ -84,12 +85,9 @@ double rtfBenchRead(const QString &rtf)
     });
 }
 
-double rtfBenchImportHtml(const QString &html)
+double rtfBenchBuildDirectly(int rows)
 {
-    return Bench::elapsedMs([&] {
-        QTextDocument document;
-        document.setHtml(html);
-    });
+    return Bench::elapsedMs([&] { (void)rtfBenchTable(rows); });
 }
 
 } // namespace
@@ -104,19 +102,16 @@ int main(int argc, char **argv)
         const RtfBenchCase table = rtfBenchCaseOf(size);
         const int rounds = size >= (qsizetype(1) << 20) ? 5 : 11;
         rtfBenchRead(table.rtf); // warm-up: fonts and code pages
-        rtfBenchImportHtml(table.html);
+        rtfBenchBuildDirectly(table.rows);
         const Bench::Paired paired = Bench::alternate(rounds, [&] { return rtfBenchRead(table.rtf); },
-                                                      [&] { return rtfBenchImportHtml(table.html); });
+                                                      [&] { return rtfBenchBuildDirectly(table.rows); });
         const double kb = double(table.rtf.size()) / 1024.0;
-        rtfBenchOut << QStringLiteral("%1 rows (%2 KB of RTF, %3 KB of HTML): read %4 ms (%5 ms per KB), HTML import %6 ms "
-                                      "(%7 ms per KB of RTF); ratio %8")
+        rtfBenchOut << QStringLiteral("%1 rows (%2 KB of RTF): read %3 ms (%4 ms per KB), built directly %5 ms; ratio %6")
                            .arg(table.rows)
                            .arg(kb, 0, 'f', 1)
-                           .arg(double(table.html.size()) / 1024.0, 0, 'f', 1)
                            .arg(paired.productMs, 0, 'f', 2)
                            .arg(paired.productMs / kb, 0, 'f', 3)
                            .arg(paired.baselineMs, 0, 'f', 2)
-                           .arg(paired.baselineMs / kb, 0, 'f', 3)
                            .arg(paired.ratio, 0, 'f', 2)
                     << Qt::endl;
         largestRatio = std::max(largestRatio, paired.ratio);
