@@ -107,6 +107,25 @@ foreach(part IN LISTS KELVORA_PARTS)
   endforeach()
 endforeach()
 
+# A header of the model library declares its interface between the marks of platform/modelapi.h:
+# the library hides every other symbol, so a header without them links in the library itself and
+# fails in the screens, the plugin and the tests. (The reports library builds a library of its own.)
+foreach(part IN LISTS KELVORA_PARTS)
+  if(KELVORA_PART_${part}_KIND STREQUAL "MODEL" AND NOT part STREQUAL "reports_lib")
+    foreach(file IN LISTS files_of_${part})
+      if(file MATCHES "\\.h$" AND NOT file STREQUAL "platform/modelapi.h")
+        file(STRINGS ${SOURCE_DIR}/${file} marks REGEX "^KELVORA_MODEL_API_(BEGIN|END)$")
+        if(NOT marks STREQUAL "KELVORA_MODEL_API_BEGIN;KELVORA_MODEL_API_END")
+          string(CONCAT fault "src/${file}:1: error: a header of the model library declares its interface between "
+                              "KELVORA_MODEL_API_BEGIN and KELVORA_MODEL_API_END, once each and on lines of their own "
+                              "(platform/modelapi.h)")
+          list(APPEND faults "${fault}")
+        endif()
+      endif()
+    endforeach()
+  endif()
+endforeach()
+
 if(faults)
   foreach(fault IN LISTS faults)
     message(NOTICE "${fault}")

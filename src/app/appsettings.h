@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/settings.h"
 
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 // The program's readers of the settings store, each with the default it passes and the conversion
 // it applies. The number readers throw Settings::ConversionError on a value that is not a number.
@@ -38,3 +41,5 @@ QString tasksDateFrom(const QString &defaultText);
 QString tasksDateTo();
 
 } // namespace AppSettings
+
+KELVORA_MODEL_API_END

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
 
 #include <functional>
 #include <stdexcept>
+
+KELVORA_MODEL_API_BEGIN
 
 // Backups of the database file and restores from them, shared by the backup and restore screen and
 // the backup offered when the program closes.
@@ -79,3 +83,5 @@ void removeLeftOverWorkFiles(const QString &target);
 void exitBackup();
 
 } // namespace BackupRestore
+
+KELVORA_MODEL_API_END

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
 
 #include <memory>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 struct sqlite3;
@@ -63,3 +67,5 @@ private:
     bool m_copied = false;
     bool m_replaced = false;
 };
+
+KELVORA_MODEL_API_END

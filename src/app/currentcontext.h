@@ -1,10 +1,13 @@
 #pragma once
 
 #include "names/namescontext.h"
+#include "platform/modelapi.h"
 #include "platform/module3.h"
 
 #include <QString>
 #include <QVariant>
+
+KELVORA_MODEL_API_BEGIN
 
 // The program's current context, kept by the main window: the event, event type and holiday-card
 // list the user works on, the kind of list the envelope and label screens open on, the data
@@ -107,3 +110,5 @@ private:
     QString m_groupSeparator;
     QString m_groupShowChildNameAs;
 };
+
+KELVORA_MODEL_API_END

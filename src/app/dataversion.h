@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
+KELVORA_MODEL_API_BEGIN
+
 class Connection;
 
 // What the program does once to the stored data of a file written by an earlier version, when it
@@ -15,3 +19,5 @@ int of(Connection &c);
 void bringUpToDate(Connection &c);
 
 } // namespace DataVersion
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
+KELVORA_MODEL_API_BEGIN
+
 namespace GridRows {
 
 // The data row (counted from 0) to make current after the data row `removed` of `count` data rows
@@ -9,3 +13,5 @@ namespace GridRows {
 int rowAfterRemoval(int count, int removed);
 
 } // namespace GridRows
+
+KELVORA_MODEL_API_END

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class QWidget;
 
@@ -34,3 +38,5 @@ void ReportNoBrowser();
 double GetFreeDiskSpaceKB(const QString &path);
 
 } // namespace Module1
+
+KELVORA_MODEL_API_END

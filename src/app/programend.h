@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <functional>
+
+KELVORA_MODEL_API_BEGIN
 
 // Ends the whole program at once: no window's closing steps run and nothing is saved on the way
 // out. Tests install a handler that records the request instead; the caller then simply returns.
@@ -14,3 +18,5 @@ void now(int exitCode);
 void install(Handler handler);
 
 } // namespace ProgramEnd
+
+KELVORA_MODEL_API_END

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 class QSocketNotifier;
 
@@ -53,3 +57,5 @@ namespace Module1 {
 // goes on, without the instance lock), or when a test's ending handler returned (then true).
 bool ActivatePrevInstance(SingleInstance &instance);
 } // namespace Module1
+
+KELVORA_MODEL_API_END

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QMargins>
 #include <QRect>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 // Where the main window opens: as the user last left it (place, size, maximised) when that still
 // fits the screen's available area, otherwise at the size it asks for, made small enough to fit
@@ -24,3 +28,5 @@ std::optional<Place> lastPlace();
 void remember(const Place &place);
 
 } // namespace WindowPlacement
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/money.h"
 
 #include <QList>
@@ -7,6 +8,8 @@
 #include <QVariant>
 
 #include <memory>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 class DbError;
@@ -119,3 +122,5 @@ void setItemColumn(Connection &c, qint64 itemRowId, QLatin1String column, const 
 QString errorDescription(const DbError &error);
 
 } // namespace BudgetModel
+
+KELVORA_MODEL_API_END

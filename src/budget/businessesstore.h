@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -104,3 +108,5 @@ void deleteJournalEntry(Connection &c, qint32 entryId);
 QString unexpectedError(const QString &description);
 
 } // namespace BusinessesStore
+
+KELVORA_MODEL_API_END

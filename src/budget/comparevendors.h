@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/recordset.h"
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -10,3 +13,5 @@ class Connection;
 // as WorksheetFigures::addLine gives it, so that a vendor's lines add up to its quote's total), or
 // Null where the vendor does not quote the item. Items are sorted by name, vendors by name.
 Recordset CompareVendors(Connection &connection, qint32 categoryId);
+
+KELVORA_MODEL_API_END

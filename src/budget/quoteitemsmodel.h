@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/money.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 namespace BudgetModel {
@@ -83,3 +86,5 @@ private:
     PercentRate m_taxRate;
     PercentRate m_tipRate;
 };
+
+KELVORA_MODEL_API_END

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 
 #include <functional>
+
+KELVORA_MODEL_API_BEGIN
 
 // A table model over a list of rows it is handed whole, optionally with a totals row after them
 // (only when there is a row to total).
@@ -102,3 +106,5 @@ private:
     int m_tickColumn;
     int m_nameColumn;
 };
+
+KELVORA_MODEL_API_END

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QList>
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -73,3 +77,5 @@ bool quotesFor(Connection &c, qint32 businessId, qint32 categoryId);
 qint32 attachVendor(Connection &c, qint32 categoryId, const VendorBusiness &business, bool visible);
 
 } // namespace VendorsStore
+
+KELVORA_MODEL_API_END

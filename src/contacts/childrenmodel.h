@@ -1,12 +1,15 @@
 #pragma once
 
 #include "names/households.h"
+#include "platform/modelapi.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 #include <QStringList>
 
 #include <functional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -63,3 +66,5 @@ private:
     qint32 m_groupId = 0;
     QList<Households::Person> m_rows;
 };
+
+KELVORA_MODEL_API_END

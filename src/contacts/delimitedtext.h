@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+KELVORA_MODEL_API_BEGIN
 
 // Delimited text files as users bring them: address lists exported from mail programs, phone
 // contacts and spreadsheets. Files are decoded as UTF-8 (with or without a byte-order mark),
@@ -55,3 +59,5 @@ QString write(const QList<QStringList> &records, const QString &separator);
 bool canWrite(const QList<QStringList> &records, const QString &separator);
 
 } // namespace DelimitedText
+
+KELVORA_MODEL_API_END

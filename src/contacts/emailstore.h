@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/recordset.h"
 
 #include <QList>
@@ -7,6 +8,8 @@
 #include <QStringList>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -33,3 +36,5 @@ Recordset people(Connection &c, const std::optional<QString> &category);
 Recordset businessContacts(Connection &c, std::optional<qint32> categoryId);
 
 } // namespace EMailStore
+
+KELVORA_MODEL_API_END

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "names/households.h"
+#include "platform/modelapi.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -93,3 +96,5 @@ QString streetForStorage(const QString &editorText);
 QString streetForEditor(const QString &stored);
 
 } // namespace GuestsStore
+
+KELVORA_MODEL_API_END

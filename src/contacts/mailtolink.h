@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
 #include <QUrl>
+
+KELVORA_MODEL_API_BEGIN
 
 // The mail link handed to the desktop's mail program: "mailto:" + the To addresses + "?subject=" +
 // the subject (one blank when there is none), then "&cc=" and "&bcc=" with their addresses when
@@ -19,3 +23,5 @@ QUrl url(const QString &to, const QString &subject, const QString &cc, const QSt
 QString encodePart(const QString &text);
 
 } // namespace MailtoLink
+
+KELVORA_MODEL_API_END

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
 
 #include <functional>
+
+KELVORA_MODEL_API_BEGIN
 
 class NameImportGrid;
 
@@ -33,3 +37,5 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
 QString summaryText(const Result &result);
 
 } // namespace NameImport
+
+KELVORA_MODEL_API_END

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+KELVORA_MODEL_API_BEGIN
 
 // The name import's grid without its window: row 0 holds the headings "Column n", column 0 the
 // row numbers, row 1 the mapping row (what each data column holds), row 2 the file's first line,
@@ -90,3 +94,5 @@ int deleteRows(NameImportGrid &grid, int cursorRow, int endRow, bool &firstRowHa
 void deleteColumns(NameImportGrid &grid, int cursorCol, int endCol);
 
 } // namespace NameImportEdit
+
+KELVORA_MODEL_API_END

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QDate>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -44,3 +48,5 @@ StoredBirthday storeBirthday(Connection &connection, qint32 guestId, std::option
 StoredAnniversary storeAnniversary(Connection &connection, qint32 groupId, std::optional<QDate> anniversary);
 
 } // namespace NextOccurrence
+
+KELVORA_MODEL_API_END

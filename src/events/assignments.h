@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <memory>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -106,3 +110,5 @@ void remove(Connection &c, Mode mode, qint32 partyId, qint32 guestId);
 void electPrimary(Connection &c, qint32 partyId, qint32 groupId);
 
 } // namespace Assignments
+
+KELVORA_MODEL_API_END

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -15,3 +19,5 @@ bool unchangedSince(Connection &connection, const QString &key);
 void markComputed(Connection &connection, const QString &key);
 
 } // namespace AttendanceChanges
+
+KELVORA_MODEL_API_END

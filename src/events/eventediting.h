@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTime>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -91,3 +95,5 @@ void deleteEvent(Connection &c, qint32 partyId);
 QString countdown(const QDate &today, const QDate &date, const QString &name);
 
 } // namespace EventEditing
+
+KELVORA_MODEL_API_END

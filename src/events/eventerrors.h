@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 class DbError;
 
@@ -15,3 +19,5 @@ QString description(const DbError &error);
 void report(const DbError &error);
 
 } // namespace EventErrors
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QHash>
@@ -8,6 +10,8 @@
 #include <QVariant>
 
 #include <functional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 class DbError;
@@ -123,3 +127,5 @@ private:
     QList<QVariantList> m_rows;
     QHash<int, QString> m_headings;
 };
+
+KELVORA_MODEL_API_END

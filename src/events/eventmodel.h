@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 class CurrentContext;
@@ -36,3 +40,5 @@ QString honorGuestIdsText(const QList<qint32> &guestIds);
 bool honoursNobody(const QVariant &honorGuestIds);
 
 } // namespace EventModel
+
+KELVORA_MODEL_API_END

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
+
+KELVORA_MODEL_API_BEGIN
 
 // The events screen's six print commands, without a window: each one's report name, query and
 // title, and the properties the report object takes, in the order it takes them.
@@ -33,3 +37,5 @@ QList<QPair<QString, QVariant>> properties(const Command &command, const Formats
                                            const QString &criteria);
 
 } // namespace EventPrinting
+
+KELVORA_MODEL_API_END

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QList>
 #include <QString>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -31,3 +35,5 @@ struct NewEvent
 qint32 seed(Connection &c, const NewEvent &event);
 
 } // namespace EventSeeding
+
+KELVORA_MODEL_API_END

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "events/eventmodel.h"
+#include "platform/modelapi.h"
 
 #include <QDateTime>
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 class Recordset;
@@ -41,3 +44,5 @@ Recordset load(Connection &c, const Options &options);
 QString honouredEntryText(Connection &c);
 
 } // namespace EventsList
+
+KELVORA_MODEL_API_END

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "events/assignments.h"
+#include "platform/modelapi.h"
 
 #include <QList>
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -20,3 +23,5 @@ QList<Assignments::Entry> guests(Connection &c, Assignments::FilterKind kind, co
 qint32 addVolunteers(Connection &c, qint32 partyId, const QList<qint32> &guestIds);
 
 } // namespace GuestPicker
+
+KELVORA_MODEL_API_END

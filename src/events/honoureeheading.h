@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QList>
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -24,3 +28,5 @@ QString honoreeHeading(const QList<HonoureeName> &children);
 QString GetHonoreeHeading(qint32 PartyID, Connection &connection);
 
 } // namespace Module1
+
+KELVORA_MODEL_API_END

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/storedrowsmodel.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 class DbError;
@@ -72,3 +75,5 @@ public:
 private:
     qint32 m_partyId = 0;
 };
+
+KELVORA_MODEL_API_END

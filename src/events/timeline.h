@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/storedrowsmodel.h"
 
 #include <QList>
@@ -8,6 +9,8 @@
 #include <QVariant>
 
 #include <functional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 class DbError;
@@ -72,3 +75,5 @@ public:
 private:
     qint32 m_partyId = 0;
 };
+
+KELVORA_MODEL_API_END

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -82,3 +86,5 @@ Totals totals(Connection &c, qint32 partyId, qint64 listedFamilies);
 QString reportFilter(qint32 partyId, const std::optional<QString> &category);
 
 } // namespace CardManager
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -10,6 +11,8 @@
 
 #include <functional>
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 class DbError;
@@ -84,3 +87,5 @@ qint32 addOccasion(Connection &c, qint32 holidayCardTypeId, const QString &name,
 void addDefaultSetups(Connection &c, qint32 partyId, const std::function<void(const DbError &)> &onFailure);
 
 } // namespace CardsStore
+
+KELVORA_MODEL_API_END

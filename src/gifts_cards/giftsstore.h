@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -9,6 +10,8 @@
 #include <QVariant>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -118,3 +121,5 @@ void deleteThankYouGift(Connection &c, qint64 giftId);
 bool setThankYouValue(Connection &c, qint64 giftId, ThankYouColumn column, const QVariant &value);
 
 } // namespace GiftsStore
+
+KELVORA_MODEL_API_END

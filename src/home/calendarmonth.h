@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "reportdoc/pagemodel.h"
 
 #include <QAbstractTableModel>
@@ -10,6 +11,8 @@
 #include <QVariantList>
 
 #include <utility>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -101,3 +104,5 @@ QStringList fittedLines(const QStringList &lines, int fits);
 inline const QString moreMark = QStringLiteral("(more...)");
 
 } // namespace CalendarMonth
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/recordset.h"
 
 #include <QAbstractTableModel>
@@ -7,6 +8,8 @@
 #include <QString>
 
 #include <functional>
+
+KELVORA_MODEL_API_BEGIN
 
 // The rows of one home page list (a reminder panel or the history dialog) as a grid: one column
 // per field of its statement, in order. Shaded columns are read only (button-face background);
@@ -62,3 +65,5 @@ private:
     QString m_dateFormat;
     QString m_timeFormat;
 };
+
+KELVORA_MODEL_API_END

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -129,3 +133,5 @@ QVariant saveTask(Connection &c, qint32 taskId, const QString &column, const QVa
 QString withoutEndBlanks(const QString &text);
 
 } // namespace Reminders
+
+KELVORA_MODEL_API_END

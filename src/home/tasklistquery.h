@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -44,3 +48,5 @@ QString criteriaText(Display display, bool rangeOn, const QString &fromText, con
 void deleteTasks(Connection &connection, const QList<qint32> &taskIds);
 
 } // namespace TaskListQuery
+
+KELVORA_MODEL_API_END

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTime>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -38,3 +42,5 @@ struct NewTask
 qint32 add(Connection &connection, const NewTask &task);
 
 } // namespace TaskStore
+
+KELVORA_MODEL_API_END

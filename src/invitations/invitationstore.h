@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QList>
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -64,3 +68,5 @@ void UnInviteAll(Connection &c, qint32 partyId, QList<Household> &households);
 QString removalQuestion(const QString &lastName, bool answered, bool gifts);
 
 } // namespace InvitationStore
+
+KELVORA_MODEL_API_END

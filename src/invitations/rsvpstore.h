@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTime>
 #include <QVariant>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -128,3 +132,5 @@ enum class RoomColumn { RoomType, NumNights, NonSmoking };
 void updateRoom(Connection &c, qint32 hotelRoomId, RoomColumn column, const QVariant &value);
 
 } // namespace RsvpStore
+
+KELVORA_MODEL_API_END

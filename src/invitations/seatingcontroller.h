@@ -1,12 +1,15 @@
 #pragma once
 
 #include "invitations/seatingmodel.h"
+#include "platform/modelapi.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -165,3 +168,5 @@ private:
     int m_sourceTree = 0;
     bool m_gridFocus = false;
 };
+
+KELVORA_MODEL_API_END

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 
 #include <memory>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -167,3 +171,5 @@ QPair<QString, QString> seatingGuestNames(const QString &title, const QString &f
 // Writes the tables, then the guests, in one transaction: on a failure nothing stored changes and
 // the model stays as it was; after the commit the tables collection is empty.
 void saveSeating(Connection &c, qint32 partyId, CTables &tables, const CGuests &guests);
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/recordset.h"
 
 #include <QDateTime>
@@ -8,6 +9,8 @@
 #include <QVariant>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -93,3 +96,5 @@ QString printedStationeryNamesQuery(const StationeryNames &names);
 void setStationeryNamesPrinted(Connection &c, const StationeryNames &names, bool print);
 
 } // namespace MailingStore
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QList>
@@ -7,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+KELVORA_MODEL_API_BEGIN
 
 class Recordset;
 
@@ -101,3 +105,5 @@ Properties labelProperties(const Recordset &row, qint32 startRow, qint32 startCo
                            const MailingFont &font);
 
 } // namespace MailingText
+
+KELVORA_MODEL_API_END

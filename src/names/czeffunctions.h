@@ -1,6 +1,7 @@
 #pragma once
 
 #include "names/namebuilder.h"
+#include "platform/modelapi.h"
 
 #include <QList>
 #include <QString>
@@ -8,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <span>
+
+KELVORA_MODEL_API_BEGIN
 
 class CDBConnection;
 class Connection;
@@ -129,3 +132,5 @@ private:
     qint32 m_list;
     std::unique_ptr<Pending> m_pending;
 };
+
+KELVORA_MODEL_API_END

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -85,3 +89,5 @@ QString namedPersonSql(const QString &guestNames);
 QString namedHouseholdSql(const QString &groupKey);
 
 } // namespace Households
+
+KELVORA_MODEL_API_END

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QList>
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -27,3 +31,5 @@ QList<AdultName> AdultNames(Connection &connection, const QString &category, boo
 QString GetInvitedGroupNames(qint32 partyGroupId, Connection &connection);
 
 } // namespace Module1
+
+KELVORA_MODEL_API_END

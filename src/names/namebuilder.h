@@ -1,12 +1,15 @@
 #pragma once
 
 #include "names/nameconfig.h"
+#include "platform/modelapi.h"
 
 #include <QString>
 
 #include <optional>
 #include <span>
 #include <utility>
+
+KELVORA_MODEL_API_BEGIN
 
 // The one name algorithm behind every mailing text. It is pure: the callers read the members and
 // the address and store the result. Three variants apply it with small differences:
@@ -94,3 +97,5 @@ QString trimBlanks(const QString &text);
 inline const QString lineBreak = QStringLiteral("\r\n");
 
 } // namespace NameBuilder
+
+KELVORA_MODEL_API_END

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QFlags>
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 // How the names and address of a household (or of one person) become a mailing text. The bit set
 // is stored in a long integer column; the separator and the children format travel beside it.
@@ -45,3 +49,5 @@ struct NameConfiguration
 
     bool has(NameOption option) const { return (options & qint32(option)) != 0; }
 };
+
+KELVORA_MODEL_API_END

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 // What the name builders need of the program's current context: the family-and-friends list
 // and the database's household label settings. The main window's context implements it and
@@ -22,3 +26,5 @@ public:
     // Not owned; nullptr removes it.
     static void install(NamesContext *context);
 };
+
+KELVORA_MODEL_API_END

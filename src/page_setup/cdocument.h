@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/twips.h"
 
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 // The settings of one printed set-up (an envelope, a label sheet or a stationery document) as
 // they travel between page setup, the stationery designer and the label screen: the page
@@ -102,3 +105,5 @@ private:
     bool m_multiplePerPage = false;
     qint32 m_textAngle = 0;
 };
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/twips.h"
 
 #include <QList>
@@ -7,6 +8,8 @@
 #include <QVariantMap>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class CDocument;
 class Connection;
@@ -77,3 +80,5 @@ void takeSheetPaper(CDocument &doc, const SetupRow &sheet);
 QVariantMap rowDefaults(Connection &c, const QString &table);
 
 } // namespace PageSetupStore
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
+KELVORA_MODEL_API_BEGIN
+
 // Shows the busy cursor while it lives, on every path out of the scope, errors included.
 class BusyCursor
 {
@@ -9,3 +13,5 @@ public:
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
+
+KELVORA_MODEL_API_END

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -34,3 +38,5 @@ public:
 private:
     std::unique_ptr<Connection> m_connection;
 };
+
+KELVORA_MODEL_API_END

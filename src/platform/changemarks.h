@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QList>
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -31,3 +35,5 @@ bool holds(Connection &connection, const QString &watch, const QString &key);
 void mark(Connection &connection, const QString &watch, const QString &key, const QList<WatchedTable> &tables);
 
 } // namespace ChangeMarks
+
+KELVORA_MODEL_API_END

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QDateTime>
+
+KELVORA_MODEL_API_BEGIN
 
 // "Today" and "now" for the whole program. Tests install a fixed clock.
 class Clock
@@ -38,3 +42,5 @@ public:
 private:
     QDateTime m_at;
 };
+
+KELVORA_MODEL_API_END

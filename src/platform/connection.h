@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/recordset.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+KELVORA_MODEL_API_BEGIN
 
 class DbError;
 struct sqlite3;
@@ -89,3 +92,5 @@ private:
     int m_openFailure = 0; // SQLite's reason when the file could not be opened
     int m_id;
 };
+
+KELVORA_MODEL_API_END

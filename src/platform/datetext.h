@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
+
+KELVORA_MODEL_API_BEGIN
 
 // Dates and times as text in the program's display patterns (Module3's letters: "MM/dd/yyyy",
 // "h:nn AP"); an empty pattern is the default one. The date and time boxes show and read their
@@ -32,3 +36,5 @@ QTime parseTime(const QString &text, const QString &pattern);
 QString timeRefusal(const QString &pattern);
 
 } // namespace DateText
+
+KELVORA_MODEL_API_END

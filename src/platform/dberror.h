@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
 
 #include <stdexcept>
+
+KELVORA_MODEL_API_BEGIN
 
 // The one exception the data layer throws. Its description is what the user reads: a plain
 // sentence of what failed and what to do, never SQL text or the engine's own words. Its detail
@@ -59,3 +63,5 @@ private:
     int m_nativeCode;
     bool m_endedTransaction = false;
 };
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -7,6 +8,8 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
+
+KELVORA_MODEL_API_BEGIN
 
 // The one converter between C++ values and what the database columns hold:
 // dates as 'YYYY-MM-DD HH:MM:SS' text (a time alone on day zero 1899-12-30), yes/no as -1/0,
@@ -47,3 +50,5 @@ QDateTime parseStorageText(const QString &text);
 bool storedFields(const QString &text, QDate &date, QTime &time);
 
 } // namespace DbValue
+
+KELVORA_MODEL_API_END

@@ -2,6 +2,9 @@
 
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/modelapi.h"
+
+KELVORA_MODEL_API_BEGIN
 
 // A transaction as long as a dialog: begun on the caller's connection when the dialog opens,
 // committed by OK, rolled back by Cancel, and rolled back when the dialog goes without either.
@@ -62,3 +65,5 @@ private:
 
     Connection *m_connection = nullptr;
 };
+
+KELVORA_MODEL_API_END

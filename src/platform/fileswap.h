@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 // Replacing a file safely: a complete copy is forced to the disk, then renamed over the file, and
 // the folder entry is forced to the disk, so the path holds either the old file or the new one.
@@ -16,3 +20,5 @@ void renameOver(const QString &from, const QString &to);
 [[noreturn]] void fileFailure(const QString &what, const QString &path, int error);
 
 } // namespace FileSwap
+
+KELVORA_MODEL_API_END

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QStringList>
 #include <QVariant>
 
 #include <memory>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 class PreparedStatement;
@@ -47,3 +51,5 @@ private:
     QVariantList m_waiting; // the values of the rows waiting, row after row
     std::unique_ptr<PreparedStatement> m_full; // made at its first use
 };
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
+KELVORA_MODEL_API_BEGIN
+
 struct sqlite3;
 
 // The worksheet item figures as SQL functions, so statements that list items read the same
@@ -17,3 +21,5 @@ namespace ItemTotalFunctions {
 void registerFunctions(sqlite3 *db);
 
 } // namespace ItemTotalFunctions
+
+KELVORA_MODEL_API_END

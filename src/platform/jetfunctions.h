@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 struct sqlite3;
 
@@ -39,3 +43,5 @@ QVariant format(const QVariant &value, const QString &pattern);
 void registerFunctions(sqlite3 *db);
 
 } // namespace Jet
+
+KELVORA_MODEL_API_END

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
 #include <QStringList>
 #include <Qt>
 
 #include <stdexcept>
+
+KELVORA_MODEL_API_BEGIN
 
 // The user's date and time patterns, in the letters the format rules below work on: y year, M
 // month, d day, h hour (12-hour clock), H hour (24-hour clock), m minute, s second, tt the AM/PM
@@ -106,3 +110,5 @@ QString fromQtFormat(const QString &qtFormat);
 QString toQtFormat(const QString &pattern);
 
 } // namespace Module3
+
+KELVORA_MODEL_API_END

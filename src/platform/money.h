@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QtGlobal>
@@ -7,6 +9,8 @@
 #include <compare>
 #include <limits>
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class QLocale;
 
@@ -204,3 +208,5 @@ ItemTotal itemTotal(Money price, qint64 quantity, bool taxed, bool tipped, Perce
 // The one reading of a typed whole quantity, strict by the locale (group separators only where the
 // locale puts them, an optional sign); nullopt outside [minimum, maximum] or when it is no number.
 std::optional<qint64> parseQuantity(const QString &text, const QLocale &locale, qint64 minimum, qint64 maximum);
+
+KELVORA_MODEL_API_END

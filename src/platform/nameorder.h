@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QCollatorSortKey>
 #include <QHash>
 #include <QList>
@@ -11,6 +13,8 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+KELVORA_MODEL_API_BEGIN
 
 struct sqlite3;
 
@@ -190,3 +194,5 @@ QString sectionLetter(QStringView name);
 void registerCollation(sqlite3 *db);
 
 } // namespace NameOrder
+
+KELVORA_MODEL_API_END

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QValidator>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 // A line edit's validator for typed money, rates and quantities, by the user's locale: it lets
 // through exactly the texts that Money::parse, PercentRate::parse or parseQuantity read within the
@@ -29,3 +33,5 @@ private:
     qint64 m_minimum;
     qint64 m_maximum;
 };
+
+KELVORA_MODEL_API_END

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/recordset.h"
 
 #include <functional>
+
+KELVORA_MODEL_API_BEGIN
 
 // Turns rows of (row keys..., column key, value) into one row per distinct row key with one
 // column per distinct column key, as a crosstab query does: row keys keep the order in which they
@@ -20,3 +23,5 @@ struct PivotSpec
 };
 
 Recordset pivot(const Recordset &source, const PivotSpec &spec);
+
+KELVORA_MODEL_API_END

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
 
 #include <vector>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 struct sqlite3_stmt;
@@ -52,3 +56,5 @@ private:
     std::vector<QByteArray> m_texts;
     std::vector<QByteArray> m_previousTexts;
 };
+
+KELVORA_MODEL_API_END

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 #include <stdexcept>
+
+KELVORA_MODEL_API_BEGIN
 
 class QPageSize;
 
@@ -162,3 +166,5 @@ private:
     qint16 m_paperBin = 0;
     QSizeF m_portrait; // twips
 };
+
+KELVORA_MODEL_API_END

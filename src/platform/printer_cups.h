@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QList>
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 // The paper bins (input trays) of a CUPS printer, as the CUPS server reports them (without a server,
 // or for a printer it does not know, a printer has no bins).
@@ -21,3 +25,5 @@ QString keyword(const QString &printer, int id);
 int idOf(const QString &keyword, int index);
 
 } // namespace CupsBins
+
+KELVORA_MODEL_API_END

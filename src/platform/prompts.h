@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 // Every message box, question, input box and file, font or colour dialog of the program goes
 // through here. The real prompts are the program's dialogs (widgets/dialogprompts.h); tests install
@@ -55,3 +59,5 @@ public:
     static void setDialogs(Prompts *dialogs);
     static QString defaultTitle();
 };
+
+KELVORA_MODEL_API_END

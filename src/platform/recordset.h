@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+KELVORA_MODEL_API_BEGIN
 
 // The rows of a query, read in full when it ran (no cursor stays open on the database).
 // Field names are found without regard to letter case. Reading a field that the query did not
@@ -108,3 +112,5 @@ private:
     QVariantList m_pending;          // the new row while adding
     QList<int> m_changed;            // changed columns of the current or new row
 };
+
+KELVORA_MODEL_API_END

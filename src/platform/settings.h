@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
 
 #include <stdexcept>
+
+KELVORA_MODEL_API_BEGIN
 
 // The per-user settings store of the program (application "Kelvora"): text values by section and
 // key. Values are kept as text; the typed readers convert what they read and fail on a value that
@@ -71,3 +75,5 @@ bool toYesNo(const QString &text);
 void useStoreFile(const QString &iniFile);
 
 } // namespace Settings
+
+KELVORA_MODEL_API_END

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
 #include <QUrl>
+
+KELVORA_MODEL_API_BEGIN
 
 // Hands addresses to the user's desktop: web pages and help pages to the browser, "mailto:" addresses
 // to the mail program. Tests install a shell that records the addresses instead.
@@ -38,3 +42,5 @@ public:
     bool openUrl(const QUrl &url) override;
     bool canOpenWebPages() const override;
 };
+
+KELVORA_MODEL_API_END

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/dberror.h"
+#include "platform/modelapi.h"
+
+KELVORA_MODEL_API_BEGIN
 
 struct sqlite3;
 
@@ -31,3 +34,5 @@ QString readOnlyDatabaseText();
 QString damagedDatabaseText();
 // What the user reads when a failure with the given description undid every change not yet saved.
 QString changesNotSavedText(const QString &cause);
+
+KELVORA_MODEL_API_END

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 // Literals for the SQL fragments handed to the reports library (filters and sort orders), which
 // travel as text: quoted text with embedded quotes doubled, dates as storage text, yes/no as -1/0.
@@ -33,3 +37,5 @@ QString joinPieces(const QList<Piece> &pieces);
 QString conditions(const QString &filter);
 
 } // namespace SqlText
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QStringList>
@@ -7,6 +9,8 @@
 #include <exception>
 #include <functional>
 #include <utility>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -135,3 +139,5 @@ private:
     QStringList m_headings;
     bool m_centredHeadings = false;
 };
+
+KELVORA_MODEL_API_END

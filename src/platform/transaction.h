@@ -2,6 +2,9 @@
 
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/modelapi.h"
+
+KELVORA_MODEL_API_BEGIN
 
 // A transaction on a connection that rolls back unless committed: work that throws half-way leaves
 // nothing behind.
@@ -38,3 +41,5 @@ private:
     Connection &m_connection;
     bool m_done = false;
 };
+
+KELVORA_MODEL_API_END

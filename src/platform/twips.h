@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QLocale>
 #include <QString>
 
 #include <compare>
+
+KELVORA_MODEL_API_BEGIN
 
 // A length on paper in twips (1440 to the inch, 567 to the centimetre, 15 to a pixel of a
 // 96 dpi screen). It holds fractions: a
@@ -83,3 +87,5 @@ QString numberText(double number, const QLocale &locale = QLocale());
 QString unitCaption(int unit);
 
 } // namespace Units
+
+KELVORA_MODEL_API_END

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
 #include <QStringList>
+
+KELVORA_MODEL_API_BEGIN
 
 // The user's documents folder, made when missing; the home folder when there is none. Exports
 // propose their files there.
@@ -11,3 +15,5 @@ QString documentsFolder();
 // with one of the other extensions of its kind, letter case aside ("guest-list" and "list.v2"
 // become "guest-list.pdf" and "list.v2.pdf"; "a.PDF" stays); an empty name (Cancel) stays empty.
 QString withExtension(const QString &path, const QString &extension, const QStringList &alsoTaken = {});
+
+KELVORA_MODEL_API_END

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QDate>
+
+KELVORA_MODEL_API_BEGIN
 
 // Dates that come back every year (birthdays, anniversaries): only their month and day count.
 namespace YearlyDate {
@@ -14,3 +18,5 @@ QDate occurrenceIn(int year, const QDate &date);
 QDate nextOccurrence(const QDate &date, const QDate &today);
 
 } // namespace YearlyDate
+
+KELVORA_MODEL_API_END

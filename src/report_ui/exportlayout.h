@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "reportdoc/pagemodel.h"
 
 #include <QList>
@@ -9,6 +10,8 @@
 
 #include <map>
 #include <vector>
+
+KELVORA_MODEL_API_BEGIN
 
 // What the line-oriented exports (text and spreadsheet) see of a page: every line of text that
 // the page shows, placed where it is drawn, gathered into lines across the page.
@@ -71,3 +74,5 @@ int columnOf(const std::vector<double> &starts, double left);
 std::map<int, Fragment> cellsOf(const Row &row, const std::vector<double> &starts);
 
 } // namespace ReportExport::Layout
+
+KELVORA_MODEL_API_END

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "reportdoc/pagemodel.h"
 
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 // The export filters of the preview window: each writes the laid-out pages of a report to a file.
 // They all walk the same page model that the preview and the printer draw. Each returns an empty
@@ -40,3 +43,5 @@ QString textOf(const ReportDoc::Document &document, const TextOptions &options);
 QString writeXlsx(const ReportDoc::Document &document, const QString &fileName);
 
 } // namespace ReportExport
+
+KELVORA_MODEL_API_END

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
+
+KELVORA_MODEL_API_BEGIN
 
 class IReportObject;
 
@@ -17,3 +21,5 @@ void install(Maker maker); // an empty maker restores the library
 std::unique_ptr<IReportObject> newReport(const QString &reportName);
 
 } // namespace ReportMaker
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -7,6 +9,8 @@
 
 #include <optional>
 #include <stdexcept>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 struct NameConfiguration;
@@ -187,3 +191,5 @@ QString twoReportsMessage();
 void rebuildAllHouseholdLabels(Connection &connection, const NameConfiguration &configuration);
 
 } // namespace ReportsStore
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -14,6 +16,8 @@
 #include <memory>
 #include <variant>
 #include <vector>
+
+KELVORA_MODEL_API_BEGIN
 
 // The laid-out pages of a report, envelope, label sheet or stationery run: pages of placed items,
 // every length in twips (1440 to the inch) from the page's top left corner. The report engine
@@ -228,3 +232,5 @@ struct Document
 };
 
 } // namespace ReportDoc
+
+KELVORA_MODEL_API_END

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "reportdoc/pagemodel.h"
 
 #include <QImage>
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 class QPainter;
 class QPagedPaintDevice;
@@ -29,3 +32,5 @@ QString writePdf(const Document &document, const QString &path);
 QImage renderPage(const Page &page, double dpi);
 
 } // namespace ReportDoc
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "platform/printer.h"
 #include "reportdoc/pagemodel.h"
 
@@ -9,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+
+KELVORA_MODEL_API_BEGIN
 
 // What crosses between the program and the reports library KelvoraReports: the creatable class
 // Report (the factory) and the report objects it hands out. Nothing throws across: failures come
@@ -73,3 +76,5 @@ public:
 
 #define KelvoraReports_iid "org.kelvora.KelvoraReports.IReportsLibrary/1.1"
 Q_DECLARE_INTERFACE(IReportsLibrary, KelvoraReports_iid)
+
+KELVORA_MODEL_API_END

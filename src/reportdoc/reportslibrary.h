@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "reportdoc/reportinterface.h"
 
 #include <QString>
+
+KELVORA_MODEL_API_BEGIN
 
 // Finds the reports library beside the program: the plugin in the folder whose interface id is
 // the library's. It stays loaded for the life of the process.
@@ -14,3 +17,5 @@ IReportsLibrary *load(const QString &folder = QString(), QString *error = nullpt
 std::unique_ptr<IReportFactory> createReport(const QString &folder = QString(), QString *error = nullptr);
 
 } // namespace ReportsLibrary
+
+KELVORA_MODEL_API_END

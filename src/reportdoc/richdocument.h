@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
@@ -11,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class QPainter;
 class QTextBlock;
@@ -238,3 +242,5 @@ private:
 };
 
 } // namespace ReportDoc
+
+KELVORA_MODEL_API_END

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "reportdoc/richdocument.h"
 
 #include <QString>
 
 #include <array>
+
+KELVORA_MODEL_API_BEGIN
 
 class QTextDocument;
 
@@ -56,3 +59,5 @@ QString rtfEscapedText(const QString &text);
 RichContent richContentOf(const QString &content, PictureStore *store = nullptr);
 
 } // namespace ReportDoc
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "reportdoc/pagemodel.h"
 
 #include <QFont>
@@ -7,6 +8,8 @@
 #include <QPaintDevice>
 #include <QString>
 #include <QStringList>
+
+KELVORA_MODEL_API_BEGIN
 
 
 // Text measured in twips, the same way on every device: fonts are sized in pixels of one twip
@@ -49,3 +52,5 @@ protected:
 const TwipsDevice &twipsDevice();
 
 } // namespace ReportDoc
+
+KELVORA_MODEL_API_END

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QString>
 #include <QStringList>
+
+KELVORA_MODEL_API_BEGIN
 
 // The database schema and the shipped rows, built from the SQL files compiled into the program.
 namespace Schema {
@@ -23,3 +27,5 @@ inline constexpr int dataVersion = 2;
 inline constexpr const char *databaseKind = "Nimbrel";
 
 } // namespace Schema
+
+KELVORA_MODEL_API_END

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QtGlobal>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -15,3 +19,5 @@ namespace Schema {
 void nameUnnamedStationery(Connection &c, std::optional<qint32> partyId = std::nullopt);
 
 } // namespace Schema
+
+KELVORA_MODEL_API_END

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "reportdoc/pagemodel.h"
 #include "reportdoc/richdocument.h"
 
@@ -11,6 +12,8 @@
 #include <array>
 #include <optional>
 #include <memory>
+
+KELVORA_MODEL_API_BEGIN
 
 class QImage;
 class QTextBlockFormat;
@@ -209,3 +212,5 @@ private:
     bool m_controlCharacters = false;
     int m_headerFooterFlags = 0;
 };
+
+KELVORA_MODEL_API_END

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "page_setup/cdocument.h"
+#include "platform/modelapi.h"
 #include "reportdoc/richdocument.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 class RichTextDocument;
@@ -74,3 +77,5 @@ private:
 
     Connection &m_connection;
 };
+
+KELVORA_MODEL_API_END

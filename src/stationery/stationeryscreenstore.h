@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/modelapi.h"
 #include "reportdoc/richdocument.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 class Recordset;
@@ -68,3 +71,5 @@ void deleteDocument(Connection &c, qint32 stationeryId);
 Recordset tickedRecipients(Connection &c, qint64 stationeryId);
 
 } // namespace StationeryScreenStore
+
+KELVORA_MODEL_API_END

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QVariant>
 
 #include <functional>
+
+KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
@@ -25,3 +29,5 @@ using CreateTaskListsFunction =
 void setCreateTaskLists(CreateTaskListsFunction function);
 
 } // namespace Module1
+
+KELVORA_MODEL_API_END

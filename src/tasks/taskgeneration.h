@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/modelapi.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
+
+KELVORA_MODEL_API_BEGIN
 
 // The task rows an event receives from the default check lists of its type, worked out without a
 // database: CreateTaskLists reads the lists, hands them here and writes the rows in the order given.
@@ -44,3 +48,5 @@ int monthCount(const QDate &today, const QDate &eventDate);
 QList<Row> generate(const QDate &today, const QDate &eventDate, const QList<CheckList> &lists);
 
 } // namespace TaskGeneration
+
+KELVORA_MODEL_API_END

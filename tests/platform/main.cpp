@@ -1,4 +1,4 @@
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <memory>
@@ -13,7 +13,7 @@ QObject *createTransactionsTest();
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createConnectionTest());
     tests.emplace_back(createJetFunctionsTest());

@@ -1,6 +1,6 @@
 #include "platform/module3.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <memory>
@@ -19,7 +19,7 @@ QObject *createSeatingReportsTest();
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     // The user's date and time patterns that reports print dates and times with.
     FixedLocalePatterns patterns({QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")});
     LocalePatterns::install(&patterns);

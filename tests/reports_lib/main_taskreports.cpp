@@ -1,4 +1,4 @@
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <memory>
@@ -7,7 +7,7 @@ QObject *createTaskReportsTest();
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const std::unique_ptr<QObject> test(createTaskReportsTest());
     return QTest::qExec(test.get(), argc, argv) == 0 ? 0 : 1;
 }

@@ -306,7 +306,7 @@ private slots:
 
     void pluginSharesTheProgramsSessionAndClock()
     {
-        // The plugin links the program's core library: a report run through it reads the program's
+        // The plugin links the program's model library: a report run through it reads the program's
         // clock and opens its database on the program's session, which stays usable afterwards.
         TestDatabase db(QDateTime(QDate(2031, 3, 4), QTime(9, 0)));
         CDBConnection program;

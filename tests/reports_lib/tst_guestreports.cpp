@@ -17,7 +17,6 @@
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
