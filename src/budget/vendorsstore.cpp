@@ -30,24 +30,23 @@ QList<Vendor> eventVendors(Connection &c, qint32 partyId)
         {BudgetModel::VendorQuote, partyId});
     QList<Vendor> vendors;
     vendors.reserve(rows.recordCount());
-    for (int row = 0; row < rows.recordCount(); ++row) {
-        const auto column = [&rows, row](const char *name) { return rows.at(row, QLatin1String(name)); };
+    for (const Recordset::Row row : rows.records()) {
         Vendor v;
-        v.assignmentId = column("BusinessAssignmentID").toInt();
-        v.businessId = column("BusinessID").toInt();
-        v.categoryId = column("CategoryID").toInt();
-        v.name = DbValue::toText(column("BusinessName"));
-        v.selected = DbValue::toBool(column("Selected"));
-        v.address = DbValue::toText(column("Address"));
-        v.city = DbValue::toText(column("City"));
-        v.state = DbValue::toText(column("State"));
-        v.postalCode = DbValue::toText(column("PostalCode"));
-        v.country = DbValue::toText(column("Country"));
-        v.phone = DbValue::toText(column("BusinessPhone"));
-        v.fax = DbValue::toText(column("Fax"));
-        v.www = DbValue::toText(column("WWW"));
-        v.notes = DbValue::toText(column("Notes"));
-        v.visible = DbValue::toBool(column("IsVisible"));
+        v.assignmentId = row["BusinessAssignmentID"].toInt();
+        v.businessId = row["BusinessID"].toInt();
+        v.categoryId = row["CategoryID"].toInt();
+        v.name = DbValue::toText(row["BusinessName"]);
+        v.selected = DbValue::toBool(row["Selected"]);
+        v.address = DbValue::toText(row["Address"]);
+        v.city = DbValue::toText(row["City"]);
+        v.state = DbValue::toText(row["State"]);
+        v.postalCode = DbValue::toText(row["PostalCode"]);
+        v.country = DbValue::toText(row["Country"]);
+        v.phone = DbValue::toText(row["BusinessPhone"]);
+        v.fax = DbValue::toText(row["Fax"]);
+        v.www = DbValue::toText(row["WWW"]);
+        v.notes = DbValue::toText(row["Notes"]);
+        v.visible = DbValue::toBool(row["IsVisible"]);
         vendors.append(v);
     }
     return vendors;

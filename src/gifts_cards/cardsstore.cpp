@@ -23,12 +23,13 @@ QString cardsShortDatePattern()
     }
 }
 
-QList<qint64> cardsIds(Connection &c, const QString &sql)
+// The TypeID of every row of a query.
+QList<qint64> cardsTypeIds(Connection &c, const QString &sql)
 {
     const Recordset rows = c.query(sql);
     QList<qint64> ids;
-    for (const QVariantList &row : rows.rows())
-        ids << row.at(0).toLongLong();
+    for (const Recordset::Row row : rows.records())
+        ids << row["TypeID"].toLongLong();
     return ids;
 }
 
@@ -52,11 +53,11 @@ QList<Occasion> occasions(Connection &c, qint32 holidayCardTypeId, bool hidePast
     sql += sort == 0 ? QStringLiteral("ORDER BY [Date] DESC, PartyName ASC") : QStringLiteral("ORDER BY PartyName ASC, [Date] DESC");
     const Recordset rows = c.query(sql, values);
     QList<Occasion> list;
-    for (const QVariantList &row : rows.rows()) {
+    for (const Recordset::Row row : rows.records()) {
         Occasion occasion;
-        occasion.partyId = row.at(0).toInt();
-        occasion.name = cardsText(row.at(1));
-        occasion.date = DbValue::toDate(row.at(2));
+        occasion.partyId = row["PartyID"].toInt();
+        occasion.name = cardsText(row["PartyName"]);
+        occasion.date = DbValue::toDate(row["Date"]);
         occasion.text = occasionText(occasion.name, occasion.date);
         list.append(occasion);
     }
@@ -70,36 +71,36 @@ std::optional<Details> details(Connection &c, qint32 partyId)
                                    {partyId});
     if (rows.isEmpty())
         return std::nullopt;
-    const QVariantList &row = rows.rows().first();
+    const Recordset::Row row = rows.record(0);
     Details d;
-    d.name = cardsText(row.at(0));
-    d.date = DbValue::toDate(row.at(1));
-    d.cardDescription = cardsText(row.at(2));
-    d.store = cardsText(row.at(3));
-    d.qty = row.at(4).toLongLong();
-    d.cost = DbValue::toMoney(row.at(5));
-    d.webSite = cardsText(row.at(6));
-    d.notes = cardsText(row.at(7));
+    d.name = cardsText(row["PartyName"]);
+    d.date = DbValue::toDate(row["Date"]);
+    d.cardDescription = cardsText(row["CardDescription"]);
+    d.store = cardsText(row["Store"]);
+    d.qty = row["Qty"].toLongLong();
+    d.cost = DbValue::toMoney(row["Cost"]);
+    d.webSite = cardsText(row["WEBSite"]);
+    d.notes = cardsText(row["Notes"]);
     return d;
 }
 
 QList<HistoryRow> history(Connection &c, const QString &name)
 {
     const Recordset rows = c.query(
-        QStringLiteral("SELECT Parties.[Date], IFNULL(ABS(SUM(PartyDetails.SendCard)), 0), "
-                       "SUM(CASE WHEN PartyDetails.DateMailed IS NULL THEN 0 ELSE 1 END), "
-                       "IFNULL(ABS(SUM(PartyDetails.ReceivedCard)), 0) "
+        QStringLiteral("SELECT Parties.[Date] AS [Date], IFNULL(ABS(SUM(PartyDetails.SendCard)), 0) AS ToSend, "
+                       "SUM(CASE WHEN PartyDetails.DateMailed IS NULL THEN 0 ELSE 1 END) AS Sent, "
+                       "IFNULL(ABS(SUM(PartyDetails.ReceivedCard)), 0) AS Received "
                        "FROM Parties LEFT JOIN PartyDetails ON Parties.PartyID = PartyDetails.PartyID "
                        "WHERE Parties.PartyName = ? GROUP BY Parties.PartyName, Parties.[Date] ORDER BY Parties.[Date] DESC"),
         {name});
     QList<HistoryRow> lines;
-    for (const QVariantList &row : rows.rows()) {
+    for (const Recordset::Row row : rows.records()) {
         HistoryRow line;
-        line.date = DbValue::toDate(row.at(0));
-        line.toSend = row.at(1).toLongLong();
+        line.date = DbValue::toDate(row["Date"]);
+        line.toSend = row["ToSend"].toLongLong();
         // A date without family rows counts its one joined Null row as not mailed.
-        line.sent = row.at(2).toLongLong();
-        line.received = row.at(3).toLongLong();
+        line.sent = row["Sent"].toLongLong();
+        line.received = row["Received"].toLongLong();
         lines.append(line);
     }
     return lines;
@@ -141,8 +142,8 @@ QStringList occasionNames(Connection &c, qint32 holidayCardTypeId)
 {
     const Recordset rows = c.query(QStringLiteral("SELECT DISTINCT PartyName FROM Parties WHERE EventTypeID = ?"), {holidayCardTypeId});
     QStringList names;
-    for (const QVariantList &row : rows.rows())
-        names << cardsText(row.at(0));
+    for (const Recordset::Row row : rows.records())
+        names << cardsText(row["PartyName"]);
     return names;
 }
 
@@ -158,7 +159,7 @@ void addDefaultSetups(Connection &c, qint32 partyId, const std::function<void(co
     const auto each = [&](const QString &typesSql, const QString &insertSql) {
         QList<qint64> types;
         try {
-            types = cardsIds(c, typesSql);
+            types = cardsTypeIds(c, typesSql);
         } catch (const DbError &error) {
             onFailure(error);
             return;
@@ -171,9 +172,9 @@ void addDefaultSetups(Connection &c, qint32 partyId, const std::function<void(co
             }
         }
     };
-    each(QStringLiteral("SELECT EnvelopeTypeID FROM EnvelopeTypes WHERE DefaultCards = -1"),
+    each(QStringLiteral("SELECT EnvelopeTypeID AS TypeID FROM EnvelopeTypes WHERE DefaultCards = -1"),
          QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID) VALUES (?, ?)"));
-    each(QStringLiteral("SELECT LabelTypeID FROM LabelTypes WHERE DefaultCards = -1"),
+    each(QStringLiteral("SELECT LabelTypeID AS TypeID FROM LabelTypes WHERE DefaultCards = -1"),
          QStringLiteral("INSERT INTO LabelSetup (PartyID, LabelTypeID) VALUES (?, ?)"));
 }
 

@@ -42,22 +42,24 @@ std::optional<QVariant> giftsQuantityValue(const QString &text)
     return QVariant(*number);
 }
 
+// Entries of rows holding EntryID and the names GLName, GSuffix and GFName.
 QList<GiftsStore::Entry> giftsEntries(const Recordset &rows)
 {
     QList<GiftsStore::Entry> entries;
-    for (const QVariantList &row : rows.rows()) {
-        entries.append(GiftsStore::Entry{row.at(0).toLongLong(),
-                        GiftsStore::listName(giftsTextOf(row.at(1)), giftsTextOf(row.at(2)), giftsTextOf(row.at(3)))});
+    for (const Recordset::Row row : rows.records()) {
+        entries.append(GiftsStore::Entry{row["EntryID"].toLongLong(),
+                        GiftsStore::listName(giftsTextOf(row["GLName"]), giftsTextOf(row["GSuffix"]), giftsTextOf(row["GFName"]))});
     }
     return entries;
 }
 
+// The Text of every row of a query.
 QStringList giftsDistinctTexts(Connection &c, const QString &sql)
 {
     const Recordset rows = c.query(sql);
     QStringList values;
-    for (const QVariantList &row : rows.rows())
-        values << row.at(0).toString();
+    for (const Recordset::Row row : rows.records())
+        values << row["Text"].toString();
     return values;
 }
 
@@ -75,7 +77,7 @@ QString listName(const QString &lastName, const QString &suffix, const QString &
 
 QList<Entry> invitedHouseholds(Connection &c, qint32 partyId)
 {
-    return giftsEntries(c.query(QStringLiteral("SELECT PartyDetails.PartyGroupID, GuestNames.GLName, GuestNames.GSuffix, GuestNames.GFName "
+    return giftsEntries(c.query(QStringLiteral("SELECT PartyDetails.PartyGroupID AS EntryID, GuestNames.GLName, GuestNames.GSuffix, GuestNames.GFName "
                                                "FROM ((GroupIDs INNER JOIN PartyDetails ON GroupIDs.GroupID = PartyDetails.GroupID) "
                                                "INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID) "
                                                "INNER JOIN Invitees ON (PartyDetails.PartyID = Invitees.PartyID) "
@@ -91,15 +93,15 @@ std::optional<HouseholdGift> householdGift(Connection &c, qint64 partyGroupId)
                                    {partyGroupId});
     if (rows.isEmpty())
         return std::nullopt;
-    const QVariantList &row = rows.rows().first();
+    const Recordset::Row row = rows.record(0);
     HouseholdGift gift;
-    gift.received = DbValue::toBool(row.at(0));
-    gift.dateReceived = DbValue::toDate(row.at(1));
-    gift.thankYou = DbValue::toBool(row.at(2));
-    gift.dateThankYou = DbValue::toDate(row.at(3));
-    if (!row.at(4).isNull())
-        gift.monetaryGift = DbValue::toMoney(row.at(4));
-    gift.note = giftsTextOf(row.at(5));
+    gift.received = DbValue::toBool(row["GReceived"]);
+    gift.dateReceived = DbValue::toDate(row["GDateReceived"]);
+    gift.thankYou = DbValue::toBool(row["GThankYou"]);
+    gift.dateThankYou = DbValue::toDate(row["GDateThankYou"]);
+    if (const QVariant monetary = row["MonetaryGift"]; !monetary.isNull())
+        gift.monetaryGift = DbValue::toMoney(monetary);
+    gift.note = giftsTextOf(row["GNote"]);
     return gift;
 }
 
@@ -144,9 +146,10 @@ QList<OtherGift> otherGifts(Connection &c, qint64 partyGroupId)
                                                   "FROM OtherGifts WHERE PartyGroupID = ? ORDER BY OtherGiftID"),
                                    {partyGroupId});
     QList<OtherGift> gifts;
-    for (const QVariantList &row : rows.rows()) {
-        gifts.append(OtherGift{row.at(0).toLongLong(), row.at(1).toLongLong(), giftsNullable(row.at(2)), giftsNullable(row.at(3)),
-                      giftsNullable(row.at(4)), row.at(5).toLongLong(), row.at(6).toLongLong(), giftsNullable(row.at(7))});
+    for (const Recordset::Row row : rows.records()) {
+        gifts.append(OtherGift{row["OtherGiftID"].toLongLong(), row["PartyGroupID"].toLongLong(), giftsNullable(row["Item"]),
+                               giftsNullable(row["Manufacturer"]), giftsNullable(row["Description"]), row["Qty"].toLongLong(),
+                               row["ReturnQty"].toLongLong(), giftsNullable(row["Store"])});
     }
     return gifts;
 }
@@ -188,18 +191,18 @@ bool setOtherGiftValue(Connection &c, qint64 otherGiftId, ItemColumn column, con
 
 QStringList manufacturers(Connection &c)
 {
-    return giftsDistinctTexts(c, QStringLiteral("SELECT DISTINCT Manufacturer FROM OtherGifts "
+    return giftsDistinctTexts(c, QStringLiteral("SELECT DISTINCT Manufacturer AS Text FROM OtherGifts "
                                                 "WHERE TRIM(Manufacturer) <> '' ORDER BY Manufacturer"));
 }
 
 QStringList stores(Connection &c)
 {
-    return giftsDistinctTexts(c, QStringLiteral("SELECT DISTINCT Store FROM OtherGifts WHERE TRIM(Store) <> '' ORDER BY Store"));
+    return giftsDistinctTexts(c, QStringLiteral("SELECT DISTINCT Store AS Text FROM OtherGifts WHERE TRIM(Store) <> '' ORDER BY Store"));
 }
 
 QList<Entry> guestsWithRoles(Connection &c, qint32 partyId)
 {
-    return giftsEntries(c.query(QStringLiteral("SELECT GuestNames.GuestID, GuestNames.GLName, GuestNames.GSuffix, GuestNames.GFName "
+    return giftsEntries(c.query(QStringLiteral("SELECT GuestNames.GuestID AS EntryID, GuestNames.GLName, GuestNames.GSuffix, GuestNames.GFName "
                                                "FROM ((GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID) "
                                                "INNER JOIN (PartyDetails INNER JOIN Invitees ON PartyDetails.PartyID = Invitees.PartyID) "
                                                "ON (GuestNames.GuestID = Invitees.GuestID) AND (GroupIDs.GroupID = PartyDetails.GroupID)) "
@@ -213,9 +216,10 @@ QList<ThankYouGift> thankYouGifts(Connection &c, qint64 guestId, qint32 partyId)
                                                   "FROM ThankyouGifts WHERE GuestID = ? AND PartyID = ? ORDER BY Item, GiftID"),
                                    {guestId, partyId});
     QList<ThankYouGift> gifts;
-    for (const QVariantList &row : rows.rows()) {
-        gifts.append(ThankYouGift{row.at(0).toLongLong(), row.at(1).toLongLong(), row.at(2).toLongLong(), giftsNullable(row.at(3)),
-                      giftsNullable(row.at(4)), giftsNullable(row.at(5)), giftsNullable(row.at(6)), DbValue::toMoney(row.at(7))});
+    for (const Recordset::Row row : rows.records()) {
+        gifts.append(ThankYouGift{row["GiftID"].toLongLong(), row["GuestID"].toLongLong(), row["PartyID"].toLongLong(),
+                                  giftsNullable(row["Item"]), giftsNullable(row["Description"]), giftsNullable(row["Manufacturer"]),
+                                  giftsNullable(row["Qty"]), DbValue::toMoney(row["UnitPrice"])});
     }
     return gifts;
 }
@@ -225,8 +229,8 @@ QStringList givenItems(Connection &c)
     const Recordset rows = c.query(QStringLiteral("SELECT Item FROM ThankyouGifts WHERE TRIM(Item) <> '' ORDER BY Item, GiftID"));
     QStringList items;
     QSet<QString> seen;
-    for (const QVariantList &row : rows.rows()) {
-        const QString item = row.at(0).toString();
+    for (const Recordset::Row row : rows.records()) {
+        const QString item = row["Item"].toString();
         if (!seen.contains(item)) {
             seen.insert(item);
             items << item;
@@ -242,10 +246,12 @@ qint64 addThankYouGift(Connection &c, qint64 guestId, qint32 partyId, const QStr
                                                          "WHERE Item = ? COLLATE BINARY ORDER BY GiftID LIMIT 1"),
                                           {item});
         if (!earlier.isEmpty()) {
-            const QVariantList &row = earlier.rows().first();
+            const Recordset::Row row = earlier.record(0);
+            const QVariant unitPrice = row["UnitPrice"];
             c.execute(QStringLiteral("INSERT INTO ThankyouGifts (GuestID, PartyID, Item, Description, Manufacturer, Qty, UnitPrice) "
                                      "VALUES (?, ?, ?, ?, ?, 1, ?)"),
-                      {guestId, partyId, row.at(0), row.at(1), row.at(2), row.at(3).isNull() ? QVariant(qint64(0)) : row.at(3)});
+                      {guestId, partyId, row["Item"], row["Description"], row["Manufacturer"],
+                       unitPrice.isNull() ? QVariant(qint64(0)) : unitPrice});
             return c.lastInsertId();
         }
     }

@@ -316,8 +316,8 @@ NameConfiguration readSeparatorTexts(Connection &connection, const QString &sql,
     const Recordset rs = connection.query(sql, params);
     if (rs.isEmpty())
         throw noRow(owner);
-    const QVariant sep = rs.at(0, 0);
-    const QVariant kids = rs.at(0, 1);
+    const QVariant sep = rs.at(0, QStringLiteral("Separator"));
+    const QVariant kids = rs.at(0, QStringLiteral("ShowChildNamesAs"));
     if (sep.isNull())
         throw missingValue(QStringLiteral("Separator of ") + owner);
     if (kids.isNull())
@@ -493,10 +493,10 @@ void CZefFunctions::GetMergeNames(qint32 PartyID, qint32 PaperID, qint32 PaperTy
     QString owner;
     if (PaperType == partyOwner) {
         const QString column = PaperID == 1 ? QStringLiteral("LabelConfiguration1") : QStringLiteral("LabelConfiguration2");
-        rs = c.query(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Parties WHERE PartyID = ?"), {PartyID});
+        rs = c.query(QStringLiteral("SELECT ") + column + QStringLiteral(" AS Configuration FROM Parties WHERE PartyID = ?"), {PartyID});
         owner = QStringLiteral("the party's ") + column;
     } else if (const auto tables = setupTables(PaperType)) {
-        rs = c.query(QStringLiteral("SELECT LabelConfiguration FROM ") + tables->setup + QStringLiteral(" WHERE ")
+        rs = c.query(QStringLiteral("SELECT LabelConfiguration AS Configuration FROM ") + tables->setup + QStringLiteral(" WHERE ")
                          + tables->key + QStringLiteral(" = ?"),
                      {PaperID});
         owner = tables->setup + QStringLiteral(".LabelConfiguration");
@@ -505,9 +505,10 @@ void CZefFunctions::GetMergeNames(qint32 PartyID, qint32 PaperID, qint32 PaperTy
     }
     if (rs.isEmpty())
         throw noRow(owner);
-    if (rs.at(0, 0).isNull())
+    const QVariant configuration = rs.at(0, QStringLiteral("Configuration"));
+    if (configuration.isNull())
         throw missingValue(owner);
-    const qint32 options = rs.at(0, 0).toInt();
+    const qint32 options = configuration.toInt();
 
     // A party's own names are always one per household, whatever else its configuration says: every
     // invited household has them from the moment it is invited.

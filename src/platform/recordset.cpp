@@ -85,6 +85,17 @@ int Recordset::requireField(const QString &name) const
     return index;
 }
 
+int Recordset::columnOfLiteral(const char *name) const
+{
+    for (const auto &[literal, column] : m_literalColumns) {
+        if (literal == name)
+            return column;
+    }
+    const int column = requireField(QLatin1String(name));
+    m_literalColumns.emplace_back(name, column);
+    return column;
+}
+
 QVariant Recordset::value(const QString &field) const
 {
     return value(requireField(field));

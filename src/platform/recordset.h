@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <utility>
+#include <vector>
+
 KELVORA_MODEL_API_BEGIN
 
 // The rows of a query, read in full when it ran (no cursor stays open on the database).
@@ -49,13 +52,57 @@ public:
     QVariant at(int row, const QString &field) const;
     QVariant at(int row, int column) const;
 
+    // One row whose fields are read by name, row["PartyName"]; a name the query did not return
+    // throws DbError. A name written as a literal is looked up once per recordset, however many
+    // rows read it.
+    class Row
+    {
+    public:
+        Row(const Recordset &set, int index) : m_set(&set), m_index(index) {}
+        QVariant operator[](const char *field) const { return m_set->at(m_index, m_set->columnOfLiteral(field)); }
+        QVariant operator[](const QString &field) const { return m_set->at(m_index, field); }
+        int index() const { return m_index; }
+
+    private:
+        const Recordset *m_set;
+        int m_index;
+    };
+    class RowIterator
+    {
+    public:
+        RowIterator(const Recordset &set, int index) : m_set(&set), m_index(index) {}
+        Row operator*() const { return Row(*m_set, m_index); }
+        RowIterator &operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        bool operator==(const RowIterator &other) const { return m_index == other.m_index; }
+
+    private:
+        const Recordset *m_set;
+        int m_index;
+    };
+    struct Records
+    {
+        const Recordset *set;
+        RowIterator begin() const { return RowIterator(*set, 0); }
+        RowIterator end() const { return RowIterator(*set, set->recordCount()); }
+    };
+    Row record(int row) const { return Row(*this, row); }
+    // Every row, read by name: for (const Recordset::Row row : recordset.records()).
+    Records records() const & { return Records{this}; }
+    Records records() const && = delete; // the rows would outlive the recordset
+
 private:
     int requireField(const QString &name) const;
+    int columnOfLiteral(const char *name) const;
 
     QStringList m_fields;
     QStringList m_tables;
     QList<QVariantList> m_rows;
     qsizetype m_position = 0;
+    mutable std::vector<std::pair<const char *, int>> m_literalColumns;
 };
 
 class Connection;

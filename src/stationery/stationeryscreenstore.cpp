@@ -61,8 +61,8 @@ QList<Entry> secondList(Connection &c, qint32 kind, const SpecialIds &ids, const
         const Recordset rows = c.query(QStringLiteral("SELECT StationeryTypeID, Description FROM StationeryTypes WHERE EventTypeID = ? "
                                                       "ORDER BY Description"),
                                        {kind == FormsAndLetters ? ids.familyType : ids.greetingType});
-        for (const QVariantList &row : rows.rows())
-            entries.append({row.at(0).toInt(), row.at(1).toString()});
+        for (const Recordset::Row row : rows.records())
+            entries.append({row["StationeryTypeID"].toInt(), row["Description"].toString()});
         return entries;
     }
     const Recordset rows =
@@ -72,8 +72,8 @@ QList<Entry> secondList(Connection &c, qint32 kind, const SpecialIds &ids, const
             : c.query(QStringLiteral("SELECT PartyID, PartyName, [Date] FROM Parties WHERE EventTypeID <> ? AND EventTypeID <> ? "
                                      "AND EventTypeID <> ? ORDER BY PartyName, [Date]"),
                       {ids.holidayType, ids.familyType, ids.greetingType});
-    for (const QVariantList &row : rows.rows())
-        entries.append({row.at(0).toInt(), stationeryEntryText(row.at(1), row.at(2), qtDateFormat)});
+    for (const Recordset::Row row : rows.records())
+        entries.append({row["PartyID"].toInt(), stationeryEntryText(row["PartyName"], row["Date"], qtDateFormat)});
     return entries;
 }
 
@@ -111,22 +111,23 @@ QList<Document> documents(Connection &c, qint32 kind, qint32 selectionId)
                                        .arg(owner),
                                    {selectionId});
     QList<Document> list;
-    for (const QVariantList &row : rows.rows()) {
+    for (const Recordset::Row row : rows.records()) {
         Document d;
-        d.id = row.at(0).toInt();
-        d.typeId = row.at(1).toInt();
-        d.name = row.at(2).toString();
-        d.text = row.at(3).toString();
+        d.id = row["StationeryID"].toInt();
+        d.typeId = row["StationeryTypeID"].toInt();
+        d.name = row["Shown"].toString();
+        d.text = row["Document"].toString();
         // A column without value is the designer's: Letter with its margins of an inch.
         const ReportDoc::PageGeometry letter;
-        d.page.height = stationeryLength(row.at(4), letter.height);
-        d.page.width = stationeryLength(row.at(5), letter.width);
-        d.page.top = stationeryLength(row.at(6), letter.top);
-        d.page.bottom = stationeryLength(row.at(7), letter.bottom);
-        d.page.left = stationeryLength(row.at(8), letter.left);
-        d.page.right = stationeryLength(row.at(9), letter.right);
-        d.labelId = row.at(10);
-        d.multiplePerPage = !row.at(11).isNull() && row.at(11).toInt() != 0;
+        d.page.height = stationeryLength(row["Height"], letter.height);
+        d.page.width = stationeryLength(row["Width"], letter.width);
+        d.page.top = stationeryLength(row["TopMargin"], letter.top);
+        d.page.bottom = stationeryLength(row["BottomMargin"], letter.bottom);
+        d.page.left = stationeryLength(row["LeftMargin"], letter.left);
+        d.page.right = stationeryLength(row["RightMargin"], letter.right);
+        d.labelId = row["LabelID"];
+        const QVariant multiple = row["MultiplePerPage"];
+        d.multiplePerPage = !multiple.isNull() && multiple.toInt() != 0;
         list.append(d);
     }
     return list;
@@ -140,8 +141,8 @@ ReportDoc::PageGeometry previewPage(Connection &c, const Document &document)
         c.query(QStringLiteral("SELECT LabelHeight, LabelWidth FROM LabelDefinitions WHERE LabelID = ?"), {document.labelId});
     if (sheet.rows().isEmpty())
         return document.page;
-    const QVariantList &row = sheet.rows().first();
-    ReportDoc::PageGeometry card{row.at(1).toDouble(), row.at(0).toDouble(), 0, 0, 0, 0};
+    const Recordset::Row row = sheet.record(0);
+    ReportDoc::PageGeometry card{row["LabelWidth"].toDouble(), row["LabelHeight"].toDouble(), 0, 0, 0, 0};
     if (card.width <= 0 || card.height <= 0)
         return document.page;
     return card;

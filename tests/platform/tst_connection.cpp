@@ -132,6 +132,24 @@ private slots:
         QCOMPARE(failureOf([&] { c.commitTrans(); }), DbError::Kind::General);
     }
 
+    void rowsReadByName()
+    {
+        const Recordset rows({QStringLiteral("PartyID"), QStringLiteral("PartyName"), QStringLiteral("Date")},
+                             {{1, QStringLiteral("Seder"), QStringLiteral("2026-04-01")},
+                              {2, QStringLiteral("Brunch"), QVariant()}});
+        QStringList read;
+        for (const Recordset::Row row : rows.records()) {
+            // The same literal on every row, another letter case, and a name given as text.
+            read << row["PartyName"].toString() + QLatin1Char('|') + row["partyid"].toString() + QLatin1Char('|')
+                        + row[QStringLiteral("DATE")].toString();
+        }
+        QCOMPARE(read, (QStringList{QStringLiteral("Seder|1|2026-04-01"), QStringLiteral("Brunch|2|")}));
+        QCOMPARE(rows.record(1)["PartyName"].toString(), QStringLiteral("Brunch"));
+        QCOMPARE(failureOf([&] { (void)rows.record(0)["Category"]; }), DbError::Kind::General);
+        QCOMPARE(failureOf([&] { (void)rows.record(0)[QStringLiteral("Category")]; }), DbError::Kind::General);
+        QCOMPARE(failureOf([&] { (void)rows.record(1)["Category"]; }), DbError::Kind::General); // not remembered as found
+    }
+
     void closingAHandleRollsItsTransactionBack()
     {
         TestDatabase fixture;
