@@ -280,11 +280,6 @@ void BusinessGridView::setButtonColumn(int column)
     m_buttonColumn = column;
 }
 
-int BusinessGridView::cellButtonWidth()
-{
-    return CellButtonDelegate::buttonWidth;
-}
-
 bool BusinessGridView::isOnButton(const QPoint &viewportPoint) const
 {
     const QModelIndex index = indexAt(viewportPoint);

@@ -127,7 +127,6 @@ public:
     int buttonColumn() const { return m_buttonColumn; }
     // Whether the viewport point lies on a cell button.
     bool isOnButton(const QPoint &viewportPoint) const;
-    static int cellButtonWidth();
     // Sizes the visible columns to their contents, all to the widest's width.
     void sizeColumnsEqually();
     // Each shown column as wide as its heading and cells need, and at least the width given for it.

@@ -49,7 +49,6 @@ private:
     void loadFileInGrid();
     void importFile();
     void saveGrid();
-    void chooseDelimiter(int Index);
     void refreshGrid();
     void sizeColumns(int extra);
     void numberRows();

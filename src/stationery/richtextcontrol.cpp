@@ -299,12 +299,6 @@ int RichTextControl::selectionStart() const
     return textCursor().selectionStart();
 }
 
-int RichTextControl::selectionLength() const
-{
-    const QTextCursor cursor = textCursor();
-    return cursor.selectionEnd() - cursor.selectionStart();
-}
-
 void RichTextControl::setSelection(int start, int length)
 {
     QTextCursor cursor(editedDocument());

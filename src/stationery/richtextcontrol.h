@@ -39,7 +39,6 @@ public:
     QTextCursor textCursor() const;
     void setTextCursor(const QTextCursor &cursor);
     int selectionStart() const;
-    int selectionLength() const;
     // Start -1 is the end; length -1 runs to the end.
     void setSelection(int start, int length);
     QString selectedText() const;

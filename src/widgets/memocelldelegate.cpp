@@ -72,14 +72,3 @@ void MemoCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
 {
     model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
 }
-
-bool MemoCellDelegate::editInMemo(QAbstractItemModel *model, const QModelIndex &index)
-{
-    if (!index.isValid() || !(model->flags(index) & Qt::ItemIsEditable))
-        return false;
-    const QPersistentModelIndex kept(index);
-    QString text = index.data(Qt::EditRole).toString();
-    if (!frmMemo::EditMemo(text, memoCellCaption(index)) || !kept.isValid())
-        return false;
-    return model->setData(kept, text, Qt::EditRole);
-}

@@ -14,8 +14,4 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
-
-    // The "..." button without an editor: the memo dialog on the cell's text, stored after OK.
-    // True when it was stored.
-    static bool editInMemo(QAbstractItemModel *model, const QModelIndex &index);
 };
