@@ -2,13 +2,16 @@
 // its totals, on a copy of the benchmark database given two occasions of one name a year apart
 // (the database holds none), the earlier with marks on a third of the households. Measured: the
 // first load of the later occasion (it writes every household's row and the last-year marks) and a
-// repeated load. Baseline, in the same run and in turn with the first load: the bare SQL of the same
-// work (one read of the families with both occasions' marks, one insert of the missing rows, one
-// update of the marks, in one transaction). Prints the medians, and last "ratio <median of the
-// pairwise ratios of the first load over the baseline>".
+// repeated load, which finds every row and mark in place. Baseline, in the same run and in turn
+// with them: the bare SQL of the same work, first and repeated (in one transaction the insert of the
+// missing rows and the update of the marks that differ, then the read of the listed families with
+// both occasions' marks and the read of the totals); repeated, its insert and update find nothing to
+// write, as the repeated load finds nothing. Prints the medians, the first load's ratio, and last
+// "ratio <median of the pairwise ratios of the repeated load over the repeated bare SQL>".
 #include "benchsupport.h"
 
 #include "gifts_cards/cardmanager.h"
+#include "names/households.h"
 #include "platform/connection.h"
 #include "platform/transaction.h"
 
@@ -60,25 +63,35 @@ double managerBenchLoad(Connection &c, qint32 partyId, qint64 &families)
     });
 }
 
+// The bare SQL of a load: the rows and marks written where they are missing or differ, the families
+// read with both occasions' marks and the totals read.
 double managerBenchBare(Connection &c, const ManagerBenchOccasions &o)
 {
+    const QString named = Households::namedHouseholdSql(QStringLiteral("g.GroupID"));
     return Bench::elapsedMs([&] {
         Transaction transaction(c);
-        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) SELECT ?, g.GroupID FROM GroupIDs g "
-                                 "WHERE NOT EXISTS (SELECT 1 FROM PartyDetails d WHERE d.PartyID = ? AND d.GroupID = g.GroupID)"),
+        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) SELECT ?, g.GroupID FROM GroupIDs g WHERE %1 "
+                                 "AND NOT EXISTS (SELECT 1 FROM PartyDetails d WHERE d.PartyID = ? AND d.GroupID = g.GroupID)")
+                      .arg(named),
                   {o.later, o.later});
-        c.execute(QStringLiteral("UPDATE PartyDetails SET SentCardLastYear = IFNULL((SELECT e.SendCard FROM PartyDetails e "
-                                 "WHERE e.PartyID = ? AND e.GroupID = PartyDetails.GroupID), 0), "
-                                 "ReceivedCardLastYear = IFNULL((SELECT e.ReceivedCard FROM PartyDetails e "
-                                 "WHERE e.PartyID = ? AND e.GroupID = PartyDetails.GroupID), 0) WHERE PartyID = ?"),
-                  {o.earlier, o.earlier, o.later});
+        c.execute(QStringLiteral("UPDATE PartyDetails SET SentCardLastYear = e.SendCard, ReceivedCardLastYear = e.ReceivedCard "
+                                 "FROM (SELECT d.GroupID, IFNULL(p.SendCard, 0) AS SendCard, IFNULL(p.ReceivedCard, 0) AS ReceivedCard "
+                                 "FROM PartyDetails d LEFT JOIN PartyDetails p ON p.PartyID = ? AND p.GroupID = d.GroupID "
+                                 "WHERE d.PartyID = ?) e "
+                                 "WHERE PartyDetails.PartyID = ? AND PartyDetails.GroupID = e.GroupID "
+                                 "AND (PartyDetails.SentCardLastYear IS NOT e.SendCard OR PartyDetails.ReceivedCardLastYear IS NOT e.ReceivedCard)"),
+                  {o.earlier, o.later, o.later});
         transaction.commit();
         const Recordset rows = c.query(QStringLiteral("SELECT g.GroupID, g.LookUp, d.SendCard, d.DateMailed, d.ReceivedCard, "
-                                                      "e.SendCard, e.ReceivedCard FROM GroupIDs g "
+                                                      "d.SentCardLastYear, d.ReceivedCardLastYear FROM GroupIDs g "
                                                       "LEFT JOIN PartyDetails d ON d.GroupID = g.GroupID AND d.PartyID = ? "
-                                                      "LEFT JOIN PartyDetails e ON e.GroupID = g.GroupID AND e.PartyID = ? ORDER BY g.LookUp"),
-                                       {o.later, o.earlier});
-        if (rows.recordCount() < 0)
+                                                      "WHERE %1 ORDER BY g.LookUp")
+                                           .arg(named),
+                                       {o.later});
+        const Recordset totals = c.query(QStringLiteral("SELECT SUM(SendCard), COUNT(DateMailed), SUM(ReceivedCard) "
+                                                        "FROM PartyDetails WHERE PartyID = ?"),
+                                         {o.later});
+        if (rows.recordCount() <= 0 || totals.recordCount() != 1)
             qFatal("no rows");
     });
 }
@@ -99,22 +112,28 @@ int main(int argc, char **argv)
     const ManagerBenchOccasions occasions = managerBenchWriteOccasions(c);
 
     qint64 families = 0;
-    std::vector<double> repeats;
-    const Bench::Paired result = Bench::alternate(
+    std::vector<double> repeats, bareRepeats;
+    const Bench::Paired first = Bench::alternate(
         managerBenchRounds,
         [&] {
             managerBenchForget(c, occasions.later);
-            const double first = managerBenchLoad(c, occasions.later, families);
+            const double ms = managerBenchLoad(c, occasions.later, families);
             repeats.push_back(managerBenchLoad(c, occasions.later, families));
-            return first;
+            return ms;
         },
         [&] {
             managerBenchForget(c, occasions.later);
-            return managerBenchBare(c, occasions);
+            const double ms = managerBenchBare(c, occasions);
+            bareRepeats.push_back(managerBenchBare(c, occasions));
+            return ms;
         });
-    std::printf("medians of %d rounds, tracker loads and bare SQL in turn\n", result.rounds);
-    std::printf("%lld households listed: first load %.1f ms, repeated load %.1f ms, bare SQL %.1f ms\n",
-                static_cast<long long>(families), result.productMs, Bench::median(repeats), result.baselineMs);
-    std::printf("ratio %.2f\n", result.ratio);
+    std::vector<double> repeatRatios;
+    for (size_t i = 0; i < repeats.size(); ++i)
+        repeatRatios.push_back(repeats[i] / bareRepeats[i]);
+    std::printf("medians of %d rounds, tracker loads and bare SQL in turn\n", first.rounds);
+    std::printf("%lld households listed\n", static_cast<long long>(families));
+    std::printf("first load %.1f ms, bare SQL %.1f ms, ratio %.2f\n", first.productMs, first.baselineMs, first.ratio);
+    std::printf("repeated load %.1f ms, bare SQL %.1f ms\n", Bench::median(repeats), Bench::median(bareRepeats));
+    std::printf("ratio %.2f\n", Bench::median(repeatRatios));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "gifts_cards/cardmanager.h"
 
 #include "names/households.h"
+#include "platform/changemarks.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/nameorder.h"
@@ -38,6 +39,60 @@ void managerSetColumn(Connection &c, qint32 partyId, qint32 groupId, const QStri
     transaction.commit();
 }
 
+const QString managerWatch = QStringLiteral("CardTracker");
+
+// What a load's rows and last-year marks are made from: the households, their named members, the
+// occasions' names and dates (the comparison occasion) and the card marks.
+QList<ChangeMarks::WatchedTable> managerSources()
+{
+    const auto watched = [](const char *table, const char *columns) {
+        return ChangeMarks::WatchedTable{.table = QLatin1String(table),
+                                         .updatedColumns = QLatin1String(columns),
+                                         .addedWhen = QString(),
+                                         .additions = true,
+                                         .deletions = true};
+    };
+    return {watched("PartyDetails", "PartyID, GroupID, SendCard, ReceivedCard, SentCardLastYear, ReceivedCardLastYear"),
+            watched("GroupIDs", "GroupID, Category"), watched("GuestNames", "GuestID, GroupID, GuestOf, GFName, GLName"),
+            watched("Parties", "PartyID, PartyName, [Date]")};
+}
+
+// The occasion and the category (none: every household) a load wrote the rows and marks of.
+QString managerMarkKey(qint32 partyId, const std::optional<QString> &category)
+{
+    return category ? QStringLiteral("%1 category %2").arg(partyId).arg(*category) : QString::number(partyId);
+}
+
+// Gives the listed families their rows for the occasion and stores their last-year marks, each as
+// one statement; skipped when a load in this session did so and nothing they come from changed since.
+void managerWriteRowsAndMarks(Connection &c, qint32 partyId, const std::optional<QString> &category, const QString &condition,
+                              const QVariantList &categoryValue)
+{
+    Transaction transaction(c);
+    const QString key = managerMarkKey(partyId, category);
+    if (ChangeMarks::holds(c, managerWatch, key)) {
+        transaction.commit();
+        return;
+    }
+    const qint32 earlier = CardManager::comparisonOccasion(c, partyId);
+    c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) SELECT ?, g.GroupID FROM GroupIDs g WHERE %1 "
+                             "AND NOT EXISTS (SELECT 1 FROM PartyDetails d WHERE d.PartyID = ? AND d.GroupID = g.GroupID)")
+                  .arg(condition),
+              QVariantList{partyId} + categoryValue + QVariantList{partyId});
+    // Only the marks that changed are written.
+    const QString sentLastYear = QStringLiteral("IFNULL((SELECT e.SendCard FROM PartyDetails e "
+                                                "WHERE e.PartyID = ? AND e.GroupID = PartyDetails.GroupID), 0)");
+    const QString receivedLastYear = QStringLiteral("IFNULL((SELECT e.ReceivedCard FROM PartyDetails e "
+                                                    "WHERE e.PartyID = ? AND e.GroupID = PartyDetails.GroupID), 0)");
+    c.execute(QStringLiteral("UPDATE PartyDetails SET SentCardLastYear = %1, ReceivedCardLastYear = %2 "
+                             "WHERE PartyID = ? AND GroupID IN (SELECT g.GroupID FROM GroupIDs g WHERE %3) "
+                             "AND (SentCardLastYear IS NOT %1 OR ReceivedCardLastYear IS NOT %2)")
+                  .arg(sentLastYear, receivedLastYear, condition),
+              QVariantList{earlier, earlier, partyId} + categoryValue + QVariantList{earlier, earlier});
+    ChangeMarks::mark(c, managerWatch, key, managerSources());
+    transaction.commit();
+}
+
 } // namespace
 
 namespace CardManager {
@@ -63,25 +118,7 @@ QList<Family> loadTracker(Connection &c, qint32 partyId, const std::optional<QSt
 {
     const QString condition = managerCategoryCondition(category);
     const QVariantList categoryValue = managerCategoryValue(category);
-    {
-        Transaction transaction(c);
-        const qint32 earlier = comparisonOccasion(c, partyId);
-        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) SELECT ?, g.GroupID FROM GroupIDs g WHERE %1 "
-                                 "AND NOT EXISTS (SELECT 1 FROM PartyDetails d WHERE d.PartyID = ? AND d.GroupID = g.GroupID)")
-                      .arg(condition),
-                  QVariantList{partyId} + categoryValue + QVariantList{partyId});
-        // Only the marks that changed are written: a repeated load writes nothing.
-        const QString sentLastYear = QStringLiteral("IFNULL((SELECT e.SendCard FROM PartyDetails e "
-                                                    "WHERE e.PartyID = ? AND e.GroupID = PartyDetails.GroupID), 0)");
-        const QString receivedLastYear = QStringLiteral("IFNULL((SELECT e.ReceivedCard FROM PartyDetails e "
-                                                        "WHERE e.PartyID = ? AND e.GroupID = PartyDetails.GroupID), 0)");
-        c.execute(QStringLiteral("UPDATE PartyDetails SET SentCardLastYear = %1, ReceivedCardLastYear = %2 "
-                                 "WHERE PartyID = ? AND GroupID IN (SELECT g.GroupID FROM GroupIDs g WHERE %3) "
-                                 "AND (SentCardLastYear IS NOT %1 OR ReceivedCardLastYear IS NOT %2)")
-                      .arg(sentLastYear, receivedLastYear, condition),
-                  QVariantList{earlier, earlier, partyId} + categoryValue + QVariantList{earlier, earlier});
-        transaction.commit();
-    }
+    managerWriteRowsAndMarks(c, partyId, category, condition, categoryValue);
     const Recordset rows = c.query(QStringLiteral("SELECT g.GroupID, g.LookUp, d.SendCard, d.DateMailed, d.ReceivedCard, "
                                                   "d.SentCardLastYear, d.ReceivedCardLastYear FROM GroupIDs g "
                                                   "LEFT JOIN PartyDetails d ON d.GroupID = g.GroupID AND d.PartyID = ? "

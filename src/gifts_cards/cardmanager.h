@@ -42,7 +42,9 @@ qint32 comparisonOccasion(Connection &c, qint32 partyId);
 
 // Loads the tracker: the families of the category (every household for none) by look-up name, with
 // the occasion's marks and the comparison occasion's marks. In one transaction it writes the rows
-// the listed families lack for the occasion and stores their last-year marks, each as one statement.
+// the listed families lack for the occasion and stores their last-year marks, each as one statement;
+// a repeated load on the same connection skips that when none of the households, their names, the
+// occasions or the card marks changed since.
 QList<Family> loadTracker(Connection &c, qint32 partyId, const std::optional<QString> &category);
 
 // The send-to rule for one family: box 0 sends to everyone; boxes 1 and 2 together send to those

@@ -181,6 +181,68 @@ private slots:
         QCOMPARE(f.stored(f.shown, f.dayan), QStringLiteral("0,0,0,0"));
     }
 
+    // A repeated load that skips its writes gives the rows and stored marks that a load which has to
+    // write gives: after any change the rows or marks come from, the repeat writes again.
+    void aRepeatedLoadAfterAChangeGivesWhatAFullLoadGives_data()
+    {
+        QTest::addColumn<QString>("category"); // empty: All
+        QTest::addColumn<QStringList>("change"); // statements; %first, %shown and the families' names stand for their keys
+        const QString all;
+        const auto row = [](const char *name, const QString &category, const QStringList &change) {
+            QTest::newRow(name) << category << change;
+        };
+        row("nothing changed", all, {});
+        row("a comparison mark", all, {"UPDATE PartyDetails SET SendCard = 0, ReceivedCard = -1 WHERE PartyID = %first AND GroupID = %adler"});
+        row("a comparison row deleted", all, {"DELETE FROM PartyDetails WHERE PartyID = %first AND GroupID = %cohen"});
+        row("a comparison row added", all,
+            {"INSERT INTO PartyDetails (PartyID, GroupID, SendCard, ReceivedCard) VALUES (%first, %baker, -1, -1)"});
+        row("the occasion's row deleted", all, {"DELETE FROM PartyDetails WHERE PartyID = %shown AND GroupID = %dayan"});
+        row("the occasion's last-year mark", all,
+            {"UPDATE PartyDetails SET SentCardLastYear = 0 WHERE PartyID = %shown AND GroupID = %adler"});
+        row("a household named", all,
+            {"INSERT INTO GroupIDs (LookUp, Category) VALUES ('Ezra', 'Friends')",
+             "INSERT INTO GuestNames (GroupID, Type, GLName) VALUES ((SELECT MAX(GroupID) FROM GroupIDs), 0, 'Ezra')"});
+        row("a member named", all,
+            {"INSERT INTO GroupIDs (LookUp, Category) VALUES ('Ezra', 'Friends')",
+             "INSERT INTO GuestNames (GroupID, Type, GLName) VALUES ((SELECT MAX(GroupID) FROM GroupIDs), 0, '')",
+             "UPDATE GuestNames SET GFName = 'Ezra' WHERE GroupID = (SELECT MAX(GroupID) FROM GroupIDs)"});
+        row("a category changed", "Friends", {"UPDATE GroupIDs SET Category = 'Friends' WHERE GroupID = %cohen"});
+        row("an earlier occasion added", all,
+            {"INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (6, 'Hanukkah', '2020-12-10 00:00:00')",
+             "INSERT INTO PartyDetails (PartyID, GroupID, SendCard, ReceivedCard) VALUES ((SELECT MAX(PartyID) FROM Parties), %dayan, -1, -1)"});
+        row("the comparison occasion renamed", all, {"UPDATE Parties SET PartyName = 'Chanukah' WHERE PartyID = %first"});
+        row("the comparison occasion's date", all, {"UPDATE Parties SET [Date] = '2027-01-01 00:00:00' WHERE PartyID = %first"});
+    }
+    void aRepeatedLoadAfterAChangeGivesWhatAFullLoadGives()
+    {
+        QFETCH(QString, category);
+        QFETCH(QStringList, change);
+        ManagerDb f;
+        const std::optional<QString> chosen = category.isEmpty() ? std::nullopt : std::optional<QString>(category);
+        // The listed families and every stored row of the occasion.
+        const auto state = [&] {
+            QStringList out;
+            for (const CardManager::Family &family : CardManager::loadTracker(f.c, f.shown, chosen))
+                out << QStringLiteral("%1 %2%3%4%5").arg(family.lookUp).arg(family.sendCard).arg(family.receivedCard)
+                           .arg(family.sentLastYear).arg(family.receivedLastYear);
+            for (const qint32 groupId : {f.adler, f.baker, f.cohen, f.dayan})
+                out << f.stored(f.shown, groupId);
+            out << f.c.scalar(QStringLiteral("SELECT COUNT(*) FROM PartyDetails WHERE PartyID = ?"), {f.shown}).toString();
+            return out;
+        };
+        state();
+        for (QString statement : change) {
+            statement.replace(QStringLiteral("%first"), QString::number(f.first)).replace(QStringLiteral("%shown"), QString::number(f.shown));
+            statement.replace(QStringLiteral("%adler"), QString::number(f.adler)).replace(QStringLiteral("%baker"), QString::number(f.baker));
+            statement.replace(QStringLiteral("%cohen"), QString::number(f.cohen)).replace(QStringLiteral("%dayan"), QString::number(f.dayan));
+            f.c.execute(statement);
+        }
+        const QStringList repeated = state();
+        // A session's marks live in its temporary schema: without them the load writes.
+        f.c.execute(QStringLiteral("DELETE FROM temp.ChangeMarks"));
+        QCOMPARE(state(), repeated);
+    }
+
     // The tracker lists the families by look-up name as the user's language sorts them, a family
     // without one first; names equal but for letter case keep the order they were added in.
     void trackerListsByLookUpAsTheLanguageSorts_data()
