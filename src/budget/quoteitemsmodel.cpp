@@ -28,33 +28,40 @@ const QString &QuoteItemsModel::numericMessage()
     return text;
 }
 
-QuoteItemsModel::QuoteItemsModel(Connection &connection, QObject *parent) : QAbstractTableModel(parent), m_connection(connection)
+QuoteItemsModel::QuoteItemsModel(Connection &connection, QObject *parent)
+    : StoredRowsModel({QStringLiteral("BusinessASsignmentID"), QStringLiteral("Tax"), QStringLiteral("Tip"), QStringLiteral("Item"),
+                       QStringLiteral("Description"), QStringLiteral("Unit Price"), QStringLiteral("Qty."), QStringLiteral("Total"),
+                       QStringLiteral("Paid By"), QStringLiteral("Purchased")},
+                      parent)
 {
+    m_connection = &connection;
+    centreHeadings();
 }
 
 void QuoteItemsModel::load(qint32 worksheetId)
 {
-    beginResetModel();
     m_worksheetId = worksheetId;
-    m_rows.clear();
-    const Recordset rows = m_connection.query(
-        QStringLiteral("SELECT rowid, Tax, Tip, Item, Description, Price, Qty, PaidBy, Purchased FROM ExpenseItems "
-                       "WHERE BusinessAssignmentID = ? ORDER BY Item"),
-        {worksheetId});
-    for (const QVariantList &r : rows.rows()) {
-        Row row;
-        row.rowId = r.at(0).toLongLong();
-        row.tax = r.at(1).toInt() != 0;
-        row.tip = r.at(2).toInt() != 0;
-        row.item = r.at(3).toString();
-        row.description = r.at(4).toString();
-        row.price = Money::fromTenThousandths(r.at(5).toLongLong());
-        row.qty = r.at(6).toLongLong();
-        row.paidBy = r.at(7).toString();
-        row.purchased = r.at(8).toInt() != 0;
-        m_rows << row;
-    }
-    endResetModel();
+    reload(m_connection, [worksheetId](Connection &c) {
+        const Recordset rows = c.query(QStringLiteral("SELECT rowid AS RowID, Tax, Tip, Item, Description, Price, Qty, PaidBy, "
+                                                      "Purchased FROM ExpenseItems WHERE BusinessAssignmentID = ? ORDER BY Item"),
+                                       {worksheetId});
+        QList<Row> items;
+        items.reserve(rows.recordCount());
+        for (const Recordset::Row r : rows.records()) {
+            Row row;
+            row.rowId = r["RowID"].toLongLong();
+            row.tax = r["Tax"].toInt() != 0;
+            row.tip = r["Tip"].toInt() != 0;
+            row.item = r["Item"].toString();
+            row.description = r["Description"].toString();
+            row.price = Money::fromTenThousandths(r["Price"].toLongLong());
+            row.qty = r["Qty"].toLongLong();
+            row.paidBy = r["PaidBy"].toString();
+            row.purchased = r["Purchased"].toInt() != 0;
+            items << row;
+        }
+        return items;
+    });
 }
 
 void QuoteItemsModel::setRates(PercentRate tax, PercentRate tip)
@@ -107,19 +114,9 @@ QString QuoteItemsModel::columnKey(int column)
     return column >= 0 && column < ColumnCount ? QString::fromLatin1(keys[column]) : QString();
 }
 
-int QuoteItemsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int QuoteItemsModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
 QVariant QuoteItemsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!holdsRow(index))
         return QVariant();
     const Row &row = m_rows.at(index.row());
     const int column = index.column();
@@ -155,19 +152,6 @@ QVariant QuoteItemsModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant QuoteItemsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal)
-        return QVariant();
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    static const char *headers[ColumnCount] = {"BusinessASsignmentID", "Tax", "Tip", "Item", "Description", "Unit Price",
-                                               "Qty.", "Total", "Paid By", "Purchased"};
-    return section >= 0 && section < ColumnCount ? QString::fromLatin1(headers[section]) : QString();
-}
-
 Qt::ItemFlags QuoteItemsModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
@@ -188,7 +172,7 @@ Qt::ItemFlags QuoteItemsModel::flags(const QModelIndex &index) const
 
 bool QuoteItemsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!holdsRow(index))
         return false;
     const int column = index.column();
     const bool checkColumn = column == Tax || column == Tip || column == Purchased;
@@ -266,7 +250,7 @@ bool QuoteItemsModel::store(int rowIndex, int column, const QVariant &value)
             return false;
         }
         try {
-            BudgetModel::renameItem(m_connection, row.rowId, name);
+            BudgetModel::renameItem(*m_connection, row.rowId, name);
         } catch (const DbError &error) {
             quoteItemsWarn(error.isDuplicateKey() ? QStringLiteral("This worksheet already has an item named ") + name
                                                         + QStringLiteral(".  Item names must differ within a worksheet.")
@@ -297,7 +281,7 @@ bool QuoteItemsModel::store(int rowIndex, int column, const QVariant &value)
 bool QuoteItemsModel::storeColumn(Row &row, const char *column, const QVariant &value)
 {
     try {
-        BudgetModel::setItemColumn(m_connection, row.rowId, QLatin1String(column), value);
+        BudgetModel::setItemColumn(*m_connection, row.rowId, QLatin1String(column), value);
     } catch (const DbError &error) {
         quoteItemsWarn(BudgetModel::errorDescription(error));
         if (error.endedTransaction())

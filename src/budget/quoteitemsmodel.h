@@ -2,8 +2,8 @@
 
 #include "platform/modelapi.h"
 #include "platform/money.h"
+#include "platform/storedrowsmodel.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 
 #include <optional>
@@ -19,7 +19,20 @@ struct WorksheetSums;
 // bound UPDATE on the dialog's connection (inside its transaction). A value the database refuses,
 // or one that is no number where a number belongs, is refused with a message and the cell shows
 // the stored value again.
-class QuoteItemsModel : public QAbstractTableModel
+struct QuoteItemRow
+{
+    qint64 rowId = 0;
+    bool tax = false;
+    bool tip = false;
+    QString item;
+    QString description;
+    Money price;
+    qint64 qty = 0;
+    QString paidBy;
+    bool purchased = false;
+};
+
+class QuoteItemsModel : public StoredRowsModel<QuoteItemRow>
 {
     Q_OBJECT
 public:
@@ -28,18 +41,7 @@ public:
     static constexpr int itemNameLength = 75;
     static constexpr int textLength = 255;
 
-    struct Row
-    {
-        qint64 rowId = 0;
-        bool tax = false;
-        bool tip = false;
-        QString item;
-        QString description;
-        Money price;
-        qint64 qty = 0;
-        QString paidBy;
-        bool purchased = false;
-    };
+    using Row = QuoteItemRow;
 
     QuoteItemsModel(Connection &connection, QObject *parent = nullptr);
 
@@ -59,10 +61,7 @@ public:
     std::optional<BudgetModel::WorksheetSums> worksheetSums(PercentRate tax, PercentRate tip) const;
     static std::optional<BudgetModel::WorksheetSums> worksheetSums(const QList<Row> &rows, PercentRate tax, PercentRate tip);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
@@ -80,9 +79,7 @@ private:
     bool totalsFitWith(int rowIndex, const Row &changed) const;
     bool storeColumn(Row &row, const char *column, const QVariant &value);
 
-    Connection &m_connection;
     qint32 m_worksheetId = 0;
-    QList<Row> m_rows;
     PercentRate m_taxRate;
     PercentRate m_tipRate;
 };

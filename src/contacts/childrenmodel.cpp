@@ -11,7 +11,11 @@
 
 using GuestsStore::trimBlanks;
 
-ChildrenModel::ChildrenModel(QObject *parent) : QAbstractTableModel(parent)
+ChildrenModel::ChildrenModel(QObject *parent)
+    : StoredRowsModel({QStringLiteral("GroupID"), QStringLiteral("GuestID"), QStringLiteral("Type"), QStringLiteral("Title"),
+                       QStringLiteral("First Name"), QStringLiteral("Last Name"), QStringLiteral("Suffix"),
+                       QStringLiteral("Birthday"), QStringLiteral("Age"), QStringLiteral("Gender"), QStringLiteral("Hebrew Name")},
+                      parent)
 {
 }
 
@@ -42,27 +46,6 @@ void ChildrenModel::clear()
     load(0, {});
 }
 
-int ChildrenModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int ChildrenModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant ChildrenModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    static const QStringList captions{QStringLiteral("GroupID"),    QStringLiteral("GuestID"),   QStringLiteral("Type"),
-                                      QStringLiteral("Title"),      QStringLiteral("First Name"), QStringLiteral("Last Name"),
-                                      QStringLiteral("Suffix"),     QStringLiteral("Birthday"),   QStringLiteral("Age"),
-                                      QStringLiteral("Gender"),     QStringLiteral("Hebrew Name")};
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
-        return captions.at(section);
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
 Qt::ItemFlags ChildrenModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
@@ -81,7 +64,7 @@ Qt::ItemFlags ChildrenModel::flags(const QModelIndex &index) const
 
 QVariant ChildrenModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!holdsRow(index))
         return {};
     const Households::Person &p = m_rows.at(index.row());
     if (role == Qt::BackgroundRole && index.column() == Age)
@@ -127,7 +110,7 @@ bool ChildrenModel::saveName(int row, int col, const QString &value)
 
 bool ChildrenModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_rows.size())
+    if (role != Qt::EditRole || !holdsRow(index))
         return false;
     const int row = index.row();
     Households::Person &p = m_rows[row];
@@ -198,20 +181,13 @@ int ChildrenModel::addChild(const QString &lastName)
     child.Type = Households::Child;
     child.GLName = trimBlanks(lastName);
     child.GuestID = GuestsStore::insertPerson(*m_connection, child);
-    const int row = int(m_rows.size());
-    beginInsertRows(QModelIndex(), row, row);
-    m_rows.append(child);
-    endInsertRows();
-    return row;
+    return appendRow(child);
 }
 
 bool ChildrenModel::deleteChild(int row)
 {
     if (row < 0 || row >= m_rows.size())
         return false;
-    GuestsStore::deletePerson(*m_connection, m_rows.at(row).GuestID);
-    beginRemoveRows(QModelIndex(), row, row);
-    m_rows.removeAt(row);
-    endRemoveRows();
+    removeStoredRow(row, [this](const Households::Person &child) { GuestsStore::deletePerson(*m_connection, child.GuestID); });
     return true;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "names/households.h"
+#include "platform/dberror.h"
 #include "platform/modelapi.h"
+#include "platform/storedrowsmodel.h"
 
-#include <QAbstractTableModel>
-#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -15,7 +15,7 @@ class Connection;
 
 // The children of one household (GuestNames rows of Type 2) as the children grid shows and edits
 // them. A finished cell edit is written to the child's row at once. Columns are found by their key.
-class ChildrenModel : public QAbstractTableModel
+class ChildrenModel : public StoredRowsModel<Households::Person, DbError>
 {
     Q_OBJECT
 public:
@@ -51,10 +51,7 @@ public:
     // The display pattern of the Birthday column.
     QString dateFormat;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // The cell save: false when refused or failed (the cell keeps its stored value).
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
@@ -62,9 +59,7 @@ public:
 private:
     bool saveName(int row, int col, const QString &value);
 
-    Connection *m_connection = nullptr;
     qint32 m_groupId = 0;
-    QList<Households::Person> m_rows;
 };
 
 KELVORA_MODEL_API_END

@@ -44,6 +44,19 @@ const QStringList &stationeryNameKeys()
     return list;
 }
 
+// The grid's headings: the keys, "Look Up" spaced in the names grid, the envelope id without one.
+QStringList mergeHeadings(const QStringList &keys, bool stationery)
+{
+    QStringList headings = keys;
+    for (QString &heading : headings) {
+        if (stationery && heading == QLatin1String("LookUp"))
+            heading = QStringLiteral("Look Up");
+        else if (!stationery && heading == QLatin1String("EnvelopeID"))
+            heading.clear();
+    }
+    return headings;
+}
+
 } // namespace
 
 const QStringList &MergeTextModel::keys()
@@ -75,7 +88,12 @@ MergeTextModel::Field MergeTextModel::field(int column) const
     return (m_owner == Owner::Stationery ? stationery : mailing).value(column, Field::SetupId);
 }
 
-MergeTextModel::MergeTextModel(Owner owner, QObject *parent) : QAbstractTableModel(parent), m_owner(owner) {}
+MergeTextModel::MergeTextModel(Owner owner, QObject *parent)
+    : StoredRowsModel(mergeHeadings(owner == Owner::Stationery ? stationeryNameKeys() : keys(), owner == Owner::Stationery), parent),
+      m_owner(owner)
+{
+    centreHeadings();
+}
 
 MailingStore::Paper MergeTextModel::paper() const
 {
@@ -119,11 +137,8 @@ void MergeTextModel::loadStationery(Connection &connection, const MailingStore::
 
 void MergeTextModel::unbind()
 {
-    beginResetModel();
-    m_connection = nullptr;
     m_setupId = 0;
-    m_rows.clear();
-    endResetModel();
+    showNone();
 }
 
 int MergeTextModel::tickedCount() const
@@ -181,19 +196,9 @@ void MergeTextModel::setFirstLineOnly(bool firstLine)
         emit dataChanged(index(0, columnCount() - 1), index(int(m_rows.size()) - 1, columnCount() - 1));
 }
 
-int MergeTextModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int MergeTextModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(columnKeys().size());
-}
-
 QVariant MergeTextModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!holdsRow(index))
         return {};
     const Row &row = m_rows.at(index.row());
     const Field key = field(index.column());
@@ -239,18 +244,6 @@ QVariant MergeTextModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant MergeTextModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Vertical)
-        return QString();
-    const QString &key = columnKeys().value(section);
-    if (m_owner == Owner::Stationery)
-        return key == QLatin1String("LookUp") ? QStringLiteral("Look Up") : key;
-    return key == QLatin1String("EnvelopeID") ? QString() : key;
-}
-
 Qt::ItemFlags MergeTextModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
@@ -266,7 +259,7 @@ Qt::ItemFlags MergeTextModel::flags(const QModelIndex &index) const
 
 bool MergeTextModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!holdsRow(index))
         return false;
     const Field key = field(index.column());
     Row &row = m_rows[index.row()];

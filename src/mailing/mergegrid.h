@@ -1,8 +1,8 @@
 #pragma once
 
 #include "mailing/mailingstore.h"
+#include "platform/storedrowsmodel.h"
 
-#include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -21,7 +21,18 @@ class QTableView;
 // merged text (Text, several lines). Every edit is written to its row at once, by the row's key.
 // For a stationery document (vsfNames) the columns are StationeryID and PartyGroupID (hidden),
 // Print, LookUp, Freeze and Name, and the rows are those of its merge party (or its attending ones).
-class MergeTextModel : public QAbstractTableModel
+struct MergeTextRow
+{
+    qint64 key = 0;
+    qint32 setupId = 0;
+    qint32 partyGroupId = 0;
+    bool print = false;
+    QString lookUp;
+    bool freeze = false;
+    QVariant label;
+};
+
+class MergeTextModel : public StoredRowsModel<MergeTextRow>
 {
     Q_OBJECT
 public:
@@ -69,10 +80,7 @@ public:
     bool printed(int row) const { return m_rows.at(row).print; }
     bool frozen(int row) const { return m_rows.at(row).freeze; }
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
@@ -83,24 +91,13 @@ signals:
 private:
     enum class Field { SetupId, PartyGroup, Print, LookUp, Freeze, Text };
     Field field(int column) const;
-    struct Row
-    {
-        qint64 key = 0;
-        qint32 setupId = 0;
-        qint32 partyGroupId = 0;
-        bool print = false;
-        QString lookUp;
-        bool freeze = false;
-        QVariant label;
-    };
+    using Row = MergeTextRow;
     bool write(int row, const QString &column, const QVariant &value);
     MailingStore::Paper paper() const;
 
     Owner m_owner;
-    Connection *m_connection = nullptr;
     qint32 m_setupId = 0;
     MailingStore::StationeryNames m_names;
-    QList<Row> m_rows;
     std::optional<TextFormat> m_format;
     bool m_firstLineOnly = false;
 };
