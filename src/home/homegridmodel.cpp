@@ -19,8 +19,10 @@ void HomeGridModel::setRows(const Recordset &rows)
     QList<int> sources;
     for (const Column &c : m_columns)
         sources << rows.fieldIndex(c.field);
+    m_rows.reserve(rows.recordCount());
     for (const QVariantList &row : rows.rows()) {
         QVariantList values;
+        values.reserve(m_columns.size());
         for (int i = 0; i < m_columns.size(); ++i) {
             const QVariant raw = sources[i] >= 0 ? row.at(sources[i]) : QVariant();
             switch (m_columns[i].kind) {

@@ -5,9 +5,12 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -21,9 +24,41 @@ int gridLastShownColumn(const QHeaderView &header)
     return -1;
 }
 
+// What decides a cell's width besides its delegate: the value it shows and whether it has a check
+// box. A cell with a font, a picture or a size of its own, or a value with no text form, has no
+// look: it is measured on its own.
+struct GridCellLook
+{
+    const QAbstractItemDelegate *delegate = nullptr;
+    int type = 0;
+    bool check = false;
+    QString text;
+
+    bool operator==(const GridCellLook &other) const = default;
+};
+
+size_t qHash(const GridCellLook &look, size_t seed = 0)
+{
+    return qHashMulti(seed, quintptr(look.delegate), look.type, look.check, look.text);
+}
+
+std::optional<GridCellLook> gridCellLook(const QTableView &grid, const QModelIndex &index)
+{
+    std::array<QModelRoleData, 5> roles{QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::CheckStateRole),
+                                        QModelRoleData(Qt::FontRole), QModelRoleData(Qt::DecorationRole),
+                                        QModelRoleData(Qt::SizeHintRole)};
+    index.model()->multiData(index, roles);
+    if (roles[2].data().isValid() || roles[3].data().isValid() || roles[4].data().isValid())
+        return std::nullopt;
+    const QVariant &shown = roles[0].data();
+    if (shown.isValid() && !shown.canConvert<QString>())
+        return std::nullopt;
+    return GridCellLook{grid.itemDelegateForIndex(index), shown.typeId(), roles[1].data().isValid(), shown.toString()};
+}
+
 // The width a column's cells need. A shown grid measures the rows in view and a bounded number
 // around them (its header's resize precision); a grid not shown yet would measure every row, so it
-// measures as many rows from its first instead.
+// measures as many rows from its first instead, each look once (a date or a number repeats often).
 int gridCellsWidth(const QTableView &grid, int column)
 {
     if (grid.isVisible())
@@ -34,10 +69,18 @@ int gridCellsWidth(const QTableView &grid, int column)
     const int rows = model->rowCount(grid.rootIndex());
     const int precision = grid.horizontalHeader()->resizeContentsPrecision();
     const int measured = precision < 0 ? rows : std::min(rows, std::max(1, precision));
+    QSet<GridCellLook> looksMeasured;
     int width = -1;
     for (int row = 0; row < measured; ++row) {
-        if (!grid.isRowHidden(row))
-            width = std::max(width, grid.sizeHintForIndex(model->index(row, column, grid.rootIndex())).width());
+        if (grid.isRowHidden(row))
+            continue;
+        const QModelIndex index = model->index(row, column, grid.rootIndex());
+        if (std::optional<GridCellLook> look = gridCellLook(grid, index)) {
+            if (looksMeasured.contains(*look))
+                continue;
+            looksMeasured.insert(std::move(*look));
+        }
+        width = std::max(width, grid.sizeHintForIndex(index).width());
     }
     return width < 0 ? -1 : (grid.showGrid() ? width + 1 : width);
 }

@@ -20,7 +20,7 @@ namespace {
 
 // Today is Saturday 12 December 2026, 10:00.
 enum class CountFixture { Empty, OneOfEach, GuestOfAndHidden, HouseholdsOnce, EventsAndCards, Tasks, TwoMonthWindow, OneYearWindow, CardsWithoutHouseholds,
-                          TodaysCards };
+                          TodaysCards, PersonWithoutHousehold };
 
 void writeCountFixture(OverviewDb &db, CountFixture which)
 {
@@ -55,6 +55,10 @@ void writeCountFixture(OverviewDb &db, CountFixture which)
         db.person(withGuest, 1, QString(), QStringLiteral("Guest"), QStringLiteral("Of"), QString(), QString(), true);
         break;
     }
+    case CountFixture::PersonWithoutHousehold:
+        db.person(db.household(), 0, QString(), QStringLiteral("Ann"), QStringLiteral("Adler"));
+        db.c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GFName, GLName) VALUES (NULL, 0, 'Lone', 'Levi')"));
+        break;
     case CountFixture::EventsAndCards: {
         db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (13, 'Today', ?), (13, 'Tomorrow', ?), "
                                     "(13, 'In 31 days', ?), (13, 'Undated', NULL), (13, 'Yesterday', ?)"),
@@ -130,6 +134,9 @@ private slots:
         QTest::newRow("a household counted once, one of placeholders or blank names not at all")
             << int(CountFixture::HouseholdsOnce)
             << QStringList{"2 Families / 4 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks, noCards} << 0;
+        QTest::newRow("a person without a household counts, no family for it")
+            << int(CountFixture::PersonWithoutHousehold)
+            << QStringList{"1 Family / 2 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks, noCards} << 0;
         QTest::newRow("events today and holiday cards")
             << int(CountFixture::EventsAndCards)
             << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts",

@@ -16,11 +16,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QIcon>
 #include <QImage>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -77,6 +79,8 @@ class HelpersTest : public QObject
 private slots:
     void gridSizedToItsContents_data();
     void gridSizedToItsContents();
+    void gridCellsOfOneTextSizedAlike_data();
+    void gridCellsOfOneTextSizedAlike();
     void optionsScreen();
     void optionsLocate_data();
     void optionsLocate();
@@ -654,6 +658,51 @@ void HelpersTest::gridSizedToItsContents()
         QCOMPARE(grid.columnWidth(column), reference.columnWidth(column));
     QVERIFY(grid.columnWidth(1) >= grid.horizontalHeader()->sectionSizeHint(1));
     QCOMPARE(grid.columnWidth(0) > reference.fontMetrics().horizontalAdvance(QStringLiteral("Guest 100")) * 2, !hideRow);
+}
+
+void HelpersTest::gridCellsOfOneTextSizedAlike_data()
+{
+    QTest::addColumn<QString>("odd"); // what sets the one odd cell apart from the others of its text
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("a bold font") << QStringLiteral("bold");
+    QTest::newRow("a check box") << QStringLiteral("check");
+    QTest::newRow("a picture") << QStringLiteral("picture");
+    QTest::newRow("a number of the same digits") << QStringLiteral("number");
+}
+
+// Cells that show one text are measured once; one that differs in font, check box, picture or in
+// the kind of value it shows is still measured: the widths are those of Qt's own sizing.
+void HelpersTest::gridCellsOfOneTextSizedAlike()
+{
+    QFETCH(QString, odd);
+    QStandardItemModel model(200, 2);
+    for (int row = 0; row < 200; ++row) {
+        model.setItem(row, 0, new QStandardItem(QStringLiteral("12345")));
+        model.setItem(row, 1, new QStandardItem(row % 2 ? QStringLiteral("Wednesday") : QStringLiteral("May")));
+    }
+    QStandardItem *cell = model.item(150, 0);
+    if (odd == QLatin1String("bold")) {
+        QFont bold = cell->font();
+        bold.setBold(true);
+        bold.setPointSize(bold.pointSize() * 2);
+        cell->setFont(bold);
+    } else if (odd == QLatin1String("check")) {
+        cell->setCheckable(true);
+    } else if (odd == QLatin1String("picture")) {
+        QPixmap picture(64, 16);
+        picture.fill(Qt::red);
+        cell->setIcon(QIcon(picture));
+    } else if (odd == QLatin1String("number")) {
+        cell->setData(12345.0, Qt::DisplayRole);
+    }
+    QTableView reference;
+    QTableView grid;
+    for (QTableView *view : {&reference, &grid})
+        view->setModel(&model);
+    reference.resizeColumnsToContents();
+    GridColumns::sizeToContents(&grid);
+    for (int column = 0; column < 2; ++column)
+        QCOMPARE(grid.columnWidth(column), reference.columnWidth(column));
 }
 
 QObject *createHelpersTest()
