@@ -273,20 +273,31 @@ private slots:
         Q_UNUSED(today);
     }
 
+    void aFailedPassIsToldAndThePageOpens_data()
+    {
+        QTest::addColumn<QString>("refused"); // the table whose pass fails
+        QTest::addColumn<QString>("kept");    // the other pass's, whose row lands
+        QTest::addColumn<QString>("panel");   // the other pass's panel
+        QTest::newRow("birthdays") << "Birthdays" << "Anniversaries" << "szrUpAnniversaries";
+        QTest::newRow("anniversaries") << "Anniversaries" << "Birthdays" << "szrUpBDays";
+    }
     void aFailedPassIsToldAndThePageOpens()
     {
+        QFETCH(QString, refused);
+        QFETCH(QString, kept);
+        QFETCH(QString, panel);
         OverviewDb db;
         db.bornOn(QDate(1970, 12, 20));
         db.marriedOn(QDate(2000, 12, 20));
-        db.c.execute(QStringLiteral("CREATE TEMP TRIGGER refuseBirthdays BEFORE INSERT ON Birthdays "
-                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        db.c.execute(QStringLiteral("CREATE TEMP TRIGGER refuseRows BEFORE INSERT ON %1 "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(refused));
         db.load();
         QCOMPARE(db.prompts.shown.size(), 1);
         QCOMPARE(db.prompts.shown.first().text, QStringLiteral("1811")); // the constraint failure a trigger raises
         QCOMPARE(db.prompts.shown.first().title, QStringLiteral("Kelvora"));
-        QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM Birthdays")), 0);
-        QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM Anniversaries")), 1);
-        QCOMPARE(db.caption("szrUpAnniversaries"), QStringLiteral("Upcoming Anniversaries (1)"));
+        QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM %1").arg(refused)), 0);
+        QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM %1").arg(kept)), 1);
+        QVERIFY(db.caption(panel.toLatin1().constData()).endsWith(QStringLiteral(" (1)")));
     }
 
     void taskViews_data()

@@ -623,10 +623,20 @@ void HelpersTest::gridSizedToItsContents_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("longRow"); // the row of the widest name
     QTest::addColumn<bool>("hideRow");
-    QTest::newRow("a few rows") << 5 << 3 << false;
-    QTest::newRow("the widest name in the first row") << 40 << 0 << false;
-    QTest::newRow("thousands of rows, the widest name early") << 3000 << 10 << false;
-    QTest::newRow("the widest name's row hidden") << 40 << 7 << true;
+    QTest::addColumn<QString>("widest"); // the widest name
+    QTest::addColumn<QString>("decoy");  // in the row after it: more letters, narrower
+    const QString name = QStringLiteral("Mr. and Mrs. Bartholomew Abernathy-Katz");
+    const QString plain = QStringLiteral("Guest");
+    QTest::newRow("a few rows") << 5 << 3 << false << name << plain;
+    QTest::newRow("the widest name in the first row") << 40 << 0 << false << name << plain;
+    QTest::newRow("thousands of rows, the widest name early") << 3000 << 10 << false << name << plain;
+    QTest::newRow("the widest name's row hidden") << 40 << 7 << true << name << plain;
+    QTest::newRow("wide letters, a longer name of narrow ones")
+        << 40 << 5 << false << QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW WMWMWMWM") << QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii");
+    QTest::newRow("kerned pairs") << 40 << 5 << false << QStringLiteral("AVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAV")
+                                  << QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
+    QTest::newRow("a Hebrew name") << 40 << 5 << false << QStringLiteral("\u05DE\u05E9\u05E4\u05D7\u05EA \u05D1\u05E8\u05D2\u05E8 \u05D5\u05D4\u05D9\u05DC\u05D3\u05D9\u05DD \u05D4\u05D2\u05D3\u05D5\u05DC\u05D9\u05DD")
+                                   << plain;
 }
 
 // Sized before it is shown, a grid's columns take what its headings and cells need, as Qt's own
@@ -636,11 +646,12 @@ void HelpersTest::gridSizedToItsContents()
     QFETCH(int, rows);
     QFETCH(int, longRow);
     QFETCH(bool, hideRow);
+    QFETCH(QString, widest);
+    QFETCH(QString, decoy);
     QStandardItemModel model(rows, 3);
     model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("A rather long heading"), QStringLiteral("Hidden")});
     for (int row = 0; row < rows; ++row) {
-        model.setItem(row, 0, new QStandardItem(row == longRow ? QStringLiteral("Mr. and Mrs. Bartholomew Abernathy-Katz")
-                                                               : QStringLiteral("Guest %1").arg(row)));
+        model.setItem(row, 0, new QStandardItem(row == longRow ? widest : row == longRow + 1 ? decoy : QStringLiteral("Guest %1").arg(row)));
         model.setItem(row, 1, new QStandardItem(QStringLiteral("x")));
         model.setItem(row, 2, new QStandardItem(QStringLiteral("A hidden column's wide text that is never measured")));
     }
