@@ -51,10 +51,13 @@ void familyBareReads(Connection &c, const QVariant &category)
     c.query(QStringLiteral("SELECT * FROM GuestNames WHERE GroupID = ?"), {first});
 }
 
+// The cities and the states in one statement, as the screen reads them (one pass over the wide
+// household rows), and the categories.
 void familyBareLists(Connection &c)
 {
-    c.query(QStringLiteral("SELECT DISTINCT City FROM GroupIDs ORDER BY City"));
-    c.query(QStringLiteral("SELECT DISTINCT State FROM GroupIDs ORDER BY State"));
+    c.query(QStringLiteral("WITH Places AS MATERIALIZED (SELECT City, State FROM GroupIDs) "
+                           "SELECT DISTINCT 0 AS Kind, City AS Value FROM Places UNION ALL SELECT DISTINCT 1, State FROM Places "
+                           "ORDER BY Kind, Value"));
     c.query(QStringLiteral("SELECT Value FROM Picklists WHERE ListType = 'Category' "
                            "UNION SELECT DISTINCT Category FROM GroupIDs ORDER BY Value"));
 }
