@@ -209,7 +209,7 @@ int main(int argc, char **argv)
                    .arg(openMs, 0, 'f', 1).arg(bareOpenMs, 0, 'f', 1);
         out << QStringLiteral("switching the category, list painted: %1 ms (bare reads: %2 ms)\n")
                    .arg(switchMs, 0, 'f', 1).arg(bareSwitchMs, 0, 'f', 1);
-        out << "medians of " << both.rounds << " rounds, screen and bare reads in turn; goal: under 100 ms each at 20,000 households\n";
+        out << "medians of " << both.rounds << " rounds, screen and bare reads in turn; goal: under 80 ms each at 20,000 households\n";
         closeOpenScreen(window);
         if (prompts.failures > 0) {
             err << "bench_family_screen: the screen reported " << prompts.failures << " messages\n";
