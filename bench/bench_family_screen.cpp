@@ -51,10 +51,13 @@ void familyBareReads(Connection &c, const QVariant &category)
     c.query(QStringLiteral("SELECT * FROM GuestNames WHERE GroupID = ?"), {first});
 }
 
+// The cities and the states in one statement, as the screen reads them (one pass over the wide
+// household rows), and the categories.
 void familyBareLists(Connection &c)
 {
-    c.query(QStringLiteral("SELECT DISTINCT City FROM GroupIDs ORDER BY City"));
-    c.query(QStringLiteral("SELECT DISTINCT State FROM GroupIDs ORDER BY State"));
+    c.query(QStringLiteral("WITH Places AS MATERIALIZED (SELECT City, State FROM GroupIDs) "
+                           "SELECT DISTINCT 0 AS Kind, City AS Value FROM Places UNION ALL SELECT DISTINCT 1, State FROM Places "
+                           "ORDER BY Kind, Value"));
     c.query(QStringLiteral("SELECT Value FROM Picklists WHERE ListType = 'Category' "
                            "UNION SELECT DISTINCT Category FROM GroupIDs ORDER BY Value"));
 }
@@ -206,7 +209,7 @@ int main(int argc, char **argv)
                    .arg(openMs, 0, 'f', 1).arg(bareOpenMs, 0, 'f', 1);
         out << QStringLiteral("switching the category, list painted: %1 ms (bare reads: %2 ms)\n")
                    .arg(switchMs, 0, 'f', 1).arg(bareSwitchMs, 0, 'f', 1);
-        out << "medians of " << both.rounds << " rounds, screen and bare reads in turn; goal: under 100 ms each at 20,000 households\n";
+        out << "medians of " << both.rounds << " rounds, screen and bare reads in turn; goal: under 80 ms each at 20,000 households\n";
         closeOpenScreen(window);
         if (prompts.failures > 0) {
             err << "bench_family_screen: the screen reported " << prompts.failures << " messages\n";

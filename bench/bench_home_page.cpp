@@ -2,8 +2,8 @@
 // database with the clock at the reference date: first with every birthday and anniversary row
 // deleted, so that the opening writes everybody's next occurrence, then again with the rows there.
 // Each opening is measured in turn with the bare SQL of the same statements: the counts, the
-// occurrence inserts as one statement in one transaction (the first opening's only: a repeat has
-// none to add) and the panel queries read to their end.
+// occurrence inserts as one statement each, both in one transaction as the page writes them (the
+// first opening's only: a repeat has none to add) and the panel queries read to their end.
 // A few holiday-card occasions with their households are added first, with a fixed seed.
 #include "app/currentcontext.h"
 #include "benchdata.h"
@@ -69,15 +69,12 @@ void benchHomeBareOpening(Connection &c, const QDateTime &now, const Reminders::
 {
     Reminders::countTexts(c, now, types);
     if (addsOccurrences) {
+        // Both inserts in one transaction, as the page writes them.
         Transaction transaction(c);
         c.execute(QStringLiteral("INSERT INTO Birthdays (GuestID, Birthday) SELECT GuestID, NextDate FROM (SELECT GuestID, "
                                  "NextOccurrence(Birthday, ?) AS NextDate FROM GuestNames WHERE Birthday IS NOT NULL) "
                                  "WHERE NextDate IS NOT NULL ON CONFLICT DO NOTHING"),
                   {now.date()});
-        transaction.commit();
-    }
-    if (addsOccurrences) {
-        Transaction transaction(c);
         c.execute(QStringLiteral("INSERT INTO Anniversaries (GroupID, Anniversary) SELECT GroupID, NextDate FROM (SELECT GroupID, "
                                  "NextOccurrence(Anniversary, ?) AS NextDate FROM GroupIDs WHERE Anniversary IS NOT NULL) "
                                  "WHERE NextDate IS NOT NULL ON CONFLICT DO NOTHING"),
@@ -164,11 +161,11 @@ int main(int argc, char **argv)
                 rounds, [&] { return Bench::elapsedMs(openPage); },
                 [&] { return Bench::elapsedMs([&] { benchHomeBareOpening(c, now, types, view, false); }); });
             out << "occurrence rows written by the first opening: " << written << '\n';
-            out << QStringLiteral("first opening: %1 ms (bare statements: %2 ms; ratio %3); goal under 300 ms\n")
+            out << QStringLiteral("first opening: %1 ms (bare statements: %2 ms; ratio %3); goal under 150 ms at scale 10\n")
                        .arg(first.productMs, 0, 'f', 1)
                        .arg(first.baselineMs, 0, 'f', 1)
                        .arg(first.ratio, 0, 'f', 2);
-            out << QStringLiteral("repeat opening: %1 ms (bare statements: %2 ms); goal under 300 ms\n")
+            out << QStringLiteral("repeat opening: %1 ms (bare statements: %2 ms); goal under 100 ms at scale 10\n")
                        .arg(repeat.productMs, 0, 'f', 1)
                        .arg(repeat.baselineMs, 0, 'f', 1);
             out << "medians of " << rounds << " rounds, page and bare statements in turn; ratio goal at most 3\n";

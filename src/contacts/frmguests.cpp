@@ -113,19 +113,21 @@ void frmGuests::Form_Load()
             gender->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
         }
         Connection &c = m_db->DBConnection();
+        const GuestsStore::Places places = GuestsStore::places(c);
         cboCity->clear();
-        cboCity->addItems(GuestsStore::cities(c));
+        cboCity->addItems(places.cities);
         cboState->clear();
-        cboState->addItems(GuestsStore::states(c));
+        cboState->addItems(places.states);
         stage = 5;
+        const QStringList categories = GuestsStore::categories(c);
         cboCategory->clear();
-        cboCategory->addItems(GuestsStore::categories(c));
+        cboCategory->addItems(categories);
         for (QComboBox *combo : {cboCity, cboState, cboCategory})
             combo->setEditText(QString());
         stage = 9;
         if (m_isMyFamily)
             hideHouseholdList();
-        fillPicker(QStringLiteral("All"));
+        fillPicker(QStringLiteral("All"), categories);
         m_loaded = true;
         refill();
         stage = 11;
@@ -262,7 +264,11 @@ void frmGuests::reportError(const std::exception &error)
 
 void frmGuests::fillPicker(const QString &select)
 {
-    QStringList values = GuestsStore::categories(m_db->DBConnection());
+    fillPicker(select, GuestsStore::categories(m_db->DBConnection()));
+}
+
+void frmGuests::fillPicker(const QString &select, const QStringList &values)
+{
     struct Item
     {
         QString text;
@@ -366,13 +372,18 @@ void frmGuests::fillList(const QList<Module1::AdultName> &names)
 {
     QList<Module1::AdultName> sorted = names;
     NameOrder::sortByFields(sorted, [](const Module1::AdultName &name) { return std::array<QString, 2>{name.lastName, name.text}; });
+    QStringList texts;
+    texts.reserve(sorted.size());
+    for (const Module1::AdultName &name : std::as_const(sorted))
+        texts << name.text;
     const QSignalBlocker quiet(lstPGuests);
     lstPGuests->clear();
-    for (const Module1::AdultName &name : std::as_const(sorted)) {
-        auto *item = new QListWidgetItem(name.text);
-        item->setData(Qt::UserRole, name.groupId);
-        lstPGuests->addItem(item);
-    }
+    // The entries go in at once (one insertion, not one per household), then their keys without
+    // telling the list of each: it was filled just now and shows none of them.
+    lstPGuests->addItems(texts);
+    const QSignalBlocker quietEntries(lstPGuests->model());
+    for (int row = 0; row < sorted.size(); ++row)
+        lstPGuests->item(row)->setData(Qt::UserRole, sorted.at(row).groupId);
 }
 
 int frmGuests::rowOfGroup(qint32 groupId) const

@@ -75,6 +75,7 @@ private:
 
     // Household list.
     void fillPicker(const QString &select);
+    void fillPicker(const QString &select, const QStringList &categories);
     void hideHouseholdList();
     void refill();
     void refillList(qint32 selectGroupId);

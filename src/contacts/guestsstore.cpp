@@ -103,6 +103,20 @@ QStringList states(Connection &c)
     return texts(c.query(QStringLiteral("SELECT DISTINCT State FROM GroupIDs ORDER BY State")));
 }
 
+Places places(Connection &c)
+{
+    // The households' rows are wide (addresses, notes, labels): their two short columns are read once
+    // into a work table, and each list made from it as its own statement makes it from the rows.
+    const Recordset rows = c.query(QStringLiteral(
+        "WITH Places AS MATERIALIZED (SELECT City, State FROM GroupIDs) "
+        "SELECT DISTINCT 0 AS Kind, City AS Value FROM Places UNION ALL SELECT DISTINCT 1, State FROM Places "
+        "ORDER BY Kind, Value"));
+    Places out;
+    for (const QVariantList &row : rows.rows())
+        (row.at(0).toInt() == 0 ? out.cities : out.states) << (row.at(1).isNull() ? QString() : row.at(1).toString());
+    return out;
+}
+
 QStringList headLastNames(Connection &c)
 {
     return texts(c.query(QStringLiteral("SELECT DISTINCT GLName FROM GuestNames WHERE GLName IS NOT NULL AND Type = 0 "

@@ -34,6 +34,13 @@ QStringList categories(Connection &c);
 // The cities and the states in use, in order; Null gives an empty entry.
 QStringList cities(Connection &c);
 QStringList states(Connection &c);
+// Both lists, as cities() and states() give them, read in one pass over the households.
+struct Places
+{
+    QStringList cities;
+    QStringList states;
+};
+Places places(Connection &c);
 // The heads' last names in use (the add dialog's list).
 QStringList headLastNames(Connection &c);
 

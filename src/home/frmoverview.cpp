@@ -19,6 +19,7 @@
 #include "platform/dberror.h"
 #include "platform/module3.h"
 #include "platform/prompts.h"
+#include "platform/transaction.h"
 #include "report_ui/reportpreview.h"
 #include "version.h"
 #include "widgets/dateeditors.h"
@@ -450,8 +451,7 @@ void frmOverview::Form_Load()
     const BusyCursor hourglass;
     m_db = std::make_unique<CDBConnection>();
     RefreshCounts();
-    AddNextBirthdays();
-    AddNextAnniversaries();
+    addNextOccurrences();
     LoadBirthdays();
     LoadAnniversaries();
     LoadEvents();
@@ -596,6 +596,22 @@ void frmOverview::addNext(bool birthdays)
             Reminders::addNextBirthdays(m_db->DBConnection(), Clock::current().today());
         else
             Reminders::addNextAnniversaries(m_db->DBConnection(), Clock::current().today());
+    } catch (const DbError &error) {
+        Prompts::current().message(QString::number(error.nativeCode()), Prompts::Buttons::Ok, Prompts::Icon::None,
+                                   Version::productNameText());
+    }
+}
+
+// Both passes in one transaction: the first opening on a new file writes the next occurrences of
+// every person and household with one commit, not two. A pass that fails is told and rolled back
+// alone; the other still lands.
+void frmOverview::addNextOccurrences()
+{
+    try {
+        Transaction both(m_db->DBConnection());
+        AddNextBirthdays();
+        AddNextAnniversaries();
+        both.commit();
     } catch (const DbError &error) {
         Prompts::current().message(QString::number(error.nativeCode()), Prompts::Buttons::Ok, Prompts::Icon::None,
                                    Version::productNameText());

@@ -120,6 +120,7 @@ private:
     };
     DayWindow dayWindow(qint32 kind);
     void addNext(bool birthdays);
+    void addNextOccurrences();
 
     std::unique_ptr<CDBConnection> m_db;
     QString m_birthdaysSql;

@@ -15,46 +15,47 @@ HomeGridModel::HomeGridModel(QList<Column> columns, QObject *parent)
 void HomeGridModel::setRows(const Recordset &rows)
 {
     beginResetModel();
-    m_rows.clear();
+    const qsizetype columns = m_columns.size();
     QList<int> sources;
     for (const Column &c : m_columns)
         sources << rows.fieldIndex(c.field);
+    m_cells.clear();
+    m_cells.reserve(qsizetype(rows.recordCount()) * columns);
     for (const QVariantList &row : rows.rows()) {
-        QVariantList values;
-        for (int i = 0; i < m_columns.size(); ++i) {
+        for (qsizetype i = 0; i < columns; ++i) {
             const QVariant raw = sources[i] >= 0 ? row.at(sources[i]) : QVariant();
             switch (m_columns[i].kind) {
             case Kind::Date: {
                 const QDate d = DbValue::toDate(raw);
-                values << (d.isValid() ? QVariant(d) : QVariant());
+                m_cells << (d.isValid() ? QVariant(d) : QVariant());
                 break;
             }
             case Kind::Time: {
                 const QTime t = DbValue::toTime(raw);
-                values << (t.isValid() ? QVariant(t) : QVariant());
+                m_cells << (t.isValid() ? QVariant(t) : QVariant());
                 break;
             }
-            case Kind::Check: values << DbValue::toBool(raw); break;
-            case Kind::Text: values << DbValue::toText(raw); break;
-            case Kind::Number: values << raw; break;
+            case Kind::Check: m_cells << QVariant(DbValue::toBool(raw)); break;
+            case Kind::Text: m_cells << QVariant(DbValue::toText(raw)); break;
+            case Kind::Number: m_cells << raw; break;
             }
         }
-        m_rows << values;
     }
+    m_rowCount = rows.recordCount();
     endResetModel();
 }
 
 void HomeGridModel::setDateFormat(const QString &pattern)
 {
     m_dateFormat = pattern;
-    if (!m_rows.isEmpty())
+    if (m_rowCount > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void HomeGridModel::setTimeFormat(const QString &pattern)
 {
     m_timeFormat = pattern;
-    if (!m_rows.isEmpty())
+    if (m_rowCount > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
@@ -70,14 +71,14 @@ int HomeGridModel::columnOf(const QString &field) const
 QVariant HomeGridModel::value(int row, const QString &field) const
 {
     const int c = columnOf(field);
-    if (row < 0 || row >= m_rows.size() || c < 0)
+    if (row < 0 || row >= m_rowCount || c < 0)
         return QVariant();
-    return m_rows[row].at(c);
+    return m_cells.at(qsizetype(row) * m_columns.size() + c);
 }
 
 int HomeGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
 int HomeGridModel::columnCount(const QModelIndex &parent) const
@@ -87,10 +88,10 @@ int HomeGridModel::columnCount(const QModelIndex &parent) const
 
 QVariant HomeGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_rowCount)
         return QVariant();
     const Column &c = m_columns.at(index.column());
-    const QVariant &v = m_rows[index.row()].at(index.column());
+    const QVariant &v = m_cells.at(qsizetype(index.row()) * m_columns.size() + index.column());
     switch (role) {
     case Qt::DisplayRole:
         switch (c.kind) {
@@ -157,7 +158,7 @@ bool HomeGridModel::setData(const QModelIndex &index, const QVariant &value, int
         wanted = value;
     }
     try {
-        m_rows[index.row()][index.column()] = m_writer(index.row(), c.field, wanted);
+        m_cells[qsizetype(index.row()) * m_columns.size() + index.column()] = m_writer(index.row(), c.field, wanted);
     } catch (const std::exception &error) {
         if (m_reporter)
             m_reporter(error);
@@ -169,10 +170,11 @@ bool HomeGridModel::setData(const QModelIndex &index, const QVariant &value, int
 
 bool HomeGridModel::removeRows(int row, int count, const QModelIndex &parent)
 {
-    if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rows.size())
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rowCount)
         return false;
     beginRemoveRows(parent, row, row + count - 1);
-    m_rows.remove(row, count);
+    m_cells.remove(qsizetype(row) * m_columns.size(), qsizetype(count) * m_columns.size());
+    m_rowCount -= count;
     endRemoveRows();
     return true;
 }

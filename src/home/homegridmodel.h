@@ -59,7 +59,9 @@ public:
 
 private:
     QList<Column> m_columns;
-    QList<QVariantList> m_rows;
+    // The cells row after row, each row as many as the columns: one allocation for every row.
+    QList<QVariant> m_cells;
+    int m_rowCount = 0;
     Writer m_writer;
     FailureReporter m_reporter;
     QString m_dateFormat;

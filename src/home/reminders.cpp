@@ -226,14 +226,16 @@ Counts countTexts(Connection &c, const QDateTime &now, const SpecialTypes &types
 {
     Counts out;
     // Households and people are counted once they have a name, a "Guest Of" placeholder not
-    // counting. The households are those of the named people, in one pass over the people: a
-    // subquery per household took several times as long.
+    // counting. The households are those of the named people: both counts come from one pass over
+    // the people (a subquery per household took several times as long, a pass for each count about
+    // half as long again).
     const QString namedPeople =
         QStringLiteral("GuestNames.GuestOf = 0 AND ") + Households::namedPersonSql(QStringLiteral("GuestNames"));
-    const qint64 h = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM (SELECT DISTINCT GuestNames.GroupID FROM GuestNames "
-                                                      "INNER JOIN GroupIDs ON GroupIDs.GroupID = GuestNames.GroupID WHERE ")
-                                           + namedPeople + QLatin1Char(')'));
-    const qint64 i = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM GuestNames WHERE ") + namedPeople);
+    const Recordset people = c.query(QStringLiteral("SELECT Count(DISTINCT GroupIDs.GroupID) AS Households, Count(1) AS People "
+                                                    "FROM GuestNames LEFT JOIN GroupIDs ON GroupIDs.GroupID = GuestNames.GroupID WHERE ")
+                                     + namedPeople);
+    const qint64 h = people.at(0, 0).toLongLong();
+    const qint64 i = people.at(0, 1).toLongLong();
     const qint64 b = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM Businesses WHERE IsVisible = -1"));
     const qint64 bc = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM Businesses INNER JOIN BusinessContacts "
                                                        "ON Businesses.BusinessID = BusinessContacts.BusinessID "

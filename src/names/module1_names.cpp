@@ -13,12 +13,16 @@ namespace Module1 {
 
 namespace {
 
-QString trimRightBlanks(const QString &text)
+// " " and the text without its trailing blanks; nothing for a text of blanks only.
+void appendAfterBlank(QString &entry, const QString &text)
 {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
         --end;
-    return text.left(end);
+    if (end == 0)
+        return;
+    entry += QLatin1Char(' ');
+    entry += QStringView(text).left(end);
 }
 
 // The entry of a household: "Last Suffix, First", and " and " with its significant other's first
@@ -27,7 +31,13 @@ QString trimRightBlanks(const QString &text)
 QString adultEntryText(const QString &lastName, const QString &suffix, const QString &firstName,
                        const std::optional<std::pair<QString, QString>> &partner)
 {
-    QString entry = lastName + trimRightBlanks(QLatin1Char(' ') + suffix) + QLatin1Char(',') + trimRightBlanks(QLatin1Char(' ') + firstName);
+    // Built in one text: the list of every household makes twenty thousand of them.
+    QString entry;
+    entry.reserve(lastName.size() + suffix.size() + firstName.size() + 3);
+    entry += lastName;
+    appendAfterBlank(entry, suffix);
+    entry += QLatin1Char(',');
+    appendAfterBlank(entry, firstName);
     if (!partner)
         return entry;
     QString partnerName = partner->first.trimmed().isEmpty() ? QString() : partner->first;

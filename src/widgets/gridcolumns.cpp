@@ -2,12 +2,19 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSet>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -21,9 +28,80 @@ int gridLastShownColumn(const QHeaderView &header)
     return -1;
 }
 
+// What decides a cell's width besides its delegate: the value it shows and whether it has a check
+// box. A cell with a font, a picture or a size of its own, or a value with no text form, has no
+// look: it is measured on its own.
+struct GridCellLook
+{
+    const QAbstractItemDelegate *delegate = nullptr;
+    int type = 0;
+    bool check = false;
+    QString text;
+
+    bool operator==(const GridCellLook &other) const = default;
+};
+
+size_t qHash(const GridCellLook &look, size_t seed = 0)
+{
+    return qHashMulti(seed, quintptr(look.delegate), look.type, look.check, look.text);
+}
+
+std::optional<GridCellLook> gridCellLook(const QTableView &grid, const QModelIndex &index)
+{
+    std::array<QModelRoleData, 5> roles{QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::CheckStateRole),
+                                        QModelRoleData(Qt::FontRole), QModelRoleData(Qt::DecorationRole),
+                                        QModelRoleData(Qt::SizeHintRole)};
+    index.model()->multiData(index, roles);
+    if (roles[2].data().isValid() || roles[3].data().isValid() || roles[4].data().isValid())
+        return std::nullopt;
+    const QVariant &shown = roles[0].data();
+    if (shown.isValid() && !shown.canConvert<QString>())
+        return std::nullopt;
+    return GridCellLook{grid.itemDelegateForIndex(index), shown.typeId(), roles[1].data().isValid(), shown.toString()};
+}
+
+// The width of a plain text's letters, their advances summed one by one: within a pixel or two of
+// the shaped text for letters of the Latin alphabets (kerning moves a pair a little, a ligature only
+// narrows). Nothing for any other letter, a mark, a tab or a line break: such a text is measured in
+// full.
+class GridLetterWidths
+{
+public:
+    explicit GridLetterWidths(const QFont &font) : m_metrics(font) {}
+
+    std::optional<int> width(const QString &text)
+    {
+        int sum = 0;
+        for (const QChar letter : text) {
+            if (letter.unicode() > 0x024F || !letter.isPrint())
+                return std::nullopt;
+            auto found = m_advances.constFind(letter.unicode());
+            if (found == m_advances.cend())
+                found = m_advances.insert(letter.unicode(), m_metrics.horizontalAdvance(letter));
+            sum += *found;
+        }
+        return sum;
+    }
+
+private:
+    QFontMetrics m_metrics;
+    QHash<char16_t, int> m_advances;
+};
+
+// A text of the grid's own delegate that need not be measured in full unless its letters come near
+// the widest's.
+struct GridTextCell
+{
+    QModelIndex index;
+    bool check = false;
+    int letters = 0;
+};
+
 // The width a column's cells need. A shown grid measures the rows in view and a bounded number
 // around them (its header's resize precision); a grid not shown yet would measure every row, so it
-// measures as many rows from its first instead.
+// measures as many rows from its first instead: each look once (a date or a number repeats often),
+// and of the plain texts in the grid's own delegate only those whose letters are within a margin of
+// the widest's (a list of names measures a handful, not a thousand).
 int gridCellsWidth(const QTableView &grid, int column)
 {
     if (grid.isVisible())
@@ -34,10 +112,37 @@ int gridCellsWidth(const QTableView &grid, int column)
     const int rows = model->rowCount(grid.rootIndex());
     const int precision = grid.horizontalHeader()->resizeContentsPrecision();
     const int measured = precision < 0 ? rows : std::min(rows, std::max(1, precision));
+    const QAbstractItemDelegate *plainDelegate =
+        grid.itemDelegate() && grid.itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject ? grid.itemDelegate()
+                                                                                                             : nullptr;
+    GridLetterWidths letters(grid.font());
+    QSet<GridCellLook> looksMeasured;
+    std::vector<GridTextCell> texts;
+    std::array<int, 2> widestLetters{-1, -1}; // without and with a check box
     int width = -1;
     for (int row = 0; row < measured; ++row) {
-        if (!grid.isRowHidden(row))
-            width = std::max(width, grid.sizeHintForIndex(model->index(row, column, grid.rootIndex())).width());
+        if (grid.isRowHidden(row))
+            continue;
+        const QModelIndex index = model->index(row, column, grid.rootIndex());
+        if (std::optional<GridCellLook> look = gridCellLook(grid, index)) {
+            if (looksMeasured.contains(*look))
+                continue;
+            if (plainDelegate && look->delegate == plainDelegate && look->type == QMetaType::QString) {
+                if (const std::optional<int> sum = letters.width(look->text)) {
+                    texts.push_back({index, look->check, *sum});
+                    widestLetters[look->check] = std::max(widestLetters[look->check], *sum);
+                    looksMeasured.insert(std::move(*look));
+                    continue;
+                }
+            }
+            looksMeasured.insert(std::move(*look));
+        }
+        width = std::max(width, grid.sizeHintForIndex(index).width());
+    }
+    for (const GridTextCell &text : texts) {
+        const int widest = widestLetters[text.check];
+        if (text.letters >= widest - std::max(8, widest / 8))
+            width = std::max(width, grid.sizeHintForIndex(text.index).width());
     }
     return width < 0 ? -1 : (grid.showGrid() ? width + 1 : width);
 }

@@ -1,6 +1,7 @@
 #include "guestsfixture.h"
 
 #include "app/saveonleaving.h"
+#include "contacts/guestsstore.h"
 #include "contacts/childrenmodel.h"
 #include "support/drawntexts.h"
 #include "support/languageorder.h"
@@ -53,6 +54,40 @@ class GuestsScreenTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The screen's city and state lists, read in one pass, are the lists of their own statements:
+    // one entry for spellings that differ in letter case only, the Null and the empty one, in order.
+    void placesAsTheirOwnStatementsGiveThem_data()
+    {
+        QTest::addColumn<QStringList>("cities");
+        QTest::addColumn<QStringList>("states");
+        QTest::newRow("none") << QStringList{} << QStringList{};
+        QTest::newRow("one") << QStringList{"Springfield"} << QStringList{"IL"};
+        QTest::newRow("letter case, repeats, Null and empty")
+            << QStringList{"boston", "Albany", QString(), "BOSTON", "", "albany", "Zurich", "Boston"}
+            << QStringList{"ny", "NY", "MA", QString(), "ma", "", "Ontario", "ny"};
+        QTest::newRow("letters beyond ASCII") << QStringList{"\u00C9vian", "\u00E9vian", "Eilat", "\u05D0\u05D9\u05DC\u05EA"}
+                                              << QStringList{"\u00CEle", "ile", "Ile", "Zug"};
+    }
+    void placesAsTheirOwnStatementsGiveThem()
+    {
+        QFETCH(QStringList, cities);
+        QFETCH(QStringList, states);
+        GuestsDb db;
+        for (qsizetype i = 0; i < cities.size(); ++i) {
+            const qint32 h = db.household();
+            db.c.execute(QStringLiteral("UPDATE GroupIDs SET City = ?, State = ? WHERE GroupID = ?"),
+                         {cities[i].isNull() ? QVariant() : QVariant(cities[i]), states[i].isNull() ? QVariant() : QVariant(states[i]), h});
+        }
+        const GuestsStore::Places places = GuestsStore::places(db.c);
+        const QList<std::pair<QStringList, QStringList>> lists{{places.cities, GuestsStore::cities(db.c)},
+                                                               {places.states, GuestsStore::states(db.c)}};
+        for (const auto &[read, own] : lists) {
+            QCOMPARE(read, own);
+            for (qsizetype i = 0; i < read.size(); ++i)
+                QCOMPARE(read[i].isNull(), own[i].isNull()); // Null stays apart from the empty text
+        }
+    }
+
     // The list's entries: last name, suffix, first name, and a real partner's first name, with the
     // partner's last name when it differs.
     void displayText_data()

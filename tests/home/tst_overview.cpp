@@ -20,7 +20,7 @@ namespace {
 
 // Today is Saturday 12 December 2026, 10:00.
 enum class CountFixture { Empty, OneOfEach, GuestOfAndHidden, HouseholdsOnce, EventsAndCards, Tasks, TwoMonthWindow, OneYearWindow, CardsWithoutHouseholds,
-                          TodaysCards };
+                          TodaysCards, PersonWithoutHousehold };
 
 void writeCountFixture(OverviewDb &db, CountFixture which)
 {
@@ -55,6 +55,10 @@ void writeCountFixture(OverviewDb &db, CountFixture which)
         db.person(withGuest, 1, QString(), QStringLiteral("Guest"), QStringLiteral("Of"), QString(), QString(), true);
         break;
     }
+    case CountFixture::PersonWithoutHousehold:
+        db.person(db.household(), 0, QString(), QStringLiteral("Ann"), QStringLiteral("Adler"));
+        db.c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GFName, GLName) VALUES (NULL, 0, 'Lone', 'Levi')"));
+        break;
     case CountFixture::EventsAndCards: {
         db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (13, 'Today', ?), (13, 'Tomorrow', ?), "
                                     "(13, 'In 31 days', ?), (13, 'Undated', NULL), (13, 'Yesterday', ?)"),
@@ -130,6 +134,9 @@ private slots:
         QTest::newRow("a household counted once, one of placeholders or blank names not at all")
             << int(CountFixture::HouseholdsOnce)
             << QStringList{"2 Families / 4 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks, noCards} << 0;
+        QTest::newRow("a person without a household counts, no family for it")
+            << int(CountFixture::PersonWithoutHousehold)
+            << QStringList{"1 Family / 2 Individuals\r\n0 Businesses / 0 Business Contacts", noEvents, noTasks, noCards} << 0;
         QTest::newRow("events today and holiday cards")
             << int(CountFixture::EventsAndCards)
             << QStringList{"0 Families / 0 Individuals\r\n0 Businesses / 0 Business Contacts",
@@ -266,20 +273,31 @@ private slots:
         Q_UNUSED(today);
     }
 
+    void aFailedPassIsToldAndThePageOpens_data()
+    {
+        QTest::addColumn<QString>("refused"); // the table whose pass fails
+        QTest::addColumn<QString>("kept");    // the other pass's, whose row lands
+        QTest::addColumn<QString>("panel");   // the other pass's panel
+        QTest::newRow("birthdays") << "Birthdays" << "Anniversaries" << "szrUpAnniversaries";
+        QTest::newRow("anniversaries") << "Anniversaries" << "Birthdays" << "szrUpBDays";
+    }
     void aFailedPassIsToldAndThePageOpens()
     {
+        QFETCH(QString, refused);
+        QFETCH(QString, kept);
+        QFETCH(QString, panel);
         OverviewDb db;
         db.bornOn(QDate(1970, 12, 20));
         db.marriedOn(QDate(2000, 12, 20));
-        db.c.execute(QStringLiteral("CREATE TEMP TRIGGER refuseBirthdays BEFORE INSERT ON Birthdays "
-                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        db.c.execute(QStringLiteral("CREATE TEMP TRIGGER refuseRows BEFORE INSERT ON %1 "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(refused));
         db.load();
         QCOMPARE(db.prompts.shown.size(), 1);
         QCOMPARE(db.prompts.shown.first().text, QStringLiteral("1811")); // the constraint failure a trigger raises
         QCOMPARE(db.prompts.shown.first().title, QStringLiteral("Kelvora"));
-        QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM Birthdays")), 0);
-        QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM Anniversaries")), 1);
-        QCOMPARE(db.caption("szrUpAnniversaries"), QStringLiteral("Upcoming Anniversaries (1)"));
+        QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM %1").arg(refused)), 0);
+        QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM %1").arg(kept)), 1);
+        QVERIFY(db.caption(panel.toLatin1().constData()).endsWith(QStringLiteral(" (1)")));
     }
 
     void taskViews_data()

@@ -16,11 +16,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QIcon>
 #include <QImage>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -77,6 +79,8 @@ class HelpersTest : public QObject
 private slots:
     void gridSizedToItsContents_data();
     void gridSizedToItsContents();
+    void gridCellsOfOneTextSizedAlike_data();
+    void gridCellsOfOneTextSizedAlike();
     void optionsScreen();
     void optionsLocate_data();
     void optionsLocate();
@@ -619,10 +623,20 @@ void HelpersTest::gridSizedToItsContents_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("longRow"); // the row of the widest name
     QTest::addColumn<bool>("hideRow");
-    QTest::newRow("a few rows") << 5 << 3 << false;
-    QTest::newRow("the widest name in the first row") << 40 << 0 << false;
-    QTest::newRow("thousands of rows, the widest name early") << 3000 << 10 << false;
-    QTest::newRow("the widest name's row hidden") << 40 << 7 << true;
+    QTest::addColumn<QString>("widest"); // the widest name
+    QTest::addColumn<QString>("decoy");  // in the row after it: more letters, narrower
+    const QString name = QStringLiteral("Mr. and Mrs. Bartholomew Abernathy-Katz");
+    const QString plain = QStringLiteral("Guest");
+    QTest::newRow("a few rows") << 5 << 3 << false << name << plain;
+    QTest::newRow("the widest name in the first row") << 40 << 0 << false << name << plain;
+    QTest::newRow("thousands of rows, the widest name early") << 3000 << 10 << false << name << plain;
+    QTest::newRow("the widest name's row hidden") << 40 << 7 << true << name << plain;
+    QTest::newRow("wide letters, a longer name of narrow ones")
+        << 40 << 5 << false << QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW WMWMWMWM") << QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii");
+    QTest::newRow("kerned pairs") << 40 << 5 << false << QStringLiteral("AVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAVAV")
+                                  << QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
+    QTest::newRow("a Hebrew name") << 40 << 5 << false << QStringLiteral("\u05DE\u05E9\u05E4\u05D7\u05EA \u05D1\u05E8\u05D2\u05E8 \u05D5\u05D4\u05D9\u05DC\u05D3\u05D9\u05DD \u05D4\u05D2\u05D3\u05D5\u05DC\u05D9\u05DD")
+                                   << plain;
 }
 
 // Sized before it is shown, a grid's columns take what its headings and cells need, as Qt's own
@@ -632,11 +646,12 @@ void HelpersTest::gridSizedToItsContents()
     QFETCH(int, rows);
     QFETCH(int, longRow);
     QFETCH(bool, hideRow);
+    QFETCH(QString, widest);
+    QFETCH(QString, decoy);
     QStandardItemModel model(rows, 3);
     model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("A rather long heading"), QStringLiteral("Hidden")});
     for (int row = 0; row < rows; ++row) {
-        model.setItem(row, 0, new QStandardItem(row == longRow ? QStringLiteral("Mr. and Mrs. Bartholomew Abernathy-Katz")
-                                                               : QStringLiteral("Guest %1").arg(row)));
+        model.setItem(row, 0, new QStandardItem(row == longRow ? widest : row == longRow + 1 ? decoy : QStringLiteral("Guest %1").arg(row)));
         model.setItem(row, 1, new QStandardItem(QStringLiteral("x")));
         model.setItem(row, 2, new QStandardItem(QStringLiteral("A hidden column's wide text that is never measured")));
     }
@@ -654,6 +669,51 @@ void HelpersTest::gridSizedToItsContents()
         QCOMPARE(grid.columnWidth(column), reference.columnWidth(column));
     QVERIFY(grid.columnWidth(1) >= grid.horizontalHeader()->sectionSizeHint(1));
     QCOMPARE(grid.columnWidth(0) > reference.fontMetrics().horizontalAdvance(QStringLiteral("Guest 100")) * 2, !hideRow);
+}
+
+void HelpersTest::gridCellsOfOneTextSizedAlike_data()
+{
+    QTest::addColumn<QString>("odd"); // what sets the one odd cell apart from the others of its text
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("a bold font") << QStringLiteral("bold");
+    QTest::newRow("a check box") << QStringLiteral("check");
+    QTest::newRow("a picture") << QStringLiteral("picture");
+    QTest::newRow("a number of the same digits") << QStringLiteral("number");
+}
+
+// Cells that show one text are measured once; one that differs in font, check box, picture or in
+// the kind of value it shows is still measured: the widths are those of Qt's own sizing.
+void HelpersTest::gridCellsOfOneTextSizedAlike()
+{
+    QFETCH(QString, odd);
+    QStandardItemModel model(200, 2);
+    for (int row = 0; row < 200; ++row) {
+        model.setItem(row, 0, new QStandardItem(QStringLiteral("12345")));
+        model.setItem(row, 1, new QStandardItem(row % 2 ? QStringLiteral("Wednesday") : QStringLiteral("May")));
+    }
+    QStandardItem *cell = model.item(150, 0);
+    if (odd == QLatin1String("bold")) {
+        QFont bold = cell->font();
+        bold.setBold(true);
+        bold.setPointSize(bold.pointSize() * 2);
+        cell->setFont(bold);
+    } else if (odd == QLatin1String("check")) {
+        cell->setCheckable(true);
+    } else if (odd == QLatin1String("picture")) {
+        QPixmap picture(64, 16);
+        picture.fill(Qt::red);
+        cell->setIcon(QIcon(picture));
+    } else if (odd == QLatin1String("number")) {
+        cell->setData(12345.0, Qt::DisplayRole);
+    }
+    QTableView reference;
+    QTableView grid;
+    for (QTableView *view : {&reference, &grid})
+        view->setModel(&model);
+    reference.resizeColumnsToContents();
+    GridColumns::sizeToContents(&grid);
+    for (int column = 0; column < 2; ++column)
+        QCOMPARE(grid.columnWidth(column), reference.columnWidth(column));
 }
 
 QObject *createHelpersTest()
