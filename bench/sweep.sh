@@ -14,7 +14,7 @@
 # processes on the whole machine for the length of the sweep, the shape of a laptop with other
 # programs at work; they are stopped when the sweep ends.
 #
-#   bench/sweep.sh --table OUT
+#   bench/sweep.sh --table OUT [OUT...]     (one column per sweep and scale)
 set -euo pipefail
 
 build=build
@@ -33,7 +33,7 @@ while [ $# -gt 0 ]; do
     --load) load=$2; shift 2 ;;
     --scales) scales=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
-    --table) table_only=$2; shift 2 ;;
+    --table) shift; table_only="$*"; break ;;
     -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) break ;;
   esac
@@ -93,23 +93,25 @@ spread() {
     printf "%s / %s / %s\n", v[1], m, v[NR] }'
 }
 
+# The table of one or more sweeps: a column per sweep and scale, headed by the sweep's folder name.
 print_table() {
-  local out=$1
-  local scale_list
-  scale_list=$(cat "$out/scales")
+  local columns=() out s b
+  for out in "$@"; do
+    for s in $(cat "$out/scales"); do columns+=("$out|$s"); done
+  done
   printf '| benchmark | figure |'
-  for s in $scale_list; do printf ' scale %s |' "$s"; done
+  for c in "${columns[@]}"; do printf ' scale %s, %s |' "${c#*|}" "$(basename "${c%|*}")"; done
   printf '\n|---|---|'
-  for s in $scale_list; do printf -- '---|'; done
+  for _ in "${columns[@]}"; do printf -- '---|'; done
   printf '\n| | load average (1 min) |'
-  for s in $scale_list; do printf ' %s |' "$(cat "$out"/scale-"$s"/run-*/*.load 2>/dev/null | spread)"; done
+  for c in "${columns[@]}"; do printf ' %s |' "$(cat "${c%|*}"/scale-"${c#*|}"/run-*/*.load 2>/dev/null | spread)"; done
   printf '\n'
-  for b in $(cat "$out/benchmarks"); do
+  for b in $(cat "$1/benchmarks"); do
     { echo "ratio|^ratio ([0-9.]+)"; figures_of "$b"; } | while IFS='|' read -r label pattern; do
       printf '| `bench_%s` | %s |' "$b" "$label"
-      for s in $scale_list; do
+      for c in "${columns[@]}"; do
         local cell
-        cell=$(for f in "$out"/scale-"$s"/run-*/"$b".txt; do [ -f "$f" ] && figure_in "$f" "$pattern"; done | spread)
+        cell=$(for f in "${c%|*}"/scale-"${c#*|}"/run-*/"$b".txt; do [ -f "$f" ] && figure_in "$f" "$pattern"; done | spread)
         printf ' %s |' "$cell"
       done
       printf '\n'
@@ -118,7 +120,8 @@ print_table() {
 }
 
 if [ -n "$table_only" ]; then
-  print_table "$table_only"
+  shift $(( $# ))
+  print_table $table_only
   exit 0
 fi
 
