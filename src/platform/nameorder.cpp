@@ -146,6 +146,65 @@ void Ranking::rank()
     }
 }
 
+std::vector<qsizetype> orderByNameThenText(const std::vector<NamedEntry> &entries)
+{
+    const size_t count = entries.size();
+    Ranking names;
+    names.reserve(qsizetype(count));
+    std::vector<std::pair<int, qsizetype>> order; // a name's id, then its rank, and the entry
+    order.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        order.emplace_back(names.add(entries[i].name), qsizetype(i));
+    names.rank();
+    for (auto &entry : order)
+        entry.first = names.rankOf(entry.first);
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    // The runs of one name, [first, last) of order.
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t first = 0; first < count;) {
+        size_t last = first + 1;
+        while (last < count && order[last].first == order[first].first)
+            ++last;
+        if (last - first > 1)
+            runs.emplace_back(first, last);
+        first = last;
+    }
+    const auto written = [&entries](qsizetype index) {
+        const NamedEntry &entry = entries[size_t(index)];
+        return QStringView(entry.text).first(std::clamp<qsizetype>(entry.restAt, 0, entry.text.size()));
+    };
+    // Texts that begin alike compare as their rests do; a run whose people write the name in
+    // different ways (letter case, blanks) keys the whole texts.
+    Ranking texts;
+    texts.reserve(qsizetype(count));
+    std::vector<int> textIds(count, 0);
+    for (const auto &[first, last] : runs) {
+        const QStringView shared = written(order[first].second);
+        const bool alike = std::all_of(order.cbegin() + std::ptrdiff_t(first) + 1, order.cbegin() + std::ptrdiff_t(last),
+                                       [&](const auto &entry) { return written(entry.second) == shared; });
+        for (size_t at = first; at < last; ++at) {
+            const NamedEntry &entry = entries[size_t(order[at].second)];
+            textIds[at] = texts.add(alike ? entry.text.sliced(shared.size()) : entry.text);
+        }
+    }
+    texts.rank();
+    std::vector<std::pair<int, qsizetype>> run;
+    for (const auto &[first, last] : runs) {
+        run.clear();
+        for (size_t at = first; at < last; ++at)
+            run.emplace_back(texts.rankOf(textIds[at]), order[at].second);
+        std::stable_sort(run.begin(), run.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (size_t at = first; at < last; ++at)
+            order[at].second = run[at - first].second;
+    }
+    std::vector<qsizetype> indexes;
+    indexes.reserve(count);
+    for (const auto &entry : order)
+        indexes.push_back(entry.second);
+    return indexes;
+}
+
 QString entryLastName(const QString &entry)
 {
     const qsizetype comma = entry.indexOf(QLatin1Char(','));

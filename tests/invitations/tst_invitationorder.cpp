@@ -92,6 +92,38 @@ private slots:
         QCOMPARE(Assignments::insertionRow(QStringList{entries.last()}, entries.first()), 0);
     }
 
+    // The RSVP grid of a household: its own people invited to the event, head, significant other,
+    // then children, each by first and then last name; nobody of another household or invited
+    // only to another event.
+    void rsvpGuestsOfTheirHousehold()
+    {
+        EventsDb db;
+        const qint32 partyId = db.party(QStringLiteral("Bar Mitzvah"));
+        const qint32 other = db.party(QStringLiteral("Picnic"));
+        const qint32 levy = db.household();
+        const qint32 next = db.household();
+        const auto add = [&db](qint32 g, int type, const char *first, const char *last) {
+            return db.person(g, type, QString(), QString::fromUtf8(first), QString::fromUtf8(last));
+        };
+        db.invite(partyId, add(levy, 2, "Zoe", "Levy"));
+        db.invite(partyId, add(levy, 0, "Ann", "Levy"), true);
+        db.invite(partyId, add(levy, 2, "Abe", "Zeller"));
+        db.invite(partyId, add(levy, 2, "Abe", "Adler"));
+        db.invite(other, add(levy, 2, "Cy", "Levy"));
+        add(levy, 1, "Bo", "Levy");
+        db.invite(partyId, add(next, 0, "Dan", "Baker"), true);
+        db.invite(other, add(next, 1, "Eve", "Baker"));
+        const auto names = [&](qint32 groupId) {
+            QStringList shown;
+            for (const RsvpStore::Guest &guest : RsvpStore::guests(db.c, partyId, db.partyGroup(partyId, groupId)))
+                shown << guest.name.simplified();
+            return shown;
+        };
+        QCOMPARE(names(levy), (QStringList{"Ann Levy", "Abe Adler", "Abe Zeller", "Zoe Levy"}));
+        QCOMPARE(names(next), QStringList{"Dan Baker"});
+        QCOMPARE(RsvpStore::guests(db.c, partyId, 0).size(), 0);
+    }
+
     // The categories a user types are listed in the order of the user's language in every list
     // that offers them.
     void categoryListsInTheLanguagesOrder_data()

@@ -114,6 +114,80 @@ private slots:
         QCOMPARE(ranked, ranks);
     }
 
+    // Ordering entries by last name and then by their whole text keys only the rests where the
+    // people of a name write it alike, and gives the order of sorting by both texts in full, from
+    // every order the entries come in. Each entry is "name|the name as the text writes it|the rest".
+    void namedEntriesInTheOrderOfBothTexts_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("entries");
+        for (const char *locale : {"en_US", "de_DE", "he_IL", "C"}) {
+            QTest::addRow("%s, hyphen and blank after the name", locale)
+                << locale << QStringList{"Wood|Wood|, Zoe", "Wood|Wood| Jr., Abe", "Wood-Ward|Wood-Ward|, Abe", "Wood Ward|Wood Ward|, Ann"};
+            QTest::addRow("%s, suffix before the comma", locale)
+                << locale << QStringList{"Cohen|Cohen| Jr., David", "Cohen|Cohen|, Mark", "Cohen|Cohen|, mark", "Cohen|Cohen|, Max"};
+            QTest::addRow("%s, blank last name", locale) << locale << QStringList{"||, Abe", "|| Jr., Zoe", "Adler|Adler|, Ann"};
+            QTest::addRow("%s, the whole text a name", locale) << locale << QStringList{"Adler|Adler|", "Adler|Adler|, Ann", "Baker|Baker|"};
+            QTest::addRow("%s, the name written in other letter case", locale)
+                << locale << QStringList{"baum|baum|, Zoe", "Baum|Baum|, Abe", "BAUM|BAUM|, Ann", "Baum|Baum|, Zoe"};
+            QTest::addRow("%s, a blank after the name written", locale)
+                << locale << QStringList{"Wood|Wood |, Abe", "Wood|Wood|, Zoe", "Wood|Wood|,Ann"};
+            QTest::addRow("%s, Hebrew", locale) << locale
+                                                << QStringList{QString::fromUtf8("כהן|כהן|, תמר"), QString::fromUtf8("כהן|כהן|, אבי"),
+                                                               QString::fromUtf8("כהן-לוי|כהן-לוי|, אבי")};
+            QTest::addRow("%s, accents in the rest", locale)
+                << locale << QStringList{"Müller|Müller|, Apfel", "Müller|Müller|, Äpfel", "Müller|Müller|, Bär", "Muller|Muller|, Bar"};
+        }
+    }
+    void namedEntriesInTheOrderOfBothTexts()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, entries);
+        const DefaultLocale language(locale);
+        const auto named = [](const QString &entry) {
+            const QStringList part = entry.split(QLatin1Char('|'));
+            return NameOrder::NamedEntry{part.at(0), part.at(1) + part.at(2), part.at(1).size()};
+        };
+        const auto byBothTexts = [](const QString &entry) {
+            const QStringList part = entry.split(QLatin1Char('|'));
+            return std::array<QString, 2>{part.at(0), part.at(1) + part.at(2)};
+        };
+        QStringList given = entries;
+        std::sort(given.begin(), given.end());
+        do {
+            QStringList expected = given;
+            NameOrder::sortByFields(expected, byBothTexts);
+            QStringList sorted = given;
+            NameOrder::sortByNameThenText(sorted, named);
+            QCOMPARE(sorted, expected);
+        } while (std::next_permutation(given.begin(), given.end()));
+    }
+
+    // The same for many people of a few names, with the rests shared among the names.
+    void manyNamedEntriesInTheOrderOfBothTexts()
+    {
+        const QStringList names{"Wood|Wood", "Wood|wood", "Wood-Ward|Wood-Ward", "Wood Ward|Wood Ward", "|", "Müller|Müller",
+                                "Muller|Muller", QString::fromUtf8("כהן|כהן"), "Cohen|Cohen "};
+        const QStringList rests{", Zoe", ", Abe", " Jr., Abe", ", Äpfel", ", apfel", "", ", ", ", Ann Lee", QString::fromUtf8(", תמר")};
+        QStringList entries;
+        for (int i = 0; i < 600; ++i)
+            entries << names.at((i * 7) % names.size()) + QLatin1Char('|') + rests.at((i * 5 + i / 9) % rests.size());
+        for (const char *locale : {"en_US", "de_DE", "he_IL", "C"}) {
+            const DefaultLocale language(QString::fromLatin1(locale));
+            QStringList expected = entries;
+            NameOrder::sortByFields(expected, [](const QString &entry) {
+                const QStringList part = entry.split(QLatin1Char('|'));
+                return std::array<QString, 2>{part.at(0), part.at(1) + part.at(2)};
+            });
+            QStringList sorted = entries;
+            NameOrder::sortByNameThenText(sorted, [](const QString &entry) {
+                const QStringList part = entry.split(QLatin1Char('|'));
+                return NameOrder::NamedEntry{part.at(0), part.at(1) + part.at(2), part.at(1).size()};
+            });
+            QCOMPARE(sorted, expected);
+        }
+    }
+
     // Sorting by ranks keeps the order of sorting by the texts: equal texts of other letter case
     // by their characters (sortBy) or as they came (collateBy), a null text first (collateBy).
     void sortingByRanksKeepsTheTextsOrder_data()
