@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <numeric>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -93,35 +94,50 @@ void orderHouseholdPeople(std::vector<InvitePersonRow> &people)
 }
 
 // The households' places in the list: ascending by last name, then by the member cells from left
-// to right, a missing cell first. Every distinct name is keyed once and the households are then
-// ordered by the names' ranks; households that come out equal keep their order.
+// to right, a missing cell first; households that come out equal keep their order. A column is
+// keyed only among the households that the columns before it left equal (most are told apart by
+// the last name and the first cell), each distinct text of a column once.
 void sortInvitedHouseholds(QList<InvitationStore::Household> &households)
 {
-    NameOrder::Ranking ranking;
-    // Per household its last name's id, then its members' ids: households[i] at starts[i].
-    std::vector<int> ids;
-    std::vector<size_t> starts;
-    starts.reserve(size_t(households.size()) + 1);
-    for (const InvitationStore::Household &household : std::as_const(households)) {
-        starts.push_back(ids.size());
-        ids.push_back(ranking.add(household.lastName));
-        for (const InvitationStore::MemberCell &member : household.members)
-            ids.push_back(ranking.add(member.text));
-    }
-    starts.push_back(ids.size());
-    ranking.rank();
-    for (int &id : ids)
-        id = ranking.rankOf(id);
-
+    const auto columns = [&households](qsizetype index) { return households[index].members.size() + 1; };
+    const auto text = [&households](qsizetype index, qsizetype column) -> const QString & {
+        const InvitationStore::Household &household = households[index];
+        return column == 0 ? household.lastName : household.members[column - 1].text;
+    };
     std::vector<qsizetype> order(size_t(households.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&ids, &starts](qsizetype a, qsizetype b) {
-        const auto aBegin = ids.cbegin() + std::ptrdiff_t(starts[size_t(a)]);
-        const auto aEnd = ids.cbegin() + std::ptrdiff_t(starts[size_t(a) + 1]);
-        const auto bBegin = ids.cbegin() + std::ptrdiff_t(starts[size_t(b)]);
-        const auto bEnd = ids.cbegin() + std::ptrdiff_t(starts[size_t(b) + 1]);
-        return std::lexicographical_compare(aBegin, aEnd, bBegin, bEnd);
-    });
+    std::vector<std::pair<size_t, size_t>> runs; // [first, last) of order still equal in the columns so far
+    if (order.size() > 1)
+        runs.emplace_back(0, order.size());
+    std::vector<std::pair<int, qsizetype>> ranked; // a text's id, then its rank, and the household
+    for (qsizetype column = 0; !runs.empty(); ++column) {
+        NameOrder::Ranking ranking;
+        ranked.assign(order.size(), {-1, 0});
+        for (const auto &[first, last] : runs) {
+            for (size_t at = first; at < last; ++at)
+                ranked[at] = {column < columns(order[at]) ? ranking.add(text(order[at], column)) : -1, order[at]};
+        }
+        ranking.rank();
+        std::vector<std::pair<size_t, size_t>> ties;
+        for (const auto &[first, last] : runs) {
+            const auto begin = ranked.begin() + std::ptrdiff_t(first);
+            const auto end = ranked.begin() + std::ptrdiff_t(last);
+            for (auto at = begin; at != end; ++at)
+                at->first = at->first < 0 ? -1 : ranking.rankOf(at->first); // a missing cell first
+            std::stable_sort(begin, end, [](const auto &a, const auto &b) { return a.first < b.first; });
+            for (size_t at = first; at < last;) {
+                size_t next = at + 1;
+                while (next < last && ranked[next].first == ranked[at].first)
+                    ++next;
+                if (next - at > 1 && ranked[at].first >= 0)
+                    ties.emplace_back(at, next);
+                for (size_t i = at; i < next; ++i)
+                    order[i] = ranked[i].second;
+                at = next;
+            }
+        }
+        runs = std::move(ties);
+    }
     QList<InvitationStore::Household> sorted;
     sorted.reserve(households.size());
     for (const qsizetype index : order)
@@ -157,6 +173,27 @@ std::vector<qint32> inviteInvitedGuests(Connection &c, qint32 partyId)
 {
     PreparedStatement row(c, QStringLiteral("SELECT GuestID FROM Invitees WHERE PartyID = ? ORDER BY GuestID"));
     row.start({partyId});
+    std::vector<qint32> out;
+    while (row.next())
+        out.push_back(row.integer(0));
+    return out;
+}
+
+// One person as read, with what puts it in its household's place.
+struct InviteReadPerson
+{
+    qint32 groupId = 0;
+    bool typeNull = false;
+    int type = 0;
+    bool named = false; // names somebody who makes the household a guest
+    InvitePersonRow row;
+};
+
+// The GroupIDs of every household, ascending.
+std::vector<qint32> inviteHouseholdIds(Connection &c)
+{
+    PreparedStatement row(c, QStringLiteral("SELECT GroupID FROM GroupIDs ORDER BY GroupID"));
+    row.start({});
     std::vector<qint32> out;
     while (row.next())
         out.push_back(row.integer(0));
@@ -210,12 +247,18 @@ QList<Household> households(Connection &c, qint32 partyId, const QString &catego
     const std::vector<qint32> invited = inviteInvitedGuests(c, partyId);
     // Whether the row names somebody who makes the household a guest: a household none of whose
     // rows does (the user's own family before it is filled in) is left out.
-    const QString sql = QStringLiteral("SELECT GuestNames.GroupID, GuestNames.GuestID, GuestNames.GTitle, GuestNames.GFName, "
-                                       "GuestNames.GLName, GuestNames.GSuffix, GuestNames.Type, (GuestNames.GuestOf = 0 AND ")
-        + Households::namedPersonSql(QStringLiteral("GuestNames"))
-        + QStringLiteral(") FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID")
-        + (byCategory ? QStringLiteral(" WHERE GroupIDs.Category = ?") : QString())
-        + QStringLiteral(" ORDER BY GuestNames.GroupID, GuestNames.Type, GuestNames.GuestID");
+    const QString columns = QStringLiteral("SELECT GuestNames.GroupID, GuestNames.GuestID, GuestNames.GTitle, GuestNames.GFName, "
+                                           "GuestNames.GLName, GuestNames.GSuffix, GuestNames.Type, (GuestNames.GuestOf = 0 AND ")
+                            + Households::namedPersonSql(QStringLiteral("GuestNames")) + QStringLiteral(") ");
+    // Every person is read in the order of the table, which is far faster than through the index
+    // by household, and put in the order of their households here; a category's people are few
+    // and found through the index.
+    const QString sql = byCategory ? columns
+                                         + QStringLiteral("FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
+                                                          "WHERE GroupIDs.Category = ? "
+                                                          "ORDER BY GuestNames.GroupID, GuestNames.Type, GuestNames.GuestID")
+                                   : columns + QStringLiteral("FROM GuestNames WHERE GuestNames.GroupID IS NOT NULL ORDER BY GuestNames.GuestID");
+    const std::vector<qint32> groups = byCategory ? std::vector<qint32>() : inviteHouseholdIds(c);
     QVariantList params;
     if (byCategory)
         params << category;
@@ -224,43 +267,59 @@ QList<Household> households(Connection &c, qint32 partyId, const QString &catego
     // it sorted every person of the family.
     PreparedStatement row(c, sql);
     row.start(params);
+    std::vector<InviteReadPerson> read;
+    while (row.next()) {
+        const qint32 groupId = row.integer(0);
+        if (!byCategory && !std::binary_search(groups.cbegin(), groups.cend(), groupId))
+            continue;
+        const qint32 guestId = row.integer(1);
+        QString firstName = row.text(3);
+        QString lastName = row.text(4);
+        QString name = inviteMemberName({row.text(2), firstName, lastName, row.text(5)});
+        const bool isInvited = std::binary_search(invited.cbegin(), invited.cend(), guestId);
+        read.push_back(InviteReadPerson{groupId, row.isNull(6), row.integer(6), row.integer(7) != 0,
+                                        InvitePersonRow{0, std::move(lastName), std::move(firstName),
+                                                        MemberCell{std::move(name), guestId, isInvited}}});
+    }
+    // By household, then by type (none first), then as read (by GuestID): the people's places
+    // sorted rather than the people.
+    struct Place
+    {
+        qint32 groupId;
+        bool typed;
+        int type;
+        quint32 index;
+        bool operator<(const Place &other) const
+        {
+            return std::tie(groupId, typed, type, index) < std::tie(other.groupId, other.typed, other.type, other.index);
+        }
+    };
+    std::vector<Place> places;
+    places.reserve(read.size());
+    for (size_t i = 0; i < read.size(); ++i)
+        places.push_back(Place{read[i].groupId, !read[i].typeNull, read[i].type, quint32(i)});
+    std::sort(places.begin(), places.end());
 
     QList<Household> out;
     std::vector<InvitePersonRow> people;
     std::vector<int> types; // the type of each run of people
-    qint32 currentGroup = 0;
-    bool named = false;
-    const auto endHousehold = [&] {
-        if (!people.empty() && named)
-            out.append(inviteHouseholdOf(currentGroup, people, types));
+    for (size_t first = 0; first < places.size();) {
+        size_t last = first;
+        bool named = false;
         people.clear();
         types.clear();
-        named = false;
-    };
-    bool lastTypeNull = false;
-    while (row.next()) {
-        const qint32 groupId = row.integer(0);
-        if (people.empty() || groupId != currentGroup) {
-            endHousehold();
-            currentGroup = groupId;
+        for (; last < places.size() && places[last].groupId == places[first].groupId; ++last) {
+            InviteReadPerson &person = read[places[last].index];
+            if (types.empty() || places[last].typed != places[last - 1].typed || person.type != types.back())
+                types.push_back(person.type);
+            named = named || person.named;
+            person.row.typeRun = int(types.size()) - 1;
+            people.push_back(std::move(person.row));
         }
-        const bool typeNull = row.isNull(6);
-        const int type = row.integer(6);
-        if (types.empty() || type != types.back() || typeNull != lastTypeNull)
-            types.push_back(type);
-        lastTypeNull = typeNull;
-        named = named || row.integer(7) != 0;
-        const qint32 guestId = row.integer(1);
-        const QString title = row.text(2);
-        QString firstName = row.text(3);
-        QString lastName = row.text(4);
-        const QString suffix = row.text(5);
-        const bool isInvited = std::binary_search(invited.cbegin(), invited.cend(), guestId);
-        QString name = inviteMemberName({title, firstName, lastName, suffix});
-        people.push_back(InvitePersonRow{int(types.size()) - 1, std::move(lastName), std::move(firstName),
-                                         MemberCell{std::move(name), guestId, isInvited}});
+        if (named)
+            out.append(inviteHouseholdOf(places[first].groupId, people, types));
+        first = last;
     }
-    endHousehold();
     sortInvitedHouseholds(out);
     return out;
 }

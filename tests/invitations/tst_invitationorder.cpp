@@ -203,6 +203,39 @@ private slots:
         QCOMPARE(shown.first().lastName, QStringLiteral("Levy"));
     }
 
+    // People entered in any order, households mixed, join their households' cells by type (a
+    // person without a type first), then as entered; the view of all households shows each
+    // household as the view of its category does.
+    void peopleEnteredInAnyOrderJoinTheirHouseholds()
+    {
+        EventsDb db;
+        const qint32 partyId = db.party(QStringLiteral("Bar Mitzvah"));
+        const qint32 adler = db.household({}, QStringLiteral("Family"));
+        const qint32 baker = db.household({}, QStringLiteral("Friends"));
+        db.person(baker, 0, QString(), QStringLiteral("Dan"), QStringLiteral("Baker"));
+        db.person(adler, 2, QString(), QStringLiteral("Cy"), QStringLiteral("Adler"));
+        db.person(adler, 0, QString(), QStringLiteral("Ann"), QStringLiteral("Adler"));
+        db.person(baker, 1, QString(), QStringLiteral("Eve"), QStringLiteral("Baker"));
+        const qint32 untyped = db.person(adler, 1, QString(), QStringLiteral("Nel"), QStringLiteral("Adler"));
+        db.c.execute(QStringLiteral("UPDATE GuestNames SET Type = NULL WHERE GuestID = ?"), {untyped});
+        db.person(baker, 2, QString(), QStringLiteral("Abe"), QStringLiteral("Baker"));
+        const auto rows = [&](const QString &category) {
+            QStringList shown;
+            for (const InvitationStore::Household &household : InvitationStore::households(db.c, partyId, category)) {
+                QStringList cells{household.lastName};
+                for (const InvitationStore::MemberCell &member : household.members)
+                    cells << member.text;
+                shown << cells.join(QLatin1Char('|'));
+            }
+            return shown;
+        };
+        const QString adlers = QStringLiteral("Adler|Nel Adler|Ann Adler|Cy Adler");
+        const QString bakers = QStringLiteral("Baker|Dan Baker|Eve Baker|Abe Baker");
+        QCOMPARE(rows(InvitationStore::allCategories()), (QStringList{adlers, bakers}));
+        QCOMPARE(rows(QStringLiteral("Family")), QStringList{adlers});
+        QCOMPARE(rows(QStringLiteral("Friends")), QStringList{bakers});
+    }
+
     // Households by last name, then by their cells from left to right (a missing cell first);
     // households alike keep the order they were entered in; one nobody in which is named is left
     // out, and the invited cells are those of the party's invitations.
