@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <numeric>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -179,27 +178,6 @@ std::vector<qint32> inviteInvitedGuests(Connection &c, qint32 partyId)
     return out;
 }
 
-// One person as read, with what puts it in its household's place.
-struct InviteReadPerson
-{
-    qint32 groupId = 0;
-    bool typeNull = false;
-    int type = 0;
-    bool named = false; // names somebody who makes the household a guest
-    InvitePersonRow row;
-};
-
-// The GroupIDs of every household, ascending.
-std::vector<qint32> inviteHouseholdIds(Connection &c)
-{
-    PreparedStatement row(c, QStringLiteral("SELECT GroupID FROM GroupIDs ORDER BY GroupID"));
-    row.start({});
-    std::vector<qint32> out;
-    while (row.next())
-        out.push_back(row.integer(0));
-    return out;
-}
-
 // The household of the people read, its cells in order: head, significant other (an empty cell
 // when it has none), then children.
 InvitationStore::Household inviteHouseholdOf(qint32 groupId, std::vector<InvitePersonRow> &people, const std::vector<int> &types)
@@ -247,18 +225,12 @@ QList<Household> households(Connection &c, qint32 partyId, const QString &catego
     const std::vector<qint32> invited = inviteInvitedGuests(c, partyId);
     // Whether the row names somebody who makes the household a guest: a household none of whose
     // rows does (the user's own family before it is filled in) is left out.
-    const QString columns = QStringLiteral("SELECT GuestNames.GroupID, GuestNames.GuestID, GuestNames.GTitle, GuestNames.GFName, "
-                                           "GuestNames.GLName, GuestNames.GSuffix, GuestNames.Type, (GuestNames.GuestOf = 0 AND ")
-                            + Households::namedPersonSql(QStringLiteral("GuestNames")) + QStringLiteral(") ");
-    // Every person is read in the order of the table, which is far faster than through the index
-    // by household, and put in the order of their households here; a category's people are few
-    // and found through the index.
-    const QString sql = byCategory ? columns
-                                         + QStringLiteral("FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
-                                                          "WHERE GroupIDs.Category = ? "
-                                                          "ORDER BY GuestNames.GroupID, GuestNames.Type, GuestNames.GuestID")
-                                   : columns + QStringLiteral("FROM GuestNames WHERE GuestNames.GroupID IS NOT NULL ORDER BY GuestNames.GuestID");
-    const std::vector<qint32> groups = byCategory ? std::vector<qint32>() : inviteHouseholdIds(c);
+    const QString sql = QStringLiteral("SELECT GuestNames.GroupID, GuestNames.GuestID, GuestNames.GTitle, GuestNames.GFName, "
+                                       "GuestNames.GLName, GuestNames.GSuffix, GuestNames.Type, (GuestNames.GuestOf = 0 AND ")
+        + Households::namedPersonSql(QStringLiteral("GuestNames"))
+        + QStringLiteral(") FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID")
+        + (byCategory ? QStringLiteral(" WHERE GroupIDs.Category = ?") : QString())
+        + QStringLiteral(" ORDER BY GuestNames.GroupID, GuestNames.Type, GuestNames.GuestID");
     QVariantList params;
     if (byCategory)
         params << category;
@@ -267,59 +239,43 @@ QList<Household> households(Connection &c, qint32 partyId, const QString &catego
     // it sorted every person of the family.
     PreparedStatement row(c, sql);
     row.start(params);
-    std::vector<InviteReadPerson> read;
-    while (row.next()) {
-        const qint32 groupId = row.integer(0);
-        if (!byCategory && !std::binary_search(groups.cbegin(), groups.cend(), groupId))
-            continue;
-        const qint32 guestId = row.integer(1);
-        QString firstName = row.text(3);
-        QString lastName = row.text(4);
-        QString name = inviteMemberName({row.text(2), firstName, lastName, row.text(5)});
-        const bool isInvited = std::binary_search(invited.cbegin(), invited.cend(), guestId);
-        read.push_back(InviteReadPerson{groupId, row.isNull(6), row.integer(6), row.integer(7) != 0,
-                                        InvitePersonRow{0, std::move(lastName), std::move(firstName),
-                                                        MemberCell{std::move(name), guestId, isInvited}}});
-    }
-    // By household, then by type (none first), then as read (by GuestID): the people's places
-    // sorted rather than the people.
-    struct Place
-    {
-        qint32 groupId;
-        bool typed;
-        int type;
-        quint32 index;
-        bool operator<(const Place &other) const
-        {
-            return std::tie(groupId, typed, type, index) < std::tie(other.groupId, other.typed, other.type, other.index);
-        }
-    };
-    std::vector<Place> places;
-    places.reserve(read.size());
-    for (size_t i = 0; i < read.size(); ++i)
-        places.push_back(Place{read[i].groupId, !read[i].typeNull, read[i].type, quint32(i)});
-    std::sort(places.begin(), places.end());
 
     QList<Household> out;
     std::vector<InvitePersonRow> people;
     std::vector<int> types; // the type of each run of people
-    for (size_t first = 0; first < places.size();) {
-        size_t last = first;
-        bool named = false;
+    qint32 currentGroup = 0;
+    bool named = false;
+    const auto endHousehold = [&] {
+        if (!people.empty() && named)
+            out.append(inviteHouseholdOf(currentGroup, people, types));
         people.clear();
         types.clear();
-        for (; last < places.size() && places[last].groupId == places[first].groupId; ++last) {
-            InviteReadPerson &person = read[places[last].index];
-            if (types.empty() || places[last].typed != places[last - 1].typed || person.type != types.back())
-                types.push_back(person.type);
-            named = named || person.named;
-            person.row.typeRun = int(types.size()) - 1;
-            people.push_back(std::move(person.row));
+        named = false;
+    };
+    bool lastTypeNull = false;
+    while (row.next()) {
+        const qint32 groupId = row.integer(0);
+        if (people.empty() || groupId != currentGroup) {
+            endHousehold();
+            currentGroup = groupId;
         }
-        if (named)
-            out.append(inviteHouseholdOf(places[first].groupId, people, types));
-        first = last;
+        const bool typeNull = row.isNull(6);
+        const int type = row.integer(6);
+        if (types.empty() || type != types.back() || typeNull != lastTypeNull)
+            types.push_back(type);
+        lastTypeNull = typeNull;
+        named = named || row.integer(7) != 0;
+        const qint32 guestId = row.integer(1);
+        const QString title = row.text(2);
+        QString firstName = row.text(3);
+        QString lastName = row.text(4);
+        const QString suffix = row.text(5);
+        const bool isInvited = std::binary_search(invited.cbegin(), invited.cend(), guestId);
+        QString name = inviteMemberName({title, firstName, lastName, suffix});
+        people.push_back(InvitePersonRow{int(types.size()) - 1, std::move(lastName), std::move(firstName),
+                                         MemberCell{std::move(name), guestId, isInvited}});
     }
+    endHousehold();
     sortInvitedHouseholds(out);
     return out;
 }
