@@ -1,6 +1,8 @@
 #include "invitations/invitationstore.h"
 
 #include "names/households.h"
+#include "platform/changemarks.h"
+#include "platform/dberror.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/nameorder.h"
@@ -10,6 +12,7 @@
 #include "platform/transaction.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -178,6 +181,24 @@ std::vector<qint32> inviteInvitedGuests(Connection &c, qint32 partyId)
     return out;
 }
 
+// What the view's households are made of: a person's name, type and household, a household's
+// category.
+const QString inviteViewWatch = QStringLiteral("InvitationView");
+
+QList<ChangeMarks::WatchedTable> inviteViewSources()
+{
+    return {ChangeMarks::WatchedTable{.table = QStringLiteral("GuestNames"),
+                                      .updatedColumns = QStringLiteral("GuestID, GroupID, Type, GuestOf, GTitle, GFName, GLName, GSuffix"),
+                                      .addedWhen = QString(),
+                                      .additions = true,
+                                      .deletions = true},
+            ChangeMarks::WatchedTable{.table = QStringLiteral("GroupIDs"),
+                                      .updatedColumns = QStringLiteral("GroupID, Category"),
+                                      .addedWhen = QString(),
+                                      .additions = true,
+                                      .deletions = true}};
+}
+
 // The household of the people read, its cells in order: head, significant other (an empty cell
 // when it has none), then children.
 InvitationStore::Household inviteHouseholdOf(qint32 groupId, std::vector<InvitePersonRow> &people, const std::vector<int> &types)
@@ -221,8 +242,65 @@ QStringList categories(Connection &c)
 
 QList<Household> households(Connection &c, qint32 partyId, const QString &category)
 {
-    const bool byCategory = category != allCategories();
+    QList<Household> out = householdNames(c, category);
+    markInvited(c, partyId, out);
+    return out;
+}
+
+void markInvited(Connection &c, qint32 partyId, QList<Household> &households)
+{
     const std::vector<qint32> invited = inviteInvitedGuests(c, partyId);
+    // Only the households with somebody invited are written to (and so copied when shared).
+    for (qsizetype row = 0; row < households.size(); ++row) {
+        const QList<MemberCell> &members = std::as_const(households)[row].members;
+        for (qsizetype cell = 0; cell < members.size(); ++cell) {
+            const bool isInvited = std::binary_search(invited.cbegin(), invited.cend(), members[cell].guestId);
+            if (isInvited != members[cell].invited)
+                households[row].members[cell].invited = isInvited;
+        }
+    }
+}
+
+ViewHouseholds::ViewHouseholds()
+{
+    static quint64 serial = 0;
+    m_key = QString::number(++serial);
+}
+
+QList<Household> ViewHouseholds::households(Connection &c, qint32 partyId, const QString &category)
+{
+    const QString language = QLocale().name();
+    bool known = m_known && m_category == category && m_language == language;
+    try {
+        known = known && ChangeMarks::holds(c, inviteViewWatch, m_key);
+    } catch (const DbError &) {
+        known = false; // without the mark the households are read again, as they always may be
+    }
+    if (!known) {
+        m_known = false;
+        // Marked before the rows are read: a change in between forgets the mark. Inside a
+        // transaction of its own a mark could outlive a change rolled back: none then.
+        bool marked = false;
+        if (c.transactionDepth() == 0) {
+            try {
+                ChangeMarks::mark(c, inviteViewWatch, m_key, inviteViewSources());
+                marked = true;
+            } catch (const DbError &) {
+            }
+        }
+        m_names = householdNames(c, category);
+        m_category = category;
+        m_language = language;
+        m_known = marked;
+    }
+    QList<Household> out = m_names;
+    markInvited(c, partyId, out);
+    return out;
+}
+
+QList<Household> householdNames(Connection &c, const QString &category)
+{
+    const bool byCategory = category != allCategories();
     // Whether the row names somebody who makes the household a guest: a household none of whose
     // rows does (the user's own family before it is filled in) is left out.
     const QString sql = QStringLiteral("SELECT GuestNames.GroupID, GuestNames.GuestID, GuestNames.GTitle, GuestNames.GFName, "
@@ -270,10 +348,9 @@ QList<Household> households(Connection &c, qint32 partyId, const QString &catego
         QString firstName = row.text(3);
         QString lastName = row.text(4);
         const QString suffix = row.text(5);
-        const bool isInvited = std::binary_search(invited.cbegin(), invited.cend(), guestId);
         QString name = inviteMemberName({title, firstName, lastName, suffix});
         people.push_back(InvitePersonRow{int(types.size()) - 1, std::move(lastName), std::move(firstName),
-                                         MemberCell{std::move(name), guestId, isInvited}});
+                                         MemberCell{std::move(name), guestId, false}});
     }
     endHousehold();
     sortInvitedHouseholds(out);
