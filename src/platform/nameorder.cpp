@@ -1,6 +1,7 @@
 #include "platform/nameorder.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
 #include <QStringDecoder>
 #include <QVarLengthArray>
@@ -125,6 +126,58 @@ int Ranking::add(const QString &text)
     return slot - 1;
 }
 
+namespace {
+
+// The ranks of the keys: lower sorts before, equal keys share one.
+std::vector<int> ranksOfKeys(const std::vector<QCollatorSortKey> &keys)
+{
+    std::vector<int> byKey(keys.size());
+    for (size_t id = 0; id < byKey.size(); ++id)
+        byKey[id] = int(id);
+    std::sort(byKey.begin(), byKey.end(), [&keys](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    std::vector<int> ranks(keys.size(), 0);
+    int rank = 0;
+    for (size_t at = 0; at < byKey.size(); ++at) {
+        if (at > 0 && keys[size_t(byKey[at - 1])].compare(keys[size_t(byKey[at])]) != 0)
+            ++rank;
+        ranks[size_t(byKey[at])] = rank;
+    }
+    return ranks;
+}
+
+// A Ranking of parts of texts that outlive it: a part is keyed without being copied.
+class PartRanking
+{
+public:
+    explicit PartRanking(qsizetype parts) { m_ids.reserve(parts); }
+    int add(QStringView part)
+    {
+        int &slot = m_ids[part];
+        if (slot == 0) {
+            m_parts.push_back(part);
+            slot = int(m_parts.size());
+        }
+        return slot - 1;
+    }
+    void rank()
+    {
+        const NameCollator &current = currentNameCollator();
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(m_parts.size());
+        for (const QStringView part : m_parts)
+            keys.push_back(collatorSortKey(current, part.toString()));
+        m_ranks = ranksOfKeys(keys);
+    }
+    int rankOf(int id) const { return m_ranks[size_t(id)]; }
+
+private:
+    QHash<QStringView, int> m_ids; // each part's id plus one
+    std::vector<QStringView> m_parts;
+    std::vector<int> m_ranks;
+};
+
+} // namespace
+
 void Ranking::rank()
 {
     // The collator is looked up once for all the texts: looking it up compares the default locale.
@@ -133,24 +186,13 @@ void Ranking::rank()
     keys.reserve(m_texts.size());
     for (const QString &text : m_texts)
         keys.push_back(collatorSortKey(current, text));
-    std::vector<int> byKey(m_texts.size());
-    for (size_t id = 0; id < byKey.size(); ++id)
-        byKey[id] = int(id);
-    std::sort(byKey.begin(), byKey.end(), [&keys](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
-    m_ranks.assign(m_texts.size(), 0);
-    int rank = 0;
-    for (size_t at = 0; at < byKey.size(); ++at) {
-        if (at > 0 && keys[size_t(byKey[at - 1])].compare(keys[size_t(byKey[at])]) != 0)
-            ++rank;
-        m_ranks[size_t(byKey[at])] = rank;
-    }
+    m_ranks = ranksOfKeys(keys);
 }
 
 std::vector<qsizetype> orderByNameThenText(const std::vector<NamedEntry> &entries)
 {
     const size_t count = entries.size();
-    Ranking names;
-    names.reserve(qsizetype(count));
+    PartRanking names{qsizetype(count)};
     std::vector<std::pair<int, qsizetype>> order; // a name's id, then its rank, and the entry
     order.reserve(count);
     for (size_t i = 0; i < count; ++i)
@@ -176,8 +218,7 @@ std::vector<qsizetype> orderByNameThenText(const std::vector<NamedEntry> &entrie
     };
     // Texts that begin alike compare as their rests do; a run whose people write the name in
     // different ways (letter case, blanks) keys the whole texts.
-    Ranking texts;
-    texts.reserve(qsizetype(count));
+    PartRanking texts{qsizetype(count)};
     std::vector<int> textIds(count, 0);
     for (const auto &[first, last] : runs) {
         const QStringView shared = written(order[first].second);
@@ -185,7 +226,7 @@ std::vector<qsizetype> orderByNameThenText(const std::vector<NamedEntry> &entrie
                                        [&](const auto &entry) { return written(entry.second) == shared; });
         for (size_t at = first; at < last; ++at) {
             const NamedEntry &entry = entries[size_t(order[at].second)];
-            textIds[at] = texts.add(alike ? entry.text.sliced(shared.size()) : entry.text);
+            textIds[at] = texts.add(alike ? QStringView(entry.text).sliced(shared.size()) : QStringView(entry.text));
         }
     }
     texts.rank();
