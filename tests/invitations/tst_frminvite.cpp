@@ -26,6 +26,19 @@ void chooseIn(QComboBox *combo, const QString &text)
     Q_EMIT combo->activated(index);
 }
 
+// Each household as "last name|cell|cell", an invited member's cell marked with "*".
+QStringList householdRows(const QList<InvitationStore::Household> &households)
+{
+    QStringList rows;
+    for (const InvitationStore::Household &household : households) {
+        QStringList cells{household.lastName};
+        for (const InvitationStore::MemberCell &member : household.members)
+            cells << member.text + (member.invited ? QStringLiteral("*") : QString());
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
 // The cell of the guest in the screen's grid.
 QModelIndex cellOf(frmInvite &screen, qint32 guestId)
 {
@@ -515,16 +528,7 @@ private slots:
         db.invite(db.tracked, db.david, true);
         frmInvite &screen = db.open();
         auto *show = eventsControl<QComboBox>(screen, QStringLiteral("cboShow"));
-        const auto shown = [&screen] {
-            QStringList rows;
-            for (const InvitationStore::Household &household : screen.households()) {
-                QStringList cells{household.lastName};
-                for (const InvitationStore::MemberCell &member : household.members)
-                    cells << member.text + (member.invited ? QStringLiteral("*") : QString());
-                rows << cells.join(QLatin1Char('|'));
-            }
-            return rows;
-        };
+        const auto shown = [&screen] { return householdRows(screen.households()); };
         chooseIn(show, QStringLiteral("Friends"));
         const QStringList before = shown();
         if (!change.isEmpty()) {
@@ -535,14 +539,7 @@ private slots:
             db.c.execute(sql);
         }
         chooseIn(show, QStringLiteral("Friends"));
-        QStringList expected;
-        for (const InvitationStore::Household &household : InvitationStore::households(db.c, db.tracked, QStringLiteral("Friends"))) {
-            QStringList cells{household.lastName};
-            for (const InvitationStore::MemberCell &member : household.members)
-                cells << member.text + (member.invited ? QStringLiteral("*") : QString());
-            expected << cells.join(QLatin1Char('|'));
-        }
-        QCOMPARE(shown(), expected);
+        QCOMPARE(shown(), householdRows(InvitationStore::households(db.c, db.tracked, QStringLiteral("Friends"))));
         if (change.isEmpty())
             QCOMPARE(shown(), before);
         else

@@ -31,6 +31,29 @@ QStringList nameOrderInSql(Connection &c, const QStringList &names)
     return out;
 }
 
+// An entry given as "name|the name as the text writes it|the rest".
+NameOrder::NamedEntry namedEntryOf(const QString &entry)
+{
+    const QStringList part = entry.split(QLatin1Char('|'));
+    return NameOrder::NamedEntry{part.at(0), part.at(1) + part.at(2), part.at(1).size()};
+}
+
+// The entries sorted by their names and then their whole texts, each text keyed in full.
+QStringList namedEntriesByBothTexts(QStringList entries)
+{
+    NameOrder::sortByFields(entries, [](const QString &entry) {
+        const NameOrder::NamedEntry named = namedEntryOf(entry);
+        return std::array<QString, 2>{named.name, named.text};
+    });
+    return entries;
+}
+
+QStringList namedEntriesSorted(QStringList entries)
+{
+    NameOrder::sortByNameThenText(entries, namedEntryOf);
+    return entries;
+}
+
 } // namespace
 
 class NameOrderTest : public QObject
@@ -144,22 +167,10 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QStringList, entries);
         const DefaultLocale language(locale);
-        const auto named = [](const QString &entry) {
-            const QStringList part = entry.split(QLatin1Char('|'));
-            return NameOrder::NamedEntry{part.at(0), part.at(1) + part.at(2), part.at(1).size()};
-        };
-        const auto byBothTexts = [](const QString &entry) {
-            const QStringList part = entry.split(QLatin1Char('|'));
-            return std::array<QString, 2>{part.at(0), part.at(1) + part.at(2)};
-        };
         QStringList given = entries;
         std::sort(given.begin(), given.end());
         do {
-            QStringList expected = given;
-            NameOrder::sortByFields(expected, byBothTexts);
-            QStringList sorted = given;
-            NameOrder::sortByNameThenText(sorted, named);
-            QCOMPARE(sorted, expected);
+            QCOMPARE(namedEntriesSorted(given), namedEntriesByBothTexts(given));
         } while (std::next_permutation(given.begin(), given.end()));
     }
 
@@ -174,17 +185,7 @@ private slots:
             entries << names.at((i * 7) % names.size()) + QLatin1Char('|') + rests.at((i * 5 + i / 9) % rests.size());
         for (const char *locale : {"en_US", "de_DE", "he_IL", "C"}) {
             const DefaultLocale language(QString::fromLatin1(locale));
-            QStringList expected = entries;
-            NameOrder::sortByFields(expected, [](const QString &entry) {
-                const QStringList part = entry.split(QLatin1Char('|'));
-                return std::array<QString, 2>{part.at(0), part.at(1) + part.at(2)};
-            });
-            QStringList sorted = entries;
-            NameOrder::sortByNameThenText(sorted, [](const QString &entry) {
-                const QStringList part = entry.split(QLatin1Char('|'));
-                return NameOrder::NamedEntry{part.at(0), part.at(1) + part.at(2), part.at(1).size()};
-            });
-            QCOMPARE(sorted, expected);
+            QCOMPARE(namedEntriesSorted(entries), namedEntriesByBothTexts(entries));
         }
     }
 
