@@ -7,7 +7,6 @@
 #include "platform/transaction.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -43,8 +42,9 @@ const QString assignmentsGuestName = QStringLiteral("SELECT GuestNames.GuestID, 
 // at every comparison.
 QList<Assignments::Entry> byShownName(QList<Assignments::Entry> entries)
 {
-    NameOrder::sortByFields(entries, [](const Assignments::Entry &entry) {
-        return std::array<QString, 2>{NameOrder::entryLastName(entry.text), entry.text};
+    NameOrder::sortByNameThenText(entries, [](const Assignments::Entry &entry) {
+        const qsizetype comma = entry.text.indexOf(QLatin1Char(','));
+        return NameOrder::NamedEntry{NameOrder::entryLastName(entry.text), entry.text, comma < 0 ? entry.text.size() : comma};
     });
     return entries;
 }

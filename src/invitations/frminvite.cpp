@@ -280,7 +280,7 @@ void frmInvite::ChangeView(qint32 lngPartyID, const QString &strCategory)
         RefreshMergeNames(m_party);
     m_party = lngPartyID;
     try {
-        FillInviteGrid(InvitationStore::households(m_db->DBConnection(), lngPartyID, strCategory));
+        FillInviteGrid(m_views.households(m_db->DBConnection(), lngPartyID, strCategory));
     } catch (const std::exception &error) {
         FillInviteGrid({});
         reportFailure(error);

@@ -68,6 +68,7 @@ private:
     QTableView *vsfInvite = nullptr;
     InviteGridModel *m_model = nullptr;
     std::unique_ptr<CDBConnection> m_db;
+    InvitationStore::ViewHouseholds m_views;
     qint32 m_party = 0;
     int m_invitations = 0;
     int m_invitees = 0;

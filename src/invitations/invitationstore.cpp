@@ -1,6 +1,8 @@
 #include "invitations/invitationstore.h"
 
 #include "names/households.h"
+#include "platform/changemarks.h"
+#include "platform/dberror.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/nameorder.h"
@@ -10,6 +12,7 @@
 #include "platform/transaction.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -93,35 +96,50 @@ void orderHouseholdPeople(std::vector<InvitePersonRow> &people)
 }
 
 // The households' places in the list: ascending by last name, then by the member cells from left
-// to right, a missing cell first. Every distinct name is keyed once and the households are then
-// ordered by the names' ranks; households that come out equal keep their order.
+// to right, a missing cell first; households that come out equal keep their order. A column is
+// keyed only among the households that the columns before it left equal (most are told apart by
+// the last name and the first cell), each distinct text of a column once.
 void sortInvitedHouseholds(QList<InvitationStore::Household> &households)
 {
-    NameOrder::Ranking ranking;
-    // Per household its last name's id, then its members' ids: households[i] at starts[i].
-    std::vector<int> ids;
-    std::vector<size_t> starts;
-    starts.reserve(size_t(households.size()) + 1);
-    for (const InvitationStore::Household &household : std::as_const(households)) {
-        starts.push_back(ids.size());
-        ids.push_back(ranking.add(household.lastName));
-        for (const InvitationStore::MemberCell &member : household.members)
-            ids.push_back(ranking.add(member.text));
-    }
-    starts.push_back(ids.size());
-    ranking.rank();
-    for (int &id : ids)
-        id = ranking.rankOf(id);
-
+    const auto columns = [&households](qsizetype index) { return households[index].members.size() + 1; };
+    const auto text = [&households](qsizetype index, qsizetype column) -> const QString & {
+        const InvitationStore::Household &household = households[index];
+        return column == 0 ? household.lastName : household.members[column - 1].text;
+    };
     std::vector<qsizetype> order(size_t(households.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&ids, &starts](qsizetype a, qsizetype b) {
-        const auto aBegin = ids.cbegin() + std::ptrdiff_t(starts[size_t(a)]);
-        const auto aEnd = ids.cbegin() + std::ptrdiff_t(starts[size_t(a) + 1]);
-        const auto bBegin = ids.cbegin() + std::ptrdiff_t(starts[size_t(b)]);
-        const auto bEnd = ids.cbegin() + std::ptrdiff_t(starts[size_t(b) + 1]);
-        return std::lexicographical_compare(aBegin, aEnd, bBegin, bEnd);
-    });
+    std::vector<std::pair<size_t, size_t>> runs; // [first, last) of order still equal in the columns so far
+    if (order.size() > 1)
+        runs.emplace_back(0, order.size());
+    std::vector<std::pair<int, qsizetype>> ranked; // a text's id, then its rank, and the household
+    for (qsizetype column = 0; !runs.empty(); ++column) {
+        NameOrder::Ranking ranking;
+        ranked.assign(order.size(), {-1, 0});
+        for (const auto &[first, last] : runs) {
+            for (size_t at = first; at < last; ++at)
+                ranked[at] = {column < columns(order[at]) ? ranking.add(text(order[at], column)) : -1, order[at]};
+        }
+        ranking.rank();
+        std::vector<std::pair<size_t, size_t>> ties;
+        for (const auto &[first, last] : runs) {
+            const auto begin = ranked.begin() + std::ptrdiff_t(first);
+            const auto end = ranked.begin() + std::ptrdiff_t(last);
+            for (auto at = begin; at != end; ++at)
+                at->first = at->first < 0 ? -1 : ranking.rankOf(at->first); // a missing cell first
+            std::stable_sort(begin, end, [](const auto &a, const auto &b) { return a.first < b.first; });
+            for (size_t at = first; at < last;) {
+                size_t next = at + 1;
+                while (next < last && ranked[next].first == ranked[at].first)
+                    ++next;
+                if (next - at > 1 && ranked[at].first >= 0)
+                    ties.emplace_back(at, next);
+                for (size_t i = at; i < next; ++i)
+                    order[i] = ranked[i].second;
+                at = next;
+            }
+        }
+        runs = std::move(ties);
+    }
     QList<InvitationStore::Household> sorted;
     sorted.reserve(households.size());
     for (const qsizetype index : order)
@@ -161,6 +179,24 @@ std::vector<qint32> inviteInvitedGuests(Connection &c, qint32 partyId)
     while (row.next())
         out.push_back(row.integer(0));
     return out;
+}
+
+// What the view's households are made of: a person's name, type and household, a household's
+// category.
+const QString inviteViewWatch = QStringLiteral("InvitationView");
+
+QList<ChangeMarks::WatchedTable> inviteViewSources()
+{
+    return {ChangeMarks::WatchedTable{.table = QStringLiteral("GuestNames"),
+                                      .updatedColumns = QStringLiteral("GuestID, GroupID, Type, GuestOf, GTitle, GFName, GLName, GSuffix"),
+                                      .addedWhen = QString(),
+                                      .additions = true,
+                                      .deletions = true},
+            ChangeMarks::WatchedTable{.table = QStringLiteral("GroupIDs"),
+                                      .updatedColumns = QStringLiteral("GroupID, Category"),
+                                      .addedWhen = QString(),
+                                      .additions = true,
+                                      .deletions = true}};
 }
 
 // The household of the people read, its cells in order: head, significant other (an empty cell
@@ -206,8 +242,65 @@ QStringList categories(Connection &c)
 
 QList<Household> households(Connection &c, qint32 partyId, const QString &category)
 {
-    const bool byCategory = category != allCategories();
+    QList<Household> out = householdNames(c, category);
+    markInvited(c, partyId, out);
+    return out;
+}
+
+void markInvited(Connection &c, qint32 partyId, QList<Household> &households)
+{
     const std::vector<qint32> invited = inviteInvitedGuests(c, partyId);
+    // Only the households with somebody invited are written to (and so copied when shared).
+    for (qsizetype row = 0; row < households.size(); ++row) {
+        const QList<MemberCell> &members = std::as_const(households)[row].members;
+        for (qsizetype cell = 0; cell < members.size(); ++cell) {
+            const bool isInvited = std::binary_search(invited.cbegin(), invited.cend(), members[cell].guestId);
+            if (isInvited != members[cell].invited)
+                households[row].members[cell].invited = isInvited;
+        }
+    }
+}
+
+ViewHouseholds::ViewHouseholds()
+{
+    static quint64 serial = 0;
+    m_key = QString::number(++serial);
+}
+
+QList<Household> ViewHouseholds::households(Connection &c, qint32 partyId, const QString &category)
+{
+    const QString language = QLocale().name();
+    bool known = m_known && m_category == category && m_language == language;
+    try {
+        known = known && ChangeMarks::holds(c, inviteViewWatch, m_key);
+    } catch (const DbError &) {
+        known = false; // without the mark the households are read again, as they always may be
+    }
+    if (!known) {
+        m_known = false;
+        // Marked before the rows are read: a change in between forgets the mark. Inside a
+        // transaction of its own a mark could outlive a change rolled back: none then.
+        bool marked = false;
+        if (c.transactionDepth() == 0) {
+            try {
+                ChangeMarks::mark(c, inviteViewWatch, m_key, inviteViewSources());
+                marked = true;
+            } catch (const DbError &) {
+            }
+        }
+        m_names = householdNames(c, category);
+        m_category = category;
+        m_language = language;
+        m_known = marked;
+    }
+    QList<Household> out = m_names;
+    markInvited(c, partyId, out);
+    return out;
+}
+
+QList<Household> householdNames(Connection &c, const QString &category)
+{
+    const bool byCategory = category != allCategories();
     // Whether the row names somebody who makes the household a guest: a household none of whose
     // rows does (the user's own family before it is filled in) is left out.
     const QString sql = QStringLiteral("SELECT GuestNames.GroupID, GuestNames.GuestID, GuestNames.GTitle, GuestNames.GFName, "
@@ -255,10 +348,9 @@ QList<Household> households(Connection &c, qint32 partyId, const QString &catego
         QString firstName = row.text(3);
         QString lastName = row.text(4);
         const QString suffix = row.text(5);
-        const bool isInvited = std::binary_search(invited.cbegin(), invited.cend(), guestId);
         QString name = inviteMemberName({title, firstName, lastName, suffix});
         people.push_back(InvitePersonRow{int(types.size()) - 1, std::move(lastName), std::move(firstName),
-                                         MemberCell{std::move(name), guestId, isInvited}});
+                                         MemberCell{std::move(name), guestId, false}});
     }
     endHousehold();
     sortInvitedHouseholds(out);

@@ -43,6 +43,29 @@ QStringList categories(Connection &c);
 // for the party, sorted by last name, ties by the member names from left to right.
 QList<Household> households(Connection &c, qint32 partyId, const QString &category);
 
+// The households of the category as households() gives them, nobody marked invited.
+QList<Household> householdNames(Connection &c, const QString &category);
+// Marks every member cell invited to the party as invited.
+void markInvited(Connection &c, qint32 partyId, QList<Household> &households);
+
+// The households of a screen's views kept from one view to the next: read again only when a
+// person's name, type or household or a household's category changed since (through any
+// connection), another category is shown or the user's language changed. Who is invited is read at
+// every view.
+class ViewHouseholds
+{
+public:
+    ViewHouseholds();
+    QList<Household> households(Connection &c, qint32 partyId, const QString &category);
+
+private:
+    QString m_key;
+    bool m_known = false;
+    QString m_category;
+    QString m_language;
+    QList<Household> m_names;
+};
+
 // Saves the household's invited state for the party in one transaction: adds and removes its
 // Invitees rows, gives Primary to the first invited member, makes the PartyDetails row when somebody
 // is invited and deletes it with every Invitees row of the household (members without a name too)

@@ -8,7 +8,6 @@
 #include "platform/transaction.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace {
@@ -79,11 +78,19 @@ QStringList categories(Connection &c)
 
 QString householdText(const QString &lastName, const QString &suffix, const QString &firstName)
 {
-    QString text = lastName.trimmed();
-    const QString trimmedSuffix = suffix.trimmed();
-    if (!trimmedSuffix.isEmpty())
-        text += QLatin1Char(' ') + trimmedSuffix;
-    return text + QStringLiteral(", ") + firstName.trimmed();
+    const QStringView last = QStringView(lastName).trimmed();
+    const QStringView trimmedSuffix = QStringView(suffix).trimmed();
+    const QStringView first = QStringView(firstName).trimmed();
+    QString text;
+    text.reserve(last.size() + trimmedSuffix.size() + first.size() + 3);
+    text += last;
+    if (!trimmedSuffix.isEmpty()) {
+        text += QLatin1Char(' ');
+        text += trimmedSuffix;
+    }
+    text += QLatin1String(", ");
+    text += first;
+    return text;
 }
 
 QString householdText(const QVariant &lastName, const QVariant &suffix, const QVariant &firstName)
@@ -107,20 +114,20 @@ QList<HouseholdEntry> households(Connection &c, qint32 partyId, const QString &c
     // Read row by row: the list of every household of a large event holds tens of thousands.
     PreparedStatement row(c, sql);
     row.start(params);
-    QList<std::pair<QString, HouseholdEntry>> read; // each household's last name, its entry
+    std::vector<NameOrder::NamedEntry> read; // each household's last name and its entry's text
+    std::vector<qint32> keys;
     while (row.next()) {
         QString lastName = row.text(2).trimmed();
-        HouseholdEntry entry{householdText(lastName, row.text(3), row.text(1)), row.integer(0)};
-        read.append({std::move(lastName), std::move(entry)});
+        QString text = householdText(lastName, row.text(3), row.text(1));
+        const qsizetype restAt = lastName.size();
+        read.push_back({std::move(lastName), std::move(text), restAt});
+        keys.push_back(row.integer(0));
     }
     // By last name, then by the entry: "Wood, Abigail" before "Wood-Ward, Ben", as every list has it.
-    NameOrder::sortByFields(read, [](const std::pair<QString, HouseholdEntry> &household) {
-        return std::array<QString, 2>{household.first, household.second.text};
-    });
     QList<HouseholdEntry> out;
-    out.reserve(read.size());
-    for (auto &household : read)
-        out.append(std::move(household.second));
+    out.reserve(qsizetype(read.size()));
+    for (const qsizetype index : NameOrder::orderByNameThenText(read))
+        out.append({std::move(read[size_t(index)].text), keys[size_t(index)]});
     return out;
 }
 
@@ -130,11 +137,13 @@ QList<Guest> guests(Connection &c, qint32 partyId, qint32 partyGroupId)
         QStringLiteral("SELECT Invitees.GuestID, IFNULL(GuestNames.GTitle, '') || ' ' || IFNULL(GuestNames.GFName, '') || ' ' "
                        "|| IFNULL(GuestNames.GLName, '') || ' ' || IFNULL(GuestNames.GSuffix, '') AS Name, "
                        "Invitees.Attending, Invitees.MenuID "
-                       "FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
-                       "WHERE GuestNames.GroupID IN (SELECT PartyDetails.GroupID FROM PartyDetails WHERE PartyDetails.PartyGroupID = ?) "
-                       "AND Invitees.PartyID = ? "
+                       // From the household's row to its people to their invitations: the planner
+                       // otherwise walks every invitation of the event.
+                       "FROM PartyDetails CROSS JOIN GuestNames ON GuestNames.GroupID = PartyDetails.GroupID "
+                       "CROSS JOIN Invitees ON Invitees.GuestID = GuestNames.GuestID AND Invitees.PartyID = ? "
+                       "WHERE PartyDetails.PartyGroupID = ? "
                        "ORDER BY GuestNames.Type, GuestNames.GFName COLLATE USERLOCALE, GuestNames.GLName COLLATE USERLOCALE"),
-        {partyGroupId, partyId});
+        {partyId, partyGroupId});
     QList<Guest> out;
     for (const QVariantList &row : rows.rows())
         out.append({row.at(0).toInt(), row.at(1).toString(), DbValue::toBool(row.at(2)), row.at(3)});

@@ -1,6 +1,7 @@
 #include "platform/nameorder.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
 #include <QStringDecoder>
 #include <QVarLengthArray>
@@ -125,6 +126,58 @@ int Ranking::add(const QString &text)
     return slot - 1;
 }
 
+namespace {
+
+// The ranks of the keys: lower sorts before, equal keys share one.
+std::vector<int> ranksOfKeys(const std::vector<QCollatorSortKey> &keys)
+{
+    std::vector<int> byKey(keys.size());
+    for (size_t id = 0; id < byKey.size(); ++id)
+        byKey[id] = int(id);
+    std::sort(byKey.begin(), byKey.end(), [&keys](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    std::vector<int> ranks(keys.size(), 0);
+    int rank = 0;
+    for (size_t at = 0; at < byKey.size(); ++at) {
+        if (at > 0 && keys[size_t(byKey[at - 1])].compare(keys[size_t(byKey[at])]) != 0)
+            ++rank;
+        ranks[size_t(byKey[at])] = rank;
+    }
+    return ranks;
+}
+
+// A Ranking of parts of texts that outlive it: a part is keyed without being copied.
+class PartRanking
+{
+public:
+    explicit PartRanking(qsizetype parts) { m_ids.reserve(parts); }
+    int add(QStringView part)
+    {
+        int &slot = m_ids[part];
+        if (slot == 0) {
+            m_parts.push_back(part);
+            slot = int(m_parts.size());
+        }
+        return slot - 1;
+    }
+    void rank()
+    {
+        const NameCollator &current = currentNameCollator();
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(m_parts.size());
+        for (const QStringView part : m_parts)
+            keys.push_back(collatorSortKey(current, part.toString()));
+        m_ranks = ranksOfKeys(keys);
+    }
+    int rankOf(int id) const { return m_ranks[size_t(id)]; }
+
+private:
+    QHash<QStringView, int> m_ids; // each part's id plus one
+    std::vector<QStringView> m_parts;
+    std::vector<int> m_ranks;
+};
+
+} // namespace
+
 void Ranking::rank()
 {
     // The collator is looked up once for all the texts: looking it up compares the default locale.
@@ -133,17 +186,64 @@ void Ranking::rank()
     keys.reserve(m_texts.size());
     for (const QString &text : m_texts)
         keys.push_back(collatorSortKey(current, text));
-    std::vector<int> byKey(m_texts.size());
-    for (size_t id = 0; id < byKey.size(); ++id)
-        byKey[id] = int(id);
-    std::sort(byKey.begin(), byKey.end(), [&keys](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
-    m_ranks.assign(m_texts.size(), 0);
-    int rank = 0;
-    for (size_t at = 0; at < byKey.size(); ++at) {
-        if (at > 0 && keys[size_t(byKey[at - 1])].compare(keys[size_t(byKey[at])]) != 0)
-            ++rank;
-        m_ranks[size_t(byKey[at])] = rank;
+    m_ranks = ranksOfKeys(keys);
+}
+
+std::vector<qsizetype> orderByNameThenText(const std::vector<NamedEntry> &entries)
+{
+    const size_t count = entries.size();
+    PartRanking names{qsizetype(count)};
+    std::vector<std::pair<int, qsizetype>> order; // a name's id, then its rank, and the entry
+    order.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        order.emplace_back(names.add(entries[i].name), qsizetype(i));
+    names.rank();
+    for (auto &entry : order)
+        entry.first = names.rankOf(entry.first);
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    // The runs of one name, [first, last) of order.
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t first = 0; first < count;) {
+        size_t last = first + 1;
+        while (last < count && order[last].first == order[first].first)
+            ++last;
+        if (last - first > 1)
+            runs.emplace_back(first, last);
+        first = last;
     }
+    const auto written = [&entries](qsizetype index) {
+        const NamedEntry &entry = entries[size_t(index)];
+        return QStringView(entry.text).first(std::clamp<qsizetype>(entry.restAt, 0, entry.text.size()));
+    };
+    // Texts that begin alike compare as their rests do; a run whose people write the name in
+    // different ways (letter case, blanks) keys the whole texts.
+    PartRanking texts{qsizetype(count)};
+    std::vector<int> textIds(count, 0);
+    for (const auto &[first, last] : runs) {
+        const QStringView shared = written(order[first].second);
+        const bool alike = std::all_of(order.cbegin() + std::ptrdiff_t(first) + 1, order.cbegin() + std::ptrdiff_t(last),
+                                       [&](const auto &entry) { return written(entry.second) == shared; });
+        for (size_t at = first; at < last; ++at) {
+            const NamedEntry &entry = entries[size_t(order[at].second)];
+            textIds[at] = texts.add(alike ? QStringView(entry.text).sliced(shared.size()) : QStringView(entry.text));
+        }
+    }
+    texts.rank();
+    std::vector<std::pair<int, qsizetype>> run;
+    for (const auto &[first, last] : runs) {
+        run.clear();
+        for (size_t at = first; at < last; ++at)
+            run.emplace_back(texts.rankOf(textIds[at]), order[at].second);
+        std::stable_sort(run.begin(), run.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (size_t at = first; at < last; ++at)
+            order[at].second = run[at - first].second;
+    }
+    std::vector<qsizetype> indexes;
+    indexes.reserve(count);
+    for (const auto &entry : order)
+        indexes.push_back(entry.second);
+    return indexes;
 }
 
 QString entryLastName(const QString &entry)

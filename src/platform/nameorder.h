@@ -172,6 +172,35 @@ void sortByFields(QList<T> &items, FieldsOf fieldsOf)
     items = std::move(sorted);
 }
 
+// An entry of a list of people by last name: the last name that orders it first, and its whole
+// text, which writes that name in its first restAt characters ("Wood-Ward" of "Wood-Ward, Ben").
+struct NamedEntry
+{
+    QString name;
+    QString text;
+    qsizetype restAt = 0;
+};
+
+// The entries' indexes in the order of sortByFields by the name and then the whole text. Where the
+// people of a name all write it alike, only the rests of their texts are keyed (a list of many
+// people has few distinct rests: ", Ben"), since a shared beginning orders nothing.
+std::vector<qsizetype> orderByNameThenText(const std::vector<NamedEntry> &entries);
+
+// Sorts items as sortByFields does by the name and then the whole text of the entry entryOf gives.
+template <typename T, typename EntryOf>
+void sortByNameThenText(QList<T> &items, EntryOf entryOf)
+{
+    std::vector<NamedEntry> entries;
+    entries.reserve(size_t(items.size()));
+    for (const T &item : std::as_const(items))
+        entries.push_back(entryOf(item));
+    QList<T> sorted;
+    sorted.reserve(items.size());
+    for (const qsizetype index : orderByNameThenText(entries))
+        sorted.append(std::move(items[index]));
+    items = std::move(sorted);
+}
+
 // The last name of a list's entry that starts with it ("Wood-Ward, Ben"): the text before its first
 // comma, or the whole text when it has none.
 QString entryLastName(const QString &entry);

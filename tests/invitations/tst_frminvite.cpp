@@ -26,6 +26,19 @@ void chooseIn(QComboBox *combo, const QString &text)
     Q_EMIT combo->activated(index);
 }
 
+// Each household as "last name|cell|cell", an invited member's cell marked with "*".
+QStringList householdRows(const QList<InvitationStore::Household> &households)
+{
+    QStringList rows;
+    for (const InvitationStore::Household &household : households) {
+        QStringList cells{household.lastName};
+        for (const InvitationStore::MemberCell &member : household.members)
+            cells << member.text + (member.invited ? QStringLiteral("*") : QString());
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
 // The cell of the guest in the screen's grid.
 QModelIndex cellOf(frmInvite &screen, qint32 guestId)
 {
@@ -487,6 +500,75 @@ private slots:
         QVERIFY(screen.grid()->model()->columnCount() >= 4);
         if (lastNames.isEmpty())
             QCOMPARE(InviteDb::label(screen, "lblStatValue0"), QStringLiteral("0"));
+    }
+
+    // Showing the category again after a change made elsewhere (another screen, an import) shows
+    // the households as they are now; with nothing changed, as before.
+    void viewFollowsChangesBetweenViews_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("a last name") << "UPDATE GuestNames SET GLName = 'Zuckerman' WHERE GuestID = :david";
+        QTest::newRow("a first name") << "UPDATE GuestNames SET GFName = 'Dov' WHERE GuestID = :david";
+        QTest::newRow("a title") << "UPDATE GuestNames SET GTitle = 'Dr.' WHERE GuestID = :david";
+        QTest::newRow("a suffix") << "UPDATE GuestNames SET GSuffix = 'Jr.' WHERE GuestID = :david";
+        QTest::newRow("a type") << "UPDATE GuestNames SET Type = 2 WHERE GuestID = :ruth";
+        QTest::newRow("everybody a guest of another") << "UPDATE GuestNames SET GuestOf = -1 WHERE GroupID = :adler";
+        QTest::newRow("a person moved") << "UPDATE GuestNames SET GroupID = :baker WHERE GuestID = :sam";
+        QTest::newRow("a person added") << "INSERT INTO GuestNames (GroupID, Type, GFName, GLName) VALUES (:adler, 2, 'Eli', 'Adler')";
+        QTest::newRow("a person deleted") << "DELETE FROM GuestNames WHERE GuestID = :sam";
+        QTest::newRow("a household deleted") << "DELETE FROM GroupIDs WHERE GroupID = :adler";
+        QTest::newRow("a household moved to the category") << "UPDATE GroupIDs SET Category = 'Friends' WHERE GroupID = :baker";
+        QTest::newRow("an invitation") << "INSERT INTO Invitees (PartyID, GuestID) VALUES (:party, :sam)";
+    }
+    void viewFollowsChangesBetweenViews()
+    {
+        QFETCH(QString, change);
+        InviteDb db;
+        db.invite(db.tracked, db.david, true);
+        frmInvite &screen = db.open();
+        auto *show = eventsControl<QComboBox>(screen, QStringLiteral("cboShow"));
+        const auto shown = [&screen] { return householdRows(screen.households()); };
+        chooseIn(show, QStringLiteral("Friends"));
+        const QStringList before = shown();
+        if (!change.isEmpty()) {
+            QString sql = change;
+            for (const auto &[name, id] : {std::pair{":david", db.david}, {":ruth", db.ruth}, {":sam", db.sam}, {":baker", db.baker},
+                                           {":adler", db.adler}, {":party", db.tracked}})
+                sql.replace(QLatin1String(name), QString::number(id));
+            db.c.execute(sql);
+        }
+        chooseIn(show, QStringLiteral("Friends"));
+        QCOMPARE(shown(), householdRows(InvitationStore::households(db.c, db.tracked, QStringLiteral("Friends"))));
+        if (change.isEmpty())
+            QCOMPARE(shown(), before);
+        else
+            QVERIFY(shown() != before);
+    }
+
+    // The households of a view are put in the order of the user's language again when it changed.
+    void viewFollowsTheLanguage()
+    {
+        InviteDb db;
+        const qint32 household = db.household({}, QStringLiteral("Friends"));
+        db.person(household, 0, QString(), QStringLiteral("Eva"), QString::fromUtf8("\u00d6ztürk"));
+        db.person(db.household({}, QStringLiteral("Friends")), 0, QString(), QStringLiteral("Ida"), QStringLiteral("Pohl"));
+        const auto lastNames = [](frmInvite &screen) {
+            QStringList names;
+            for (const InvitationStore::Household &shown : screen.households())
+                names << shown.lastName;
+            return names;
+        };
+        frmInvite &screen = db.open();
+        auto *show = eventsControl<QComboBox>(screen, QStringLiteral("cboShow"));
+        {
+            const DefaultLocale language(QStringLiteral("de_DE"));
+            chooseIn(show, QStringLiteral("Friends"));
+            QCOMPARE(lastNames(screen), (QStringList{"Adler", QString::fromUtf8("\u00d6ztürk"), "Pohl"}));
+        }
+        const DefaultLocale language(QStringLiteral("sv_SE"));
+        chooseIn(show, QStringLiteral("Friends"));
+        QCOMPARE(lastNames(screen), (QStringList{"Adler", "Pohl", QString::fromUtf8("\u00d6ztürk")}));
     }
 
     void noTrackedEventThenOptionsListsTheOthers()

@@ -92,6 +92,38 @@ private slots:
         QCOMPARE(Assignments::insertionRow(QStringList{entries.last()}, entries.first()), 0);
     }
 
+    // The RSVP grid of a household: its own people invited to the event, head, significant other,
+    // then children, each by first and then last name; nobody of another household or invited
+    // only to another event.
+    void rsvpGuestsOfTheirHousehold()
+    {
+        EventsDb db;
+        const qint32 partyId = db.party(QStringLiteral("Bar Mitzvah"));
+        const qint32 other = db.party(QStringLiteral("Picnic"));
+        const qint32 levy = db.household();
+        const qint32 next = db.household();
+        const auto add = [&db](qint32 g, int type, const char *first, const char *last) {
+            return db.person(g, type, QString(), QString::fromUtf8(first), QString::fromUtf8(last));
+        };
+        db.invite(partyId, add(levy, 2, "Zoe", "Levy"));
+        db.invite(partyId, add(levy, 0, "Ann", "Levy"), true);
+        db.invite(partyId, add(levy, 2, "Abe", "Zeller"));
+        db.invite(partyId, add(levy, 2, "Abe", "Adler"));
+        db.invite(other, add(levy, 2, "Cy", "Levy"));
+        add(levy, 1, "Bo", "Levy");
+        db.invite(partyId, add(next, 0, "Dan", "Baker"), true);
+        db.invite(other, add(next, 1, "Eve", "Baker"));
+        const auto names = [&](qint32 groupId) {
+            QStringList shown;
+            for (const RsvpStore::Guest &guest : RsvpStore::guests(db.c, partyId, db.partyGroup(partyId, groupId)))
+                shown << guest.name.simplified();
+            return shown;
+        };
+        QCOMPARE(names(levy), (QStringList{"Ann Levy", "Abe Adler", "Abe Zeller", "Zoe Levy"}));
+        QCOMPARE(names(next), QStringList{"Dan Baker"});
+        QCOMPARE(RsvpStore::guests(db.c, partyId, 0).size(), 0);
+    }
+
     // The categories a user types are listed in the order of the user's language in every list
     // that offers them.
     void categoryListsInTheLanguagesOrder_data()
@@ -169,6 +201,39 @@ private slots:
             texts << member.text;
         QCOMPARE(texts, cells);
         QCOMPARE(shown.first().lastName, QStringLiteral("Levy"));
+    }
+
+    // People entered in any order, households mixed, join their households' cells by type (a
+    // person without a type first), then as entered; the view of all households shows each
+    // household as the view of its category does.
+    void peopleEnteredInAnyOrderJoinTheirHouseholds()
+    {
+        EventsDb db;
+        const qint32 partyId = db.party(QStringLiteral("Bar Mitzvah"));
+        const qint32 adler = db.household({}, QStringLiteral("Family"));
+        const qint32 baker = db.household({}, QStringLiteral("Friends"));
+        db.person(baker, 0, QString(), QStringLiteral("Dan"), QStringLiteral("Baker"));
+        db.person(adler, 2, QString(), QStringLiteral("Cy"), QStringLiteral("Adler"));
+        db.person(adler, 0, QString(), QStringLiteral("Ann"), QStringLiteral("Adler"));
+        db.person(baker, 1, QString(), QStringLiteral("Eve"), QStringLiteral("Baker"));
+        const qint32 untyped = db.person(adler, 1, QString(), QStringLiteral("Nel"), QStringLiteral("Adler"));
+        db.c.execute(QStringLiteral("UPDATE GuestNames SET Type = NULL WHERE GuestID = ?"), {untyped});
+        db.person(baker, 2, QString(), QStringLiteral("Abe"), QStringLiteral("Baker"));
+        const auto rows = [&](const QString &category) {
+            QStringList shown;
+            for (const InvitationStore::Household &household : InvitationStore::households(db.c, partyId, category)) {
+                QStringList cells{household.lastName};
+                for (const InvitationStore::MemberCell &member : household.members)
+                    cells << member.text;
+                shown << cells.join(QLatin1Char('|'));
+            }
+            return shown;
+        };
+        const QString adlers = QStringLiteral("Adler|Nel Adler|Ann Adler|Cy Adler");
+        const QString bakers = QStringLiteral("Baker|Dan Baker|Eve Baker|Abe Baker");
+        QCOMPARE(rows(InvitationStore::allCategories()), (QStringList{adlers, bakers}));
+        QCOMPARE(rows(QStringLiteral("Family")), QStringList{adlers});
+        QCOMPARE(rows(QStringLiteral("Friends")), QStringList{bakers});
     }
 
     // Households by last name, then by their cells from left to right (a missing cell first);

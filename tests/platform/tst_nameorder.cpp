@@ -31,6 +31,29 @@ QStringList nameOrderInSql(Connection &c, const QStringList &names)
     return out;
 }
 
+// An entry given as "name|the name as the text writes it|the rest".
+NameOrder::NamedEntry namedEntryOf(const QString &entry)
+{
+    const QStringList part = entry.split(QLatin1Char('|'));
+    return NameOrder::NamedEntry{part.at(0), part.at(1) + part.at(2), part.at(1).size()};
+}
+
+// The entries sorted by their names and then their whole texts, each text keyed in full.
+QStringList namedEntriesByBothTexts(QStringList entries)
+{
+    NameOrder::sortByFields(entries, [](const QString &entry) {
+        const NameOrder::NamedEntry named = namedEntryOf(entry);
+        return std::array<QString, 2>{named.name, named.text};
+    });
+    return entries;
+}
+
+QStringList namedEntriesSorted(QStringList entries)
+{
+    NameOrder::sortByNameThenText(entries, namedEntryOf);
+    return entries;
+}
+
 } // namespace
 
 class NameOrderTest : public QObject
@@ -112,6 +135,58 @@ private slots:
         for (const int id : ids)
             ranked << ranking.rankOf(id);
         QCOMPARE(ranked, ranks);
+    }
+
+    // Ordering entries by last name and then by their whole text keys only the rests where the
+    // people of a name write it alike, and gives the order of sorting by both texts in full, from
+    // every order the entries come in. Each entry is "name|the name as the text writes it|the rest".
+    void namedEntriesInTheOrderOfBothTexts_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("entries");
+        for (const char *locale : {"en_US", "de_DE", "he_IL", "C"}) {
+            QTest::addRow("%s, hyphen and blank after the name", locale)
+                << locale << QStringList{"Wood|Wood|, Zoe", "Wood|Wood| Jr., Abe", "Wood-Ward|Wood-Ward|, Abe", "Wood Ward|Wood Ward|, Ann"};
+            QTest::addRow("%s, suffix before the comma", locale)
+                << locale << QStringList{"Cohen|Cohen| Jr., David", "Cohen|Cohen|, Mark", "Cohen|Cohen|, mark", "Cohen|Cohen|, Max"};
+            QTest::addRow("%s, blank last name", locale) << locale << QStringList{"||, Abe", "|| Jr., Zoe", "Adler|Adler|, Ann"};
+            QTest::addRow("%s, the whole text a name", locale) << locale << QStringList{"Adler|Adler|", "Adler|Adler|, Ann", "Baker|Baker|"};
+            QTest::addRow("%s, the name written in other letter case", locale)
+                << locale << QStringList{"baum|baum|, Zoe", "Baum|Baum|, Abe", "BAUM|BAUM|, Ann", "Baum|Baum|, Zoe"};
+            QTest::addRow("%s, a blank after the name written", locale)
+                << locale << QStringList{"Wood|Wood |, Abe", "Wood|Wood|, Zoe", "Wood|Wood|,Ann"};
+            QTest::addRow("%s, Hebrew", locale) << locale
+                                                << QStringList{QString::fromUtf8("כהן|כהן|, תמר"), QString::fromUtf8("כהן|כהן|, אבי"),
+                                                               QString::fromUtf8("כהן-לוי|כהן-לוי|, אבי")};
+            QTest::addRow("%s, accents in the rest", locale)
+                << locale << QStringList{"Müller|Müller|, Apfel", "Müller|Müller|, Äpfel", "Müller|Müller|, Bär", "Muller|Muller|, Bar"};
+        }
+    }
+    void namedEntriesInTheOrderOfBothTexts()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, entries);
+        const DefaultLocale language(locale);
+        QStringList given = entries;
+        std::sort(given.begin(), given.end());
+        do {
+            QCOMPARE(namedEntriesSorted(given), namedEntriesByBothTexts(given));
+        } while (std::next_permutation(given.begin(), given.end()));
+    }
+
+    // The same for many people of a few names, with the rests shared among the names.
+    void manyNamedEntriesInTheOrderOfBothTexts()
+    {
+        const QStringList names{"Wood|Wood", "Wood|wood", "Wood-Ward|Wood-Ward", "Wood Ward|Wood Ward", "|", "Müller|Müller",
+                                "Muller|Muller", QString::fromUtf8("כהן|כהן"), "Cohen|Cohen "};
+        const QStringList rests{", Zoe", ", Abe", " Jr., Abe", ", Äpfel", ", apfel", "", ", ", ", Ann Lee", QString::fromUtf8(", תמר")};
+        QStringList entries;
+        for (int i = 0; i < 600; ++i)
+            entries << names.at((i * 7) % names.size()) + QLatin1Char('|') + rests.at((i * 5 + i / 9) % rests.size());
+        for (const char *locale : {"en_US", "de_DE", "he_IL", "C"}) {
+            const DefaultLocale language(QString::fromLatin1(locale));
+            QCOMPARE(namedEntriesSorted(entries), namedEntriesByBothTexts(entries));
+        }
     }
 
     // Sorting by ranks keeps the order of sorting by the texts: equal texts of other letter case
