@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ReportDoc {
@@ -94,10 +95,12 @@ public:
         // The characters' advances added up to each place in the paragraph.
         QVarLengthArray<double, 256> sums(length + 1);
         sums[0] = 0;
+        bool breaksOnlyAfterBlanks = true;
         for (qsizetype i = 0; i < length; ++i) {
             const char16_t u = paragraph.at(i).unicode();
             if (!breaksAsTheRulesSay(u))
                 return false;
+            breaksOnlyAfterBlanks = breaksOnlyAfterBlanks && !opensAPlaceToBreak(u);
             sums[i + 1] = sums[i] + (u == zeroWidthSpace ? 0.0 : charAdvance(u));
         }
         struct Span
@@ -111,11 +114,14 @@ public:
         };
         qsizetype lineStart = 0;
         qsizetype lineEnd = -1; // the end of the last piece on the line so far, its blanks left out
-        QTextBoundaryFinder rules(QTextBoundaryFinder::Line, paragraph);
-        qsizetype ruleBreak = 0;
+        // The rules are read only for a paragraph with a character that may open a place to break.
+        std::optional<QTextBoundaryFinder> rules;
+        if (!breaksOnlyAfterBlanks)
+            rules.emplace(QTextBoundaryFinder::Line, paragraph);
+        qsizetype ruleBreak = rules ? 0 : -1;
         for (qsizetype pieceStart = 0; pieceStart < length;) {
-            while (ruleBreak >= 0 && ruleBreak <= pieceStart)
-                ruleBreak = rules.toNextBoundary();
+            while (rules && ruleBreak >= 0 && ruleBreak <= pieceStart)
+                ruleBreak = rules->toNextBoundary();
             const qsizetype nextRuleBreak = ruleBreak < 0 ? length : ruleBreak;
             qsizetype end = pieceStart;
             while (end < nextRuleBreak && paragraph.at(end) != u' ')
@@ -217,6 +223,12 @@ private:
             break;
         }
         return u >= 0xc0 && u < 0x180 && u != 0xd7 && u != 0xf7;
+    }
+
+    // Of those, the ones beside which the rules may break other than after a blank.
+    static bool opensAPlaceToBreak(char16_t u)
+    {
+        return u == u'@' || u == u'-' || u == u';' || u == u':' || u == u'/' || u == u'_' || u == zeroWidthSpace;
     }
 
     // A character's advance, known once measured: one of the first 0x250 code points.
