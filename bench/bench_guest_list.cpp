@@ -1,8 +1,9 @@
 // bench_guest_list [--scale N] [database]: "Guest List - with notes" over every event of the
 // benchmark database, laid out by the report engine and written to PDF. Baseline, in the same run
-// and in turn with it: the bare SQL reads of the same rows, each party's counts and the guests'
-// e-mail addresses, and the same texts drawn into a PDF by a bare QPainter loop. Prints rows, pages,
-// the times and pages per second, and last "ratio <median of the pairwise ratios>".
+// and in turn with it: the bare SQL reads of the same rows, every party's counts (one grouped read,
+// as the report reads them) and the guests' e-mail addresses, and the same texts drawn into a PDF
+// by a bare QPainter loop. Prints rows, pages, the times and pages per second, and last
+// "ratio <median of the pairwise ratios>".
 #include "benchsupport.h"
 
 #include "platform/connection.h"
@@ -45,12 +46,6 @@ int main(int argc, char **argv)
     const QString productPdf = work.filePath(QStringLiteral("product.pdf"));
     const QString barePdf = work.filePath(QStringLiteral("bare.pdf"));
 
-    QVariantList parties;
-    {
-        const Recordset listed = c.query(QStringLiteral("SELECT DISTINCT PartyID FROM Invitees"));
-        for (const QVariantList &row : listed.rows())
-            parties << row.at(0);
-    }
     ReportDoc::Document pages;
     int households = 0;
     std::vector<double> modelMs;
@@ -82,8 +77,7 @@ int main(int argc, char **argv)
         timer.start();
         const Recordset rows = c.query(RptGuestList::householdsQuery(QString(), QString()));
         qint64 values = rows.recordCount();
-        for (const QVariant &party : parties)
-            values += c.query(RptGuestList::countsQuery(QString()), {party}).recordCount();
+        values += c.query(RptGuestList::countsQuery(QString())).recordCount();
         values += c.query(QStringLiteral("SELECT Invitees.PartyID, GuestNames.GroupID, GuestNames.PersonalEMail, "
                                          "GuestNames.BusinessEMail FROM GuestNames INNER JOIN Invitees ON "
                                          "GuestNames.GuestID = Invitees.GuestID ORDER BY Invitees.PartyID, GuestNames.GroupID"))

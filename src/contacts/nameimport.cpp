@@ -84,34 +84,59 @@ QString nonNull(const QString &text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-// The value a write list gives a column, as the row stores it; empty when the list has no such column.
-QString importStoredText(const WriteList &list, const QVariantList &values, const QString &column)
+// Where a write list's values hold each column the names and the address are built from, found
+// once for the whole import rather than for every row; -1 where the list has no such column.
+struct NamePlaces
 {
-    const qsizetype at = list.columns.indexOf(column);
+    qsizetype title, firstName, casualName, lastName, suffix;
+
+    explicit NamePlaces(const WriteList &list)
+        : title(list.columns.indexOf(QStringLiteral("GTitle"))), firstName(list.columns.indexOf(QStringLiteral("GFName"))),
+          casualName(list.columns.indexOf(QStringLiteral("GCName"))), lastName(list.columns.indexOf(QStringLiteral("GLName"))),
+          suffix(list.columns.indexOf(QStringLiteral("GSuffix")))
+    {
+    }
+};
+
+struct AddressPlaces
+{
+    qsizetype street, city, state, postalCode, country;
+
+    explicit AddressPlaces(const WriteList &list)
+        : street(list.columns.indexOf(QStringLiteral("Address"))), city(list.columns.indexOf(QStringLiteral("City"))),
+          state(list.columns.indexOf(QStringLiteral("State"))), postalCode(list.columns.indexOf(QStringLiteral("PostalCode"))),
+          country(list.columns.indexOf(QStringLiteral("Country")))
+    {
+    }
+};
+
+// The value at a place of a write list's values, as the row stores it; empty where the list has no
+// such column.
+QString importStoredText(const QVariantList &values, qsizetype at)
+{
     return at < 0 ? QStringLiteral("") : nonNull(values.at(at).toString());
 }
 
 // The person a GuestNames write list writes.
-NameBuilder::Member importMember(const WriteList &list, const QVariantList &values, int type)
+NameBuilder::Member importMember(const NamePlaces &places, const QVariantList &values, int type)
 {
     NameBuilder::Member m;
     m.type = type;
-    m.title = importStoredText(list, values, QStringLiteral("GTitle"));
-    m.firstName = importStoredText(list, values, QStringLiteral("GFName"));
-    m.casualName = importStoredText(list, values, QStringLiteral("GCName"));
-    m.lastName = importStoredText(list, values, QStringLiteral("GLName"));
-    m.suffix = importStoredText(list, values, QStringLiteral("GSuffix"));
+    m.title = importStoredText(values, places.title);
+    m.firstName = importStoredText(values, places.firstName);
+    m.casualName = importStoredText(values, places.casualName);
+    m.lastName = importStoredText(values, places.lastName);
+    m.suffix = importStoredText(values, places.suffix);
     return m;
 }
 
 // The address a GroupIDs write list writes: a column it leaves out stays Null.
-NameBuilder::Address importAddress(const WriteList &list, const QVariantList &values)
+NameBuilder::Address importAddress(const AddressPlaces &places, const QVariantList &values)
 {
     NameBuilder::Address a;
-    const std::pair<const char *, std::optional<QString> *> columns[] = {
-        {"Address", &a.street}, {"City", &a.city}, {"State", &a.state}, {"PostalCode", &a.postalCode}, {"Country", &a.country}};
-    for (const auto &[column, value] : columns) {
-        const qsizetype at = list.columns.indexOf(QLatin1String(column));
+    const std::pair<qsizetype, std::optional<QString> *> columns[] = {
+        {places.street, &a.street}, {places.city, &a.city}, {places.state, &a.state}, {places.postalCode, &a.postalCode}, {places.country, &a.country}};
+    for (const auto &[at, value] : columns) {
         if (at >= 0)
             *value = values.at(at).toString();
     }
@@ -302,6 +327,9 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
     // Heads and partners go into GuestNames by one column list: a column one of them does not write
     // gets Null, which stores what leaving it out stores (its default, or '' in a name part).
     const PersonColumns personColumns(head, other);
+    const NamePlaces headNames(head);
+    const NamePlaces otherNames(other);
+    const AddressPlaces addressPlaces(household);
 
     const int lastRow = grid.rows() - 1;
     int r = 0;
@@ -328,6 +356,8 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
         // The keys the tables would give the rows one by one, given here so that a household's
         // people can be written before or with it.
         qint64 nextGroupId = c.scalar(QStringLiteral("SELECT coalesce(max(GroupID), 0) + 1 FROM GroupIDs")).toLongLong();
+        const qint64 firstNewGroupId = nextGroupId;
+        QList<qint32> newUnlabelled; // the households of the import written without a look-up name
         qint64 nextGuestId = c.scalar(QStringLiteral("SELECT coalesce(max(GuestID), 0) + 1 FROM GuestNames")).toLongLong();
         const int rowsPerStatement = statements == RowStatements::Many ? importRowsPerStatement : 1;
         InsertBatch households(c, QStringLiteral("GroupIDs"), household.columns, rowsPerStatement);
@@ -380,9 +410,9 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
                 }
             }
             members.clear();
-            members.push_back(importMember(head, headValues, 0));
+            members.push_back(importMember(headNames, headValues, 0));
             if (couple)
-                members.push_back(importMember(other, otherValues, 1));
+                members.push_back(importMember(otherNames, otherValues, 1));
 
             values.clear();
             if (householdMapped) {
@@ -399,9 +429,11 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
             } else {
                 values << QStringLiteral("");
             }
-            const NameBuilder::Address address = importAddress(household, values);
+            const NameBuilder::Address address = importAddress(addressPlaces, values);
             const std::optional<NameBuilder::Result> label = names.label(members, address);
             const qint64 groupId = nextGroupId++;
+            if (!label || label->lookUp.isNull())
+                newUnlabelled << qint32(groupId);
             values << (label ? QVariant(label->label) : QVariant()) << (label ? QVariant(label->lookUp) : QVariant()) << groupId;
             households.add(std::move(values));
             writeOneByOne(households, Target::Household);
@@ -442,11 +474,14 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
         timer.restart();
         writing = Target::Household;
         r = lastRow + 1;
+        // The older ones are looked for; the import's own are known without reading them back.
         QList<qint32> unlabelledHouseholds;
-        const Recordset unlabelled = c.query(QStringLiteral("SELECT GroupID FROM GroupIDs WHERE LookUp IS NULL"));
-        unlabelledHouseholds.reserve(unlabelled.recordCount());
+        const Recordset unlabelled =
+            c.query(QStringLiteral("SELECT GroupID FROM GroupIDs WHERE GroupID < ? AND LookUp IS NULL ORDER BY GroupID"), {firstNewGroupId});
+        unlabelledHouseholds.reserve(unlabelled.recordCount() + newUnlabelled.size());
         for (const QVariantList &row : unlabelled.rows())
             unlabelledHouseholds << row.at(0).toInt();
+        unlabelledHouseholds << newUnlabelled;
         const int labelsFrom = r;
         const int labelled = int(unlabelledHouseholds.size());
         CZefFunctions().UpdateFamilyNamesAndLabels(

@@ -1,6 +1,7 @@
 #include "reportdoc/textmetrics.h"
 
 #include <QHash>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QVarLengthArray>
 
@@ -9,11 +10,14 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ReportDoc {
 
 namespace {
+
+constexpr char16_t zeroWidthSpace = 0x200B; // a place to break, drawn as nothing
 
 QFont newTwipsFont(const FontSpec &spec)
 {
@@ -75,57 +79,75 @@ public:
         return fitOfAdvances(sum, width);
     }
 
-    // The paragraph broken at its blanks into the lines the text layout makes of it, each with as
-    // many words as fit width, without laying it out: where every character is one that opens a
-    // place to break only after a run of blanks, and every line surely fits with its words and
-    // surely not with the next (added up from the characters' advances, or shaped where the sum
-    // leaves it open). False, with no line added, where that is not sure; the paragraph is then
-    // laid out.
+    // The paragraph broken into the lines the text layout makes of it, each with as many pieces as
+    // fit width, without laying it out: the places to break are the layout's own (after every run
+    // of blanks, and elsewhere where the line breaking rules of Unicode allow: after a hyphen
+    // between letters, after a zero-width space and so on), and every line surely fits with its pieces
+    // and surely not with the next (added up from the characters' advances, or shaped where the
+    // sum leaves it open). False, with no line added, where that is not sure (a character outside
+    // the Latin letters, digits and common signs, a piece alone too wide for the line); the
+    // paragraph is then laid out. Zero-width spaces are places to break only: no line keeps one.
     bool wrapWithoutShaping(const QString &paragraph, double width, QStringList &lines)
     {
         const qsizetype length = paragraph.size();
         if (length == 0 || paragraph.at(0) == u' ')
             return false;
+        // The characters' advances added up to each place in the paragraph.
+        QVarLengthArray<double, 256> sums(length + 1);
+        sums[0] = 0;
+        bool breaksOnlyAfterBlanks = true;
+        for (qsizetype i = 0; i < length; ++i) {
+            const char16_t u = paragraph.at(i).unicode();
+            if (!breaksAsTheRulesSay(u))
+                return false;
+            breaksOnlyAfterBlanks = breaksOnlyAfterBlanks && !opensAPlaceToBreak(u);
+            sums[i + 1] = sums[i] + (u == zeroWidthSpace ? 0.0 : charAdvance(u));
+        }
         struct Span
         {
             qsizetype start;
             qsizetype end;
         };
         QVarLengthArray<Span, 8> spans;
+        const auto lineFit = [&](qsizetype start, qsizetype end) {
+            return lineFitOf(QStringView(paragraph).mid(start, end - start), sums[end] - sums[start], width);
+        };
         qsizetype lineStart = 0;
-        double lineStartSum = 0;
-        qsizetype lineEnd = -1; // the end of the last word on the line so far
-        double sum = 0;
-        qsizetype at = 0;
-        while (at < length) {
-            const qsizetype wordStart = at;
-            const double wordStartSum = sum;
-            for (; at < length && paragraph.at(at) != u' '; ++at) {
-                const char16_t u = paragraph.at(at).unicode();
-                if (!breaksOnlyAfterBlanks(u))
-                    return false;
-                sum += charAdvance(u);
-            }
-            const auto lineFit = [&] {
-                return lineFitOf(QStringView(paragraph).mid(lineStart, at - lineStart), sum - lineStartSum, width);
-            };
-            Fit fit = lineFit();
+        qsizetype lineEnd = -1; // the end of the last piece on the line so far, its blanks left out
+        // The rules are read only for a paragraph with a character that may open a place to break.
+        std::optional<QTextBoundaryFinder> rules;
+        if (!breaksOnlyAfterBlanks)
+            rules.emplace(QTextBoundaryFinder::Line, paragraph);
+        qsizetype ruleBreak = rules ? 0 : -1;
+        for (qsizetype pieceStart = 0; pieceStart < length;) {
+            while (rules && ruleBreak >= 0 && ruleBreak <= pieceStart)
+                ruleBreak = rules->toNextBoundary();
+            const qsizetype nextRuleBreak = ruleBreak < 0 ? length : ruleBreak;
+            qsizetype end = pieceStart;
+            while (end < nextRuleBreak && paragraph.at(end) != u' ')
+                ++end;
+            qsizetype pieceEnd = end;
+            while (pieceEnd < length && paragraph.at(pieceEnd) == u' ')
+                ++pieceEnd;
+            if (end == pieceStart)
+                return false;
+            Fit fit = lineFit(lineStart, end);
             if (fit == Fit::SurelyNot && lineEnd >= 0) {
                 spans.append(Span{lineStart, lineEnd});
-                lineStart = wordStart;
-                lineStartSum = wordStartSum;
-                fit = lineFit();
+                lineStart = pieceStart;
+                fit = lineFit(lineStart, end);
             }
-            // Not sure, or a word alone too wide for the line, which the layout breaks within it.
+            // Not sure, or a piece alone too wide for the line, which the layout breaks within it.
             if (fit != Fit::Surely)
                 return false;
-            lineEnd = at;
-            for (; at < length && paragraph.at(at) == u' '; ++at)
-                sum += charAdvance(u' ');
+            lineEnd = end;
+            pieceStart = pieceEnd;
         }
+        if (lineEnd < 0)
+            return false;
         spans.append(Span{lineStart, lineEnd});
         for (const Span &span : spans)
-            lines.append(paragraph.mid(span.start, span.end - span.start));
+            lines.append(paragraph.mid(span.start, span.end - span.start).remove(QChar(zeroWidthSpace)));
         return true;
     }
 
@@ -157,11 +179,14 @@ private:
     // the layout keeps at a line's end. Shaped where the sum leaves it open.
     Fit lineFitOf(QStringView line, double sum, double width)
     {
+        // A line broken at a zero-width space ends with it: the glyph before it reaches furthest.
+        while (line.size() > 1 && line.back() == QChar(zeroWidthSpace))
+            line.chop(1);
         const double reach = charOverhang(line.back().unicode());
         const Fit bySum = fitOfAdvances(sum, width);
         if (bySum == Fit::SurelyNot || (bySum == Fit::Surely && fitOfAdvances(sum, width - reach) == Fit::Surely))
             return bySum;
-        const double shaped = advance(line.toString());
+        const double shaped = advance(line.toString().remove(QChar(zeroWidthSpace)));
         if (shaped + reach + 1.0 <= width)
             return Fit::Surely;
         if (shaped - 1.0 > width)
@@ -169,10 +194,11 @@ private:
         return Fit::Unsure;
     }
 
-    // Latin letters, digits, the blank and signs that neither open nor close a place to break
-    // beside a letter or digit: text of these breaks only after its runs of blanks. A hyphen, a
-    // slash, a tab or a no-break space break (or keep together) otherwise.
-    static bool breaksOnlyAfterBlanks(char16_t u)
+    // Latin letters, digits, the blank and the signs of names, addresses, phone numbers and e-mail
+    // addresses, whose advances add up to their shaped width and which break where the rules of
+    // line breaking say; a zero-width space (a place to break, drawn as nothing) too. A tab or a
+    // no-break space is laid out.
+    static bool breaksAsTheRulesSay(char16_t u)
     {
         if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9'))
             return true;
@@ -185,11 +211,24 @@ private:
         case u'#':
         case u'(':
         case u')':
+        case u'@':
+        case u'-':
+        case u';':
+        case u':':
+        case u'/':
+        case u'_':
+        case zeroWidthSpace:
             return true;
         default:
             break;
         }
         return u >= 0xc0 && u < 0x180 && u != 0xd7 && u != 0xf7;
+    }
+
+    // Of those, the ones beside which the rules may break other than after a blank.
+    static bool opensAPlaceToBreak(char16_t u)
+    {
+        return u == u'@' || u == u'-' || u == u';' || u == u':' || u == u'/' || u == u'_' || u == zeroWidthSpace;
     }
 
     // A character's advance, known once measured: one of the first 0x250 code points.
@@ -285,7 +324,6 @@ QString withoutTrailingBlanks(QString line)
     return line;
 }
 
-constexpr char16_t addressBreak = 0x200B; // a zero-width space: a place to break, drawn as nothing
 
 // An e-mail address or web name too wide for the line breaks before one of its dots or its '@'
 // rather than anywhere: each word wider than width gets a zero-width space at those places.
@@ -304,7 +342,7 @@ QString withAddressBreaks(const QString &paragraph, MeasuredFont &measured, doub
             for (qsizetype i = 0; i < word.size(); ++i) {
                 const QChar c = word.at(i);
                 if (i > 0 && i + 1 < word.size() && (c == QLatin1Char('.') || c == QLatin1Char('@')))
-                    marked += QChar(addressBreak);
+                    marked += QChar(zeroWidthSpace);
                 marked += c;
             }
         } else {
@@ -389,9 +427,9 @@ QStringList breakLines(const QString &text, const FontSpec &spec, double width)
             lines.append(paragraph);
             continue;
         }
-        if (width > 0 && measured.wrapWithoutShaping(paragraph, width, lines))
-            continue;
         const QString marked = withAddressBreaks(paragraph, measured, width);
+        if (width > 0 && measured.wrapWithoutShaping(marked, width, lines))
+            continue;
         QTextLayout layout(marked, measured.font);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -399,7 +437,7 @@ QStringList breakLines(const QString &text, const FontSpec &spec, double width)
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            lines.append(withoutTrailingBlanks(marked.mid(line.textStart(), line.textLength()).remove(QChar(addressBreak))));
+            lines.append(withoutTrailingBlanks(marked.mid(line.textStart(), line.textLength()).remove(QChar(zeroWidthSpace))));
         }
         layout.endLayout();
     }

@@ -60,10 +60,11 @@ QString RptGuestList::countFilter(const QString &sqlWhere)
 
 QString RptGuestList::countsQuery(const QString &countFilter)
 {
-    return composeQuery(QStringLiteral("SELECT Count(1) AS NumGuests, Count(CASE WHEN GuestNames.Type < 2 THEN 1 END) AS NumAdults, "
+    return composeQuery(QStringLiteral("SELECT Invitees.PartyID, Count(1) AS NumGuests, "
+                                       "Count(CASE WHEN GuestNames.Type < 2 THEN 1 END) AS NumAdults, "
                                        "Count(CASE WHEN GuestNames.Type = 2 THEN 1 END) AS NumChildren ")
                             + guestListCountsFrom,
-                        countFilter, QStringLiteral("Invitees.PartyID = ?"), QString());
+                        countFilter, QString(), QStringLiteral("GROUP BY Invitees.PartyID"));
 }
 
 QString RptGuestList::contactText(const QString &homePhone, const QList<QPair<QString, QString>> &addresses)
@@ -144,12 +145,11 @@ RptGuestList::~RptGuestList() = default;
 void RptGuestList::reportStart()
 {
     standardStart();
-    m_counts = std::make_unique<Connection>(dataControl().connectionString);
-    FinanceReports::requireOpen(*m_counts);
-    const Recordset rows = m_counts->query(householdsQuery(sqlWhere(), sqlOrderBy()));
-    m_countFilter = countFilter(sqlWhere());
-    m_partyCounts.clear();
-    readHouseholds(*m_counts, rows);
+    Connection connection(dataControl().connectionString);
+    FinanceReports::requireOpen(connection);
+    const Recordset rows = connection.query(householdsQuery(sqlWhere(), sqlOrderBy()));
+    readHouseholds(connection, rows);
+    readPartyCounts(connection);
 
     Engine::Section &header = *section(QStringLiteral("ghPartyName"));
     PartyBlock::fillOnFormat(*this, header, dateFormat(), keptTimeFormat(timeFormat()));
@@ -160,8 +160,8 @@ void RptGuestList::reportStart()
 
 void RptGuestList::reportEnd()
 {
-    m_counts.reset();
     m_partyCounts.clear();
+    m_households.clear();
 }
 
 void RptGuestList::readHouseholds(Connection &connection, const Recordset &rows)
@@ -200,16 +200,22 @@ void RptGuestList::formatPartyHeader()
     control<Field>(QStringLiteral("txtChildren"))->setText(counts.children);
 }
 
-RptGuestList::PartyCounts RptGuestList::countsOfParty(qint64 partyId)
+void RptGuestList::readPartyCounts(Connection &connection)
+{
+    // Every party's counts in one read, though the header repeats on every page.
+    m_partyCounts.clear();
+    const Recordset counts = connection.query(countsQuery(countFilter(sqlWhere())));
+    for (const QVariantList &row : counts.rows())
+        m_partyCounts.insert(row.at(0).toLongLong(), {row.at(1).toString(), row.at(2).toString(), row.at(3).toString()});
+}
+
+RptGuestList::PartyCounts RptGuestList::countsOfParty(qint64 partyId) const
 {
     const auto known = m_partyCounts.constFind(partyId);
     if (known != m_partyCounts.cend())
         return *known;
-    const Recordset counts = m_counts->query(countsQuery(m_countFilter), {partyId});
-    const auto count = [&](int column) { return counts.recordCount() > 0 ? counts.at(0, column).toString() : QStringLiteral("0"); };
-    const PartyCounts result{count(0), count(1), count(2)};
-    m_partyCounts.insert(partyId, result);
-    return result;
+    const QString none = QStringLiteral("0");
+    return {none, none, none};
 }
 
 void RptGuestList::formatDetail()

@@ -27,7 +27,8 @@ public:
     // The caller's filter with "Parties." taken out of its text outside the literals, for the
     // counts, which read no Parties table.
     static QString countFilter(const QString &sqlWhere);
-    // The counts' query of one party (bound: the party's key): NumGuests, NumAdults, NumChildren.
+    // The counts of every party the filter leaves guests in, a row each: PartyID, NumGuests,
+    // NumAdults, NumChildren.
     static QString countsQuery(const QString &countFilter);
     // The contact text of a household: the home phone marked " (H)", then each invited guest's
     // personal (" (PE)") and business (" (BE)") e-mail addresses, head first, each with a line end.
@@ -48,11 +49,10 @@ private:
     {
         QString invitees, adults, children;
     };
-    PartyCounts countsOfParty(qint64 partyId);
+    void readPartyCounts(Connection &connection);
+    PartyCounts countsOfParty(qint64 partyId) const;
 
-    std::unique_ptr<Connection> m_counts;
-    QString m_countFilter;
-    QHash<qint64, PartyCounts> m_partyCounts; // counted once, though the header repeats on every page
+    QHash<qint64, PartyCounts> m_partyCounts;
     qint64 m_partyId = 0;
     QHash<QPair<qint64, qint64>, Household> m_households; // by (party, household)
 };

@@ -482,6 +482,7 @@ std::vector<std::pair<const char *, FontSpec>> fontsOfThreeShapes()
 // blanks: what a line too wide for its box becomes when its every word fits the box alone.
 QStringList laidOutLines(const QString &paragraph, const FontSpec &font, double width)
 {
+    constexpr QChar zeroWidthSpace(0x200B);
     QTextLayout layout(paragraph, twipsFont(font));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -490,7 +491,7 @@ QStringList laidOutLines(const QString &paragraph, const FontSpec &font, double 
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        QString text = paragraph.mid(line.textStart(), line.textLength());
+        QString text = paragraph.mid(line.textStart(), line.textLength()).remove(zeroWidthSpace);
         while (!text.isEmpty() && text.back().isSpace())
             text.chop(1);
         lines.append(text);
@@ -499,13 +500,34 @@ QStringList laidOutLines(const QString &paragraph, const FontSpec &font, double 
     return lines;
 }
 
+// The paragraph as the text layout breaks it when every word wider than width is given a place to
+// break (a zero-width space) before each of its dots and its '@' but its first and last character.
+QStringList laidOutAddressLines(const QString &paragraph, const FontSpec &font, double width)
+{
+    const QFontMetricsF metrics(twipsFont(font));
+    QString marked;
+    for (const QString &word : paragraph.split(QLatin1Char(' '))) {
+        const bool tooWide = metrics.horizontalAdvance(word) > width;
+        QString out;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            if (tooWide && i > 0 && i + 1 < word.size()
+                && (word.at(i) == QLatin1Char('.') || word.at(i) == QLatin1Char('@')))
+                out += QChar(0x200B);
+            out += word.at(i);
+        }
+        marked += out + QLatin1Char(' ');
+    }
+    marked.chop(1);
+    return laidOutLines(marked, font, width);
+}
+
 // Names and addresses of words picked at random from letters, digits, blanks and signs, some of
 // which open a place to break (a hyphen, a slash) and some of which do not.
 QString randomParagraph(QRandomGenerator &random)
 {
     static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
                                                   "\u00e9\u00c9\u00f1\u00f8\u00df\u0142\u0141\u0161\u017e\u00e7");
-    static const QString signs = QStringLiteral(".,'&#()-/");
+    static const QString signs = QStringLiteral(".,'&#()-/@;:_");
     QString paragraph;
     const int words = random.bounded(2, 9);
     for (int w = 0; w < words; ++w) {
@@ -612,6 +634,11 @@ private slots:
             "Mr.\u00a0and Mrs. Tab\tSeparated",
             "Jeff f. Duff of Tiff, Iff & Riff",
             "f ff fff f ff fff j jj",
+            "yosef.katz@example.com (PE) miriam_katz@mail.example.co.il (BE)",
+            "973-555-0142 (H); 973-555-0199 (W): ext. 12",
+            "Ackerman-Levi; Cohen-Katz: re-invite x- -y a--b - ; :",
+            "( Harry ) ( Barry (Sue) -5 5- 1/2 a/b c:d e;f",
+            "Mr. & Mrs. Ben-David, Apt. 4-B, 12-14 Rehov Ha-Nevi'im",
         };
         for (const auto &[fontName, font] : fontsOfThreeShapes()) {
             for (const char *name : names)
@@ -634,6 +661,44 @@ private slots:
         for (int step = 0; step <= steps; ++step) {
             const double width = widestWord + 1 + (whole - 2 - widestWord) * step / steps;
             QCOMPARE(ReportDoc::breakLines(paragraph, font, width), laidOutLines(paragraph, font, width));
+        }
+    }
+
+    // An e-mail address too wide for its box breaks where the text layout breaks it once given its
+    // places to break before its dots and its '@', at every width from its widest piece's to just
+    // under its own, however its lines are found.
+    void wideAddressesBreakAsTheTextLayoutBreaksThem_data()
+    {
+        QTest::addColumn<QString>("paragraph");
+        QTest::addColumn<FontSpec>("font");
+        const char *const texts[] = {
+            "yosef.katz@example.com (PE)",
+            "miriam.katz-goldberg@example.org (BE); ann@example.com",
+            "d.cohen-levy@mail.example.co.il",
+            "rabbi_chaim.obrien@congregation-beth-el.org 973-555-0142 (H)",
+            "J.R.R.Tolkien@x.y first.last@a.b;c@d.e",
+        };
+        for (const auto &[fontName, font] : fontsOfThreeShapes()) {
+            for (const char *text : texts)
+                QTest::addRow("%s, %s", text, fontName) << QString::fromUtf8(text) << font;
+        }
+    }
+    void wideAddressesBreakAsTheTextLayoutBreaksThem()
+    {
+        QFETCH(QString, paragraph);
+        QFETCH(FontSpec, font);
+        const QFontMetricsF metrics(twipsFont(font));
+        double widestPiece = 0;
+        double widestWord = 0;
+        for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
+            for (const QString &piece : QString(word).replace(QLatin1Char('@'), QLatin1Char('.')).split(QLatin1Char('.')))
+                widestPiece = std::max(widestPiece, metrics.horizontalAdvance(piece + QLatin1Char('@')));
+        }
+        constexpr int steps = 60;
+        for (int step = 0; step <= steps; ++step) {
+            const double width = widestPiece + 1 + (widestWord - 2 - widestPiece) * step / steps;
+            QCOMPARE(ReportDoc::breakLines(paragraph, font, width), laidOutAddressLines(paragraph, font, width));
         }
     }
 
