@@ -24,5 +24,5 @@ void registerProgramScreens()
     registerGiftsCardsScreens();
     registerReportScreens();
     registerStationeryScreens();
-    MailingScreens::setViewOptionsDialog([](qint32 kind) { return frmViewOptions::SetOptions(kind); });
+    MailingScreens::setViewOptionsDialog([](ListKind kind) { return frmViewOptions::SetOptions(kind); });
 }

@@ -65,7 +65,7 @@ void setViewOptionsDialog(ViewOptionsDialog dialog)
     installedViewOptions() = std::move(dialog);
 }
 
-bool showViewOptions(qint32 kind)
+bool showViewOptions(ListKind kind)
 {
     return installedViewOptions() ? installedViewOptions()(kind) : false;
 }

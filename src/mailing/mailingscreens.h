@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/listkind.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -28,8 +30,8 @@ void guarded(const std::function<void()> &handler);
 
 // The view options dialog for a kind of list (1 holiday-card lists, 2 events): true when the user
 // confirmed it (the options are then saved). Until one is installed, the Options link does nothing.
-using ViewOptionsDialog = std::function<bool(qint32 kind)>;
+using ViewOptionsDialog = std::function<bool(ListKind kind)>;
 void setViewOptionsDialog(ViewOptionsDialog dialog);
-bool showViewOptions(qint32 kind);
+bool showViewOptions(ListKind kind);
 
 } // namespace MailingScreens
