@@ -541,7 +541,7 @@ void frmCards::Delete()
 
 void frmCards::VisitWebSite()
 {
-    Module1::OpenWebPage(this, cboWEBSite->currentText());
+    Module1::OpenWebPage(cboWEBSite->currentText());
 }
 
 void frmCards::reportFailure(const std::exception &error)

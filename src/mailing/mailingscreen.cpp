@@ -376,7 +376,7 @@ void MailingScreen::enterNoSetupState()
 void MailingScreen::lblViewOptions_Click()
 {
     cboEventTypes->setFocus();
-    if (!MailingScreens::showViewOptions(m_listKind))
+    if (!frmViewOptions::SetOptions(m_listKind))
         return;
     // The refill may bring rows to a screen that had none: enable it before the chosen row loads.
     for (QWidget *control : std::as_const(m_body))
