@@ -10,7 +10,6 @@
 #include "mailing/mailingscreens.h"
 #include "report_ui/frmreports.h"
 #include "stationery/frmstationery.h"
-#include "widgets/frmviewoptions.h"
 
 void registerProgramScreens()
 {
@@ -24,5 +23,4 @@ void registerProgramScreens()
     registerGiftsCardsScreens();
     registerReportScreens();
     registerStationeryScreens();
-    MailingScreens::setViewOptionsDialog([](qint32 kind) { return frmViewOptions::SetOptions(kind); });
 }

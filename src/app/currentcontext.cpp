@@ -84,7 +84,7 @@ void CurrentContext::initialiseAtLoad(const QString &programFolder)
 {
     m_helpFileName = AppSettings::withoutTrailingSeparator(programFolder) + QStringLiteral("/Kelvora.chm");
     m_dbName = QStringLiteral("KelvoraDB.MDB");
-    m_eventTypeEnum = Events;
+    m_eventTypeEnum = ListKind::Events;
     m_groupLabelConfig = 0;
     m_groupSeparator.clear();
     m_groupShowChildNameAs.clear();

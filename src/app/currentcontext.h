@@ -1,6 +1,7 @@
 #pragma once
 
 #include "names/namescontext.h"
+#include "platform/listkind.h"
 #include "platform/modelapi.h"
 #include "platform/module3.h"
 
@@ -19,9 +20,6 @@ KELVORA_MODEL_API_BEGIN
 class CurrentContext : public NamesContext
 {
 public:
-    // Kinds of list (EventTypeEnum).
-    enum ListKind : qint32 { HolidayCardLists = 1, Events = 2, FamilyAndFriends = 32 };
-
     // Becomes instance(), the names builders' context and the data-folder provider of every
     // CDBConnection.
     CurrentContext();
@@ -56,6 +54,7 @@ public:
     void setCurrentParty(const QString &Value) { m_currentParty = Value; }
     qint32 EventTypeID() const { return m_eventTypeId; }
     void setEventTypeID(qint32 EventTypeID) { m_eventTypeId = EventTypeID; }
+    // The kind of list last chosen (a ListKind; 0 before the main window's load).
     qint32 EventTypeEnum() const { return m_eventTypeEnum; }
     void setEventTypeEnum(qint32 Value) { m_eventTypeEnum = Value; }
     qint32 CurrentHolidayCardID() const { return m_currentHolidayCardId; }

@@ -866,7 +866,7 @@ void frmMDI::abrMDI_ToolClick(const QString &toolName)
     }
 
     if (toolName == QLatin1String("btnTarnwick")) {
-        Module1::OpenWebPage(this, latin(makerWebAddress));
+        Module1::OpenWebPage(latin(makerWebAddress));
         return;
     }
     if (toolName == QLatin1String("btnHome")) {

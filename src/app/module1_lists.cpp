@@ -283,7 +283,7 @@ void FillEventCombo(QComboBox *combo, qint32 kind, qint32 filter)
 
 bool ChangeEventViewOptions(QComboBox *picker, qint32 filter, const std::function<void(const std::exception &)> &report)
 {
-    if (!frmViewOptions::SetOptions(2))
+    if (!frmViewOptions::SetOptions(ListKind::Events))
         return false;
     try {
         FillEventCombo(picker, 2, filter);

@@ -60,9 +60,8 @@ void DiskSpaceSource::install(DiskSpaceSource *source)
 
 namespace Module1 {
 
-void OpenWebPage(QWidget *ownerWindow, const QString &address)
+void OpenWebPage(const QString &address)
 {
-    Q_UNUSED(ownerWindow); // the prompts centre their boxes on the main window
     switch (Shell::current().openWebAddress(address)) {
     case Shell::WebResult::Opened:
         break;

@@ -8,8 +8,6 @@
 
 KELVORA_MODEL_API_BEGIN
 
-class QWidget;
-
 // Where the free space of a disk comes from. Tests install a source of their own.
 class DiskSpaceSource
 {
@@ -29,7 +27,7 @@ namespace Module1 {
 
 // Opens the web address, exactly as typed, in the desktop's browser. Reports "Could not find
 // associated Browser" when the desktop has none and "Web Page not Opened" when it failed.
-void OpenWebPage(QWidget *ownerWindow, const QString &address);
+void OpenWebPage(const QString &address);
 // The "Could not find associated Browser" message (title "Browser Not Found").
 void ReportNoBrowser();
 

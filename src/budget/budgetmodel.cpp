@@ -174,7 +174,7 @@ void rollUp(Connection &c, qint32 categoryId, bool budget, bool vendorRequired)
     RollUp(c).run(categoryId, budget, vendorRequired);
 }
 
-void postWorksheet(Connection &c, qint32 categoryId, qint32 worksheetId, qint32 worksheetType, bool vendorRequired)
+void postWorksheet(Connection &c, qint32 categoryId, qint32 worksheetId, WorksheetType worksheetType, bool vendorRequired)
 {
     WorksheetSums sums;
     PreparedStatement items(c, QStringLiteral("SELECT e.Price, e.Qty, e.Tax, e.Tip, w.Tax, w.Tip, e.Purchased "

@@ -85,7 +85,7 @@ private:
 // The worksheet dialog's posting of one worksheet into its category: the budget worksheet's total as
 // Budget; the actual-costs worksheet's total as Actual with its purchased items as PaymentsMade; a
 // quote's total as Actual with, for a vendor category, its paid instalments as PaymentsMade.
-void postWorksheet(Connection &c, qint32 categoryId, qint32 worksheetId, qint32 worksheetType, bool vendorRequired);
+void postWorksheet(Connection &c, qint32 categoryId, qint32 worksheetId, WorksheetType worksheetType, bool vendorRequired);
 
 // Copies the category's budget worksheet items (Tax, Tip, Item and Description only) onto another
 // worksheet, in one statement.

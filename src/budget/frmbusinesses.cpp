@@ -563,7 +563,7 @@ void frmBusinesses::Delete()
 
 void frmBusinesses::VisitWebSite()
 {
-    Module1::OpenWebPage(this, txtSPInfo[4]->text());
+    Module1::OpenWebPage(txtSPInfo[4]->text());
 }
 
 // ---------------------------------------------------------------------------------------------

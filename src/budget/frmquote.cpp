@@ -418,7 +418,7 @@ bool frmQuote::findWorksheet(qint32 businessAssignmentId)
         mlngWorksheetType = budget ? BudgetModel::BudgetWorksheet : BudgetModel::ActualCostsWorksheet;
         const QVariant id = c.scalar(QStringLiteral("SELECT BusinessAssignmentID FROM BusinessPartyAssignments "
                                                     "WHERE CategoryID = ? AND WorksheetType = ? ORDER BY BusinessAssignmentID"),
-                                     {mlngCategoryID, mlngWorksheetType});
+                                     {mlngCategoryID, qint32(mlngWorksheetType)});
         if (id.isValid()) {
             mlngBusinessAssignmentID = id.toInt();
             return true;

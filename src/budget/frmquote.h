@@ -1,5 +1,6 @@
 #pragma once
 
+#include "budget/budgetmodel.h"
 #include "platform/dialogtransaction.h"
 #include "platform/money.h"
 
@@ -117,7 +118,7 @@ private:
     QString mstrColKey;
     qint32 mlngBusinessAssignmentID = 0;
     QString mstrBusinessName;
-    qint32 mlngWorksheetType = 0;
+    BudgetModel::WorksheetType mlngWorksheetType = BudgetModel::BudgetWorksheet;
     bool m_selectedVendor = false;
     std::unique_ptr<CDBConnection> mcnnQuote;
     DialogTransaction m_transaction; // on mcnnQuote, gone before it

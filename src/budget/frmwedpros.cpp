@@ -643,7 +643,7 @@ void frmWedPros::Delete()
 
 void frmWedPros::VisitWebSite()
 {
-    Module1::OpenWebPage(this, txtWebSite->text());
+    Module1::OpenWebPage(txtWebSite->text());
 }
 
 void frmWedPros::Details()

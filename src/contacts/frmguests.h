@@ -31,6 +31,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 class SaveOnLeaving;
 
@@ -71,6 +72,14 @@ protected:
 
 private:
     void buildUi();
+    void buildHouseholdList(QVBoxLayout *left);
+    void buildPeople();
+    void buildAddressPage();
+    void buildChildrenPage();
+    void buildPhonePage();
+    void buildNotesPage();
+    void setEditorsTabOrder();
+    void connectControls();
     void watchEditors();
 
     // Household list.

@@ -88,9 +88,30 @@ void frmGuests::buildUi()
 
     auto *body = new QHBoxLayout;
     root->addLayout(body, 1);
-
-    // The household list by category.
     auto *left = new QVBoxLayout;
+    buildHouseholdList(left);
+    body->addLayout(left, 1);
+
+    auto *right = new QVBoxLayout;
+    body->addLayout(right, 3);
+    buildPeople();
+    right->addWidget(szrHousehold);
+    right->addWidget(szrSignificantOther);
+    tabGuestInfo = new QTabWidget(this);
+    tabGuestInfo->setObjectName(QStringLiteral("tabGuestInfo"));
+    right->addWidget(tabGuestInfo, 1);
+
+    buildAddressPage();
+    buildChildrenPage();
+    buildPhonePage();
+    buildNotesPage();
+    setEditorsTabOrder();
+    connectControls();
+}
+
+// The household list by category.
+void frmGuests::buildHouseholdList(QVBoxLayout *left)
+{
     auto *picker = new PickerCombo(this);
     cboShowCtgry = picker;
     cboShowCtgry->setObjectName(QStringLiteral("cboShowCtgry"));
@@ -104,11 +125,21 @@ void frmGuests::buildUi()
     left->addWidget(cboShowCtgry);
     left->addWidget(guestsCaption(QStringLiteral("Family and Friends:"), lstPGuests));
     left->addWidget(lstPGuests, 1);
-    body->addLayout(left, 1);
 
-    auto *right = new QVBoxLayout;
-    body->addLayout(right, 3);
+    picker->beforePopup = [this] {
+        if (!m_loaded)
+            return true;
+        if (!m_save->flush())
+            return false;
+        fillPicker(cboShowCtgry->currentText());
+        refill();
+        return true;
+    };
+}
 
+// The primary person with the household, and the significant other.
+void frmGuests::buildPeople()
+{
     const QStringList titles{QStringLiteral("Dr."), QStringLiteral("Miss"), QStringLiteral("Mr."), QStringLiteral("Mrs."),
                              QStringLiteral("Ms.")};
     const QStringList suffixes{QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"), QStringLiteral("Jr."),
@@ -177,14 +208,11 @@ void frmGuests::buildUi()
     head->addWidget(txtHPhone, 2, 5);
     head->addWidget(guestsCaption(QStringLiteral("Category:"), cboCategory), 2, 6);
     head->addWidget(cboCategory, 2, 7);
-    right->addWidget(szrHousehold);
-    right->addWidget(szrSignificantOther);
 
-    // The tabs.
-    tabGuestInfo = new QTabWidget(this);
-    tabGuestInfo->setObjectName(QStringLiteral("tabGuestInfo"));
-    right->addWidget(tabGuestInfo, 1);
+}
 
+void frmGuests::buildAddressPage()
+{
     szrAddress = new QWidget;
     szrAddress->setObjectName(QStringLiteral("szrAddress"));
     auto *address = new QGridLayout(szrAddress);
@@ -213,6 +241,10 @@ void frmGuests::buildUi()
     txtStreet->setFixedHeight(txtStreet->fontMetrics().lineSpacing() * 4 + 12);
     tabGuestInfo->addTab(szrAddress, QStringLiteral("Add&ress"));
 
+}
+
+void frmGuests::buildChildrenPage()
+{
     auto *childrenPage = new QWidget;
     auto *childrenLayout = new QVBoxLayout(childrenPage);
     auto *links = new QHBoxLayout;
@@ -232,6 +264,10 @@ void frmGuests::buildUi()
     vsfChildren->setObjectName(QStringLiteral("vsfChildren"));
     tabGuestInfo->addTab(childrenPage, QStringLiteral("&Children"));
 
+}
+
+void frmGuests::buildPhonePage()
+{
     auto *phonePage = new QWidget;
     auto *phone = new QGridLayout(phonePage);
     lstFamily = new QListWidget(phonePage);
@@ -253,6 +289,10 @@ void frmGuests::buildUi()
     }
     tabGuestInfo->addTab(phonePage, QStringLiteral("&Phone/E-Mail"));
 
+}
+
+void frmGuests::buildNotesPage()
+{
     auto *notesPage = new QWidget;
     auto *notes = new QVBoxLayout(notesPage);
     txtGNotes = new QPlainTextEdit(notesPage);
@@ -261,6 +301,10 @@ void frmGuests::buildUi()
     notes->addWidget(txtGNotes);
     tabGuestInfo->addTab(notesPage, QStringLiteral("N&otes"));
 
+}
+
+void frmGuests::setEditorsTabOrder()
+{
     // Tab moves through the boxes as they stand on the screen, row by row: the household's, then
     // the significant other's, then the page of the tabs.
     const QList<QWidget *> tabOrder{cboTitle[0], txtGName[0], txtGName[1], cboSuffix[0], txtGName[2], dtmBirthday[0],
@@ -270,17 +314,10 @@ void frmGuests::buildUi()
                                     txtGAddress[1], txtGAddress[2], chkOutOfTown};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+}
 
-    // Signals.
-    picker->beforePopup = [this] {
-        if (!m_loaded)
-            return true;
-        if (!m_save->flush())
-            return false;
-        fillPicker(cboShowCtgry->currentText());
-        refill();
-        return true;
-    };
+void frmGuests::connectControls()
+{
     connect(cboShowCtgry, &QComboBox::activated, this, [this] {
         if (m_save->flush())
             refill();

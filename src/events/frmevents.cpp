@@ -450,7 +450,7 @@ void frmEvents::lblViewOptions_Click()
 {
     if (!flushFocused())
         return;
-    if (frmViewOptions::SetOptions(2))
+    if (frmViewOptions::SetOptions(ListKind::Events))
         LoadEvents();
 }
 

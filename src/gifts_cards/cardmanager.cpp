@@ -101,8 +101,10 @@ QStringList categories(Connection &c)
 {
     const Recordset rows = c.query(QStringLiteral("SELECT DISTINCT Category FROM GroupIDs ORDER BY Category COLLATE USERLOCALE"));
     QStringList out;
-    for (const QVariantList &row : rows.rows())
-        out << (row.at(0).isNull() ? QString() : row.at(0).toString());
+    for (const Recordset::Row row : rows.records()) {
+        const QVariant category = row["Category"];
+        out << (category.isNull() ? QString() : category.toString());
+    }
     return out;
 }
 
@@ -127,15 +129,16 @@ QList<Family> loadTracker(Connection &c, qint32 partyId, const std::optional<QSt
                                    QVariantList{partyId} + categoryValue);
     QList<Family> families;
     families.reserve(rows.recordCount());
-    for (const QVariantList &row : rows.rows()) {
+    for (const Recordset::Row row : rows.records()) {
         Family family;
-        family.groupId = row.at(0).toInt();
-        family.lookUp = row.at(1).isNull() ? QString() : row.at(1).toString();
-        family.sendCard = DbValue::toBool(row.at(2));
-        family.dateMailed = DbValue::toDate(row.at(3));
-        family.receivedCard = DbValue::toBool(row.at(4));
-        family.sentLastYear = DbValue::toBool(row.at(5));
-        family.receivedLastYear = DbValue::toBool(row.at(6));
+        family.groupId = row["GroupID"].toInt();
+        const QVariant lookUp = row["LookUp"];
+        family.lookUp = lookUp.isNull() ? QString() : lookUp.toString();
+        family.sendCard = DbValue::toBool(row["SendCard"]);
+        family.dateMailed = DbValue::toDate(row["DateMailed"]);
+        family.receivedCard = DbValue::toBool(row["ReceivedCard"]);
+        family.sentLastYear = DbValue::toBool(row["SentCardLastYear"]);
+        family.receivedLastYear = DbValue::toBool(row["ReceivedCardLastYear"]);
         families.append(family);
     }
     NameOrder::collateBy(families, [](const Family &family) { return family.lookUp; });
@@ -160,8 +163,8 @@ SendTo sendTo(Connection &c, qint32 partyId)
     const Recordset rows = c.query(QStringLiteral("SELECT SendToAll, SendToSame, SendToReceived FROM Parties WHERE PartyID = ?"), {partyId});
     if (rows.isEmpty())
         return {};
-    const QVariantList &row = rows.rows().first();
-    return {DbValue::toBool(row.at(0)), DbValue::toBool(row.at(1)), DbValue::toBool(row.at(2))};
+    const Recordset::Row row = rows.record(0);
+    return {DbValue::toBool(row["SendToAll"]), DbValue::toBool(row["SendToSame"]), DbValue::toBool(row["SendToReceived"])};
 }
 
 SendTo setSendTo(Connection &c, qint32 partyId, SendTo boxes)
@@ -224,17 +227,17 @@ QList<qint32> stampDateMailed(Connection &c, qint32 partyId, QList<Family> &fami
 
 Totals totals(Connection &c, qint32 partyId, qint64 listedFamilies)
 {
-    const Recordset rows = c.query(QStringLiteral("SELECT IFNULL(ABS(SUM(SendCard)), 0), "
-                                                  "IFNULL(SUM(CASE WHEN DateMailed IS NULL THEN 0 ELSE 1 END), 0), "
-                                                  "IFNULL(ABS(SUM(ReceivedCard)), 0) FROM PartyDetails WHERE PartyID = ?"),
+    const Recordset rows = c.query(QStringLiteral("SELECT IFNULL(ABS(SUM(SendCard)), 0) AS TotalCards, "
+                                                  "IFNULL(SUM(CASE WHEN DateMailed IS NULL THEN 0 ELSE 1 END), 0) AS Sent, "
+                                                  "IFNULL(ABS(SUM(ReceivedCard)), 0) AS Received FROM PartyDetails WHERE PartyID = ?"),
                                    {partyId});
     Totals t;
     t.families = listedFamilies;
     if (!rows.isEmpty()) {
-        const QVariantList &row = rows.rows().first();
-        t.totalCards = row.at(0).toLongLong();
-        t.sent = row.at(1).toLongLong();
-        t.received = row.at(2).toLongLong();
+        const Recordset::Row row = rows.record(0);
+        t.totalCards = row["TotalCards"].toLongLong();
+        t.sent = row["Sent"].toLongLong();
+        t.received = row["Received"].toLongLong();
     }
     t.toSend = t.totalCards - t.sent;
     return t;

@@ -430,7 +430,7 @@ void frmCardManager::stampDateMailed()
 
 void frmCardManager::lblViewOptions_Click()
 {
-    if (frmViewOptions::SetOptions(1))
+    if (frmViewOptions::SetOptions(ListKind::HolidayCards))
         LoadOccasions();
 }
 
@@ -463,6 +463,6 @@ void frmCardManager::closeEvent(QCloseEvent *event)
     m_tracker->clear();
     m_db.reset();
     if (CurrentContext *context = CurrentContext::instance())
-        context->setEventTypeEnum(CurrentContext::HolidayCardLists);
+        context->setEventTypeEnum(ListKind::HolidayCards);
     event->accept();
 }

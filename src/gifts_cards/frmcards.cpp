@@ -488,7 +488,7 @@ void frmCards::lblViewOptions_Click()
 {
     if (!m_save->flush())
         return;
-    if (frmViewOptions::SetOptions(1))
+    if (frmViewOptions::SetOptions(ListKind::HolidayCards))
         LoadOccasions();
 }
 
@@ -541,7 +541,7 @@ void frmCards::Delete()
 
 void frmCards::VisitWebSite()
 {
-    Module1::OpenWebPage(this, cboWEBSite->currentText());
+    Module1::OpenWebPage(cboWEBSite->currentText());
 }
 
 void frmCards::reportFailure(const std::exception &error)
@@ -560,7 +560,7 @@ void frmCards::closeEvent(QCloseEvent *event)
     frmMDI *window = frmMDI::instance();
     if (m_loaded && !(window && window->isClosing())) {
         if (CurrentContext *context = CurrentContext::instance())
-            context->setEventTypeEnum(CurrentContext::HolidayCardLists);
+            context->setEventTypeEnum(ListKind::HolidayCards);
     }
     m_loaded = false;
     event->accept();

@@ -433,7 +433,7 @@ void frmGifts::lblViewOptions_Click()
     cboParties->setFocus();
     if (!m_save->flush())
         return;
-    if (!frmViewOptions::SetOptions(2))
+    if (!frmViewOptions::SetOptions(ListKind::Events))
         return;
     fillParties();
 }

@@ -843,7 +843,7 @@ void frmOverview::lblOptions_Click(int index)
             }
             break;
         case 4:
-            if (frmViewOptions::SetOptions(ViewOptions::Events))
+            if (frmViewOptions::SetOptions(ListKind::Events))
                 LoadEvents();
             break;
         default: break;

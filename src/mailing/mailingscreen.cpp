@@ -220,7 +220,7 @@ void MailingScreen::Form_Load()
     m_db = std::make_unique<CDBConnection>();
     openScreen();
     const qint32 kind = MailingScreens::context().EventTypeEnum();
-    cboEventTypes->setCurrentIndex(kind == MailingText::FamilyAndFriends ? 0 : kind == MailingText::HolidayCardLists ? 1 : 2);
+    cboEventTypes->setCurrentIndex(kind == ListKind::FamilyAndFriends ? 0 : kind == ListKind::HolidayCards ? 1 : 2);
     cboEventTypes_Click();
 }
 
@@ -251,16 +251,16 @@ void MailingScreen::readPartyList(Connection &c)
 void MailingScreen::cboEventTypes_Click()
 {
     const QString kindText = cboEventTypes->currentText();
-    m_listKind = kindText == QLatin1String("Family and Friends") ? MailingText::FamilyAndFriends
-                 : kindText == QLatin1String("Holiday Cards")    ? MailingText::HolidayCardLists
-                                                                 : MailingText::Parties;
+    m_listKind = kindText == QLatin1String("Family and Friends") ? ListKind::FamilyAndFriends
+                 : kindText == QLatin1String("Holiday Cards")    ? ListKind::HolidayCards
+                                                                 : ListKind::Events;
     try {
         readPartyList(m_db->DBConnection());
     } catch (const std::exception &error) {
         MailingScreens::reportUnexpected(error);
         cboParties->clear();
     }
-    lblViewOptions->setEnabled(m_listKind != MailingText::FamilyAndFriends);
+    lblViewOptions->setEnabled(m_listKind != ListKind::FamilyAndFriends);
 
     if (cboParties->count() == 0) {
         applyEmptyPartyList();
@@ -271,7 +271,7 @@ void MailingScreen::cboEventTypes_Click()
         if (isEnvelopes())
             MailingScreens::setTool("btnAdd", true);
     }
-    const bool family = m_listKind == MailingText::FamilyAndFriends;
+    const bool family = m_listKind == ListKind::FamilyAndFriends;
     lblEventName->setVisible(!family);
     cboParties->setVisible(!family);
     if (!family)
@@ -301,8 +301,8 @@ void MailingScreen::choosePartyRow(bool viaOptions)
     int chosen = -1;
     for (int i = 0; i < cboParties->count(); ++i) {
         const qint32 id = cboParties->itemData(i).toInt();
-        bool match = (m_listKind == MailingText::Parties && id == ctx.EventID())
-                     || (m_listKind == MailingText::HolidayCardLists && id == ctx.CurrentHolidayCardID());
+        bool match = (m_listKind == ListKind::Events && id == ctx.EventID())
+                     || (m_listKind == ListKind::HolidayCards && id == ctx.CurrentHolidayCardID());
         if (isEnvelopes() && cboParties->itemText(i) == ctx.CurrentParty())
             match = true;
         if (match)
@@ -376,7 +376,7 @@ void MailingScreen::enterNoSetupState()
 void MailingScreen::lblViewOptions_Click()
 {
     cboEventTypes->setFocus();
-    if (!MailingScreens::showViewOptions(m_listKind))
+    if (!frmViewOptions::SetOptions(m_listKind))
         return;
     // The refill may bring rows to a screen that had none: enable it before the chosen row loads.
     for (QWidget *control : std::as_const(m_body))

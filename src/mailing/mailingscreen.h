@@ -2,6 +2,7 @@
 
 #include "app/childscreen.h"
 #include "mailing/mailingtext.h"
+#include "platform/listkind.h"
 #include "mailing/recipientsgrid.h"
 
 #include <QList>
@@ -43,7 +44,7 @@ public:
     void callMember(ScreenMember member) override;
 
     // The screen's state.
-    qint32 listKind() const { return m_listKind; }
+    ListKind listKind() const { return m_listKind; }
     qint32 currentPartyId() const { return m_partyId; }
     qint32 currentSetupType() const { return m_setupType; }
     qint32 currentSetupId() const { return m_setupId; }
@@ -119,7 +120,7 @@ protected:
 
     Paper m_paper;
     std::unique_ptr<CDBConnection> m_db;
-    qint32 m_listKind = MailingText::Parties;
+    ListKind m_listKind = ListKind::Events;
     qint32 m_partyId = 0;
     qint32 m_setupType = 0;
     qint32 m_setupId = 0;

@@ -9,16 +9,6 @@
 
 #include <stdexcept>
 
-namespace {
-
-MailingScreens::ViewOptionsDialog &installedViewOptions()
-{
-    static MailingScreens::ViewOptionsDialog dialog;
-    return dialog;
-}
-
-} // namespace
-
 void registerMailingScreens()
 {
     ChildScreens::setFactory(QStringLiteral("frmEnvelopes"), [] { return new frmEnvelopes; });
@@ -58,16 +48,6 @@ void guarded(const std::function<void()> &handler)
     } catch (const std::exception &error) {
         reportUnexpected(error);
     }
-}
-
-void setViewOptionsDialog(ViewOptionsDialog dialog)
-{
-    installedViewOptions() = std::move(dialog);
-}
-
-bool showViewOptions(qint32 kind)
-{
-    return installedViewOptions() ? installedViewOptions()(kind) : false;
 }
 
 } // namespace MailingScreens

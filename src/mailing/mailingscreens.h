@@ -13,8 +13,7 @@ class CurrentContext;
 void registerMailingScreens();
 
 // What the envelopes, labels and stationery screens reach outside themselves besides the report
-// maker: the running program's context, the main window's tools, the message of an error and the
-// view options dialog.
+// maker: the running program's context, the main window's tools and the message of an error.
 namespace MailingScreens {
 
 // The running program's context; throws when the main window is not loaded.
@@ -25,11 +24,5 @@ void setTool(const char *tool, bool enabled);
 void reportUnexpected(const std::exception &error, const QString &prefix = QStringLiteral("An unexpected error has occurred: "));
 // Runs the handler of a user's choice; a failure is reported and the screen stays usable.
 void guarded(const std::function<void()> &handler);
-
-// The view options dialog for a kind of list (1 holiday-card lists, 2 events): true when the user
-// confirmed it (the options are then saved). Until one is installed, the Options link does nothing.
-using ViewOptionsDialog = std::function<bool(qint32 kind)>;
-void setViewOptionsDialog(ViewOptionsDialog dialog);
-bool showViewOptions(qint32 kind);
 
 } // namespace MailingScreens

@@ -1,6 +1,7 @@
 #include "mailing/mailingstore.h"
 
 #include "mailing/mailingtext.h"
+#include "platform/listkind.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/transaction.h"
@@ -31,12 +32,12 @@ Recordset parties(Connection &c, const PartyListQuery &query)
     const bool envelopes = query.paper == Paper::Envelope;
     QString sql = QStringLiteral("SELECT PartyID, PartyName, [Date] FROM Parties ");
     QVariantList values;
-    if (query.listKind == MailingText::FamilyAndFriends) {
+    if (query.listKind == ListKind::FamilyAndFriends) {
         sql += QStringLiteral("WHERE EventTypeID = ? ");
         values << query.familyEventType;
         if (envelopes)
             sql += QStringLiteral("ORDER BY PartyName, [Date]");
-    } else if (query.listKind == MailingText::HolidayCardLists) {
+    } else if (query.listKind == ListKind::HolidayCards) {
         sql += QStringLiteral("WHERE EventTypeID = ? ");
         values << query.holidayEventType;
         if (envelopes) {

@@ -18,9 +18,6 @@ class Recordset;
 // set-ups, kept apart from the widgets.
 namespace MailingText {
 
-// Kinds of list the screens show (the main window's EventTypeEnum).
-enum ListKind : qint32 { HolidayCardLists = 1, Parties = 2, FamilyAndFriends = 32 };
-
 // A font of a mailing set-up: face, size in points, style flags and colour number.
 struct MailingFont
 {

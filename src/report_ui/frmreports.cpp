@@ -499,7 +499,7 @@ void frmReports::cboParam_Click(int index)
 
 void frmReports::lblViewOptions_Click()
 {
-    if (!frmViewOptions::SetOptions(ViewOptions::Events))
+    if (!frmViewOptions::SetOptions(ListKind::Events))
         return;
     const QModelIndex current = vsfReports->currentIndex();
     if (current.isValid())

@@ -23,7 +23,7 @@ struct ViewOptionsKeys
     bool hasGroup;
 };
 
-ViewOptionsKeys viewOptionsKeysOf(qint32 kind)
+ViewOptionsKeys viewOptionsKeysOf(ListKind kind)
 {
     if (ViewOptions::isEventsKind(kind))
         return {Settings::Keys::hidePastEvents, Settings::Keys::sortEvents, true};
@@ -55,12 +55,12 @@ frmViewOptions::Function &installedViewOptionsFunction()
 
 namespace ViewOptions {
 
-bool isEventsKind(qint32 kind)
+bool isEventsKind(ListKind kind)
 {
     return (kind & 2) == kind;
 }
 
-Choices read(qint32 kind)
+Choices read(ListKind kind)
 {
     const ViewOptionsKeys keys = viewOptionsKeysOf(kind);
     Choices choices;
@@ -98,7 +98,7 @@ QLabel *addLinkRow(QBoxLayout *layout, QWidget *parent)
     return link;
 }
 
-void write(qint32 kind, const Choices &choices)
+void write(ListKind kind, const Choices &choices)
 {
     const ViewOptionsKeys keys = viewOptionsKeysOf(kind);
     Settings::setWholeNumber(keys.sort, choices.sortIndex);
@@ -136,7 +136,7 @@ frmViewOptions::frmViewOptions(QWidget *parent) : QDialog(parent)
     connect(cmdButton[0], &QPushButton::clicked, this, [this] { okClicked(); });
 }
 
-bool frmViewOptions::SetOptions(qint32 kind)
+bool frmViewOptions::SetOptions(ListKind kind)
 {
     if (installedViewOptionsFunction())
         return installedViewOptionsFunction()(kind);
@@ -151,7 +151,7 @@ void frmViewOptions::setFunction(Function function)
     installedViewOptionsFunction() = std::move(function);
 }
 
-void frmViewOptions::load(qint32 kind)
+void frmViewOptions::load(ListKind kind)
 {
     m_kind = kind;
     m_result = false;

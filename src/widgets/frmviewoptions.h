@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/listkind.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -15,9 +17,6 @@ class QPushButton;
 // under the honoured children.
 namespace ViewOptions {
 
-// Kinds of list.
-enum Kind : qint32 { HolidayCards = 1, Events = 2 };
-
 struct Choices
 {
     bool hidePast = false;
@@ -25,14 +24,14 @@ struct Choices
     bool group = false;   // events only
 };
 
-// Whether the kind takes the events' keys (2, and also 0) rather than the holiday cards' (1).
-bool isEventsKind(qint32 kind);
+// Whether the kind takes the events' keys rather than the holiday cards'.
+bool isEventsKind(ListKind kind);
 // The choices as the dialog shows them: a box is ticked when the stored whole number is 1 or -1, an
 // unset grouping reads ticked, a sort index other than 0 and 1 (or a value that is no number) reads
 // as the default.
-Choices read(qint32 kind);
+Choices read(ListKind kind);
 // Writes hide-past as "-1"/"0", the sort index as "0"/"1" and, for events, grouping as "-1"/"0".
-void write(qint32 kind, const Choices &choices);
+void write(ListKind kind, const Choices &choices);
 
 // Where an "Options" link sits: in a screen's heading band, or on the screen beside its list.
 enum class LinkPlace { Band, Screen };
@@ -52,17 +51,17 @@ class frmViewOptions : public QDialog
 public:
     explicit frmViewOptions(QWidget *parent = nullptr);
 
-    // Shows the dialog for the kind of list (2 events, 1 holiday-card occasions) modally; true after
+    // Shows the dialog for the kind of list (events or holiday-card occasions) modally; true after
     // OK (the choices are then saved), false after Cancel or the close box. A caller refills its
     // list only on true.
-    static bool SetOptions(qint32 kind);
+    static bool SetOptions(ListKind kind);
 
     // Tests of the callers script the answer; an empty function restores the dialog.
-    using Function = std::function<bool(qint32 kind)>;
+    using Function = std::function<bool(ListKind kind)>;
     static void setFunction(Function function);
 
     // SetOptions' work before the modal loop.
-    void load(qint32 kind);
+    void load(ListKind kind);
     bool result() const { return m_result; }
 
 private:
@@ -73,6 +72,6 @@ private:
     QCheckBox *chkHide;
     QCheckBox *chkGroup;
     QPushButton *cmdButton[2];
-    qint32 m_kind = ViewOptions::Events;
+    ListKind m_kind = ListKind::Events;
     bool m_result = false;
 };

@@ -151,9 +151,9 @@ private slots:
         QCOMPARE(context.EventID(), 17);
         QCOMPARE(context.CurrentParty(), QStringLiteral("Sam's Bar Mitzvah"));
         QCOMPARE(context.EventTypeID(), 4);
-        context.setEventTypeEnum(CurrentContext::HolidayCardLists);
+        context.setEventTypeEnum(ListKind::HolidayCards);
         context.initialiseAtLoad(QStringLiteral("/opt/kelvora/"));
-        QCOMPARE(context.EventTypeEnum(), qint32(CurrentContext::Events));
+        QCOMPARE(context.EventTypeEnum(), qint32(ListKind::Events));
         QCOMPARE(context.DBName(), QStringLiteral("KelvoraDB.MDB"));
         QCOMPARE(context.HelpFileName(), QStringLiteral("/opt/kelvora/Kelvora.chm"));
         QCOMPARE(context.EventID(), 17);

@@ -190,7 +190,7 @@ private slots:
         const qint32 sheet = t.worksheet(flowers, worksheetType, 8.25, 0.5, worksheetType == 2 ? t.business(QStringLiteral("Bloom")) : 0, true);
         addRollupItems(t, sheet, items);
         setRollupInstalments(t, sheet, instalments);
-        BudgetModel::postWorksheet(t.c, flowers, sheet, worksheetType, vendorRequired);
+        BudgetModel::postWorksheet(t.c, flowers, sheet, BudgetModel::WorksheetType(worksheetType), vendorRequired);
         QCOMPARE(t.amount(flowers, "Actual").toLongLong(), rollupTenThousandths(actual));
         QCOMPARE(t.amount(flowers, "PaymentsMade").toLongLong(), rollupTenThousandths(paid));
         QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(QStringLiteral("7.77")));

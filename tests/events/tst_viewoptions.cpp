@@ -108,7 +108,7 @@ private slots:
             shown.groupTicked = eventsControl<QCheckBox>(*dialog, "chkGroup")->isChecked();
             eventsControl<QPushButton>(*dialog, "cmdButton(0)")->click();
         });
-        QVERIFY(frmViewOptions::SetOptions(kind));
+        QVERIFY(frmViewOptions::SetOptions(ListKind(kind)));
         QCOMPARE(shown.title, QStringLiteral("View Options"));
         QCOMPARE(shown.sortCaption, sortCaption);
         QCOMPARE(shown.sortShown, sortShown);
@@ -146,7 +146,7 @@ private slots:
             else
                 eventsControl<QPushButton>(*dialog, "cmdButton(1)")->click();
         });
-        QVERIFY(!frmViewOptions::SetOptions(2));
+        QVERIFY(!frmViewOptions::SetOptions(ListKind::Events));
         QCOMPARE(readOptions(), before);
     }
 
@@ -159,8 +159,8 @@ private slots:
             asked << kind;
             return kind == 2;
         });
-        QVERIFY(frmViewOptions::SetOptions(2));
-        QVERIFY(!frmViewOptions::SetOptions(1));
+        QVERIFY(frmViewOptions::SetOptions(ListKind::Events));
+        QVERIFY(!frmViewOptions::SetOptions(ListKind::HolidayCards));
         frmViewOptions::setFunction({});
         QCOMPARE(asked, (QList<qint32>{2, 1}));
         QVERIFY(readOptions().isEmpty());

@@ -503,10 +503,10 @@ private slots:
     void closingMakesHolidayCardListsCurrent()
     {
         ManagerDb f;
-        CurrentContext::instance()->setEventTypeEnum(CurrentContext::Events);
+        CurrentContext::instance()->setEventTypeEnum(ListKind::Events);
         f.openManager();
         f.window->ClickSlider(QStringLiteral("btnGiftsReceived"));
-        QCOMPARE(CurrentContext::instance()->EventTypeEnum(), qint32(CurrentContext::HolidayCardLists));
+        QCOMPARE(CurrentContext::instance()->EventTypeEnum(), qint32(ListKind::HolidayCards));
     }
 };
 

@@ -317,10 +317,10 @@ private slots:
     {
         CardsDb f;
         f.occasion(QStringLiteral("Hanukkah"), QDate(2026, 12, 4));
-        CurrentContext::instance()->setEventTypeEnum(CurrentContext::Events);
+        CurrentContext::instance()->setEventTypeEnum(ListKind::Events);
         f.openCards();
         f.window->ClickSlider(QStringLiteral("btnGiftsReceived"));
-        QCOMPARE(CurrentContext::instance()->EventTypeEnum(), qint32(CurrentContext::HolidayCardLists));
+        QCOMPARE(CurrentContext::instance()->EventTypeEnum(), qint32(ListKind::HolidayCards));
     }
 
     // Add dialog.

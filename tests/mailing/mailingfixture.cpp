@@ -6,6 +6,7 @@
 #include "mailing/mailingscreens.h"
 #include "platform/settings.h"
 #include "report_ui/reportmaker.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,7 +92,7 @@ MailingFixture::~MailingFixture()
     window.reset();
     db.reset();
     ReportMaker::install({});
-    MailingScreens::setViewOptionsDialog({});
+    frmViewOptions::setFunction({});
     ChildScreens::setFactory(QStringLiteral("frmEnvelopes"), {});
     ChildScreens::setFactory(QStringLiteral("frmLabels"), {});
     ChildScreens::setFactory(QStringLiteral("frmOverview"), {});

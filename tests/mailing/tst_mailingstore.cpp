@@ -1,5 +1,6 @@
 #include "mailing/mailingstore.h"
 #include "mailing/mailingtext.h"
+#include "platform/listkind.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
@@ -55,8 +56,8 @@ private slots:
         QTest::addColumn<QStringList>("names");
         const auto envelope = MailingStore::Paper::Envelope;
         const auto label = MailingStore::Paper::Label;
-        const int parties = MailingText::Parties;
-        const int holidays = MailingText::HolidayCardLists;
+        const int parties = ListKind::Events;
+        const int holidays = ListKind::HolidayCards;
         QTest::newRow("parties on envelopes by name, never the greeting cards")
             << parties << envelope << false << false << QStringList{"Ari's Bat Mitzvah", "No date yet", "Zev's Bar Mitzvah"};
         QTest::newRow("parties on labels by date, no date first")
@@ -67,7 +68,7 @@ private slots:
             << holidays << envelope << true << true << QStringList{"Passover", "Purim"};
         QTest::newRow("holidays on labels by date whatever the options")
             << holidays << label << true << true << QStringList{"Chanukah", "Purim", "Passover"};
-        QTest::newRow("family and friends") << int(MailingText::FamilyAndFriends) << label << false << false
+        QTest::newRow("family and friends") << int(ListKind::FamilyAndFriends) << label << false << false
                                             << QStringList{"Family and Friends"};
     }
     void partiesOfAKindInTheScreensOrder()

@@ -8,6 +8,7 @@
 #include "mailing/mergegrid.h"
 #include "platform/settings.h"
 #include "programscreens.h"
+#include "widgets/frmviewoptions.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -691,7 +692,7 @@ private slots:
             Settings::setText(QStringLiteral("Options"), hideSetting, QStringLiteral("-1"));
         QList<qint32> asked;
         bool confirm = false;
-        MailingScreens::setViewOptionsDialog([&](qint32 listKind) {
+        frmViewOptions::setFunction([&](qint32 listKind) {
             asked << listKind;
             if (confirm)
                 Settings::setText(QStringLiteral("Options"), hideSetting, QStringLiteral("-1"));

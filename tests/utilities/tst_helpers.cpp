@@ -592,7 +592,7 @@ void HelpersTest::webPage()
     ScriptedPrompts prompts;
     RecordingShell shell;
     shell.webResult = Shell::WebResult(result);
-    Module1::OpenWebPage(nullptr, QStringLiteral("www.example.com/caterer"));
+    Module1::OpenWebPage(QStringLiteral("www.example.com/caterer"));
     QCOMPARE(shell.addresses, QStringList{QStringLiteral("www.example.com/caterer")}); // exactly as typed
     QCOMPARE(prompts.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     if (!message.isEmpty()) {
