@@ -10,13 +10,7 @@ const QString attendanceWatch = QStringLiteral("AttendanceTotals");
 
 QList<ChangeMarks::WatchedTable> attendanceSources()
 {
-    const auto watched = [](const char *table, const char *columns) {
-        return ChangeMarks::WatchedTable{.table = QLatin1String(table),
-                                         .updatedColumns = QLatin1String(columns),
-                                         .addedWhen = QString(),
-                                         .additions = true,
-                                         .deletions = true};
-    };
+    const auto watched = ChangeMarks::everyRowAnd;
     return {watched("PartyDetails", "PartyID, GroupID, RSVPd"), watched("Invitees", "PartyID, GuestID, Attending"),
             watched("GuestNames", "GuestID, GroupID"), watched("GroupIDs", "GroupID, Category")};
 }

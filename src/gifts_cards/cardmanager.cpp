@@ -45,13 +45,7 @@ const QString managerWatch = QStringLiteral("CardTracker");
 // occasions' names and dates (the comparison occasion) and the card marks.
 QList<ChangeMarks::WatchedTable> managerSources()
 {
-    const auto watched = [](const char *table, const char *columns) {
-        return ChangeMarks::WatchedTable{.table = QLatin1String(table),
-                                         .updatedColumns = QLatin1String(columns),
-                                         .addedWhen = QString(),
-                                         .additions = true,
-                                         .deletions = true};
-    };
+    const auto watched = ChangeMarks::everyRowAnd;
     return {watched("PartyDetails", "PartyID, GroupID, SendCard, ReceivedCard, SentCardLastYear, ReceivedCardLastYear"),
             watched("GroupIDs", "GroupID, Category"), watched("GuestNames", "GuestID, GroupID, GuestOf, GFName, GLName"),
             watched("Parties", "PartyID, PartyName, [Date]")};

@@ -50,6 +50,15 @@ bool holds(Connection &connection, const QString &watch, const QString &key)
         .isValid();
 }
 
+WatchedTable everyRowAnd(const char *table, const char *updatedColumns)
+{
+    return WatchedTable{.table = QLatin1String(table),
+                        .updatedColumns = QLatin1String(updatedColumns),
+                        .addedWhen = QString(),
+                        .additions = true,
+                        .deletions = true};
+}
+
 void mark(Connection &connection, const QString &watch, const QString &key, const QList<WatchedTable> &tables)
 {
     createMarksTable(connection);

@@ -27,6 +27,9 @@ struct WatchedTable
     bool deletions = true;  // whether a deleted row counts
 };
 
+// A table of which every added or deleted row counts, and an update of the columns named.
+WatchedTable everyRowAnd(const char *table, const char *updatedColumns);
+
 // Whether `key` is marked for `watch` and nothing watched changed since.
 bool holds(Connection &connection, const QString &watch, const QString &key);
 
