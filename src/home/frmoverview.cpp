@@ -38,6 +38,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
@@ -51,6 +52,19 @@ namespace {
 
 const QString overviewPrintTool = QStringLiteral("btnPrint");
 const QString overviewPrintBand = QStringLiteral("subBndPrintOverview");
+
+// The link panel's pictures, drawn once per style and kept: a style draws its standard icons from
+// compressed images at every call, a fixed cost at every opening of the page.
+QPixmap overviewLinkPicture(const QStyle *style, QStyle::StandardPixmap picture)
+{
+    const QString key = QStringLiteral("kelvora-home-link-%1-%2-%3").arg(style->name()).arg(qApp->devicePixelRatio()).arg(int(picture));
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = style->standardIcon(picture).pixmap(56, 56);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
 
 QString overviewCaption(const char *start, int rows)
 {
@@ -209,7 +223,7 @@ QWidget *frmOverview::buildLinkPanel()
     for (int i = 0; i < 6; ++i) {
         imgLink[i] = new HomeLink(panel);
         imgLink[i]->setObjectName(QStringLiteral("imgLink(%1)").arg(i));
-        imgLink[i]->setPixmap(style()->standardIcon(pictures[i]).pixmap(56, 56));
+        imgLink[i]->setPixmap(overviewLinkPicture(style(), pictures[i]));
         imgLink[i]->setToolTip(QString::fromLatin1(captions[i]).replace(QStringLiteral("&&"), QStringLiteral("&")));
         lblLink[i] = makeLink(QStringLiteral("lblLink(%1)").arg(i), QString::fromLatin1(captions[i]).replace(QStringLiteral("&&"), QStringLiteral("&")),
                               panel);
