@@ -24,7 +24,6 @@
 
 #include <sqlite3.h>
 
-#include <optional>
 #include <utility>
 #include <vector>
 
