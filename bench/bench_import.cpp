@@ -76,18 +76,42 @@ void bindKept(sqlite3_stmt *statement, int index, const QByteArray &bytes)
     sqlite3_bind_text(statement, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
 }
 
+// A raw side's database, opened as the program opens its own, its transaction begun and the timer
+// started; null when it cannot be opened.
+sqlite3 *beginRawWrites(const QString &path, QElapsedTimer &timer)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_exec(db, "PRAGMA foreign_keys=ON; PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    timer.start();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    return db;
+}
+
+// Commits the raw side's transaction when its writes went well and closes the database: the
+// milliseconds since the timer started, or -1 after saying what failed.
+double commitRawDatabase(sqlite3 *db, const QElapsedTimer &timer, bool ok)
+{
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (!ok)
+        err << "baseline failed: " << sqlite3_errmsg(db) << Qt::endl;
+    sqlite3_close(db);
+    return ok ? ms : -1;
+}
+
 // The household and person rows alone through one prepared one-row INSERT per table, in one
 // transaction, values taken from the grid as the import takes them: the floor the earlier figures of
 // this benchmark were measured against. Returns milliseconds.
 double rawHouseholdsAndPeople(const QString &path, const NameImportGrid &grid)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return -1;
-    sqlite3_exec(db, "PRAGMA foreign_keys=ON; PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     QElapsedTimer timer;
-    timer.start();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3 *db = beginRawWrites(path, timer);
+    if (!db)
+        return -1;
     sqlite3_stmt *household = nullptr;
     sqlite3_stmt *person = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO GroupIDs (Address, City, State, PostalCode, HPhone) VALUES (?, ?, ?, ?, ?)", -1, &household,
@@ -133,12 +157,7 @@ double rawHouseholdsAndPeople(const QString &path, const NameImportGrid &grid)
     }
     sqlite3_finalize(household);
     sqlite3_finalize(person);
-    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (!ok)
-        err << "baseline failed: " << sqlite3_errmsg(db) << Qt::endl;
-    sqlite3_close(db);
-    return ok ? ms : -1;
+    return commitRawDatabase(db, timer, ok);
 }
 
 // Rows of one table through raw SQLite, many to a prepared INSERT (as many as the import puts in one),
@@ -262,13 +281,10 @@ struct RawNames
 // Returns milliseconds.
 double rawImportRows(const QString &path, const NameImportGrid &grid)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return -1;
-    sqlite3_exec(db, "PRAGMA foreign_keys=ON; PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     QElapsedTimer timer;
-    timer.start();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3 *db = beginRawWrites(path, timer);
+    if (!db)
+        return -1;
     const auto scalar = [db](const char *sql) {
         sqlite3_stmt *statement = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
@@ -340,12 +356,7 @@ double rawImportRows(const QString &path, const NameImportGrid &grid)
     sqlite3_bind_int64(invitations, 2, firstGuestId);
     ok = ok && sqlite3_step(invitations) == SQLITE_DONE;
     sqlite3_finalize(invitations);
-    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (!ok)
-        err << "baseline failed: " << sqlite3_errmsg(db) << Qt::endl;
-    sqlite3_close(db);
-    return ok ? ms : -1;
+    return commitRawDatabase(db, timer, ok);
 }
 
 // Whether two databases hold the same rows in the tables the import writes.
