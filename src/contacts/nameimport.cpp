@@ -356,6 +356,7 @@ struct ImportRow
     NameBuilder::Address address;
 };
 
+// The head's values, trimmed; its casual name, when none is mapped, is its first name.
 void readImportHead(const NameImportGrid &grid, int r, const ImportColumns &m, const QString &first, QVariantList &values)
 {
     values.clear();
