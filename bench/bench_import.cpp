@@ -1,9 +1,11 @@
 // bench_import: imports a 10,000-row comma-separated file of households (a third of them couples)
 // into a new database through the name import, and compares the whole import (the rows, their
-// names and labels, in one transaction) with inserting the same rows through one prepared statement
-// per table in one transaction (raw SQLite) on a second new database, the two in turn round after
-// round, each on fresh databases. The writing and the name and label parts are printed on lines of
-// their own. The ratio is the median of the ratios of the rounds.
+// names and labels, in one transaction) with writing every row the import writes through raw SQLite
+// in one transaction on a second new database: the households with their labels and look-up names,
+// their people, their rows on the family-and-friends list with both names and their members'
+// invitations. The two run in turn round after round, each on fresh databases. The writing and the
+// name and label parts are printed on lines of their own, and, outside the ratio, the household and
+// person rows alone through raw SQLite. The ratio is the median of the ratios of the rounds.
 #include "benchsupport.h"
 #include "contacts/delimitedtext.h"
 #include "contacts/nameimport.h"
@@ -22,6 +24,7 @@
 
 #include <sqlite3.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,32 +70,52 @@ QString makeFile()
 
 constexpr int importRounds = 5;
 
-// The rows a raw side writes: the baseline writes the household and person rows alone; the full set
-// also gives each household a label and look-up name of the same size as the import's and writes
-// what the import writes besides: each household's row on the family-and-friends list with two
-// names, and an invitation to it for every person.
-enum class RawRows { HouseholdsAndPeople, AllTheImportWrites };
-
-// The raw side: the household and person rows through one prepared INSERT per table, in one
-// transaction, values taken from the grid as the import takes them; with every row the import writes,
-// the list rows and invitations follow in one INSERT ... SELECT each, as the import writes them.
-// Returns milliseconds.
-double rawInsert(const QString &path, const NameImportGrid &grid, RawRows rows = RawRows::HouseholdsAndPeople)
+// Binds a text for as long as the statement runs: the bytes are kept by the caller.
+void bindKept(sqlite3_stmt *statement, int index, const QByteArray &bytes)
 {
-    const bool all = rows == RawRows::AllTheImportWrites;
+    sqlite3_bind_text(statement, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+}
+
+// A raw side's database, opened as the program opens its own, its transaction begun and the timer
+// started; null when it cannot be opened.
+sqlite3 *beginRawWrites(const QString &path, QElapsedTimer &timer)
+{
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return -1;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
     sqlite3_exec(db, "PRAGMA foreign_keys=ON; PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    QElapsedTimer timer;
     timer.start();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    return db;
+}
+
+// Commits the raw side's transaction when its writes went well and closes the database: the
+// milliseconds since the timer started, or -1 after saying what failed.
+double commitRawDatabase(sqlite3 *db, const QElapsedTimer &timer, bool ok)
+{
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (!ok)
+        err << "baseline failed: " << sqlite3_errmsg(db) << Qt::endl;
+    sqlite3_close(db);
+    return ok ? ms : -1;
+}
+
+// The household and person rows alone through one prepared one-row INSERT per table, in one
+// transaction, values taken from the grid as the import takes them: the floor the earlier figures of
+// this benchmark were measured against. Returns milliseconds.
+double rawHouseholdsAndPeople(const QString &path, const NameImportGrid &grid)
+{
+    QElapsedTimer timer;
+    sqlite3 *db = beginRawWrites(path, timer);
+    if (!db)
+        return -1;
     sqlite3_stmt *household = nullptr;
     sqlite3_stmt *person = nullptr;
-    sqlite3_prepare_v2(db,
-                       all ? "INSERT INTO GroupIDs (Address, City, State, PostalCode, HPhone, Label, LookUp) VALUES (?, ?, ?, ?, ?, ?, ?)"
-                           : "INSERT INTO GroupIDs (Address, City, State, PostalCode, HPhone) VALUES (?, ?, ?, ?, ?)",
-                       -1, &household, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO GroupIDs (Address, City, State, PostalCode, HPhone) VALUES (?, ?, ?, ?, ?)", -1, &household,
+                       nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO GuestNames (GTitle, GFName, GLName, PersonalEMail, GroupID, Type, GCName) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?)",
                        -1, &person, nullptr);
@@ -108,13 +131,6 @@ double rawInsert(const QString &path, const NameImportGrid &grid, RawRows rows =
         bind(household, 1, address);
         for (int i = 2; i <= 5; ++i)
             bind(household, i, grid.text(r, i + 4).trimmed());
-        if (all) {
-            bind(household, 6, grid.text(r, 1).trimmed() + QLatin1Char(' ') + grid.text(r, 2).trimmed() + QLatin1Char(' ')
-                                    + grid.text(r, 3).trimmed() + QStringLiteral("\r\n") + address + QStringLiteral("\r\n")
-                                    + grid.text(r, 6).trimmed() + QStringLiteral(", ") + grid.text(r, 7).trimmed()
-                                    + QLatin1Char(' ') + grid.text(r, 8).trimmed());
-            bind(household, 7, grid.text(r, 3).trimmed() + QStringLiteral(", ") + grid.text(r, 2).trimmed());
-        }
         ok = sqlite3_step(household) == SQLITE_DONE;
         sqlite3_reset(household);
         const sqlite3_int64 groupId = sqlite3_last_insert_rowid(db);
@@ -141,23 +157,228 @@ double rawInsert(const QString &path, const NameImportGrid &grid, RawRows rows =
     }
     sqlite3_finalize(household);
     sqlite3_finalize(person);
-    if (all) {
-        const char *list = "(SELECT p.PartyID FROM Parties p JOIN EventTypes t ON t.EventTypeID = p.EventTypeID "
-                           "WHERE t.IsFamilyAndFriends = -1)";
-        const QByteArray details = QByteArrayLiteral("INSERT INTO PartyDetails (PartyID, GroupID, FormalLabel, CasualLabel) "
-                                                     "SELECT ") + list + " , n.GroupID, n.GTitle || ' ' || n.GFName || ' ' || n.GLName, "
-                                                     "n.GFName || ' ' || n.GLName FROM GuestNames n WHERE n.Type = 0 ORDER BY n.GroupID";
-        const QByteArray invitations = QByteArrayLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) SELECT ") + list
-                                       + ", GuestID, CASE WHEN Type = 0 THEN -1 ELSE 0 END FROM GuestNames";
-        ok = ok && sqlite3_exec(db, details.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
-             && sqlite3_exec(db, invitations.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    return commitRawDatabase(db, timer, ok);
+}
+
+// Rows of one table through raw SQLite, many to a prepared INSERT (as many as the import puts in one),
+// each value a text, an integer or Null.
+class RawRowBatch
+{
+public:
+    static constexpr int rowsPerStatement = 64;
+
+    RawRowBatch(sqlite3 *db, const char *table, const QList<QByteArray> &columns) : m_db(db), m_columns(int(columns.size()))
+    {
+        m_sqlStart = QByteArrayLiteral("INSERT INTO ") + table + " (" + columns.join(", ") + ") VALUES ";
     }
-    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (!ok)
-        err << "baseline failed: " << sqlite3_errmsg(db) << '\n';
+    ~RawRowBatch() { sqlite3_finalize(m_full); }
+    RawRowBatch(const RawRowBatch &) = delete;
+    RawRowBatch &operator=(const RawRowBatch &) = delete;
+
+    void text(const QString &value) { m_values.push_back({value.toUtf8(), 0, Kind::Text}); }
+    void integer(qint64 value) { m_values.push_back({{}, value, Kind::Integer}); }
+    void null() { m_values.push_back({{}, 0, Kind::Null}); }
+    qsizetype waitingRows() const { return qsizetype(m_values.size()) / m_columns; }
+    // Writes the rows waiting that fill whole statements; the rest keep waiting.
+    bool writeFullStatements()
+    {
+        bool ok = true;
+        while (ok && waitingRows() >= rowsPerStatement) {
+            if (!m_full)
+                m_full = prepare(rowsPerStatement);
+            ok = write(m_full, rowsPerStatement);
+        }
+        return ok;
+    }
+    // Writes the rows still waiting.
+    bool finish()
+    {
+        if (m_values.empty())
+            return true;
+        if (!writeFullStatements())
+            return false;
+        if (m_values.empty())
+            return true;
+        const int rest = int(waitingRows());
+        sqlite3_stmt *last = prepare(rest);
+        const bool ok = write(last, rest);
+        sqlite3_finalize(last);
+        return ok;
+    }
+
+private:
+    enum class Kind { Text, Integer, Null };
+    struct Value
+    {
+        QByteArray text;
+        qint64 integer;
+        Kind kind;
+    };
+
+    sqlite3_stmt *prepare(int rows) const
+    {
+        QByteArray row = "(?";
+        for (int i = 1; i < m_columns; ++i)
+            row += ", ?";
+        row += ')';
+        QByteArray sql = m_sqlStart + row;
+        for (int i = 1; i < rows; ++i)
+            sql += ", " + row;
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &statement, nullptr);
+        return statement;
+    }
+    bool write(sqlite3_stmt *statement, int rows)
+    {
+        const int count = rows * m_columns;
+        for (int i = 0; i < count; ++i) {
+            const Value &v = m_values[std::size_t(i)];
+            if (v.kind == Kind::Text)
+                bindKept(statement, i + 1, v.text);
+            else if (v.kind == Kind::Integer)
+                sqlite3_bind_int64(statement, i + 1, v.integer);
+            else
+                sqlite3_bind_null(statement, i + 1);
+        }
+        const bool ok = statement && sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_reset(statement);
+        m_values.erase(m_values.begin(), m_values.begin() + count);
+        return ok;
+    }
+
+    sqlite3 *m_db;
+    int m_columns;
+    QByteArray m_sqlStart;
+    std::vector<Value> m_values;
+    sqlite3_stmt *m_full = nullptr;
+};
+
+// The texts the import gives the benchmark's households (head and partner titled, so a couple is
+// "Mr. and Mrs. First Last"), built by concatenation alone.
+struct RawNames
+{
+    QString label, lookUp, formal, casual;
+
+    RawNames(const NameImportGrid &grid, int r, const QString &address, bool couple)
+    {
+        const QString title = grid.text(r, 1).trimmed();
+        const QString first = grid.text(r, 2).trimmed();
+        const QString last = grid.text(r, 3).trimmed();
+        const QString titles = couple ? title + QStringLiteral(" and ") + grid.text(r, 11).trimmed() : title;
+        const QString firsts = couple ? first + QStringLiteral(" and ") + grid.text(r, 12).trimmed() : first;
+        formal = titles + QLatin1Char(' ') + first + QLatin1Char(' ') + last;
+        casual = firsts + QLatin1Char(' ') + last;
+        label = formal + QStringLiteral("\r\n") + address + QStringLiteral("\r\n") + grid.text(r, 6).trimmed() + QStringLiteral(", ")
+                + grid.text(r, 7).trimmed() + QStringLiteral("  ") + grid.text(r, 8).trimmed();
+        lookUp = last + QStringLiteral(", ") + firsts;
+    }
+};
+
+// The baseline: every row the import writes, the same values, through raw SQLite in one transaction
+// as the import writes them: households (with their labels and look-up names) and people many to a
+// statement with the keys the tables would give them, then the households' rows on the
+// family-and-friends list with both names, then their members' invitations in one INSERT ... SELECT.
+// Returns milliseconds.
+double rawImportRows(const QString &path, const NameImportGrid &grid)
+{
+    QElapsedTimer timer;
+    sqlite3 *db = beginRawWrites(path, timer);
+    if (!db)
+        return -1;
+    const auto scalar = [db](const char *sql) {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        const qint64 value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+        sqlite3_finalize(statement);
+        return value;
+    };
+    const qint64 listId = scalar("SELECT p.PartyID FROM Parties p JOIN EventTypes t ON t.EventTypeID = p.EventTypeID "
+                                 "WHERE t.IsFamilyAndFriends = -1");
+    qint64 groupId = scalar("SELECT coalesce(max(GroupID), 0) + 1 FROM GroupIDs");
+    qint64 guestId = scalar("SELECT coalesce(max(GuestID), 0) + 1 FROM GuestNames");
+    const qint64 firstGuestId = guestId;
+    bool ok = true;
+    {
+        RawRowBatch households(db, "GroupIDs", {"Address", "City", "State", "PostalCode", "HPhone", "Label", "LookUp", "GroupID"});
+        RawRowBatch people(db, "GuestNames", {"GTitle", "GFName", "GLName", "PersonalEMail", "GroupID", "Type", "GCName", "GuestID"});
+        RawRowBatch listRows(db, "PartyDetails", {"PartyID", "GroupID", "FormalLabel", "CasualLabel"});
+        std::vector<std::pair<qint64, RawNames>> listed;
+        for (int r = 3; r < grid.rows() && ok; ++r, ++groupId) {
+            QString address = grid.text(r, 4).trimmed();
+            if (!grid.text(r, 5).trimmed().isEmpty())
+                address += QStringLiteral("\r\n") + grid.text(r, 5).trimmed();
+            const bool couple = !grid.text(r, 11).trimmed().isEmpty() || !grid.text(r, 12).trimmed().isEmpty()
+                                || !grid.text(r, 13).trimmed().isEmpty();
+            RawNames names(grid, r, address, couple);
+            households.text(address);
+            for (int c = 6; c <= 9; ++c)
+                households.text(grid.text(r, c).trimmed());
+            households.text(names.label);
+            households.text(names.lookUp);
+            households.integer(groupId);
+            people.text(grid.text(r, 1).trimmed());
+            people.text(grid.text(r, 2).trimmed());
+            people.text(grid.text(r, 3).trimmed());
+            people.text(grid.text(r, 10).trimmed());
+            people.integer(groupId);
+            people.integer(0);
+            people.text(grid.text(r, 2).trimmed());
+            people.integer(guestId++);
+            if (couple) {
+                people.text(grid.text(r, 11));
+                people.text(grid.text(r, 12));
+                people.text(grid.text(r, 13));
+                people.null();
+                people.integer(groupId);
+                people.integer(1);
+                people.null();
+                people.integer(guestId++);
+            }
+            // the people wait until their households are written
+            if (households.waitingRows() >= RawRowBatch::rowsPerStatement)
+                ok = households.writeFullStatements() && people.writeFullStatements();
+            listed.emplace_back(groupId, std::move(names));
+        }
+        ok = ok && households.finish() && people.finish();
+        for (const auto &[household, names] : listed) {
+            listRows.integer(listId);
+            listRows.integer(household);
+            listRows.text(names.formal);
+            listRows.text(names.casual);
+            ok = ok && listRows.writeFullStatements();
+        }
+        ok = ok && listRows.finish();
+    }
+    sqlite3_stmt *invitations = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Invitees (PartyID, GuestID, [Primary]) SELECT ?, GuestID, CASE WHEN Type = 0 THEN -1 ELSE 0 END "
+                           "FROM GuestNames WHERE GuestID >= ?", -1, &invitations, nullptr);
+    sqlite3_bind_int64(invitations, 1, listId);
+    sqlite3_bind_int64(invitations, 2, firstGuestId);
+    ok = ok && sqlite3_step(invitations) == SQLITE_DONE;
+    sqlite3_finalize(invitations);
+    return commitRawDatabase(db, timer, ok);
+}
+
+// Whether two databases hold the same rows in the tables the import writes.
+bool sameImportedRows(const QString &path, const QString &otherPath)
+{
+    sqlite3 *db = nullptr;
+    bool same = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    const QByteArray attach = "ATTACH DATABASE '" + QFile::encodeName(otherPath).replace('\'', "''") + "' AS other";
+    same = same && sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const char *table : {"GroupIDs", "GuestNames", "PartyDetails", "Invitees"}) {
+        const QByteArray mine = QByteArrayLiteral("main.") + table;
+        const QByteArray theirs = QByteArrayLiteral("other.") + table;
+        const QByteArray sql = "SELECT (SELECT count(*) FROM (SELECT * FROM " + mine + " EXCEPT SELECT * FROM " + theirs
+                               + ")) + (SELECT count(*) FROM (SELECT * FROM " + theirs + " EXCEPT SELECT * FROM " + mine
+                               + ")) + abs((SELECT count(*) FROM " + mine + ") - (SELECT count(*) FROM " + theirs + "))";
+        sqlite3_stmt *statement = nullptr;
+        same = same && sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK
+               && sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int64(statement, 0) == 0;
+        sqlite3_finalize(statement);
+    }
     sqlite3_close(db);
-    return ok ? ms : -1;
+    return same;
 }
 
 } // namespace
@@ -198,7 +419,7 @@ int main(int argc, char **argv)
         grid.setText(NameImportGrid::mappingRow, int(c) + 1, mapping.at(c));
     const double readSeconds = double(timer.nsecsElapsed()) / 1e9;
 
-    std::vector<double> writes, labels, everyRow, overEveryRow;
+    std::vector<double> writes, labels, householdsAndPeople, overHouseholdsAndPeople;
     NameImport::Result last;
     double lastImportMs = 0;
     int round = 0;
@@ -227,30 +448,33 @@ int main(int argc, char **argv)
         lastImportMs = ms;
         return ms;
     };
-    // Each round also writes every row the import writes through raw SQLite, outside the ratio: how much
-    // of the import's time is rows the baseline does not write.
+    // Each round also writes the household and person rows alone through raw SQLite, outside the
+    // ratio: the floor earlier figures of this benchmark were measured against.
     const auto baseline = [&] {
-        const double ms = rawInsert(freshDatabase(QStringLiteral("base")) + QStringLiteral("/KelvoraDB.mdb"), grid);
-        const double allMs =
-            rawInsert(freshDatabase(QStringLiteral("all")) + QStringLiteral("/KelvoraDB.mdb"), grid, RawRows::AllTheImportWrites);
-        if (ms <= 0 || allMs <= 0)
+        const double ms = rawImportRows(freshDatabase(QStringLiteral("base")) + QStringLiteral("/KelvoraDB.mdb"), grid);
+        const double partMs = rawHouseholdsAndPeople(freshDatabase(QStringLiteral("part")) + QStringLiteral("/KelvoraDB.mdb"), grid);
+        if (ms <= 0 || partMs <= 0)
             qFatal("bench_import: the baseline failed");
-        everyRow.push_back(allMs);
-        overEveryRow.push_back(lastImportMs / allMs);
+        householdsAndPeople.push_back(partMs);
+        overHouseholdsAndPeople.push_back(lastImportMs / partMs);
         ++round;
         return ms;
     };
     const Bench::Paired result = Bench::alternate(importRounds, product, baseline);
+    const QString lastRound = QString::number(round - 1) + QStringLiteral("/KelvoraDB.mdb");
+    if (!sameImportedRows(work.filePath(QStringLiteral("run") + lastRound), work.filePath(QStringLiteral("base") + lastRound)))
+        qFatal("bench_import: the baseline did not write the rows the import wrote");
 
     out << "rows " << rowCount << " (singles " << last.singles << ", couples " << last.couples << ", people " << last.people << ")\n";
     out << "read, detect and load into the grid: " << readSeconds * 1000 << " ms\n";
     out << "medians of " << result.rounds << " rounds, import and baseline in turn, each on a new database\n";
     out << "whole import: " << result.productMs << " ms (writing the rows " << Bench::median(writes)
         << " ms, names and labels " << Bench::median(labels) << " ms)\n";
-    out << "baseline prepared inserts in one transaction: " << result.baselineMs << " ms\n";
-    out << "every row the import writes (labels, list rows and invitations too) through raw SQLite: " << Bench::median(everyRow)
-        << " ms; the import over it " << Bench::median(overEveryRow) << " (not the ratio)\n";
-    out << "goal: the whole import at most 2.2 times the baseline\n";
+    out << "baseline, every row the import writes (labels, list rows and invitations too) through raw SQLite in one transaction: "
+        << result.baselineMs << " ms\n";
+    out << "the household and person rows alone through raw SQLite: " << Bench::median(householdsAndPeople)
+        << " ms; the import over them " << Bench::median(overHouseholdsAndPeople) << " (not the ratio)\n";
+    out << "goal: the whole import at most 1.8 times the baseline\n";
     out << "ratio " << result.ratio << '\n';
     Prompts::install(nullptr);
     return 0;

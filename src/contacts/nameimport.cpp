@@ -231,22 +231,394 @@ struct PersonColumns
     }
 };
 
-struct LabelSettings
+// The labels configuration of the households: the names context's, else the database's; none
+// when neither can be read.
+NameConfiguration importLabelConfiguration(Connection &c)
 {
-    qint32 options = 0;
-    QString separator;
-    QString showChildNamesAs;
+    try {
+        if (NamesContext *context = NamesContext::current())
+            return {context->GroupLabelConfig(), context->GroupSeparator(), context->GroupShowChildNameAs()};
+        const Recordset info = c.query(QStringLiteral("SELECT LabelConfig, Separator, ShowChildNamesAs FROM DBInfo"));
+        if (info.isEmpty())
+            return {};
+        return {info.at(0, 0).toInt(), info.at(0, 1).toString(), info.at(0, 2).toString()};
+    } catch (const DbError &) {
+        return {};
+    }
+}
+
+// The grid's columns as its mapping row names them: the write lists in the order of the data
+// columns, and the columns read on their own (-1 where none is mapped); then what completing the
+// write lists found.
+struct ImportColumns
+{
+    WriteList household;
+    WriteList head;
+    WriteList other;
+    int firstCol = -1;
+    int lastCol = -1;
+    int line1Col = -1;
+    int line2Col = -1;
+
+    bool casualMapped = false;
+    int headMapped = 0; // the head's values read from the grid, before those the import gives
+    bool hasOther = false;
+    int otherMapped = 0;
+    bool otherLastMapped = false;
+    qsizetype otherLastAt = 0; // where the partner's values hold the last name
+    bool householdMapped = false;
+    qsizetype householdColumns = 0;
 };
 
-LabelSettings labelSettings(Connection &c)
+ImportColumns mappedImportColumns(const NameImportGrid &grid)
 {
-    if (NamesContext *context = NamesContext::current())
-        return {context->GroupLabelConfig(), context->GroupSeparator(), context->GroupShowChildNameAs()};
-    const Recordset info = c.query(QStringLiteral("SELECT LabelConfig, Separator, ShowChildNamesAs FROM DBInfo"));
-    if (info.isEmpty())
-        return {};
-    return {info.at(0, 0).toInt(), info.at(0, 1).toString(), info.at(0, 2).toString()};
+    ImportColumns m;
+    for (int c = 1; c < grid.cols(); ++c) {
+        const QString name = grid.text(NameImportGrid::mappingRow, c);
+        if (name == QLatin1String("Address (Line 2)")) {
+            if (m.line2Col < 0)
+                m.line2Col = c;
+            continue;
+        }
+        const auto found = fields().constFind(name);
+        if (found == fields().constEnd())
+            continue;
+        WriteList &list = found->target == Target::Household ? m.household : found->target == Target::Head ? m.head : m.other;
+        if (list.has(found->column))
+            continue; // a name mapped twice feeds its column from the first
+        list.add(found->column, c);
+        if (name == QLatin1String("First Name"))
+            m.firstCol = c;
+        else if (name == QLatin1String("Last Name"))
+            m.lastCol = c;
+        else if (name == QLatin1String("Address (Line 1)"))
+            m.line1Col = c;
+    }
+    return m;
 }
+
+// Adds to the write lists the columns whose values the import gives: the household's key, each
+// person's household and type, a casual name the head takes from its first name, a last name the
+// partner takes from the head's, an address left empty, the label and look-up name.
+void completeWriteLists(ImportColumns &m)
+{
+    m.casualMapped = m.head.has(QStringLiteral("GCName"));
+    m.headMapped = int(m.head.columns.size());
+    m.head.add(QStringLiteral("GroupID"), -1);
+    m.head.add(QStringLiteral("Type"), -1);
+    if (!m.casualMapped)
+        m.head.add(QStringLiteral("GCName"), -1);
+    m.hasOther = !m.other.columns.isEmpty();
+    m.otherMapped = int(m.other.columns.size());
+    // a partner without a last name of its own takes the household's
+    m.otherLastMapped = m.other.has(QStringLiteral("GLName"));
+    m.otherLastAt = m.otherLastMapped ? m.other.columns.indexOf(QStringLiteral("GLName")) : m.other.columns.size() + 2;
+    m.other.add(QStringLiteral("GroupID"), -1);
+    m.other.add(QStringLiteral("Type"), -1);
+    if (!m.otherLastMapped)
+        m.other.add(QStringLiteral("GLName"), -1);
+    m.householdMapped = !m.household.columns.isEmpty();
+    if (!m.householdMapped)
+        m.household.add(QStringLiteral("Address"), -1);
+    m.householdColumns = m.household.columns.size();
+    m.household.add(QStringLiteral("Label"), -1);
+    m.household.add(QStringLiteral("LookUp"), -1);
+    m.household.add(QStringLiteral("GroupID"), -1);
+}
+
+// The completed write lists and where their values hold what the names are built from.
+struct ImportLayout
+{
+    explicit ImportLayout(const ImportColumns &completed)
+        : columns(completed), people(columns.head, columns.other), headNames(columns.head), otherNames(columns.other),
+          address(columns.household)
+    {
+    }
+
+    ImportColumns columns;
+    // Heads and partners go into GuestNames by one column list: a column one of them does not write
+    // gets Null, which stores what leaving it out stores (its default, or '' in a name part).
+    PersonColumns people;
+    NamePlaces headNames;
+    NamePlaces otherNames;
+    AddressPlaces address;
+};
+
+// One data row read for writing: the values of the three write lists (each household's key, and the
+// people's, still to be given) and the household's members and address its names are built from.
+struct ImportRow
+{
+    QVariantList household;
+    QVariantList head;
+    QVariantList other;
+    bool couple = false;
+    std::vector<NameBuilder::Member> members;
+    NameBuilder::Address address;
+};
+
+// The head's values, trimmed; its casual name, when none is mapped, is its first name.
+void readImportHead(const NameImportGrid &grid, int r, const ImportColumns &m, const QString &first, QVariantList &values)
+{
+    values.clear();
+    for (int i = 0; i < m.headMapped; ++i)
+        values << nonNull(grid.text(r, m.head.gridColumns.at(i)).trimmed());
+    values << QVariant() << 0; // its GroupID once the household has one
+    if (!m.casualMapped)
+        values << nonNull(first);
+}
+
+// The partner's values, untrimmed as the file gives them; false (and no values to write) when the row
+// names no partner.
+bool readImportPartner(const NameImportGrid &grid, int r, const ImportColumns &m, const QString &last, QVariantList &values)
+{
+    values.clear();
+    if (!m.hasOther)
+        return false;
+    bool couple = false;
+    for (int i = 0; i < m.otherMapped; ++i) {
+        const QString cell = grid.text(r, m.other.gridColumns.at(i));
+        couple = couple || !cell.trimmed().isEmpty();
+        values << nonNull(cell);
+    }
+    if (couple) {
+        values << QVariant() << 1;
+        if (!m.otherLastMapped)
+            values << QString();
+        if (values.at(m.otherLastAt).toString().trimmed().isEmpty())
+            values[m.otherLastAt] = nonNull(last);
+    }
+    return couple;
+}
+
+// The household's values; the second address line joins the first.
+void readImportHousehold(const NameImportGrid &grid, int r, const ImportColumns &m, QVariantList &values)
+{
+    values.clear();
+    if (!m.householdMapped) {
+        values << QStringLiteral("");
+        return;
+    }
+    for (qsizetype i = 0; i < m.householdColumns; ++i) {
+        const int col = m.household.gridColumns.at(i);
+        QString value = grid.text(r, col).trimmed();
+        if (col == m.line1Col && m.line2Col >= 0) {
+            const QString line2 = grid.text(r, m.line2Col).trimmed();
+            if (!line2.isEmpty())
+                value += QStringLiteral("\r\n") + line2;
+        }
+        values << nonNull(value);
+    }
+}
+
+// Reads data row r; false when it is skipped, naming nobody (with no casual name mapped).
+bool readImportRow(const NameImportGrid &grid, int r, const ImportLayout &layout, ImportRow &row)
+{
+    const ImportColumns &m = layout.columns;
+    const QString first = grid.text(r, m.firstCol).trimmed();
+    const QString last = grid.text(r, m.lastCol).trimmed();
+    if (!m.casualMapped && first.isEmpty() && last.isEmpty())
+        return false;
+    readImportHead(grid, r, m, first, row.head);
+    row.couple = readImportPartner(grid, r, m, last, row.other);
+    row.members.clear();
+    row.members.push_back(importMember(layout.headNames, row.head, 0));
+    if (row.couple)
+        row.members.push_back(importMember(layout.otherNames, row.other, 1));
+    readImportHousehold(grid, r, m, row.household);
+    row.address = importAddress(layout.address, row.household);
+    return true;
+}
+
+// The keys the tables would give the rows one by one, given here so that a household's people can be
+// written before or with it.
+struct ImportKeys
+{
+    qint64 nextGroupId;
+    qint64 nextGuestId;
+};
+
+// Writes the rows of one attempt: each household with its label and look-up name, its people, and its
+// row on the family-and-friends list with the invitations of its members. writing follows the record
+// being written, for the failure's message.
+class ImportRowWriter
+{
+public:
+    ImportRowWriter(Connection &c, const ImportLayout &layout, RowStatements statements, const NameConfiguration &labels,
+                    ImportKeys keys, Target &writing)
+        : m_layout(layout), m_statements(statements), m_keys(keys), m_writing(writing),
+          m_households(c, QStringLiteral("GroupIDs"), layout.columns.household.columns, rowsPerStatement(statements)),
+          m_people(c, QStringLiteral("GuestNames"), layout.people.columns, rowsPerStatement(statements)),
+          m_names(c, labels, CZefFunctions().familyListId())
+    {
+    }
+
+    // Writes the row's household and people; the values are taken.
+    void write(ImportRow &row)
+    {
+        const ImportColumns &m = m_layout.columns;
+        // The people first: the household is written with the label they give it.
+        const std::optional<NameBuilder::Result> label = m_names.label(row.members, row.address);
+        const qint64 groupId = m_keys.nextGroupId++;
+        if (!label || label->lookUp.isNull())
+            m_unlabelled << qint32(groupId);
+        row.household << (label ? QVariant(label->label) : QVariant()) << (label ? QVariant(label->lookUp) : QVariant()) << groupId;
+        m_households.add(std::move(row.household));
+        writeOneByOne(m_households, Target::Household);
+
+        row.head[m.headMapped] = groupId;
+        m_people.add(m_layout.people.row(PersonColumns::Head, row.head, m_keys.nextGuestId++));
+        writeOneByOne(m_people, Target::Head);
+        if (row.couple) {
+            row.other[m.otherMapped] = groupId;
+            m_people.add(m_layout.people.row(PersonColumns::Other, row.other, m_keys.nextGuestId++));
+            writeOneByOne(m_people, Target::Other);
+        }
+        // Many to a statement: the people wait until their households are written.
+        if (m_households.waitingRows() >= m_households.rowsPerStatement()) {
+            m_writing = Target::Household;
+            m_households.writeFullStatements();
+            m_people.writeFullStatements();
+        }
+        m_writing = Target::Household;
+        m_names.list(qint32(groupId), row.members, row.address);
+    }
+
+    // Writes every row still waiting, the list rows and invitations last.
+    void finish()
+    {
+        m_writing = Target::Household;
+        m_households.writeAll();
+        m_people.writeAll();
+        m_names.write();
+    }
+
+    // The households written without a look-up name, in the order written.
+    const QList<qint32> &unlabelled() const { return m_unlabelled; }
+
+private:
+    static int rowsPerStatement(RowStatements statements)
+    {
+        return statements == RowStatements::Many ? importRowsPerStatement : 1;
+    }
+
+    // One by one, each row is written as it comes, so that a failure names its row and record.
+    void writeOneByOne(InsertBatch &rows, Target target)
+    {
+        if (m_statements == RowStatements::OnePerRow) {
+            m_writing = target;
+            rows.writeAll();
+        }
+    }
+
+    const ImportLayout &m_layout;
+    RowStatements m_statements;
+    ImportKeys m_keys;
+    Target &m_writing;
+    InsertBatch m_households;
+    InsertBatch m_people;
+    NewHouseholdNames m_names;
+    QList<qint32> m_unlabelled;
+};
+
+// The import of a grid into the database: the rows and their names and labels are written in one
+// transaction, so that a failure anywhere leaves no household of the import behind.
+class GridImport
+{
+public:
+    GridImport(const NameImportGrid &grid, const ImportLayout &layout, bool firstRowHasNames, bool deleteExisting,
+               const std::function<void(int)> &progress)
+        : m_grid(grid), m_layout(layout), m_firstRowHasNames(firstRowHasNames), m_deleteExisting(deleteExisting),
+          m_progress(progress), m_lastRow(grid.rows() - 1), m_c(m_db.DBConnection()), m_labels(importLabelConfiguration(m_c))
+    {
+    }
+
+    // One attempt at the whole import; a failure throws DbError after the rollback.
+    Result attempt(RowStatements statements)
+    {
+        Result result;
+        QElapsedTimer timer;
+        timer.start();
+        Transaction transaction(m_c);
+        if (m_deleteExisting)
+            m_c.execute(QStringLiteral("DELETE FROM GroupIDs WHERE MyFamily = 0"));
+        const ImportKeys keys{m_c.scalar(QStringLiteral("SELECT coalesce(max(GroupID), 0) + 1 FROM GroupIDs")).toLongLong(),
+                              m_c.scalar(QStringLiteral("SELECT coalesce(max(GuestID), 0) + 1 FROM GuestNames")).toLongLong()};
+        const QList<qint32> newUnlabelled = writeRows(statements, keys, result);
+        result.writeSeconds = double(timer.nsecsElapsed()) / 1e9;
+
+        timer.restart();
+        labelUnlabelled(keys.nextGroupId, newUnlabelled);
+        transaction.commit();
+        show(100);
+        result.labelSeconds = double(timer.nsecsElapsed()) / 1e9;
+        return result;
+    }
+
+    // The row counter and the record being written when a failure came, for its message.
+    int row() const { return m_row; }
+    Target writing() const { return m_writing; }
+
+    void show(int value) const
+    {
+        if (m_progress)
+            m_progress(value);
+    }
+
+private:
+    // Writes the data rows; returns the households written without a look-up name.
+    QList<qint32> writeRows(RowStatements statements, ImportKeys keys, Result &result)
+    {
+        m_writing = Target::Household;
+        ImportRowWriter writer(m_c, m_layout, statements, m_labels, keys, m_writing);
+        ImportRow row;
+        for (m_row = NameImportGrid::firstDataRow(m_firstRowHasNames); m_row <= m_lastRow; ++m_row) {
+            if (readImportRow(m_grid, m_row, m_layout, row)) {
+                writer.write(row);
+                ++(row.couple ? result.couples : result.singles);
+                result.people += row.couple ? 2 : 1;
+            } else {
+                ++result.skipped;
+            }
+            show(percentage(m_row, m_lastRow));
+        }
+        writer.finish();
+        return writer.unlabelled();
+    }
+
+    // Every other household without a look-up name gets its names and label: older ones, and a new
+    // one whose members gave it none. The older ones are looked for (keys below the import's first);
+    // the import's own are known without reading them back.
+    void labelUnlabelled(qint64 firstNewGroupId, const QList<qint32> &newUnlabelled)
+    {
+        m_writing = Target::Household;
+        m_row = m_lastRow + 1;
+        QList<qint32> households;
+        const Recordset older =
+            m_c.query(QStringLiteral("SELECT GroupID FROM GroupIDs WHERE GroupID < ? AND LookUp IS NULL ORDER BY GroupID"), {firstNewGroupId});
+        households.reserve(older.recordCount() + newUnlabelled.size());
+        for (const QVariantList &household : older.rows())
+            households << household.at(0).toInt();
+        households << newUnlabelled;
+        const int labelsFrom = m_row;
+        const int labelled = int(households.size());
+        CZefFunctions().UpdateFamilyNamesAndLabels(households, m_labels, m_c, [&](int done) {
+            m_row = labelsFrom + done;
+            show(labelPercentage(done, labelled));
+        });
+    }
+
+    const NameImportGrid &m_grid;
+    const ImportLayout &m_layout;
+    bool m_firstRowHasNames;
+    bool m_deleteExisting;
+    const std::function<void(int)> &m_progress;
+    int m_lastRow;
+    CDBConnection m_db;
+    Connection &m_c;
+    NameConfiguration m_labels;
+    int m_row = 0;
+    Target m_writing = Target::Household;
+};
 
 } // namespace
 
@@ -261,255 +633,33 @@ QString summaryText(const Result &result)
 Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool deleteExisting,
                   const std::function<void(int)> &progress)
 {
-    Result result;
     const BusyCursor hourglass;
-    const auto show = [&](int value) {
-        if (progress)
-            progress(value);
-    };
-
-    // The write lists, in the order of the data columns.
-    WriteList household;
-    WriteList head;
-    WriteList other;
-    int firstCol = -1;
-    int lastCol = -1;
-    int line1Col = -1;
-    int line2Col = -1;
-    for (int c = 1; c < grid.cols(); ++c) {
-        const QString name = grid.text(NameImportGrid::mappingRow, c);
-        if (name == QLatin1String("Address (Line 2)")) {
-            if (line2Col < 0)
-                line2Col = c;
-            continue;
-        }
-        const auto found = fields().constFind(name);
-        if (found == fields().constEnd())
-            continue;
-        WriteList &list = found->target == Target::Household ? household : found->target == Target::Head ? head : other;
-        if (list.has(found->column))
-            continue; // a name mapped twice feeds its column from the first
-        list.add(found->column, c);
-        if (name == QLatin1String("First Name"))
-            firstCol = c;
-        else if (name == QLatin1String("Last Name"))
-            lastCol = c;
-        else if (name == QLatin1String("Address (Line 1)"))
-            line1Col = c;
-    }
-    if (firstCol < 0 || lastCol < 0) {
+    ImportColumns columns = mappedImportColumns(grid);
+    if (columns.firstCol < 0 || columns.lastCol < 0) {
         importExclaim(QStringLiteral("At a minimum, you must map the first name and the last name to your import file."));
-        return result;
+        return Result{};
     }
-    const bool casualMapped = head.has(QStringLiteral("GCName"));
-    const int headMapped = int(head.columns.size());
-    head.add(QStringLiteral("GroupID"), -1);
-    head.add(QStringLiteral("Type"), -1);
-    if (!casualMapped)
-        head.add(QStringLiteral("GCName"), -1);
-    const bool hasOther = !other.columns.isEmpty();
-    const int otherMapped = int(other.columns.size());
-    // a partner without a last name of its own takes the household's
-    const bool otherLastMapped = other.has(QStringLiteral("GLName"));
-    const qsizetype otherLastAt = otherLastMapped ? other.columns.indexOf(QStringLiteral("GLName")) : other.columns.size() + 2;
-    other.add(QStringLiteral("GroupID"), -1);
-    other.add(QStringLiteral("Type"), -1);
-    if (!otherLastMapped)
-        other.add(QStringLiteral("GLName"), -1);
-    const bool householdMapped = !household.columns.isEmpty();
-    if (!householdMapped)
-        household.add(QStringLiteral("Address"), -1);
-    const qsizetype householdColumns = household.columns.size();
-    household.add(QStringLiteral("Label"), -1);
-    household.add(QStringLiteral("LookUp"), -1);
-    household.add(QStringLiteral("GroupID"), -1);
+    completeWriteLists(columns);
+    const ImportLayout layout(columns);
 
-    // Heads and partners go into GuestNames by one column list: a column one of them does not write
-    // gets Null, which stores what leaving it out stores (its default, or '' in a name part).
-    const PersonColumns personColumns(head, other);
-    const NamePlaces headNames(head);
-    const NamePlaces otherNames(other);
-    const AddressPlaces addressPlaces(household);
-
-    const int lastRow = grid.rows() - 1;
-    int r = 0;
-    CDBConnection db;
-    Connection &c = db.DBConnection();
-    const LabelSettings settings = [&] {
-        try {
-            return labelSettings(c);
-        } catch (const DbError &) {
-            return LabelSettings{};
-        }
-    }();
-
-    // The rows and their names and labels are written in one transaction: a failure anywhere leaves
-    // no household of the import behind.
-    QElapsedTimer timer;
-    Target writing = Target::Household;
-    const auto attempt = [&](RowStatements statements) {
-        result = Result{};
-        timer.start();
-        Transaction transaction(c);
-        if (deleteExisting)
-            c.execute(QStringLiteral("DELETE FROM GroupIDs WHERE MyFamily = 0"));
-        // The keys the tables would give the rows one by one, given here so that a household's
-        // people can be written before or with it.
-        qint64 nextGroupId = c.scalar(QStringLiteral("SELECT coalesce(max(GroupID), 0) + 1 FROM GroupIDs")).toLongLong();
-        const qint64 firstNewGroupId = nextGroupId;
-        QList<qint32> newUnlabelled; // the households of the import written without a look-up name
-        qint64 nextGuestId = c.scalar(QStringLiteral("SELECT coalesce(max(GuestID), 0) + 1 FROM GuestNames")).toLongLong();
-        const int rowsPerStatement = statements == RowStatements::Many ? importRowsPerStatement : 1;
-        InsertBatch households(c, QStringLiteral("GroupIDs"), household.columns, rowsPerStatement);
-        InsertBatch people(c, QStringLiteral("GuestNames"), personColumns.columns, rowsPerStatement);
-        // One by one, each row is written as it comes, so that a failure names its row and record.
-        const auto writeOneByOne = [&](InsertBatch &rows, Target target) {
-            if (statements == RowStatements::OnePerRow) {
-                writing = target;
-                rows.writeAll();
-            }
-        };
-        CZefFunctions builders;
-        NewHouseholdNames names(c, NameConfiguration{settings.options, settings.separator, settings.showChildNamesAs},
-                                builders.familyListId());
-
-        QVariantList values;
-        QVariantList headValues;
-        QVariantList otherValues;
-        std::vector<NameBuilder::Member> members;
-        for (r = NameImportGrid::firstDataRow(firstRowHasNames); r <= lastRow; ++r) {
-            const QString first = grid.text(r, firstCol).trimmed();
-            const QString last = grid.text(r, lastCol).trimmed();
-            if (!casualMapped && first.isEmpty() && last.isEmpty()) {
-                ++result.skipped;
-                show(percentage(r, lastRow));
-                continue;
-            }
-
-            // The people first: the household is written with the label they give it.
-            headValues.clear();
-            for (int i = 0; i < headMapped; ++i)
-                headValues << nonNull(grid.text(r, head.gridColumns.at(i)).trimmed());
-            headValues << QVariant() << 0; // its GroupID once the household has one
-            if (!casualMapped)
-                headValues << nonNull(first);
-            bool couple = false;
-            otherValues.clear();
-            if (hasOther) {
-                for (int i = 0; i < otherMapped; ++i) {
-                    const QString cell = grid.text(r, other.gridColumns.at(i));
-                    couple = couple || !cell.trimmed().isEmpty();
-                    otherValues << nonNull(cell);
-                }
-                if (couple) {
-                    otherValues << QVariant() << 1;
-                    if (!otherLastMapped)
-                        otherValues << QString();
-                    if (otherValues.at(otherLastAt).toString().trimmed().isEmpty())
-                        otherValues[otherLastAt] = nonNull(last);
-                }
-            }
-            members.clear();
-            members.push_back(importMember(headNames, headValues, 0));
-            if (couple)
-                members.push_back(importMember(otherNames, otherValues, 1));
-
-            values.clear();
-            if (householdMapped) {
-                for (qsizetype i = 0; i < householdColumns; ++i) {
-                    const int col = household.gridColumns.at(i);
-                    QString value = grid.text(r, col).trimmed();
-                    if (col == line1Col && line2Col >= 0) {
-                        const QString line2 = grid.text(r, line2Col).trimmed();
-                        if (!line2.isEmpty())
-                            value += QStringLiteral("\r\n") + line2;
-                    }
-                    values << nonNull(value);
-                }
-            } else {
-                values << QStringLiteral("");
-            }
-            const NameBuilder::Address address = importAddress(addressPlaces, values);
-            const std::optional<NameBuilder::Result> label = names.label(members, address);
-            const qint64 groupId = nextGroupId++;
-            if (!label || label->lookUp.isNull())
-                newUnlabelled << qint32(groupId);
-            values << (label ? QVariant(label->label) : QVariant()) << (label ? QVariant(label->lookUp) : QVariant()) << groupId;
-            households.add(std::move(values));
-            writeOneByOne(households, Target::Household);
-
-            headValues[headMapped] = groupId;
-            people.add(personColumns.row(PersonColumns::Head, headValues, nextGuestId++));
-            writeOneByOne(people, Target::Head);
-            if (couple) {
-                otherValues[otherMapped] = groupId;
-                people.add(personColumns.row(PersonColumns::Other, otherValues, nextGuestId++));
-                writeOneByOne(people, Target::Other);
-            }
-            // Many to a statement: the people wait until their households are written.
-            if (households.waitingRows() >= households.rowsPerStatement()) {
-                writing = Target::Household;
-                households.writeFullStatements();
-                people.writeFullStatements();
-            }
-            writing = Target::Household;
-            names.list(qint32(groupId), members, address);
-            if (couple) {
-                ++result.couples;
-                result.people += 2;
-            } else {
-                ++result.singles;
-                result.people += 1;
-            }
-            show(percentage(r, lastRow));
-        }
-        writing = Target::Household;
-        households.writeAll();
-        people.writeAll();
-        names.write();
-        result.writeSeconds = double(timer.nsecsElapsed()) / 1e9;
-
-        // Every other household without a look-up name gets its names and label: older ones, and a
-        // new one whose members gave it none.
-        timer.restart();
-        writing = Target::Household;
-        r = lastRow + 1;
-        // The older ones are looked for; the import's own are known without reading them back.
-        QList<qint32> unlabelledHouseholds;
-        const Recordset unlabelled =
-            c.query(QStringLiteral("SELECT GroupID FROM GroupIDs WHERE GroupID < ? AND LookUp IS NULL ORDER BY GroupID"), {firstNewGroupId});
-        unlabelledHouseholds.reserve(unlabelled.recordCount() + newUnlabelled.size());
-        for (const QVariantList &row : unlabelled.rows())
-            unlabelledHouseholds << row.at(0).toInt();
-        unlabelledHouseholds << newUnlabelled;
-        const int labelsFrom = r;
-        const int labelled = int(unlabelledHouseholds.size());
-        CZefFunctions().UpdateFamilyNamesAndLabels(
-            unlabelledHouseholds, NameConfiguration{settings.options, settings.separator, settings.showChildNamesAs}, c,
-            [&](int done) {
-                r = labelsFrom + done;
-                show(labelPercentage(done, labelled));
-            });
-        transaction.commit();
-        show(100);
-        result.labelSeconds = double(timer.nsecsElapsed()) / 1e9;
-    };
+    GridImport import(grid, layout, firstRowHasNames, deleteExisting, progress);
+    Result result;
     try {
         try {
-            attempt(RowStatements::Many);
+            result = import.attempt(RowStatements::Many);
         } catch (const DbError &) {
             // Rolled back. Written again one row to a statement, the failure names its row.
-            attempt(RowStatements::OnePerRow);
+            result = import.attempt(RowStatements::OnePerRow);
         }
     } catch (const DbError &error) {
-        importExclaim(importDescribe(error, writing) + QStringLiteral("Row: ") + QString::number(r));
-        show(0);
+        importExclaim(importDescribe(error, import.writing()) + QStringLiteral("Row: ") + QString::number(import.row()));
+        import.show(0);
         return Result{};
     }
     result.written = true;
 
     Prompts::current().message(summaryText(result), Prompts::Buttons::Ok, Prompts::Icon::Information, Version::productNameText());
-    show(0);
+    import.show(0);
     return result;
 }
 
