@@ -35,10 +35,8 @@ int ChildrenModel::column(const QString &key)
 
 void ChildrenModel::load(qint32 groupId, const QList<Households::Person> &children)
 {
-    beginResetModel();
     m_groupId = groupId;
-    m_rows = children;
-    endResetModel();
+    showRows(children);
 }
 
 void ChildrenModel::clear()

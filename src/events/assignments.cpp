@@ -132,10 +132,12 @@ QStringList filterValues(Connection &c, FilterKind kind)
     if (kind == FilterKind::NotFiltered)
         return values;
     const Recordset rows = c.query(kind == FilterKind::Category
-                                       ? QStringLiteral("SELECT DISTINCT Category FROM GroupIDs ORDER BY Category COLLATE USERLOCALE")
-                                       : QStringLiteral("SELECT DISTINCT GLName FROM GuestNames ORDER BY GLName COLLATE USERLOCALE"));
-    for (const QVariantList &row : rows.rows())
-        values << (row.at(0).isNull() ? QString() : row.at(0).toString());
+                                       ? QStringLiteral("SELECT DISTINCT Category AS Value FROM GroupIDs ORDER BY Category COLLATE USERLOCALE")
+                                       : QStringLiteral("SELECT DISTINCT GLName AS Value FROM GuestNames ORDER BY GLName COLLATE USERLOCALE"));
+    for (const Recordset::Row row : rows.records()) {
+        const QVariant value = row["Value"];
+        values << (value.isNull() ? QString() : value.toString());
+    }
     if (values.isEmpty())
         values << QString();
     return values;

@@ -55,12 +55,12 @@ void saveText(Connection &c, qint32 partyId, TextColumn column, const QString &t
 
 QStringList columnValues(Connection &c, TextColumn column)
 {
-    const Recordset values = c.query(QStringLiteral("SELECT DISTINCT %1 FROM Parties WHERE %1 IS NOT NULL ORDER BY %1")
+    const Recordset values = c.query(QStringLiteral("SELECT DISTINCT %1 AS Value FROM Parties WHERE %1 IS NOT NULL ORDER BY %1")
                                          .arg(QLatin1String(eventEditingTextColumn(column))));
     QStringList texts;
     texts.reserve(values.recordCount());
-    for (const QVariantList &row : values.rows())
-        texts << row.at(0).toString();
+    for (const Recordset::Row row : values.records())
+        texts << row["Value"].toString();
     return texts;
 }
 
@@ -200,10 +200,10 @@ void deleteEvent(Connection &c, qint32 partyId)
                                       {partyId});
     c.execute(QStringLiteral("DELETE FROM TaskList WHERE PartyID = ?"), {partyId});
     c.execute(QStringLiteral("DELETE FROM Parties WHERE PartyID = ?"), {partyId});
-    for (const QVariantList &row : vendors.rows())
+    for (const Recordset::Row row : vendors.records())
         c.execute(QStringLiteral("DELETE FROM Businesses WHERE BusinessID = ? "
                                  "AND NOT EXISTS (SELECT 1 FROM BusinessPartyAssignments WHERE BusinessID = ?)"),
-                  {row.at(0), row.at(0)});
+                  {row["BusinessID"], row["BusinessID"]});
     transaction.commit();
 }
 

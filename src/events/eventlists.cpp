@@ -178,6 +178,14 @@ std::optional<QVariant> eventListsStored(Cell cell, int maxLength, const QVarian
     }
 }
 
+QStringList eventListsHeadings(List list)
+{
+    QStringList headings;
+    for (const Column &column : EventLists::columns(list))
+        headings << QString::fromLatin1(column.heading);
+    return headings;
+}
+
 } // namespace
 
 namespace EventLists {
@@ -231,11 +239,11 @@ QList<QVariantList> load(Connection &c, List list, qint32 partyId)
     const QList<Column> &all = columns(list);
     QList<QVariantList> rows;
     rows.reserve(read.recordCount());
-    for (int r = 0; r < read.recordCount(); ++r) {
+    for (const Recordset::Row record : read.records()) {
         QVariantList row;
         row.reserve(all.size());
         for (int i = 0; i < all.size(); ++i) {
-            const QVariant value = read.at(r, i);
+            const QVariant value = record[all.at(i).field];
             if (all.at(i).cell == Cell::DateTime)
                 row << (value.isNull() ? QVariant() : QVariant(DbValue::toDateTime(value)));
             else if (value.isNull())
@@ -319,8 +327,8 @@ QString relationHeading(Connection &c, qint32 partyId)
                                                       "ORDER BY GuestNames.Birthday, GuestNames.GuestID"),
                                        {partyId});
     QStringList names;
-    for (const QVariantList &row : children.rows()) {
-        const QString name = DbValue::toText(row.at(0)).trimmed();
+    for (const Recordset::Row row : children.records()) {
+        const QString name = DbValue::toText(row["GFName"]).trimmed();
         if (!name.isEmpty())
             names << name;
     }
@@ -330,26 +338,24 @@ QString relationHeading(Connection &c, qint32 partyId)
 } // namespace EventLists
 
 DetailListModel::DetailListModel(Connection &connection, EventLists::List list, QObject *parent)
-    : QAbstractTableModel(parent), m_connection(connection), m_list(list)
+    : StoredRowsModel(eventListsHeadings(list), parent), m_list(list)
 {
+    m_connection = &connection;
+    centreHeadings();
 }
 
 void DetailListModel::load(qint32 partyId)
 {
-    QList<QVariantList> rows = EventLists::load(m_connection, m_list, partyId);
-    beginResetModel();
+    QList<QVariantList> rows = EventLists::load(*m_connection, m_list, partyId);
     m_partyId = partyId;
-    m_rows = std::move(rows);
     m_loaded = true;
-    endResetModel();
+    showRows(std::move(rows));
 }
 
 void DetailListModel::clear()
 {
-    beginResetModel();
-    m_rows.clear();
     m_loaded = false;
-    endResetModel();
+    showRows({});
 }
 
 int DetailListModel::findRow(const char *field, const QVariant &value) const
@@ -364,32 +370,12 @@ int DetailListModel::findRow(const char *field, const QVariant &value) const
 
 void DetailListModel::removeListRow(int row)
 {
-    if (row < 0 || row >= m_rows.size())
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_rows.removeAt(row);
-    endRemoveRows();
-}
-
-void DetailListModel::setHeading(int column, const QString &heading)
-{
-    m_headings.insert(column, heading);
-    emit headerDataChanged(Qt::Horizontal, column, column);
-}
-
-int DetailListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int DetailListModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(EventLists::columns(m_list).size());
+    dropRow(row);
 }
 
 QVariant DetailListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!holdsRow(index))
         return QVariant();
     const EventLists::Column &column = EventLists::columns(m_list).at(index.column());
     switch (role) {
@@ -405,29 +391,16 @@ QVariant DetailListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant DetailListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
-        return QVariant();
-    if (role == Qt::DisplayRole)
-        return m_headings.value(section, QString::fromLatin1(EventLists::columns(m_list).at(section).heading));
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    return QVariant();
-}
-
 Qt::ItemFlags DetailListModel::flags(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!holdsRow(index))
         return Qt::NoItemFlags;
-    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return EventLists::editable(m_list, index.column(), m_rows.at(index.row())) ? base | Qt::ItemIsEditable : base;
+    return rowFlags(index, EventLists::editable(m_list, index.column(), m_rows.at(index.row())));
 }
 
 bool DetailListModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_rows.size()
-        || !EventLists::editable(m_list, index.column(), m_rows.at(index.row())))
+    if (role != Qt::EditRole || !holdsRow(index) || !EventLists::editable(m_list, index.column(), m_rows.at(index.row())))
         return false;
     const QList<EventLists::Column> &all = EventLists::columns(m_list);
     const EventLists::Column &column = all.at(index.column());
@@ -438,19 +411,15 @@ bool DetailListModel::setData(const QModelIndex &index, const QVariant &value, i
     const QVariant before = row.value(index.column());
     if (before == *stored && before.isNull() == stored->isNull())
         return true;
-    try {
-        EventLists::write(m_connection, m_list, row, index.column(), *stored);
-    } catch (const DbError &error) {
-        if (onFailure)
-            onFailure(error);
-        return false;
-    }
-    // Every row of the same candle, aliyah, guest or invitation shows the new value.
-    for (int r = 0; r < m_rows.size(); ++r) {
-        if (eventListsSameKey(all, m_rows.at(r), row, column.keys)) {
+    return storeEdit(index, [&] {
+        EventLists::write(*m_connection, m_list, row, index.column(), *stored);
+        // Every row of the same candle, aliyah, guest or invitation shows the new value.
+        for (int r = 0; r < m_rows.size(); ++r) {
+            if (!eventListsSameKey(all, m_rows.at(r), row, column.keys))
+                continue;
             m_rows[r][index.column()] = *stored;
-            emit dataChanged(this->index(r, index.column()), this->index(r, index.column()));
+            if (r != index.row())
+                emit dataChanged(this->index(r, index.column()), this->index(r, index.column()));
         }
-    }
-    return true;
+    });
 }

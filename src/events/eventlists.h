@@ -1,20 +1,17 @@
 #pragma once
 
+#include "platform/dberror.h"
 #include "platform/modelapi.h"
+#include "platform/storedrowsmodel.h"
 
-#include <QAbstractTableModel>
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
-#include <functional>
-
 KELVORA_MODEL_API_BEGIN
 
 class Connection;
-class DbError;
 
 // The detail lists below an event's details: its journal, aliyot, candle lighting, food volunteers
 // and guests with roles. Each is one query read in full; an edited cell is written with a bound
@@ -87,8 +84,9 @@ QString relationHeading(Connection &c, qint32 partyId);
 } // namespace EventLists
 
 // One detail list for its grid, read eagerly. A finished cell edit is written at once; a merged
-// cell's value then shows on every row of its candle or aliyah.
-class DetailListModel : public QAbstractTableModel
+// cell's value then shows on every row of its candle or aliyah. A write that fails is told to
+// onFailure (the cell keeps its stored value).
+class DetailListModel : public StoredRowsModel<QVariantList, DbError>
 {
     Q_OBJECT
 public:
@@ -107,25 +105,16 @@ public:
     // Takes a row out of the list (its database row is gone).
     void removeListRow(int row);
     // Replaces a column's heading (the candle list's Relationship).
-    void setHeading(int column, const QString &heading);
+    using StoredRowsModel::setHeading;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    // Told of a write that failed (the cell keeps its stored value).
-    std::function<void(const DbError &error)> onFailure;
-
 private:
-    Connection &m_connection;
     EventLists::List m_list;
     qint32 m_partyId = 0;
     bool m_loaded = false;
-    QList<QVariantList> m_rows;
-    QHash<int, QString> m_headings;
 };
 
 KELVORA_MODEL_API_END

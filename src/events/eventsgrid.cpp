@@ -27,11 +27,13 @@ QHash<qint32, EventsGridHonours> eventsGridHonours(Connection &c)
         "GuestNames.Gender FROM PartyGuestHonorIDs LEFT JOIN GuestNames ON PartyGuestHonorIDs.GuestID = GuestNames.GuestID "
         "ORDER BY PartyGuestHonorIDs.rowid"));
     QHash<qint32, EventsGridHonours> out;
-    for (const QVariantList &row : rows.rows()) {
-        EventsGridHonours &honours = out[row.at(0).toInt()];
-        honours.key += QString::number(row.at(1).toInt()) + QLatin1Char('|');
-        if (!row.at(2).isNull() || !row.at(3).isNull())
-            honours.names.append({row.at(2).toString(), row.at(3).toString(), row.at(4).toString()});
+    for (const Recordset::Row row : rows.records()) {
+        EventsGridHonours &honours = out[row["PartyID"].toInt()];
+        honours.key += QString::number(row["GuestID"].toInt()) + QLatin1Char('|');
+        const QVariant firstName = row["GFName"];
+        const QVariant suffix = row["GSuffix"];
+        if (!firstName.isNull() || !suffix.isNull())
+            honours.names.append({firstName.toString(), suffix.toString(), row["Gender"].toString()});
     }
     return out;
 }

@@ -62,11 +62,12 @@ QString honouredEntryText(Connection &c)
         "INNER JOIN GuestNames ON PartyGuestHonorIDs.GuestID = GuestNames.GuestID ORDER BY PartyGuestHonorIDs.rowid"));
     QSet<qint32> named;
     QList<Module1::HonoureeName> children;
-    for (const QVariantList &row : rows.rows()) {
-        if (named.contains(row.at(0).toInt()))
+    for (const Recordset::Row row : rows.records()) {
+        const qint32 guestId = row["GuestID"].toInt();
+        if (named.contains(guestId))
             continue;
-        named.insert(row.at(0).toInt());
-        children.append({row.at(1).toString(), row.at(2).toString(), row.at(3).toString()});
+        named.insert(guestId);
+        children.append({row["GFName"].toString(), row["GSuffix"].toString(), row["Gender"].toString()});
     }
     return Module1::honoreeHeading(children);
 }

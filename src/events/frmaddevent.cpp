@@ -38,8 +38,8 @@ void addEventFillTypes(QComboBox *picker, const Recordset &types)
 {
     picker->clear();
     picker->addItem(addEventNoTypeEntry, 0);
-    for (int row = 0; row < types.recordCount(); ++row)
-        picker->addItem(types.at(row, 1).toString(), types.at(row, 0).toInt());
+    for (const Recordset::Row row : types.records())
+        picker->addItem(row["EventType"].toString(), row["EventTypeID"].toInt());
 }
 
 } // namespace
@@ -158,9 +158,9 @@ bool frmAddEvent::load()
             {context ? context->HolidayCardEventTypeID() : 0});
 
         lstChildren->clear();
-        for (int row = 0; row < children.recordCount(); ++row) {
-            auto *entry = new QListWidgetItem(children.at(row, 1).toString(), lstChildren);
-            entry->setData(Qt::UserRole, children.at(row, 0).toInt());
+        for (const Recordset::Row row : children.records()) {
+            auto *entry = new QListWidgetItem(row["ChildName"].toString(), lstChildren);
+            entry->setData(Qt::UserRole, row["GuestID"].toInt());
             entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
             entry->setCheckState(Qt::Unchecked);
         }

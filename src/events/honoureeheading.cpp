@@ -34,8 +34,8 @@ QString GetHonoreeHeading(qint32 PartyID, Connection &connection)
                        "WHERE PartyGuestHonorIDs.PartyID = ? ORDER BY PartyGuestHonorIDs.rowid"),
         {PartyID});
     QList<HonoureeName> children;
-    for (const QVariantList &row : rows.rows())
-        children.append({row.at(0).toString(), row.at(1).toString(), row.at(2).toString()});
+    for (const Recordset::Row row : rows.records())
+        children.append({row["GFName"].toString(), row["GSuffix"].toString(), row["Gender"].toString()});
     return honoreeHeading(children);
 }
 

@@ -19,8 +19,8 @@ QList<Item> items(Connection &c, qint32 partyId)
                                                   "WHERE PartyID = ? AND DefaultSelection = 0 ORDER BY MenuID"),
                                    {partyId});
     QList<Item> out;
-    for (int row = 0; row < rows.recordCount(); ++row)
-        out << Item{rows.at(row, 1).toLongLong(), rows.at(row, 0).toInt(), DbValue::toText(rows.at(row, 2))};
+    for (const Recordset::Row row : rows.records())
+        out << Item{row["MenuID"].toLongLong(), row["PartyID"].toInt(), DbValue::toText(row["MenuItem"])};
     return out;
 }
 

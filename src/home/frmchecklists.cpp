@@ -111,7 +111,7 @@ void frmCheckLists::buildUi()
     m_model->setWriter([this](int row, const QString &field, const QVariant &value) {
         return Reminders::saveTask(m_db->DBConnection(), m_model->value(row, QStringLiteral("TaskID")).toInt(), field, value);
     });
-    m_model->setFailureReporter([this](const std::exception &error) { reportFailure(error); });
+    m_model->onFailure = [this](const std::exception &error) { reportFailure(error); };
 
     auto *side = new QVBoxLayout;
     body->addLayout(side);

@@ -232,9 +232,10 @@ QStringList categories(Connection &c)
     const Recordset rows = c.query(QStringLiteral("SELECT Value FROM PickLists WHERE ListType = 'Category' AND EventTypeID = 0 "
                                                   "UNION SELECT DISTINCT Category FROM GroupIDs ORDER BY Value COLLATE USERLOCALE"));
     QStringList out;
-    for (const QVariantList &row : rows.rows()) {
-        if (!row.at(0).isNull())
-            out << row.at(0).toString();
+    for (const Recordset::Row row : rows.records()) {
+        const QVariant value = row["Value"];
+        if (!value.isNull())
+            out << value.toString();
     }
     out << allCategories();
     return out;
@@ -458,8 +459,8 @@ bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString 
                                                         "Invitees ON Invitees.GuestID = GuestNames.GuestID "
                                                         "WHERE Invitees.PartyID = ? AND GuestNames.GroupID = ?"),
                                          {partyId, groupId});
-    for (const QVariantList &row : storedRows.rows())
-        storedPrimary.insert(row.at(0).toInt(), DbValue::toBool(row.at(1)));
+    for (const Recordset::Row row : storedRows.records())
+        storedPrimary.insert(row["GuestID"].toInt(), DbValue::toBool(row["Primary"]));
 
     bool refused = false;
     bool answered = false;

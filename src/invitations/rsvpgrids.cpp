@@ -10,11 +10,16 @@
 #include <QLineEdit>
 #include <QPalette>
 
+RsvpGuestModel::RsvpGuestModel(QObject *parent)
+    : StoredRowsModel({QString(), QStringLiteral("GuestID"), QStringLiteral("Guest's name"), QStringLiteral("Attending?"),
+                       QStringLiteral("Menu Selection")},
+                      parent)
+{
+}
+
 void RsvpGuestModel::reset(const QList<RsvpStore::Guest> &guests)
 {
-    beginResetModel();
-    m_rows = guests;
-    endResetModel();
+    showRows(guests);
 }
 
 void RsvpGuestModel::setMenu(const QList<RsvpStore::MenuItem> &items)
@@ -32,19 +37,9 @@ void RsvpGuestModel::showNoneAttending()
         Q_EMIT dataChanged(index(0, Attending), index(int(m_rows.size()) - 1, Attending));
 }
 
-int RsvpGuestModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int RsvpGuestModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
 QVariant RsvpGuestModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!holdsRow(index))
         return {};
     const RsvpStore::Guest &guest = m_rows[index.row()];
     switch (index.column()) {
@@ -74,34 +69,15 @@ QVariant RsvpGuestModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant RsvpGuestModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case GuestID: return QStringLiteral("GuestID");
-    case GuestName: return QStringLiteral("Guest's name");
-    case Attending: return QStringLiteral("Attending?");
-    case MenuSelection: return QStringLiteral("Menu Selection");
-    default: return QString();
-    }
-}
-
 Qt::ItemFlags RsvpGuestModel::flags(const QModelIndex &index) const
 {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    switch (index.column()) {
-    case Attending: return base | Qt::ItemIsUserCheckable;
-    case MenuSelection: return base | Qt::ItemIsEditable;
-    default: return base;
-    }
+    const Qt::ItemFlags flags = rowFlags(index, index.column() == MenuSelection);
+    return index.isValid() && index.column() == Attending ? flags | Qt::ItemIsUserCheckable : flags;
 }
 
 bool RsvpGuestModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!holdsRow(index))
         return false;
     QVariant stored;
     if (index.column() == Attending && role == Qt::CheckStateRole)
@@ -123,44 +99,32 @@ bool RsvpGuestModel::setData(const QModelIndex &index, const QVariant &value, in
     return true;
 }
 
+RsvpRoomsModel::RsvpRoomsModel(QObject *parent)
+    : StoredRowsModel({QString(), QStringLiteral("PartyGroupID"), QStringLiteral("Room Type"), QStringLiteral("# Nights"),
+                       QStringLiteral("Non Smoking?")},
+                      parent)
+{
+}
+
 void RsvpRoomsModel::reset(qint32 partyGroupId, const QList<RsvpStore::Room> &rooms)
 {
-    beginResetModel();
     m_partyGroupId = partyGroupId;
-    m_rows = rooms;
-    endResetModel();
+    showRows(rooms);
 }
 
 void RsvpRoomsModel::append(const RsvpStore::Room &room)
 {
-    const int row = int(m_rows.size());
-    beginInsertRows({}, row, row);
-    m_rows.append(room);
-    endInsertRows();
+    appendRow(room);
 }
 
 void RsvpRoomsModel::removeRoom(int row)
 {
-    if (row < 0 || row >= m_rows.size())
-        return;
-    beginRemoveRows({}, row, row);
-    m_rows.removeAt(row);
-    endRemoveRows();
-}
-
-int RsvpRoomsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int RsvpRoomsModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
+    dropRow(row);
 }
 
 QVariant RsvpRoomsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!holdsRow(index))
         return {};
     const RsvpStore::Room &room = m_rows[index.row()];
     const bool shown = role == Qt::DisplayRole || role == Qt::EditRole;
@@ -173,35 +137,15 @@ QVariant RsvpRoomsModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant RsvpRoomsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case PartyGroupID: return QStringLiteral("PartyGroupID");
-    case RoomType: return QStringLiteral("Room Type");
-    case NumNights: return QStringLiteral("# Nights");
-    case NonSmoking: return QStringLiteral("Non Smoking?");
-    default: return QString();
-    }
-}
-
 Qt::ItemFlags RsvpRoomsModel::flags(const QModelIndex &index) const
 {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    switch (index.column()) {
-    case RoomType:
-    case NumNights: return base | Qt::ItemIsEditable;
-    case NonSmoking: return base | Qt::ItemIsUserCheckable;
-    default: return base;
-    }
+    const Qt::ItemFlags flags = rowFlags(index, index.column() == RoomType || index.column() == NumNights);
+    return index.isValid() && index.column() == NonSmoking ? flags | Qt::ItemIsUserCheckable : flags;
 }
 
 bool RsvpRoomsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!holdsRow(index))
         return false;
     RsvpStore::Room &room = m_rows[index.row()];
     QVariant stored;

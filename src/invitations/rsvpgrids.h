@@ -1,8 +1,8 @@
 #pragma once
 
 #include "invitations/rsvpstore.h"
+#include "platform/storedrowsmodel.h"
 
-#include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -11,13 +11,13 @@
 // Column 0 is the selector, 1 the hidden GuestID, 2 the read-only name, 3 "Attending?" as a check
 // box, 4 "Menu Selection" (the MenuID, shown as its item). An edit is handed to onEdit, which
 // writes it; the cell takes the new value only when that succeeded.
-class RsvpGuestModel final : public QAbstractTableModel
+class RsvpGuestModel final : public StoredRowsModel<RsvpStore::Guest>
 {
     Q_OBJECT
 public:
     enum Column { Selector, GuestID, GuestName, Attending, MenuSelection, ColumnCount };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit RsvpGuestModel(QObject *parent = nullptr);
 
     void reset(const QList<RsvpStore::Guest> &guests);
     void setMenu(const QList<RsvpStore::MenuItem> &items);
@@ -26,10 +26,7 @@ public:
     // Shows every member as not attending (already written).
     void showNoneAttending();
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
@@ -37,29 +34,25 @@ public:
     std::function<bool(int row, int column, const QVariant &value)> onEdit;
 
 private:
-    QList<RsvpStore::Guest> m_rows;
     QList<RsvpStore::MenuItem> m_menu;
 };
 
 // The chosen household's hotel rooms: column 0 the selector, 1 the hidden PartyGroupID, 2 "Room
 // Type", 3 "# Nights", 4 "Non Smoking?" as a check box. Edits go through onEdit as in the guest grid.
-class RsvpRoomsModel final : public QAbstractTableModel
+class RsvpRoomsModel final : public StoredRowsModel<RsvpStore::Room>
 {
     Q_OBJECT
 public:
     enum Column { Selector, PartyGroupID, RoomType, NumNights, NonSmoking, ColumnCount };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit RsvpRoomsModel(QObject *parent = nullptr);
 
     void reset(qint32 partyGroupId, const QList<RsvpStore::Room> &rooms);
     void append(const RsvpStore::Room &room);
     void removeRoom(int row);
     const QList<RsvpStore::Room> &rooms() const { return m_rows; }
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
@@ -68,7 +61,6 @@ public:
 
 private:
     qint32 m_partyGroupId = 0;
-    QList<RsvpStore::Room> m_rows;
 };
 
 // A drop-down of fixed choices (each item's data is stored) that commits as soon as one is chosen.

@@ -41,13 +41,15 @@ QLatin1String rsvpDateColumnName(RsvpStore::DateColumn column)
     return QLatin1String("CheckOutDate");
 }
 
+// The texts of a query's Value column, without its nulls.
 QStringList rsvpDistinctTexts(Connection &c, const QString &sql)
 {
     const Recordset rows = c.query(sql);
     QStringList out;
-    for (const QVariantList &row : rows.rows()) {
-        if (!row.at(0).isNull())
-            out << row.at(0).toString();
+    for (const Recordset::Row row : rows.records()) {
+        const QVariant value = row["Value"];
+        if (!value.isNull())
+            out << value.toString();
     }
     return out;
 }
@@ -66,8 +68,8 @@ QStringList categories(Connection &c)
     const Recordset rows = c.query(QStringLiteral("SELECT Value FROM Picklists WHERE ListType = 'Category' "
                                                   "UNION SELECT DISTINCT Category FROM GroupIDs"));
     QStringList out;
-    for (const QVariantList &row : rows.rows()) {
-        const QString text = DbValue::toText(row.at(0));
+    for (const Recordset::Row row : rows.records()) {
+        const QString text = DbValue::toText(row["Value"]);
         if (!out.contains(text))
             out << text;
     }
@@ -145,8 +147,8 @@ QList<Guest> guests(Connection &c, qint32 partyId, qint32 partyGroupId)
                        "ORDER BY GuestNames.Type, GuestNames.GFName COLLATE USERLOCALE, GuestNames.GLName COLLATE USERLOCALE"),
         {partyId, partyGroupId});
     QList<Guest> out;
-    for (const QVariantList &row : rows.rows())
-        out.append({row.at(0).toInt(), row.at(1).toString(), DbValue::toBool(row.at(2)), row.at(3)});
+    for (const Recordset::Row row : rows.records())
+        out.append({row["GuestID"].toInt(), row["Name"].toString(), DbValue::toBool(row["Attending"]), row["MenuID"]});
     return out;
 }
 
@@ -159,8 +161,8 @@ QList<MenuItem> menuItems(Connection &c, qint32 partyId)
 {
     const Recordset rows = c.query(QStringLiteral("SELECT MenuID, MenuItem FROM Menu WHERE PartyID = ? ORDER BY MenuItem"), {partyId});
     QList<MenuItem> out;
-    for (const QVariantList &row : rows.rows())
-        out.append({row.at(0).toInt(), DbValue::toText(row.at(1))});
+    for (const Recordset::Row row : rows.records())
+        out.append({row["MenuID"].toInt(), DbValue::toText(row["MenuItem"])});
     return out;
 }
 
@@ -205,27 +207,27 @@ Details details(Connection &c, qint32 partyGroupId)
     Details d;
     if (rows.isEmpty())
         return d;
-    const auto column = [&rows](const char *name) { return rows.at(0, QLatin1String(name)); };
+    const Recordset::Row row = rows.record(0);
     using DbValue::toText;
     d.found = true;
-    d.answered = DbValue::toBool(column("RSVPd"));
-    d.hotel = toText(column("Hotel"));
-    d.checkIn = DbValue::toDate(column("CheckInDate"));
-    d.checkOut = DbValue::toDate(column("CheckOutDate"));
-    d.hotelNotes = toText(column("AccNote"));
-    d.arrivalDate = DbValue::toDate(column("ADate"));
-    d.arrivalTime = DbValue::toTime(column("ATime"));
-    d.arrivalLocation = toText(column("ALocation"));
-    d.arrivalCarrier = toText(column("ACarrier"));
-    d.arrivalCarrierNo = toText(column("ACarrierNo"));
-    d.pickup = DbValue::toBool(column("Pickup"));
-    d.departureDate = DbValue::toDate(column("DDate"));
-    d.departureTime = DbValue::toTime(column("DTime"));
-    d.departureLocation = toText(column("DLocation"));
-    d.departureCarrier = toText(column("DCarrier"));
-    d.departureCarrierNo = toText(column("DCarrierNo"));
-    d.dropOff = DbValue::toBool(column("DropOff"));
-    d.rsvpNote = toText(column("RSVPNote"));
+    d.answered = DbValue::toBool(row["RSVPd"]);
+    d.hotel = toText(row["Hotel"]);
+    d.checkIn = DbValue::toDate(row["CheckInDate"]);
+    d.checkOut = DbValue::toDate(row["CheckOutDate"]);
+    d.hotelNotes = toText(row["AccNote"]);
+    d.arrivalDate = DbValue::toDate(row["ADate"]);
+    d.arrivalTime = DbValue::toTime(row["ATime"]);
+    d.arrivalLocation = toText(row["ALocation"]);
+    d.arrivalCarrier = toText(row["ACarrier"]);
+    d.arrivalCarrierNo = toText(row["ACarrierNo"]);
+    d.pickup = DbValue::toBool(row["Pickup"]);
+    d.departureDate = DbValue::toDate(row["DDate"]);
+    d.departureTime = DbValue::toTime(row["DTime"]);
+    d.departureLocation = toText(row["DLocation"]);
+    d.departureCarrier = toText(row["DCarrier"]);
+    d.departureCarrierNo = toText(row["DCarrierNo"]);
+    d.dropOff = DbValue::toBool(row["DropOff"]);
+    d.rsvpNote = toText(row["RSVPNote"]);
     return d;
 }
 
@@ -258,11 +260,11 @@ void saveFlag(Connection &c, qint32 partyGroupId, FlagColumn column, bool on)
 TravelLists travelLists(Connection &c)
 {
     TravelLists lists;
-    lists.locations = rsvpDistinctTexts(c, QStringLiteral("SELECT DISTINCT ALocation FROM PartyDetails "
+    lists.locations = rsvpDistinctTexts(c, QStringLiteral("SELECT DISTINCT ALocation AS Value FROM PartyDetails "
                                                           "UNION SELECT DISTINCT DLocation FROM PartyDetails"));
-    lists.carriers = rsvpDistinctTexts(c, QStringLiteral("SELECT DISTINCT ACarrier FROM PartyDetails "
+    lists.carriers = rsvpDistinctTexts(c, QStringLiteral("SELECT DISTINCT ACarrier AS Value FROM PartyDetails "
                                                          "UNION SELECT DISTINCT DCarrier FROM PartyDetails"));
-    lists.hotels = rsvpDistinctTexts(c, QStringLiteral("SELECT DISTINCT Hotel FROM PartyDetails"));
+    lists.hotels = rsvpDistinctTexts(c, QStringLiteral("SELECT DISTINCT Hotel AS Value FROM PartyDetails"));
     return lists;
 }
 
@@ -278,8 +280,8 @@ QList<Room> rooms(Connection &c, qint32 partyGroupId)
                                                   "WHERE PartyGroupID = ? ORDER BY HotelRoomID"),
                                    {partyGroupId});
     QList<Room> out;
-    for (const QVariantList &row : rows.rows())
-        out.append({row.at(0).toInt(), DbValue::toText(row.at(1)), row.at(2), DbValue::toBool(row.at(3))});
+    for (const Recordset::Row row : rows.records())
+        out.append({row["HotelRoomID"].toInt(), DbValue::toText(row["RoomType"]), row["NumNights"], DbValue::toBool(row["NonSmoking"])});
     return out;
 }
 

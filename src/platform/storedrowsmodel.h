@@ -14,18 +14,15 @@ KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
-// A grid model over rows read whole from the database on a connection, under the column headings it
-// was given. The derived model shows and edits the cells; a finished edit is written at once on the
-// connection, and a write that fails is told to onFailure (its one owner) while the cell keeps its
-// stored value. The base holds the rows and their flags, reloads them, appends the row a store just
-// added and removes the row whose stored copy it deletes. Failure is what onFailure is told of.
-template <class Row, class Failure = std::exception>
-class StoredRowsModel : public QAbstractTableModel
+// What every grid over stored rows shares, however it keeps them: the column headings it was
+// given, flags, and the cell edit whose failure is told to onFailure (its one owner) while the cell
+// keeps its stored value. Failure is what onFailure is told of.
+template <class Failure = std::exception>
+class StoredGridModel : public QAbstractTableModel
 {
 public:
-    StoredRowsModel(QStringList headings, QObject *parent) : QAbstractTableModel(parent), m_headings(std::move(headings)) {}
+    StoredGridModel(QStringList headings, QObject *parent) : QAbstractTableModel(parent), m_headings(std::move(headings)) {}
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override
     {
         return parent.isValid() ? 0 : int(m_headings.size());
@@ -34,47 +31,33 @@ public:
     {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
             return m_headings.value(section);
-        if (!m_centredHeadings)
+        if (m_headingStyle == HeadingStyle::Plain)
             return QAbstractTableModel::headerData(section, orientation, role);
-        if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
+        if (orientation == Qt::Horizontal)
+            return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
+        if (m_headingStyle == HeadingStyle::CentredNumberedRows)
+            return QAbstractTableModel::headerData(section, orientation, role);
         return QVariant();
     }
 
     std::function<void(const Failure &error)> onFailure;
 
 protected:
-    // Shows the rows that read gives on the connection; no connection shows none. A read that
-    // fails leaves the grid empty and passes the failure on.
-    template <class Read>
-    void reload(Connection *connection, Read read)
+    enum class RowHeadings { None, Numbered };
+    // Headings centred; by default no row headings, as the event editors' grids show them.
+    void centreHeadings(RowHeadings rows = RowHeadings::None)
     {
-        beginResetModel();
-        m_connection = connection;
-        m_rows.clear();
-        try {
-            if (connection)
-                m_rows = read(*connection);
-        } catch (...) {
-            endResetModel();
-            throw;
-        }
-        endResetModel();
+        m_headingStyle = rows == RowHeadings::None ? HeadingStyle::Centred : HeadingStyle::CentredNumberedRows;
     }
 
-    // Shows no rows and forgets the connection.
-    void showNone()
+    // Shows another heading over a column.
+    void setHeading(int section, const QString &heading)
     {
-        beginResetModel();
-        m_connection = nullptr;
-        m_rows.clear();
-        endResetModel();
+        if (section < 0 || section >= m_headings.size())
+            return;
+        m_headings[section] = heading;
+        emit this->headerDataChanged(Qt::Horizontal, section, section);
     }
-
-    // Headings centred and no row headings, as the event editors' grids show them.
-    void centreHeadings() { m_centredHeadings = true; }
-
-    bool holdsRow(const QModelIndex &index) const { return index.isValid() && index.row() < m_rows.size(); }
 
     Qt::ItemFlags rowFlags(const QModelIndex &index, bool editable) const
     {
@@ -82,38 +65,6 @@ protected:
             return Qt::NoItemFlags;
         const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         return editable ? base | Qt::ItemIsEditable : base;
-    }
-
-    // Appends a row already stored; returns its row.
-    int appendRow(Row row)
-    {
-        const int at = int(m_rows.size());
-        beginInsertRows(QModelIndex(), at, at);
-        m_rows.append(std::move(row));
-        endInsertRows();
-        return at;
-    }
-
-    // Deletes the stored copy of the row (a deleteStored that throws keeps the row), then the row;
-    // returns the row that nextRow(count, removed) makes current afterwards, or -1 for none.
-    template <class DeleteStored>
-    int removeStoredRow(int row, int (*nextRow)(int count, int removed), DeleteStored deleteStored)
-    {
-        if (row < 0 || row >= m_rows.size())
-            return -1;
-        const int next = nextRow(int(m_rows.size()), row);
-        deleteStored(m_rows.at(row));
-        beginRemoveRows(QModelIndex(), row, row);
-        m_rows.removeAt(row);
-        endRemoveRows();
-        return next;
-    }
-
-    // The same where the grid chooses no row afterwards.
-    template <class DeleteStored>
-    void removeStoredRow(int row, DeleteStored deleteStored)
-    {
-        removeStoredRow(row, [](int, int) { return -1; }, deleteStored);
     }
 
     // Runs a cell's write and keep; a failure goes to onFailure and answers false, success tells
@@ -132,12 +83,151 @@ protected:
         return true;
     }
 
+private:
+    enum class HeadingStyle { Plain, Centred, CentredNumberedRows };
+
+    QStringList m_headings;
+    HeadingStyle m_headingStyle = HeadingStyle::Plain;
+};
+
+// A grid model over rows read whole from the database on a connection, one Row each. The derived
+// model shows and edits the cells; a finished edit is written at once on the connection. The base
+// holds the rows, reloads them, appends the row a store just added and removes the row whose stored
+// copy it deletes.
+template <class Row, class Failure = std::exception>
+class StoredRowsModel : public StoredGridModel<Failure>
+{
+public:
+    StoredRowsModel(QStringList headings, QObject *parent) : StoredGridModel<Failure>(std::move(headings), parent) {}
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+protected:
+    // Shows the rows that read gives on the connection; no connection shows none. A read that
+    // fails leaves the grid empty and passes the failure on.
+    template <class Read>
+    void reload(Connection *connection, Read read)
+    {
+        this->beginResetModel();
+        m_connection = connection;
+        m_rows.clear();
+        try {
+            if (connection)
+                m_rows = read(*connection);
+        } catch (...) {
+            this->endResetModel();
+            throw;
+        }
+        this->endResetModel();
+    }
+
+    // Shows these rows, already read, in place of the ones shown.
+    void showRows(QList<Row> rows)
+    {
+        this->beginResetModel();
+        m_rows = std::move(rows);
+        this->endResetModel();
+    }
+
+    // Shows no rows and forgets the connection.
+    void showNone()
+    {
+        this->beginResetModel();
+        m_connection = nullptr;
+        m_rows.clear();
+        this->endResetModel();
+    }
+
+    bool holdsRow(const QModelIndex &index) const { return index.isValid() && index.row() < m_rows.size(); }
+
+    // Appends a row already stored; returns its row.
+    int appendRow(Row row)
+    {
+        const int at = int(m_rows.size());
+        this->beginInsertRows(QModelIndex(), at, at);
+        m_rows.append(std::move(row));
+        this->endInsertRows();
+        return at;
+    }
+
+    // Takes a row out of the grid only (its stored copy is gone or stays); false when there is none.
+    bool dropRow(int row)
+    {
+        if (row < 0 || row >= m_rows.size())
+            return false;
+        this->beginRemoveRows(QModelIndex(), row, row);
+        m_rows.removeAt(row);
+        this->endRemoveRows();
+        return true;
+    }
+
+    // Deletes the stored copy of the row (a deleteStored that throws keeps the row), then the row;
+    // returns the row that nextRow(count, removed) makes current afterwards, or -1 for none.
+    template <class DeleteStored>
+    int removeStoredRow(int row, int (*nextRow)(int count, int removed), DeleteStored deleteStored)
+    {
+        if (row < 0 || row >= m_rows.size())
+            return -1;
+        const int next = nextRow(int(m_rows.size()), row);
+        deleteStored(m_rows.at(row));
+        dropRow(row);
+        return next;
+    }
+
+    // The same where the grid chooses no row afterwards.
+    template <class DeleteStored>
+    void removeStoredRow(int row, DeleteStored deleteStored)
+    {
+        removeStoredRow(row, [](int, int) { return -1; }, deleteStored);
+    }
+
     Connection *m_connection = nullptr;
     QList<Row> m_rows;
+};
+
+// The same grid with its cells kept row after row in one flat list, as many to a row as there
+// are columns: one allocation for every row, for lists of thousands of rows read afresh often.
+template <class Failure = std::exception>
+class StoredCellsModel : public StoredGridModel<Failure>
+{
+public:
+    StoredCellsModel(QStringList headings, QObject *parent)
+        : StoredGridModel<Failure>(headings, parent), m_width(headings.size())
+    {
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rowCount; }
+
+    // Drops rows from the grid only (the caller has dealt with what they show).
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
+    {
+        if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rowCount)
+            return false;
+        this->beginRemoveRows(parent, row, row + count - 1);
+        m_cells.remove(row * m_width, count * m_width);
+        m_rowCount -= count;
+        this->endRemoveRows();
+        return true;
+    }
+
+protected:
+    // Shows these cells, row after row, in place of the ones shown.
+    void showCells(QList<QVariant> cells)
+    {
+        this->beginResetModel();
+        m_rowCount = m_width > 0 ? int(cells.size() / m_width) : 0;
+        m_cells = std::move(cells);
+        this->endResetModel();
+    }
+
+    bool holdsCell(const QModelIndex &index) const { return index.isValid() && index.row() < m_rowCount; }
+    const QVariant &cell(int row, int column) const { return m_cells.at(row * m_width + column); }
+    QVariant &cell(int row, int column) { return m_cells[row * m_width + column]; }
 
 private:
-    QStringList m_headings;
-    bool m_centredHeadings = false;
+    qsizetype m_width; // the columns
+    QList<QVariant> m_cells;
+    int m_rowCount = 0;
 };
 
 KELVORA_MODEL_API_END

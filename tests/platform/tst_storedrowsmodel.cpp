@@ -45,6 +45,55 @@ private:
     }
 };
 
+// A grid of two columns whose cells sit in one flat list; a cell written "locked" fails as the
+// database would.
+class FlatPairsModel : public StoredCellsModel<DbError>
+{
+public:
+    explicit FlatPairsModel(const QStringList &cells) : StoredCellsModel({QStringLiteral("Key"), QStringLiteral("Name")}, nullptr)
+    {
+        showCells(QList<QVariant>(cells.cbegin(), cells.cend()));
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return holdsCell(index) && role == Qt::DisplayRole ? cell(index.row(), index.column()) : QVariant();
+    }
+
+    bool write(int row, int column, const QString &text)
+    {
+        return storeEdit(index(row, column), [this, row, column, &text] {
+            if (text == QLatin1String("locked"))
+                throw DbError(DbError::Kind::General, QStringLiteral("The row is locked."));
+            cell(row, column) = text;
+        });
+    }
+};
+
+QStringList storedCellsTexts(const FlatPairsModel &model)
+{
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column)
+            texts << model.data(model.index(row, column), Qt::DisplayRole).toString();
+    }
+    return texts;
+}
+
+// One model of each heading style.
+class HeadingsModel : public StoredRowsModel<QString>
+{
+public:
+    enum class Style { Plain, Centred, CentredNumberedRows };
+    explicit HeadingsModel(Style style) : StoredRowsModel({QStringLiteral("Name")}, nullptr)
+    {
+        if (style != Style::Plain)
+            centreHeadings(style == Style::Centred ? RowHeadings::None : RowHeadings::Numbered);
+        appendRow(QStringLiteral("a"));
+    }
+    QVariant data(const QModelIndex &, int) const override { return QVariant(); }
+};
+
 QStringList storedRowsNames(const LockedNamesModel &model)
 {
     QStringList names;
@@ -123,6 +172,70 @@ private slots:
         QCOMPARE(changed.count(), stored ? 1 : 0);
         if (stored)
             QCOMPARE(changed.first().at(0).value<QModelIndex>(), model.index(1, 0));
+    }
+
+    // The flat grid keeps every row's cells together: dropping rows anywhere leaves the others
+    // whole, and a drop past the end is refused.
+    void flatRowsDropped_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("the first") << 0 << 1 << true << QStringList{"2", "b", "3", "c"};
+        QTest::newRow("the middle") << 1 << 1 << true << QStringList{"1", "a", "3", "c"};
+        QTest::newRow("the last two") << 1 << 2 << true << QStringList{"1", "a"};
+        QTest::newRow("every row") << 0 << 3 << true << QStringList();
+        QTest::newRow("past the end") << 2 << 2 << false << QStringList{"1", "a", "2", "b", "3", "c"};
+        QTest::newRow("none") << 1 << 0 << false << QStringList{"1", "a", "2", "b", "3", "c"};
+    }
+    void flatRowsDropped()
+    {
+        QFETCH(int, row);
+        QFETCH(int, count);
+        QFETCH(bool, dropped);
+        QFETCH(QStringList, left);
+        FlatPairsModel model({"1", "a", "2", "b", "3", "c"});
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.removeRows(row, count), dropped);
+        QCOMPARE(storedCellsTexts(model), left);
+        QCOMPARE(model.rowCount(), int(left.size() / 2));
+    }
+
+    // A flat grid's cell edit is the same as the rows' one: a failure leaves the cell and tells the
+    // owner, a success changes that cell alone.
+    void flatCellEdited()
+    {
+        FlatPairsModel model({"1", "a", "2", "b"});
+        QStringList failures;
+        model.onFailure = [&failures](const DbError &error) { failures << error.description(); };
+        QVERIFY(!model.write(1, 1, QStringLiteral("locked")));
+        QCOMPARE(failures, QStringList{QStringLiteral("The row is locked.")});
+        QVERIFY(model.write(1, 1, QStringLiteral("renamed")));
+        QCOMPARE(storedCellsTexts(model), (QStringList{"1", "a", "2", "renamed"}));
+    }
+
+    // Headings as each grid shows them: the column headings always, centred or not, and the row
+    // headings numbered, or none.
+    void headings_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QVariant>("alignment");
+        QTest::addColumn<QVariant>("rowHeading");
+        QTest::newRow("plain") << int(HeadingsModel::Style::Plain) << QVariant() << QVariant(1);
+        QTest::newRow("centred") << int(HeadingsModel::Style::Centred) << QVariant(int(Qt::AlignCenter)) << QVariant();
+        QTest::newRow("centred, rows numbered")
+            << int(HeadingsModel::Style::CentredNumberedRows) << QVariant(int(Qt::AlignCenter)) << QVariant(1);
+    }
+    void headings()
+    {
+        QFETCH(int, style);
+        QFETCH(QVariant, alignment);
+        QFETCH(QVariant, rowHeading);
+        const HeadingsModel model{HeadingsModel::Style(style)};
+        QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole), QVariant(QStringLiteral("Name")));
+        QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole), alignment);
+        QCOMPARE(model.headerData(0, Qt::Vertical, Qt::DisplayRole), rowHeading);
     }
 };
 
