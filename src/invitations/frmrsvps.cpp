@@ -580,13 +580,6 @@ bool frmRSVPs::toggleAttending(int row)
                              Qt::CheckStateRole);
 }
 
-bool frmRSVPs::chooseMenu(int row, const QVariant &menuId)
-{
-    if (row < 0 || row >= m_guests->rowCount())
-        return false;
-    return m_guests->setData(m_guests->index(row, RsvpGuestModel::MenuSelection), menuId, Qt::EditRole);
-}
-
 bool frmRSVPs::writeAttending(int row, bool attending)
 {
     if (!m_db || row < 0 || row >= m_guests->rowCount())
