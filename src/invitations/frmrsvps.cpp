@@ -338,7 +338,7 @@ void frmRSVPs::Form_Load()
     BusyCursor busy;
     m_db = std::make_unique<CDBConnection>();
     try {
-        Module1::FillEventCombo(cboParties, 2, 2);
+        Module1::FillEventCombo(cboParties, ListKind::Events, 2);
         if (cboParties->count() == 0)
             showNoEvent();
         const QStringList categories = RsvpStore::categories(m_db->DBConnection());
