@@ -1,5 +1,6 @@
 #include "programscreens.h"
 
+#include "app/utilityscreens.h"
 #include "budget/frmmasterbudget.h"
 #include "contacts/contactsscreens.h"
 #include "contacts/importscreen.h"
@@ -13,6 +14,7 @@
 
 void registerProgramScreens()
 {
+    registerUtilityScreens();
     registerContactsScreens();
     registerImportScreen();
     registerMailingScreens();

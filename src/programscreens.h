@@ -1,4 +1,4 @@
 #pragma once
 
-// Supplies the main window with every screen the program has, in place of the empty stand-ins.
+// Supplies the main window with every screen the program has.
 void registerProgramScreens();

@@ -8,7 +8,8 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
-#include <QVBoxLayout>
+
+#include <stdexcept>
 
 QString memberName(ScreenMember member)
 {
@@ -63,18 +64,6 @@ void ChildScreen::callMember(ScreenMember member)
 
 namespace {
 
-// A screen that is not built yet: an empty window with its caption.
-class EmptyScreen : public ChildScreen
-{
-public:
-    explicit EmptyScreen(const QString &screenName) : ChildScreen(screenName)
-    {
-        auto *layout = new QVBoxLayout(this);
-        addHeader(layout, this, QLatin1Char(' ') + windowTitle());
-        layout->addStretch();
-    }
-};
-
 QHash<QString, ChildScreens::Factory> &factories()
 {
     static QHash<QString, ChildScreens::Factory> table;
@@ -96,14 +85,9 @@ void setFactory(const QString &screenName, Factory factory)
 ChildScreen *create(const QString &screenName)
 {
     const auto found = factories().constFind(screenName);
-    if (found != factories().constEnd())
-        return (*found)();
-    return new EmptyScreen(screenName);
-}
-
-bool isStandIn(const QString &screenName)
-{
-    return !factories().contains(screenName);
+    if (found == factories().constEnd())
+        throw std::invalid_argument("No screen is named " + screenName.toStdString() + ".");
+    return (*found)();
 }
 
 } // namespace ChildScreens

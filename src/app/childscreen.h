@@ -88,18 +88,17 @@ private:
     QHash<QString, bool> m_tools;
 };
 
-// Where the main window gets its screens. A screen that no later part of the program has supplied
-// yet opens as an empty child window with its caption.
+// Where the main window gets the screens of the subsystems, each supplied by its subsystem when the
+// program starts (registerProgramScreens).
 namespace ChildScreens {
 
 using Factory = std::function<ChildScreen *()>;
 
 // Supplies the screen of that name (its factory returns a new instance each time); an empty factory
-// brings back the empty window.
+// takes it back.
 void setFactory(const QString &screenName, Factory factory);
-// A new instance of the screen, with its caption as window title.
+// A new instance of the screen, with its caption as window title. Throws std::invalid_argument when
+// no screen of that name was supplied.
 ChildScreen *create(const QString &screenName);
-// Whether the screen is still the empty window.
-bool isStandIn(const QString &screenName);
 
 } // namespace ChildScreens

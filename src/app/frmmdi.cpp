@@ -4,8 +4,6 @@
 
 #include "app/appsettings.h"
 #include "app/backuprestore.h"
-#include "app/frmbackupandrestore.h"
-#include "app/frmoptions.h"
 #include "app/frmsplash.h"
 #include "app/frmtip.h"
 #include "app/mainwindowtables.h"
@@ -776,14 +774,7 @@ void frmMDI::keepFocusInWindow()
 
 ChildScreen *frmMDI::openScreen(const QString &screenName, const std::function<void(ChildScreen &)> &beforeLoad)
 {
-    std::unique_ptr<ChildScreen> screen;
-    // The Utilities screens are the main window's own, unless another one was supplied.
-    if (ChildScreens::isStandIn(screenName) && screenName == QLatin1String("frmOptions"))
-        screen = std::make_unique<frmOptions>();
-    else if (ChildScreens::isStandIn(screenName) && screenName == QLatin1String("frmBackupAndRestore"))
-        screen = std::make_unique<frmBackupAndRestore>();
-    else
-        screen.reset(ChildScreens::create(screenName));
+    std::unique_ptr<ChildScreen> screen(ChildScreens::create(screenName));
     if (beforeLoad)
         beforeLoad(*screen);
     ChildScreen *raw = screen.get();

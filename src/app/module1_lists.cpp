@@ -225,7 +225,7 @@ void SelectComboMatch(QComboBox *combo, const QString &text)
         selectInCombo(combo, found);
 }
 
-void FillEventCombo(QComboBox *combo, qint32 kind, qint32 filter)
+void FillEventCombo(QComboBox *combo, ListKind kind, qint32 filter)
 {
     CurrentContext *context = CurrentContext::instance();
     if (!context)
@@ -234,14 +234,14 @@ void FillEventCombo(QComboBox *combo, qint32 kind, qint32 filter)
     CDBConnection db;
     Connection &connection = db.DBConnection();
 
-    const bool hidePast = kind == 2 ? AppSettings::hidePastEvents() : AppSettings::hidePastHolidays();
-    const qint32 sort = kind == 2 ? AppSettings::sortEvents() : AppSettings::sortHolidays();
+    const bool hidePast = kind == ListKind::Events ? AppSettings::hidePastEvents() : AppSettings::hidePastHolidays();
+    const qint32 sort = kind == ListKind::Events ? AppSettings::sortEvents() : AppSettings::sortHolidays();
     const QString order = sort != 0 ? QStringLiteral("ORDER BY PartyName ASC, Date ASC")
                                     : QStringLiteral("ORDER BY Date ASC, PartyName ASC");
 
     QString sql = QStringLiteral("SELECT PartyID, PartyName, [Date] FROM Parties ");
     QVariantList values;
-    if (kind == 2) {
+    if (kind == ListKind::Events) {
         sql += QStringLiteral("WHERE Parties.EventTypeID <> ? AND Parties.EventTypeID <> ? AND Parties.EventTypeID <> ? ");
         values << context->HolidayCardEventTypeID() << context->FamilyAndFriendsEventTypeID()
                << context->GreetingCardEventTypeID();
@@ -286,7 +286,7 @@ bool ChangeEventViewOptions(QComboBox *picker, qint32 filter, const std::functio
     if (!frmViewOptions::SetOptions(ListKind::Events))
         return false;
     try {
-        FillEventCombo(picker, 2, filter);
+        FillEventCombo(picker, ListKind::Events, filter);
     } catch (const std::exception &error) {
         report(error);
     }

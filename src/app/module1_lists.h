@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/listkind.h"
+
 #include <QString>
 #include <Qt>
 
@@ -36,15 +38,15 @@ void AddComboItemIfMissing(QComboBox *combo, const QString &text);
 // Selects the item equal to the text, ignoring case; the selection stays when there is none.
 void SelectComboMatch(QComboBox *combo, const QString &text);
 
-// Fills the combo with the user's events (kind 2) or the holiday-card lists (kind 1), as the view
-// options say (hide past entries, sort order), with an optional tracking filter (1 none, 2
-// invitations, 4 budget, 8 gifts; a value of several bits adds none), and selects the current event
-// (or the first item). Each item carries the party id as its Qt::UserRole data. Database errors pass
-// to the caller.
-void FillEventCombo(QComboBox *combo, qint32 kind, qint32 filter);
+// Fills the combo with the user's events (ListKind::Events) or the holiday-card lists (any other
+// kind), as the view options say (hide past entries, sort order), with an optional tracking filter
+// (1 none, 2 invitations, 4 budget, 8 gifts; a value of several bits adds none), and selects the
+// current event (or the first item). Each item carries the party id as its Qt::UserRole data.
+// Database errors pass to the caller.
+void FillEventCombo(QComboBox *combo, ListKind kind, qint32 filter);
 // The events' view options opened from an event picker: when the user keeps them, the picker is
-// filled again as FillEventCombo(picker, 2, filter) fills it, a failure going to report. False when
-// the user cancelled.
+// filled again as FillEventCombo(picker, ListKind::Events, filter) fills it, a failure going to
+// report. False when the user cancelled.
 bool ChangeEventViewOptions(QComboBox *picker, qint32 filter, const std::function<void(const std::exception &)> &report);
 
 } // namespace Module1

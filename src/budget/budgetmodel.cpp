@@ -152,18 +152,18 @@ void RollUp::run(qint32 categoryId, bool budget, bool vendorRequired)
         }
     } finish{*this};
 
-    const WorksheetType type = budget ? BudgetWorksheet : (vendorRequired ? VendorQuote : ActualCostsWorksheet);
-    const qint32 selected = type == BudgetWorksheet ? 0 : -1;
+    const WorksheetType type = budget ? WorksheetType::Budget : (vendorRequired ? WorksheetType::VendorQuote : WorksheetType::ActualCosts);
+    const qint32 selected = type == WorksheetType::Budget ? 0 : -1;
     WorksheetSums sums;
     forEachBudgetItem(*m_items, {categoryId, qint32(type), selected},
-                      [&](const ItemTotal &item, bool purchased) { sums.add(item, type == ActualCostsWorksheet && purchased); });
-    if (type == BudgetWorksheet) {
+                      [&](const ItemTotal &item, bool purchased) { sums.add(item, type == WorksheetType::ActualCosts && purchased); });
+    if (type == WorksheetType::Budget) {
         m_budget->run({sums.grandTotal().tenThousandths(), categoryId});
         return;
     }
     Money paid = sums.paid();
-    if (type == VendorQuote) {
-        const auto instalments = budgetReadInstalments(*m_instalments, {VendorQuote, categoryId});
+    if (type == WorksheetType::VendorQuote) {
+        const auto instalments = budgetReadInstalments(*m_instalments, {WorksheetType::VendorQuote, categoryId});
         paid = instalments ? instalments->paidTotal() : Money();
     }
     m_actual->run({sums.grandTotal().tenThousandths(), paid.tenThousandths(), categoryId});
@@ -181,7 +181,7 @@ void postWorksheet(Connection &c, qint32 categoryId, qint32 worksheetId, Workshe
                                               "FROM BusinessPartyAssignments w JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID "
                                               "WHERE w.CategoryID = ? AND w.BusinessAssignmentID = ?"));
     forEachBudgetItem(items, {categoryId, worksheetId},
-                      [&](const ItemTotal &item, bool purchased) { sums.add(item, worksheetType == ActualCostsWorksheet && purchased); });
+                      [&](const ItemTotal &item, bool purchased) { sums.add(item, worksheetType == WorksheetType::ActualCosts && purchased); });
     Money paid = sums.paid();
     if (vendorRequired) {
         PreparedStatement schedule(c, QStringLiteral("SELECT ") + budgetInstalmentColumns()
@@ -189,7 +189,7 @@ void postWorksheet(Connection &c, qint32 categoryId, qint32 worksheetId, Workshe
         const auto instalments = budgetReadInstalments(schedule, {worksheetId});
         paid = instalments ? instalments->paidTotal() : Money();
     }
-    if (worksheetType == BudgetWorksheet)
+    if (worksheetType == WorksheetType::Budget)
         PreparedStatement(c, budgetWriteBudgetSql()).run({sums.grandTotal().tenThousandths(), categoryId});
     else
         PreparedStatement(c, budgetWriteActualSql()).run({sums.grandTotal().tenThousandths(), paid.tenThousandths(), categoryId});
@@ -201,7 +201,7 @@ void copyBudgetItems(Connection &c, qint32 categoryId, qint32 worksheetId)
                              "SELECT ?, e.Tax, e.Tip, e.Item, e.Description "
                              "FROM BusinessPartyAssignments w JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID "
                              "WHERE w.CategoryID = ? AND w.WorksheetType = ?"),
-              {worksheetId, categoryId, BudgetWorksheet});
+              {worksheetId, categoryId, WorksheetType::Budget});
 }
 
 int categoriesNamed(Connection &c, qint32 partyId, const QString &name, qint32 exceptCategoryId)
@@ -220,9 +220,9 @@ qint32 addCategory(Connection &c, qint32 partyId, const QString &name, bool vend
     c.execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category, VendorRequired) VALUES (?, ?, ?)"),
               {partyId, name, vendorRequired ? -1 : 0});
     const auto categoryId = qint32(c.lastInsertId());
-    budgetInsertWorksheet(c, categoryId, budgetOwner, BudgetWorksheet, false);
+    budgetInsertWorksheet(c, categoryId, budgetOwner, WorksheetType::Budget, false);
     if (!vendorRequired)
-        budgetInsertWorksheet(c, categoryId, actualOwner, ActualCostsWorksheet, true);
+        budgetInsertWorksheet(c, categoryId, actualOwner, WorksheetType::ActualCosts, true);
     transaction.commit();
     return categoryId;
 }
@@ -231,7 +231,7 @@ qint32 addActualCostsWorksheet(Connection &c, qint32 categoryId)
 {
     const qint32 owner = actualBusinessId(c);
     Transaction transaction(c);
-    const qint32 worksheetId = budgetInsertWorksheet(c, categoryId, owner, ActualCostsWorksheet, true);
+    const qint32 worksheetId = budgetInsertWorksheet(c, categoryId, owner, WorksheetType::ActualCosts, true);
     copyBudgetItems(c, categoryId, worksheetId);
     transaction.commit();
     return worksheetId;
@@ -287,7 +287,7 @@ void setVendorRequired(Connection &c, qint32 categoryId, bool vendorRequired)
     c.execute(QStringLiteral("UPDATE ExpenseCategories SET VendorRequired = ? WHERE CategoryID = ?"), {vendorRequired ? -1 : 0, categoryId});
     CZefFunctions functions;
     if (c.scalar(QStringLiteral("SELECT count(*) FROM BusinessPartyAssignments WHERE CategoryID = ? AND WorksheetType = ?"),
-                 {categoryId, ActualCostsWorksheet})
+                 {categoryId, WorksheetType::ActualCosts})
             .toInt()
         == 0) {
         addActualCostsWorksheet(c, categoryId);

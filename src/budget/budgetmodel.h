@@ -2,6 +2,7 @@
 
 #include "platform/modelapi.h"
 #include "platform/money.h"
+#include "platform/worksheettype.h"
 
 #include <QList>
 #include <QString>
@@ -27,8 +28,6 @@ class PreparedStatement;
 // roll-up (CZefFunctions::UpdateMasterBudget) and the worksheet dialog's posting. Every value is
 // bound; failures throw DbError.
 namespace BudgetModel {
-
-enum WorksheetType : qint32 { BudgetWorksheet = 0, ActualCostsWorksheet = 1, VendorQuote = 2 };
 
 // The pseudo-businesses that own the budget and the actual-costs worksheets: the running program's
 // context's, else read from the database.

@@ -145,7 +145,7 @@ QList<qint32> contractCategories(Connection &c, qint32 businessId)
                                                   "JOIN ExpenseCategories e ON e.CategoryID = w.CategoryID "
                                                   "WHERE w.BusinessID = ? AND w.WorksheetType = ? AND w.Selected <> 0 "
                                                   "AND e.VendorRequired <> 0"),
-                                   {businessId, BudgetModel::VendorQuote});
+                                   {businessId, WorksheetType::VendorQuote});
     QList<qint32> ids;
     for (const QVariantList &row : rows.rows())
         ids << row.at(0).toInt();

@@ -4,12 +4,11 @@
 #include "platform/dbvalue.h"
 #include "platform/money.h"
 #include "platform/pivot.h"
+#include "platform/worksheettype.h"
 
 #include <QHash>
 
 namespace {
-
-constexpr int compareVendorsQuoteWorksheet = 2;
 
 // One item's totals on a worksheet.
 ItemTotal compareVendorsItem(const Recordset &items, int row)
@@ -33,7 +32,7 @@ Recordset CompareVendors(Connection &connection, qint32 categoryId)
         "LEFT JOIN ExpenseItems e ON e.BusinessAssignmentID = w.BusinessAssignmentID "
         "WHERE w.CategoryID = ? AND w.WorksheetType = ? "
         "ORDER BY e.Item, b.BusinessName"),
-        {categoryId, compareVendorsQuoteWorksheet});
+        {categoryId, WorksheetType::VendorQuote});
 
     // Each cell is its item's line of the quote's figures, so a quote's cells add up to its total.
     QHash<qint32, WorksheetFigures> quotes;

@@ -410,12 +410,12 @@ bool frmQuote::findWorksheet(qint32 businessAssignmentId)
             mlngBusinessAssignmentID = businessAssignmentId;
             mstrBusinessName = row.at(0, 1).toString();
             m_selectedVendor = row.at(0, 2).toInt() != 0;
-            mlngWorksheetType = BudgetModel::VendorQuote;
+            mlngWorksheetType = WorksheetType::VendorQuote;
             return true;
         }
     } else if (mstrColKey == QLatin1String("Budget") || !mblnVendorRequired) {
         const bool budget = mstrColKey == QLatin1String("Budget");
-        mlngWorksheetType = budget ? BudgetModel::BudgetWorksheet : BudgetModel::ActualCostsWorksheet;
+        mlngWorksheetType = budget ? WorksheetType::Budget : WorksheetType::ActualCosts;
         const QVariant id = c.scalar(QStringLiteral("SELECT BusinessAssignmentID FROM BusinessPartyAssignments "
                                                     "WHERE CategoryID = ? AND WorksheetType = ? ORDER BY BusinessAssignmentID"),
                                      {mlngCategoryID, qint32(mlngWorksheetType)});
@@ -424,12 +424,12 @@ bool frmQuote::findWorksheet(qint32 businessAssignmentId)
             return true;
         }
     } else {
-        mlngWorksheetType = BudgetModel::VendorQuote;
+        mlngWorksheetType = WorksheetType::VendorQuote;
         const Recordset row = c.query(QStringLiteral("SELECT w.BusinessAssignmentID, b.BusinessName FROM Businesses b "
                                                      "JOIN BusinessPartyAssignments w ON b.BusinessID = w.BusinessID "
                                                      "WHERE w.CategoryID = ? AND w.WorksheetType = ? AND w.Selected = -1 "
                                                      "ORDER BY w.BusinessAssignmentID"),
-                                      {mlngCategoryID, BudgetModel::VendorQuote});
+                                      {mlngCategoryID, WorksheetType::VendorQuote});
         if (row.isEmpty()) {
             Prompts::current().message(QStringLiteral("You must first select a prefered event vendor for ") + mstrCategory
                                            + QStringLiteral(" before you can view the actual quote!  To do this, click on the Event "
@@ -473,7 +473,7 @@ void frmQuote::loadDialog()
         setWindowTitle(QStringLiteral("Quote from ") + mstrBusinessName + QStringLiteral(" for ") + mstrCategory);
     tabQuote->setCurrentIndex(0);
     RefreshTotals();
-    const bool quote = mlngWorksheetType == BudgetModel::VendorQuote;
+    const bool quote = mlngWorksheetType == WorksheetType::VendorQuote;
     tabQuote->setTabVisible(1, quote);
     if (quote && mstrColKey == QLatin1String("Payments"))
         tabQuote->setCurrentIndex(1);

@@ -118,7 +118,7 @@ private:
     QString mstrColKey;
     qint32 mlngBusinessAssignmentID = 0;
     QString mstrBusinessName;
-    BudgetModel::WorksheetType mlngWorksheetType = BudgetModel::BudgetWorksheet;
+    WorksheetType mlngWorksheetType = WorksheetType::Budget;
     bool m_selectedVendor = false;
     std::unique_ptr<CDBConnection> mcnnQuote;
     DialogTransaction m_transaction; // on mcnnQuote, gone before it

@@ -27,7 +27,7 @@ QList<Vendor> eventVendors(Connection &c, qint32 partyId)
                        "FROM BusinessPartyAssignments w JOIN Businesses b ON b.BusinessID = w.BusinessID "
                        "JOIN ExpenseCategories e ON e.CategoryID = w.CategoryID "
                        "WHERE w.WorksheetType = ? AND e.PartyID = ? ORDER BY b.BusinessName, w.BusinessAssignmentID"),
-        {BudgetModel::VendorQuote, partyId});
+        {WorksheetType::VendorQuote, partyId});
     QList<Vendor> vendors;
     vendors.reserve(rows.recordCount());
     for (const Recordset::Row row : rows.records()) {
@@ -57,7 +57,7 @@ QList<Quote> categoryQuotes(Connection &c, qint32 categoryId)
     const Recordset rows = c.query(QStringLiteral("SELECT w.BusinessAssignmentID, b.BusinessName, w.Selected "
                                                   "FROM BusinessPartyAssignments w JOIN Businesses b ON b.BusinessID = w.BusinessID "
                                                   "WHERE w.CategoryID = ? AND w.WorksheetType = ? ORDER BY b.BusinessName, w.BusinessAssignmentID"),
-                                   {categoryId, BudgetModel::VendorQuote});
+                                   {categoryId, WorksheetType::VendorQuote});
     QList<Quote> quotes;
     for (const QVariantList &row : rows.rows())
         quotes.append({row.at(0).toInt(), DbValue::toText(row.at(1)), DbValue::toBool(row.at(2))});
@@ -69,7 +69,7 @@ void setContractVendor(Connection &c, qint32 assignmentId, qint32 categoryId)
     Transaction transaction(c);
     c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET Selected = CASE WHEN BusinessAssignmentID = ? THEN -1 ELSE 0 END "
                              "WHERE CategoryID = ? AND WorksheetType = ?"),
-              {assignmentId, categoryId, BudgetModel::VendorQuote});
+              {assignmentId, categoryId, WorksheetType::VendorQuote});
     CZefFunctions functions;
     functions.UpdateMasterBudget(categoryId, false, true, c);
     transaction.commit();
@@ -130,7 +130,7 @@ bool quotesFor(Connection &c, qint32 businessId, qint32 categoryId)
         return false;
     return c.scalar(QStringLiteral("SELECT count(*) FROM BusinessPartyAssignments WHERE BusinessID = ? AND CategoryID = ? "
                                    "AND WorksheetType = ?"),
-                    {businessId, categoryId, BudgetModel::VendorQuote})
+                    {businessId, categoryId, WorksheetType::VendorQuote})
                .toInt()
            > 0;
 }
@@ -144,7 +144,7 @@ qint32 attachVendor(Connection &c, qint32 categoryId, const VendorBusiness &busi
         businessId = qint32(c.lastInsertId());
     }
     c.execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (BusinessID, CategoryID, WorksheetType) VALUES (?, ?, ?)"),
-              {businessId, categoryId, BudgetModel::VendorQuote});
+              {businessId, categoryId, WorksheetType::VendorQuote});
     const qint32 worksheetId = qint32(c.lastInsertId());
     BudgetModel::copyBudgetItems(c, categoryId, worksheetId);
     transaction.commit();

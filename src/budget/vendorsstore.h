@@ -10,7 +10,7 @@ KELVORA_MODEL_API_BEGIN
 class Connection;
 
 // The party vendors of an event, callable without a window. A vendor is a quote worksheet
-// (WorksheetType 2) that joins a business to an expense category that requires vendors; the
+// (WorksheetType::VendorQuote) that joins a business to an expense category that requires vendors; the
 // category's contract vendor is its quote with Selected -1. Every value is bound; failures throw
 // DbError.
 namespace VendorsStore {

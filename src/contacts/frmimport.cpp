@@ -211,7 +211,28 @@ frmImport::frmImport(QWidget *parent) : ChildScreen(QStringLiteral("frmImport"),
 {
     auto *layout = new QVBoxLayout(this);
     addHeader(layout, this, QStringLiteral(" Import"));
+    layout->addLayout(buildFileChoices());
+    auto *lblInstructions = new QLabel(QStringLiteral("Instructions: After selecting your file to import, and the grid is loaded, "
+                                                      "on the first row, select the appropriate name for each column."),
+                                       this);
+    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
+    lblInstructions->setWordWrap(true);
+    layout->addWidget(lblInstructions);
+    layout->addLayout(buildRowTools());
+    layout->addLayout(buildGrid(), 1);
+    linkGridViews();
 
+    connect(m_model, &ImportGridModel::edited, this, [this](int row, int col) { vsfImport_AfterEdit(row, col); },
+            Qt::QueuedConnection);
+    connect(txtFile, &QLineEdit::textChanged, this, [this] { txtFile_Change(); });
+    connect(txtDelimiter, &QLineEdit::textChanged, this, [this] { txtDelimiter_Change(); });
+    refreshGrid();
+}
+
+// The file, its delimiter, whether the import adds to the list or replaces it, whether its first
+// row names the columns, and the progress.
+QGridLayout *frmImport::buildFileChoices()
+{
     auto *top = new QGridLayout;
     auto *lblFile = new QLabel(QStringLiteral("&File to Import:"), this);
     lblFile->setObjectName(QStringLiteral("lblFile"));
@@ -234,6 +255,23 @@ frmImport::frmImport(QWidget *parent) : ChildScreen(QStringLiteral("frmImport"),
     auto *lblDelimiter = new QLabel(QStringLiteral("Please select the delimiter that is used to separate each column:"), this);
     lblDelimiter->setObjectName(QStringLiteral("lblDelimiter_0"));
     top->addWidget(lblDelimiter, 1, 0, 1, 6);
+    top->addLayout(buildDelimiterChoices(), 2, 0, 1, 6);
+    top->addLayout(buildImportChoices(), 3, 0, 1, 6);
+
+    chkFirstRow = new QCheckBox(QStringLiteral("First &row in file are the  column names"), this);
+    chkFirstRow->setObjectName(QStringLiteral("chkFirstRow"));
+    connect(chkFirstRow, &QCheckBox::clicked, this, [this] { chkFirstRow_Click(); });
+    top->addWidget(chkFirstRow, 4, 0, 1, 3);
+    szrStatus = new QProgressBar(this);
+    szrStatus->setObjectName(QStringLiteral("szrStatus"));
+    szrStatus->setRange(0, 100);
+    szrStatus->setValue(0);
+    top->addWidget(szrStatus, 4, 3, 1, 3);
+    return top;
+}
+
+QHBoxLayout *frmImport::buildDelimiterChoices()
+{
     auto *delimiters = new QHBoxLayout;
     const char *delimiterCaptions[4] = {"Tab", "Comma", "Semicolon", "Custom:"};
     auto *delimiterGroup = new QButtonGroup(this);
@@ -252,8 +290,11 @@ frmImport::frmImport(QWidget *parent) : ChildScreen(QStringLiteral("frmImport"),
     delimiters->addWidget(txtDelimiter);
     delimiters->addWidget(cmdButton[1]);
     delimiters->addStretch();
-    top->addLayout(delimiters, 2, 0, 1, 6);
+    return delimiters;
+}
 
+QHBoxLayout *frmImport::buildImportChoices()
+{
     auto *imports = new QHBoxLayout;
     optImport[0] = new QRadioButton(QStringLiteral("Add to list of Family and Friends"), this);
     optImport[1] = new QRadioButton(QStringLiteral("Delete existing Family and Friends before importing"), this);
@@ -265,26 +306,12 @@ frmImport::frmImport(QWidget *parent) : ChildScreen(QStringLiteral("frmImport"),
     }
     optImport[0]->setChecked(true);
     imports->addStretch();
-    top->addLayout(imports, 3, 0, 1, 6);
+    return imports;
+}
 
-    chkFirstRow = new QCheckBox(QStringLiteral("First &row in file are the  column names"), this);
-    chkFirstRow->setObjectName(QStringLiteral("chkFirstRow"));
-    connect(chkFirstRow, &QCheckBox::clicked, this, [this] { chkFirstRow_Click(); });
-    top->addWidget(chkFirstRow, 4, 0, 1, 3);
-    szrStatus = new QProgressBar(this);
-    szrStatus->setObjectName(QStringLiteral("szrStatus"));
-    szrStatus->setRange(0, 100);
-    szrStatus->setValue(0);
-    top->addWidget(szrStatus, 4, 3, 1, 3);
-    layout->addLayout(top);
-
-    auto *lblInstructions = new QLabel(QStringLiteral("Instructions: After selecting your file to import, and the grid is loaded, "
-                                                      "on the first row, select the appropriate name for each column."),
-                                       this);
-    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
-    lblInstructions->setWordWrap(true);
-    layout->addWidget(lblInstructions);
-
+// The row count, Delete Row and Delete Column, Import File and Save Grid to File.
+QHBoxLayout *frmImport::buildRowTools()
+{
     auto *tools = new QHBoxLayout;
     lblRowCount[0] = new QLabel(QStringLiteral("# Rows:"), this);
     lblRowCount[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -304,8 +331,11 @@ frmImport::frmImport(QWidget *parent) : ChildScreen(QStringLiteral("frmImport"),
     tools->addWidget(cmdDelete[1]);
     tools->addWidget(cmdButton[2]);
     tools->addWidget(cmdButton[3]);
-    layout->addLayout(tools);
+    return tools;
+}
 
+QVBoxLayout *frmImport::buildGrid()
+{
     // The grid: the frozen rows (mapping row, column names) in a view of their own above the data
     // rows, both on one model, scrolled and sized together.
     m_model = new ImportGridModel(m_grid, this);
@@ -355,8 +385,11 @@ frmImport::frmImport(QWidget *parent) : ChildScreen(QStringLiteral("frmImport"),
     connect(vsfImport->verticalScrollBar(), &QScrollBar::rangeChanged, scrollBarGap, [this, scrollBarGap](int minimum, int maximum) {
         scrollBarGap->setFixedWidth(maximum > minimum ? vsfImport->verticalScrollBar()->sizeHint().width() : 0);
     });
-    layout->addLayout(grid, 1);
+    return grid;
+}
 
+void frmImport::linkGridViews()
+{
     // Either view scrolls the other: a partly hidden mapping cell that takes the cursor scrolls the
     // mapping rows into view, and the data rows follow them.
     connect(vsfImport->horizontalScrollBar(), &QScrollBar::valueChanged, vsfImportFrozen->horizontalScrollBar(),
@@ -369,8 +402,6 @@ frmImport::frmImport(QWidget *parent) : ChildScreen(QStringLiteral("frmImport"),
         if (vsfImport->columnWidth(section) != size)
             vsfImport->setColumnWidth(section, size);
     });
-    connect(m_model, &ImportGridModel::edited, this, [this](int row, int col) { vsfImport_AfterEdit(row, col); },
-            Qt::QueuedConnection);
     // The two views are one grid with one cursor: the view that takes it clears the other's, so
     // Delete Row and Delete Column act where the user last put the cursor.
     for (QTableView *view : {vsfImport, vsfImportFrozen}) {
@@ -381,10 +412,6 @@ frmImport::frmImport(QWidget *parent) : ChildScreen(QStringLiteral("frmImport"),
             other->selectionModel()->clear();
         });
     }
-
-    connect(txtFile, &QLineEdit::textChanged, this, [this] { txtFile_Change(); });
-    connect(txtDelimiter, &QLineEdit::textChanged, this, [this] { txtDelimiter_Change(); });
-    refreshGrid();
 }
 
 frmImport::~frmImport()

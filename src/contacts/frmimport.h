@@ -4,12 +4,15 @@
 #include "contacts/nameimportgrid.h"
 
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QVBoxLayout;
 class ImportGridModel;
 class ImportRowsFilter;
 
@@ -45,6 +48,14 @@ public:
     void selectCells(int Row, int Col, int EndRow, int EndCol);
 
 private:
+    QGridLayout *buildFileChoices();
+    QHBoxLayout *buildDelimiterChoices();
+    QHBoxLayout *buildImportChoices();
+    QHBoxLayout *buildRowTools();
+    // The grid: the mapping rows kept in view above the data rows.
+    QVBoxLayout *buildGrid();
+    // Both grid views scroll, size their columns and keep one cursor together.
+    void linkGridViews();
     void browse();
     void loadFileInGrid();
     void importFile();

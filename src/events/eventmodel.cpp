@@ -30,9 +30,4 @@ QString honorGuestIdsText(const QList<qint32> &guestIds)
     return text;
 }
 
-bool honoursNobody(const QVariant &honorGuestIds)
-{
-    return honorGuestIds.isNull() || honorGuestIds.toString().isEmpty();
-}
-
 } // namespace EventModel

@@ -36,9 +36,6 @@ QString listName(const QString &partyName, const QVariant &date, const QString &
 // for none.
 QString honorGuestIdsText(const QList<qint32> &guestIds);
 
-// Whether an event honours nobody: its HonorGuestIDs is the empty text or Null (both occur).
-bool honoursNobody(const QVariant &honorGuestIds);
-
 } // namespace EventModel
 
 KELVORA_MODEL_API_END

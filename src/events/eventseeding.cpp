@@ -3,6 +3,7 @@
 #include "events/eventmodel.h"
 #include "platform/connection.h"
 #include "platform/transaction.h"
+#include "platform/worksheettype.h"
 #include "schema/stationerynames.h"
 
 namespace {
@@ -50,7 +51,7 @@ void seedPaperSetups(Connection &c, qint32 partyId)
               {partyId});
 }
 
-qint32 seedWorksheet(Connection &c, qint32 categoryId, qint32 businessId, qint32 worksheetType, bool selected)
+qint32 seedWorksheet(Connection &c, qint32 categoryId, qint32 businessId, WorksheetType worksheetType, bool selected)
 {
     c.execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (CategoryID, BusinessID, WorksheetType, Selected) "
                              "VALUES (?, ?, ?, ?)"),
@@ -71,9 +72,9 @@ void seedBudget(Connection &c, qint32 partyId, const EventSeeding::NewEvent &eve
                   {partyId, categories.at(row, QStringLiteral("ExpenseType")), vendorRequired,
                    categories.at(row, QStringLiteral("PercentBgt"))});
         const qint32 categoryId = qint32(c.lastInsertId());
-        QList<qint32> worksheets{seedWorksheet(c, categoryId, event.budgetBusinessId, 0, false)};
+        QList<qint32> worksheets{seedWorksheet(c, categoryId, event.budgetBusinessId, WorksheetType::Budget, false)};
         if (!vendorRequired)
-            worksheets << seedWorksheet(c, categoryId, event.actualBusinessId, 1, true);
+            worksheets << seedWorksheet(c, categoryId, event.actualBusinessId, WorksheetType::ActualCosts, true);
         const Recordset items = c.query(QStringLiteral("SELECT Tax, Tip, Item, Qty, Description, PaidBy FROM DefExpenseItems "
                                                        "WHERE ExpenseTypeID = ? ORDER BY DefExpenseItemID"),
                                         {categories.at(row, QStringLiteral("ExpenseTypeID"))});

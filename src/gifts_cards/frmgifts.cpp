@@ -443,7 +443,7 @@ void frmGifts::lblViewOptions_Click()
 void frmGifts::fillParties()
 {
     try {
-        Module1::FillEventCombo(cboParties, 2, 8);
+        Module1::FillEventCombo(cboParties, ListKind::Events, 8);
     } catch (const std::exception &error) {
         reportFailure(error);
     }

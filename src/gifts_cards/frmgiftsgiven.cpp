@@ -98,7 +98,7 @@ void frmGiftsGiven::Form_Load()
     m_db = std::make_unique<CDBConnection>();
     updateDeleteTool();
     try {
-        Module1::FillEventCombo(cboParties, 2, 8);
+        Module1::FillEventCombo(cboParties, ListKind::Events, 8);
     } catch (const std::exception &error) {
         reportFailure(error);
     }

@@ -213,7 +213,7 @@ void frmInvite::Form_Load()
     BusyCursor busy;
     m_db = std::make_unique<CDBConnection>();
     try {
-        Module1::FillEventCombo(cboParty, 2, 2);
+        Module1::FillEventCombo(cboParty, ListKind::Events, 2);
         if (cboParty->count() == 0) {
             setTools(false);
             FillInviteGrid({});

@@ -338,7 +338,7 @@ void frmRSVPs::Form_Load()
     BusyCursor busy;
     m_db = std::make_unique<CDBConnection>();
     try {
-        Module1::FillEventCombo(cboParties, 2, 2);
+        Module1::FillEventCombo(cboParties, ListKind::Events, 2);
         if (cboParties->count() == 0)
             showNoEvent();
         const QStringList categories = RsvpStore::categories(m_db->DBConnection());
@@ -578,13 +578,6 @@ bool frmRSVPs::toggleAttending(int row)
     const bool attending = m_guests->guests().at(row).attending;
     return m_guests->setData(m_guests->index(row, RsvpGuestModel::Attending), attending ? Qt::Unchecked : Qt::Checked,
                              Qt::CheckStateRole);
-}
-
-bool frmRSVPs::chooseMenu(int row, const QVariant &menuId)
-{
-    if (row < 0 || row >= m_guests->rowCount())
-        return false;
-    return m_guests->setData(m_guests->index(row, RsvpGuestModel::MenuSelection), menuId, Qt::EditRole);
 }
 
 bool frmRSVPs::writeAttending(int row, bool attending)

@@ -51,8 +51,6 @@ public:
 
     // Attendance of the guest row toggled as a click on its box does; false when not written.
     bool toggleAttending(int row);
-    // The menu item chosen for the guest row (null clears it); false when not written.
-    bool chooseMenu(int row, const QVariant &menuId);
 
     qint32 shownParty() const { return m_party; }
     qint32 householdKey() const { return m_householdKey; }

@@ -518,7 +518,7 @@ void frmTablesAssign::Form_Load()
     m_gridModel->setController(m_controller.get());
     showNoParty();
     try {
-        Module1::FillEventCombo(cboParties, 2, 2);
+        Module1::FillEventCombo(cboParties, ListKind::Events, 2);
     } catch (const DbError &error) {
         Prompts::current().message(EventErrors::message(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
     }

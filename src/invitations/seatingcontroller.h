@@ -123,7 +123,6 @@ public:
 private:
     void clearShown();
     void fillTrees();
-    void loadHighlightEntries();
     void updateSeatsAvailable();
     void updateTableTotals();
     void updateTreeCaptions();
@@ -132,7 +131,6 @@ private:
     void putBackUnseated(const CGuest *guest);
     CTable *tableOfNode(const QString &key) const;
     ::Seat *lowestFreeSeat(const CTable *table) const;
-    QString freeSeatCaption(const ::Seat *seat) const;
     void refreshAfterDrop();
     void clearDrag();
     void dropOnUnseated();

@@ -588,7 +588,7 @@ void frmReports::runReports()
         if (run.partyId)
             properties.append({QStringLiteral("PartyID"), *run.partyId});
         if (run.worksheetType)
-            properties.append({QStringLiteral("WorkSheetType"), *run.worksheetType});
+            properties.append({QStringLiteral("WorkSheetType"), qint32(*run.worksheetType)});
         if (run.eventId)
             properties.append({QStringLiteral("EventID"), *run.eventId});
         properties.append({QStringLiteral("TimeFormat"), timeFormat()});

@@ -232,11 +232,11 @@ QList<ReportRun> plannedRuns(const QString &catalogueName, qint32 partyKey, cons
     const bool vendors = counts.withVendor > 0;
     const bool others = counts.withoutVendor > 0;
     if (vendors && others)
-        return {ReportRun{worksheets, partyKey, 1, std::nullopt, where}, ReportRun{estimates, partyKey, std::nullopt, std::nullopt, chosenVendors}};
+        return {ReportRun{worksheets, partyKey, WorksheetType::ActualCosts, std::nullopt, where}, ReportRun{estimates, partyKey, std::nullopt, std::nullopt, chosenVendors}};
     if (vendors)
         return {ReportRun{estimates, partyKey, std::nullopt, std::nullopt, chosenVendors}};
     if (others)
-        return {ReportRun{worksheets, std::nullopt, 1, std::nullopt, where}};
+        return {ReportRun{worksheets, std::nullopt, WorksheetType::ActualCosts, std::nullopt, where}};
     return {ReportRun{estimates, 0, std::nullopt, std::nullopt, where}};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/modelapi.h"
+#include "platform/worksheettype.h"
 
 #include <QDate>
 #include <QList>
@@ -159,7 +160,7 @@ struct ReportRun
 {
     QString reportName; // the name the report is asked for by
     std::optional<qint32> partyId;
-    std::optional<qint32> worksheetType;
+    std::optional<WorksheetType> worksheetType;
     std::optional<qint32> eventId;
     QString where;      // the condition text it gets
 };

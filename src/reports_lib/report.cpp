@@ -1,5 +1,6 @@
 #include "reports_lib/report.h"
 
+#include "platform/worksheettype.h"
 #include "reports_lib/definitions.h"
 
 namespace {
@@ -28,7 +29,7 @@ const QList<Report::Entry> &Report::entries()
             entry("Master Budget Summary", "rptMasterBudget"),
             entry("Party Finances - Budget Summary", "rptBudgetSummary"),
             entry("Party Finances - Budget Worksheets", "rptBudgetDetail",
-                  {property("WorkSheetType", QVariant::fromValue(qint16(0)))}),
+                  {property("WorkSheetType", QVariant::fromValue(qint16(WorksheetType::Budget)))}),
             entry("Checklist - Calendar", ""),
             entry("Tasks - Tabular", "rptChecklist"),
             entry("Gifts by Party", "rptGiftsParty"),
@@ -50,7 +51,7 @@ const QList<Report::Entry> &Report::entries()
             entry("Stationery", "rptStationery"),
             entry("Guests with Roles", "rptWeddingParty"),
             entry("Party Vendors - Estimates", "rptWPDetail",
-                  {property("WorkSheetType", QVariant::fromValue(qint16(2)))}),
+                  {property("WorkSheetType", QVariant::fromValue(qint16(WorksheetType::VendorQuote)))}),
             entry("Party Vendors - Contact Information", "rptWPDetail",
                   {sectionVisible("ghDetail", false), sectionVisible("Detail", false),
                    sectionVisible("gfDetail", false), sectionVisible("gfCompanyInfo", true)}),

@@ -56,10 +56,10 @@ RptBudgetDetail::Sums &RptBudgetDetail::Sums::operator+=(const WorksheetFigures 
     return *this;
 }
 
-QString RptBudgetDetail::itemsQuery(const QString &sqlWhere, int worksheetType)
+QString RptBudgetDetail::itemsQuery(const QString &sqlWhere, WorksheetType worksheetType)
 {
     QString condition = QStringLiteral("BusinessPartyAssignments.WorkSheetType = ?");
-    if (worksheetType == 1)
+    if (worksheetType == WorksheetType::ActualCosts)
         condition += QStringLiteral(" AND ExpenseCategories.VendorRequired = 0");
     return composeQuery(
         QStringLiteral("SELECT ExpenseCategories.CategoryID, ExpenseCategories.Category, ExpenseItems.Tax AS Tax, "
@@ -130,7 +130,7 @@ void RptBudgetDetail::reportStart()
     m_category = WorksheetFigures();
     m_report = Sums();
     standardStart();
-    const int type = property(QStringLiteral("WorkSheetType")).toInt();
+    const auto type = WorksheetType(property(QStringLiteral("WorkSheetType")).toInt());
     Connection connection(dataControl().connectionString);
     FinanceReports::requireOpen(connection);
     dataControl().setRecordset(connection.query(itemsQuery(sqlWhere(), type), {type}));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/money.h"
+#include "platform/worksheettype.h"
 #include "reports_lib/contract.h"
 
 // The items of one kind of worksheet (budget, or actual costs) category by category: each item
@@ -13,9 +14,9 @@ public:
 
     void reportStart() override;
 
-    // The items the filter admits, of worksheets of the type (bound); type 1 only in categories
+    // The items the filter admits, of worksheets of the type (bound); actual costs only in categories
     // that need no vendor. By category, then its id, then item.
-    static QString itemsQuery(const QString &sqlWhere, int worksheetType);
+    static QString itemsQuery(const QString &sqlWhere, WorksheetType worksheetType);
     // "Tax (8.25%):" for a rate of 8.25 per cent.
     static QString rateCaption(const QString &kind, PercentRate rate);
 

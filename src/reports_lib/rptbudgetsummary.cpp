@@ -1,8 +1,8 @@
 #include "reports_lib/rptbudgetsummary.h"
 
-#include "budget/budgetmodel.h"
 #include "platform/connection.h"
 #include "platform/pivot.h"
+#include "platform/worksheettype.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/reportcontrols.h"
@@ -138,8 +138,8 @@ void RptBudgetSummary::reportStart()
     Connection connection(dataControl().connectionString);
     FinanceReports::requireOpen(connection);
     FinanceReports::rebuildWorkTable(connection, budgetSummaryTable(), workTableColumns(), workTableFill(),
-                                     {property(QStringLiteral("PartyID")).toLongLong(), BudgetModel::BudgetWorksheet,
-                                      BudgetModel::VendorQuote, BudgetModel::ActualCostsWorksheet});
+                                     {property(QStringLiteral("PartyID")).toLongLong(), WorksheetType::Budget,
+                                      WorksheetType::VendorQuote, WorksheetType::ActualCosts});
     dataControl().setRecordset(crosstab(connection.query(sumsQuery(sqlWhere()))));
 }
 

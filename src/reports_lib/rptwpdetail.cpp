@@ -1,6 +1,7 @@
 #include "reports_lib/rptwpdetail.h"
 
 #include "platform/connection.h"
+#include "platform/worksheettype.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/partyblock.h"
@@ -184,7 +185,7 @@ RptWPDetail::RptWPDetail()
 void RptWPDetail::reportStart()
 {
     standardStart(2);
-    [[maybe_unused]] const bool declared = setProperty(QStringLiteral("WorkSheetType"), QVariant::fromValue(qint16(2)));
+    [[maybe_unused]] const bool declared = setProperty(QStringLiteral("WorkSheetType"), QVariant::fromValue(qint16(WorksheetType::VendorQuote)));
     Connection connection(dataControl().connectionString);
     FinanceReports::requireOpen(connection);
     const Recordset rows = connection.query(worksheetsQuery(sqlWhere()));

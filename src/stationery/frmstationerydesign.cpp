@@ -149,39 +149,52 @@ QMenu *frmStationeryDesign::addBand(const QString &name, QMenu *menu)
 
 void frmStationeryDesign::buildBars()
 {
-    QMenuBar *bar = menuBar();
-    bar->setObjectName(QStringLiteral("mnuMain"));
-    auto title = [&](const QString &tool, const QString &caption, const QString &band) {
-        QMenu *menu = addBand(band, bar->addMenu(caption));
-        menu->menuAction()->setObjectName(tool);
-        m_tools.insert(tool, menu->menuAction());
-        return menu;
-    };
-    auto sub = [&](QMenu *parent, const QString &tool, const QString &caption, const QString &band) {
-        QMenu *menu = addBand(band, parent->addMenu(caption));
-        menu->menuAction()->setObjectName(tool);
-        m_tools.insert(tool, menu->menuAction());
-        return menu;
-    };
+    menuBar()->setObjectName(QStringLiteral("mnuMain"));
+    buildFileMenu();
+    buildEditMenu();
+    buildViewMenu();
+    buildInsertMenu();
+    buildFormatMenu();
+    buildTableMenu();
+    QMenu *help = addMenuBand(menuBar()->addMenu(QStringLiteral("&Help")), QStringLiteral("btnHelp"),
+                              QStringLiteral("mnuHelp"));
+    help->menuAction()->setEnabled(false);
+    buildStandardBar();
+    buildFormatAndStatusBars();
+}
 
-    QMenu *file = title(QStringLiteral("btnFile"), QStringLiteral("&File"), QStringLiteral("mnuFile"));
+QMenu *frmStationeryDesign::addMenuBand(QMenu *menu, const QString &toolName, const QString &bandName)
+{
+    addBand(bandName, menu);
+    menu->menuAction()->setObjectName(toolName);
+    m_tools.insert(toolName, menu->menuAction());
+    return menu;
+}
+
+void frmStationeryDesign::buildFileMenu()
+{
+    QMenu *file = addMenuBand(menuBar()->addMenu(QStringLiteral("&File")), QStringLiteral("btnFile"),
+                              QStringLiteral("mnuFile"));
     file->addAction(addTool(QStringLiteral("btnNew"), QStringLiteral("&New Template")));
     file->addAction(addTool(QStringLiteral("btnDeleteTemplate"), QStringLiteral("&Delete Template")));
     file->addSeparator();
     file->addAction(addTool(QStringLiteral("btnImport"), QStringLiteral("&Import...")));
     file->addAction(addTool(QStringLiteral("btnExport"), QStringLiteral("&Export...")));
     file->addSeparator();
-    QAction *print = addTool(QStringLiteral("btnPrint"), QStringLiteral("&Print..."), QStringLiteral("Print"),
-                             QStringLiteral("Prints the active document"),
-                             {QKeySequence(QStringLiteral("Ctrl+P")), QKeySequence(QStringLiteral("Ctrl+Shift+F12"))});
-    file->addAction(print);
+    file->addAction(addTool(QStringLiteral("btnPrint"), QStringLiteral("&Print..."), QStringLiteral("Print"),
+                            QStringLiteral("Prints the active document"),
+                            {QKeySequence(QStringLiteral("Ctrl+P")), QKeySequence(QStringLiteral("Ctrl+Shift+F12"))}));
     file->addAction(addTool(QStringLiteral("btnPageSetup"), QStringLiteral("Page Setup")));
     file->addAction(addTool(QStringLiteral("btnPrintPreview"), QStringLiteral("P&rint Preview...")));
     file->addSeparator();
     file->addAction(addTool(QStringLiteral("btnExit"), QStringLiteral("E&xit")));
     tool(QStringLiteral("btnPrintPreview"))->setEnabled(false);
+}
 
-    QMenu *edit = title(QStringLiteral("btnEdit"), QStringLiteral("&Edit"), QStringLiteral("mnuEdit"));
+void frmStationeryDesign::buildEditMenu()
+{
+    QMenu *edit = addMenuBand(menuBar()->addMenu(QStringLiteral("&Edit")), QStringLiteral("btnEdit"),
+                              QStringLiteral("mnuEdit"));
     edit->addAction(addTool(QStringLiteral("btnUndo"), QStringLiteral("&Undo"), QStringLiteral("Undo"),
                             QStringLiteral("Reverses the last action"),
                             {QKeySequence(QStringLiteral("Ctrl+Z")), QKeySequence(QStringLiteral("Alt+Backspace"))}));
@@ -212,8 +225,12 @@ void frmStationeryDesign::buildBars()
     edit->addAction(addTool(QStringLiteral("btnReplace"), QStringLiteral("&Replace..."), QStringLiteral("Replace"),
                             QStringLiteral("Finds the specified text and replaces it with different text"),
                             {QKeySequence(QStringLiteral("Ctrl+H"))}));
+}
 
-    QMenu *view = title(QStringLiteral("btnView"), QStringLiteral("&View"), QStringLiteral("mnuView"));
+void frmStationeryDesign::buildViewMenu()
+{
+    QMenu *view = addMenuBand(menuBar()->addMenu(QStringLiteral("&View")), QStringLiteral("btnView"),
+                              QStringLiteral("mnuView"));
     for (const auto &[name, caption] : {std::pair{QStringLiteral("btnNormal"), QStringLiteral("&Normal")},
                                         std::pair{QStringLiteral("btnPageLayout"), QStringLiteral("&Page Layout")},
                                         std::pair{QStringLiteral("btnCenteredPageLayout"), QStringLiteral("&Centered Page Layout")}}) {
@@ -240,30 +257,41 @@ void frmStationeryDesign::buildBars()
     control->setCheckable(true);
     view->addAction(control);
     view->addSeparator();
-    QMenu *zoom = sub(view, QStringLiteral("btnZoom"), QStringLiteral("&Zoom"), QStringLiteral("smnuZoom"));
+    QMenu *zoom = addMenuBand(view->addMenu(QStringLiteral("&Zoom")), QStringLiteral("btnZoom"),
+                              QStringLiteral("smnuZoom"));
     for (const int percent : {30, 50, 75, 100, 200}) {
         QAction *action = addTool(QStringLiteral("btn%1%").arg(percent), QStringLiteral("&%1%").arg(percent));
         action->setCheckable(true);
         action->setChecked(percent == 100);
         zoom->addAction(action);
     }
+}
 
-    QMenu *insert = title(QStringLiteral("btnInsert"), QStringLiteral("&Insert"), QStringLiteral("mnuInsert"));
+void frmStationeryDesign::buildInsertMenu()
+{
+    QMenu *insert = addMenuBand(menuBar()->addMenu(QStringLiteral("&Insert")), QStringLiteral("btnInsert"),
+                                QStringLiteral("mnuInsert"));
     insert->addAction(addTool(QStringLiteral("btnText"), QStringLiteral("&Text...")));
     insert->addSeparator();
-    QMenu *fields = sub(insert, QStringLiteral("btnFields"), QStringLiteral("&Fields"), QStringLiteral("smnuFields"));
+    QMenu *fields = addMenuBand(insert->addMenu(QStringLiteral("&Fields")), QStringLiteral("btnFields"),
+                                QStringLiteral("smnuFields"));
     fields->addAction(addTool(QStringLiteral("btnName"), QStringLiteral("Name Field")));
     fields->addAction(addTool(QStringLiteral("btnMenuSelection"), QStringLiteral("Menu Selection")));
     fields->addAction(addTool(QStringLiteral("btnTableName"), QStringLiteral("Table Name")));
     fields->addAction(addTool(QStringLiteral("btnSeatNumber"), QStringLiteral("Seat Number")));
     insert->addSeparator();
-    QMenu *picture = sub(insert, QStringLiteral("btnPicture"), QStringLiteral("&Picture..."), QStringLiteral("smnuPicture"));
+    QMenu *picture = addMenuBand(insert->addMenu(QStringLiteral("&Picture...")), QStringLiteral("btnPicture"),
+                                 QStringLiteral("smnuPicture"));
     picture->menuAction()->setToolTip(QStringLiteral("Picture"));
     picture->menuAction()->setStatusTip(QStringLiteral("Inserts a picture file into the document"));
     picture->addAction(addTool(QStringLiteral("btnAtCaretPosition"), QStringLiteral("&At Caret Position...")));
     picture->addAction(addTool(QStringLiteral("btnAsFixedObject"), QStringLiteral("As &Fixed Object...")));
+}
 
-    QMenu *format = title(QStringLiteral("btnFormat"), QStringLiteral("F&ormat"), QStringLiteral("mnuFormat"));
+void frmStationeryDesign::buildFormatMenu()
+{
+    QMenu *format = addMenuBand(menuBar()->addMenu(QStringLiteral("F&ormat")), QStringLiteral("btnFormat"),
+                                QStringLiteral("mnuFormat"));
     format->addAction(addTool(QStringLiteral("btnFont"), QStringLiteral("&Font..."), QStringLiteral("Font"),
                               QStringLiteral("Selects the font settings for the current selection"),
                               {QKeySequence(QStringLiteral("Ctrl+Shift+F"))}));
@@ -272,9 +300,14 @@ void frmStationeryDesign::buildBars()
                               QStringLiteral("Change the color of the current selection")));
     format->addAction(addTool(QStringLiteral("btnParagraph"), QStringLiteral("&Paragraph..."), QStringLiteral("Format paragraph"),
                               QStringLiteral("Formats current or selected paragraph")));
+}
 
-    QMenu *table = title(QStringLiteral("btnTable"), QStringLiteral("&Table"), QStringLiteral("mnuTable"));
-    QMenu *tableInsert = sub(table, QStringLiteral("btnTableInsert"), QStringLiteral("&Insert"), QStringLiteral("smnuTableInsert"));
+void frmStationeryDesign::buildTableMenu()
+{
+    QMenu *table = addMenuBand(menuBar()->addMenu(QStringLiteral("&Table")), QStringLiteral("btnTable"),
+                               QStringLiteral("mnuTable"));
+    QMenu *tableInsert = addMenuBand(table->addMenu(QStringLiteral("&Insert")), QStringLiteral("btnTableInsert"),
+                                     QStringLiteral("smnuTableInsert"));
     tableInsert->addAction(addTool(QStringLiteral("btnInsertTable"), QStringLiteral("&Table")));
     tableInsert->addSeparator();
     tableInsert->addAction(addTool(QStringLiteral("btnInsertColLeft"), QStringLiteral("Column to the &Left")));
@@ -282,11 +315,13 @@ void frmStationeryDesign::buildBars()
     tableInsert->addSeparator();
     tableInsert->addAction(addTool(QStringLiteral("btnInsertRowAbove"), QStringLiteral("Row &Above")));
     tableInsert->addAction(addTool(QStringLiteral("btnInsertRowBelow"), QStringLiteral("Row &Below")));
-    QMenu *tableDelete = sub(table, QStringLiteral("btnTableDelete"), QStringLiteral("&Delete"), QStringLiteral("smnuTableDelete"));
+    QMenu *tableDelete = addMenuBand(table->addMenu(QStringLiteral("&Delete")), QStringLiteral("btnTableDelete"),
+                                     QStringLiteral("smnuTableDelete"));
     tableDelete->addAction(addTool(QStringLiteral("btnDeleteTable"), QStringLiteral("&Table")));
     tableDelete->addAction(addTool(QStringLiteral("btnDeleteColumn"), QStringLiteral("&Column")));
     tableDelete->addAction(addTool(QStringLiteral("btnDeleteRows"), QStringLiteral("&Rows")));
-    QMenu *tableSelect = sub(table, QStringLiteral("btnSelect"), QStringLiteral("&Select"), QStringLiteral("smnuTableSelect"));
+    QMenu *tableSelect = addMenuBand(table->addMenu(QStringLiteral("&Select")), QStringLiteral("btnSelect"),
+                                     QStringLiteral("smnuTableSelect"));
     tableSelect->addAction(addTool(QStringLiteral("btnSelectTable"), QStringLiteral("&Table")));
     tableSelect->addAction(addTool(QStringLiteral("btnSelectRow"), QStringLiteral("&Row")));
     tableSelect->addAction(addTool(QStringLiteral("btnSelectCell"), QStringLiteral("&Cell")));
@@ -295,10 +330,11 @@ void frmStationeryDesign::buildBars()
     grid->setChecked(true);
     table->addAction(grid);
     table->addAction(addTool(QStringLiteral("btnTableProperties"), QStringLiteral("&Properties...")));
+}
 
-    QMenu *help = title(QStringLiteral("btnHelp"), QStringLiteral("&Help"), QStringLiteral("mnuHelp"));
-    help->menuAction()->setEnabled(false);
-
+// Open, Save and Print, the edit tools, and the date and time.
+void frmStationeryDesign::buildStandardBar()
+{
     m_standard = addToolBar(QStringLiteral("Standard"));
     m_standard->setObjectName(QStringLiteral("barStandard"));
     m_standard->addAction(addTool(QStringLiteral("btnOpen"), QStringLiteral("&Open..."), QStringLiteral("Open"),
@@ -311,7 +347,7 @@ void frmStationeryDesign::buildBars()
                                   {QKeySequence(QStringLiteral("Ctrl+S")), QKeySequence(QStringLiteral("Shift+F12")),
                                    QKeySequence(QStringLiteral("Alt+Shift+F12"))}));
     m_standard->addSeparator();
-    m_standard->addAction(print);
+    m_standard->addAction(tool(QStringLiteral("btnPrint")));
     m_standard->addSeparator();
     const char *const standardTools[] = {"btnUndo", "btnRedo", nullptr, "btnCut", "btnCopy", "btnPaste", nullptr,
                                          "btnFind", "btnFindNext", "btnReplace", nullptr};
@@ -328,6 +364,11 @@ void frmStationeryDesign::buildBars()
                                   QStringLiteral("Inserts current time into the document")));
     tool(QStringLiteral("btnInsertDate"))->setEnabled(false);
     tool(QStringLiteral("btnInsertTime"))->setEnabled(false);
+}
+
+// The editor's own button bar and status bar, hosted as tool bars of the window.
+void frmStationeryDesign::buildFormatAndStatusBars()
+{
     addToolBarBreak();
     m_format = addToolBar(QStringLiteral("Format"));
     m_format->setObjectName(QStringLiteral("barFormat"));

@@ -89,6 +89,16 @@ protected:
 
 private:
     void buildBars();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildViewMenu();
+    void buildInsertMenu();
+    void buildFormatMenu();
+    void buildTableMenu();
+    void buildStandardBar();
+    void buildFormatAndStatusBars();
+    // The menu as a band (its rules run when it opens) whose title is the tool of that name.
+    QMenu *addMenuBand(QMenu *menu, const QString &toolName, const QString &bandName);
     QAction *addTool(const QString &name, const QString &caption, const QString &tip = QString(),
                      const QString &description = QString(), const QList<QKeySequence> &keys = {});
     QMenu *addBand(const QString &name, QMenu *menu);

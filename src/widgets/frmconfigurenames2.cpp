@@ -92,20 +92,25 @@ frmConfigureNames2::frmConfigureNames2(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Configure Names"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto named = [](QWidget *w, const QString &name) {
-        w->setObjectName(name);
-        return w;
-    };
-
     optGenerate[0] = new QRadioButton(QStringLiteral("Generate a label for each family"), this);
     optGenerate[1] = new QRadioButton(QStringLiteral("Generate a label for each individual"), this);
     m_generateGroup = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
-        named(optGenerate[i], QStringLiteral("optGenerate(%1)").arg(i));
+        optGenerate[i]->setObjectName(QStringLiteral("optGenerate(%1)").arg(i));
         m_generateGroup->addButton(optGenerate[i], i);
     }
+    buildAdultsPanel();
+    buildAddressPanel();
+    buildChildrenPanel();
+    buildButtons();
+    layOutPanels();
+    connectRules();
+    setFixedSize(sizeHint().expandedTo(QSize(691, 393)));
+}
 
-    // Left panel: the adults' names.
+// Left panel: the adults' names.
+void frmConfigureNames2::buildAdultsPanel()
+{
     szrNames[0] = panel(QStringLiteral("szrNames(0)"), this);
     const char *adultCaptions[7] = {"Titles",
                                     "First Names:",
@@ -116,18 +121,18 @@ frmConfigureNames2::frmConfigureNames2(QWidget *parent) : QDialog(parent)
                                     "Exclude Guests of Invitees"};
     for (int i = 0; i < 7; ++i) {
         chkAdult[i] = new MouseUpCheckBox(QString::fromLatin1(adultCaptions[i]), szrNames[0]);
-        named(chkAdult[i], QStringLiteral("chkAdult(%1)").arg(i));
+        chkAdult[i]->setObjectName(QStringLiteral("chkAdult(%1)").arg(i));
         chkAdult[i]->setChecked(true);
     }
     cboNameFormat = new QComboBox(szrNames[0]);
-    named(cboNameFormat, QStringLiteral("cboNameFormat"));
+    cboNameFormat->setObjectName(QStringLiteral("cboNameFormat"));
     cboNameFormat->setEditable(false);
     cboNameFormat->addItem(QStringLiteral("Formal Names"), 0);
     cboNameFormat->addItem(QStringLiteral("Casual names"), 1);
     lblAdult1 = new QLabel(QStringLiteral("Separate names with:"), szrNames[0]);
-    named(lblAdult1, QStringLiteral("lblAdult(1)"));
+    lblAdult1->setObjectName(QStringLiteral("lblAdult(1)"));
     txtSeperator = new QLineEdit(QStringLiteral("and"), szrNames[0]);
-    named(txtSeperator, QStringLiteral("txtSeperator"));
+    txtSeperator->setObjectName(QStringLiteral("txtSeperator"));
     TextLimits::limit(txtSeperator, 255);
 
     auto *adults = new QVBoxLayout(szrNames[0]);
@@ -148,23 +153,29 @@ frmConfigureNames2::frmConfigureNames2(QWidget *parent) : QDialog(parent)
     adults->addWidget(chkAdult[5]);
     adults->addWidget(chkAdult[6]);
     adults->addStretch();
+}
 
-    // Right upper panel: the address.
+// Right upper panel: the address.
+void frmConfigureNames2::buildAddressPanel()
+{
     szrNames[1] = panel(QStringLiteral("szrNames(1)"), this);
     chkAddress[0] = new QCheckBox(QStringLiteral("Include Address"), szrNames[1]);
     chkAddress[1] = new QCheckBox(QStringLiteral("If a country is entered include it."), szrNames[1]);
     for (int i = 0; i < 2; ++i)
-        named(chkAddress[i], QStringLiteral("chkAddress(%1)").arg(i));
+        chkAddress[i]->setObjectName(QStringLiteral("chkAddress(%1)").arg(i));
     auto *address = new QVBoxLayout(szrNames[1]);
     address->addWidget(chkAddress[0]);
     address->addLayout(indented(chkAddress[1]));
+}
 
-    // Right lower panel: the children.
+// Right lower panel: the children.
+void frmConfigureNames2::buildChildrenPanel()
+{
     szrChildren = panel(QStringLiteral("szrChildren"), this);
     chkChildren[0] = new MouseUpCheckBox(QStringLiteral("Include Children"), szrChildren);
     chkChildren[1] = new MouseUpCheckBox(QStringLiteral("Put children on a separate line"), szrChildren);
     for (int i = 0; i < 2; ++i) {
-        named(chkChildren[i], QStringLiteral("chkChildren(%1)").arg(i));
+        chkChildren[i]->setObjectName(QStringLiteral("chkChildren(%1)").arg(i));
         chkChildren[i]->setChecked(true);
     }
     optChildren[0] = new QRadioButton(QStringLiteral("Use children's names"), szrChildren);
@@ -173,14 +184,14 @@ frmConfigureNames2::frmConfigureNames2(QWidget *parent) : QDialog(parent)
                                       szrChildren);
     m_childrenGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        named(optChildren[i], QStringLiteral("optChildren(%1)").arg(i));
+        optChildren[i]->setObjectName(QStringLiteral("optChildren(%1)").arg(i));
         m_childrenGroup->addButton(optChildren[i], i);
     }
     optChildren[0]->setChecked(true);
     lblChildFormat = new QLabel(QStringLiteral("Children Format:"), szrChildren);
-    named(lblChildFormat, QStringLiteral("lblChildFormat"));
+    lblChildFormat->setObjectName(QStringLiteral("lblChildFormat"));
     txtChildren = new QLineEdit(QStringLiteral("Family"), szrChildren);
-    named(txtChildren, QStringLiteral("txtChildren"));
+    txtChildren->setObjectName(QStringLiteral("txtChildren"));
     TextLimits::limit(txtChildren, 255);
     auto *children = new QVBoxLayout(szrChildren);
     children->addWidget(chkChildren[0]);
@@ -195,15 +206,23 @@ frmConfigureNames2::frmConfigureNames2(QWidget *parent) : QDialog(parent)
     children->addLayout(formatRow);
     children->addLayout(indented(optChildren[2]));
     children->addStretch();
+}
 
+// OK and Cancel, neither of them the default button.
+void frmConfigureNames2::buildButtons()
+{
     cmdButton[0] = new QPushButton(QStringLiteral("&OK"), this);
     cmdButton[1] = new QPushButton(QStringLiteral("&Cancel"), this);
     for (int i = 0; i < 2; ++i) {
-        named(cmdButton[i], QStringLiteral("cmdButton(%1)").arg(i));
+        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
         cmdButton[i]->setAutoDefault(false);
         cmdButton[i]->setDefault(false);
     }
+}
 
+// The generate choice across the top, the panels side by side, the buttons below.
+void frmConfigureNames2::layOutPanels()
+{
     auto *top = new QHBoxLayout;
     top->addWidget(optGenerate[0]);
     top->addWidget(optGenerate[1]);
@@ -222,8 +241,11 @@ frmConfigureNames2::frmConfigureNames2(QWidget *parent) : QDialog(parent)
     main->addLayout(top);
     main->addLayout(panels, 1);
     main->addLayout(buttons);
+}
 
-    // The rules while the dialog is open.
+// The rules while the dialog is open.
+void frmConfigureNames2::connectRules()
+{
     connect(optGenerate[0], &QRadioButton::toggled, this, [this](bool on) {
         if (!on)
             return;
@@ -250,8 +272,6 @@ frmConfigureNames2::frmConfigureNames2(QWidget *parent) : QDialog(parent)
         m_result = false;
         reject();
     });
-
-    setFixedSize(sizeHint().expandedTo(QSize(691, 393)));
 }
 
 frmConfigureNames2::~frmConfigureNames2() = default;

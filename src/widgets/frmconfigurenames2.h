@@ -61,6 +61,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void buildAdultsPanel();
+    void buildAddressPanel();
+    void buildChildrenPanel();
+    void buildButtons();
+    void layOutPanels();
+    void connectRules();
     void formLoad();
     void okClicked();
     void adultMouseUp(int index);

@@ -155,7 +155,7 @@ private slots:
         BudgetModel::rollUp(t.c, flowers, true, false);
         QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(stored));
         t.setAmounts(flowers, QStringLiteral("7.77"), QStringLiteral("8.88"), QStringLiteral("9.99"));
-        BudgetModel::postWorksheet(t.c, flowers, sheet, BudgetModel::BudgetWorksheet, false);
+        BudgetModel::postWorksheet(t.c, flowers, sheet, WorksheetType::Budget, false);
         QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(stored));
     }
 
@@ -190,7 +190,7 @@ private slots:
         const qint32 sheet = t.worksheet(flowers, worksheetType, 8.25, 0.5, worksheetType == 2 ? t.business(QStringLiteral("Bloom")) : 0, true);
         addRollupItems(t, sheet, items);
         setRollupInstalments(t, sheet, instalments);
-        BudgetModel::postWorksheet(t.c, flowers, sheet, BudgetModel::WorksheetType(worksheetType), vendorRequired);
+        BudgetModel::postWorksheet(t.c, flowers, sheet, WorksheetType(worksheetType), vendorRequired);
         QCOMPARE(t.amount(flowers, "Actual").toLongLong(), rollupTenThousandths(actual));
         QCOMPARE(t.amount(flowers, "PaymentsMade").toLongLong(), rollupTenThousandths(paid));
         QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(QStringLiteral("7.77")));

@@ -7,17 +7,19 @@
 #include "events/frmevents.h"
 #include "platform/module3.h"
 #include "platform/settings.h"
+#include "support/standinscreens.h"
 
 #include <QApplication>
 #include <QTreeView>
 
 #include <memory>
 
-// The events fixture with the loaded main window, the events screen registered and helpers to write
-// events and read the grid.
+// The events fixture with the loaded main window, the events screen registered (the other screens
+// are stand-ins) and helpers to write events and read the grid.
 struct ScreenDb : EventsDb
 {
     FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
+    StandInScreens standIns;
     std::unique_ptr<frmMDI> window;
 
     ScreenDb()

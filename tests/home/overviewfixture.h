@@ -9,6 +9,7 @@
 #include "home/frmoverviewoptions.h"
 #include "home/homegridmodel.h"
 #include "platform/settings.h"
+#include "support/standinscreens.h"
 #include "widgets/frmviewoptions.h"
 
 #include <QGroupBox>
@@ -16,10 +17,11 @@
 
 #include <memory>
 
-// The home fixture with the main window, the home page and the events screen registered. The
-// window is made by load(), after the test has written its rows.
+// The home fixture with the main window, the home page and the events screen registered (the other
+// screens are stand-ins). The window is made by load(), after the test has written its rows.
 struct OverviewDb : HomeDb
 {
+    StandInScreens standIns;
     std::unique_ptr<frmMDI> window;
     QStringList dialogCalls;  // "options 8", "view 2", "history 8 12 Ann Adler"
     bool dialogAnswer = true;

@@ -84,6 +84,7 @@ private slots:
     void makersWebSite();
     void noBrowser_data();
     void noBrowser();
+    void failingScreenLoad_data();
     void failingScreenLoad();
     void copyAndPaste_data();
     void copyAndPaste();
@@ -912,15 +913,30 @@ void NavigationTest::noBrowser()
     QCOMPARE(f.shell.urls.size(), openerFails ? 1 : 0);
 }
 
+// A screen that fails to load, or that the program never supplied, is reported and leaves no
+// screen open; the next one opens.
+void NavigationTest::failingScreenLoad_data()
+{
+    QTest::addColumn<bool>("supplied");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("load fails") << true << "An unexpected error has occurred: Load failed on purpose";
+    QTest::newRow("no screen supplied") << false << "An unexpected error has occurred: No screen is named frmEvents.";
+}
+
 void NavigationTest::failingScreenLoad()
 {
+    QFETCH(bool, supplied);
+    QFETCH(QString, message);
     MainWindowFixture f;
     frmMDI &window = f.loaded();
     window.abrMDI_ToolClick(QStringLiteral("btnReports"));
 
-    RecordingScreen::failLoad = true;
+    if (supplied)
+        RecordingScreen::failLoad = true;
+    else
+        ChildScreens::setFactory(QStringLiteral("frmEvents"), {});
     window.findChild<QAction *>(QStringLiteral("btnEvents"))->trigger();
-    QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("An unexpected error has occurred: Load failed on purpose")});
+    QCOMPARE(f.prompts.texts(), QStringList{message});
     QVERIFY(!window.activeScreen());
     QCOMPARE(childWindows(window), 0);
     QVERIFY(!QApplication::overrideCursor()); // the hourglass went with the error

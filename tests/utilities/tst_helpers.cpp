@@ -451,7 +451,7 @@ void HelpersTest::eventPicker()
     QComboBox combo;
     combo.addItem(QStringLiteral("stale"));
     QSignalSpy clicks(&combo, &QComboBox::activated);
-    Module1::FillEventCombo(&combo, kind, filter);
+    Module1::FillEventCombo(&combo, ListKind(kind), filter);
 
     QStringList shown;
     for (int i = 0; i < combo.count(); ++i) {

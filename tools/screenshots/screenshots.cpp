@@ -13,6 +13,7 @@
 #include "page_setup/pagesetupfixture.h"
 #include "report_ui/uifixtures.h"
 #include "seating/tablesassignfixture.h"
+#include "support/standinscreens.h"
 
 #include "app/frmmdi.h"
 #include "app/frmsplash.h"
@@ -476,6 +477,7 @@ bool masterBudget(const QString &file)
     registerBudgetScreens();
     bool saved = false;
     {
+        const StandInScreens standIns{{QStringLiteral("frmGuests"), QStringLiteral("frmOverview")}};
         frmMDI window;
         window.MDIForm_Load();
         window.ClickSlider(QStringLiteral("btnFinances"));
@@ -520,6 +522,7 @@ bool businessesScreen(const QString &file)
     registerBudgetScreens();
     bool saved = false;
     {
+        const StandInScreens standIns{{QStringLiteral("frmGuests"), QStringLiteral("frmOverview")}};
         frmMDI window;
         window.MDIForm_Load();
         window.ClickSlider(QStringLiteral("btnBusinesses"));
@@ -566,6 +569,7 @@ bool partyVendorsScreen(const QString &file)
     registerBudgetScreens();
     bool saved = false;
     {
+        const StandInScreens standIns{{QStringLiteral("frmGuests"), QStringLiteral("frmOverview")}};
         frmMDI window;
         window.MDIForm_Load();
         window.setEventID(t.partyId);
@@ -991,6 +995,7 @@ bool reportsScreen(const QString &file)
     registerReportScreens();
     bool saved = false;
     {
+        const StandInScreens standIns{{QStringLiteral("frmGuests"), QStringLiteral("frmOverview")}};
         frmMDI window;
         window.MDIForm_Load();
         window.ClickSlider(QStringLiteral("btnReports"));
