@@ -29,13 +29,12 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
     {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return m_headings.value(section);
-        if (m_headingStyle == HeadingStyle::Plain)
-            return QAbstractTableModel::headerData(section, orientation, role);
-        if (orientation == Qt::Horizontal)
-            return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
-        if (m_headingStyle == HeadingStyle::CentredNumberedRows)
+        if (orientation == Qt::Horizontal) {
+            if (role == Qt::DisplayRole)
+                return m_headings.value(section);
+            return role == Qt::TextAlignmentRole && m_centred ? QVariant(int(Qt::AlignCenter)) : QVariant();
+        }
+        if (m_rowHeadings == RowHeadings::Numbered)
             return QAbstractTableModel::headerData(section, orientation, role);
         return QVariant();
     }
@@ -47,8 +46,11 @@ protected:
     // Headings centred; by default no row headings, as the event editors' grids show them.
     void centreHeadings(RowHeadings rows = RowHeadings::None)
     {
-        m_headingStyle = rows == RowHeadings::None ? HeadingStyle::Centred : HeadingStyle::CentredNumberedRows;
+        m_centred = true;
+        m_rowHeadings = rows;
     }
+    // Rows numbered in their headings (as by default) or not headed at all.
+    void setRowHeadings(RowHeadings rows) { m_rowHeadings = rows; }
 
     // Shows another heading over a column.
     void setHeading(int section, const QString &heading)
@@ -58,6 +60,10 @@ protected:
         m_headings[section] = heading;
         emit this->headerDataChanged(Qt::Horizontal, section, section);
     }
+
+    // Puts other headings, as many as the grid's columns, in place of the ones shown: only between
+    // beginResetModel and endResetModel, since the columns come and go with them.
+    void replaceHeadings(QStringList headings) { m_headings = std::move(headings); }
 
     Qt::ItemFlags rowFlags(const QModelIndex &index, bool editable) const
     {
@@ -84,10 +90,9 @@ protected:
     }
 
 private:
-    enum class HeadingStyle { Plain, Centred, CentredNumberedRows };
-
     QStringList m_headings;
-    HeadingStyle m_headingStyle = HeadingStyle::Plain;
+    bool m_centred = false;
+    RowHeadings m_rowHeadings = RowHeadings::Numbered;
 };
 
 // A grid model over rows read whole from the database on a connection, one Row each. The derived
@@ -126,6 +131,15 @@ protected:
     {
         this->beginResetModel();
         m_rows = std::move(rows);
+        this->endResetModel();
+    }
+
+    // The same under other headings, for grids whose columns follow their rows.
+    void showRows(QList<Row> rows, QStringList headings)
+    {
+        this->beginResetModel();
+        m_rows = std::move(rows);
+        this->replaceHeadings(std::move(headings));
         this->endResetModel();
     }
 
