@@ -34,20 +34,8 @@ void CellButtonDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-QStringList businessColumnCaptions(const QList<BusinessRowsModel::Column> &columns)
-{
-    QStringList captions;
-    for (const BusinessRowsModel::Column &column : columns)
-        captions << column.caption;
-    return captions;
-}
-
-} // namespace
-
 BusinessRowsModel::BusinessRowsModel(QList<Column> columns, QObject *parent)
-    : RowsTableModel(Totals::None, businessColumnCaptions(columns), parent), m_columns(std::move(columns))
+    : RowsTableModel(Totals::None, columnHeadings(columns, &Column::caption), parent), m_columns(std::move(columns))
 {
 }
 

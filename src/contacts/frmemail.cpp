@@ -55,20 +55,8 @@ const QList<EMailGridModel::Column> businessColumns{
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-QStringList emailColumnHeadings(const QList<EMailGridModel::Column> &columns)
-{
-    QStringList headings;
-    for (const EMailGridModel::Column &column : columns)
-        headings << column.heading;
-    return headings;
-}
-
-} // namespace
-
 EMailGridModel::EMailGridModel(QList<Column> columns, QObject *parent)
-    : StoredRowsModel(emailColumnHeadings(columns), parent), m_columns(std::move(columns))
+    : StoredRowsModel(columnHeadings(columns, &Column::heading), parent), m_columns(std::move(columns))
 {
     setRowHeadings(RowHeadings::None); // the fixed column carries no text
 }

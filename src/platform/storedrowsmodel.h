@@ -95,6 +95,17 @@ private:
     RowHeadings m_rowHeadings = RowHeadings::Numbered;
 };
 
+// The headings of a grid whose columns are described in a list, each column's from its member.
+template <class Column>
+QStringList columnHeadings(const QList<Column> &columns, QString Column::*heading)
+{
+    QStringList headings;
+    headings.reserve(columns.size());
+    for (const Column &column : columns)
+        headings << column.*heading;
+    return headings;
+}
+
 // A grid model over rows read whole from the database on a connection, one Row each. The derived
 // model shows and edits the cells; a finished edit is written at once on the connection. The base
 // holds the rows, reloads them, appends the row a store just added and removes the row whose stored

@@ -82,12 +82,21 @@ QStringList storedCellsTexts(const FlatPairsModel &model)
     return texts;
 }
 
-// One model of each heading style.
+// A column as a screen describes it, its heading among other things.
+struct DescribedColumn
+{
+    QString key;
+    QString heading;
+};
+const QList<DescribedColumn> describedColumns{{QStringLiteral("name"), QStringLiteral("Name")},
+                                              {QStringLiteral("email"), QStringLiteral("E-Mail Address")}};
+
+// One model of each heading style, its columns described.
 class HeadingsModel : public StoredRowsModel<QString>
 {
 public:
     enum class Style { Plain, Centred, CentredNumberedRows, ColumnsOnly };
-    explicit HeadingsModel(Style style) : StoredRowsModel({QStringLiteral("Name")}, nullptr)
+    explicit HeadingsModel(Style style) : StoredRowsModel(columnHeadings(describedColumns, &DescribedColumn::heading), nullptr)
     {
         if (style == Style::Centred || style == Style::CentredNumberedRows)
             centreHeadings(style == Style::Centred ? RowHeadings::None : RowHeadings::Numbered);
@@ -242,7 +251,7 @@ private slots:
         QCOMPARE(storedCellsTexts(model), (QStringList{"1", "a", "2", "renamed"}));
     }
 
-    // Headings as each grid shows them: the column headings always, centred or not, and the row
+    // Headings as each grid shows them: the column headings its columns describe, centred or not, and the row
     // headings numbered, or none.
     void headings_data()
     {
@@ -261,7 +270,9 @@ private slots:
         QFETCH(QVariant, alignment);
         QFETCH(QVariant, rowHeading);
         const HeadingsModel model{HeadingsModel::Style(style)};
+        QCOMPARE(model.columnCount(), 2);
         QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole), QVariant(QStringLiteral("Name")));
+        QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole), QVariant(QStringLiteral("E-Mail Address")));
         QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole), alignment);
         QCOMPARE(model.headerData(0, Qt::Vertical, Qt::DisplayRole), rowHeading);
     }
