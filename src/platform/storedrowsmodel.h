@@ -250,6 +250,8 @@ protected:
     QVariant &cell(int row, int column) { return m_cells[row * m_width + column]; }
 
 private:
+    using StoredGridModel<Failure>::replaceHeadings; // the flat list is as wide as the first headings
+
     qsizetype m_width; // the columns
     QList<QVariant> m_cells;
     int m_rowCount = 0;
