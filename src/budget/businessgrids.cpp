@@ -34,7 +34,8 @@ void CellButtonDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
 // ---------------------------------------------------------------------------------------------
 
-BusinessRowsModel::BusinessRowsModel(QList<Column> columns, QObject *parent) : RowsTableModel(Totals::None, parent), m_columns(std::move(columns))
+BusinessRowsModel::BusinessRowsModel(QList<Column> columns, QObject *parent)
+    : RowsTableModel(Totals::None, columnHeadings(columns, &Column::caption), parent), m_columns(std::move(columns))
 {
 }
 
@@ -61,11 +62,6 @@ int BusinessRowsModel::findRow(int fieldIndex, const QVariant &value) const
     return -1;
 }
 
-int BusinessRowsModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
-
 QVariant BusinessRowsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
@@ -80,21 +76,9 @@ QVariant BusinessRowsModel::data(const QModelIndex &index, int role) const
     return QVariant();
 }
 
-QVariant BusinessRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columns.size())
-        return QVariant();
-    return m_columns.at(section).caption;
-}
-
 Qt::ItemFlags BusinessRowsModel::flags(const QModelIndex &index) const
 {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (m_columns.at(index.column()).editable)
-        flags |= Qt::ItemIsEditable;
-    return flags;
+    return rowFlags(index, index.isValid() && m_columns.at(index.column()).editable);
 }
 
 bool BusinessRowsModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -111,7 +95,9 @@ bool BusinessRowsModel::setData(const QModelIndex &index, const QVariant &value,
 
 // ---------------------------------------------------------------------------------------------
 
-BusinessCategoriesModel::BusinessCategoriesModel(QObject *parent) : TickAndNameModel(Totals::None, Assign, CategoryName, parent)
+BusinessCategoriesModel::BusinessCategoriesModel(QObject *parent)
+    : TickAndNameModel(Totals::None, {QStringLiteral("CategoryID"), QStringLiteral("Assign"), QStringLiteral("Category Name")}, Assign,
+                       CategoryName, parent)
 {
 }
 
@@ -139,11 +125,6 @@ int BusinessCategoriesModel::rowNamed(const QString &name) const
     return -1;
 }
 
-int BusinessCategoriesModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
 QVariant BusinessCategoriesModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
@@ -160,40 +141,24 @@ QVariant BusinessCategoriesModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant BusinessCategoriesModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QVariant();
-    switch (section) {
-    case CategoryID: return QStringLiteral("CategoryID");
-    case Assign: return QStringLiteral("Assign");
-    case CategoryName: return QStringLiteral("Category Name");
-    default: return QVariant();
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 
-VendorComparisonModel::VendorComparisonModel(QObject *parent) : RowsTableModel(Totals::AfterRows, parent)
+VendorComparisonModel::VendorComparisonModel(QObject *parent)
+    : RowsTableModel(Totals::AfterRows, {QString(), QStringLiteral("Item")}, parent)
 {
-    m_headers << QStringLiteral("Item");
 }
 
 void VendorComparisonModel::setComparison(const QStringList &fields, const QList<QVariantList> &rows)
 {
-    beginResetModel();
-    m_headers = QStringList{QStringLiteral("Item")};
+    QStringList headings{QString(), QStringLiteral("Item")};
     for (int f = 1; f < fields.size(); ++f)
-        m_headers << fields.at(f).mid(2);
-    m_rows = rows;
-    endResetModel();
+        headings << fields.at(f).mid(2);
+    showRows(rows, headings);
 }
 
 void VendorComparisonModel::clear()
 {
-    beginResetModel();
-    m_rows.clear();
-    endResetModel();
+    showRows({});
 }
 
 Money VendorComparisonModel::total(int column) const
@@ -205,11 +170,6 @@ Money VendorComparisonModel::total(int column) const
             sum += Money::fromTenThousandths(value.toLongLong());
     }
     return sum;
-}
-
-int VendorComparisonModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_headers.size()) + 1;
 }
 
 QVariant VendorComparisonModel::data(const QModelIndex &index, int role) const
@@ -254,13 +214,6 @@ QVariant VendorComparisonModel::data(const QModelIndex &index, int role) const
     if (column == 1)
         return value.toString();
     return Money::fromTenThousandths(value.toLongLong()).toCurrencyString(QLocale());
-}
-
-QVariant VendorComparisonModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 1 || section > m_headers.size())
-        return QVariant();
-    return m_headers.at(section - 1);
 }
 
 // ---------------------------------------------------------------------------------------------

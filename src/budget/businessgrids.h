@@ -39,9 +39,7 @@ public:
     // The display text of a cell; the default turns the value into text.
     std::function<QString(int column, const QVariant &value)> displayText;
 
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
@@ -71,9 +69,7 @@ public:
     int rowOf(qint32 categoryId) const;
     int rowNamed(const QString &name) const; // exact, letter case counts; -1 at none
 
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 protected:
     void keepTick(Row &row, bool assigned) override { row.assigned = assigned; }
@@ -94,12 +90,7 @@ public:
     // The total of a vendor column (2 on).
     Money total(int column) const;
 
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    QStringList m_headers; // of columns 1 on
 };
 
 // Paints a "..." button at the right edge of the cells that have one, the cell's text beside it.

@@ -61,8 +61,14 @@ QString masterBudgetTotalText(const MasterBudgetModel &model, int column)
 
 } // namespace
 
-MasterBudgetModel::MasterBudgetModel(QObject *parent) : TickAndNameModel(Totals::AfterRows, VendorRequired, Category, parent)
+MasterBudgetModel::MasterBudgetModel(QObject *parent)
+    : TickAndNameModel(Totals::AfterRows,
+                       {QString(), QString(), QStringLiteral("Party\nVendor?"), QStringLiteral("Category"), QStringLiteral("Budget"),
+                        QStringLiteral("Actual"), QStringLiteral("Payments"), QStringLiteral("Balance\nDue"),
+                        QStringLiteral("Amount Over/\n(Under) Budget")},
+                       VendorRequired, Category, parent)
 {
+    centreHeadings();
 }
 
 Money MasterBudgetModel::total(int column) const
@@ -78,11 +84,6 @@ QString MasterBudgetModel::columnKey(int column)
     static const char *keys[ColumnCount] = {"", "CategoryID", "VendorRequired", "Category", "Budget", "Actual", "Payments",
                                             "BalanceDue", "OverUnder"};
     return column >= 0 && column < ColumnCount ? QString::fromLatin1(keys[column]) : QString();
-}
-
-int MasterBudgetModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant MasterBudgetModel::data(const QModelIndex &index, int role) const
@@ -132,24 +133,9 @@ QVariant MasterBudgetModel::data(const QModelIndex &index, int role) const
 
 QVariant MasterBudgetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal)
-        return QVariant();
-    if (role == Qt::ToolTipRole && section == VendorRequired)
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == VendorRequired)
         return QStringLiteral("Get Quotes from Party Professionals?");
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    switch (section) {
-    case VendorRequired: return QStringLiteral("Party\nVendor?");
-    case Category: return QStringLiteral("Category");
-    case Budget: return QStringLiteral("Budget");
-    case Actual: return QStringLiteral("Actual");
-    case Payments: return QStringLiteral("Payments");
-    case BalanceDue: return QStringLiteral("Balance\nDue");
-    case OverUnder: return QStringLiteral("Amount Over/\n(Under) Budget");
-    default: return QString();
-    }
+    return TickAndNameModel::headerData(section, orientation, role);
 }
 
 // ---------------------------------------------------------------------------------------------

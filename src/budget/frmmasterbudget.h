@@ -39,7 +39,6 @@ public:
     static bool hasButton(int column) { return column == Budget || column == Actual || column == Payments; }
     static QString columnKey(int column);
 
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 };

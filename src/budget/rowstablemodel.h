@@ -2,41 +2,38 @@
 
 #include "platform/modelapi.h"
 
-#include <QAbstractTableModel>
+#include "platform/storedrowsmodel.h"
+
 #include <QList>
 
 #include <functional>
 
 KELVORA_MODEL_API_BEGIN
 
-// A table model over a list of rows it is handed whole, optionally with a totals row after them
-// (only when there is a row to total).
+// A grid over a list of rows it is handed whole, optionally with a totals row after them (only
+// when there is a row to total).
 template <class Row>
-class RowsTableModel : public QAbstractTableModel
+class RowsTableModel : public StoredRowsModel<Row>
 {
 public:
     enum class Totals { None, AfterRows };
 
-    explicit RowsTableModel(Totals totals, QObject *parent = nullptr) : QAbstractTableModel(parent), m_totals(totals) {}
-
-    void setRows(QList<Row> rows)
+    RowsTableModel(Totals totals, QStringList headings, QObject *parent = nullptr)
+        : StoredRowsModel<Row>(std::move(headings), parent), m_totals(totals)
     {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
+        this->setRowHeadings(StoredRowsModel<Row>::RowHeadings::None);
     }
-    const QList<Row> &rows() const { return m_rows; }
-    bool isTotalRow(int row) const { return m_totals == Totals::AfterRows && !m_rows.isEmpty() && row == m_rows.size(); }
+
+    void setRows(QList<Row> rows) { this->showRows(std::move(rows)); }
+    const QList<Row> &rows() const { return this->m_rows; }
+    bool isTotalRow(int row) const { return m_totals == Totals::AfterRows && !this->m_rows.isEmpty() && row == this->m_rows.size(); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        if (parent.isValid() || m_rows.isEmpty())
+        if (parent.isValid() || this->m_rows.isEmpty())
             return 0;
-        return int(m_rows.size()) + (m_totals == Totals::AfterRows ? 1 : 0);
+        return int(this->m_rows.size()) + (m_totals == Totals::AfterRows ? 1 : 0);
     }
-
-protected:
-    QList<Row> m_rows;
 
 private:
     Totals m_totals;
@@ -51,8 +48,8 @@ class TickAndNameModel : public RowsTableModel<Row>
 public:
     using Totals = typename RowsTableModel<Row>::Totals;
 
-    TickAndNameModel(Totals totals, int tickColumn, int nameColumn, QObject *parent)
-        : RowsTableModel<Row>(totals, parent), m_tickColumn(tickColumn), m_nameColumn(nameColumn)
+    TickAndNameModel(Totals totals, QStringList headings, int tickColumn, int nameColumn, QObject *parent)
+        : RowsTableModel<Row>(totals, std::move(headings), parent), m_tickColumn(tickColumn), m_nameColumn(nameColumn)
     {
     }
 

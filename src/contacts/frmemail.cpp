@@ -56,8 +56,9 @@ const QList<EMailGridModel::Column> businessColumns{
 // ---------------------------------------------------------------------------------------------
 
 EMailGridModel::EMailGridModel(QList<Column> columns, QObject *parent)
-    : QAbstractTableModel(parent), m_columns(std::move(columns))
+    : StoredRowsModel(columnHeadings(columns, &Column::heading), parent), m_columns(std::move(columns))
 {
+    setRowHeadings(RowHeadings::None); // the fixed column carries no text
 }
 
 int EMailGridModel::column(const QString &key) const
@@ -79,25 +80,14 @@ QVariant EMailGridModel::cell(int row, const QString &key) const
 
 void EMailGridModel::setRows(const Recordset &rows)
 {
-    beginResetModel();
-    m_rows.clear();
+    QList<QVariantList> shown;
     for (const QVariantList &source : rows.rows()) {
         QVariantList row;
         for (int i = 0; i < m_columns.size(); ++i)
             row << source.value(i);
-        m_rows << row;
+        shown << row;
     }
-    endResetModel();
-}
-
-int EMailGridModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int EMailGridModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
+    showRows(std::move(shown));
 }
 
 QVariant EMailGridModel::data(const QModelIndex &index, int role) const
@@ -106,15 +96,6 @@ QVariant EMailGridModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const QVariant value = m_rows[index.row()].value(index.column());
     return role == Qt::DisplayRole ? QVariant(DbValue::toText(value)) : value;
-}
-
-QVariant EMailGridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    if (orientation == Qt::Vertical)
-        return QString(); // the fixed column carries no text
-    return section >= 0 && section < m_columns.size() ? QVariant(m_columns[section].heading) : QVariant();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "platform/storedrowsmodel.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -16,7 +17,7 @@ class Recordset;
 
 // The rows of one address grid of the e-mail dialog. Columns are found by key; a query's rows fill
 // them field by field in column order, whatever the query calls its fields.
-class EMailGridModel : public QAbstractTableModel
+class EMailGridModel : public StoredRowsModel<QVariantList>
 {
     Q_OBJECT
 public:
@@ -35,14 +36,10 @@ public:
     QVariant cell(int row, const QString &key) const;
     void setRows(const Recordset &rows);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     QList<Column> m_columns;
-    QList<QVariantList> m_rows;
 };
 
 // "Create an E-Mail": picks e-mail addresses of family and friends (page 0) or of business contacts

@@ -59,10 +59,11 @@ CardTrackerModel::CardTrackerModel(QObject *parent)
 {
 }
 
-void CardTrackerModel::load(Connection *connection, qint32 partyId, const QList<CardManager::Family> &families)
+void CardTrackerModel::load(Connection *connection, qint32 partyId, QList<CardManager::Family> families)
 {
     m_partyId = partyId;
-    reload(connection, [&families](Connection &) { return families; });
+    m_connection = connection;
+    showRows(connection ? std::move(families) : QList<CardManager::Family>());
 }
 
 void CardTrackerModel::clear()

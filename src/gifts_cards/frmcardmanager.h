@@ -30,7 +30,7 @@ public:
 
     explicit CardTrackerModel(QObject *parent = nullptr);
 
-    void load(Connection *connection, qint32 partyId, const QList<CardManager::Family> &families);
+    void load(Connection *connection, qint32 partyId, QList<CardManager::Family> families);
     void clear();
     QList<CardManager::Family> &families() { return m_rows; }
     // Shows the families' marks again after the screen stored them.

@@ -14,32 +14,33 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-IncludeOptionsModel::IncludeOptionsModel(Connection &connection, QObject *parent)
-    : QAbstractTableModel(parent), m_connection(connection)
+namespace {
+
+QList<IncludeOptionsModel::Type> readCalendarTypes(Connection &connection)
 {
     // The family-and-friends and greeting-card types are the rows their flags mark.
     const Recordset rows = connection.query(QStringLiteral("SELECT EventTypeID, IncludeOnCalendar, EventType FROM EventTypes "
                                                            "WHERE IsFamilyAndFriends = 0 AND IsGreetingCard = 0 "
                                                            "ORDER BY EventType"));
-    for (const QVariantList &row : rows.rows())
-        m_types.append({row.at(0).toInt(), DbValue::toText(row.at(2)), DbValue::toBool(row.at(1))});
+    QList<IncludeOptionsModel::Type> types;
+    for (const Recordset::Row row : rows.records())
+        types.append({row["EventTypeID"].toInt(), DbValue::toText(row["EventType"]), DbValue::toBool(row["IncludeOnCalendar"])});
+    return types;
 }
 
-int IncludeOptionsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_types.size());
-}
+} // namespace
 
-int IncludeOptionsModel::columnCount(const QModelIndex &parent) const
+IncludeOptionsModel::IncludeOptionsModel(Connection &connection, QObject *parent)
+    : StoredRowsModel({QString(), QString()}, parent) // the grid shows no headings
 {
-    return parent.isValid() ? 0 : 2;
+    reload(&connection, readCalendarTypes);
 }
 
 QVariant IncludeOptionsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid())
+    if (!holdsRow(index))
         return QVariant();
-    const Type &type = m_types.at(index.row());
+    const Type &type = m_rows.at(index.row());
     if (index.column() == 0 && role == Qt::CheckStateRole)
         return type.included ? Qt::Checked : Qt::Unchecked;
     if (index.column() == 1 && role == Qt::DisplayRole)
@@ -49,30 +50,21 @@ QVariant IncludeOptionsModel::data(const QModelIndex &index, int role) const
 
 Qt::ItemFlags IncludeOptionsModel::flags(const QModelIndex &index) const
 {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    if (index.column() == 0)
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const Qt::ItemFlags flags = rowFlags(index, false);
+    return index.isValid() && index.column() == 0 ? flags | Qt::ItemIsUserCheckable : flags;
 }
 
 bool IncludeOptionsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole)
+    if (!holdsRow(index) || index.column() != 0 || role != Qt::CheckStateRole)
         return false;
     const bool included = value.toInt() == Qt::Checked;
-    Type &type = m_types[index.row()];
-    try {
-        m_connection.execute(QStringLiteral("UPDATE EventTypes SET IncludeOnCalendar = ? WHERE EventTypeID = ?"),
-                             {included, type.id});
-    } catch (const DbError &error) {
-        Prompts::current().message(error.description(), Prompts::Buttons::Ok, Prompts::Icon::Critical,
-                                   Version::productNameText());
-        return false;
-    }
-    type.included = included;
-    emit dataChanged(index, index);
-    return true;
+    Type &type = m_rows[index.row()];
+    return storeEdit(index, [this, &type, included] {
+        m_connection->execute(QStringLiteral("UPDATE EventTypes SET IncludeOnCalendar = ? WHERE EventTypeID = ?"),
+                              {included, type.id});
+        type.included = included;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -109,6 +101,10 @@ void frmIncludeOptions::load()
     try {
         m_db = std::make_unique<CDBConnection>();
         auto *model = new IncludeOptionsModel(m_db->DBConnection(), this);
+        model->onFailure = [](const DbError &error) {
+            Prompts::current().message(error.description(), Prompts::Buttons::Ok, Prompts::Icon::Critical,
+                                       Version::productNameText());
+        };
         grdInclude->setModel(model);
         grdInclude->resizeColumnToContents(0);
     } catch (const DbError &error) {

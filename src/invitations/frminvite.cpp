@@ -10,9 +10,9 @@
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/storedrowsmodel.h"
 #include "widgets/frmviewoptions.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -34,41 +34,36 @@ using InvitationStore::MemberCell;
 // The households of the view, one per row: column 0 stays empty, column 1 holds the last name
 // (GroupID as its data), the member cells follow with their GuestID and invited marker. It is the
 // store of the invited state while the screen is open.
-class InviteGridModel final : public QAbstractTableModel
+class InviteGridModel final : public StoredRowsModel<Household>
 {
 public:
-    explicit InviteGridModel(QObject *parent) : QAbstractTableModel(parent)
+    explicit InviteGridModel(QObject *parent) : StoredRowsModel(inviteGridHeadings(4), parent)
     {
         m_markers[0] = marker(false);
         m_markers[1] = marker(true);
     }
 
-    QList<Household> rows;
+    QList<Household> &households() { return m_rows; }
 
     void reset(const QList<Household> &households)
     {
-        beginResetModel();
-        rows = households;
         qsizetype widest = 0;
-        for (const Household &household : rows)
+        for (const Household &household : households)
             widest = std::max(widest, household.members.size());
-        m_columns = std::max(4, int(widest) + 2);
-        endResetModel();
+        showRows(households, inviteGridHeadings(std::max(4, int(widest) + 2)));
     }
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
     const MemberCell *member(int row, int column) const
     {
-        if (row < 0 || row >= rows.size() || column < 2 || column - 2 >= rows[row].members.size())
+        if (row < 0 || row >= m_rows.size() || column < 2 || column - 2 >= m_rows[row].members.size())
             return nullptr;
-        const MemberCell &cell = rows[row].members[column - 2];
+        const MemberCell &cell = m_rows[row].members[column - 2];
         return cell.text.trimmed().isEmpty() ? nullptr : &cell;
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid())
             return {};
-        const Household &household = rows[index.row()];
+        const Household &household = m_rows[index.row()];
         if (index.column() == 1) {
             if (role == Qt::DisplayRole)
                 return household.lastName;
@@ -86,28 +81,16 @@ public:
         default: return {};
         }
     }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return QAbstractTableModel::headerData(section, orientation, role);
-        switch (section) {
-        case 0: return QString();
-        case 1: return QStringLiteral("Last Name");
-        case 2: return QStringLiteral("Primary Guest");
-        case 3: return QStringLiteral("Accompanied By");
-        default: return QStringLiteral("Child");
-        }
-    }
     // The markers of every row changed in place.
     void showAll()
     {
-        if (!rows.isEmpty())
+        if (!m_rows.isEmpty())
             Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DecorationRole});
     }
     void setInvited(int row, int column, bool invited)
     {
-        rows[row].members[column - 2].invited = invited;
-        rows[row].changed = true;
+        m_rows[row].members[column - 2].invited = invited;
+        m_rows[row].changed = true;
         const QModelIndex cell = index(row, column);
         Q_EMIT dataChanged(cell, cell, {Qt::DecorationRole});
     }
@@ -127,8 +110,16 @@ private:
         style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter);
         return pixmap;
     }
+    // An empty column, "Last Name", "Primary Guest", "Accompanied By", then "Child" up to the count.
+    static QStringList inviteGridHeadings(int columns)
+    {
+        QStringList headings{QString(), QStringLiteral("Last Name"), QStringLiteral("Primary Guest"), QStringLiteral("Accompanied By")};
+        while (headings.size() < columns)
+            headings << QStringLiteral("Child");
+        return headings;
+    }
+
     QPixmap m_markers[2];
-    int m_columns = 4;
 };
 
 void registerInvitationScreens()
@@ -148,7 +139,7 @@ frmInvite::~frmInvite() = default;
 
 const QList<Household> &frmInvite::households() const
 {
-    return m_model->rows;
+    return m_model->households();
 }
 
 void frmInvite::buildUi()
@@ -276,7 +267,7 @@ void frmInvite::lblViewOptions_Click()
 void frmInvite::ChangeView(qint32 lngPartyID, const QString &strCategory)
 {
     BusyCursor busy;
-    if (m_party != 0 && !m_model->rows.isEmpty())
+    if (m_party != 0 && !m_model->households().isEmpty())
         RefreshMergeNames(m_party);
     m_party = lngPartyID;
     try {
@@ -323,7 +314,8 @@ void frmInvite::RefreshMergeNames(qint32 party)
 {
     if (party == 0)
         return;
-    const bool changed = std::any_of(m_model->rows.cbegin(), m_model->rows.cend(), [](const Household &h) { return h.changed; });
+    const QList<Household> &shown = m_model->households();
+    const bool changed = std::any_of(shown.cbegin(), shown.cend(), [](const Household &h) { return h.changed; });
     if (!changed)
         return;
     try {
@@ -337,7 +329,7 @@ void frmInvite::RefreshMergeNames(qint32 party)
 
 bool frmInvite::SaveFamilyRow(int row, bool skipQuestion)
 {
-    const Household &household = m_model->rows[row];
+    const Household &household = m_model->households()[row];
     return InvitationStore::SaveFamilyRow(m_db->DBConnection(), m_party, household.groupId, household.lastName,
                                           household.members, skipQuestion);
 }
@@ -348,13 +340,13 @@ bool frmInvite::toggleMember(int row, int column)
     if (!cell || m_party == 0)
         return false;
     BusyCursor busy;
-    const QList<Household> shown = m_model->rows;
+    const QList<Household> shown = m_model->households();
     const int invitationsBefore = m_invitations;
     const int inviteesBefore = m_invitees;
     const bool wasInvited = cell->invited;
     m_model->setInvited(row, column, !wasInvited);
     int stillInvited = 0;
-    for (const MemberCell &member : m_model->rows[row].members)
+    for (const MemberCell &member : m_model->households()[row].members)
         stillInvited += member.invited && !member.text.trimmed().isEmpty() ? 1 : 0;
     if (wasInvited) {
         --m_invitees;
@@ -382,12 +374,12 @@ bool frmInvite::toggleMember(int row, int column)
 
 void frmInvite::InviteAll()
 {
-    if (m_party == 0 || m_model->rows.isEmpty())
+    if (m_party == 0 || m_model->households().isEmpty())
         return;
     BusyCursor busy;
-    const QList<Household> shown = m_model->rows;
+    const QList<Household> shown = m_model->households();
     try {
-        InvitationStore::InviteAll(m_db->DBConnection(), m_party, m_model->rows);
+        InvitationStore::InviteAll(m_db->DBConnection(), m_party, m_model->households());
     } catch (const std::exception &error) {
         reportFailure(error);
         refillAfterFailure(shown);
@@ -395,26 +387,26 @@ void frmInvite::InviteAll()
     }
     m_model->showAll();
     int members = 0;
-    for (int row = 0; row < m_model->rows.size(); ++row) {
-        for (int column = 2; column - 2 < m_model->rows[row].members.size(); ++column)
+    for (int row = 0; row < m_model->households().size(); ++row) {
+        for (int column = 2; column - 2 < m_model->households()[row].members.size(); ++column)
             members += m_model->member(row, column) ? 1 : 0;
     }
-    m_invitations = int(m_model->rows.size());
+    m_invitations = int(m_model->households().size());
     m_invitees = members;
     showCounts();
 }
 
 void frmInvite::UnInviteAll()
 {
-    if (m_party == 0 || m_model->rows.isEmpty())
+    if (m_party == 0 || m_model->households().isEmpty())
         return;
     if (!Prompts::current().askYesNo(QStringLiteral("If you un-invite all of your guests, you will lose any RSVP and gift information "
                                                     "for each family or couple.  Do you want to continue?")))
         return;
     BusyCursor busy;
-    const QList<Household> shown = m_model->rows;
+    const QList<Household> shown = m_model->households();
     try {
-        InvitationStore::UnInviteAll(m_db->DBConnection(), m_party, m_model->rows);
+        InvitationStore::UnInviteAll(m_db->DBConnection(), m_party, m_model->households());
     } catch (const std::exception &error) {
         reportFailure(error);
         refillAfterFailure(shown);

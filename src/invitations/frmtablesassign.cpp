@@ -8,10 +8,10 @@
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/storedrowsmodel.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/textlimits.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -104,10 +104,15 @@ SeatingController::Column tablesAssignColumn(int column)
 
 // The tables grid: one row per table of the controller's grid (its row r is the grid's row r + 1),
 // columns by position as the controller numbers them; column 0 the row selector, 4 hidden.
-class TablesGridModel final : public QAbstractTableModel
+class TablesGridModel final : public StoredRowsModel<QString>
 {
 public:
-    explicit TablesGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+    explicit TablesGridModel(QObject *parent)
+        : StoredRowsModel({QString(), QStringLiteral("Table Name"), QStringLiteral("# Seats"), QStringLiteral("# Seats Available"),
+                           QStringLiteral("TableID")},
+                          parent)
+    {
+    }
 
     void setController(SeatingController *controller) { m_controller = controller; }
 
@@ -118,17 +123,11 @@ public:
         const int rows = m_controller ? m_controller->gridRowCount() : 0;
         for (int row = 1; row <= rows; ++row)
             ids << m_controller->gridText(row, SeatingController::TableIdColumn);
-        if (ids != m_ids) {
-            beginResetModel();
-            m_ids = ids;
-            endResetModel();
-        } else if (!m_ids.isEmpty()) {
-            Q_EMIT dataChanged(index(0, 0), index(int(m_ids.size()) - 1, columnCount() - 1));
-        }
+        if (ids != m_rows)
+            showRows(ids);
+        else if (!m_rows.isEmpty())
+            Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1));
     }
-
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_ids.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 5; }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -165,22 +164,8 @@ public:
         return flags;
     }
 
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return QAbstractTableModel::headerData(section, orientation, role);
-        switch (section) {
-        case 1: return QStringLiteral("Table Name");
-        case 2: return QStringLiteral("# Seats");
-        case 3: return QStringLiteral("# Seats Available");
-        case 4: return QStringLiteral("TableID");
-        default: return QString();
-        }
-    }
-
 private:
     SeatingController *m_controller = nullptr;
-    QStringList m_ids;
 };
 
 // The grid's cell editors: the length limits and the seat count's key filter of the controller; an

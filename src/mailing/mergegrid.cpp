@@ -110,13 +110,12 @@ void MergeTextModel::load(Connection &connection, qint32 setupId)
     const Recordset rs = MailingStore::mergeTextRows(connection, paper(), setupId);
     QList<Row> rows;
     rows.reserve(rs.recordCount());
-    for (const QVariantList &r : rs.rows())
-        rows.append({r.at(0).toLongLong(), r.at(1).toInt(), 0, r.at(2).toInt() != 0, r.at(3).toString(), r.at(4).toInt() != 0, r.at(5)});
-    beginResetModel();
+    for (const Recordset::Row r : rs.records())
+        rows.append({r["RowKey"].toLongLong(), r["SetupID"].toInt(), 0, r["Print"].toInt() != 0, r["LookUp"].toString(),
+                     r["Freeze"].toInt() != 0, r["Label"]});
     m_connection = &connection;
     m_setupId = setupId;
-    m_rows = std::move(rows);
-    endResetModel();
+    showRows(std::move(rows));
 }
 
 void MergeTextModel::loadStationery(Connection &connection, const MailingStore::StationeryNames &names)
@@ -124,15 +123,13 @@ void MergeTextModel::loadStationery(Connection &connection, const MailingStore::
     const Recordset rs = MailingStore::stationeryNames(connection, names);
     QList<Row> rows;
     rows.reserve(rs.recordCount());
-    for (const QVariantList &r : rs.rows())
-        rows.append({r.at(0).toLongLong(), r.at(1).toInt(), r.at(2).toInt(), r.at(3).toInt() != 0, r.at(4).toString(),
-                     r.at(5).toInt() != 0, r.at(6)});
-    beginResetModel();
+    for (const Recordset::Row r : rs.records())
+        rows.append({r["RowKey"].toLongLong(), r["StationeryID"].toInt(), r["PartyGroupID"].toInt(), r["Print"].toInt() != 0,
+                     r["LookUp"].toString(), r["Freeze"].toInt() != 0, r["Label"]});
     m_connection = &connection;
     m_setupId = names.stationeryId;
     m_names = names;
-    m_rows = std::move(rows);
-    endResetModel();
+    showRows(std::move(rows));
 }
 
 void MergeTextModel::unbind()

@@ -29,13 +29,12 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
     {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return m_headings.value(section);
-        if (m_headingStyle == HeadingStyle::Plain)
-            return QAbstractTableModel::headerData(section, orientation, role);
-        if (orientation == Qt::Horizontal)
-            return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
-        if (m_headingStyle == HeadingStyle::CentredNumberedRows)
+        if (orientation == Qt::Horizontal) {
+            if (role == Qt::DisplayRole)
+                return m_headings.value(section);
+            return role == Qt::TextAlignmentRole && m_centred ? QVariant(int(Qt::AlignCenter)) : QVariant();
+        }
+        if (m_rowHeadings == RowHeadings::Numbered)
             return QAbstractTableModel::headerData(section, orientation, role);
         return QVariant();
     }
@@ -47,8 +46,11 @@ protected:
     // Headings centred; by default no row headings, as the event editors' grids show them.
     void centreHeadings(RowHeadings rows = RowHeadings::None)
     {
-        m_headingStyle = rows == RowHeadings::None ? HeadingStyle::Centred : HeadingStyle::CentredNumberedRows;
+        m_centred = true;
+        m_rowHeadings = rows;
     }
+    // Rows numbered in their headings (as by default) or not headed at all.
+    void setRowHeadings(RowHeadings rows) { m_rowHeadings = rows; }
 
     // Shows another heading over a column.
     void setHeading(int section, const QString &heading)
@@ -58,6 +60,10 @@ protected:
         m_headings[section] = heading;
         emit this->headerDataChanged(Qt::Horizontal, section, section);
     }
+
+    // Puts other headings, as many as the grid's columns, in place of the ones shown: only between
+    // beginResetModel and endResetModel, since the columns come and go with them.
+    void replaceHeadings(QStringList headings) { m_headings = std::move(headings); }
 
     Qt::ItemFlags rowFlags(const QModelIndex &index, bool editable) const
     {
@@ -84,11 +90,21 @@ protected:
     }
 
 private:
-    enum class HeadingStyle { Plain, Centred, CentredNumberedRows };
-
     QStringList m_headings;
-    HeadingStyle m_headingStyle = HeadingStyle::Plain;
+    bool m_centred = false;
+    RowHeadings m_rowHeadings = RowHeadings::Numbered;
 };
+
+// The headings of a grid whose columns are described in a list, each column's from its member.
+template <class Column>
+QStringList columnHeadings(const QList<Column> &columns, QString Column::*heading)
+{
+    QStringList headings;
+    headings.reserve(columns.size());
+    for (const Column &column : columns)
+        headings << column.*heading;
+    return headings;
+}
 
 // A grid model over rows read whole from the database on a connection, one Row each. The derived
 // model shows and edits the cells; a finished edit is written at once on the connection. The base
@@ -126,6 +142,15 @@ protected:
     {
         this->beginResetModel();
         m_rows = std::move(rows);
+        this->endResetModel();
+    }
+
+    // The same under other headings, for grids whose columns follow their rows.
+    void showRows(QList<Row> rows, QStringList headings)
+    {
+        this->beginResetModel();
+        m_rows = std::move(rows);
+        this->replaceHeadings(std::move(headings));
         this->endResetModel();
     }
 
@@ -225,6 +250,8 @@ protected:
     QVariant &cell(int row, int column) { return m_cells[row * m_width + column]; }
 
 private:
+    using StoredGridModel<Failure>::replaceHeadings; // the flat list is as wide as the first headings
+
     qsizetype m_width; // the columns
     QList<QVariant> m_cells;
     int m_rowCount = 0;

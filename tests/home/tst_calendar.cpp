@@ -481,6 +481,37 @@ private slots:
         QCOMPARE(db.entries(), (QStringList{"12:Garden:Water(9:00 AM)", "15:Garden:Weed", "20:Busy Party:Attend"}));
     }
 
+    // A tick the database refuses is told once, in plain words, and the box shows the stored tick
+    // again; the ticks stored stay as they were.
+    void includeTickRefused()
+    {
+        CalendarDb db;
+        frmMonthlyCalendar &calendar = db.open();
+        db.showMonth(6);
+        const QString included = QStringLiteral("SELECT COUNT(*) FROM EventTypes WHERE IncludeOnCalendar <> 0");
+        const int before = db.count(included);
+        db.c.execute(QStringLiteral("CREATE TRIGGER refuse_include BEFORE UPDATE ON EventTypes "
+                                    "BEGIN SELECT RAISE(ABORT, 'The disk is full'); END"));
+        QVariant shown;
+        QVariant stored;
+        whenModalShows([&](QWidget &dialog) {
+            auto *grid = homeControl<QTableView>(dialog, QStringLiteral("grdInclude"));
+            const QModelIndex first = grid->model()->index(0, 0);
+            grid->setCurrentIndex(first);
+            grid->setFocus();
+            stored = first.data(Qt::CheckStateRole);
+            QTest::keyClick(grid, Qt::Key_Space);
+            shown = first.data(Qt::CheckStateRole);
+            dialog.close();
+        });
+        homeControl<QPushButton>(calendar, QStringLiteral("cmdInclude"))->click();
+        QVERIFY(stored.isValid());
+        QCOMPARE(shown, stored);
+        QCOMPARE(db.prompts.texts().size(), 1);
+        QVERIFY2(!db.prompts.texts().first().contains(QStringLiteral("UPDATE")), qPrintable(db.prompts.texts().first()));
+        QCOMPARE(db.count(included), before);
+    }
+
     // The printed month: one landscape page titled with a leading blank, the title on the page and
     // the month's entries.
     void printedToPdf()

@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // A list of names whose stored copies the test stands in for: deleting or writing one whose name
@@ -80,18 +82,52 @@ QStringList storedCellsTexts(const FlatPairsModel &model)
     return texts;
 }
 
-// One model of each heading style.
+// A column as a screen describes it, its heading among other things.
+struct DescribedColumn
+{
+    QString key;
+    QString heading;
+};
+const QList<DescribedColumn> describedColumns{{QStringLiteral("name"), QStringLiteral("Name")},
+                                              {QStringLiteral("email"), QStringLiteral("E-Mail Address")}};
+
+// One model of each heading style, its columns described.
 class HeadingsModel : public StoredRowsModel<QString>
 {
 public:
-    enum class Style { Plain, Centred, CentredNumberedRows };
-    explicit HeadingsModel(Style style) : StoredRowsModel({QStringLiteral("Name")}, nullptr)
+    enum class Style { Plain, Centred, CentredNumberedRows, ColumnsOnly };
+    explicit HeadingsModel(Style style) : StoredRowsModel(columnHeadings(describedColumns, &DescribedColumn::heading), nullptr)
     {
-        if (style != Style::Plain)
+        if (style == Style::Centred || style == Style::CentredNumberedRows)
             centreHeadings(style == Style::Centred ? RowHeadings::None : RowHeadings::Numbered);
+        if (style == Style::ColumnsOnly)
+            setRowHeadings(RowHeadings::None);
         appendRow(QStringLiteral("a"));
     }
     QVariant data(const QModelIndex &, int) const override { return QVariant(); }
+};
+
+// Rows of words, one column per word of the widest row, each headed by its number.
+class WordColumnsModel : public StoredRowsModel<QStringList>
+{
+public:
+    WordColumnsModel() : StoredRowsModel({QStringLiteral("1")}, nullptr) {}
+
+    void show(const QList<QStringList> &rows)
+    {
+        qsizetype widest = 1;
+        for (const QStringList &row : rows)
+            widest = std::max(widest, row.size());
+        QStringList headings;
+        for (int column = 1; column <= widest; ++column)
+            headings << QString::number(column);
+        showRows(rows, headings);
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return holdsRow(index) && role == Qt::DisplayRole ? QVariant(m_rows.at(index.row()).value(index.column())) : QVariant();
+    }
 };
 
 QStringList storedRowsNames(const LockedNamesModel &model)
@@ -215,7 +251,7 @@ private slots:
         QCOMPARE(storedCellsTexts(model), (QStringList{"1", "a", "2", "renamed"}));
     }
 
-    // Headings as each grid shows them: the column headings always, centred or not, and the row
+    // Headings as each grid shows them: the column headings its columns describe, centred or not, and the row
     // headings numbered, or none.
     void headings_data()
     {
@@ -226,6 +262,7 @@ private slots:
         QTest::newRow("centred") << int(HeadingsModel::Style::Centred) << QVariant(int(Qt::AlignCenter)) << QVariant();
         QTest::newRow("centred, rows numbered")
             << int(HeadingsModel::Style::CentredNumberedRows) << QVariant(int(Qt::AlignCenter)) << QVariant(1);
+        QTest::newRow("columns only") << int(HeadingsModel::Style::ColumnsOnly) << QVariant() << QVariant();
     }
     void headings()
     {
@@ -233,9 +270,40 @@ private slots:
         QFETCH(QVariant, alignment);
         QFETCH(QVariant, rowHeading);
         const HeadingsModel model{HeadingsModel::Style(style)};
+        QCOMPARE(model.columnCount(), 2);
         QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole), QVariant(QStringLiteral("Name")));
+        QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole), QVariant(QStringLiteral("E-Mail Address")));
         QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole), alignment);
         QCOMPARE(model.headerData(0, Qt::Vertical, Qt::DisplayRole), rowHeading);
+    }
+
+    // Rows that bring their own columns: the views hear of one reset, after which the columns and
+    // their headings are those of the new rows, fewer or more.
+    void columnsFollowTheRows_data()
+    {
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<QStringList>("headings");
+        QTest::newRow("more columns") << QList<QStringList>{{"a"}, {"b", "c", "d"}} << QStringList{"1", "2", "3"};
+        QTest::newRow("fewer columns") << QList<QStringList>{{"a"}} << QStringList{"1"};
+        QTest::newRow("no rows") << QList<QStringList>() << QStringList{"1"};
+    }
+    void columnsFollowTheRows()
+    {
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QStringList, headings);
+        WordColumnsModel model;
+        model.show({{"w", "x"}});
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.show(rows);
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(model.rowCount(), int(rows.size()));
+        QCOMPARE(model.columnCount(), int(headings.size()));
+        QStringList shown;
+        for (int column = 0; column < model.columnCount(); ++column)
+            shown << model.headerData(column, Qt::Horizontal).toString();
+        QCOMPARE(shown, headings);
+        if (!rows.isEmpty())
+            QCOMPARE(model.index(int(rows.size()) - 1, 0).data().toString(), rows.last().first());
     }
 };
 
