@@ -14,8 +14,8 @@ QList<Category> vendorCategories(Connection &c, qint32 partyId)
                                                   "WHERE VendorRequired <> 0 AND PartyID = ? ORDER BY Category, CategoryID"),
                                    {partyId});
     QList<Category> categories;
-    for (const QVariantList &row : rows.rows())
-        categories.append({row.at(0).toInt(), DbValue::toText(row.at(1))});
+    for (const Recordset::Row row : rows.records())
+        categories.append({row["CategoryID"].toInt(), DbValue::toText(row["Category"])});
     return categories;
 }
 
@@ -59,8 +59,8 @@ QList<Quote> categoryQuotes(Connection &c, qint32 categoryId)
                                                   "WHERE w.CategoryID = ? AND w.WorksheetType = ? ORDER BY b.BusinessName, w.BusinessAssignmentID"),
                                    {categoryId, WorksheetType::VendorQuote});
     QList<Quote> quotes;
-    for (const QVariantList &row : rows.rows())
-        quotes.append({row.at(0).toInt(), DbValue::toText(row.at(1)), DbValue::toBool(row.at(2))});
+    for (const Recordset::Row row : rows.records())
+        quotes.append({row["BusinessAssignmentID"].toInt(), DbValue::toText(row["BusinessName"]), DbValue::toBool(row["Selected"])});
     return quotes;
 }
 
