@@ -5,6 +5,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace ReportDoc {
@@ -102,17 +103,46 @@ private:
         std::memcpy(extendTail(qsizetype(sizeof value)), &value, sizeof value);
     }
     void putByte(quint8 value) { *extendTail(1) = char(value); }
+
+    // A count, length or index in seven bits a byte, low bits first, the top bit saying more follow:
+    // one byte for most.
+    void putVarint(quint64 value)
+    {
+        char bytes[10];
+        int used = 0;
+        while (value >= 0x80) {
+            bytes[used++] = char(quint8(value) | 0x80);
+            value >>= 7;
+        }
+        bytes[used++] = char(value);
+        std::memcpy(extendTail(used), bytes, size_t(used));
+    }
+    // A number that may be negative: small magnitudes of either sign in few bytes.
+    void putSigned(qint64 value) { putVarint(zigzag(value)); }
+    // A length in twips. Lengths are nearly always whole or quarter twips: those go as a count of
+    // quarters (even), any other value as a marker (1) and its eight bytes, so that every value
+    // reads back exactly.
+    void putNumber(double value)
+    {
+        const double quarters = value * 4;
+        if (quarters == std::floor(quarters) && std::abs(quarters) < largestQuarters && !(value == 0 && std::signbit(value))) {
+            putVarint(zigzag(qint64(quarters)) << 1);
+        } else {
+            putVarint(1);
+            put(value);
+        }
+    }
     void putRect(const QRectF &rect)
     {
-        put(rect.x());
-        put(rect.y());
-        put(rect.width());
-        put(rect.height());
+        putNumber(rect.x());
+        putNumber(rect.y());
+        putNumber(rect.width());
+        putNumber(rect.height());
     }
     void putPoint(const QPointF &point)
     {
-        put(point.x());
-        put(point.y());
+        putNumber(point.x());
+        putNumber(point.y());
     }
 
     // A text as its length (doubled, plus one when the characters follow in one byte each) and its
@@ -122,7 +152,7 @@ private:
         const qsizetype length = text.size();
         const QChar *chars = text.constData();
         const bool narrow = std::all_of(chars, chars + length, [](QChar c) { return c.unicode() < 0x100; });
-        put(qint64(length) * 2 + (narrow ? 1 : 0));
+        putVarint(quint64(length) * 2 + (narrow ? 1 : 0));
         if (narrow) {
             char *out = extendTail(length);
             for (qsizetype i = 0; i < length; ++i)
@@ -132,8 +162,8 @@ private:
         }
     }
 
-    void putFont(const FontSpec &font) { put(qint32(indexOf(m_fonts, font))); }
-    void putColor(const QColor &color) { put(qint32(indexOf(m_colors, color))); }
+    void putFont(const FontSpec &font) { putVarint(quint64(indexOf(m_fonts, font))); }
+    void putColor(const QColor &color) { putVarint(quint64(indexOf(m_colors, color))); }
 
     template <typename T>
     static int indexOf(QList<T> &table, const T &value)
@@ -147,11 +177,11 @@ private:
 
     void writePage(const Page &page)
     {
-        put(page.size.width());
-        put(page.size.height());
-        put(page.bodyTop);
-        put(page.bodyBottom);
-        put(qint32(page.items.size()));
+        putNumber(page.size.width());
+        putNumber(page.size.height());
+        putNumber(page.bodyTop);
+        putNumber(page.bodyBottom);
+        putVarint(quint64(page.items.size()));
         for (const Item &item : page.items)
             std::visit([this](const auto &it) { writeItem(it); }, item);
     }
@@ -167,7 +197,7 @@ private:
             putByte(quint8(StoredLines::TheText));
         } else {
             putByte(quint8(StoredLines::Own));
-            put(qint32(item.lines.size()));
+            putVarint(quint64(item.lines.size()));
             for (const QString &line : item.lines)
                 putText(line);
         }
@@ -175,7 +205,7 @@ private:
         putColor(item.color);
         putByte(quint8(item.align));
         putByte(quint8(item.valign));
-        put(qint32(item.angle));
+        putSigned(item.angle);
         putColor(item.background);
     }
 
@@ -185,7 +215,7 @@ private:
         putPoint(item.from);
         putPoint(item.to);
         putColor(item.color);
-        put(item.width);
+        putNumber(item.width);
         putByte(quint8(item.style));
     }
 
@@ -195,7 +225,7 @@ private:
         putRect(item.rect);
         putColor(item.fill);
         putColor(item.border);
-        put(item.borderWidth);
+        putNumber(item.borderWidth);
     }
 
     void writeItem(const ImageItem &item)
@@ -208,7 +238,7 @@ private:
             m_images.append(item.image);
             found = m_imageIndex.insert(key, int(m_images.size()) - 1);
         }
-        put(qint32(*found));
+        putVarint(quint64(*found));
         putByte(quint8(item.sizing));
     }
 
@@ -222,8 +252,8 @@ private:
             m_documents.push_back(item.document);
             found = m_documentIndex.insert(key, int(m_documents.size()) - 1);
         }
-        put(qint32(*found));
-        put(qint32(item.page));
+        putVarint(quint64(*found));
+        putSigned(item.page);
     }
 
     void writeItem(const CheckBoxItem &item)
@@ -287,18 +317,37 @@ private:
         return value;
     }
     quint8 getByte() { return get<quint8>(); }
+    quint64 getVarint()
+    {
+        quint64 value = 0;
+        for (int shift = 0; m_read < m_readEnd && shift < 64; shift += 7) {
+            const quint8 byte = quint8(*m_read++);
+            value |= quint64(byte & 0x7f) << shift;
+            if ((byte & 0x80) == 0)
+                break;
+        }
+        return value;
+    }
+    qint64 getSigned() { return unzigzag(getVarint()); }
+    double getNumber()
+    {
+        const quint64 stored = getVarint();
+        if (stored & 1)
+            return get<double>();
+        return double(unzigzag(stored >> 1)) / 4;
+    }
     QRectF getRect()
     {
-        const double x = get<double>();
-        const double y = get<double>();
-        const double width = get<double>();
-        const double height = get<double>();
+        const double x = getNumber();
+        const double y = getNumber();
+        const double width = getNumber();
+        const double height = getNumber();
         return QRectF(x, y, width, height);
     }
     QPointF getPoint()
     {
-        const double x = get<double>();
-        const double y = get<double>();
+        const double x = getNumber();
+        const double y = getNumber();
         return QPointF(x, y);
     }
 
@@ -312,9 +361,9 @@ private:
     // The text into a string, in the room it has when nothing else shares it.
     void getTextInto(QString &text)
     {
-        const qint64 header = get<qint64>();
+        const quint64 header = getVarint();
         const bool narrow = header % 2 != 0;
-        const qint64 length = std::clamp<qint64>(header / 2, 0, (m_readEnd - m_read) / (narrow ? 1 : 2));
+        const qint64 length = qint64(std::min<quint64>(header / 2, quint64((m_readEnd - m_read) / (narrow ? 1 : 2))));
         if (narrow) {
             text = QLatin1StringView(m_read, qsizetype(length));
             m_read += length;
@@ -334,21 +383,21 @@ private:
     template <typename T>
     T fromTable(const QList<T> &table)
     {
-        const qint32 index = get<qint32>();
-        return index >= 0 && index < table.size() ? table.at(index) : T();
+        const quint64 index = getVarint();
+        return index < quint64(table.size()) ? table.at(qsizetype(index)) : T();
     }
 
     Page readPage()
     {
         Page page;
-        const double width = get<double>();
-        const double height = get<double>();
+        const double width = getNumber();
+        const double height = getNumber();
         page.size = QSizeF(width, height);
-        page.bodyTop = get<double>();
-        page.bodyBottom = get<double>();
-        const qint32 count = get<qint32>();
-        page.items.reserve(std::max(0, count));
-        for (qint32 i = 0; i < count && m_read < m_readEnd; ++i)
+        page.bodyTop = getNumber();
+        page.bodyBottom = getNumber();
+        const qint64 count = qint64(std::min<quint64>(getVarint(), quint64(m_readEnd - m_read)));
+        page.items.reserve(count);
+        for (qint64 i = 0; i < count && m_read < m_readEnd; ++i)
             page.items.append(readItem());
         return page;
     }
@@ -357,12 +406,12 @@ private:
     // items, so their strings keep their room.
     void readPageInto(Page &page)
     {
-        const double width = get<double>();
-        const double height = get<double>();
+        const double width = getNumber();
+        const double height = getNumber();
         page.size = QSizeF(width, height);
-        page.bodyTop = get<double>();
-        page.bodyBottom = get<double>();
-        const qint32 count = get<qint32>();
+        page.bodyTop = getNumber();
+        page.bodyBottom = getNumber();
+        const qint64 count = qint64(std::min<quint64>(getVarint(), quint64(m_readEnd - m_read)));
         qsizetype filled = 0;
         for (; filled < count && m_read < m_readEnd; ++filled) {
             if (filled == page.items.size())
@@ -390,7 +439,7 @@ private:
             item.from = getPoint();
             item.to = getPoint();
             item.color = fromTable(m_colors);
-            item.width = get<double>();
+            item.width = getNumber();
             item.style = LineStyle(getByte());
             return item;
         }
@@ -399,7 +448,7 @@ private:
             item.rect = getRect();
             item.fill = fromTable(m_colors);
             item.border = fromTable(m_colors);
-            item.borderWidth = get<double>();
+            item.borderWidth = getNumber();
             return item;
         }
         case StoredKind::Image: {
@@ -412,10 +461,10 @@ private:
         case StoredKind::RichText: {
             RichTextItem item;
             item.rect = getRect();
-            const qint32 index = get<qint32>();
-            if (index >= 0 && size_t(index) < m_documents.size())
+            const quint64 index = getVarint();
+            if (index < m_documents.size())
                 item.document = m_documents[size_t(index)];
-            item.page = get<qint32>();
+            item.page = int(getSigned());
             return item;
         }
         case StoredKind::CheckBox: {
@@ -446,7 +495,7 @@ private:
             copyChars(item.lines[0], item.text);
             break;
         case StoredLines::Own: {
-            const qint32 count = get<qint32>();
+            const qint64 count = qint64(std::min<quint64>(getVarint(), quint64(m_readEnd - m_read)));
             qsizetype filled = 0;
             for (; filled < count && m_read < m_readEnd; ++filled) {
                 if (filled == item.lines.size())
@@ -461,9 +510,13 @@ private:
         item.color = fromTable(m_colors);
         item.align = HAlign(getByte());
         item.valign = VAlign(getByte());
-        item.angle = get<qint32>();
+        item.angle = int(getSigned());
         item.background = fromTable(m_colors);
     }
+
+    static constexpr double largestQuarters = 1LL << 50;
+    static quint64 zigzag(qint64 value) { return (quint64(value) << 1) ^ quint64(value >> 63); }
+    static qint64 unzigzag(quint64 value) { return qint64(value >> 1) ^ -qint64(value & 1); }
 
     qint64 m_memoryLimit;
     QByteArray m_tail;

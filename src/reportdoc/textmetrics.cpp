@@ -79,6 +79,17 @@ public:
         return fitOfAdvances(sum, width);
     }
 
+    // Whether text is wider than width: shaped only where its characters' advances leave it open.
+    bool tooWide(const QString &text, double width)
+    {
+        switch (fitWithoutShaping(text, width)) {
+        case Fit::Surely: return false;
+        case Fit::SurelyNot: return true;
+        case Fit::Unsure: break;
+        }
+        return advance(text) > width;
+    }
+
     // The paragraph broken into the lines the text layout makes of it, each with as many pieces as
     // fit width, without laying it out: the places to break are the layout's own (after every run
     // of blanks, and elsewhere where the line breaking rules of Unicode allow: after a hyphen
@@ -338,7 +349,7 @@ QString withAddressBreaks(const QString &paragraph, MeasuredFont &measured, doub
         while (end < paragraph.size() && !paragraph.at(end).isSpace())
             ++end;
         const QString word = paragraph.mid(start, end - start);
-        if (measured.fitWithoutShaping(word, width) != MeasuredFont::Fit::Surely && measured.advance(word) > width) {
+        if (measured.tooWide(word, width)) {
             for (qsizetype i = 0; i < word.size(); ++i) {
                 const QChar c = word.at(i);
                 if (i > 0 && i + 1 < word.size() && (c == QLatin1Char('.') || c == QLatin1Char('@')))
@@ -401,16 +412,7 @@ QStringList breakLines(const QString &text, const FontSpec &spec, double width)
     if (text.isEmpty())
         return {};
     MeasuredFont &measured = cache().get(spec);
-    const auto fits = [&measured, width](const QString &line) {
-        if (width <= 0)
-            return true;
-        switch (measured.fitWithoutShaping(line, width)) {
-        case MeasuredFont::Fit::Surely: return true;
-        case MeasuredFont::Fit::SurelyNot: return false;
-        case MeasuredFont::Fit::Unsure: break;
-        }
-        return measured.advance(line) <= width;
-    };
+    const auto fits = [&measured, width](const QString &line) { return width <= 0 || !measured.tooWide(line, width); };
     const bool plain = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
     if (plain && fits(text))
         return {text};

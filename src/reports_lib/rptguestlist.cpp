@@ -69,17 +69,25 @@ QString RptGuestList::countsQuery(const QString &countFilter)
 
 QString RptGuestList::contactText(const QString &homePhone, const QList<QPair<QString, QString>> &addresses)
 {
-    const QString lineEnd = QStringLiteral("\r\n");
-    QString text;
-    if (!homePhone.isEmpty())
-        text += homePhone + QStringLiteral(" (H)") + lineEnd;
-    for (const auto &address : addresses) {
-        if (!address.first.isEmpty())
-            text += address.first + QStringLiteral(" (PE)") + lineEnd;
-        if (!address.second.isEmpty())
-            text += address.second + QStringLiteral(" (BE)") + lineEnd;
-    }
-    return text;
+    QString lines;
+    for (const auto &address : addresses)
+        appendAddressLines(lines, address.first, address.second);
+    return contactText(homePhone, lines);
+}
+
+QString RptGuestList::contactText(const QString &homePhone, const QString &addressLines)
+{
+    if (homePhone.isEmpty())
+        return addressLines;
+    return homePhone + QStringLiteral(" (H)\r\n") + addressLines;
+}
+
+void RptGuestList::appendAddressLines(QString &text, const QString &personal, const QString &business)
+{
+    if (!personal.isEmpty())
+        text += personal + QStringLiteral(" (PE)\r\n");
+    if (!business.isEmpty())
+        text += business + QStringLiteral(" (BE)\r\n");
 }
 
 RptGuestList::RptGuestList()
@@ -182,10 +190,17 @@ void RptGuestList::readHouseholds(Connection &connection, const Recordset &rows)
                        "FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
                        "WHERE Invitees.PartyID IN (%1) ORDER BY Invitees.PartyID, GuestNames.GroupID, GuestNames.Type, GuestNames.GuestID")
             .arg(keys.join(QLatin1Char(','))));
+    // The rows come ordered by household: the household of the row before serves again.
+    QPair<qint64, qint64> key{-1, -1};
+    Household *household = nullptr;
     for (const QVariantList &row : guests.rows()) {
-        Household &household = m_households[{row.at(0).toLongLong(), row.at(1).toLongLong()}];
-        ++household.guests;
-        household.addresses.append({row.at(2).toString(), row.at(3).toString()});
+        const QPair<qint64, qint64> rowKey{row.at(0).toLongLong(), row.at(1).toLongLong()};
+        if (!household || rowKey != key) {
+            key = rowKey;
+            household = &m_households[key];
+        }
+        ++household->guests;
+        appendAddressLines(household->addressLines, row.at(2).toString(), row.at(3).toString());
     }
 }
 
@@ -223,8 +238,9 @@ void RptGuestList::formatDetail()
     if (!hasRows())
         return;
     const qint64 group = fieldValue(QStringLiteral("HouseholdID")).toLongLong();
-    const Household household = m_households.value({m_partyId, group});
+    const auto found = m_households.constFind({m_partyId, group});
+    const Household household = found == m_households.cend() ? Household() : *found;
     control<Field>(QStringLiteral("txtNumber"))->setText(QString::number(household.guests));
     control<Field>(QStringLiteral("txtContact"))
-        ->setText(contactText(fieldValue(QStringLiteral("HPhone")).toString(), household.addresses));
+        ->setText(contactText(fieldValue(QStringLiteral("HPhone")).toString(), household.addressLines));
 }

@@ -33,13 +33,16 @@ public:
     // The contact text of a household: the home phone marked " (H)", then each invited guest's
     // personal (" (PE)") and business (" (BE)") e-mail addresses, head first, each with a line end.
     static QString contactText(const QString &homePhone, const QList<QPair<QString, QString>> &addresses);
+    // The same, the e-mail lines made already.
+    static QString contactText(const QString &homePhone, const QString &addressLines);
 
 private:
     struct Household
     {
         int guests = 0;
-        QList<QPair<QString, QString>> addresses; // personal, business; by type
+        QString addressLines; // the contact text's e-mail lines, guests by type
     };
+    static void appendAddressLines(QString &text, const QString &personal, const QString &business);
 
     void formatPartyHeader();
     void formatDetail();

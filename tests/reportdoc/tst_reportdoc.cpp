@@ -455,6 +455,8 @@ QString pageDifference(const Page &expected, const Page &actual)
 {
     if (expected.size != actual.size)
         return QStringLiteral("page size");
+    if (expected.bodyTop != actual.bodyTop || expected.bodyBottom != actual.bodyBottom)
+        return QStringLiteral("body");
     if (expected.items.size() != actual.items.size())
         return QStringLiteral("%1 items instead of %2").arg(actual.items.size()).arg(expected.items.size());
     for (qsizetype i = 0; i < expected.items.size(); ++i) {
@@ -1526,6 +1528,26 @@ private slots:
                        ImageItem{QRectF(0, 0, 300, 200), picture, ImageSizing::Clip}, styled,
                        RichTextItem{QRectF(360, 360, 4000, 600), rich, 0}, CheckBoxItem{QRectF(7, 8, 9, 10), true}},
                       QSizeF(15840, 12240));
+
+        // Lengths of any size and sign, not only whole twips; texts, lists of lines and of items
+        // longer than a hundred and twenty-seven.
+        Page large;
+        large.size = QSizeF(12240.1, 15840);
+        large.bodyTop = 1530.25;
+        large.bodyBottom = -0.75;
+        TextItem longText;
+        longText.rect = QRectF(-720.125, 1e15, 0.1, 1.0 / 3);
+        longText.text = QString(300, QLatin1Char('x'));
+        for (int i = 0; i < 130; ++i)
+            longText.lines.append(QString(i, QLatin1Char('y')));
+        longText.angle = -900;
+        large.items.append(longText);
+        large.items.append(LineItem{QPointF(-1e300, 2.5e-9), QPointF(std::numeric_limits<double>::max(), -2.75), Qt::red,
+                                    0.3, LineStyle::Dot});
+        large.items.append(RichTextItem{QRectF(0, 0, 12240, 15840), rich, 300});
+        for (int i = 0; i < 200; ++i)
+            large.items.append(CheckBoxItem{QRectF(i * 97.5, -i * 0.25, 195, 195 + i * 1e-3), i % 2 == 0});
+        QTest::newRow("lengths of every size and sign, long texts, many items") << large;
     }
     void storedPagesKeepEveryItem()
     {
