@@ -1,6 +1,7 @@
 #include "app/frmmdi.h"
 
 #include "app/barkeyboard.h"
+#include "app/programkeys.h"
 
 #include "app/appsettings.h"
 #include "app/backuprestore.h"
@@ -153,6 +154,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     m_barKeyboard = new BarKeyboard(m_toolBar, m_pages, [this] { focusScreen(); }, this);
     buildToolKeys();
     buildAreaKeys();
+    ProgramKeys::install();
     DialogPrompts::setParentWindow(this);
 }
 
@@ -964,6 +966,12 @@ void frmMDI::guarded(const std::function<void()> &work)
         Prompts::current().message(QStringLiteral("An unexpected error has occurred: ") + mdiDescribe(error),
                                    Prompts::Buttons::Ok, Prompts::Icon::Critical, Version::productNameText());
     }
+}
+
+void frmMDI::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    ProgramKeys::install(); // after the window area's own key filter, which it installs when shown
 }
 
 void frmMDI::closeEvent(QCloseEvent *event)
