@@ -189,6 +189,17 @@ bool openByKeys(frmMDI &window, const QString &button)
     return focusIn(window.activeScreen());
 }
 
+// The program's start over the fixture's database: the main window loaded, shown and active.
+bool startAsTheUserDoes(MailingFixture &f)
+{
+    registerProgramScreens();
+    f.window->MDIForm_Load();
+    f.prompts.shown.clear();
+    f.window->show();
+    QApplication::setActiveWindow(f.window.get());
+    return QTest::qWaitForWindowActive(f.window.get());
+}
+
 // A file of two households to import, in the folder; empty when it could not be written.
 QString friendsFile(const QTemporaryDir &folder)
 {
@@ -292,13 +303,8 @@ private slots:
         f.db = std::make_unique<CDBConnection>();
         const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
         f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
-        registerProgramScreens();
+        QVERIFY(startAsTheUserDoes(f));
         frmMDI &window = *f.window;
-        window.MDIForm_Load();
-        f.prompts.shown.clear();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
         QCOMPARE(window.activeScreenName(), QStringLiteral("frmOverview"));
 
         // Home: into the page, Tab to the My Family link, Return.
@@ -550,13 +556,8 @@ private slots:
             f.c().execute(QStringLiteral("INSERT INTO Tables (PartyID, TableID, TableName, NumSeats) VALUES (?, ?, ?, 4)"),
                           {partyId, table, QStringLiteral("שולחן %1").arg(table)});
         f.c().execute(QStringLiteral("INSERT INTO Menu (PartyID, MenuItem) VALUES (?, 'בשר')"), {partyId});
-        registerProgramScreens();
+        QVERIFY(startAsTheUserDoes(f));
         frmMDI &window = *f.window;
-        window.MDIForm_Load();
-        f.prompts.shown.clear();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
 
         // Out of the home page (which hides the navigation bar) by its first link, then Family and
         // Friends: the Children tab's Add link by Tab and Return.
