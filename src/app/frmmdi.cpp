@@ -482,7 +482,8 @@ void frmMDI::focusScreen()
     QWidget *screen = m_child->widget();
     QWidget *last = m_screenFocus;
     if (last && screen->isAncestorOf(last) && last->isVisible() && last->isEnabled()) {
-        last->setFocus(Qt::OtherFocusReason);
+        last->setFocus(Qt::OtherFocusReason); // not as by Tab: a text box keeps its caret
+        setAttribute(Qt::WA_KeyboardFocusChange); // but its focus shows, as after a Tab
         return;
     }
     // The first field in the screen's tab order.

@@ -121,6 +121,10 @@ bool ProgramKeys::eventFilter(QObject *watched, QEvent *event)
         makeLinksKeyboardReachable(widget);
         return false;
     }
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && qobject_cast<QAbstractItemView *>(widget)) {
+        widget->update(); // its focus frame
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || widget != QApplication::focusWidget())
         return false;
     const auto &key = *static_cast<QKeyEvent *>(event);
