@@ -2,6 +2,7 @@
 
 #include "app/frmmdi.h"
 #include "app/mainwindowtables.h"
+#include "app/programkeys.h"
 #include "widgets/textdirectionstyle.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ ChildScreen::ChildScreen(const QString &screenName, QWidget *parent) : QWidget(p
     setWindowTitle(MainWindowTables::screenCaption(screenName));
     // Screens shown without the program's start (the picture tool) show Hebrew as the program does.
     TextDirectionStyle::install();
+    ProgramKeys::install();
 }
 
 void ChildScreen::callMember(ScreenMember member)

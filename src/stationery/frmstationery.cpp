@@ -100,7 +100,7 @@ frmStationery::frmStationery() : FormattedScreen(QStringLiteral("frmStationery")
     });
     documents->addWidget(lstStationery, 1);
     auto *buttons = new QHBoxLayout;
-    const QString captions[2] = {QStringLiteral("Edit"), QStringLiteral("Select Template")};
+    const QString captions[2] = {QStringLiteral("&Edit"), QStringLiteral("Select Template")};
     for (int i = 0; i < 2; ++i) {
         cmdSetup[i] = new QPushButton(captions[i], fraStationery);
         cmdSetup[i]->setObjectName(QStringLiteral("cmdSetup(%1)").arg(i));
