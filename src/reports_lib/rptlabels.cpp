@@ -252,7 +252,7 @@ void RptLabels::readRowsToPrint(const QString &statement)
         while (rows.next())
             read.append(LabelsRow{rows.text(0), rows.text(1)});
     }
-    NameOrder::collateBy(read, [](const LabelsRow &row) { return row.lookUp; });
+    NameOrder::collateEntriesBy(read, [](const LabelsRow &row) { return row.lookUp; });
     QList<QVariantList> labels;
     labels.reserve(read.size());
     for (LabelsRow &row : read)
