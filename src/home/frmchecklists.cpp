@@ -216,8 +216,8 @@ TaskListQuery::Range frmCheckLists::checkedRange()
         dtmTimeFrame[0]->setDate(DateField::parse(AppSettings::tasksDateFrom(QString()), dateFormat()));
         dtmTimeFrame[1]->setDate(DateField::parse(AppSettings::tasksDateTo(), dateFormat()));
     }
-    Settings::setText(Settings::Keys::tasksDateFrom, dtmTimeFrame[0]->text());
-    Settings::setText(Settings::Keys::tasksDateTo, dtmTimeFrame[1]->text());
+    Settings::setTexts({{Settings::Keys::tasksDateFrom, dtmTimeFrame[0]->text()},
+                        {Settings::Keys::tasksDateTo, dtmTimeFrame[1]->text()}});
     range.from = dtmTimeFrame[0]->date();
     range.to = dtmTimeFrame[1]->date();
     return range;

@@ -349,7 +349,12 @@ void frmMonthlyCalendar::PrintCalendar()
     try {
         ReportPrinter printer;
         printer.setOrientation(2);
-        printPages(printDocument(), printer, true, this);
+        ReportDoc::Document again;
+        const auto layOutAgain = [this, &again](const ReportPrinter &paper) {
+            again = CalendarMonth::printedMonth(*m_model, printTitle(), QSizeF(paper.paperWidth(), paper.paperHeight()));
+            return &again;
+        };
+        printPages(printDocument(), printer, true, this, layOutAgain);
     } catch (const std::exception &error) {
         reportPrintFailure(error);
     }

@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include <QLocale>
 #include <QPageSize>
 
 #include <cmath>
@@ -49,6 +50,17 @@ QSizeF twips(int id)
     if (qt == QPageSize::Custom)
         return QSizeF();
     return twips(QPageSize(qt));
+}
+
+int usualFor(const QLocale &locale)
+{
+    static const QList<QLocale::Territory> letterTerritories = {
+        QLocale::UnitedStates, QLocale::Canada,     QLocale::Mexico,     QLocale::Philippines,
+        QLocale::PuertoRico,   QLocale::Belize,     QLocale::Chile,      QLocale::Colombia,
+        QLocale::CostaRica,    QLocale::Guatemala,  QLocale::Nicaragua,  QLocale::Panama,
+        QLocale::ElSalvador,   QLocale::Venezuela,  QLocale::AnyTerritory};
+    const bool letter = locale.language() == QLocale::C || letterTerritories.contains(locale.territory());
+    return idOf(int(letter ? QPageSize::Letter : QPageSize::A4));
 }
 
 QString name(int id)
@@ -169,7 +181,7 @@ ReportPrinter::ReportPrinter() : ReportPrinter(PrinterBackend::current())
 ReportPrinter::ReportPrinter(const PrinterBackend &backend) : m_backend(&backend)
 {
     m_device = backend.defaultPrinterName();
-    setPaperSize(m_device.isEmpty() ? 1 : backend.defaultPaperSize(m_device));
+    setPaperSize(m_device.isEmpty() ? PaperSizes::usualFor(QLocale()) : backend.defaultPaperSize(m_device));
 }
 
 void ReportPrinter::setDeviceName(const QString &name)

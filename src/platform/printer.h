@@ -11,6 +11,7 @@
 
 KELVORA_MODEL_API_BEGIN
 
+class QLocale;
 class QPageSize;
 
 // Paper sizes and bins carry the numbers the printer settings use: the old Windows paper and bin
@@ -118,11 +119,14 @@ int idOf(int qtPageSizeId);
 // A name for a standard size number.
 QString name(int id);
 constexpr int firstCustom = 256;
+// The paper a locale's users have: Letter where Letter is the usual paper (the United States,
+// Canada, Mexico, the Philippines and parts of Latin America; the C locale too), A4 elsewhere.
+int usualFor(const QLocale &locale);
 } // namespace PaperSizes
 
 // The printer object of a report: a device by name, orientation, paper size, bin and custom
-// paper dimensions. With no printer on the machine it still answers (Letter, portrait), so
-// reports lay out, preview and write PDF.
+// paper dimensions. With no printer on the machine it still answers (the usual paper of the
+// user's locale, portrait), so reports lay out, preview and write PDF.
 class ReportPrinter
 {
 public:

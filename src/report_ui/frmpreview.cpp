@@ -332,7 +332,17 @@ void frmPreview::miFPrint_Click()
             // The report prints itself, with its own printer.
             if (!arvPreview->runReport())
                 return;
-            printPages(report->document(), report->printer(), true, this);
+            // A paper picked in the print dialog gets the report laid out anew for it.
+            std::unique_ptr<IReportObject> again;
+            const auto layOutAgain = [report, &again](const ReportPrinter &paper) -> const ReportDoc::Document * {
+                BusyCursor busy;
+                again = report->remade();
+                if (!again)
+                    return nullptr;
+                again->setPrinter(paper);
+                return again->run() ? &again->document() : nullptr;
+            };
+            printPages(report->document(), report->printer(), true, this, layOutAgain);
         } else {
             arvPreview->printReport(true);
         }

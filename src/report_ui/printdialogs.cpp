@@ -36,6 +36,34 @@ bool sameSize(const QSizeF &a, const QSizeF &b)
     return std::abs(a.width() - b.width()) <= tolerance && std::abs(a.height() - b.height()) <= tolerance;
 }
 
+// A page layout of the size the pages were laid out for, turned when they are wider than high.
+QPageLayout paperLayoutOf(const QSizeF &twips)
+{
+    const bool wide = twips.width() > twips.height();
+    const QSizeF portrait = wide ? twips.transposed() : twips;
+    return QPageLayout(QPageSize(portrait / ReportDoc::twipsPerPoint, QPageSize::Point, QString(), QPageSize::FuzzyMatch),
+                       wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+// The printer object with the paper and orientation of a Qt page layout.
+ReportPrinter printerWithPaperOf(const ReportPrinter &printer, const QPageLayout &layout)
+{
+    ReportPrinter chosen = printer;
+    chosen.setOrientation(layout.orientation() == QPageLayout::Landscape ? 2 : 1);
+    const int id = PaperSizes::idOf(int(layout.pageSize().id()));
+    if (id > 0 && id < PaperSizes::firstCustom) {
+        chosen.setPaperSize(id);
+    } else {
+        const QSizeF portrait = layout.pageSize().sizePoints() * ReportDoc::twipsPerPoint;
+        chosen.setPaperSize(PaperSizes::firstCustom);
+        chosen.setOrientation(1);
+        chosen.setPaperWidth(std::round(portrait.width()));
+        chosen.setPaperHeight(std::round(portrait.height()));
+        chosen.setOrientation(layout.orientation() == QPageLayout::Landscape ? 2 : 1);
+    }
+    return chosen;
+}
+
 } // namespace
 
 PrintDialogs &PrintDialogs::current()
@@ -48,7 +76,8 @@ void PrintDialogs::install(PrintDialogs *dialogs)
     installedPrintDialogs = dialogs;
 }
 
-bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, bool showDialog, QWidget *parent)
+bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, bool showDialog, QWidget *parent,
+                const LayOutAgain &layOutAgain)
 {
     if (pages.pages.isEmpty())
         return false;
@@ -58,18 +87,30 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
     // Pages laid out for other paper than the printer's (a report with its own paper) print on
     // their own size, turned when they are wider than high.
     const QSizeF first = pages.pages.first().size;
-    if (!sameSize(first, QSizeF(printer.paperWidth(), printer.paperHeight()))) {
-        const bool wide = first.width() > first.height();
-        const QSizeF portrait = wide ? first.transposed() : first;
-        device.setPageLayout(QPageLayout(QPageSize(portrait / ReportDoc::twipsPerPoint, QPageSize::Point, QString(),
-                                                   QPageSize::FuzzyMatch),
-                                         wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    }
+    const bool printersPaper = sameSize(first, QSizeF(printer.paperWidth(), printer.paperHeight()));
+    if (!printersPaper)
+        device.setPageLayout(paperLayoutOf(first));
     // The pages measure from the paper's corner, not from the printable area's.
     device.setFullPage(true);
     device.setPageMargins(QMarginsF(0, 0, 0, 0));
     if (showDialog && !PrintDialogs::current().exec(device, printer, pages.pageCount(), parent))
         return false;
+    // The dialog gives the printer the paper picked in it or the queue's own: pages laid out for
+    // the printer's paper are laid out again for it where they can be, all others keep their size.
+    const ReportDoc::Document *laidOut = &pages;
+    const QSizeF ending = device.pageLayout().fullRectPoints().size() * ReportDoc::twipsPerPoint;
+    if (!sameSize(ending, first)) {
+        const ReportDoc::Document *again = printersPaper && layOutAgain
+                                               ? layOutAgain(printerWithPaperOf(printer, device.pageLayout()))
+                                               : nullptr;
+        if (again && !again->pages.isEmpty())
+            laidOut = again;
+        else
+            device.setPageLayout(paperLayoutOf(first));
+    }
+    device.setFullPage(true);
+    device.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const ReportDoc::Document &toPrint = *laidOut;
 
     int from = 0;
     int to = 0;
@@ -81,14 +122,14 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
     const int copies = std::max(1, device.copyCount());
     device.setCopyCount(1);
     ReportDoc::Document collated;
-    const ReportDoc::Document *job = &pages;
+    const ReportDoc::Document *job = &toPrint;
     if (copies > 1) {
-        collated.title = pages.title;
-        const int firstPage = std::clamp(from <= 0 ? 1 : from, 1, pages.pageCount());
-        const int lastPage = std::clamp(to <= 0 ? pages.pageCount() : to, firstPage, pages.pageCount());
+        collated.title = toPrint.title;
+        const int firstPage = std::clamp(from <= 0 ? 1 : from, 1, toPrint.pageCount());
+        const int lastPage = std::clamp(to <= 0 ? toPrint.pageCount() : to, firstPage, toPrint.pageCount());
         for (int copy = 0; copy < copies; ++copy)
             for (int number = firstPage; number <= lastPage; ++number)
-                collated.pages.appendPageOf(pages.pages, number - 1);
+                collated.pages.appendPageOf(toPrint.pages, number - 1);
         job = &collated;
         from = to = 0;
     }

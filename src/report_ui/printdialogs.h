@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <stdexcept>
 
 class QPrinter;
@@ -39,10 +41,16 @@ private:
     QString m_message;
 };
 
+// Lays pages out again for the printer given (another paper); null when they cannot be.
+using LayOutAgain = std::function<const ReportDoc::Document *(const ReportPrinter &printer)>;
+
 // Prints the pages with the printer, its paper size, orientation and bin; with showDialog the print
-// dialog comes first. False when there was nothing to print or the dialog was cancelled. Throws
-// PrintError when the printer fails.
-bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, bool showDialog, QWidget *parent);
+// dialog comes first. Pages laid out for other paper than the printer's (an envelope, a label sheet,
+// stationery) go out on their own size whatever the dialog's paper; pages laid out for the printer's
+// paper are laid out again by layOutAgain (when given) for a paper the dialog ends with. False when
+// there was nothing to print or the dialog was cancelled. Throws PrintError when the printer fails.
+bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, bool showDialog, QWidget *parent,
+                const LayOutAgain &layOutAgain = {});
 
 // Tells the user that printing failed: a PrintError as the printer error it is, anything else as
 // an unexpected error with its description.

@@ -51,6 +51,10 @@ public:
     virtual const ReportDoc::Document &document() const = 0;
     // The name the report's print job carries.
     virtual QString documentName() const = 0;
+
+    // A new object of the same report with the same properties and printer, not yet run (to lay
+    // it out again for other paper); null where the report cannot be made again.
+    virtual std::unique_ptr<IReportObject> remade() const { return nullptr; }
 };
 
 // The creatable class Report.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPageSize>
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +163,31 @@ void ContractReport::standardStart(int logoSizing)
         pageSettings().setPaperHeight(device.paperHeight());
     }
     pageSettings().rightMargin = 10;
+    fitFurnitureToPaper();
+}
+
+void ContractReport::fitFurnitureToPaper()
+{
+    // The titles, the footer's rule and its logo are drawn for Letter; on other paper they span
+    // the paper's own width, so the titles centre on it and the footer ends as far from its edge.
+    const int orientation = printer().orientation();
+    Engine::PageSettings letter;
+    letter.setPaperSize(PaperSizes::idOf(int(QPageSize::Letter)));
+    const double spare = pageSettings().pageSize(orientation).width() - letter.pageSize(orientation).width();
+    if (spare == 0)
+        return;
+    for (Section *section : sections()) {
+        for (const auto &control : section->controls) {
+            if (control->name == QLatin1String("lblReportName") || control->name == QLatin1String("lblCriteria"))
+                control->width = std::max(0.0, control->width + spare);
+        }
+    }
+    for (const auto &control : pageFooter().controls) {
+        if (auto *rule = dynamic_cast<Line *>(control.get()); rule && rule->y1 == rule->y2)
+            rule->x2 = std::max(rule->x1, rule->x2 + spare);
+        else if (control->name == QLatin1String("Image1"))
+            control->left = std::max(0.0, control->left + spare);
+    }
 }
 
 void ContractReport::setDatePrinted()

@@ -52,5 +52,7 @@ protected:
     void placeLogoInLandscape();
 
 private:
+    void fitFurnitureToPaper();
+
     bool m_datePrintedSet = false;
 };

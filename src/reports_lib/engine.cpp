@@ -10,6 +10,7 @@
 #include "reports_lib/reportformat.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +156,11 @@ Control *Controls::add(const QString &kind)
 }
 
 // ---- page settings and data ----------------------------------------------------------------------
+
+PageSettings::PageSettings()
+{
+    setPaperSize(PaperSizes::usualFor(QLocale()));
+}
 
 void PageSettings::setPaperSize(int id)
 {
@@ -1334,6 +1340,8 @@ bool Report::setProperty(const QString &name, const QVariant &value)
     const QString key = name.toLower();
     auto it = m_properties.find(key);
     if (it != m_properties.end()) {
+        if (!m_propertiesSet.contains(key))
+            m_propertiesSet.append(key);
         it->value = value;
         if (it->apply)
             it->apply(value);
@@ -1360,6 +1368,23 @@ QVariant Report::property(const QString &name) const
 {
     const auto it = m_properties.constFind(name.toLower());
     return it == m_properties.constEnd() ? QVariant() : it->value;
+}
+
+std::unique_ptr<IReportObject> Report::remade() const
+{
+    std::unique_ptr<Report> copy = m_remaker ? m_remaker() : nullptr;
+    if (!copy)
+        return nullptr;
+    for (const QString &key : m_propertiesSet) {
+        const Declared &declared = m_properties[key];
+        if (!copy->setProperty(declared.name, declared.value))
+            return nullptr;
+    }
+    copy->m_engineWidth = m_engineWidth;
+    copy->m_engineHeight = m_engineHeight;
+    copy->setPrinter(printer());
+    copy->setRemaker(m_remaker);
+    return copy;
 }
 
 bool Report::run()

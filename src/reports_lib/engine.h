@@ -280,6 +280,9 @@ public:
     double rightMargin = 720;
     int orientation = 0;
 
+    // The usual paper of the user's locale until a size is given.
+    PageSettings();
+
     qint16 paperSize() const { return m_paperSize; }
     // A standard number takes its standard dimensions; a custom one keeps the width and height.
     void setPaperSize(int id);
@@ -405,6 +408,9 @@ public:
     // The name given, else what the report prints as its title (the caption of lblReportName),
     // else the name of its definition.
     QString documentName() const override;
+    std::unique_ptr<IReportObject> remade() const override;
+    // How a new object of this report is made (the factory's way); without it remade() is null.
+    void setRemaker(std::function<std::unique_ptr<Report>()> remaker) { m_remaker = std::move(remaker); }
 
 protected:
     // Declares a property; its value is kept (see property()) and handed to apply, when given.
@@ -433,6 +439,8 @@ private:
     PageSettings m_page;
     mutable std::optional<ReportPrinter> m_printer;
     QHash<QString, Declared> m_properties; // by lower-case name
+    QStringList m_propertiesSet;           // lower-case names in the order they were first set
+    std::function<std::unique_ptr<Report>()> m_remaker;
     double m_engineWidth = 0;
     double m_engineHeight = 0;
 

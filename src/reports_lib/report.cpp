@@ -71,9 +71,12 @@ const QList<Report::Entry> &Report::entries()
     return table;
 }
 
-std::unique_ptr<IReportObject> Report::GetNewReport(const QString &strReportName)
+namespace {
+
+// A new report object for a name of the table, made again the same way when it is laid out anew.
+std::unique_ptr<Engine::Report> newReportNamed(const QString &strReportName)
 {
-    for (const Entry &entry : entries()) {
+    for (const Report::Entry &entry : Report::entries()) {
         if (entry.reportName != strReportName)
             continue;
         if (entry.definition.isEmpty())
@@ -81,8 +84,9 @@ std::unique_ptr<IReportObject> Report::GetNewReport(const QString &strReportName
         std::unique_ptr<Engine::Report> report = ReportDefinitions::create(entry.definition);
         if (!report)
             return nullptr;
-        for (const Preset &preset : entry.presets) {
-            if (preset.kind == Preset::Kind::Property) {
+        report->setRemaker([strReportName] { return newReportNamed(strReportName); });
+        for (const Report::Preset &preset : entry.presets) {
+            if (preset.kind == Report::Preset::Kind::Property) {
                 [[maybe_unused]] const bool declared = report->setProperty(preset.name, preset.value);
                 Q_ASSERT(declared);
             } else if (Engine::Section *section = report->section(preset.name)) {
@@ -92,4 +96,11 @@ std::unique_ptr<IReportObject> Report::GetNewReport(const QString &strReportName
         return report;
     }
     return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<IReportObject> Report::GetNewReport(const QString &strReportName)
+{
+    return newReportNamed(strReportName);
 }

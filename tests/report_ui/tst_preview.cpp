@@ -10,6 +10,7 @@
 #include "report_ui/reportviewer.h"
 #include "reports_lib/contract.h"
 #include "reports_lib/fixtures.h"
+#include "reports_lib/report.h"
 #include "support/testsupport.h"
 #include "widgets/dialogprompts.h"
 
@@ -671,6 +672,124 @@ private slots:
         QCOMPARE(layout.orientation(), QPageLayout::Landscape);
         QCOMPARE(layout.pageSize().id(), QPageSize::Letter);
         QVERIFY(dialogs.shown.first().fullPage);
+    }
+
+    // A report lays out on the paper the user has: with no printer the usual paper of the user's
+    // locale, with a printer its own paper, and a paper the print dialog ends with lays it out again.
+    void reportsLayOutOnTheUsersPaper_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("withPrinter"); // Office Laser, on Letter
+        QTest::addColumn<int>("dialogPaper");  // the QPageSize the dialog ends with; -1 the printer's
+        QTest::addColumn<QSizeF>("points");    // every page as printed
+        const QSizeF a4(595, 842);
+        const QSizeF letter(612, 792);
+        const int none = -1;
+        QTest::newRow("ru_RU, no printer") << "ru_RU" << false << none << a4;
+        QTest::newRow("he_IL, no printer") << "he_IL" << false << none << a4;
+        QTest::newRow("de_DE, no printer") << "de_DE" << false << none << a4;
+        QTest::newRow("en_US, no printer") << "en_US" << false << none << letter;
+        QTest::newRow("en_CA, no printer") << "en_CA" << false << none << letter;
+        QTest::newRow("ru_RU, the printer's Letter") << "ru_RU" << true << none << letter;
+        QTest::newRow("en_US, A4 picked") << "en_US" << true << int(QPageSize::A4) << a4;
+        QTest::newRow("he_IL, no printer, Letter picked") << "he_IL" << false << int(QPageSize::Letter) << letter;
+    }
+
+    void reportsLayOutOnTheUsersPaper()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, withPrinter);
+        QFETCH(int, dialogPaper);
+        QFETCH(QSizeF, points);
+        QLocale::setDefault(QLocale(locale));
+        const auto restoreLocale = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+        TestDatabase db;
+        addNeighbours();
+        const FakePrinterBackend printers = withPrinter ? testPrinters() : FakePrinterBackend();
+        UsePrinters use(printers);
+        RecordingPrompts prompts;
+        FakePrintDialogs dialogs;
+        QTemporaryDir dir;
+        Report factory;
+        const std::unique_ptr<IReportObject> report = factory.GetNewReport(QStringLiteral("Family And Friends"));
+        QVERIFY(report->setProperty(QStringLiteral("ConnectionString"), db.databasePath()));
+        QVERIFY(report->setProperty(QStringLiteral("ReportName"), QStringLiteral("Family and Friends")));
+        frmPreview preview;
+        preview.RunReport(*report);
+        QTRY_VERIFY(report->hasRun());
+        QVERIFY(preview.arvPreview->pages().pageCount() > 1);
+
+        dialogs.accept = true;
+        dialogs.outputFile = dir.filePath(QStringLiteral("printed.pdf"));
+        if (dialogPaper >= 0)
+            dialogs.paper = QPageLayout(QPageSize(QPageSize::PageSizeId(dialogPaper)), QPageLayout::Portrait, QMarginsF());
+        preview.miFPrint->trigger();
+        QCOMPARE(prompts.messages.size(), 0);
+        const QList<QSizeF> sizes = pdfPageSizes(dialogs.outputFile);
+        QVERIFY(sizes.size() > 1);
+        for (const QSizeF &size : sizes) {
+            QVERIFY2(std::abs(size.width() - points.width()) < 1 && std::abs(size.height() - points.height()) < 1,
+                     qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        }
+        // The title centres on the paper and the footer's page count ends as far from the right
+        // edge as on Letter.
+        const QList<PdfWord> words = pdfWords(dialogs.outputFile);
+        if (words.isEmpty())
+            return;
+        double titleLeft = 1e9;
+        double titleRight = 0;
+        double rightmost = 0;
+        for (const PdfWord &word : words) {
+            if (word.box.top() < 60 && QStringList{QStringLiteral("Family"), QStringLiteral("and"), QStringLiteral("Friends")}.contains(word.text)) {
+                titleLeft = std::min(titleLeft, word.box.left());
+                titleRight = std::max(titleRight, word.box.right());
+            }
+            rightmost = std::max(rightmost, word.box.right());
+        }
+        QVERIFY2(std::abs((titleLeft + titleRight) / 2 - points.width() / 2) < 3,
+                 qPrintable(QStringLiteral("title from %1 to %2").arg(titleLeft).arg(titleRight)));
+        QVERIFY2(rightmost < points.width() - 30, qPrintable(QString::number(rightmost)));
+    }
+
+    // Pages of their own size (an envelope, a label sheet) go out on it whatever paper the print
+    // dialog gives the printer back.
+    void pagesKeepTheirOwnSizeAfterTheDialog_data()
+    {
+        QTest::addColumn<QSizeF>("pages");     // twips as laid out
+        QTest::addColumn<int>("printerPaper"); // the report printer's size number
+        QTest::addColumn<int>("dialogPaper");  // the QPageSize the dialog ends with
+        QTest::addColumn<QSizeF>("points");
+        QTest::newRow("#10 envelope, the queue on A4") << QSizeF(13680, 5940) << 1 << int(QPageSize::A4) << QSizeF(684, 297);
+        QTest::newRow("DL envelope, the queue on A4") << QSizeF(12472, 6236) << 1 << int(QPageSize::A4) << QSizeF(624, 312);
+        QTest::newRow("A4 sheet, the queue on Letter") << QSizeF(11906, 16838) << 9 << int(QPageSize::Letter) << QSizeF(595, 842);
+    }
+
+    void pagesKeepTheirOwnSizeAfterTheDialog()
+    {
+        QFETCH(QSizeF, pages);
+        QFETCH(int, printerPaper);
+        QFETCH(int, dialogPaper);
+        QFETCH(QSizeF, points);
+        const FakePrinterBackend printers = testPrinters();
+        UsePrinters use(printers);
+        FakePrintDialogs dialogs;
+        QTemporaryDir dir;
+        FakeReport report(withPageSize(twoPageDocument(), pages), true);
+        ReportPrinter printer;
+        printer.setPaperSize(printerPaper);
+        report.setPrinter(printer);
+        frmPreview preview;
+        preview.RunReport(report);
+        dialogs.accept = true;
+        dialogs.outputFile = dir.filePath(QStringLiteral("printed.pdf"));
+        dialogs.paper = QPageLayout(QPageSize(QPageSize::PageSizeId(dialogPaper)), QPageLayout::Portrait, QMarginsF());
+        preview.miFPrint->trigger();
+        const QList<QSizeF> sizes = pdfPageSizes(dialogs.outputFile);
+        QCOMPARE(sizes.size(), 2);
+        for (const QSizeF &size : sizes) {
+            QVERIFY2(std::abs(size.width() - points.width()) < 1 && std::abs(size.height() - points.height()) < 1,
+                     qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        }
     }
 
     void theViewMenu()

@@ -7,8 +7,10 @@
 #include "reports_lib/fixtures.h"
 
 #include <QColor>
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -165,7 +167,24 @@ bool FakePrintDialogs::exec(QPrinter &printer, const ReportPrinter &settings, in
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(outputFile);
+    if (paper)
+        printer.setPageLayout(*paper);
     return true;
+}
+
+QList<QSizeF> pdfPageSizes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression mediaBox(QStringLiteral("/MediaBox \\[\\s*0 0 ([0-9.]+) ([0-9.]+)\\s*\\]"));
+    QList<QSizeF> sizes;
+    auto match = mediaBox.globalMatch(QString::fromLatin1(file.readAll()));
+    while (match.hasNext()) {
+        const QRegularExpressionMatch box = match.next();
+        sizes.append(QSizeF(box.captured(1).toDouble(), box.captured(2).toDouble()));
+    }
+    return sizes;
 }
 
 FakePrinterBackend testPrinters(bool withEnvelopePrinter)
@@ -182,6 +201,26 @@ FakePrinterBackend testPrinters(bool withEnvelopePrinter)
     if (withEnvelopePrinter)
         printers.addPrinter({QStringLiteral("Envelope Printer"), sizes, bins, 20});
     return printers;
+}
+
+QList<PdfWord> pdfWords(const QString &path)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return {};
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000))
+        return {};
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<PdfWord> words;
+    auto match = word.globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
+    while (match.hasNext()) {
+        const QRegularExpressionMatch m = match.next();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
 }
 
 QString pdfText(const QString &path)

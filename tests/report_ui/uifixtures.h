@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QPageLayout>
+#include <QRectF>
 #include <QStringList>
 
 #include <optional>
@@ -126,6 +127,9 @@ public:
     QList<Shown> shown;
     bool accept = false;
     QString outputFile;
+    // The paper the dialog ends with when accepted (the queue's own or one picked in it); none
+    // leaves the printer's.
+    std::optional<QPageLayout> paper;
 
     bool exec(QPrinter &printer, const ReportPrinter &settings, int pageCount, QWidget *parent) override;
 };
@@ -133,6 +137,18 @@ public:
 // Printers for the tests: "Office Laser" (default; Letter, Legal, A4, #10 envelope and a custom
 // size 257; bins 7 automatic, 4 manual, 258 envelope feeder) and "Envelope Printer".
 FakePrinterBackend testPrinters(bool withEnvelopePrinter = true);
+
+// The page sizes of a PDF file written by Qt, in points as the pages lie (their media boxes).
+QList<QSizeF> pdfPageSizes(const QString &path);
+
+// The words of a PDF with their boxes in points, by pdftotext -bbox (empty when poppler is not
+// installed).
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+};
+QList<PdfWord> pdfWords(const QString &path);
 
 // Text of a PDF by pdftotext -layout (empty when poppler is not installed).
 QString pdfText(const QString &path);
