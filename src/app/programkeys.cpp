@@ -1,5 +1,7 @@
 #include "app/programkeys.h"
 
+#include "app/readernames.h"
+
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -119,6 +121,7 @@ bool ProgramKeys::eventFilter(QObject *watched, QEvent *event)
     auto *widget = static_cast<QWidget *>(watched);
     if (event->type() == QEvent::Show) {
         makeLinksKeyboardReachable(widget);
+        ReaderNames::nameOnShowing(widget);
         return false;
     }
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && qobject_cast<QAbstractItemView *>(widget)) {

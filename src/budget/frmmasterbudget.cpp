@@ -171,6 +171,7 @@ void frmMasterBudget::buildUi()
 
     vsfBudget = new QTableView(this);
     vsfBudget->setObjectName(QStringLiteral("vsfBudget"));
+    vsfBudget->setAccessibleName(QStringLiteral("Event Finances"));
     m_model = new MasterBudgetModel(this);
     m_model->onTick = [this](int row, bool value) { return switchVendorRequired(row, value); };
     m_model->onRename = [this](int row, const QString &name) { return renameCategory(row, name); };

@@ -90,6 +90,7 @@ void frmWedPros::buildUi()
     background->setObjectName(QStringLiteral("szrBackground"));
     tvwVendors = new QTreeWidget(background);
     tvwVendors->setObjectName(QStringLiteral("tvwVendors"));
+    tvwVendors->setAccessibleName(QStringLiteral("Party Vendors"));
     tvwVendors->setHeaderHidden(true);
     tvwVendors->setColumnCount(1);
     tvwVendors->setMinimumWidth(182);

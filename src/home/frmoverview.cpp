@@ -28,6 +28,7 @@
 #include "widgets/memocelldelegate.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -226,6 +227,7 @@ QWidget *frmOverview::buildLinkPanel()
     for (int i = 0; i < 6; ++i) {
         imgLink[i] = new HomeLink(panel);
         imgLink[i]->setObjectName(QStringLiteral("imgLink(%1)").arg(i));
+        imgLink[i]->setFocusPolicy(Qt::NoFocus); // the text link beside it is the keyboard's way
         imgLink[i]->setPixmap(overviewLinkPicture(style(), pictures[i]));
         imgLink[i]->setToolTip(QString::fromLatin1(captions[i]).replace(QStringLiteral("&&"), QStringLiteral("&")));
         lblLink[i] = makeLink(QStringLiteral("lblLink(%1)").arg(i), QString::fromLatin1(captions[i]).replace(QStringLiteral("&&"), QStringLiteral("&")),
@@ -248,6 +250,8 @@ QWidget *frmOverview::buildLinkPanel()
         connect(lblLink[i], &HomeLink::clicked, qApp, [page, i] { if (page) page->lblLink_Click(i); }, Qt::QueuedConnection);
     }
     mvwCalendar = new QCalendarWidget(panel);
+    if (auto *days = mvwCalendar->findChild<QAbstractItemView *>())
+        days->setAccessibleName(QStringLiteral("Month"));
     mvwCalendar->setObjectName(QStringLiteral("mvwCalendar"));
     mvwCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     mvwCalendar->setMaximumSize(260, 200);

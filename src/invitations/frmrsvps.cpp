@@ -129,6 +129,7 @@ void frmRSVPs::buildUi()
 
     vsfRSVPDetail = new QTableView(body);
     vsfRSVPDetail->setObjectName(QStringLiteral("vsfRSVPDetail"));
+    vsfRSVPDetail->setAccessibleName(QStringLiteral("Guests"));
     m_guests = new RsvpGuestModel(vsfRSVPDetail);
     vsfRSVPDetail->setModel(m_guests);
     vsfRSVPDetail->setItemDelegateForColumn(RsvpGuestModel::MenuSelection, new RsvpMenuDelegate(vsfRSVPDetail));

@@ -506,6 +506,7 @@ void frmTablesAssign::buildUi()
     for (int index = 0; index < 2; ++index) {
         tvwGuests[index] = new SeatingTreeWidget(this, index);
         tvwGuests[index]->setObjectName(QStringLiteral("tvwGuests%1").arg(index));
+        tvwGuests[index]->setAccessibleName(index == 0 ? QStringLiteral("Un-Seated Guests") : QStringLiteral("Seated Guests"));
         splitter->addWidget(tvwGuests[index]);
         connect(tvwGuests[index], &QTreeWidget::itemClicked, this,
                 [this, index](QTreeWidgetItem *item) { onNodeClicked(index, item); });

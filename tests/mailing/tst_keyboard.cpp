@@ -10,6 +10,7 @@
 #include "programscreens.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -189,6 +190,19 @@ bool openByKeys(frmMDI &window, const QString &button)
     return focusIn(window.activeScreen());
 }
 
+// The navigation bar's buttons, each opening its screen.
+QStringList screenButtons()
+{
+    return {QStringLiteral("btnMyFamily"), QStringLiteral("btnFamilyandFriends"), QStringLiteral("btnBusinesses"),
+            QStringLiteral("btnEvents"), QStringLiteral("btnInvite"), QStringLiteral("btnRSVPs"),
+            QStringLiteral("btnTableAssignments"), QStringLiteral("btnFinances"), QStringLiteral("btnWeddingPros"),
+            QStringLiteral("btnGiftsReceived"), QStringLiteral("btnGiftsGiven"), QStringLiteral("btnCalendar"),
+            QStringLiteral("btnCheckLists"), QStringLiteral("btnCardManagement"), QStringLiteral("btnOccasions"),
+            QStringLiteral("btnReports"), QStringLiteral("btnEnvelopes"), QStringLiteral("btnLabels"),
+            QStringLiteral("btnStationery"), QStringLiteral("btnBackupAndRestore"), QStringLiteral("btnOptions"),
+            QStringLiteral("btnImport")};
+}
+
 // The program's start over the fixture's database: the main window loaded, shown and active.
 bool startAsTheUserDoes(MailingFixture &f)
 {
@@ -264,16 +278,65 @@ class TestKeyboard : public QObject
 private slots:
     void screenIsSmall() { QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 720)); }
 
+    // Every field that takes the Tab focus tells a screen reader what it is, on every screen and
+    // each of its tab pages: at most 2 % without a name or a "labelled by" relation (a combo box,
+    // whose name is its value, by the relation alone), and every grid, list and tree named.
+    void everyFieldIsNamedForAScreenReader()
+    {
+        MailingFixture f;
+        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
+        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+        registerProgramScreens();
+        f.window->setEventID(partyId);
+        f.window->show();
+        QStringList unnamed;
+        QStringList unnamedLists;
+        int fields = 0;
+        const auto walk = [&](QWidget &screen, const QString &where) {
+            for (QWidget *w : screen.findChildren<QWidget *>()) {
+                if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || w->focusProxy() || w->window()->windowType() == Qt::Popup)
+                    continue;
+                QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(w);
+                if (!reader)
+                    continue;
+                ++fields;
+                const bool labelled = !reader->relations(QAccessible::Label).isEmpty();
+                const bool named = !reader->text(QAccessible::Name).trimmed().isEmpty();
+                const QString name = where + QLatin1Char(' ') + QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+                if (qobject_cast<QAbstractItemView *>(w) && w->accessibleName().isEmpty())
+                    unnamedLists << name;
+                if (qobject_cast<QComboBox *>(w) ? !labelled : !(labelled || named))
+                    unnamed << name;
+            }
+        };
+        const QStringList buttons = screenButtons() << QStringLiteral("btnHome");
+        for (const QString &button : buttons) {
+            f.window->abrMDI_ToolClick(button);
+            QWidget *screen = f.window->activeScreen();
+            QVERIFY2(screen, qPrintable(button));
+            walk(*screen, screen->objectName());
+            for (QTabWidget *tabs : screen->findChildren<QTabWidget *>()) {
+                for (int page = 1; page < tabs->count(); ++page) {
+                    tabs->setCurrentIndex(page);
+                    walk(*tabs->widget(page), screen->objectName() + QLatin1Char('/') + tabs->tabText(page));
+                }
+            }
+        }
+        qInfo("%lld of %d focusable fields give a screen reader nothing to announce: %s", qlonglong(unnamed.size()), fields,
+              qPrintable(unnamed.join(QLatin1String(", "))));
+        QVERIFY(fields > 300);
+        QVERIFY2(unnamedLists.isEmpty(), qPrintable(unnamedLists.join(QLatin1String(", "))));
+        QVERIFY2(unnamed.size() * 100 <= fields * 2,
+                 qPrintable(QStringLiteral("%1 of %2: ").arg(unnamed.size()).arg(fields) + unnamed.join(QLatin1String(", "))));
+    }
+
     // A tool's key is never also a letter that the screen showing the tool underlines: it would
     // take neither.
     void toolKeysLeaveTheScreensLetters_data()
     {
         QTest::addColumn<QString>("button");
-        for (const char *button : {"btnMyFamily", "btnFamilyandFriends", "btnBusinesses", "btnEvents", "btnInvite", "btnRSVPs",
-                                   "btnTableAssignments", "btnFinances", "btnWeddingPros", "btnGiftsReceived", "btnGiftsGiven",
-                                   "btnCalendar", "btnCheckLists", "btnCardManagement", "btnOccasions", "btnReports",
-                                   "btnEnvelopes", "btnLabels", "btnStationery", "btnBackupAndRestore", "btnOptions", "btnImport"})
-            QTest::newRow(button) << QString::fromLatin1(button);
+        for (const QString &button : screenButtons())
+            QTest::newRow(qPrintable(button)) << button;
     }
     void toolKeysLeaveTheScreensLetters()
     {
