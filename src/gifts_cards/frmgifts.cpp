@@ -85,7 +85,7 @@ void frmGifts::buildUi()
     auto *inviteesCaption = new QLabel(QStringLiteral("Invited Guests:"), this);
     lstInvitees = new QListWidget(this);
     lstInvitees->setObjectName(QStringLiteral("lstInvitees"));
-    lstInvitees->setSortingEnabled(true);
+    // The store gives the names in the list's order (by last name, then the rest).
     inviteesCaption->setBuddy(lstInvitees);
     left->addWidget(inviteesCaption);
     left->addWidget(lstInvitees, 1);
@@ -142,6 +142,7 @@ void frmGifts::buildUi()
     gifts->addLayout(money);
     vsfOtherGifts = new QTableView(szrGifts);
     vsfOtherGifts->setObjectName(QStringLiteral("vsfOtherGifts"));
+    vsfOtherGifts->setAccessibleName(QStringLiteral("Gifts Received"));
     m_items = new OtherGiftsModel(vsfOtherGifts);
     m_items->onFailure = [this](const std::exception &error) { reportFailure(error); };
     vsfOtherGifts->setModel(m_items);

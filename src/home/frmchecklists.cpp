@@ -87,6 +87,7 @@ void frmCheckLists::buildUi()
     m_model = new CheckListsGridModel(this);
     vsfChecklist = new QTableView(this);
     vsfChecklist->setObjectName(QStringLiteral("vsfChecklist"));
+    vsfChecklist->setAccessibleName(QStringLiteral("Tasks"));
     vsfChecklist->setModel(m_model);
     vsfChecklist->setSelectionBehavior(QAbstractItemView::SelectRows);
     vsfChecklist->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -3,6 +3,7 @@
 #include "app/appsettings.h"
 #include "app/currentcontext.h"
 #include "app/module1_lists.h"
+#include "app/readernames.h"
 #include "mailing/mailingscreens.h"
 #include "mailing/mailingstore.h"
 #include "names/czeffunctions.h"
@@ -11,6 +12,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
 #include "platform/connection.h"
+#include "platform/printer.h"
 #include "platform/prompts.h"
 #include "report_ui/frmpreview.h"
 #include "report_ui/reportmaker.h"
@@ -53,6 +55,7 @@ QWidget *MailingScreen::buildListBar()
     cboEventTypes->setObjectName(QStringLiteral("cboEventTypes"));
     cboEventTypes->addItems({QStringLiteral("Family and Friends"), QStringLiteral("Holiday Cards"), QStringLiteral("Parties")});
     cboEventTypes->setProperty("sorted", true);
+    ReaderNames::giveHiddenCaption(cboEventTypes, QStringLiteral("List"));
     connect(cboEventTypes, &QComboBox::activated, this, [this] { cboEventTypes_Click(); });
 
     lblEventName = new QLabel(QStringLiteral("Party Name:"), bar);
@@ -635,7 +638,17 @@ void MailingScreen::closeEvent(QCloseEvent *event)
 void MailingScreen::printReport(const MailingText::Properties &properties, qint32 paperId)
 {
     std::unique_ptr<IReportObject> report = ReportMaker::newReport(QStringLiteral("rptLabels"));
-    for (const auto &property : properties) {
+    for (auto property : properties) {
+        // A set-up's printer that is gone: the user hears so, and the print goes on with the default
+        // printer (the PDF output where none is installed), as a report's does.
+        if (property.first == QLatin1String("PrinterName") && !property.second.toString().isEmpty()) {
+            try {
+                ReportPrinter(PrinterBackend::current()).setDeviceName(property.second.toString());
+            } catch (const PrinterError &error) {
+                Prompts::current().message(error.message(), Prompts::Buttons::Ok, Prompts::Icon::None);
+                property.second = PrinterBackend::current().defaultChoice();
+            }
+        }
         if (!report->setProperty(property.first, property.second))
             throw std::runtime_error(QStringLiteral("The report has no property %1.").arg(property.first).toStdString());
     }
