@@ -17,7 +17,7 @@ QString emailStorePeopleQuery(const QString &filter)
                           "SELECT GuestNames.GuestID, %1, BusinessEMail, 'Business' AS Type "
                           "FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
                           "WHERE BusinessEMail <> '' %2 "
-                          "ORDER BY Name COLLATE USERLOCALE, GuestID, Type DESC")
+                          "ORDER BY Name COLLATE USERNAMES, GuestID, Type DESC")
         .arg(name, filter);
 }
 

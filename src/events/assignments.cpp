@@ -42,10 +42,7 @@ const QString assignmentsGuestName = QStringLiteral("SELECT GuestNames.GuestID, 
 // at every comparison.
 QList<Assignments::Entry> byShownName(QList<Assignments::Entry> entries)
 {
-    NameOrder::sortByNameThenText(entries, [](const Assignments::Entry &entry) {
-        const qsizetype comma = entry.text.indexOf(QLatin1Char(','));
-        return NameOrder::NamedEntry{NameOrder::entryLastName(entry.text), entry.text, comma < 0 ? entry.text.size() : comma};
-    });
+    NameOrder::sortByNameThenText(entries, [](const Assignments::Entry &entry) { return NameOrder::namedEntry(entry.text); });
     return entries;
 }
 

@@ -135,7 +135,7 @@ QList<Family> loadTracker(Connection &c, qint32 partyId, const std::optional<QSt
         family.receivedLastYear = DbValue::toBool(row["ReceivedCardLastYear"]);
         families.append(family);
     }
-    NameOrder::collateBy(families, [](const Family &family) { return family.lookUp; });
+    NameOrder::collateEntriesBy(families, [](const Family &family) { return family.lookUp; });
     return families;
 }
 

@@ -84,7 +84,7 @@ void frmGifts::buildUi()
     auto *inviteesCaption = new QLabel(QStringLiteral("Invited Guests:"), this);
     lstInvitees = new QListWidget(this);
     lstInvitees->setObjectName(QStringLiteral("lstInvitees"));
-    lstInvitees->setSortingEnabled(true);
+    // The store gives the names in the list's order (by last name, then the rest).
     inviteesCaption->setBuddy(lstInvitees);
     left->addWidget(inviteesCaption);
     left->addWidget(lstInvitees, 1);

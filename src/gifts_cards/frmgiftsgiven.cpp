@@ -59,7 +59,7 @@ void frmGiftsGiven::buildUi()
     auto *caption = new QLabel(QStringLiteral("Invited Guests With Roles:"), this);
     lstInvitees = new QListWidget(this);
     lstInvitees->setObjectName(QStringLiteral("lstInvitees"));
-    lstInvitees->setSortingEnabled(true);
+    // The store gives the names in the list's order (by last name, then the rest).
     caption->setBuddy(lstInvitees);
     left->addWidget(caption);
     left->addWidget(lstInvitees, 1);

@@ -3,6 +3,7 @@
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/money.h"
+#include "platform/nameorder.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
 
@@ -50,6 +51,7 @@ QList<GiftsStore::Entry> giftsEntries(const Recordset &rows)
         entries.append(GiftsStore::Entry{row["EntryID"].toLongLong(),
                         GiftsStore::listName(giftsTextOf(row["GLName"]), giftsTextOf(row["GSuffix"]), giftsTextOf(row["GFName"]))});
     }
+    NameOrder::collateEntriesBy(entries, [](const GiftsStore::Entry &entry) { return entry.text; });
     return entries;
 }
 

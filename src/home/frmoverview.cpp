@@ -87,11 +87,11 @@ QList<HomeGridModel::Column> overviewOccasionColumns(QList<HomeGridModel::Column
 {
     using K = HomeGridModel::Kind;
     occasion += QList<HomeGridModel::Column>{
-        {QStringLiteral("DaysUntil"), QStringLiteral("Days Until"), K::Number, true},
+        {QStringLiteral("DaysUntil"), QStringLiteral("Days\nUntil"), K::Number, true},
         {QStringLiteral("Called"), QStringLiteral("Called"), K::Check, false},
-        {QStringLiteral("GiftSent"), QStringLiteral("Card / Gift Sent"), K::Check, false},
-        {QStringLiteral("DateGiftSent"), QStringLiteral("Date Sent"), K::Date, false},
-        {QStringLiteral("GiftDescription"), QStringLiteral("Card / Gift Description"), K::Text, false}};
+        {QStringLiteral("GiftSent"), QStringLiteral("Card / Gift\nSent"), K::Check, false},
+        {QStringLiteral("DateGiftSent"), QStringLiteral("Date\nSent"), K::Date, false},
+        {QStringLiteral("GiftDescription"), QStringLiteral("Card / Gift\nDescription"), K::Text, false}};
     return occasion;
 }
 
@@ -189,6 +189,9 @@ QTableView *frmOverview::makeGrid(const QString &name, HomeGridModel *model)
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows as high as their text needs: the panels share the window with the links and the month,
+    // and on a small laptop's screen the style's taller rows left the last reminders cut.
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
     GridColumns::fillWithLastColumn(grid);
     return grid;
 }
@@ -288,13 +291,13 @@ void frmOverview::buildUi()
     m_birthdaysModel = new HomeGridModel(overviewOccasionColumns({{QStringLiteral("GuestID"), QStringLiteral("GuestID"), K::Number, true},
                                                                   {QStringLiteral("Name"), QStringLiteral("Name"), K::Text, true},
                                                                   {QStringLiteral("Birthday"), QStringLiteral("Birthday"), K::Date, true},
-                                                                  {QStringLiteral("WillBe"), QStringLiteral("Will Be"), K::Number, true}}),
+                                                                  {QStringLiteral("WillBe"), QStringLiteral("Will\nBe"), K::Number, true}}),
                                          this);
     m_anniversariesModel =
         new HomeGridModel(overviewOccasionColumns({{QStringLiteral("GroupID"), QStringLiteral("GroupID"), K::Number, true},
                                                    {QStringLiteral("CoupleName"), QStringLiteral("Couple's Name"), K::Text, true},
                                                    {QStringLiteral("Anniversary"), QStringLiteral("Anniversary"), K::Date, true},
-                                                   {QStringLiteral("AnniNum"), QStringLiteral("Anniversay #"), K::Number, true}}),
+                                                   {QStringLiteral("AnniNum"), QStringLiteral("Anniversay\n#"), K::Number, true}}),
                           this);
     m_tasksModel = new HomeGridModel({{QStringLiteral("TaskID"), QStringLiteral("TaskID"), K::Number, true},
                                       {QStringLiteral("Done"), QStringLiteral("Done"), K::Check, false},

@@ -12,6 +12,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
 #include "platform/connection.h"
+#include "platform/printer.h"
 #include "platform/prompts.h"
 #include "report_ui/frmpreview.h"
 #include "report_ui/reportmaker.h"
@@ -637,7 +638,17 @@ void MailingScreen::closeEvent(QCloseEvent *event)
 void MailingScreen::printReport(const MailingText::Properties &properties, qint32 paperId)
 {
     std::unique_ptr<IReportObject> report = ReportMaker::newReport(QStringLiteral("rptLabels"));
-    for (const auto &property : properties) {
+    for (auto property : properties) {
+        // A set-up's printer that is gone: the user hears so, and the print goes on with the default
+        // printer (the PDF output where none is installed), as a report's does.
+        if (property.first == QLatin1String("PrinterName") && !property.second.toString().isEmpty()) {
+            try {
+                ReportPrinter(PrinterBackend::current()).setDeviceName(property.second.toString());
+            } catch (const PrinterError &error) {
+                Prompts::current().message(error.message(), Prompts::Buttons::Ok, Prompts::Icon::None);
+                property.second = PrinterBackend::current().defaultChoice();
+            }
+        }
         if (!report->setProperty(property.first, property.second))
             throw std::runtime_error(QStringLiteral("The report has no property %1.").arg(property.first).toStdString());
     }

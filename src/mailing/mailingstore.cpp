@@ -175,7 +175,7 @@ Recordset labelsForPrinting(Connection &c, qint32 partyId, qint32 labelTypeId)
 QVariantList mergedLabels(Connection &c, qint32 labelSetupId)
 {
     const Recordset rows =
-        c.query(QStringLiteral("SELECT Label FROM LabelText WHERE LabelSetupID = ? ORDER BY LookUp COLLATE USERLOCALE, LabelTextID"), {labelSetupId});
+        c.query(QStringLiteral("SELECT Label FROM LabelText WHERE LabelSetupID = ? ORDER BY LookUp COLLATE USERNAMES, LabelTextID"), {labelSetupId});
     QVariantList labels;
     for (const QVariantList &row : rows.rows())
         labels.append(row.at(0));
@@ -254,7 +254,7 @@ QString stationeryNamesCondition(const StationeryNames &names, QVariantList &val
 Recordset mergeTextRows(Connection &c, Paper paper, qint32 setupId)
 {
     return c.query(QStringLiteral("SELECT %1 AS RowKey, %2 AS SetupID, [Print], LookUp, Freeze, Label FROM %3 WHERE %2 = ? "
-                                  "ORDER BY LookUp COLLATE USERLOCALE, %1")
+                                  "ORDER BY LookUp COLLATE USERNAMES, %1")
                        .arg(mergeTextKey(paper), mergeTextSetup(paper), mergeTextTable(paper)),
                    {setupId});
 }
@@ -280,7 +280,7 @@ Recordset stationeryNames(Connection &c, const StationeryNames &names)
     const QString condition = stationeryNamesCondition(names, values);
     return c.query(QStringLiteral("SELECT StationeryTextID AS RowKey, StationeryID, PartyGroupID, [Print], LookUp, Freeze, Label "
                                   "FROM StationeryText WHERE ")
-                       + condition + QStringLiteral(" ORDER BY LookUp COLLATE USERLOCALE, StationeryTextID"),
+                       + condition + QStringLiteral(" ORDER BY LookUp COLLATE USERNAMES, StationeryTextID"),
                    values);
 }
 
@@ -288,7 +288,7 @@ QString printedStationeryNamesQuery(const StationeryNames &names)
 {
     const QString condition = stationeryNamesCondition(names, [](qint32 value) { return QString::number(value); });
     return QStringLiteral("SELECT PartyGroupID, GuestID, Label FROM StationeryText WHERE ") + condition
-        + QStringLiteral(" AND StationeryText.[Print] <> 0 ORDER BY LookUp COLLATE USERLOCALE, StationeryTextID");
+        + QStringLiteral(" AND StationeryText.[Print] <> 0 ORDER BY LookUp COLLATE USERNAMES, StationeryTextID");
 }
 
 void setStationeryNamesPrinted(Connection &c, const StationeryNames &names, bool print)

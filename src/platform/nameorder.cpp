@@ -59,6 +59,12 @@ int compareNamesInSql(void *, int lengthA, const void *a, int lengthB, const voi
     return compare(widenName(a, lengthA, bufferA), widenName(b, lengthB, bufferB));
 }
 
+int compareEntriesInSql(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    return compareEntries(QString::fromUtf8(static_cast<const char *>(a), lengthA),
+                          QString::fromUtf8(static_cast<const char *>(b), lengthB));
+}
+
 void sqlNameSection(sqlite3_context *context, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -252,6 +258,12 @@ QString entryLastName(const QString &entry)
     return comma < 0 ? entry : entry.left(comma).trimmed();
 }
 
+NamedEntry namedEntry(const QString &text)
+{
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    return NamedEntry{entryLastName(text), text, comma < 0 ? text.size() : comma};
+}
+
 int compareEntries(const QString &a, const QString &b)
 {
     if (const int byLastName = compare(entryLastName(a), entryLastName(b)))
@@ -277,6 +289,7 @@ QString sectionLetter(QStringView name)
 void registerCollation(sqlite3 *db)
 {
     sqlite3_create_collation_v2(db, collation, SQLITE_UTF8, nullptr, compareNamesInSql, nullptr);
+    sqlite3_create_collation_v2(db, entriesCollation, SQLITE_UTF8, nullptr, compareEntriesInSql, nullptr);
     sqlite3_create_function_v2(db, "NameSection", 1, SQLITE_UTF8, nullptr, sqlNameSection, nullptr, nullptr, nullptr);
 }
 

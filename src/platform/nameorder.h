@@ -27,6 +27,9 @@ namespace NameOrder {
 // It is registered on every connection and named only in query text, never in the stored schema,
 // so the data file stays readable by any SQLite tool.
 inline constexpr char collation[] = "USERLOCALE";
+// The collation of a list of people's entries ("Wood-Ward, Ben"): by the last name each begins
+// with, then by the whole entry (compareEntries), so "Wood, Ann" comes before "Wood-Ward, Ben".
+inline constexpr char entriesCollation[] = "USERNAMES";
 
 // Below 0, 0 or above 0 as a sorts before, with or after b, letter case aside.
 int compare(QStringView a, QStringView b);
@@ -204,6 +207,24 @@ void sortByNameThenText(QList<T> &items, EntryOf entryOf)
 // The last name of a list's entry that starts with it ("Wood-Ward, Ben"): the text before its first
 // comma, or the whole text when it has none.
 QString entryLastName(const QString &entry);
+// The entry of a list of people for its text, its last name first.
+NamedEntry namedEntry(const QString &text);
+
+// Sorts items read in some order as "ORDER BY text COLLATE USERNAMES" would: a null text first,
+// then by the last name the text begins with and then the whole text; items found equal keep
+// their order. Each text is keyed once.
+template <typename T, typename TextOf>
+void collateEntriesBy(QList<T> &items, TextOf textOf)
+{
+    QList<T> ordered;
+    QList<T> named;
+    ordered.reserve(items.size());
+    for (T &item : items)
+        (textOf(item).isNull() ? ordered : named).append(std::move(item));
+    sortByNameThenText(named, [&textOf](const T &item) { return namedEntry(textOf(item)); });
+    ordered.append(std::move(named));
+    items = std::move(ordered);
+}
 
 // Below 0, 0 or above 0 as entry a of a list of people sorts before, with or after entry b: by last
 // name, then by the whole entry, as sortByFields orders them.

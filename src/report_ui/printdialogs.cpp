@@ -3,13 +3,16 @@
 #include "platform/busycursor.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
+#include "platform/userfolders.h"
 #include "reportdoc/renderer.h"
 #include "widgets/systemprinters.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -34,6 +37,18 @@ bool sameSize(const QSizeF &a, const QSizeF &b)
 {
     constexpr double tolerance = 60; // twips, three points
     return std::abs(a.width() - b.width()) <= tolerance && std::abs(a.height() - b.height()) <= tolerance;
+}
+
+// The pages' file name without the characters a file name cannot carry ("Calendar of Events:
+// December 2026" offers "Calendar of Events December 2026").
+QString offeredFileName(const ReportDoc::Document &pages)
+{
+    QString name = pages.fileName.trimmed().isEmpty() ? pages.title : pages.fileName;
+    static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    name = name.remove(unfit).simplified();
+    while (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    return name.isEmpty() ? QStringLiteral("Document") : name;
 }
 
 // A page layout of the size the pages were laid out for, turned when they are wider than high.
@@ -84,6 +99,9 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
     QPrinter device(QPrinter::HighResolution);
     SystemPrinters::applyTo(printer, device);
     device.setDocName(pages.title);
+    // A file of the pages is offered under their own name, in the documents folder.
+    if (showDialog && (device.outputFormat() == QPrinter::PdfFormat || !printer.hasPrinter()))
+        device.setOutputFileName(QDir(documentsFolder()).filePath(offeredFileName(pages) + QStringLiteral(".pdf")));
     // Pages laid out for other paper than the printer's (a report with its own paper) print on
     // their own size, turned when they are wider than high.
     const QSizeF first = pages.pages.first().size;
@@ -125,6 +143,7 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
     const ReportDoc::Document *job = &toPrint;
     if (copies > 1) {
         collated.title = toPrint.title;
+        collated.fileName = toPrint.fileName;
         const int firstPage = std::clamp(from <= 0 ? 1 : from, 1, toPrint.pageCount());
         const int lastPage = std::clamp(to <= 0 ? toPrint.pageCount() : to, firstPage, toPrint.pageCount());
         for (int copy = 0; copy < copies; ++copy)

@@ -225,7 +225,8 @@ private:
 
 struct Document
 {
-    QString title;
+    QString title;    // the name the print job carries
+    QString fileName; // the name a file of the pages is offered under, without extension; the title when empty
     PageList pages;
 
     int pageCount() const { return pages.size(); }

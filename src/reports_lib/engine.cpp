@@ -1412,6 +1412,8 @@ bool Report::run()
     if (!m_runResult)
         m_document.pages.clear();
     m_document.title = documentName();
+    const auto *heading = control<Label>(QStringLiteral("lblReportName"));
+    m_document.fileName = heading ? heading->caption.trimmed() : QString();
     return m_runResult;
 }
 

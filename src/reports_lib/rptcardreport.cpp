@@ -84,7 +84,7 @@ QString RptCardReport::statement(const QString &sqlWhere)
     return QStringLiteral("SELECT GroupIDs.LookUp, PartyDetails.SendCard, PartyDetails.DateMailed, PartyDetails.ReceivedCard, "
                           "PartyDetails.SentCardLastYear, PartyDetails.ReceivedCardLastYear "
                           "FROM GroupIDs INNER JOIN PartyDetails ON GroupIDs.GroupID = PartyDetails.GroupID ")
-           + sqlWhere + QStringLiteral(" ORDER BY GroupIDs.LookUp COLLATE USERLOCALE");
+           + sqlWhere + QStringLiteral(" ORDER BY GroupIDs.LookUp COLLATE USERNAMES");
 }
 
 void RptCardReport::reportStart()

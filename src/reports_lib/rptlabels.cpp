@@ -120,10 +120,26 @@ void RptLabels::reportStart()
         startEnvelope();
     else
         startLabels();
+    documentNameText = setupName();
 
     m_address->font = m_font;
     m_address->foreColor = colourOf(whole("FontColor"));
     pageSettings().orientation = int(rounded(number("Orientation")));
+}
+
+// What the print job is named for: the set-up's name, else "Labels" or "Envelopes".
+QString RptLabels::setupName()
+{
+    const QString statement =
+        m_envelopes ? QStringLiteral("SELECT t.Description FROM EnvelopeSetup s JOIN EnvelopeTypes t "
+                                     "ON t.EnvelopeTypeID = s.EnvelopeTypeID WHERE s.EnvelopeID = ?")
+                    : QStringLiteral("SELECT t.Description FROM LabelSetup s JOIN LabelTypes t "
+                                     "ON t.LabelTypeID = s.LabelTypeID WHERE s.LabelSetupID = ?");
+    Connection connection(dataControl().connectionString);
+    const QString name = connection.scalar(statement, {whole("PaperSetupID")}).toString().simplified();
+    if (!name.isEmpty())
+        return name;
+    return m_envelopes ? QStringLiteral("Envelopes") : QStringLiteral("Labels");
 }
 
 void RptLabels::startLabels()
@@ -236,7 +252,7 @@ void RptLabels::readRowsToPrint(const QString &statement)
         while (rows.next())
             read.append(LabelsRow{rows.text(0), rows.text(1)});
     }
-    NameOrder::collateBy(read, [](const LabelsRow &row) { return row.lookUp; });
+    NameOrder::collateEntriesBy(read, [](const LabelsRow &row) { return row.lookUp; });
     QList<QVariantList> labels;
     labels.reserve(read.size());
     for (LabelsRow &row : read)

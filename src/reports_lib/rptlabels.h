@@ -29,6 +29,7 @@ protected:
 
 private:
     void startLabels();
+    QString setupName();
     void startEnvelope();
     void readRowsToPrint(const QString &statement);
     void formatDetail();

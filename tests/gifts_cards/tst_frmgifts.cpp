@@ -19,7 +19,7 @@
 namespace {
 
 // One event tracking gifts with two households: Smith Jr. (John and his wife, John the primary
-// invitee) and Smith (John alone); a third household is invited without a primary invitee.
+// invitee) and Smithers (John alone); a third household is invited without a primary invitee.
 struct GiftsScreenDb : GiftsDb
 {
     qint32 event = 0;
@@ -35,7 +35,7 @@ struct GiftsScreenDb : GiftsDb
         invite(event, john, true);
         invite(event, jane);
         senior = household();
-        invite(event, person(senior, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smith")), true);
+        invite(event, person(senior, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smithers")), true);
         unlisted = household();
         invite(event, person(unlisted, 0, QString(), QStringLiteral("Ada"), QStringLiteral("Adler")));
         juniorRow = partyGroup(event, junior);
@@ -120,9 +120,27 @@ private slots:
         QStringList texts;
         for (int row = 0; row < GiftsScreenDb::list(screen)->count(); ++row)
             texts << GiftsScreenDb::list(screen)->item(row)->text();
-        QCOMPARE(texts, (QStringList{QStringLiteral("Smith Jr., John"), QStringLiteral("Smith, John")}));
+        QCOMPARE(texts, (QStringList{QStringLiteral("Smith Jr., John"), QStringLiteral("Smithers, John")}));
         QCOMPARE(screen.currentHousehold(), f.juniorRow);
         QVERIFY(!eventsControl<QLabel>(screen, QStringLiteral("lblInvitees"))->text().isEmpty());
+    }
+
+    // The list orders households by last name, then the rest, as every list of people does.
+    void householdsInTheOrderOfEveryListOfPeople()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+        GiftsDb f;
+        const qint32 event = f.giftsEvent(QStringLiteral("Bar Mitzvah"));
+        const QStringList lastNames{QStringLiteral("Shapiro"), QString::fromUtf8("Шапиров"), QString::fromUtf8("Шапиро-Кац"),
+                                    QString::fromUtf8("Шапиро")};
+        for (const QString &lastName : lastNames)
+            f.invite(event, f.person(f.household(), 0, QString(), QString::fromUtf8("Анна"), lastName), true);
+        auto &screen = f.open<frmGifts>("btnGiftsReceived");
+        QStringList texts;
+        for (int row = 0; row < GiftsScreenDb::list(screen)->count(); ++row)
+            texts << GiftsScreenDb::list(screen)->item(row)->text();
+        QCOMPARE(texts, (QStringList{QString::fromUtf8("Шапиро, Анна"), QString::fromUtf8("Шапиро-Кац, Анна"),
+                                     QString::fromUtf8("Шапиров, Анна"), QString::fromUtf8("Shapiro, Анна")}));
     }
 
     // A money amount left: what is stored and whether the gift is then marked received.
@@ -271,7 +289,7 @@ private slots:
         typeAndLeave(GiftsScreenDb::date(screen, 0), QString());
         QCOMPARE(f.text(QStringLiteral("SELECT GDateReceived FROM PartyDetails WHERE PartyGroupID = ?"), {f.juniorRow}),
                  QStringLiteral("<null>"));
-        GiftsScreenDb::chooseHousehold(screen, QStringLiteral("Smith, John"));
+        GiftsScreenDb::chooseHousehold(screen, QStringLiteral("Smithers, John"));
         GiftsScreenDb::chooseHousehold(screen, QStringLiteral("Smith Jr., John"));
         QVERIFY(GiftsScreenDb::date(screen, 0)->text().isEmpty());
     }
@@ -291,7 +309,7 @@ private slots:
                  QStringLiteral("2026-11-01 00:00:00"));
         // A click on another household is refused the same way while the field holds the text.
         QListWidget *list = GiftsScreenDb::list(screen);
-        const QListWidgetItem *other = list->findItems(QStringLiteral("Smith, John"), Qt::MatchExactly).first();
+        const QListWidgetItem *other = list->findItems(QStringLiteral("Smithers, John"), Qt::MatchExactly).first();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(other).center());
         QApplication::processEvents();
         QCOMPARE(f.prompts.shown.size(), 2);

@@ -69,6 +69,8 @@ MailingFixture::MailingFixture(MainWindow mainWindow)
                          {{QStringLiteral("Automatic"), 7}},
                          1},
                         true);
+    printers.addPrinter({QStringLiteral("Envelope Printer"), {{QStringLiteral("Envelope #10"), 20, QSizeF(5940, 13680)}},
+                         {{QStringLiteral("Automatic"), 7}}, 20});
     PrinterBackend::install(&printers);
     LocalePatterns::install(&patterns);
     Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));

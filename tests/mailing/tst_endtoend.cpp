@@ -59,10 +59,15 @@ public:
     ~PdfPrintDialogs() override { PrintDialogs::install(nullptr); }
     bool exec(QPrinter &printer, const ReportPrinter &, int, QWidget *) override
     {
+        offered = printer.outputFormat() == QPrinter::PdfFormat ? QFileInfo(printer.outputFileName()).fileName() : QString();
+        jobName = printer.docName();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_file);
         return true;
     }
+
+    QString offered; // the PDF file the dialog offers, when it offers one
+    QString jobName;
 
 private:
     QString m_file;
@@ -197,7 +202,8 @@ bool startWithThreeHouseholds(MailingFixture &f)
 // printed to the PDF file through the preview window; the text of the pages as pdftotext reads it.
 // beforePrinting runs on the screen once the rows are ticked.
 QString printFamilyEnvelopes(MailingFixture &f, int expectedRows, const QString &pdf,
-                             const std::function<void(MailingScreen &)> &beforePrinting = {})
+                             const std::function<void(MailingScreen &)> &beforePrinting = {},
+                             const QStringList &expectedMessages = {}, QString *offered = nullptr)
 {
     MailingScreen &screen = f.open("btnEnvelopes");
     f.chooseKind(screen, QStringLiteral("Family and Friends"));
@@ -230,13 +236,24 @@ QString printFamilyEnvelopes(MailingFixture &f, int expectedRows, const QString 
     f.window->abrMDI_ToolClick(QStringLiteral("btnPrint"));
     [&] {
         QCOMPARE(preview.shown, QStringList{QStringLiteral("frmPreview")});
-        QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(f.prompts.texts(), expectedMessages);
         QVERIFY(QFile::exists(pdf));
     }();
+    if (offered)
+        *offered = printing.offered;
     if (QTest::currentTestFailed())
         return QString();
 
     return laidOutPdfText(pdf);
+}
+
+// A machine without a printer, the reports library and one household of the family list.
+void addGretaWithoutPrinter(MailingFixture &f, const FakePrinterBackend &noPrinter)
+{
+    PrinterBackend::install(&noPrinter);
+    useTheReportsLibrary();
+    f.household(f.familyPartyId(), QStringLiteral("Greta"), QStringLiteral("Vogel"), QStringLiteral("Lindenstrasse 12"),
+                QStringLiteral("Berlin"));
 }
 
 // Imports a file through the import screen as the user does: Browse (the delimiter the screen
@@ -566,6 +583,33 @@ private slots:
             QVERIFY2(page.simplified() != QLatin1String("and"), qPrintable(printed));
     }
 
+    // An envelope set-up whose printer has gone says so and prints to a PDF file named for the
+    // set-up, as reports and labels do.
+    void envelopesOfAPrinterGoneGoToPdf()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("pdfinfo is not installed");
+        MailingFixture f;
+        FakePrinterBackend noPrinter;
+        addGretaWithoutPrinter(f, noPrinter);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("gone.pdf"));
+        QString offered;
+        const QString printed = printFamilyEnvelopes(
+            f, 1, pdf,
+            [&f](MailingScreen &) { f.c().execute(QStringLiteral("UPDATE EnvelopeSetup SET PrinterName = 'KelvoraA4'")); },
+            {QStringLiteral("The printer \"KelvoraA4\" is not available.")}, &offered);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(printed.contains(QStringLiteral("Lindenstrasse 12")), qPrintable(printed));
+        QCOMPARE(offered, QStringLiteral("Family Letters.pdf"));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Title:\\s+Family Letters\n"))), qPrintable(text));
+    }
+
     // With no printer installed, page setup takes the PDF output's DL size and the envelopes are
     // written to a PDF file of that size.
     void dlEnvelopesWithoutPrinter()
@@ -575,10 +619,7 @@ private slots:
             QSKIP("pdfinfo or pdftotext is not installed");
         MailingFixture f;
         FakePrinterBackend noPrinter;
-        PrinterBackend::install(&noPrinter);
-        useTheReportsLibrary();
-        f.household(f.familyPartyId(), QStringLiteral("Greta"), QStringLiteral("Vogel"), QStringLiteral("Lindenstrasse 12"),
-                    QStringLiteral("Berlin"));
+        addGretaWithoutPrinter(f, noPrinter);
 
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("dl.pdf"));

@@ -189,6 +189,46 @@ private slots:
         }
     }
 
+    // Every list of people, in a statement or sorted in the program, orders its entries by last
+    // name and then the rest: "Shapiro" and all its people before "Shapiro-Katz" and "Shapirov".
+    void entriesOfAListOfPeopleInOneOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("ordered");
+        QTest::newRow("ru_RU") << "ru_RU"
+                               << QStringList{QString::fromUtf8("Шапиро, Борис"), QString::fromUtf8("Шапиро, Ёлка"),
+                                              QString::fromUtf8("Шапиро-Кац, Анна"), QString::fromUtf8("Шапиров, Яков"),
+                                              QStringLiteral("Shapiro, Ann")};
+        QTest::newRow("de_DE") << "de_DE"
+                               << QStringList{QString::fromUtf8("Müller, Zoe"), QString::fromUtf8("Müller-Lüdenscheidt, Ann")};
+        QTest::newRow("he_IL") << "he_IL"
+                               << QStringList{QString::fromUtf8("כהן, תמר"), QString::fromUtf8("כהן-לוי, אבי")};
+        QTest::newRow("en_US, no comma") << "en_US" << QStringList{"Wood", "Wood, Abe", "Wood-Ward"};
+    }
+    void entriesOfAListOfPeopleInOneOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, ordered);
+        const DefaultLocale language(locale);
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        c.execute(QStringLiteral("CREATE TEMP TABLE People (Name TEXT)"));
+        QStringList given = nameOrderReversed(ordered);
+        given.prepend(QString()); // a Null entry comes first
+        for (const QString &name : std::as_const(given))
+            c.execute(QStringLiteral("INSERT INTO People (Name) VALUES (?)"), {name.isNull() ? QVariant() : QVariant(name)});
+        QStringList inSql;
+        for (const QVariantList &row : c.query(QStringLiteral("SELECT Name FROM People ORDER BY Name COLLATE USERNAMES")).rows())
+            inSql << row.at(0).toString();
+        QCOMPARE(inSql, QStringList{QString()} + ordered);
+        QStringList sorted = given;
+        std::rotate(sorted.begin(), sorted.begin() + 1, sorted.end()); // the Null entry last, as read
+        NameOrder::collateEntriesBy(sorted, [](const QString &entry) { return entry; });
+        QCOMPARE(sorted, QStringList{QString()} + ordered);
+        QVERIFY(sorted.first().isNull());
+    }
+
     // Sorting by ranks keeps the order of sorting by the texts: equal texts of other letter case
     // by their characters (sortBy) or as they came (collateBy), a null text first (collateBy).
     void sortingByRanksKeepsTheTextsOrder_data()

@@ -751,6 +751,53 @@ private slots:
         QVERIFY2(rightmost < points.width() - 30, qPrintable(QString::number(rightmost)));
     }
 
+    // Without a printer the print dialog offers a PDF file under the report's own name, made fit for
+    // a file name; the job keeps the report's document name.
+    void aPrintToFileIsOfferedUnderTheReportsName_data()
+    {
+        QTest::addColumn<QString>("reportName"); // a report of the library, else pages titled title
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("jobName");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("guest list") << "Guest List - with notes" << "Guest List" << "Gift Report" << "Guest List.pdf";
+        QTest::newRow("family and friends") << "Family And Friends" << "Family and Friends" << "Family and Friends"
+                                            << "Family and Friends.pdf";
+        QTest::newRow("calendar") << "" << QStringLiteral(" Calendar of Events: декабрь 2026")
+                                  << QStringLiteral(" Calendar of Events: декабрь 2026")
+                                  << QStringLiteral("Calendar of Events декабрь 2026.pdf");
+        QTest::newRow("slashes and a final dot") << "" << "Table 1/2 <draft>?." << "Table 1/2 <draft>?." << "Table 12 draft.pdf";
+    }
+
+    void aPrintToFileIsOfferedUnderTheReportsName()
+    {
+        QFETCH(QString, reportName);
+        QFETCH(QString, title);
+        QFETCH(QString, jobName);
+        QFETCH(QString, offered);
+        TestDatabase db;
+        addNeighbours();
+        const FakePrinterBackend noPrinter;
+        UsePrinters use(noPrinter);
+        FakePrintDialogs dialogs;
+        std::unique_ptr<IReportObject> report;
+        if (reportName.isEmpty()) {
+            ReportDoc::Document pages = twoPageDocument();
+            pages.title = title;
+            report = std::make_unique<FakeReport>(pages, true);
+        } else {
+            report = Report().GetNewReport(reportName);
+            QVERIFY(report->setProperty(QStringLiteral("ConnectionString"), db.databasePath()));
+            QVERIFY(report->setProperty(QStringLiteral("ReportName"), title));
+        }
+        frmPreview preview;
+        preview.RunReport(*report);
+        QTRY_VERIFY(report->hasRun());
+        preview.miFPrint->trigger();
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().jobName, jobName);
+        QCOMPARE(dialogs.shown.first().fileOffered, offered);
+    }
+
     // Pages of their own size (an envelope, a label sheet) go out on it whatever paper the print
     // dialog gives the printer back.
     void pagesKeepTheirOwnSizeAfterTheDialog_data()

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -162,7 +163,8 @@ QStringList RecordingPrompts::texts() const
 
 bool FakePrintDialogs::exec(QPrinter &printer, const ReportPrinter &settings, int pageCount, QWidget *)
 {
-    shown.append({printer.pageLayout(), printer.fullPage(), settings, pageCount});
+    shown.append({printer.pageLayout(), printer.fullPage(), settings, pageCount, printer.docName(),
+                  printer.outputFormat() == QPrinter::PdfFormat ? QFileInfo(printer.outputFileName()).fileName() : QString()});
     if (!accept)
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);

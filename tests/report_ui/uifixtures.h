@@ -123,6 +123,8 @@ public:
         bool fullPage;
         ReportPrinter settings;
         int pageCount;
+        QString jobName;
+        QString fileOffered; // the PDF file's name, when the print goes to one
     };
     QList<Shown> shown;
     bool accept = false;
