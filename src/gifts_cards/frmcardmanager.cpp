@@ -283,9 +283,10 @@ void frmCardManager::callMember(ScreenMember member)
 
 void frmCardManager::setControlsEnabled(bool enabled)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{lstOccasions, cboCategory, chkSend[0], chkSend[1], chkSend[2],
+    for (QWidget *control : std::initializer_list<QWidget *>{cboCategory, chkSend[0], chkSend[1], chkSend[2],
                                                             dtmDateMailed, cmdButton, grdCardTracker})
         control->setEnabled(enabled);
+    lstOccasions->setEnabled(true); // empty, it still takes the focus and says that it is empty
     lblViewOptions->setEnabled(true);
 }
 

@@ -261,13 +261,13 @@ void frmCards::callMember(ScreenMember member)
     }
 }
 
-void frmCards::setControlsEnabled(bool enabled, bool keepList)
+void frmCards::setControlsEnabled(bool enabled)
 {
     for (QWidget *control : std::initializer_list<QWidget *>{txtOccasion, dtmOccasionDate, txtCardDescription, cboStore, lngQty,
                                                             cncCost, cboWEBSite, grdHistory, szrCardPic, lblPicAdd, lblPicClear,
                                                             txtNote})
         control->setEnabled(enabled);
-    lstOccasions->setEnabled(enabled || keepList);
+    lstOccasions->setEnabled(true); // empty, it still takes the focus and says that it is empty
     lblViewOptions->setEnabled(true);
 }
 
@@ -276,7 +276,7 @@ void frmCards::LoadOccasions()
     const bool any = OccasionsList::fill(lstOccasions, m_db->DBConnection(), [this](const std::exception &error) { reportFailure(error); });
     if (!any)
         showEmpty();
-    setControlsEnabled(any, any);
+    setControlsEnabled(any);
     setTool(QStringLiteral("btnDelete"), any);
     setTool(QStringLiteral("btnAdd"), true);
     if (any)
@@ -498,7 +498,7 @@ void frmCards::Add()
         return;
     frmAddCard::Add(lstOccasions);
     if (lstOccasions->count() == 1) {
-        setControlsEnabled(true, true);
+        setControlsEnabled(true);
         setTool(QStringLiteral("btnDelete"), true);
     }
 }
@@ -527,7 +527,7 @@ void frmCards::Delete()
     }
     if (lstOccasions->count() == 0) {
         showEmpty();
-        setControlsEnabled(false, true);
+        setControlsEnabled(false);
         setTool(QStringLiteral("btnDelete"), false);
         setTool(QStringLiteral("btnInternet"), false);
         return;

@@ -54,7 +54,7 @@ private:
     void lstOccasions_Click();
     void showOccasion();
     void LoadHistory();
-    void setControlsEnabled(bool enabled, bool keepList);
+    void setControlsEnabled(bool enabled);
     void updateInternetTool();
     bool saveName();
     bool saveDate();

@@ -44,6 +44,8 @@ bool fill(QListWidget *list, Connection &c, const std::function<void(const std::
         if (occasion.partyId == current)
             noted = list->count() - 1;
     }
+    // The list stays within the keyboard's reach when it is empty, and says so to a screen reader.
+    list->setAccessibleName(occasions.isEmpty() ? QStringLiteral("Holiday Card Occasions: none") : QStringLiteral("Holiday Card Occasions"));
     if (occasions.isEmpty())
         return false;
     list->setCurrentRow(noted);

@@ -106,7 +106,7 @@ private slots:
         CardsDb f;
         auto &screen = f.openCards();
         QCOMPARE(CardsDb::list(screen)->count(), 0);
-        QVERIFY(!CardsDb::list(screen)->isEnabled());
+        QVERIFY(CardsDb::list(screen)->isEnabled()); // within the keyboard's reach, saying it is empty
         QVERIFY(CardsDb::field(screen, "txtOccasion").isEmpty());
         QCOMPARE(CardsDb::field(screen, "lngQty"), QStringLiteral("0"));
         QCOMPARE(CardsDb::field(screen, "cncCost"), QStringLiteral("0"));

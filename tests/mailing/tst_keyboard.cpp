@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -315,6 +316,11 @@ private slots:
             QWidget *screen = f.window->activeScreen();
             QVERIFY2(screen, qPrintable(button));
             walk(*screen, screen->objectName());
+            // A new database holds no holiday-card occasion: the list still takes the focus and says so.
+            if (auto *occasions = screen->findChild<QListWidget *>(QStringLiteral("lstOccasions"))) {
+                QVERIFY2(occasions->isEnabled(), qPrintable(button));
+                QCOMPARE(occasions->accessibleName(), QStringLiteral("Holiday Card Occasions: none"));
+            }
             for (QTabWidget *tabs : screen->findChildren<QTabWidget *>()) {
                 for (int page = 1; page < tabs->count(); ++page) {
                     tabs->setCurrentIndex(page);
