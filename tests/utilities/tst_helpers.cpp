@@ -8,6 +8,7 @@
 #include "platform/recordset.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "support/fulldisk.h"
 #include "widgets/gridcolumns.h"
 #include "widgets/textlimits.h"
 
@@ -84,6 +85,7 @@ private slots:
     void optionsScreen();
     void optionsLocate_data();
     void optionsLocate();
+    void optionsOnAFullDisk();
     void tipOfTheDay();
     void comboTypeAhead_data();
     void comboTypeAhead();
@@ -131,6 +133,27 @@ void HelpersTest::optionsScreen()
     again.Form_Load();
     QVERIFY(!again.findChild<QCheckBox *>(QStringLiteral("chkOptions_0"))->isChecked());
     QVERIFY(!again.findChild<QCheckBox *>(QStringLiteral("chkOptions_1"))->isChecked());
+}
+
+// A box ticked on a full disk: told once, the box shows what is still stored, and the data folder
+// and every other value read back.
+void HelpersTest::optionsOnAFullDisk()
+{
+    UtilitiesFixture f;
+    frmOptions screen;
+    screen.Form_Load();
+    screen.show();
+    auto *backup = screen.findChild<QCheckBox *>(QStringLiteral("chkOptions_1"));
+    QVERIFY(backup->isChecked());
+    FullDisk disk(QStringLiteral("settings.ini"));
+    disk.fill(0);
+    backup->setFocus();
+    QTest::keyClick(backup, Qt::Key_Space);
+    QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("Your settings could not be saved, so the program keeps the ones it had.  "
+                                                          "The disk is full.  Free some space on the disk and try again.")});
+    QVERIFY(backup->isChecked());
+    QCOMPARE(Settings::text(Settings::Keys::promptForBackup, QString()), QStringLiteral("1"));
+    QCOMPARE(Settings::text(Settings::Keys::dataPath, QString()), f.database.folder());
 }
 
 void HelpersTest::optionsLocate_data()
