@@ -2,6 +2,8 @@
 
 #include "app/frmmdi.h"
 #include "app/mainwindowtables.h"
+#include "app/programkeys.h"
+#include "app/readernames.h"
 #include "widgets/textdirectionstyle.h"
 
 #include <QApplication>
@@ -55,6 +57,7 @@ ChildScreen::ChildScreen(const QString &screenName, QWidget *parent) : QWidget(p
     setWindowTitle(MainWindowTables::screenCaption(screenName));
     // Screens shown without the program's start (the picture tool) show Hebrew as the program does.
     TextDirectionStyle::install();
+    ProgramKeys::install();
 }
 
 void ChildScreen::callMember(ScreenMember member)
@@ -115,6 +118,8 @@ QHBoxLayout *ChildScreen::addHeaderPicker(QLabel *header, QWidget *picker)
     row->setContentsMargins(header->fontMetrics().horizontalAdvance(header->text()) + 24, 2, 8, 2);
     picker->setParent(header);
     picker->setFont(QApplication::font());
+    // The picker sits in the heading, not beside a caption: a screen reader hears the heading's words.
+    ReaderNames::giveHiddenCaption(picker, header->text());
     row->addWidget(picker);
     // The heading holds the picker whole from the first layout on, not only once its own layout ran.
     header->setMinimumHeight(picker->sizeHint().height() + 4);

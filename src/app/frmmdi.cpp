@@ -1,6 +1,7 @@
 #include "app/frmmdi.h"
 
 #include "app/barkeyboard.h"
+#include "app/programkeys.h"
 
 #include "app/appsettings.h"
 #include "app/backuprestore.h"
@@ -153,6 +154,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     m_barKeyboard = new BarKeyboard(m_toolBar, m_pages, [this] { focusScreen(); }, this);
     buildToolKeys();
     buildAreaKeys();
+    ProgramKeys::install();
     DialogPrompts::setParentWindow(this);
 }
 
@@ -480,7 +482,8 @@ void frmMDI::focusScreen()
     QWidget *screen = m_child->widget();
     QWidget *last = m_screenFocus;
     if (last && screen->isAncestorOf(last) && last->isVisible() && last->isEnabled()) {
-        last->setFocus(Qt::OtherFocusReason);
+        last->setFocus(Qt::OtherFocusReason); // not as by Tab: a text box keeps its caret
+        setAttribute(Qt::WA_KeyboardFocusChange); // but its focus shows, as after a Tab
         return;
     }
     // The first field in the screen's tab order.
@@ -964,6 +967,12 @@ void frmMDI::guarded(const std::function<void()> &work)
         Prompts::current().message(QStringLiteral("An unexpected error has occurred: ") + mdiDescribe(error),
                                    Prompts::Buttons::Ok, Prompts::Icon::Critical, Version::productNameText());
     }
+}
+
+void frmMDI::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    ProgramKeys::install(); // after the window area's own key filter, which it installs when shown
 }
 
 void frmMDI::closeEvent(QCloseEvent *event)

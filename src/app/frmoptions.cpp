@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QSignalBlocker>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,7 +76,11 @@ void frmOptions::Form_Load()
 
 void frmOptions::chkOptions_Click(int Index, bool checked)
 {
-    Settings::setText(keyOf[Index], checked ? QStringLiteral("1") : QStringLiteral("0"));
+    if (Settings::setText(keyOf[Index], checked ? QStringLiteral("1") : QStringLiteral("0")))
+        return;
+    // Not saved (the user has been told): the box shows what is stored.
+    const QSignalBlocker quiet(chkOptions[Index]);
+    chkOptions[Index]->setChecked(!checked);
 }
 
 void frmOptions::cmdBrowse_Click()

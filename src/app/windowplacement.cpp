@@ -55,8 +55,9 @@ std::optional<Place> lastPlace()
 void remember(const Place &place)
 {
     const QRect &r = place.rect;
-    Settings::setText(Settings::Keys::mainWindowPlace, QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
-    Settings::setYesNo(Settings::Keys::mainWindowMaximized, place.maximised);
+    Settings::setTexts({{Settings::Keys::mainWindowPlace,
+                         QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())},
+                        {Settings::Keys::mainWindowMaximized, Settings::yesNoText(place.maximised)}});
 }
 
 } // namespace WindowPlacement

@@ -281,33 +281,6 @@ void BusinessGridView::finishEditing()
     }
 }
 
-void BusinessGridView::keyPressEvent(QKeyEvent *event)
-{
-    QAbstractItemModel *rows = model();
-    const QModelIndex current = currentIndex();
-    if (rows && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && !(event->modifiers() & Qt::ControlModifier)) {
-        int firstVisible = -1;
-        int lastVisible = -1;
-        for (int column = 0; column < rows->columnCount(); ++column) {
-            if (isColumnHidden(column))
-                continue;
-            if (firstVisible < 0)
-                firstVisible = column;
-            lastVisible = column;
-        }
-        const bool backwards = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-        const bool atEnd = !current.isValid() || rows->rowCount() == 0
-                           || (backwards ? current.row() == 0 && current.column() == firstVisible
-                                         : current.row() == rows->rowCount() - 1 && current.column() == lastVisible);
-        if (atEnd) {
-            QWidget::focusNextPrevChild(!backwards);
-            event->accept();
-            return;
-        }
-    }
-    QTableView::keyPressEvent(event);
-}
-
 void BusinessGridView::mousePressEvent(QMouseEvent *event)
 {
     const QPoint point = event->position().toPoint();

@@ -106,8 +106,7 @@ private:
     std::function<bool(const QModelIndex &)> m_hasButton;
 };
 
-// A grid in which Tab leaves from the last cell and Shift+Tab from the first visible cell of the
-// first row, and whose button column ("...") reports clicks on its cell buttons.
+// A grid whose button column ("...") reports clicks on its cell buttons.
 class BusinessGridView : public QTableView
 {
     Q_OBJECT
@@ -130,7 +129,6 @@ signals:
     void cellButtonClicked(const QModelIndex &index);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:

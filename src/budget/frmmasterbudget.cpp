@@ -157,20 +157,21 @@ void frmMasterBudget::buildUi()
 {
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    auto *header = new QHBoxLayout;
-    QLabel *title = ChildScreen::addHeader(header, this, QStringLiteral("Finances for:"));
+    // The title band runs across the screen with the event picker on it and "Options" at its end.
+    QLabel *title = ChildScreen::addHeader(root, this, QStringLiteral("Finances for:"));
     title->setObjectName(QStringLiteral("lblHeader(0)"));
     cboParties = new QComboBox(this);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setMinimumContentsLength(30);
-    header->addWidget(cboParties, 1);
-    lblViewOptions = ViewOptions::newLink(this);
+    QHBoxLayout *band = ChildScreen::addHeaderPicker(title, cboParties);
+    band->addStretch(1);
+    lblViewOptions = ViewOptions::newLink(title, ViewOptions::LinkPlace::Band);
     lblViewOptions->installEventFilter(this);
-    header->addWidget(lblViewOptions);
-    root->addLayout(header);
+    band->addWidget(lblViewOptions);
 
     vsfBudget = new QTableView(this);
     vsfBudget->setObjectName(QStringLiteral("vsfBudget"));
+    vsfBudget->setAccessibleName(QStringLiteral("Event Finances"));
     m_model = new MasterBudgetModel(this);
     m_model->onTick = [this](int row, bool value) { return switchVendorRequired(row, value); };
     m_model->onRename = [this](int row, const QString &name) { return renameCategory(row, name); };

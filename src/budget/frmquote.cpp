@@ -2,6 +2,7 @@
 
 #include "app/currentcontext.h"
 #include "app/frmmdi.h"
+#include "app/programkeys.h"
 #include "app/saveonleaving.h"
 #include "budget/budgetmodel.h"
 #include "budget/frmadditems.h"
@@ -153,6 +154,7 @@ void frmQuote::buildItemsPage(QWidget *page)
                               | QAbstractItemView::SelectedClicked);
     vsfItems->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     vsfItems->installEventFilter(this);
+    ProgramKeys::keepOwnTabAtEnds(*vsfItems); // Tab on the last cell goes to the tax rate
     vsfItems->viewport()->installEventFilter(this); // the columns share the grid's width
     vsfItems->verticalHeader()->setDefaultSectionSize(vsfItems->fontMetrics().height() + 8);
     m_itemsDelegate = new QuoteItemsDelegate(vsfItems);

@@ -74,24 +74,23 @@ void frmWedPros::buildUi()
 {
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    auto *band = new QHBoxLayout;
-    QLabel *header = ChildScreen::addHeader(band, this, QStringLiteral("Party Vendors for:"));
-    QFont big = header->font();
-    big.setPointSizeF(13.5);
-    big.setBold(true);
-    header->setFont(big);
+    // The title band runs across the screen with the event picker on it and "Options", in the band's
+    // text colour, at its end.
+    QLabel *header = ChildScreen::addHeader(root, this, QStringLiteral("Party Vendors for:"));
     cboParty = new QComboBox(this);
     cboParty->setObjectName(QStringLiteral("cboParty"));
     cboParty->setMinimumContentsLength(30);
-    band->addWidget(cboParty, 1);
-    lblViewOptions = new LinkLabel(QStringLiteral("Options"), QStringLiteral("lblViewOptions"), this);
+    QHBoxLayout *band = ChildScreen::addHeaderPicker(header, cboParty);
+    band->addStretch(1);
+    lblViewOptions = new LinkLabel(QStringLiteral("Options"), QStringLiteral("lblViewOptions"), header);
+    lblViewOptions->setPalette(header->palette());
     band->addWidget(lblViewOptions);
-    root->addLayout(band);
 
     auto *background = new QSplitter(this);
     background->setObjectName(QStringLiteral("szrBackground"));
     tvwVendors = new QTreeWidget(background);
     tvwVendors->setObjectName(QStringLiteral("tvwVendors"));
+    tvwVendors->setAccessibleName(QStringLiteral("Party Vendors"));
     tvwVendors->setHeaderHidden(true);
     tvwVendors->setColumnCount(1);
     tvwVendors->setMinimumWidth(182);

@@ -2,7 +2,17 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringDecoder>
+
+#include <unicode/ucnv.h>
+#include <unicode/ucsdet.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace DelimitedText {
 
@@ -25,6 +35,147 @@ QString fromWindows1252(QByteArrayView bytes)
         *p++ = (b >= 0x80 && b < 0xA0) ? QChar(windows1252High[b - 0x80]) : QChar(b);
     }
     return out;
+}
+
+// The Windows code page in which older programs wrote the files of users of a language.
+int windowsCodePageOf(QLocale::Language language)
+{
+    switch (language) {
+    case QLocale::Russian:
+    case QLocale::Ukrainian:
+    case QLocale::Bulgarian:
+    case QLocale::Belarusian:
+    case QLocale::Macedonian:
+        return 1251;
+    case QLocale::Hebrew:
+    case QLocale::Yiddish:
+        return 1255;
+    case QLocale::Arabic:
+    case QLocale::Persian:
+    case QLocale::Urdu:
+        return 1256;
+    case QLocale::Greek:
+        return 1253;
+    case QLocale::Turkish:
+    case QLocale::Azerbaijani:
+        return 1254;
+    case QLocale::Polish:
+    case QLocale::Czech:
+    case QLocale::Slovak:
+    case QLocale::Hungarian:
+    case QLocale::Slovenian:
+    case QLocale::Croatian:
+    case QLocale::Romanian:
+    case QLocale::Bosnian:
+    case QLocale::Albanian:
+        return 1250;
+    case QLocale::Lithuanian:
+    case QLocale::Latvian:
+    case QLocale::Estonian:
+        return 1257;
+    default:
+        return 1252;
+    }
+}
+
+// The Windows code page a character-set detector's answer stands for; 0 for one that is none.
+int windowsCodePageNamed(const char *name)
+{
+    static const std::pair<const char *, int> names[] = {
+        {"windows-1250", 1250}, {"windows-1251", 1251}, {"windows-1252", 1252}, {"windows-1253", 1253},
+        {"windows-1254", 1254}, {"windows-1255", 1255}, {"windows-1256", 1256}, {"ISO-8859-1", 1252},
+        {"ISO-8859-2", 1250},   {"ISO-8859-7", 1253},   {"ISO-8859-8", 1255},   {"ISO-8859-8-I", 1255},
+        {"ISO-8859-6", 1256},   {"ISO-8859-9", 1254},
+    };
+    for (const auto &[known, page] : names) {
+        if (qstrcmp(known, name) == 0)
+            return page;
+    }
+    return 0;
+}
+
+struct ConverterClose
+{
+    void operator()(UConverter *converter) const { ucnv_close(converter); }
+};
+
+// The bytes in a Windows code page; nullopt when the page leaves one of them unassigned.
+std::optional<QString> fromWindowsCodePage(QByteArrayView bytes, int page)
+{
+    if (page == 1252)
+        return fromWindows1252(bytes);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UConverter, ConverterClose> converter(
+        ucnv_open(QByteArray("windows-" + QByteArray::number(page)).constData(), &status));
+    if (U_FAILURE(status))
+        return std::nullopt;
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    QString text(bytes.size(), Qt::Uninitialized); // one byte, one character in these pages
+    UChar *target = reinterpret_cast<UChar *>(text.data());
+    const char *source = bytes.data();
+    ucnv_toUnicode(converter.get(), &target, target + text.size(), &source, bytes.data() + bytes.size(), nullptr,
+                   true, &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    text.truncate(target - reinterpret_cast<UChar *>(text.data()));
+    return text;
+}
+
+struct DetectorClose
+{
+    void operator()(UCharsetDetector *detector) const { ucsdet_close(detector); }
+};
+
+// How well the bytes read as each Windows code page a detector recognises (0 to 100).
+std::map<int, int> codePageConfidence(QByteArrayView bytes)
+{
+    std::map<int, int> confidence;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UCharsetDetector, DetectorClose> detector(ucsdet_open(&status));
+    // The first megabyte tells the language well enough; the detector takes no more than 2 GB anyway.
+    const int32_t sample = int32_t(std::min<qsizetype>(bytes.size(), 1 << 20));
+    ucsdet_setText(detector.get(), bytes.data(), sample, &status);
+    int32_t count = 0;
+    const UCharsetMatch **matches = ucsdet_detectAll(detector.get(), &count, &status);
+    if (U_FAILURE(status))
+        return confidence;
+    for (int32_t i = 0; i < count; ++i) {
+        UErrorCode matchStatus = U_ZERO_ERROR;
+        const int page = windowsCodePageNamed(ucsdet_getName(matches[i], &matchStatus));
+        const int value = ucsdet_getConfidence(matches[i], &matchStatus);
+        if (page != 0 && U_SUCCESS(matchStatus))
+            confidence[page] = std::max(confidence[page], value);
+    }
+    return confidence;
+}
+
+// Bytes in a legacy code page: the one whose letters the bytes read as best, the code page of the
+// user's language where it reads about as well or nothing reads clearly, Windows-1252 at last.
+QString fromLegacyCodePage(QByteArrayView bytes)
+{
+    // A match this much weaker than the best is still taken for the user's own code page: the
+    // detector's figures for short texts differ by chance.
+    constexpr int nearBest = 15;
+    const int own = windowsCodePageOf(QLocale().language());
+    const std::map<int, int> confidence = codePageConfidence(bytes);
+    int best = 0;
+    for (const auto &[page, value] : confidence)
+        best = std::max(best, value);
+    std::vector<int> order;
+    const auto ownFound = confidence.find(own);
+    if (confidence.empty() || (ownFound != confidence.end() && ownFound->second + nearBest >= best))
+        order.push_back(own);
+    std::vector<std::pair<int, int>> byConfidence(confidence.begin(), confidence.end());
+    std::stable_sort(byConfidence.begin(), byConfidence.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
+    for (const auto &[page, value] : byConfidence)
+        order.push_back(page);
+    order.push_back(own);
+    for (const int page : order) {
+        if (std::optional<QString> text = fromWindowsCodePage(bytes, page))
+            return *std::move(text);
+    }
+    return fromWindows1252(bytes);
 }
 
 constexpr QChar byteOrderMark(0xFEFF);
@@ -98,7 +249,7 @@ QString decode(const QByteArray &bytes, bool *isText)
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    return fromWindows1252(bytes);
+    return fromLegacyCodePage(bytes);
 }
 
 FileText readFile(const QString &path)

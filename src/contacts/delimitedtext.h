@@ -11,7 +11,8 @@ KELVORA_MODEL_API_BEGIN
 
 // Delimited text files as users bring them: address lists exported from mail programs, phone
 // contacts and spreadsheets. Files are decoded as UTF-8 (with or without a byte-order mark),
-// UTF-16 with a byte-order mark, or Windows-1252 when the bytes are not valid UTF-8. Records end
+// UTF-16 with a byte-order mark, or, when the bytes are not valid UTF-8, the legacy Windows code page
+// their letters read as (the one of the user's language where several fit equally). Records end
 // at CR LF, LF or CR; a field that begins with a double quote runs to the closing quote and may
 // hold the separator, doubled quotes and line breaks.
 namespace DelimitedText {

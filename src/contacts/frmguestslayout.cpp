@@ -254,7 +254,7 @@ void frmGuests::buildChildrenPage()
     lblDelete->setObjectName(QStringLiteral("lblDelete(0)"));
     for (QLabel *link : {lblAdd, lblDelete}) {
         link->setCursor(Qt::PointingHandCursor);
-        link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         links->addWidget(link);
     }
     links->addStretch();

@@ -345,6 +345,7 @@ QVBoxLayout *frmImport::buildGrid()
     m_dataRows->setSourceModel(m_model);
     vsfImportFrozen = new QTableView(this);
     vsfImportFrozen->setObjectName(QStringLiteral("vsfImportFrozen"));
+    vsfImportFrozen->setAccessibleName(QStringLiteral("Columns to Import"));
     vsfImportFrozen->setModel(m_frozenRows);
     vsfImportFrozen->setSelectionMode(QAbstractItemView::SingleSelection); // never the whole mapping row
     vsfImportFrozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -361,6 +362,7 @@ QVBoxLayout *frmImport::buildGrid()
     });
     vsfImport = new QTableView(this);
     vsfImport->setObjectName(QStringLiteral("vsfImport"));
+    vsfImport->setAccessibleName(QStringLiteral("File to Import"));
     vsfImport->setModel(m_dataRows);
     vsfImport->horizontalHeader()->hide();
     vsfImport->setItemDelegate(new MappingDelegate(this, m_dataRows));

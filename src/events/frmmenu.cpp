@@ -28,7 +28,7 @@ frmMenu::frmMenu(QWidget *parent) : PartyGridDialog(parent)
                    | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    chkSelectionRequired = new QCheckBox(QStringLiteral("Guests are required to select from the list below"), this);
+    chkSelectionRequired = new QCheckBox(QStringLiteral("&Guests are required to select from the list below"), this);
     chkSelectionRequired->setObjectName(QStringLiteral("chkSelectionRequired"));
     layout->addWidget(chkSelectionRequired);
 
@@ -38,10 +38,19 @@ frmMenu::frmMenu(QWidget *parent) : PartyGridDialog(parent)
     // The item editor: at most what the column holds, and each keystroke told to the dialog.
     const auto setUpItemEditor = [this](QLineEdit *line, const QModelIndex &) {
         line->setObjectName(QStringLiteral("menuItemEditor"));
+        m_buttonsBeforeEdit = {cmdButtons[0]->isEnabled(), cmdButtons[2]->isEnabled()};
         TextLimits::limit(line, MenuEditing::itemLength);
         connect(line, &QLineEdit::textEdited, line, [this](const QString &text) { editorTyped(text); });
     };
-    vsfMenu->setItemDelegateForColumn(MenuItemsModel::MenuItem, new LineCellDelegate(setUpItemEditor, vsfMenu));
+    auto *itemDelegate = new LineCellDelegate(setUpItemEditor, vsfMenu);
+    vsfMenu->setItemDelegateForColumn(MenuItemsModel::MenuItem, itemDelegate);
+    // An edit given up with Escape leaves Add and OK as they were before it began.
+    connect(itemDelegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+        if (hint != QAbstractItemDelegate::RevertModelCache)
+            return;
+        cmdButtons[0]->setEnabled(m_buttonsBeforeEdit.first);
+        cmdButtons[2]->setEnabled(m_buttonsBeforeEdit.second);
+    });
     body->addWidget(vsfMenu, 1);
 
     auto *buttons = new QVBoxLayout;
@@ -120,8 +129,11 @@ void frmMenu::showEvent(QShowEvent *event)
     if (!m_model)
         return;
     vsfMenu->setFocus();
-    if (m_model->rowCount() > 0)
-        makeCurrent(0);
+    // The first item chosen, not in editing: a mistyped key must not type over it.
+    if (m_model->rowCount() > 0) {
+        const QScopedValueRollback<bool> changingRows(m_changingRows, true);
+        vsfMenu->setCurrentIndex(m_model->index(0, MenuItemsModel::MenuItem));
+    }
 }
 
 void frmMenu::makeCurrent(int row)

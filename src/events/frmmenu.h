@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <utility>
+
 class Connection;
 class EventGridView;
 class MenuItemsModel;
@@ -48,6 +50,7 @@ private:
 
     qint32 m_partyId = 0;
     bool m_changingRows = false; // the grid's current row moves with the rows: no editor opens
+    std::pair<bool, bool> m_buttonsBeforeEdit{true, true}; // Add and OK when the open edit began
     MenuItemsModel *m_model = nullptr;
     QCheckBox *chkSelectionRequired = nullptr;
     EventGridView *vsfMenu = nullptr;

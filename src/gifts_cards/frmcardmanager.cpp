@@ -210,6 +210,7 @@ void frmCardManager::buildUi()
 
     grdCardTracker = new QTableView(this);
     grdCardTracker->setObjectName(QStringLiteral("grdCardTracker"));
+    grdCardTracker->setAccessibleName(QStringLiteral("Holiday Cards"));
     m_tracker = new CardTrackerModel(grdCardTracker);
     m_tracker->onStored = [this] { ShowTotals(); };
     m_tracker->onFailure = [](const std::exception &error) { managerShowFailure(error); };

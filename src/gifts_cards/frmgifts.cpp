@@ -141,6 +141,7 @@ void frmGifts::buildUi()
     gifts->addLayout(money);
     vsfOtherGifts = new QTableView(szrGifts);
     vsfOtherGifts->setObjectName(QStringLiteral("vsfOtherGifts"));
+    vsfOtherGifts->setAccessibleName(QStringLiteral("Gifts Received"));
     m_items = new OtherGiftsModel(vsfOtherGifts);
     m_items->onFailure = [this](const std::exception &error) { reportFailure(error); };
     vsfOtherGifts->setModel(m_items);

@@ -75,6 +75,7 @@ void frmGiftsGiven::buildUi()
     right->addLayout(givenTo);
     vsfGifts = new QTableView(this);
     vsfGifts->setObjectName(QStringLiteral("vsfGifts"));
+    vsfGifts->setAccessibleName(QStringLiteral("Thank You Gifts"));
     m_gifts = new ThankYouGiftsModel(vsfGifts);
     m_gifts->onFailure = [](const std::exception &error) { giftsGivenReport(error); };
     vsfGifts->setModel(m_gifts);

@@ -87,6 +87,7 @@ void frmCheckLists::buildUi()
     m_model = new CheckListsGridModel(this);
     vsfChecklist = new QTableView(this);
     vsfChecklist->setObjectName(QStringLiteral("vsfChecklist"));
+    vsfChecklist->setAccessibleName(QStringLiteral("Tasks"));
     vsfChecklist->setModel(m_model);
     vsfChecklist->setSelectionBehavior(QAbstractItemView::SelectRows);
     vsfChecklist->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -216,8 +217,8 @@ TaskListQuery::Range frmCheckLists::checkedRange()
         dtmTimeFrame[0]->setDate(DateField::parse(AppSettings::tasksDateFrom(QString()), dateFormat()));
         dtmTimeFrame[1]->setDate(DateField::parse(AppSettings::tasksDateTo(), dateFormat()));
     }
-    Settings::setText(Settings::Keys::tasksDateFrom, dtmTimeFrame[0]->text());
-    Settings::setText(Settings::Keys::tasksDateTo, dtmTimeFrame[1]->text());
+    Settings::setTexts({{Settings::Keys::tasksDateFrom, dtmTimeFrame[0]->text()},
+                        {Settings::Keys::tasksDateTo, dtmTimeFrame[1]->text()}});
     range.from = dtmTimeFrame[0]->date();
     range.to = dtmTimeFrame[1]->date();
     return range;

@@ -208,6 +208,7 @@ void frmMonthlyCalendar::buildUi()
     m_model = new CalendarMonthModel(this);
     vsfCalendar = new CalendarGridView(this);
     vsfCalendar->setObjectName(QStringLiteral("vsfCalendar"));
+    vsfCalendar->setAccessibleName(QStringLiteral("Monthly Calendar"));
     vsfCalendar->setModel(m_model);
     vsfCalendar->verticalHeader()->setVisible(false);
     vsfCalendar->setWordWrap(true);

@@ -28,6 +28,7 @@
 #include "widgets/memocelldelegate.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -86,11 +87,11 @@ QList<HomeGridModel::Column> overviewOccasionColumns(QList<HomeGridModel::Column
 {
     using K = HomeGridModel::Kind;
     occasion += QList<HomeGridModel::Column>{
-        {QStringLiteral("DaysUntil"), QStringLiteral("Days Until"), K::Number, true},
+        {QStringLiteral("DaysUntil"), QStringLiteral("Days\nUntil"), K::Number, true},
         {QStringLiteral("Called"), QStringLiteral("Called"), K::Check, false},
-        {QStringLiteral("GiftSent"), QStringLiteral("Card / Gift Sent"), K::Check, false},
-        {QStringLiteral("DateGiftSent"), QStringLiteral("Date Sent"), K::Date, false},
-        {QStringLiteral("GiftDescription"), QStringLiteral("Card / Gift Description"), K::Text, false}};
+        {QStringLiteral("GiftSent"), QStringLiteral("Card / Gift\nSent"), K::Check, false},
+        {QStringLiteral("DateGiftSent"), QStringLiteral("Date\nSent"), K::Date, false},
+        {QStringLiteral("GiftDescription"), QStringLiteral("Card / Gift\nDescription"), K::Text, false}};
     return occasion;
 }
 
@@ -188,6 +189,9 @@ QTableView *frmOverview::makeGrid(const QString &name, HomeGridModel *model)
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows as high as their text needs: the panels share the window with the links and the month,
+    // and on a small laptop's screen the style's taller rows left the last reminders cut.
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
     GridColumns::fillWithLastColumn(grid);
     return grid;
 }
@@ -223,6 +227,7 @@ QWidget *frmOverview::buildLinkPanel()
     for (int i = 0; i < 6; ++i) {
         imgLink[i] = new HomeLink(panel);
         imgLink[i]->setObjectName(QStringLiteral("imgLink(%1)").arg(i));
+        imgLink[i]->setFocusPolicy(Qt::NoFocus); // the text link beside it is the keyboard's way
         imgLink[i]->setPixmap(overviewLinkPicture(style(), pictures[i]));
         imgLink[i]->setToolTip(QString::fromLatin1(captions[i]).replace(QStringLiteral("&&"), QStringLiteral("&")));
         lblLink[i] = makeLink(QStringLiteral("lblLink(%1)").arg(i), QString::fromLatin1(captions[i]).replace(QStringLiteral("&&"), QStringLiteral("&")),
@@ -245,6 +250,8 @@ QWidget *frmOverview::buildLinkPanel()
         connect(lblLink[i], &HomeLink::clicked, qApp, [page, i] { if (page) page->lblLink_Click(i); }, Qt::QueuedConnection);
     }
     mvwCalendar = new QCalendarWidget(panel);
+    if (auto *days = mvwCalendar->findChild<QAbstractItemView *>())
+        days->setAccessibleName(QStringLiteral("Month"));
     mvwCalendar->setObjectName(QStringLiteral("mvwCalendar"));
     mvwCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     mvwCalendar->setMaximumSize(260, 200);
@@ -284,13 +291,13 @@ void frmOverview::buildUi()
     m_birthdaysModel = new HomeGridModel(overviewOccasionColumns({{QStringLiteral("GuestID"), QStringLiteral("GuestID"), K::Number, true},
                                                                   {QStringLiteral("Name"), QStringLiteral("Name"), K::Text, true},
                                                                   {QStringLiteral("Birthday"), QStringLiteral("Birthday"), K::Date, true},
-                                                                  {QStringLiteral("WillBe"), QStringLiteral("Will Be"), K::Number, true}}),
+                                                                  {QStringLiteral("WillBe"), QStringLiteral("Will\nBe"), K::Number, true}}),
                                          this);
     m_anniversariesModel =
         new HomeGridModel(overviewOccasionColumns({{QStringLiteral("GroupID"), QStringLiteral("GroupID"), K::Number, true},
                                                    {QStringLiteral("CoupleName"), QStringLiteral("Couple's Name"), K::Text, true},
                                                    {QStringLiteral("Anniversary"), QStringLiteral("Anniversary"), K::Date, true},
-                                                   {QStringLiteral("AnniNum"), QStringLiteral("Anniversay #"), K::Number, true}}),
+                                                   {QStringLiteral("AnniNum"), QStringLiteral("Anniversay\n#"), K::Number, true}}),
                           this);
     m_tasksModel = new HomeGridModel({{QStringLiteral("TaskID"), QStringLiteral("TaskID"), K::Number, true},
                                       {QStringLiteral("Done"), QStringLiteral("Done"), K::Check, false},

@@ -183,6 +183,7 @@ void frmInvite::buildUi()
 
     vsfInvite = new QTableView(this);
     vsfInvite->setObjectName(QStringLiteral("vsfInvite"));
+    vsfInvite->setAccessibleName(QStringLiteral("Invitations"));
     m_model = new InviteGridModel(vsfInvite);
     vsfInvite->setModel(m_model);
     vsfInvite->setEditTriggers(QAbstractItemView::NoEditTriggers);

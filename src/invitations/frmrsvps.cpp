@@ -129,6 +129,7 @@ void frmRSVPs::buildUi()
 
     vsfRSVPDetail = new QTableView(body);
     vsfRSVPDetail->setObjectName(QStringLiteral("vsfRSVPDetail"));
+    vsfRSVPDetail->setAccessibleName(QStringLiteral("Guests"));
     m_guests = new RsvpGuestModel(vsfRSVPDetail);
     vsfRSVPDetail->setModel(m_guests);
     vsfRSVPDetail->setItemDelegateForColumn(RsvpGuestModel::MenuSelection, new RsvpMenuDelegate(vsfRSVPDetail));
@@ -752,48 +753,9 @@ void frmRSVPs::reportFailure(const std::exception &error)
     Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical);
 }
 
-namespace {
-
-// Whether Shift+Tab in the grid has no cell before the current one to go to.
-bool rsvpGridAtFirstCell(const QTableView &grid)
-{
-    const QModelIndex current = grid.currentIndex();
-    if (!current.isValid())
-        return true;
-    if (current.row() > 0)
-        return false;
-    const QHeaderView *columns = grid.horizontalHeader();
-    for (int visual = columns->visualIndex(current.column()) - 1; visual >= 0; --visual) {
-        if (!grid.isColumnHidden(columns->logicalIndex(visual)))
-            return false;
-    }
-    return true;
-}
-
-// The field before the widget in the tab order of its window.
-QWidget *rsvpFieldBefore(QWidget *widget)
-{
-    for (QWidget *w = widget->previousInFocusChain(); w && w != widget; w = w->previousInFocusChain()) {
-        if (w->window() == widget->window() && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()
-            && !widget->isAncestorOf(w))
-            return w;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 bool frmRSVPs::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    // Shift+Tab on the guests' first cell leaves the grid backwards, as Tab on the last leaves it forwards.
-    if (type == QEvent::KeyPress && watched == vsfRSVPDetail && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Backtab
-        && rsvpGridAtFirstCell(*vsfRSVPDetail)) {
-        if (QWidget *before = rsvpFieldBefore(vsfRSVPDetail)) {
-            before->setFocus(Qt::BacktabFocusReason);
-            return true;
-        }
-    }
     if (type == QEvent::KeyPress && watched->isWidgetType()) {
         auto *key = static_cast<QKeyEvent *>(event);
         auto *widget = static_cast<QWidget *>(watched);

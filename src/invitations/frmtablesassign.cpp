@@ -244,8 +244,28 @@ private:
     frmTablesAssign *m_screen;
 };
 
+// The seated tree's rows: a seat's row reads in the window's direction, its number first, also
+// when the guest's name is Hebrew.
+class SeatRowDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString key = index.data(Qt::UserRole).toString();
+        if (key.startsWith(QLatin1String("TBL")) && key.mid(5, 3) == QLatin1String("SET"))
+            option->text.prepend(option->direction == Qt::RightToLeft ? QChar(0x200F) : QChar(0x200E));
+    }
+};
+
 // One of the two trees: presses, moves with a button held, drags over and drops become the
 // controller's calls; the drag's picture is the pressed item's.
+// Keys do what a drop does: Enter seats the unseated tree's chosen guest or household at the seated
+// tree's chosen table or seat; Ctrl+Up and Ctrl+Down move a seated guest to the table before or
+// after; Delete unseats one.
 class SeatingTreeWidget final : public QTreeWidget
 {
 public:
@@ -257,6 +277,8 @@ public:
         setSelectionMode(QAbstractItemView::SingleSelection);
         setDragDropMode(QAbstractItemView::NoDragDrop);
         viewport()->setAcceptDrops(true);
+        if (index == SeatingController::SeatedTree)
+            setItemDelegate(new SeatRowDelegate(this));
     }
 
     QString keyAt(const QPoint &position) const
@@ -266,6 +288,15 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (m_screen->seatByKey(m_index, *event)) {
+            event->accept();
+            return;
+        }
+        QTreeWidget::keyPressEvent(event);
+    }
+
     void mousePressEvent(QMouseEvent *event) override
     {
         m_pressPosition = event->position().toPoint();
@@ -475,10 +506,14 @@ void frmTablesAssign::buildUi()
     for (int index = 0; index < 2; ++index) {
         tvwGuests[index] = new SeatingTreeWidget(this, index);
         tvwGuests[index]->setObjectName(QStringLiteral("tvwGuests%1").arg(index));
+        tvwGuests[index]->setAccessibleName(index == 0 ? QStringLiteral("Un-Seated Guests") : QStringLiteral("Seated Guests"));
         splitter->addWidget(tvwGuests[index]);
         connect(tvwGuests[index], &QTreeWidget::itemClicked, this,
                 [this, index](QTreeWidgetItem *item) { onNodeClicked(index, item); });
     }
+    tvwGuests[0]->setToolTip(QStringLiteral("Enter seats the chosen guest or household at the table chosen on the right"));
+    tvwGuests[1]->setToolTip(QStringLiteral("Ctrl+Up or Ctrl+Down moves the chosen guest to the table above or below; "
+                                            "Delete unseats the guest"));
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     splitter->setStretchFactor(2, 2);
@@ -791,6 +826,31 @@ void frmTablesAssign::onGridRowChanged(int row)
         return;
     m_controller->rowChange(row + 1);
     refresh();
+}
+
+bool frmTablesAssign::seatByKey(int index, const QKeyEvent &key)
+{
+    if (!m_controller || m_controller->loadedParty() == 0)
+        return false;
+    const auto nodeOf = [](const QTreeWidgetItem *item) { return item ? item->data(0, Qt::UserRole).toString() : QString(); };
+    const QString node = nodeOf(tvwGuests[index]->currentItem());
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    const bool upOrDown = key.key() == Qt::Key_Up || key.key() == Qt::Key_Down;
+    if (index == SeatingController::UnseatedTree && enter && modifiers == Qt::NoModifier) {
+        const QString target = nodeOf(tvwGuests[1]->currentItem());
+        m_controller->moveByKey(index, node, SeatingController::SeatedTree, target.isEmpty() ? SeatingTree::rootKey : target);
+    } else if (index == SeatingController::SeatedTree && key.key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+        m_controller->moveByKey(index, node, SeatingController::UnseatedTree, SeatingTree::rootKey);
+    } else if (index == SeatingController::SeatedTree && upOrDown && modifiers == Qt::ControlModifier) {
+        const QString table = m_controller->neighbourTable(node, key.key() == Qt::Key_Up ? -1 : 1);
+        if (!table.isEmpty())
+            m_controller->moveByKey(index, node, SeatingController::SeatedTree, table);
+    } else {
+        return false;
+    }
+    refresh();
+    return true;
 }
 
 void frmTablesAssign::onNodeClicked(int index, QTreeWidgetItem *item)

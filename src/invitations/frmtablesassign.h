@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 class QTreeWidget;
+class QKeyEvent;
 class QTreeWidgetItem;
 class SeatingController;
 class SeatingTreeWidget;
@@ -73,6 +74,8 @@ void registerTablesAssignScreen();
     void selectPickerParty(qint32 partyId);
     void onGridRowChanged(int row);
     void onNodeClicked(int index, QTreeWidgetItem *item);
+    // Seats, moves or unseats by the key pressed in the tree; false when the key is not one of these.
+    bool seatByKey(int index, const QKeyEvent &key);
     // The open cell editor's text applied as an edit; false when refused (the editor stays).
     bool commitOpenEditor();
     // Applies an edited cell through the controller; on a refusal the editor opens again with the text.

@@ -679,6 +679,32 @@ void SeatingController::refreshAfterDrop()
     applyChosenHighlight();
 }
 
+void SeatingController::moveByKey(int fromTree, const QString &node, int toTree, const QString &target)
+{
+    press(fromTree, node);
+    if (!move(fromTree, Qt::LeftButton))
+        return;
+    const CGuest *guest = m_draggedGuest;
+    drop(toTree, target);
+    if (m_dragging)
+        clearDrag();
+    m_dropHighlight[0].clear();
+    m_dropHighlight[1].clear();
+    if (guest && guest->Seat != 0)
+        m_selected[1] = SeatingKeys::seat(guest->TableID, guest->Seat);
+}
+
+QString SeatingController::neighbourTable(const QString &node, int step) const
+{
+    if (!m_seated.contains(node) || node == SeatingTree::rootKey)
+        return QString();
+    const QStringList tables = m_seated.children(SeatingTree::rootKey);
+    const qsizetype at = tables.indexOf(node.left(5));
+    if (at < 0 || at + step < 0 || at + step >= tables.size())
+        return QString();
+    return tables.at(at + step);
+}
+
 void SeatingController::nodeClick(int tree, const QString &key)
 {
     if (tree != SeatedTree || key.isEmpty() || key == SeatingTree::rootKey || !m_seated.contains(key))

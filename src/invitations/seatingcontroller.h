@@ -107,6 +107,12 @@ public:
     void drop(int tree, const QString &key);
     bool dragging() const { return m_dragging; }
     void nodeClick(int tree, const QString &key);
+    // The keyboard's seating: what dragging the node from its tree and dropping it on the target
+    // node would do. A guest who ends up seated becomes the chosen node of the seated tree.
+    void moveByKey(int fromTree, const QString &node, int toTree, const QString &target);
+    // The table node before (step -1) or after (step 1) the table of the seated tree's node, or
+    // empty when there is none.
+    QString neighbourTable(const QString &node, int step) const;
 
     // Tables grid.
     void setGridFocus(bool focus) { m_gridFocus = focus; }

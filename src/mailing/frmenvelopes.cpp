@@ -72,7 +72,7 @@ frmEnvelopes::frmEnvelopes() : MailingScreen(QStringLiteral("frmEnvelopes"), Pap
     txtEnvelopeDescription = new QPlainTextEdit(describe);
     txtEnvelopeDescription->setObjectName(QStringLiteral("txtEnvelopeDescription"));
     txtEnvelopeDescription->setReadOnly(true);
-    cmdSetup = new QPushButton(QStringLiteral("Edit"), describe);
+    cmdSetup = new QPushButton(QStringLiteral("&Edit"), describe);
     cmdSetup->setObjectName(QStringLiteral("cmdSetup"));
     connect(cmdSetup, &QPushButton::clicked, this, [this] { cmdSetup_Click(); });
     describeColumn->addWidget(txtEnvelopeDescription);

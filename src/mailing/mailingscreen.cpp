@@ -3,6 +3,7 @@
 #include "app/appsettings.h"
 #include "app/currentcontext.h"
 #include "app/module1_lists.h"
+#include "app/readernames.h"
 #include "mailing/mailingscreens.h"
 #include "mailing/mailingstore.h"
 #include "names/czeffunctions.h"
@@ -54,6 +55,7 @@ QWidget *MailingScreen::buildListBar()
     cboEventTypes->setObjectName(QStringLiteral("cboEventTypes"));
     cboEventTypes->addItems({QStringLiteral("Family and Friends"), QStringLiteral("Holiday Cards"), QStringLiteral("Parties")});
     cboEventTypes->setProperty("sorted", true);
+    ReaderNames::giveHiddenCaption(cboEventTypes, QStringLiteral("List"));
     connect(cboEventTypes, &QComboBox::activated, this, [this] { cboEventTypes_Click(); });
 
     lblEventName = new QLabel(QStringLiteral("Party Name:"), bar);

@@ -9,6 +9,7 @@ RecipientsGrid::RecipientsGrid(MergeTextModel::Owner owner, const QString &objec
 {
     setObjectName(objectName);
     setModel(m_recipients);
+    setAccessibleName(QStringLiteral("Addresses"));
     setItemDelegate(new MergeTextDelegate(this));
     for (const char *key : {"EnvelopeID", "StationeryID", "PartyGroupID"}) {
         const int column = m_recipients->columnOf(QString::fromLatin1(key));

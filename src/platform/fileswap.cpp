@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,66 @@
 #include <unistd.h>
 
 namespace FileSwap {
+
+namespace {
+
+struct RoomLimit
+{
+    QByteArray pathPart;
+    qint64 room = 0;
+};
+
+RoomLimit &roomLimit()
+{
+    static RoomLimit limit;
+    return limit;
+}
+
+// How many of count bytes the disk takes for path; the rest fail as on a full disk.
+qint64 bytesThatFit(const QByteArray &path, qint64 count)
+{
+    RoomLimit &limit = roomLimit();
+    if (limit.pathPart.isEmpty() || !path.contains(limit.pathPart))
+        return count;
+    const qint64 fits = std::min(count, std::max<qint64>(limit.room, 0));
+    limit.room -= fits;
+    return fits;
+}
+
+} // namespace
+
+void limitRoomForTesting(const QByteArray &pathPart, qint64 room)
+{
+    roomLimit() = RoomLimit{pathPart, room};
+}
+
+void writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        fileFailure(QStringLiteral("Cannot create"), path, errno);
+    qint64 done = 0;
+    int error = 0;
+    while (done < bytes.size() && error == 0) {
+        const qint64 fits = bytesThatFit(name, bytes.size() - done);
+        const ssize_t written = fits > 0 ? ::write(fd, bytes.constData() + done, size_t(fits)) : 0;
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            error = errno;
+        else if (written == 0)
+            error = ENOSPC;
+        else
+            done += written;
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        fileFailure(QStringLiteral("Cannot write"), path, error);
+}
 
 void fileFailure(const QString &what, const QString &path, int error)
 {

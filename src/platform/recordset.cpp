@@ -5,6 +5,8 @@
 #include "platform/dbvalue.h"
 #include "platform/sqltext.h"
 
+#include <cstring>
+
 namespace {
 
 int indexOfField(const QStringList &fields, const QString &name)
@@ -87,8 +89,9 @@ int Recordset::requireField(const QString &name) const
 
 int Recordset::columnOfLiteral(const char *name) const
 {
-    for (const auto &[literal, column] : m_literalColumns) {
-        if (literal == name)
+    // Kept by the name's text: a caller's buffer may hold another name at the next call.
+    for (const auto &[known, column] : m_literalColumns) {
+        if (std::strcmp(known.constData(), name) == 0)
             return column;
     }
     const int column = requireField(QLatin1String(name));

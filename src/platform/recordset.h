@@ -102,7 +102,7 @@ private:
     QStringList m_tables;
     QList<QVariantList> m_rows;
     qsizetype m_position = 0;
-    mutable std::vector<std::pair<const char *, int>> m_literalColumns;
+    mutable std::vector<std::pair<QByteArray, int>> m_literalColumns;
 };
 
 class Connection;

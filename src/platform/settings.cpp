@@ -1,10 +1,19 @@
 #include "platform/settings.h"
 
+#include "platform/dberror.h"
+#include "platform/fileswap.h"
+#include "platform/prompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
-#include <memory>
+#include <vector>
 
 namespace Settings {
 
@@ -16,19 +25,311 @@ QString &storeFile()
     return file;
 }
 
-std::unique_ptr<QSettings> openStore()
+QString storePath()
 {
     if (!storeFile().isEmpty())
-        return std::make_unique<QSettings>(storeFile(), QSettings::IniFormat);
+        return storeFile();
     // The platform's own per-user store: on Linux ~/.config/Kelvora/Kelvora.conf, the file that
     // scripts/run.sh writes the data folder into.
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kelvora"),
-                                       QStringLiteral("Kelvora"));
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kelvora"), QStringLiteral("Kelvora"))
+        .fileName();
 }
 
-QString path(const QString &section, const QString &key)
+// The store's file is in the INI form of Qt's settings: "[Section]" lines, then "key=value" lines,
+// names escaped as "%20" and the like, values escaped with backslashes and quoted where needed.
+// Values are kept as the file writes them, so a save leaves every entry it does not change as it was.
+struct StoreEntry
 {
-    return section + QLatin1Char('/') + key;
+    QString key;
+    QByteArray written;
+};
+
+struct StoreSection
+{
+    QString name;
+    std::vector<StoreEntry> entries;
+};
+
+using Store = std::vector<StoreSection>;
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+QString unescapedName(const QByteArray &written)
+{
+    QString name;
+    QByteArray run;
+    const auto flush = [&] {
+        name += QString::fromUtf8(run);
+        run.clear();
+    };
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const char c = written.at(i);
+        if (c == '\\') {
+            run += '/';
+            continue;
+        }
+        const bool wide = c == '%' && i + 1 < written.size() && written.at(i + 1) == 'U';
+        const qsizetype digits = wide ? 4 : 2;
+        const qsizetype start = i + (wide ? 2 : 1);
+        if (c != '%' || start + digits > written.size()) {
+            run += c;
+            continue;
+        }
+        int code = 0;
+        bool ok = true;
+        for (qsizetype d = 0; d < digits; ++d) {
+            const int value = hexValue(written.at(start + d));
+            ok = ok && value >= 0;
+            code = code * 16 + value;
+        }
+        if (!ok) {
+            run += c;
+            continue;
+        }
+        flush();
+        name += QChar(char16_t(code));
+        i = start + digits - 1;
+    }
+    flush();
+    return name;
+}
+
+QByteArray escapedName(const QString &name)
+{
+    QByteArray written;
+    for (const QChar qc : name) {
+        const char16_t c = qc.unicode();
+        if (c == u'/')
+            written += '\\';
+        else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
+                 || c == u'-' || c == u'.')
+            written += char(c);
+        else if (c <= 0xff)
+            written += '%' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
+        else
+            written += "%U" + QByteArray::number(c, 16).toUpper().rightJustified(4, '0');
+    }
+    return written;
+}
+
+// The text of a written value: quotes group, backslashes escape; a leading "@@" stands for "@";
+// "@Invalid()" is no value.
+QString unescapedValue(const QByteArray &written, bool *isValue)
+{
+    *isValue = written != "@Invalid()";
+    QString text;
+    QByteArray run;
+    const auto flush = [&] {
+        text += QString::fromUtf8(run);
+        run.clear();
+    };
+    bool quoted = false;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const char c = written.at(i);
+        if (c == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (c != '\\' || i + 1 == written.size()) {
+            run += c;
+            continue;
+        }
+        const char next = written.at(++i);
+        switch (next) {
+        case 'a': run += '\a'; break;
+        case 'b': run += '\b'; break;
+        case 'f': run += '\f'; break;
+        case 'n': run += '\n'; break;
+        case 'r': run += '\r'; break;
+        case 't': run += '\t'; break;
+        case 'v': run += '\v'; break;
+        case 'x':
+        case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
+            const int base = next == 'x' ? 16 : 8;
+            uint code = next == 'x' ? 0 : uint(next - '0');
+            while (i + 1 < written.size()) {
+                const int digit = hexValue(written.at(i + 1));
+                if (digit < 0 || digit >= base || code > 0x10ffff)
+                    break;
+                code = code * uint(base) + uint(digit);
+                ++i;
+            }
+            flush();
+            text += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), code <= 0x10ffff ? 1 : 0);
+            break;
+        }
+        default: run += next; break;
+        }
+    }
+    flush();
+    if (text.startsWith(QLatin1String("@@")))
+        text.remove(0, 1);
+    return text;
+}
+
+QByteArray escapedValue(const QString &value)
+{
+    const QString text = value.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + value : value;
+    QByteArray written;
+    bool needsQuotes = false;
+    bool hexBefore = false;
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        const bool hexDigit = c < 0x80 && hexValue(char(c)) >= 0;
+        if (c == u';' || c == u',' || c == u'=')
+            needsQuotes = true;
+        if (hexBefore && hexDigit) {
+            written += "\\x" + QByteArray::number(c, 16);
+            continue;
+        }
+        hexBefore = false;
+        switch (c) {
+        case u'\n': written += "\\n"; break;
+        case u'\r': written += "\\r"; break;
+        case u'\t': written += "\\t"; break;
+        case u'"': written += "\\\""; break;
+        case u'\\': written += "\\\\"; break;
+        default:
+            if (c <= 0x1f || c == 0x7f) {
+                written += "\\x" + QByteArray::number(c, 16);
+                hexBefore = true;
+            } else {
+                written += QString(qc).toUtf8();
+            }
+        }
+    }
+    if (needsQuotes || written.startsWith(' ') || written.endsWith(' '))
+        written = '"' + written + '"';
+    return written;
+}
+
+Store parsedStore(const QByteArray &content)
+{
+    Store store;
+    for (QByteArray line : content.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[')) {
+            const qsizetype end = line.indexOf(']');
+            store.push_back(StoreSection{unescapedName(line.mid(1, end < 0 ? -1 : end - 1)), {}});
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0)
+            continue;
+        if (store.empty())
+            store.push_back(StoreSection{QStringLiteral("General"), {}});
+        store.back().entries.push_back(StoreEntry{unescapedName(line.left(equals).trimmed()), line.mid(equals + 1).trimmed()});
+    }
+    return store;
+}
+
+QByteArray writtenStore(const Store &store)
+{
+    QByteArray content;
+    for (const StoreSection &section : store) {
+        if (!content.isEmpty())
+            content += '\n';
+        content += '[' + escapedName(section.name) + "]\n";
+        for (const StoreEntry &entry : section.entries)
+            content += escapedName(entry.key) + '=' + entry.written + '\n';
+    }
+    return content;
+}
+
+const StoreEntry *entryOf(const Store &store, const QString &section, const QString &key)
+{
+    for (const StoreSection &s : store) {
+        if (s.name != section)
+            continue;
+        for (const StoreEntry &entry : s.entries) {
+            if (entry.key == key)
+                return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void putEntry(Store &store, const QString &section, const QString &key, const QString &value)
+{
+    auto found = std::find_if(store.begin(), store.end(), [&](const StoreSection &s) { return s.name == section; });
+    if (found == store.end())
+        found = store.insert(store.end(), StoreSection{section, {}});
+    for (StoreEntry &entry : found->entries) {
+        if (entry.key == key) {
+            entry.written = escapedValue(value);
+            return;
+        }
+    }
+    found->entries.push_back(StoreEntry{key, escapedValue(value)});
+}
+
+// The file's content; an absent file is an empty store. False when the file cannot be read.
+bool readStore(const QString &file, QByteArray *content)
+{
+    QFile in(file);
+    if (!in.exists()) {
+        content->clear();
+        return true;
+    }
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    *content = in.readAll();
+    return in.error() == QFileDevice::NoError;
+}
+
+QString storeFailureText(const QString &reason)
+{
+    return QStringLiteral("Your settings could not be saved, so the program keeps the ones it had.  ") + reason;
+}
+
+// Writes a complete new store beside the old one and puts it in the old one's place; on failure the
+// old store is untouched and the user is told why.
+bool saveStore(const QString &file, const QByteArray &content)
+{
+    const QString temporary = file + QStringLiteral(".saving");
+    try {
+        const QFileInfo info(file);
+        if (!QDir().mkpath(info.absolutePath()))
+            FileSwap::fileFailure(QStringLiteral("Cannot create the folder"), info.absolutePath(), EACCES);
+        FileSwap::writeWholeFile(temporary, content);
+        if (info.exists())
+            QFile::setPermissions(temporary, QFile::permissions(file));
+        FileSwap::renameOver(temporary, file);
+        return true;
+    } catch (const DbError &error) {
+        QFile::remove(temporary);
+        Prompts::current().message(storeFailureText(error.description()), Prompts::Buttons::Ok,
+                                   Prompts::Icon::Warning);
+        return false;
+    }
+}
+
+bool storeValues(const std::vector<std::pair<QString, std::pair<QString, QString>>> &values)
+{
+    const QString file = storePath();
+    QByteArray content;
+    if (!readStore(file, &content)) {
+        Prompts::current().message(storeFailureText(QStringLiteral("The file ") + QDir::toNativeSeparators(file)
+                                                    + QStringLiteral(" cannot be read.")),
+                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return false;
+    }
+    Store store = parsedStore(content);
+    for (const auto &[section, keyAndValue] : values)
+        putEntry(store, section, keyAndValue.first, keyAndValue.second);
+    const QByteArray changed = writtenStore(store);
+    return changed == content || saveStore(file, changed);
 }
 
 [[noreturn]] void typeMismatch()
@@ -56,16 +357,21 @@ double numberIn(const QString &text)
 
 QString text(const QString &section, const QString &key, const QString &defaultValue)
 {
-    const auto store = openStore();
-    const QVariant value = store->value(path(section, key));
-    return value.isValid() ? value.toString() : defaultValue;
+    QByteArray content;
+    if (!readStore(storePath(), &content))
+        return defaultValue;
+    const Store store = parsedStore(content);
+    const StoreEntry *entry = entryOf(store, section, key);
+    if (!entry)
+        return defaultValue;
+    bool isValue = false;
+    const QString value = unescapedValue(entry->written, &isValue);
+    return isValue ? value : defaultValue;
 }
 
-void setText(const QString &section, const QString &key, const QString &value)
+bool setText(const QString &section, const QString &key, const QString &value)
 {
-    const auto store = openStore();
-    store->setValue(path(section, key), value);
-    store->sync();
+    return storeValues({{section, {key, value}}});
 }
 
 QString text(Key key, const QString &defaultValue)
@@ -73,9 +379,17 @@ QString text(Key key, const QString &defaultValue)
     return text(QString::fromLatin1(key.section), QString::fromLatin1(key.name), defaultValue);
 }
 
-void setText(Key key, const QString &value)
+bool setText(Key key, const QString &value)
 {
-    setText(QString::fromLatin1(key.section), QString::fromLatin1(key.name), value);
+    return setText(QString::fromLatin1(key.section), QString::fromLatin1(key.name), value);
+}
+
+bool setTexts(std::initializer_list<std::pair<Key, QString>> values)
+{
+    std::vector<std::pair<QString, std::pair<QString, QString>>> entries;
+    for (const auto &[key, value] : values)
+        entries.push_back({QString::fromLatin1(key.section), {QString::fromLatin1(key.name), value}});
+    return storeValues(entries);
 }
 
 qint32 toWholeNumber(const QString &text)
@@ -98,17 +412,22 @@ qint32 wholeNumber(Key key, qint32 defaultValue)
 
 bool yesNo(Key key, bool defaultValue)
 {
-    return toYesNo(text(key, defaultValue ? QStringLiteral("-1") : QStringLiteral("0")));
+    return toYesNo(text(key, yesNoText(defaultValue)));
 }
 
-void setYesNo(Key key, bool value)
+QString yesNoText(bool value)
 {
-    setText(key, value ? QStringLiteral("-1") : QStringLiteral("0"));
+    return value ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
-void setWholeNumber(Key key, qint32 value)
+bool setYesNo(Key key, bool value)
 {
-    setText(key, QString::number(value));
+    return setText(key, yesNoText(value));
+}
+
+bool setWholeNumber(Key key, qint32 value)
+{
+    return setText(key, QString::number(value));
 }
 
 void useStoreFile(const QString &iniFile)

@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 KELVORA_MODEL_API_BEGIN
 
@@ -52,11 +54,16 @@ private:
     QString m_description;
 };
 
+// Every write is one complete save of the store: written beside it, forced to the disk, then put in
+// its place. When that fails (a full disk, a read-only folder) the store stays as it was, the user is
+// told why through the prompts, and the writer returns false.
 QString text(const QString &section, const QString &key, const QString &defaultValue);
-void setText(const QString &section, const QString &key, const QString &value);
+bool setText(const QString &section, const QString &key, const QString &value);
 
 QString text(Key key, const QString &defaultValue);
-void setText(Key key, const QString &value);
+bool setText(Key key, const QString &value);
+// Several values in one save: all are stored or none.
+bool setTexts(std::initializer_list<std::pair<Key, QString>> values);
 
 // A whole number: the stored text (or the default when the key has no value) converted to a
 // 32-bit whole number; a fraction rounds half to even. Throws ConversionError.
@@ -64,8 +71,9 @@ qint32 wholeNumber(Key key, qint32 defaultValue);
 // Yes/no: "0" is no, any other number yes. Throws ConversionError.
 bool yesNo(Key key, bool defaultValue);
 // Written as "-1" or "0".
-void setYesNo(Key key, bool value);
-void setWholeNumber(Key key, qint32 value);
+bool setYesNo(Key key, bool value);
+bool setWholeNumber(Key key, qint32 value);
+QString yesNoText(bool value);
 
 // The conversions themselves, for values read elsewhere.
 qint32 toWholeNumber(const QString &text);

@@ -126,6 +126,7 @@ void frmReports::buildUi()
 
     vsfReports = new QTableView(this);
     vsfReports->setObjectName(QStringLiteral("vsfReports"));
+    vsfReports->setAccessibleName(QStringLiteral("Reports"));
     m_catalogue = new QStandardItemModel(0, 1, this);
     vsfReports->setModel(m_catalogue);
     vsfReports->setSelectionModel(new ReportsGridSelection(

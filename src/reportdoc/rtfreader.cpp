@@ -999,7 +999,9 @@ private:
             return;
         }
         const RtfInParaState &p = state.para;
-        m_estimatedHeight += heightWithin(para, std::max(1.0, rtfInLineOutsideTables - p.left - p.right), 0);
+        // Indents that reach outside the text widen no line of a box, which ends at its edges.
+        const double indents = std::max(0.0, p.left) + std::max(0.0, p.right);
+        m_estimatedHeight += heightWithin(para, std::max(1.0, rtfInLineOutsideTables - indents), 0);
         emitParagraph(sink, para);
     }
 

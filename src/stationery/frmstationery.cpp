@@ -1,6 +1,7 @@
 #include "stationery/frmstationery.h"
 
 #include "app/currentcontext.h"
+#include "app/readernames.h"
 #include "mailing/mailingscreens.h"
 #include "mailing/mailingstore.h"
 #include "mailing/recipientsgrid.h"
@@ -69,6 +70,7 @@ frmStationery::frmStationery() : FormattedScreen(QStringLiteral("frmStationery")
     auto *lists = new QHBoxLayout;
     cboEventTypes = new QComboBox(this);
     cboEventTypes->setObjectName(QStringLiteral("cboEventTypes"));
+    ReaderNames::giveHiddenCaption(cboEventTypes, QStringLiteral("List"));
     cboEventTypes->addItems({QStringLiteral("Forms and Letters"), QStringLiteral("Greeting Cards"), QStringLiteral("Holiday Cards"),
                              QStringLiteral("Parties")});
     connect(cboEventTypes, &QComboBox::activated, this, [this] { MailingScreens::guarded([this] { cboEventTypes_Click(); }); });
@@ -100,7 +102,7 @@ frmStationery::frmStationery() : FormattedScreen(QStringLiteral("frmStationery")
     });
     documents->addWidget(lstStationery, 1);
     auto *buttons = new QHBoxLayout;
-    const QString captions[2] = {QStringLiteral("Edit"), QStringLiteral("Select Template")};
+    const QString captions[2] = {QStringLiteral("&Edit"), QStringLiteral("Select Template")};
     for (int i = 0; i < 2; ++i) {
         cmdSetup[i] = new QPushButton(captions[i], fraStationery);
         cmdSetup[i]->setObjectName(QStringLiteral("cmdSetup(%1)").arg(i));

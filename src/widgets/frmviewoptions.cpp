@@ -101,10 +101,13 @@ QLabel *addLinkRow(QBoxLayout *layout, QWidget *parent)
 void write(ListKind kind, const Choices &choices)
 {
     const ViewOptionsKeys keys = viewOptionsKeysOf(kind);
-    Settings::setWholeNumber(keys.sort, choices.sortIndex);
-    Settings::setYesNo(keys.hidePast, choices.hidePast);
     if (keys.hasGroup)
-        Settings::setYesNo(Settings::Keys::groupEvents, choices.group);
+        Settings::setTexts({{keys.sort, QString::number(choices.sortIndex)},
+                            {keys.hidePast, Settings::yesNoText(choices.hidePast)},
+                            {Settings::Keys::groupEvents, Settings::yesNoText(choices.group)}});
+    else
+        Settings::setTexts({{keys.sort, QString::number(choices.sortIndex)},
+                            {keys.hidePast, Settings::yesNoText(choices.hidePast)}});
 }
 
 } // namespace ViewOptions

@@ -1,5 +1,6 @@
 #include "widgets/textdirectionstyle.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -38,6 +39,12 @@ void TextDirectionStyle::install()
 void TextDirectionStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                                      const QWidget *widget) const
 {
+    if ((element == CE_ToolBoxTab && option->state.testFlag(State_HasFocus))
+        || (element == CE_ShapedFrame && option->state.testFlag(State_HasFocus) && qobject_cast<const QAbstractItemView *>(widget))) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        drawFocusFrame(*option, element == CE_ToolBoxTab ? 1 : 0, painter, widget);
+        return;
+    }
     const auto *item = element == CE_ItemViewItem ? qstyleoption_cast<const QStyleOptionViewItem *>(option) : nullptr;
     if (!item || item->text.isEmpty() || ownTextDirection(item->text, item->direction) == item->direction) {
         QProxyStyle::drawControl(element, option, painter, widget);
@@ -49,6 +56,18 @@ void TextDirectionStyle::drawControl(ControlElement element, const QStyleOption 
     bare.text.clear();
     QProxyStyle::drawControl(element, &bare, painter, widget);
     drawItemViewText(*item, painter, widget);
+}
+
+// The focus frame around the whole of a widget that draws none of its own where the keyboard's
+// focus is: a page heading of the navigation bar, a grid (an empty one shows no current cell).
+void TextDirectionStyle::drawFocusFrame(const QStyleOption &option, int inset, QPainter *painter, const QWidget *widget) const
+{
+    QStyleOptionFocusRect frame;
+    frame.QStyleOption::operator=(option);
+    frame.state |= State_KeyboardFocusChange;
+    frame.rect = option.rect.adjusted(inset, inset, -inset, -inset);
+    frame.backgroundColor = option.palette.color(QPalette::Window);
+    proxy()->drawPrimitive(PE_FrameFocusRect, &frame, painter, widget);
 }
 
 void TextDirectionStyle::drawItemViewText(const QStyleOptionViewItem &item, QPainter *painter, const QWidget *widget) const

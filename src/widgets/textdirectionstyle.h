@@ -6,7 +6,8 @@
 // or tree is laid out in the direction of its first strong letter (a Hebrew text right to left, so
 // that "ב'" ends it), whatever the direction of the window. Where the cell stands, its alignment,
 // check box and picture stay as the window lays them out. (Text boxes and drop-down lists lay out
-// their texts so already.)
+// their texts so already.) A page heading of a tool box and a grid that has the focus show a focus
+// frame round them.
 class TextDirectionStyle final : public QProxyStyle
 {
 public:
@@ -19,5 +20,6 @@ public:
                      const QWidget *widget = nullptr) const override;
 
 private:
+    void drawFocusFrame(const QStyleOption &option, int inset, QPainter *painter, const QWidget *widget) const;
     void drawItemViewText(const class QStyleOptionViewItem &item, QPainter *painter, const QWidget *widget) const;
 };

@@ -1,6 +1,13 @@
 #include "app/appsettings.h"
 #include "platform/settings.h"
 
+#include "support/fulldisk.h"
+#include "support/scriptedprompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +24,22 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// A store as a family's looks after some use.
+void fillStore()
+{
+    Settings::setText(Settings::Keys::dataPath, QStringLiteral("/home/family/Kelvora data, 2026"));
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
+    Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/media/backup/KelvoraDB.bak"));
+    Settings::setTexts({{Settings::Keys::mainWindowPlace, QStringLiteral("40,50,700,450")},
+                        {Settings::Keys::mainWindowMaximized, QStringLiteral("0")}});
+}
 
 } // namespace
 
@@ -101,6 +124,88 @@ private slots:
         QCOMPARE(AppSettings::lastBackup(QStringLiteral("/data/KelvoraDB.bak")), QStringLiteral("/data/KelvoraDB.bak"));
         QCOMPARE(AppSettings::tasksDateTo(), QString());
         QCOMPARE(AppSettings::dataFolder(), QString());
+    }
+
+    // The store's file keeps the form Qt's settings read and write, both ways.
+    void storeFileForm_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "/home/family/data";
+        QTest::newRow("commas") << "40,50,700,450";
+        QTest::newRow("semicolon and equals") << "a;b=c";
+        QTest::newRow("blanks around") << "  spaced  ";
+        QTest::newRow("quotes and backslashes") << "C:\\Users\\\"Dov\"";
+        QTest::newRow("leading at") << "@Variant(x)";
+        QTest::newRow("Hebrew") << "/home/משפחה/נתונים";
+        QTest::newRow("Cyrillic") << "/home/Шапиро";
+        QTest::newRow("line break and tab") << "one\ntwo\tthree";
+        QTest::newRow("control then hex digit") << QStringLiteral("a\x01") + "b1";
+        QTest::newRow("empty") << "";
+    }
+    void storeFileForm()
+    {
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString ours = dir.filePath(QStringLiteral("ours.ini"));
+        const QString qts = dir.filePath(QStringLiteral("qts.ini"));
+        Settings::useStoreFile(ours);
+        QVERIFY(Settings::setText(QStringLiteral("Main Window"), QStringLiteral("Some Key"), value));
+        QVERIFY(Settings::setText(Settings::Keys::tasksDateTo, QStringLiteral("other")));
+        QCOMPARE(QSettings(ours, QSettings::IniFormat).value(QStringLiteral("Main Window/Some Key")).toString(), value);
+        {
+            QSettings written(qts, QSettings::IniFormat);
+            written.setValue(QStringLiteral("Main Window/Some Key"), value);
+        }
+        Settings::useStoreFile(qts);
+        QCOMPARE(Settings::text(QStringLiteral("Main Window"), QStringLiteral("Some Key"), QStringLiteral("unset")), value);
+        Settings::useStoreFile(QString());
+    }
+
+    // A disk with no room left: every save fails, is told once, and the store keeps every value it had.
+    void fullDiskKeepsStore_data()
+    {
+        QTest::addColumn<int>("save");
+        QTest::newRow("window placement at closing") << 0;
+        QTest::newRow("an option") << 1;
+        QTest::newRow("last backup") << 2;
+        QTest::newRow("data folder") << 3;
+    }
+    void fullDiskKeepsStore()
+    {
+        QFETCH(int, save);
+        TemporaryStore store;
+        ScriptedPrompts prompts;
+        fillStore();
+        const QByteArray before = fileBytes(store.file());
+        FullDisk disk(QStringLiteral("settings.ini"));
+        disk.fill(0);
+        bool saved = true;
+        switch (save) {
+        case 0:
+            saved = Settings::setTexts({{Settings::Keys::mainWindowPlace, QStringLiteral("1,2,300,400")},
+                                        {Settings::Keys::mainWindowMaximized, QStringLiteral("-1")}});
+            break;
+        case 1: saved = Settings::setYesNo(Settings::Keys::promptForBackup, false); break;
+        case 2: saved = Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/media/other.bak")); break;
+        default: saved = Settings::setText(Settings::Keys::dataPath, QStringLiteral("/elsewhere")); break;
+        }
+        QVERIFY(!saved);
+        QCOMPARE(prompts.texts(),
+                 QStringList{QStringLiteral("Your settings could not be saved, so the program keeps the ones it had.  "
+                                            "The disk is full.  Free some space on the disk and try again.")});
+        QCOMPARE(fileBytes(store.file()), before);
+        QCOMPARE(QDir(QFileInfo(store.file()).path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.ini")});
+        QCOMPARE(Settings::text(Settings::Keys::dataPath, QString()), QStringLiteral("/home/family/Kelvora data, 2026"));
+        QCOMPARE(Settings::text(Settings::Keys::showTipsAtStartup, QString()), QStringLiteral("0"));
+        QCOMPARE(Settings::text(Settings::Keys::lastBackup, QString()), QStringLiteral("/media/backup/KelvoraDB.bak"));
+        QCOMPARE(Settings::text(Settings::Keys::mainWindowPlace, QString()), QStringLiteral("40,50,700,450"));
+        QCOMPARE(Settings::text(Settings::Keys::mainWindowMaximized, QString()), QStringLiteral("0"));
+        QCOMPARE(Settings::text(Settings::Keys::promptForBackup, QStringLiteral("unset")), QStringLiteral("unset"));
+
+        disk.makeRoom();
+        QVERIFY(Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/media/other.bak")));
+        QCOMPARE(Settings::text(Settings::Keys::lastBackup, QString()), QStringLiteral("/media/other.bak"));
+        QCOMPARE(Settings::text(Settings::Keys::dataPath, QString()), QStringLiteral("/home/family/Kelvora data, 2026"));
     }
 };
 

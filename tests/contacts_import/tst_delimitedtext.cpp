@@ -1,5 +1,8 @@
 #include "contacts/delimitedtext.h"
+#include "importfixture.h"
 
+#include <QFile>
+#include <QLocale>
 #include <QTest>
 
 using Records = QList<QStringList>;
@@ -40,6 +43,32 @@ private slots:
         bool readAsText = !isText;
         QCOMPARE(DelimitedText::decode(bytes, &readAsText), text);
         QCOMPARE(readAsText, isText);
+    }
+
+    // Address books that older programs wrote in a family's own code page read right whatever the
+    // language the program runs in.
+    void legacyCodePages_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("locale");
+        for (const char *file : {"addressbook_ru.csv", "addressbook_he.csv", "addressbook_de.csv"}) {
+            for (const char *locale : {"ru_RU", "he_IL", "de_DE", "en_US"})
+                QTest::addRow("%s under %s", file, locale) << QString::fromLatin1(file) << QString::fromLatin1(locale);
+        }
+    }
+    void legacyCodePages()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const DelimitedText::FileText read = DelimitedText::readFile(fixturePath(file));
+        QLocale::setDefault(before);
+        QFile expected(fixturePath(QString(file).replace(QStringLiteral(".csv"), QStringLiteral(".utf8.csv"))));
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        QVERIFY(read.isText);
+        QCOMPARE(read.text, QString::fromUtf8(expected.readAll()));
+        QCOMPARE(DelimitedText::parse(read.text, QStringLiteral(";")).size(), 41); // the headings and 40 rows
     }
 
     void detect_data()

@@ -63,6 +63,13 @@ struct MenuDialog
     QCheckBox *required() { return eventsControl<QCheckBox>(dialog, "chkSelectionRequired"); }
     QModelIndex cell(int row) { return grid()->model()->index(row, MenuItemsModel::MenuItem); }
     QLineEdit *editor() { return qobject_cast<QLineEdit *>(grid()->openEditor()); }
+    // F2 on the grid, as the user opens the current cell's editor.
+    QLineEdit *edit()
+    {
+        QTest::keyClick(grid(), Qt::Key_F2);
+        editorsSettle();
+        return editor();
+    }
     void click(int button)
     {
         editorsButton(dialog, button)->click();
@@ -77,7 +84,8 @@ class MenuTest : public QObject
 {
     Q_OBJECT
 private slots:
-    // The grid lists the items without the special rows; the first item's editor is open.
+    // The grid lists the items without the special rows; the first item is chosen, not in editing,
+    // so that a mistyped key does not type over it.
     void opening()
     {
         MenuFixture f;
@@ -94,7 +102,9 @@ private slots:
         QCOMPARE(d.cell(1).data().toString(), QStringLiteral("Beef"));
         QVERIFY(d.grid()->isColumnHidden(MenuItemsModel::PartyID));
         QVERIFY(d.grid()->isColumnHidden(MenuItemsModel::MenuID));
-        QVERIFY(d.editor());
+        QCOMPARE(d.grid()->currentIndex(), d.cell(0));
+        QVERIFY(!d.editor());
+        QVERIFY(d.edit());
         QCOMPARE(d.editor()->text(), QStringLiteral("Fish"));
     }
 
@@ -180,7 +190,7 @@ private slots:
         f.item(QStringLiteral("Fish"));
         {
             MenuDialog d(f);
-            QVERIFY(d.editor());
+            QVERIFY(d.edit());
             QTest::keyClicks(d.editor(), QStringLiteral(" and chips"));
         }
         QCOMPARE(f.items(), QStringList{QStringLiteral("Fish")});
@@ -249,13 +259,14 @@ private slots:
         QVERIFY(!d.dialog.isChanged());
     }
 
-    // Typing blanks only disables Add and OK; a text enables them again.
+    // Typing blanks only disables Add and OK; a text enables them again. An edit given up with
+    // Escape leaves them as they were before it began, and the item as it was.
     void buttonsFollowTheText()
     {
         MenuFixture f;
         f.item(QStringLiteral("Fish"));
         MenuDialog d(f);
-        QVERIFY(d.editor());
+        QVERIFY(d.edit());
         d.editor()->selectAll();
         QTest::keyClick(d.editor(), Qt::Key_Backspace);
         QTest::keyClicks(d.editor(), QStringLiteral("  "));
@@ -264,6 +275,16 @@ private slots:
         QTest::keyClicks(d.editor(), QStringLiteral("x"));
         QVERIFY(d.enabled(0));
         QVERIFY(d.enabled(2));
+        d.editor()->selectAll();
+        QTest::keyClick(d.editor(), Qt::Key_Backspace);
+        QVERIFY(!d.enabled(0));
+        QTest::keyClick(d.editor(), Qt::Key_Escape);
+        editorsSettle();
+        QVERIFY(!d.editor());
+        QVERIFY(d.enabled(0));
+        QVERIFY(d.enabled(2));
+        QVERIFY(d.dialog.isVisible());
+        QCOMPARE(d.cell(0).data().toString(), QStringLiteral("Fish"));
     }
 
     // A failure among OK's steps undoes them all, is shown, and keeps the dialog open with its

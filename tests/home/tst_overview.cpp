@@ -502,12 +502,13 @@ private slots:
     }
 
     // A link shows that it has the focus: its picture changes when Tab lands on it and again when
-    // the focus moves on.
+    // the focus moves on. (The pictures beside the text links take no Tab stop: the same page is
+    // reached once.)
     void focusedLinkShowsAFrame_data()
     {
         QTest::addColumn<QString>("link");
         QTest::newRow("text link") << "lblLink(0)";
-        QTest::newRow("picture link") << "imgLink(3)";
+        QTest::newRow("another text link") << "lblLink(3)";
         QTest::newRow("options link") << "lblOptions(4)";
     }
     void focusedLinkShowsAFrame()
@@ -519,6 +520,9 @@ private slots:
         QApplication::setActiveWindow(db.window.get());
         QVERIFY(QTest::qWaitForWindowActive(db.window.get()));
         auto *label = homeControl<QLabel>(page, link);
+        // The page's first link has the focus when it opens.
+        homeControl<QLabel>(page, link == QLatin1String("lblLink(0)") ? QStringLiteral("lblLink(1)") : QStringLiteral("lblLink(0)"))
+            ->setFocus(Qt::OtherFocusReason);
         const QImage unfocused = label->grab().toImage();
         label->setFocus(Qt::TabFocusReason);
         QVERIFY(label->hasFocus());

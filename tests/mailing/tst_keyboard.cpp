@@ -5,9 +5,12 @@
 
 #include "app/childscreen.h"
 #include "platform/connection.h"
+#include "platform/recordset.h"
+#include "invitations/seatingmodel.h"
 #include "programscreens.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +31,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -159,6 +163,83 @@ void afterDialog(QWidget &window)
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
+// Opens the screen of the navigation button through the bar, by keys (the page's heading first
+// when the button is on another page), and goes into the screen.
+bool openByKeys(frmMDI &window, const QString &button)
+{
+    if (!toNavigationBar(window))
+        return false;
+    const auto *pages = window.findChild<QToolBox *>(QStringLiteral("tbrSlider"));
+    int page = -1;
+    for (int i = 0; i < pages->count(); ++i) {
+        if (pages->widget(i)->findChild<QWidget *>(button))
+            page = i;
+    }
+    if (page < 0)
+        return false;
+    if (page != pages->currentIndex()) {
+        const QString heading = pages->itemText(page);
+        if (!pressUntilFocused(Qt::Key_Up, heading) && !pressUntilFocused(Qt::Key_Down, heading))
+            return false;
+        press(Qt::Key_Return);
+    }
+    if (!pressUntilFocused(Qt::Key_Down, button) && !pressUntilFocused(Qt::Key_Up, button))
+        return false;
+    press(Qt::Key_Return);
+    press(Qt::Key_Escape);
+    return focusIn(window.activeScreen());
+}
+
+// The navigation bar's buttons, each opening its screen.
+QStringList screenButtons()
+{
+    return {QStringLiteral("btnMyFamily"), QStringLiteral("btnFamilyandFriends"), QStringLiteral("btnBusinesses"),
+            QStringLiteral("btnEvents"), QStringLiteral("btnInvite"), QStringLiteral("btnRSVPs"),
+            QStringLiteral("btnTableAssignments"), QStringLiteral("btnFinances"), QStringLiteral("btnWeddingPros"),
+            QStringLiteral("btnGiftsReceived"), QStringLiteral("btnGiftsGiven"), QStringLiteral("btnCalendar"),
+            QStringLiteral("btnCheckLists"), QStringLiteral("btnCardManagement"), QStringLiteral("btnOccasions"),
+            QStringLiteral("btnReports"), QStringLiteral("btnEnvelopes"), QStringLiteral("btnLabels"),
+            QStringLiteral("btnStationery"), QStringLiteral("btnBackupAndRestore"), QStringLiteral("btnOptions"),
+            QStringLiteral("btnImport")};
+}
+
+// The program's start over the fixture's database: the main window loaded, shown and active.
+bool startAsTheUserDoes(MailingFixture &f)
+{
+    registerProgramScreens();
+    f.window->MDIForm_Load();
+    f.prompts.shown.clear();
+    f.window->show();
+    QApplication::setActiveWindow(f.window.get());
+    return QTest::qWaitForWindowActive(f.window.get());
+}
+
+// A file of two households to import, in the folder; empty when it could not be written.
+QString friendsFile(const QTemporaryDir &folder)
+{
+    const QString file = folder.filePath(QStringLiteral("friends.txt"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write("Golan,Dana\nLevi,Avi\n") < 0)
+        return QString();
+    return file;
+}
+
+// A Hebrew household of two, both coming to the party.
+qint32 hebrewHousehold(Connection &c, qint32 partyId)
+{
+    c.execute(QStringLiteral("INSERT INTO GroupIDs (Address, City, State, PostalCode, Country, Category) "
+                             "VALUES ('הרצל 1', 'תל אביב', '', '', '', 'Friends')"));
+    const qint32 groupId = qint32(c.lastInsertId());
+    c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) VALUES (?, ?)"), {partyId, groupId});
+    for (const auto &[type, first] : {std::pair{0, "תומר"}, std::pair{1, "מיכל"}}) {
+        c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GTitle, GFName, GLName) VALUES (?, ?, '', ?, 'אלון')"),
+                  {groupId, type, QString::fromUtf8(first)});
+        c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary], Attending) VALUES (?, ?, ?, -1)"),
+                  {partyId, c.lastInsertId(), type == 0 ? -1 : 0});
+    }
+    return groupId;
+}
+
 } // namespace
 
 namespace {
@@ -197,16 +278,65 @@ class TestKeyboard : public QObject
 private slots:
     void screenIsSmall() { QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 720)); }
 
+    // Every field that takes the Tab focus tells a screen reader what it is, on every screen and
+    // each of its tab pages: at most 2 % without a name or a "labelled by" relation (a combo box,
+    // whose name is its value, by the relation alone), and every grid, list and tree named.
+    void everyFieldIsNamedForAScreenReader()
+    {
+        MailingFixture f;
+        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
+        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+        registerProgramScreens();
+        f.window->setEventID(partyId);
+        f.window->show();
+        QStringList unnamed;
+        QStringList unnamedLists;
+        int fields = 0;
+        const auto walk = [&](QWidget &screen, const QString &where) {
+            for (QWidget *w : screen.findChildren<QWidget *>()) {
+                if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || w->focusProxy() || w->window()->windowType() == Qt::Popup)
+                    continue;
+                QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(w);
+                if (!reader)
+                    continue;
+                ++fields;
+                const bool labelled = !reader->relations(QAccessible::Label).isEmpty();
+                const bool named = !reader->text(QAccessible::Name).trimmed().isEmpty();
+                const QString name = where + QLatin1Char(' ') + QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+                if (qobject_cast<QAbstractItemView *>(w) && w->accessibleName().isEmpty())
+                    unnamedLists << name;
+                if (qobject_cast<QComboBox *>(w) ? !labelled : !(labelled || named))
+                    unnamed << name;
+            }
+        };
+        const QStringList buttons = screenButtons() << QStringLiteral("btnHome");
+        for (const QString &button : buttons) {
+            f.window->abrMDI_ToolClick(button);
+            QWidget *screen = f.window->activeScreen();
+            QVERIFY2(screen, qPrintable(button));
+            walk(*screen, screen->objectName());
+            for (QTabWidget *tabs : screen->findChildren<QTabWidget *>()) {
+                for (int page = 1; page < tabs->count(); ++page) {
+                    tabs->setCurrentIndex(page);
+                    walk(*tabs->widget(page), screen->objectName() + QLatin1Char('/') + tabs->tabText(page));
+                }
+            }
+        }
+        qInfo("%lld of %d focusable fields give a screen reader nothing to announce: %s", qlonglong(unnamed.size()), fields,
+              qPrintable(unnamed.join(QLatin1String(", "))));
+        QVERIFY(fields > 300);
+        QVERIFY2(unnamedLists.isEmpty(), qPrintable(unnamedLists.join(QLatin1String(", "))));
+        QVERIFY2(unnamed.size() * 100 <= fields * 2,
+                 qPrintable(QStringLiteral("%1 of %2: ").arg(unnamed.size()).arg(fields) + unnamed.join(QLatin1String(", "))));
+    }
+
     // A tool's key is never also a letter that the screen showing the tool underlines: it would
     // take neither.
     void toolKeysLeaveTheScreensLetters_data()
     {
         QTest::addColumn<QString>("button");
-        for (const char *button : {"btnMyFamily", "btnFamilyandFriends", "btnBusinesses", "btnEvents", "btnInvite", "btnRSVPs",
-                                   "btnTableAssignments", "btnFinances", "btnWeddingPros", "btnGiftsReceived", "btnGiftsGiven",
-                                   "btnCalendar", "btnCheckLists", "btnCardManagement", "btnOccasions", "btnReports",
-                                   "btnEnvelopes", "btnLabels", "btnStationery", "btnBackupAndRestore", "btnOptions", "btnImport"})
-            QTest::newRow(button) << QString::fromLatin1(button);
+        for (const QString &button : screenButtons())
+            QTest::newRow(qPrintable(button)) << button;
     }
     void toolKeysLeaveTheScreensLetters()
     {
@@ -236,13 +366,8 @@ private slots:
         f.db = std::make_unique<CDBConnection>();
         const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
         f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
-        registerProgramScreens();
+        QVERIFY(startAsTheUserDoes(f));
         frmMDI &window = *f.window;
-        window.MDIForm_Load();
-        f.prompts.shown.clear();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
         QCOMPARE(window.activeScreenName(), QStringLiteral("frmOverview"));
 
         // Home: into the page, Tab to the My Family link, Return.
@@ -306,12 +431,8 @@ private slots:
 
         // Import: a file of two households, its columns mapped from their drop-downs, imported.
         QTemporaryDir folder;
-        const QString file = folder.filePath(QStringLiteral("friends.txt"));
-        {
-            QFile out(file);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write("Golan,Dana\nLevi,Avi\n");
-        }
+        const QString file = friendsFile(folder);
+        QVERIFY(!file.isEmpty());
         QVERIFY(toNavigationBar(window));
         QVERIFY2(pressUntilFocused(Qt::Key_Down, QStringLiteral("Utilities")), qPrintable(focusedName()));
         press(Qt::Key_Return);
@@ -395,6 +516,225 @@ private slots:
         QVERIFY(closed);
         afterDialog(window);
         QCOMPARE(focusedName(), QStringLiteral("cmdConfig(0)"));
+        QVERIFY2(unexpected.shown.isEmpty(), qPrintable(unexpected.shown.join(QLatin1Char('|'))));
+    }
+
+    // Every grid is left by Ctrl+Tab and Ctrl+Shift+Tab, by Tab on its last cell and Shift+Tab on
+    // its first; an empty one by Tab at once.
+    void everyGridIsLeftByKeys_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("grid");
+        QTest::newRow("home page's tasks, empty") << "btnHome" << "grdTasks";
+        QTest::newRow("labels") << "btnLabels" << "vsfContents";
+        QTest::newRow("envelopes") << "btnEnvelopes" << "vsfContents";
+        QTest::newRow("RSVPs") << "btnRSVPs" << "vsfRSVPDetail";
+        QTest::newRow("table assignments") << "btnTableAssignments" << "vsfTables";
+        QTest::newRow("import") << "btnImport" << "vsfImport";
+        QTest::newRow("children") << "btnFamilyandFriends" << "vsfChildren";
+    }
+    void everyGridIsLeftByKeys()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, grid);
+        DefaultLocale hebrew(QStringLiteral("he_IL"));
+        MailingFixture f;
+        UnexpectedDialogs unexpected;
+        const qint32 partyId = f.trackedEvent(QStringLiteral("בר המצווה של עומר"));
+        const qint32 groupId = hebrewHousehold(f.c(), partyId);
+        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+        f.c().execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GFName, GLName) VALUES (?, 2, 'נועה', 'אלון')"), {groupId});
+        f.c().execute(QStringLiteral("INSERT INTO Tables (PartyID, TableID, TableName, NumSeats) VALUES (?, 1, 'שולחן 1', 4)"), {partyId});
+        f.labelSetup(partyId, 1);
+        f.envelopeSetup(partyId, 1);
+        QTemporaryDir folder;
+        const QString file = friendsFile(folder);
+        QVERIFY(!file.isEmpty());
+        registerProgramScreens();
+        frmMDI &window = *f.window;
+        window.setEventID(partyId);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.abrMDI_ToolClick(button);
+        QWidget *screen = window.activeScreen();
+        QVERIFY(screen);
+        if (button == QLatin1String("btnImport")) {
+            f.prompts.files << file;
+            f.prompts.answers = {Prompts::Answer::Yes};
+            screen->findChild<QAbstractButton *>(QStringLiteral("cmdButton_0"))->click();
+        }
+        auto *view = screen->findChild<QAbstractItemView *>(grid);
+        QVERIFY(view);
+        if (auto *tabs = screen->findChild<QTabWidget *>(QStringLiteral("tabGuestInfo")))
+            tabs->setCurrentIndex(tabs->indexOf(view->parentWidget()));
+        for (int i = 0; i < 3 && !focusIn(screen); ++i)
+            press(Qt::Key_F6);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, grid), qPrintable(focusedName()));
+        if (view->model()->rowCount() == 0) {
+            press(Qt::Key_Tab);
+            QVERIFY2(!focusIn(view) && focusIn(screen), qPrintable(focusedName()));
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+            QVERIFY2(focusIn(view), qPrintable(focusedName()));
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+            QVERIFY2(!focusIn(view) && focusIn(screen), qPrintable(focusedName()));
+            return;
+        }
+
+        // Ctrl+Tab leaves forwards, Ctrl+Shift+Tab comes back and leaves backwards.
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY2(!focusIn(view) && focusIn(screen), qPrintable(focusedName()));
+        const QString after = focusedName();
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY2(focusIn(view), qPrintable(focusedName()));
+        press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY2(!focusIn(view), qPrintable(focusedName()));
+        const QString before = focusedName();
+
+        // Tab on the last cell goes on to the field after the grid; Shift+Tab on the first to the
+        // field before it.
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, grid), qPrintable(focusedName()));
+        press(Qt::Key_End, Qt::ControlModifier);
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), after);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY2(focusIn(view), qPrintable(focusedName()));
+        press(Qt::Key_Home, Qt::ControlModifier);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusedName(), before);
+        QVERIFY2(unexpected.shown.isEmpty(), qPrintable(unexpected.shown.join(QLatin1Char('|'))));
+    }
+
+    // A Hebrew-writing father's round without the mouse: a child added, a household seated, a guest
+    // moved and one unseated, Import's button pressed with Return, a preview closed, the menu edited.
+    void aSecondRoundInHebrew()
+    {
+        DefaultLocale hebrew(QStringLiteral("he_IL"));
+        MailingFixture f{MailingFixture::MainWindow::NotLoaded};
+        UnexpectedDialogs unexpected;
+        f.db = std::make_unique<CDBConnection>();
+        const qint32 partyId = f.trackedEvent(QStringLiteral("בר המצווה של עומר"));
+        const qint32 groupId = hebrewHousehold(f.c(), partyId);
+        for (int table : {1, 2})
+            f.c().execute(QStringLiteral("INSERT INTO Tables (PartyID, TableID, TableName, NumSeats) VALUES (?, ?, ?, 4)"),
+                          {partyId, table, QStringLiteral("שולחן %1").arg(table)});
+        f.c().execute(QStringLiteral("INSERT INTO Menu (PartyID, MenuItem) VALUES (?, 'בשר')"), {partyId});
+        QVERIFY(startAsTheUserDoes(f));
+        frmMDI &window = *f.window;
+
+        // Out of the home page (which hides the navigation bar) by its first link, then Family and
+        // Friends: the Children tab's Add link by Tab and Return.
+        for (int i = 0; i < 3 && !focusIn(window.activeScreen()); ++i)
+            press(Qt::Key_F6);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("lblLink(0)")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(window.activeScreenName(), QStringLiteral("frmGuests"));
+        QVERIFY2(openByKeys(window, QStringLiteral("btnFamilyandFriends")), qPrintable(focusedName()));
+        const auto children = [&f, groupId] {
+            return f.c().scalar(QStringLiteral("SELECT count(*) FROM GuestNames WHERE GroupID = ? AND Type = 2"), {groupId}).toInt();
+        };
+        QCOMPARE(children(), 0);
+        press(Qt::Key_C, Qt::AltModifier);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("lblAdd(0)")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(children(), 1);
+        QCOMPARE(focusedName(), QStringLiteral("vsfChildren"));
+
+        // Table Assignments: the household seated at the first table, one guest moved to the
+        // second, the other unseated.
+        QVERIFY2(openByKeys(window, QStringLiteral("btnTableAssignments")), qPrintable(focusedName()));
+        auto *seated = window.activeScreen()->findChild<QTreeWidget *>(QStringLiteral("tvwGuests1"));
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("tvwGuests1")), qPrintable(focusedName()));
+        // Down (or Up) until the chosen node's key begins so.
+        const auto chooseIn = [](QTreeWidget *tree, const QString &key) {
+            const auto chosen = [tree, &key] {
+                return tree->currentItem() && tree->currentItem()->data(0, Qt::UserRole).toString().startsWith(key);
+            };
+            for (int i = 0; i < 20 && !chosen(); ++i)
+                press(Qt::Key_Down);
+            for (int i = 0; i < 20 && !chosen(); ++i)
+                press(Qt::Key_Up);
+            return chosen();
+        };
+        QVERIFY2(chooseIn(seated, QStringLiteral("TBL01")), qPrintable(focusedName()));
+        QVERIFY2(pressUntilFocused(Qt::Key_Backtab, QStringLiteral("tvwGuests0"), Qt::ShiftModifier), qPrintable(focusedName()));
+        auto *unseated = qobject_cast<QTreeWidget *>(whereKeysGo());
+        QVERIFY(chooseIn(unseated, SeatingKeys::household(groupId)));
+        press(Qt::Key_Return);
+        QCOMPARE(seated->findItems(QStringLiteral("אלון"), Qt::MatchContains | Qt::MatchRecursive).size(), 2);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("tvwGuests1")), qPrintable(focusedName()));
+        QVERIFY(chooseIn(seated, QStringLiteral("TBL01SET01")));
+        press(Qt::Key_Down, Qt::ControlModifier);
+        QVERIFY2(seated->currentItem()->data(0, Qt::UserRole).toString().startsWith(QLatin1String("TBL02SET")),
+                 qPrintable(seated->currentItem()->text(0)));
+        QVERIFY(chooseIn(seated, QStringLiteral("TBL01SET02")));
+        press(Qt::Key_Delete);
+        QCOMPARE(seated->findItems(QStringLiteral("אלון"), Qt::MatchContains | Qt::MatchRecursive).size(), 1);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfTables")), qPrintable(focusedName()));
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY2(!focusIn(window.activeScreen()->findChild<QWidget *>(QStringLiteral("vsfTables"))), qPrintable(focusedName()));
+
+        // Import: the file's name typed, Load File in Grid pressed with Return (which also shows
+        // that the seating above was stored when its screen closed).
+        QTemporaryDir folder;
+        const QString file = friendsFile(folder);
+        QVERIFY(!file.isEmpty());
+        QVERIFY2(openByKeys(window, QStringLiteral("btnImport")), qPrintable(focusedName()));
+        const Recordset seats = f.c().query(QStringLiteral("SELECT GFName, TableID, Seat FROM Invitees JOIN GuestNames USING (GuestID) "
+                                                          "WHERE PartyID = ? ORDER BY GFName"),
+                                            {partyId});
+        QCOMPARE(seats.recordCount(), 2);
+        QCOMPARE(seats.at(0, QStringLiteral("TableID")).toInt() + seats.at(1, QStringLiteral("TableID")).toInt(), 2); // one at table 2, one unseated
+        press(Qt::Key_F, Qt::AltModifier);
+        type(file);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cmdButton_1")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(window.activeScreen()->findChild<QTableView *>(QStringLiteral("vsfImport"))->model()->rowCount(), 2);
+
+        // Reports: a preview opened with Ctrl+P and closed with Escape leaves the focus on the list.
+        QVERIFY2(openByKeys(window, QStringLiteral("btnReports")), qPrintable(focusedName()));
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfReports")), qPrintable(focusedName()));
+        QString previewed;
+        onNextDialog([&previewed](QDialog &dialog) {
+            previewed = dialog.objectName();
+            press(Qt::Key_Escape);
+        });
+        press(Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(previewed, QStringLiteral("frmPreview"));
+        afterDialog(window);
+        QCOMPARE(focusedName(), QStringLiteral("vsfReports"));
+
+        // Events: the menu opens with its item chosen, not in editing; an edit given up with Escape
+        // leaves Add enabled, and Add adds a row.
+        QVERIFY2(openByKeys(window, QStringLiteral("btnEvents")), qPrintable(focusedName()));
+        QString menuItem;
+        bool editing = true;
+        int rowsAfterAdd = 0;
+        QString leftTo;
+        onNextDialog([&](QDialog &dialog) {
+            auto *grid = dialog.findChild<QTableView *>(QStringLiteral("vsfMenu"));
+            const auto *editor = dialog.findChild<QWidget *>(QStringLiteral("menuItemEditor"));
+            editing = editor && editor->isVisible();
+            press(Qt::Key_F2);
+            press(Qt::Key_Backspace);
+            press(Qt::Key_Escape);
+            menuItem = grid->model()->index(0, grid->currentIndex().column()).data().toString();
+            press(Qt::Key_A, Qt::AltModifier);
+            QTest::qWait(300); // a button's letter clicks it a moment later
+            rowsAfterAdd = grid->model()->rowCount();
+            press(Qt::Key_Escape); // out of the new row's editor
+            press(Qt::Key_Tab, Qt::ControlModifier);
+            leftTo = focusedName();
+            f.prompts.answers = {Prompts::Answer::Yes};
+            dialog.reject();
+        });
+        press(Qt::Key_U, Qt::AltModifier);
+        QTRY_VERIFY(!menuItem.isEmpty());
+        QVERIFY(!editing);
+        QCOMPARE(menuItem, QStringLiteral("בשר"));
+        QCOMPARE(rowsAfterAdd, 2);
+        QVERIFY2(leftTo.startsWith(QLatin1String("cmdButtons(")), qPrintable(leftTo));
+        afterDialog(window);
         QVERIFY2(unexpected.shown.isEmpty(), qPrintable(unexpected.shown.join(QLatin1Char('|'))));
     }
 };

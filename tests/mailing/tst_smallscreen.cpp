@@ -679,7 +679,7 @@ private slots:
         QTest::newRow("RSVPs") << "btnRSVPs" << true;
         QTest::newRow("table assignments") << "btnTableAssignments" << true;
         QTest::newRow("gifts received") << "btnGiftsReceived" << true;
-        QTest::newRow("finances") << "btnFinances" << false;
+        QTest::newRow("finances") << "btnFinances" << true;
         QTest::newRow("labels") << "btnLabels" << false;
         QTest::newRow("envelopes") << "btnEnvelopes" << false;
         QTest::newRow("card manager") << "btnCardManagement" << false;

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <cstring>
+
 #include <sqlite3.h>
 
 namespace {
@@ -148,6 +150,13 @@ private slots:
         QCOMPARE(failureOf([&] { (void)rows.record(0)["Category"]; }), DbError::Kind::General);
         QCOMPARE(failureOf([&] { (void)rows.record(0)[QStringLiteral("Category")]; }), DbError::Kind::General);
         QCOMPARE(failureOf([&] { (void)rows.record(1)["Category"]; }), DbError::Kind::General); // not remembered as found
+
+        // A name in a buffer the caller fills again: each read finds the field the text names.
+        char name[16];
+        std::strcpy(name, "PartyID");
+        QCOMPARE(rows.record(0)[name].toInt(), 1);
+        std::strcpy(name, "PartyName");
+        QCOMPARE(rows.record(0)[name].toString(), QStringLiteral("Seder"));
     }
 
     void closingAHandleRollsItsTransactionBack()

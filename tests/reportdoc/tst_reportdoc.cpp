@@ -1163,6 +1163,33 @@ private slots:
         QCOMPARE(plain.pointSizeF(), 10.0);
     }
 
+    // Indents, spacing and fonts that no box can lay out in reasonable time (found by fuzzing): the
+    // box is read, laid out and drawn at once.
+    void boxLayoutIsBounded_data()
+    {
+        QTest::addColumn<QString>("head");
+        QTest::newRow("wide right indent, tall spacing, huge font") << "\\sl3648\\slmult1\\ri-99991\\fs1474";
+        QTest::newRow("wide left indent") << "\\sl3648\\slmult1\\li-99991\\fs1474";
+        QTest::newRow("both indents wide") << "\\sl3648\\slmult1\\li-99991\\ri-99991\\fs1474";
+        QTest::newRow("indents past the box") << "\\sl3648\\slmult1\\li99991\\ri99991\\fs1474";
+        QTest::newRow("first line far out") << "\\sl-3648\\fi-99991\\ri-99991\\fs1474";
+        QTest::newRow("largest font") << "\\sl3648\\slmult1\\ri-99991\\fs32767";
+    }
+    void boxLayoutIsBounded()
+    {
+        QFETCH(QString, head);
+        const QString rtf = QStringLiteral("{\\rtf") + head + QString(100, QChar(0xFF)) + QStringLiteral("48j\\par");
+        QElapsedTimer timer;
+        timer.start();
+        const auto box = RichDocument::forBox(rtf, 5760);
+        QVERIFY(box->height() > 0);
+        QImage image(96, 48, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.scale(image.width() / 5760.0, image.height() / 2880.0);
+        box->drawBox(painter, QSizeF(5760, std::min(2880.0, box->height())));
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    }
+
     void onePictureForOneRun()
     {
         PictureStore store;

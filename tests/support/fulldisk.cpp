@@ -1,5 +1,7 @@
 #include "support/fulldisk.h"
 
+#include "platform/fileswap.h"
+
 #include <sqlite3.h>
 
 #include <cstring>
@@ -152,6 +154,7 @@ FullDisk::FullDisk(const QString &pathPart, qint64 roomBytes)
     state.written = 0;
     state.refused = false;
     sqlite3_vfs_register(&state.vfs, 1);
+    FileSwap::limitRoomForTesting(state.pathPart, roomBytes);
 }
 
 FullDisk::~FullDisk()
@@ -159,6 +162,7 @@ FullDisk::~FullDisk()
     FullDiskState &state = fullDisk();
     sqlite3_vfs_unregister(&state.vfs);
     sqlite3_vfs_register(state.real, 1);
+    FileSwap::limitRoomForTesting({}, 0);
 }
 
 bool FullDisk::refused() const
@@ -169,9 +173,11 @@ bool FullDisk::refused() const
 void FullDisk::fill(qint64 roomLeft)
 {
     fullDisk().room = fullDisk().written + roomLeft;
+    FileSwap::limitRoomForTesting(fullDisk().pathPart, roomLeft);
 }
 
 void FullDisk::makeRoom()
 {
     fullDisk().room = std::numeric_limits<qint64>::max();
+    FileSwap::limitRoomForTesting(fullDisk().pathPart, std::numeric_limits<qint64>::max());
 }

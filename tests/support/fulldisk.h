@@ -5,7 +5,8 @@
 // A disk that fills up: while an object lives, SQLite writes to files whose path contains a given
 // part (".part": the work files of backups and restores) fail as on a full disk once a few
 // kilobytes have been written to them. Every handle opened meanwhile is affected, the program's
-// own and those of the code under test.
+// own and those of the code under test. Whole files written beside another and put in its place
+// (the settings store) run out of room the same way.
 class FullDisk
 {
 public:

@@ -20,6 +20,8 @@
 #include "app/mainwindowtables.h"
 #include "app/singleinstance.h"
 #include "app/submain.h"
+#include "contacts/contactsscreens.h"
+#include "names/czeffunctions.h"
 #include "budget/frmmasterbudget.h"
 #include "budget/frmquote.h"
 #include "events/frmassignments.h"
@@ -51,6 +53,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QListWidget>
 #include <QLocale>
 #include <QPixmap>
@@ -76,14 +80,58 @@ void settle()
     QTest::qWait(300);
 }
 
-// The main window as the user sees it once the screen is open: the user opened it from its own
-// group of the navigation bar, so that group is open with the screen's button pressed.
-bool mainWindowPicture(frmMDI &window, const QString &file)
+// Every picture of a screen shows the whole main window at the size of a small laptop's screen.
+constexpr QSize screenPictureSize(1280, 720);
+
+// The date and time patterns every scene shows, the same in every picture whatever the machine's
+// locale: a scene puts them in place before its main window reads them.
+class UsualDatePatterns
 {
+public:
+    UsualDatePatterns() { LocalePatterns::install(&m_patterns); }
+    ~UsualDatePatterns() { LocalePatterns::install(nullptr); }
+    UsualDatePatterns(const UsualDatePatterns &) = delete;
+    UsualDatePatterns &operator=(const UsualDatePatterns &) = delete;
+
+private:
+    FixedLocalePatterns m_patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
+};
+
+// The machine's own patterns, in place while a scene runs: a scene that reads them left its dates
+// to the machine, and its picture is refused.
+class MachinePatternsWatch final : public LocalePatterns
+{
+public:
+    bool asked() const { return m_asked; }
+    void reset() { m_asked = false; }
+    QStringList shortDatePatterns() const override { return ask().shortDatePatterns(); }
+    QStringList timePatterns() const override { return ask().timePatterns(); }
+    Qt::DayOfWeek firstDayOfWeek() const override { return ask().firstDayOfWeek(); }
+    QStringList weekdayNames() const override { return ask().weekdayNames(); }
+    QStringList monthNames() const override { return ask().monthNames(); }
+
+private:
+    const LocalePatterns &ask() const
+    {
+        m_asked = true;
+        return m_machine;
+    }
+    SystemLocalePatterns m_machine;
+    mutable bool m_asked = false;
+};
+
+// The main window as the user sees it once the screen is open: the user opened it from its own
+// group of the navigation bar, so that group is open with the screen's button pressed (the button
+// named, where two buttons open the same screen).
+bool mainWindowPicture(frmMDI &window, const QString &file, const char *pressed = nullptr)
+{
+    window.resize(screenPictureSize);
+    window.show();
+    settle();
     auto *pages = window.findChild<QToolBox *>(QStringLiteral("tbrSlider"));
     const QString screen = window.activeScreenName();
     for (const MainWindowTables::Navigation &row : MainWindowTables::navigation()) {
-        if (!pages || screen != QLatin1String(row.screen))
+        if (!pages || screen != QLatin1String(row.screen) || (pressed && qstrcmp(pressed, row.button) != 0))
             continue;
         for (int page = 0; page < pages->count(); ++page) {
             if (auto *button = pages->widget(page)->findChild<QAction *>(QLatin1String(row.button))) {
@@ -100,6 +148,7 @@ bool mainWindowPicture(frmMDI &window, const QString &file)
 
 bool familyAndFriends(const QString &file)
 {
+    const UsualDatePatterns patterns;
     GuestsDb db;
     const auto add = [&](const QString &category, const QString &first, const QString &last, const QString &partner,
                          const QString &city) {
@@ -120,10 +169,18 @@ bool familyAndFriends(const QString &file)
     add(QStringLiteral("Friends"), QStringLiteral("Jonah"), QStringLiteral("Katz"), QStringLiteral("Miriam"), QStringLiteral("Ithaca"));
     db.c.execute(QStringLiteral("UPDATE GuestNames SET GCName = GFName, Birthday = '1978-04-02 00:00:00' WHERE Type < 2"));
     db.c.execute(QStringLiteral("UPDATE GroupIDs SET Anniversary = '2004-06-13 00:00:00', Notes = 'Kosher meals'"));
-    auto screen = openGuests();
-    screen->resize(1280, 720);
-    settle();
-    return screen->grab().save(file);
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
+    registerContactsScreens();
+    bool saved = false;
+    {
+        const StandInScreens standIns{{QStringLiteral("frmOverview")}};
+        frmMDI window;
+        window.MDIForm_Load();
+        window.ClickSlider(QStringLiteral("btnFamilyandFriends"));
+        saved = window.activeScreenName() == QLatin1String("frmGuests") && mainWindowPicture(window, file, "btnFamilyandFriends");
+    }
+    ChildScreens::setFactory(QStringLiteral("frmGuests"), {});
+    return saved;
 }
 
 // The events screen with grouped events, a Bar Mitzvah shown with its totals.
@@ -150,7 +207,6 @@ bool eventsScreen(const QString &file)
     f.invitedHousehold(bar, QStringLiteral("Friends"), {"Fay"}, false, {false});
     Settings::setYesNo(Settings::Keys::groupEvents, true);
     frmEvents::DisplayEvent(bar);
-    f.window->resize(1280, 720);
     settle();
     return mainWindowPicture(*f.window, file);
 }
@@ -207,7 +263,7 @@ bool candleLightingList(const QString &file)
     ScreenDb f;
     const qint32 bar = candleLightingEvent(f);
     frmEvents::DisplayEvent(bar);
-    f.window->resize(1280, 720);
+    f.window->resize(screenPictureSize);
     if (auto *tabs = f.window->activeScreen()->findChild<QTabWidget *>(QStringLiteral("tabDetails"))) {
         tabs->setCurrentIndex(3);
         if (auto *splitter = qobject_cast<QSplitter *>(tabs->parentWidget()))
@@ -236,7 +292,6 @@ bool invitationScreen(const QString &file)
     const int friendsIndex = show->findText(QStringLiteral("Friends"));
     show->setCurrentIndex(friendsIndex);
     Q_EMIT show->activated(friendsIndex);
-    f.window->resize(1280, 720);
     settle();
     return mainWindowPicture(*f.window, file);
 }
@@ -246,8 +301,7 @@ bool invitationScreen(const QString &file)
 bool rsvpScreen(const QString &file)
 {
     // The user's patterns in place before the main window reads them, as for the other screens.
-    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
-    LocalePatterns::install(&patterns);
+    const UsualDatePatterns patterns;
     InviteDb f;
     f.c.execute(QStringLiteral("UPDATE Parties SET MenuSelectionRequired = -1 WHERE PartyID = ?"), {f.tracked});
     qint32 menu[3] = {};
@@ -276,10 +330,8 @@ bool rsvpScreen(const QString &file)
     f.c.execute(QStringLiteral("UPDATE Invitees SET Attending = -1, MenuID = ? WHERE PartyID = ? AND GuestID = ?"), {menu[2], f.tracked, f.ruth});
     f.c.execute(QStringLiteral("UPDATE Invitees SET Attending = -1, MenuID = ? WHERE PartyID = ? AND GuestID = ?"), {menu[0], f.tracked, f.sam});
     f.window->ClickSlider(QStringLiteral("btnRSVPs"));
-    f.window->resize(1280, 720);
     settle();
     const bool saved = mainWindowPicture(*f.window, file);
-    LocalePatterns::install(nullptr);
     return saved;
 }
 
@@ -316,7 +368,6 @@ bool labelsScreen(const QString &file)
     f.labelSetup(partyId, 1, 2);
     f.window->setEventID(partyId);
     f.open("btnLabels");
-    f.window->resize(1280, 720);
     f.window->show();
     settle();
     return mainWindowPicture(*f.window, file);
@@ -357,7 +408,6 @@ bool labelsPrintPreview(const QString &file)
     f.labelSetup(partyId, 1, 11); // L7160, 63.5 x 38.1 mm
     f.window->setEventID(partyId);
     f.open("btnLabels");
-    f.window->resize(1280, 720);
     f.window->show();
     settle();
 
@@ -406,25 +456,6 @@ bool pageSetupLabels(const QString &file)
     return saved;
 }
 
-// The preview window over a two-page guest list.
-bool previewWindow(const QString &file)
-{
-    TestDatabase db;
-    addNeighbours();
-    FakePrinterBackend printers;
-    printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
-    UsePrinters use(printers);
-    GuestListFixture report(db.databasePath());
-    frmPreview preview;
-    preview.RunReport(report);
-    preview.resize(1100, 680);
-    preview.show();
-    if (!QTest::qWaitFor([&] { return report.hasRun(); }, 30000))
-        return false;
-    settle();
-    return preview.grab().save(file);
-}
-
 // The worksheet dialog on a vendor's quote with a few items.
 bool worksheetDialog(const QString &file)
 {
@@ -453,8 +484,7 @@ bool worksheetDialog(const QString &file)
 bool masterBudget(const QString &file)
 {
     BudgetFixture t;
-    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
-    LocalePatterns::install(&patterns);
+    const UsualDatePatterns patterns;
     Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
     t.c.execute(QStringLiteral("UPDATE Parties SET Date = '2027-05-15 00:00:00' WHERE PartyID = ?"), {t.partyId});
     const struct
@@ -481,13 +511,11 @@ bool masterBudget(const QString &file)
         frmMDI window;
         window.MDIForm_Load();
         window.ClickSlider(QStringLiteral("btnFinances"));
-        window.resize(1180, 640);
         window.show();
         settle();
         saved = mainWindowPicture(window, file);
     }
     ChildScreens::setFactory(QStringLiteral("frmMasterBudget"), {});
-    LocalePatterns::install(nullptr);
     return saved;
 }
 
@@ -495,8 +523,7 @@ bool masterBudget(const QString &file)
 bool businessesScreen(const QString &file)
 {
     BudgetFixture t;
-    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
-    LocalePatterns::install(&patterns);
+    const UsualDatePatterns patterns;
     Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
     for (const char *name : {"Blooming Branches Florist", "Cedar Hall Caterers", "DJ Ari Sound", "Harbor View Manor", "Lens & Light Studio"})
         t.business(QString::fromLatin1(name));
@@ -528,14 +555,12 @@ bool businessesScreen(const QString &file)
         window.ClickSlider(QStringLiteral("btnBusinesses"));
         if (auto *tabs = window.activeScreen()->findChild<QTabWidget *>(QStringLiteral("tabAddInfo")))
             tabs->setCurrentIndex(0);
-        window.resize(1180, 680);
         window.show();
         settle();
         saved = mainWindowPicture(window, file);
     }
     ChildScreens::setFactory(QStringLiteral("frmBusinesses"), {});
     ChildScreens::setFactory(QStringLiteral("frmMasterBudget"), {});
-    LocalePatterns::install(nullptr);
     return saved;
 }
 
@@ -543,8 +568,7 @@ bool businessesScreen(const QString &file)
 bool partyVendorsScreen(const QString &file)
 {
     BudgetFixture t;
-    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
-    LocalePatterns::install(&patterns);
+    const UsualDatePatterns patterns;
     Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
     t.c.execute(QStringLiteral("UPDATE Parties SET Date = '2027-05-15 00:00:00' WHERE PartyID = ?"), {t.partyId});
     const qint32 flowers = t.category(QStringLiteral("Flowers"), true);
@@ -574,14 +598,12 @@ bool partyVendorsScreen(const QString &file)
         window.MDIForm_Load();
         window.setEventID(t.partyId);
         window.ClickSlider(QStringLiteral("btnWeddingPros"));
-        window.resize(1180, 640);
         window.show();
         settle();
         saved = mainWindowPicture(window, file);
     }
     for (const char *screen : {"frmWedPros", "frmBusinesses", "frmMasterBudget"})
         ChildScreens::setFactory(QString::fromLatin1(screen), {});
-    LocalePatterns::install(nullptr);
     return saved;
 }
 
@@ -678,7 +700,6 @@ bool homePage(const QString &file)
     OverviewDb db;
     fillHomePage(db);
     db.load();
-    db.window->resize(1280, 720);
     settle();
     return mainWindowPicture(*db.window, file);
 }
@@ -721,7 +742,6 @@ bool tasksScreen(const QString &file)
     db.load();
     db.window->abrMDI_ToolClick(QStringLiteral("btnCheckLists"));
     db.window->findChild<QAbstractButton *>(QStringLiteral("optTaskDisplay(2)"))->click();
-    db.window->resize(1280, 720);
     settle();
     return mainWindowPicture(*db.window, file);
 }
@@ -758,7 +778,6 @@ bool monthlyCalendar(const QString &file)
     db.task(QStringLiteral("Personal"), month.addDays(24), false, QVariant(), QStringLiteral("Mail the RSVP cards"));
     db.load();
     db.window->abrMDI_ToolClick(QStringLiteral("btnCalendar"));
-    db.window->resize(1280, 720);
     settle();
     return mainWindowPicture(*db.window, file);
 }
@@ -821,30 +840,42 @@ bool reportFirstPage(const ReportDoc::Document &document, const QString &file)
            == 0;
 }
 
-// Page 1 of a report run as the report catalogue hands it over: the user's formats, the
-// database, the filter, no sort and the criteria line, on a Letter printer.
+// A report as the report catalogue hands it over: the user's formats, the database, the filter, no
+// sort and the criteria line; null when the catalogue has no such report or it refuses a property.
+std::unique_ptr<IReportObject> catalogueReport(const QString &reportName, const QString &databasePath, const QString &sqlWhere,
+                                               const QString &criteria, const QString &dateFormat)
+{
+    Report factory;
+    auto report = factory.GetNewReport(reportName);
+    if (!report)
+        return nullptr;
+    for (const auto &[name, value] :
+         {std::pair<const char *, QVariant>{"TimeFormat", QStringLiteral("h:nn AP")}, {"DateFormat", dateFormat},
+          {"ConnectionString", databasePath}, {"SQLWhere", sqlWhere}, {"SQLOrderBy", QString()},
+          {"Criteria", criteria}, {"ReportName", reportName}})
+        if (!report->setProperty(QString::fromLatin1(name), value))
+            return nullptr;
+    return report;
+}
+
+// An office printer on Letter paper, the printer the report pictures are laid out for.
+void addOfficeLaser(FakePrinterBackend &printers)
+{
+    printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
+}
+
+// Page 1 of a report run as the report catalogue hands it over, on a Letter printer.
 bool catalogueReportPage(const QString &file, const QString &reportName, const QString &databasePath, const QString &sqlWhere,
                          const QString &criteria, const QString &dateFormat = QStringLiteral("MM/dd/yyyy"))
 {
-    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
-    LocalePatterns::install(&patterns);
+    const UsualDatePatterns patterns;
     FakePrinterBackend printers;
-    printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
-    Report factory;
-    const auto report = factory.GetNewReport(reportName);
-    bool ran = false;
-    if (report) {
-        bool declared = true;
-        for (const auto &[name, value] :
-             {std::pair<const char *, QVariant>{"TimeFormat", QStringLiteral("h:nn AP")}, {"DateFormat", dateFormat},
-              {"ConnectionString", databasePath}, {"SQLWhere", sqlWhere}, {"SQLOrderBy", QString()},
-              {"Criteria", criteria}, {"ReportName", reportName}})
-            declared = report->setProperty(QString::fromLatin1(name), value) && declared;
-        report->setPrinter(ReportPrinter(printers));
-        ran = declared && report->run();
-    }
-    LocalePatterns::install(nullptr);
-    return ran && reportFirstPage(report->document(), file);
+    addOfficeLaser(printers);
+    const auto report = catalogueReport(reportName, databasePath, sqlWhere, criteria, dateFormat);
+    if (!report)
+        return false;
+    report->setPrinter(ReportPrinter(printers));
+    return report->run() && reportFirstPage(report->document(), file);
 }
 
 // The criteria line the report screen writes for a party chosen alone: the party's entry of its
@@ -866,10 +897,9 @@ bool financeReportPage(const QString &file, const char *reportName, const QStrin
 {
     BudgetFixture t;
     addFinanceParty(t);
-    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
-    LocalePatterns::install(&patterns);
+    const UsualDatePatterns patterns;
     FakePrinterBackend printers;
-    printers.addPrinter({QStringLiteral("Office Laser"), {{QStringLiteral("Letter"), 1, QSizeF(12240, 15840)}}, {}, 1});
+    addOfficeLaser(printers);
     Report factory;
     const auto report = factory.GetNewReport(QString::fromLatin1(reportName));
     if (!report)
@@ -884,7 +914,6 @@ bool financeReportPage(const QString &file, const char *reportName, const QStrin
     }
     report->setPrinter(ReportPrinter(printers));
     const bool ran = declared && report->run();
-    LocalePatterns::install(nullptr);
     if (!ran)
         return false;
     return reportFirstPage(report->document(), file);
@@ -987,8 +1016,7 @@ bool stationeryDesigner(const QString &file)
 bool reportsScreen(const QString &file)
 {
     BudgetFixture t;
-    FixedLocalePatterns patterns{{QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}};
-    LocalePatterns::install(&patterns);
+    const UsualDatePatterns patterns;
     Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
     t.c.execute(QStringLiteral("UPDATE Parties SET Date = '2027-05-15 00:00:00' WHERE PartyID = ?"), {t.partyId});
     t.party(QStringLiteral("Maya's Bat Mitzvah"));
@@ -1007,13 +1035,11 @@ bool reportsScreen(const QString &file)
                     screen->selectRow(row);
             screen->cboParam[0]->setCurrentIndex(screen->cboParam[0]->findText(QStringLiteral("Ari's Bar Mitzvah - 5/15/2027")));
         }
-        window.resize(1180, 700);
         window.show();
         settle();
         saved = screen && mainWindowPicture(window, file);
     }
     ChildScreens::setFactory(QStringLiteral("frmReports"), {});
-    LocalePatterns::install(nullptr);
     return saved;
 }
 
@@ -1021,6 +1047,7 @@ bool reportsScreen(const QString &file)
 // and its gift items.
 bool giftsReceived(const QString &file)
 {
+    const UsualDatePatterns patterns;
     GiftsDb f;
     const qint32 bar = f.giftsEvent(QStringLiteral("Ari's Bar Mitzvah"));
     const char *const families[][3] = {{"Jonah", "Katz", "Miriam"}, {"Adam", "Stone", "Eve"}, {"Ben", "Levi", ""}};
@@ -1044,7 +1071,6 @@ bool giftsReceived(const QString &file)
                 {first, first});
     CurrentContext::instance()->setEventID(bar);
     f.open<frmGifts>("btnGiftsReceived");
-    f.window->resize(1280, 720);
     settle();
     return mainWindowPicture(*f.window, file);
 }
@@ -1052,6 +1078,7 @@ bool giftsReceived(const QString &file)
 // The thank-you gifts of a Bar Mitzvah's honoured guests.
 bool thankYouGifts(const QString &file)
 {
+    const UsualDatePatterns patterns;
     GiftsDb f;
     const qint32 bar = f.giftsEvent(QStringLiteral("Ari's Bar Mitzvah"));
     const char *const guests[][2] = {{"Miriam", "Katz"}, {"Adam", "Stone"}, {"Ben", "Levi"}};
@@ -1070,7 +1097,6 @@ bool thankYouGifts(const QString &file)
                 {bar, first, bar, first});
     CurrentContext::instance()->setEventID(bar);
     f.open<frmGiftsGiven>("btnGiftsGiven");
-    f.window->resize(1280, 720);
     settle();
     return mainWindowPicture(*f.window, file);
 }
@@ -1106,7 +1132,6 @@ bool tableAssignmentScreen(const QString &file)
     const int friendsIndex = highlight->findText(QStringLiteral("Friends"));
     highlight->setCurrentIndex(friendsIndex);
     Q_EMIT highlight->activated(friendsIndex);
-    f.window->resize(1280, 720);
     settle();
     return mainWindowPicture(*f.window, file);
 }
@@ -1114,6 +1139,7 @@ bool tableAssignmentScreen(const QString &file)
 // The holiday card occasions with Hanukkah's card, its picture and its history over three years.
 bool cardsScreen(const QString &file)
 {
+    const UsualDatePatterns patterns;
     GiftsDb f;
     const auto occasion = [&](const QString &name, const char *date) {
         f.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (6, ?, ?)"), {name, QString::fromLatin1(date)});
@@ -1145,7 +1171,6 @@ bool cardsScreen(const QString &file)
     }
     CurrentContext::instance()->setCurrentHolidayCardID(shown);
     f.window->ClickSlider(QStringLiteral("btnOccasions"));
-    f.window->resize(1280, 720);
     settle();
     return mainWindowPicture(*f.window, file);
 }
@@ -1153,6 +1178,7 @@ bool cardsScreen(const QString &file)
 // The holiday card manager on Hanukkah with last year's marks, a few cards mailed and received.
 bool cardManagerScreen(const QString &file)
 {
+    const UsualDatePatterns patterns;
     GiftsDb f;
     const auto occasion = [&](const char *date) {
         f.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (6, 'Hanukkah', ?)"), {QString::fromLatin1(date)});
@@ -1172,13 +1198,12 @@ bool cardManagerScreen(const QString &file)
         f.c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, SendCard, ReceivedCard) VALUES (?, ?, ?, ?)"),
                     {earlier, g, i % 3 != 2 ? -1 : 0, i % 2 == 0 ? -1 : 0});
         f.c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, SendCard, DateMailed, ReceivedCard) VALUES (?, ?, ?, ?, ?)"),
-                    {shown, g, i % 3 != 2 ? -1 : 0, i < 3 ? QVariant(QStringLiteral("2026-11-28 00:00:00")) : QVariant(), i == 1 ? -1 : 0});
+                    {shown, g, i % 3 != 2 ? -1 : 0, i < 2 ? QVariant(QStringLiteral("2026-11-28 00:00:00")) : QVariant(), i == 1 ? -1 : 0});
         ++i;
     }
     f.c.execute(QStringLiteral("UPDATE Parties SET SendToSame = -1 WHERE PartyID = ?"), {shown});
     CurrentContext::instance()->setCurrentHolidayCardID(shown);
     f.window->ClickSlider(QStringLiteral("btnCardManagement"));
-    f.window->resize(1280, 720);
     settle();
     return mainWindowPicture(*f.window, file);
 }
@@ -1394,6 +1419,32 @@ bool guestReportPage(const QString &file, const char *reportName)
                                partyCriteria(f.fixture.databasePath(), f.party), QStringLiteral("mm/dd/yyyy"));
 }
 
+// The preview window over the catalogue's guest list of a Bat Mitzvah, as the Reports screen opens it.
+bool previewWindow(const QString &file)
+{
+    const UsualDatePatterns patterns;
+    GuestReportScene f;
+    // The households' formal and casual names for the party, as inviting them builds them.
+    for (const qint32 formalCasual : {1, 2})
+        CZefFunctions().GetMergeNames(f.party, formalCasual, 16, 2);
+    FakePrinterBackend printers;
+    addOfficeLaser(printers);
+    UsePrinters use(printers);
+    const auto report = catalogueReport(QStringLiteral("Guest List - with notes"), f.fixture.databasePath(),
+                                        QStringLiteral(" Where Parties.PartyID = %1 ").arg(f.party),
+                                        partyCriteria(f.fixture.databasePath(), f.party), QStringLiteral("mm/dd/yyyy"));
+    if (!report)
+        return false;
+    frmPreview preview;
+    preview.RunReport(*report);
+    preview.resize(1100, 680);
+    preview.show();
+    if (!QTest::qWaitFor([&] { return report->hasRun(); }, 30000))
+        return false;
+    settle();
+    return preview.grab().save(file);
+}
+
 bool rsvpReport(const QString &file)
 {
     return guestReportPage(file, "RSVPs - One-line");
@@ -1465,7 +1516,6 @@ bool stationeryScreen(const QString &file)
     StationeryScene scene;
     if (!scene.screen || scene.screen->chosenDocumentId() != scene.letterId)
         return false;
-    scene.f.window->resize(1280, 720);
     scene.f.window->show();
     settle();
     return mainWindowPicture(*scene.f.window, file);
@@ -1493,40 +1543,41 @@ struct Scene
 {
     const char *file;
     bool (*make)(const QString &file);
+    bool wholeWindow = false; // a screen, shown in the whole main window
 };
 
 const Scene scenes[] = {
-    {"family-and-friends.png", familyAndFriends},
-    {"events-screen.png", eventsScreen},
-    {"invitation-screen.png", invitationScreen},
-    {"gifts-received.png", giftsReceived},
-    {"thank-you-gifts.png", thankYouGifts},
-    {"holiday-card-occasions.png", cardsScreen},
-    {"card-manager.png", cardManagerScreen},
-    {"rsvp-screen.png", rsvpScreen},
-    {"home-page.png", homePage},
-    {"main-window.png", mainWindow},
-    {"tasks-screen.png", tasksScreen},
-    {"monthly-calendar.png", monthlyCalendar},
-    {"candle-lighting-list.png", candleLightingList},
+    {"family-and-friends.png", familyAndFriends, true},
+    {"events-screen.png", eventsScreen, true},
+    {"invitation-screen.png", invitationScreen, true},
+    {"gifts-received.png", giftsReceived, true},
+    {"thank-you-gifts.png", thankYouGifts, true},
+    {"holiday-card-occasions.png", cardsScreen, true},
+    {"card-manager.png", cardManagerScreen, true},
+    {"rsvp-screen.png", rsvpScreen, true},
+    {"home-page.png", homePage, true},
+    {"main-window.png", mainWindow, true},
+    {"tasks-screen.png", tasksScreen, true},
+    {"monthly-calendar.png", monthlyCalendar, true},
+    {"candle-lighting-list.png", candleLightingList, true},
     {"assignments-dialog.png", assignmentsDialog},
-    {"labels-screen.png", labelsScreen},
+    {"labels-screen.png", labelsScreen, true},
     {"labels-print-preview.png", labelsPrintPreview},
     {"page-setup-labels.png", pageSetupLabels},
     {"preview-window.png", previewWindow},
     {"worksheet-dialog.png", worksheetDialog},
-    {"master-budget.png", masterBudget},
-    {"businesses-screen.png", businessesScreen},
-    {"party-vendors-screen.png", partyVendorsScreen},
+    {"master-budget.png", masterBudget, true},
+    {"businesses-screen.png", businessesScreen, true},
+    {"party-vendors-screen.png", partyVendorsScreen, true},
     {"splash-start-up.png", splashStartUp},
     {"budget-summary-report.png", budgetSummaryReport},
     {"payment-schedule-report.png", paymentScheduleReport},
     {"quote-comparison-report.png", quoteComparisonReport},
     {"stationery-designer.png", stationeryDesigner},
-    {"stationery-screen.png", stationeryScreen},
+    {"stationery-screen.png", stationeryScreen, true},
     {"stationery-print-preview.png", stationeryPrintPreview},
-    {"reports-screen.png", reportsScreen},
-    {"table-assignment-screen.png", tableAssignmentScreen},
+    {"reports-screen.png", reportsScreen, true},
+    {"table-assignment-screen.png", tableAssignmentScreen, true},
     {"table-assignments-by-table-report.png", tableAssignmentsByTable},
     {"party-attendance-report.png", partyAttendanceReport},
     {"travel-summary-report.png", travelSummaryReport},
@@ -1548,16 +1599,35 @@ int main(int argc, char **argv)
     }
     const QDir folder(args.first());
     const QStringList wanted = args.mid(1);
+    MachinePatternsWatch machinePatterns;
     int status = 0;
     for (const Scene &scene : scenes) {
         const QString name = QString::fromLatin1(scene.file);
         if (!wanted.isEmpty() && !wanted.contains(name))
             continue;
         const QString path = folder.filePath(name);
-        if (scene.make(path)) {
+        machinePatterns.reset();
+        LocalePatterns::install(&machinePatterns);
+        const bool made = scene.make(path);
+        LocalePatterns::install(nullptr);
+        const QSize size = QImage(path).size();
+        QString refusal;
+        if (!made)
+            refusal = QStringLiteral("could not be made");
+        else if (machinePatterns.asked())
+            refusal = QStringLiteral("shows dates in the machine's own patterns: its scene sets none");
+        else if (scene.wholeWindow && size != screenPictureSize)
+            refusal = QStringLiteral("is %1x%2, not the whole window at %3x%4")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(screenPictureSize.width())
+                          .arg(screenPictureSize.height());
+        if (refusal.isEmpty()) {
             std::printf("%s\n", qPrintable(path));
         } else {
-            std::fprintf(stderr, "%s could not be made\n", qPrintable(path));
+            if (made)
+                QFile::remove(path);
+            std::fprintf(stderr, "%s %s\n", qPrintable(path), qPrintable(refusal));
             status = 1;
         }
     }

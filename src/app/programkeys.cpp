@@ -1,0 +1,202 @@
+#include "app/programkeys.h"
+
+#include "app/readernames.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+constexpr const char *ownTabProperty = "ownTabAtEnds";
+
+// Moves the focus on from the focused widget as Tab does between widgets. It is called on the grid's
+// parent: the grid itself would take the step as a move between its cells.
+struct FocusChainStep : QWidget
+{
+    static bool step(QWidget *from, bool next) { return (from->*(&FocusChainStep::focusNextPrevChild))(next); }
+};
+
+// The target of the text's one link; null when it has none or several.
+QString onlyLinkOf(const QString &text)
+{
+    static const QRegularExpression link(QStringLiteral("<a\\s[^>]*href\\s*=\\s*[\"']([^\"']*)[\"']"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatchIterator found = link.globalMatch(text);
+    if (!found.hasNext())
+        return QString();
+    const QString href = found.next().captured(1);
+    return found.hasNext() ? QString() : href;
+}
+
+// The grid whose cell or cell editor the widget is, or null.
+QAbstractItemView *gridOf(QWidget *widget)
+{
+    for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        auto *view = qobject_cast<QAbstractItemView *>(w);
+        if (view && (view == widget || view->viewport()->isAncestorOf(widget)))
+            return view->window()->windowType() == Qt::Popup ? nullptr : view;
+    }
+    return nullptr;
+}
+
+// The first or last row or column that shows, in the order shown.
+int shownEnd(const QHeaderView *header, int count, bool last)
+{
+    for (int i = 0; i < count; ++i) {
+        const int logical = header->logicalIndex(last ? count - 1 - i : i);
+        if (!header->isSectionHidden(logical))
+            return logical;
+    }
+    return -1;
+}
+
+bool atGridEnd(const QAbstractItemView &view, bool backwards)
+{
+    const QModelIndex current = view.currentIndex();
+    const auto *table = qobject_cast<const QTableView *>(&view);
+    if (!current.isValid())
+        return true;
+    if (!table)
+        return false;
+    const QAbstractItemModel *rows = view.model();
+    const int row = shownEnd(table->verticalHeader(), rows->rowCount(view.rootIndex()), !backwards);
+    const int column = shownEnd(table->horizontalHeader(), rows->columnCount(view.rootIndex()), !backwards);
+    return current.row() == row && current.column() == column;
+}
+
+// Ends the cell's edit, keeping what was typed; false when the edit is refused and stays open.
+bool endCellEdit(QAbstractItemView &view, QWidget *focused)
+{
+    QWidget *editor = focused;
+    while (editor && editor->parentWidget() != view.viewport())
+        editor = editor->parentWidget();
+    if (!editor)
+        return true;
+    QAbstractItemDelegate *delegate = view.itemDelegateForIndex(view.currentIndex());
+    if (!delegate)
+        return true;
+    const QPointer<QWidget> open(editor);
+    emit delegate->commitData(editor);
+    if (open && open->isVisible())
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return !open || !open->isVisible();
+}
+
+} // namespace
+
+ProgramKeys::ProgramKeys(QObject *parent) : QObject(parent) {}
+
+void ProgramKeys::install()
+{
+    static QPointer<ProgramKeys> installed;
+    if (!qApp)
+        return;
+    if (!installed)
+        installed = new ProgramKeys(qApp);
+    // Again in front of the application's other filters: the window area, once shown, takes
+    // Ctrl+Tab in a filter of its own.
+    qApp->removeEventFilter(installed);
+    qApp->installEventFilter(installed);
+}
+
+void ProgramKeys::keepOwnTabAtEnds(QAbstractItemView &view)
+{
+    view.setProperty(ownTabProperty, true);
+}
+
+bool ProgramKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (event->type() == QEvent::Show) {
+        makeLinksKeyboardReachable(widget);
+        ReaderNames::nameOnShowing(widget);
+        return false;
+    }
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && qobject_cast<QAbstractItemView *>(widget)) {
+        widget->update(); // its focus frame
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || widget != QApplication::focusWidget())
+        return false;
+    const auto &key = *static_cast<QKeyEvent *>(event);
+    return tabInGrid(widget, key) || returnOnButton(widget, key) || keyOnLink(widget, key);
+}
+
+bool ProgramKeys::tabInGrid(QWidget *receiver, const QKeyEvent &key)
+{
+    if ((key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab) || (key.modifiers() & Qt::AltModifier))
+        return false;
+    QAbstractItemView *view = gridOf(receiver);
+    if (!view || !view->model() || !view->parentWidget())
+        return false;
+    const bool backwards = key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier);
+    const bool byControl = key.modifiers() & Qt::ControlModifier;
+    if (!byControl) {
+        if (!view->tabKeyNavigation() || (view->property(ownTabProperty).toBool() && atGridEnd(*view, false)))
+            return false;
+        const bool empty = view->model()->rowCount(view->rootIndex()) == 0;
+        if (!empty && !atGridEnd(*view, backwards))
+            return false;
+    }
+    if (receiver != view && !endCellEdit(*view, receiver))
+        return true;
+    view->setFocus(Qt::OtherFocusReason);
+    FocusChainStep::step(view->parentWidget(), !backwards);
+    return true;
+}
+
+bool ProgramKeys::returnOnButton(QWidget *receiver, const QKeyEvent &key)
+{
+    if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || (key.modifiers() & ~Qt::KeypadModifier))
+        return false;
+    auto *button = qobject_cast<QAbstractButton *>(receiver);
+    if (!button || !(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)))
+        return false;
+    if (qobject_cast<QDialog *>(button->window()) || !button->isEnabled())
+        return false; // a dialog presses its default or focused button itself
+    button->click();
+    return true;
+}
+
+bool ProgramKeys::keyOnLink(QWidget *receiver, const QKeyEvent &key)
+{
+    auto *label = qobject_cast<QLabel *>(receiver);
+    if (!label || !(label->textInteractionFlags() & Qt::LinksAccessibleByKeyboard) || !label->parentWidget())
+        return false;
+    const QString href = onlyLinkOf(label->text());
+    if (href.isNull())
+        return false;
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool follows = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Space;
+    if (follows && modifiers == Qt::NoModifier) {
+        emit label->linkActivated(href);
+        return true;
+    }
+    // One link: Tab leaves the label at once, where the label would first walk its links.
+    if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+        FocusChainStep::step(label->parentWidget(), key.key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+        return true;
+    }
+    return false;
+}
+
+void ProgramKeys::makeLinksKeyboardReachable(QWidget *widget)
+{
+    auto *label = qobject_cast<QLabel *>(widget);
+    if (!label || label->focusPolicy() != Qt::NoFocus || !(label->textInteractionFlags() & Qt::LinksAccessibleByMouse)
+        || !label->text().contains(QLatin1String("<a "), Qt::CaseInsensitive))
+        return;
+    label->setTextInteractionFlags(label->textInteractionFlags() | Qt::LinksAccessibleByKeyboard);
+}

@@ -1,0 +1,151 @@
+#include "app/readernames.h"
+
+#include <QAbstractItemView>
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTextDocument>
+
+namespace {
+
+// The layout that holds the widget itself, searched from its parent's layout down.
+QLayout *holdingLayout(QLayout *layout, const QWidget *widget)
+{
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget)
+            return layout;
+        if (QLayout *found = holdingLayout(item->layout(), widget))
+            return found;
+    }
+    return nullptr;
+}
+
+QLabel *labelAt(QLayoutItem *item)
+{
+    return item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+}
+
+// The caption before the widget in its row, else above it; null when there is none.
+QLabel *captionBeside(QWidget *widget)
+{
+    QWidget *parent = widget->parentWidget();
+    QLayout *layout = parent ? holdingLayout(parent->layout(), widget) : nullptr;
+    if (!layout)
+        return nullptr;
+    QLabel *caption = nullptr;
+    if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+        caption = qobject_cast<QLabel *>(form->labelForField(widget));
+    } else if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(widget), &row, &column, &rows, &columns);
+        caption = column > 0 ? labelAt(grid->itemAtPosition(row, column - 1)) : nullptr;
+        if (!caption && row > 0)
+            caption = labelAt(grid->itemAtPosition(row - 1, column));
+    } else if (qobject_cast<QBoxLayout *>(layout)) {
+        const int at = layout->indexOf(widget);
+        caption = at > 0 ? labelAt(layout->itemAt(at - 1)) : nullptr;
+    }
+    // A caption names its neighbour only when it shows words and names nothing else.
+    if (!caption || caption->buddy() || caption->parentWidget() != parent || !caption->pixmap().isNull()
+        || ReaderNames::captionWords(caption->text()).isEmpty())
+        return nullptr;
+    return caption;
+}
+
+bool hasBuddyCaption(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    if (!parent)
+        return false;
+    for (const QObject *child : parent->children()) {
+        if (const auto *label = qobject_cast<const QLabel *>(child); label && label->buddy() == widget)
+            return true;
+    }
+    return false;
+}
+
+// A grid's words where no caption shows them: its group's title, else its tab's text.
+QString enclosingWords(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        if (const auto *group = qobject_cast<const QGroupBox *>(parent); group && !group->title().isEmpty())
+            return ReaderNames::captionWords(group->title());
+        const auto *stack = qobject_cast<const QStackedWidget *>(parent);
+        if (const auto *tabs = stack ? qobject_cast<const QTabWidget *>(stack->parentWidget()) : nullptr) {
+            const int index = tabs->indexOf(const_cast<QWidget *>(w));
+            if (index >= 0)
+                return ReaderNames::captionWords(tabs->tabText(index));
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+namespace ReaderNames {
+
+void giveHiddenCaption(QWidget *field, const QString &words)
+{
+    auto *caption = new QLabel(captionWords(words), field->parentWidget());
+    caption->setObjectName(field->objectName() + QStringLiteral("Caption"));
+    caption->setBuddy(field);
+    caption->hide();
+}
+
+QString captionWords(const QString &caption)
+{
+    QString words = caption;
+    if (Qt::mightBeRichText(words))
+        words.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    words.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    words.remove(QLatin1Char('&'));
+    words.replace(QChar(0x01), QLatin1Char('&'));
+    words = words.simplified();
+    while (words.endsWith(QLatin1Char(':')))
+        words.chop(1);
+    return words.trimmed();
+}
+
+void nameOnShowing(QWidget *widget)
+{
+    if (widget->isWindow() || widget->window()->windowType() == Qt::Popup || !(widget->focusPolicy() & Qt::TabFocus))
+        return;
+    if (auto *area = qobject_cast<QScrollArea *>(widget)) {
+        if (area->widget())
+            area->setFocusPolicy(Qt::NoFocus);
+        return;
+    }
+    if (qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget) || !widget->accessibleName().isEmpty())
+        return;
+    if (qobject_cast<QAbstractItemView *>(widget)) {
+        QString words;
+        if (QLabel *caption = captionBeside(widget))
+            words = captionWords(caption->text());
+        for (const QObject *child : widget->parentWidget()->children()) {
+            if (const auto *label = qobject_cast<const QLabel *>(child); words.isEmpty() && label && label->buddy() == widget)
+                words = captionWords(label->text());
+        }
+        if (words.isEmpty())
+            words = enclosingWords(widget);
+        if (!words.isEmpty())
+            widget->setAccessibleName(words);
+        return;
+    }
+    if (hasBuddyCaption(widget))
+        return;
+    if (QLabel *caption = captionBeside(widget))
+        caption->setBuddy(widget);
+}
+
+} // namespace ReaderNames
