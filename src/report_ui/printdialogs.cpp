@@ -100,7 +100,8 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
     SystemPrinters::applyTo(printer, device);
     device.setDocName(pages.title);
     // A file of the pages is offered under their own name, in the documents folder.
-    if (showDialog && (device.outputFormat() == QPrinter::PdfFormat || !printer.hasPrinter()))
+    const bool noPrinter = !printer.hasPrinter() && PrinterBackend::current().printerNames().isEmpty();
+    if (showDialog && (device.outputFormat() == QPrinter::PdfFormat || noPrinter))
         device.setOutputFileName(QDir(documentsFolder()).filePath(offeredFileName(pages) + QStringLiteral(".pdf")));
     // Pages laid out for other paper than the printer's (a report with its own paper) print on
     // their own size, turned when they are wider than high.
