@@ -1052,8 +1052,9 @@ void frmMDI::loadWithDatabase()
                 households << row.at(0).toInt();
         }
         CZefFunctions names(*this);
-        names.UpdateFamilyNames(households, 1);
-        names.UpdateFamilyNames(households, 2);
+        // A failure (a full disk) is told once: the second paper's names would fail alike.
+        if (names.UpdateFamilyNames(households, 1))
+            names.UpdateFamilyNames(households, 2);
     }
 
     if (AppSettings::showTipsAtStartup() > 0) {

@@ -36,6 +36,19 @@ QString prefixOf(const QLineEdit *edit)
     return edit->text().left(end);
 }
 
+// Whether a key press typed a character that completes: a letter of any script, a digit of the main
+// keyboard, "." or "'".
+bool typesCompletingText(const QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::KeypadModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key->text();
+    if (text.size() != 1 && !(text.size() == 2 && text.at(0).isHighSurrogate()))
+        return false;
+    const QChar c = text.at(0);
+    return c.isLetterOrNumber() || c.isHighSurrogate() || c == QLatin1Char('.') || c == QLatin1Char('\'');
+}
+
 bool beginsWith(const QString &item, const QString &prefix)
 {
     return item.size() >= prefix.size() && item.startsWith(prefix, Qt::CaseInsensitive);
@@ -88,10 +101,17 @@ public:
 
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyRelease) {
-            auto *key = static_cast<QKeyEvent *>(event);
+        // Only a key the box took as typed text completes, on its release: the release of a
+        // shortcut's letter (Alt let go first) or of a key the box refused changes nothing.
+        if (event->type() == QEvent::KeyPress) {
+            const QLineEdit *edit = m_combo->lineEdit();
+            m_typed = edit && typesCompletingText(static_cast<QKeyEvent *>(event));
+            m_textBeforeTyping = edit ? edit->text() : QString();
+        } else if (event->type() == QEvent::KeyRelease) {
             dropCompletedRestTypedOver();
-            if (Module1::AutoCompleteCombo(m_combo, key->key(), key->modifiers()))
+            const QLineEdit *edit = m_combo->lineEdit();
+            const bool typed = std::exchange(m_typed, false) && edit && edit->text() != m_textBeforeTyping;
+            if (typed && Module1::CompleteComboFromItems(m_combo))
                 rememberCompletion();
         }
         return false;
@@ -121,6 +141,8 @@ private:
     }
 
     QComboBox *m_combo;
+    bool m_typed = false; // the last key pressed typed a character that completes
+    QString m_textBeforeTyping;
     QString m_completedText;
     QString m_completedRest; // right of the caret: what the completion added
 };
@@ -136,13 +158,17 @@ void AutoCompleteWhileTyping(QComboBox *combo, QWidget *watched)
 
 bool AutoCompleteCombo(QComboBox *combo, int key, Qt::KeyboardModifiers modifiers)
 {
-    if (!startsCompletion(key, modifiers))
-        return false;
+    return startsCompletion(key, modifiers) && CompleteComboFromItems(combo);
+}
+
+bool CompleteComboFromItems(QComboBox *combo)
+{
     QLineEdit *edit = combo->lineEdit();
     if (!edit || edit->text().trimmed().isEmpty())
         return false;
     const QString prefix = prefixOf(edit);
-    if (combo->count() == 0)
+    // Nothing typed left of the caret (the whole text selected): nothing to complete from.
+    if (prefix.isEmpty() || combo->count() == 0)
         return false;
 
     // No redrawing while the text is rewritten.

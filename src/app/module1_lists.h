@@ -25,9 +25,13 @@ namespace Module1 {
 // part. Keypad keys and keys held with Ctrl or Alt complete nothing. True when it completed the text
 // from an item.
 bool AutoCompleteCombo(QComboBox *combo, int key, Qt::KeyboardModifiers modifiers);
-// Runs AutoCompleteCombo on each key released in the watched widget: the combo box itself (the
-// default) or its text box. What is typed after a completion replaces the completed rest, whatever
-// key the keyboard's layout reports on its release ("M" gives "Mr.", then "." gives "M.").
+// The completion itself, whatever the key: from the text left of the caret (or of the selection);
+// an empty one completes nothing.
+bool CompleteComboFromItems(QComboBox *combo);
+// Completes on the release of each key that the watched widget (the combo box itself, the default,
+// or its text box) took as typed text: a letter of any script, a main-keyboard digit, "." or "'".
+// What is typed after a completion replaces the completed rest, whatever key the keyboard's layout
+// reports on its release ("M" gives "Mr.", then "." gives "M.").
 void AutoCompleteWhileTyping(QComboBox *combo, QWidget *watched = nullptr);
 // The same for a text box completed from a separate list; Backspace only moves the list's selection
 // to the first item that begins with the whole text. Without a match the list has no selection.

@@ -114,7 +114,7 @@ QStringList usageLines(Connection &c, qint32 businessId, const QString &qtDateFo
     const Recordset rows = c.query(QStringLiteral("SELECT p.PartyName, p.Date, e.Category FROM BusinessPartyAssignments w "
                                                   "JOIN ExpenseCategories e ON e.CategoryID = w.CategoryID "
                                                   "JOIN Parties p ON p.PartyID = e.PartyID "
-                                                  "WHERE w.BusinessID = ? ORDER BY p.PartyName, p.Date, e.Category"),
+                                                  "WHERE w.BusinessID = ? ORDER BY p.PartyName, p.Date, e.Category COLLATE USERLOCALE"),
                                    {businessId});
     QStringList lines;
     for (const QVariantList &row : rows.rows()) {

@@ -245,7 +245,7 @@ void frmMasterBudget::RefreshBudget(qint32 PartyID)
         const Recordset categories = db.DBConnection().query(
             QStringLiteral("SELECT CategoryID, VendorRequired, Category, Budget, Actual, PaymentsMade, "
                            "Actual - PaymentsMade AS BalanceDue, Actual - Budget AS OverUnder "
-                           "FROM ExpenseCategories WHERE PartyID = ? ORDER BY Category"),
+                           "FROM ExpenseCategories WHERE PartyID = ? ORDER BY Category COLLATE USERLOCALE, CategoryID"),
             {PartyID});
         for (const QVariantList &r : categories.rows()) {
             MasterBudgetModel::Row row;

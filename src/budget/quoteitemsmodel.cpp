@@ -3,6 +3,7 @@
 #include "budget/budgetmodel.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/numbervalidator.h"
 #include "platform/prompts.h"
 
 #include <QGuiApplication>
@@ -24,7 +25,7 @@ void quoteItemsWarn(const QString &text)
 
 const QString &QuoteItemsModel::numericMessage()
 {
-    static const QString text = QStringLiteral("A numeric value is required for this field");
+    static const QString text = numericValueRequiredText();
     return text;
 }
 

@@ -11,7 +11,7 @@ namespace VendorsStore {
 QList<Category> vendorCategories(Connection &c, qint32 partyId)
 {
     const Recordset rows = c.query(QStringLiteral("SELECT CategoryID, Category FROM ExpenseCategories "
-                                                  "WHERE VendorRequired <> 0 AND PartyID = ? ORDER BY Category, CategoryID"),
+                                                  "WHERE VendorRequired <> 0 AND PartyID = ? ORDER BY Category COLLATE USERLOCALE, CategoryID"),
                                    {partyId});
     QList<Category> categories;
     for (const Recordset::Row row : rows.records())

@@ -652,7 +652,11 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
             result = import.attempt(RowStatements::OnePerRow);
         }
     } catch (const DbError &error) {
-        importExclaim(importDescribe(error, import.writing()) + QStringLiteral("Row: ") + QString::number(import.row()));
+        // Only a row's own values (too long, a duplicate) put it at fault; a full disk or a locked
+        // file is no row's.
+        const bool rowAtFault = error.kind() == DbError::Kind::Constraint || error.kind() == DbError::Kind::DuplicateKey;
+        const QString text = importDescribe(error, import.writing());
+        importExclaim(rowAtFault ? text + QStringLiteral("Row: ") + QString::number(import.row()) : text.trimmed());
         import.show(0);
         return Result{};
     }

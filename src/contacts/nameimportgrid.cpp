@@ -1,5 +1,6 @@
 #include "contacts/nameimportgrid.h"
 
+#include "names/namebuilder.h"
 #include "platform/busycursor.h"
 #include "platform/prompts.h"
 #include "version.h"
@@ -17,12 +18,11 @@ const QString otherFirst = QStringLiteral("Significant Other First Name");
 const QString otherLast = QStringLiteral("Significant Other Last Name");
 const QString otherCasual = QStringLiteral("Significant Other Casual Name");
 
-const QString andSeparator = QStringLiteral(" and ");
-const QString ampersandSeparator = QStringLiteral(" & ");
-
-bool holdsCouple(const QString &cell)
+// Titles may also be joined by a Hebrew "ו" ("מר וגברת"); first names are not split there, as many
+// begin with that letter.
+bool holdsCouple(const QString &cell, bool titles)
 {
-    return cell.contains(andSeparator) || cell.contains(ampersandSeparator);
+    return NameBuilder::coupleJoin(cell, titles, Qt::CaseSensitive).has_value();
 }
 
 QString inQuotes(const QString &text)
@@ -66,7 +66,7 @@ bool offerCoupleSplit(NameImportGrid &grid, int col, int firstRow, bool firstNam
 {
     bool found = false;
     for (int r = firstRow; r < grid.rows() && !found; ++r)
-        found = holdsCouple(grid.text(r, col));
+        found = holdsCouple(grid.text(r, col), !firstNames);
     if (!found)
         return false;
     const QString target = firstNames ? otherFirst : otherTitle;
@@ -85,7 +85,7 @@ bool offerCoupleSplit(NameImportGrid &grid, int col, int firstRow, bool firstNam
     for (int r = firstRow; r < grid.rows(); ++r) {
         QString first;
         QString second;
-        if (!NameImportSplits::splitCouple(grid.text(r, col), first, second))
+        if (!NameImportSplits::splitCouple(grid.text(r, col), first, second, !firstNames))
             continue;
         if (firstNames) {
             // "John and Jane Smith": the partner is Jane, the family name stays with the head.
@@ -284,14 +284,13 @@ QList<QStringList> NameImportGrid::savedRecords(bool firstRowHasNames) const
 
 namespace NameImportSplits {
 
-bool splitCouple(const QString &cell, QString &first, QString &second)
+bool splitCouple(const QString &cell, QString &first, QString &second, bool titles)
 {
-    const QString separator = cell.contains(andSeparator) ? andSeparator : ampersandSeparator;
-    const qsizetype at = cell.indexOf(separator);
-    if (at < 0)
+    const auto join = NameBuilder::coupleJoin(cell, titles, Qt::CaseSensitive);
+    if (!join)
         return false;
-    first = cell.left(at).trimmed();
-    second = cell.mid(at + separator.size()).trimmed();
+    first = cell.left(join->first).trimmed();
+    second = cell.mid(join->first + join->second).trimmed();
     return true;
 }
 

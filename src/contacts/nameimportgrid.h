@@ -64,10 +64,10 @@ private:
 
 namespace NameImportSplits {
 
-// Splits a cell written for a couple ("Mr. and Mrs.", "John & Jane") at " and ", else at " & ":
-// the text before and the text after the separator, each without outer blanks. False when the
-// cell holds neither.
-bool splitCouple(const QString &cell, QString &first, QString &second);
+// Splits a cell written for a couple ("Mr. and Mrs.", "John & Jane") at " and ", else at " & ",
+// else for titles at a Hebrew "ו" joined to the next word ("מר וגברת"): the text before and the
+// text after the separator, each without outer blanks. False when the cell holds none.
+bool splitCouple(const QString &cell, QString &first, QString &second, bool titles = false);
 
 // The screen's flags: set when the user accepts a couple split or the first/last name split.
 struct Flags

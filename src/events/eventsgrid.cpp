@@ -22,10 +22,11 @@ struct EventsGridHonours
 // Every event's honoured children in the order their rows were written, in one query.
 QHash<qint32, EventsGridHonours> eventsGridHonours(Connection &c)
 {
-    const Recordset rows = c.query(QStringLiteral(
-        "SELECT PartyGuestHonorIDs.PartyID, PartyGuestHonorIDs.GuestID, GuestNames.GFName, GuestNames.GSuffix, "
-        "GuestNames.Gender FROM PartyGuestHonorIDs LEFT JOIN GuestNames ON PartyGuestHonorIDs.GuestID = GuestNames.GuestID "
-        "ORDER BY PartyGuestHonorIDs.rowid"));
+    const Recordset rows = c.query(
+        QStringLiteral("SELECT PartyGuestHonorIDs.PartyID, PartyGuestHonorIDs.GuestID, GuestNames.GFName, GuestNames.GSuffix, "
+                       "%1 FROM (PartyGuestHonorIDs LEFT JOIN GuestNames ON PartyGuestHonorIDs.GuestID = GuestNames.GuestID) "
+                       "LEFT JOIN Parties ON Parties.PartyID = PartyGuestHonorIDs.PartyID ORDER BY PartyGuestHonorIDs.rowid")
+            .arg(Module1::honoureeGenderColumn()));
     QHash<qint32, EventsGridHonours> out;
     for (const Recordset::Row row : rows.records()) {
         EventsGridHonours &honours = out[row["PartyID"].toInt()];

@@ -57,9 +57,10 @@ Recordset load(Connection &c, const Options &options)
 QString honouredEntryText(Connection &c)
 {
     const Recordset rows = c.query(QStringLiteral(
-        "SELECT GuestNames.GuestID, GuestNames.GFName, GuestNames.GSuffix, GuestNames.Gender "
+        "SELECT GuestNames.GuestID, GuestNames.GFName, GuestNames.GSuffix, %1 "
         "FROM (Parties INNER JOIN PartyGuestHonorIDs ON Parties.PartyID = PartyGuestHonorIDs.PartyID) "
-        "INNER JOIN GuestNames ON PartyGuestHonorIDs.GuestID = GuestNames.GuestID ORDER BY PartyGuestHonorIDs.rowid"));
+        "INNER JOIN GuestNames ON PartyGuestHonorIDs.GuestID = GuestNames.GuestID ORDER BY PartyGuestHonorIDs.rowid")
+        .arg(Module1::honoureeGenderColumn()));
     QSet<qint32> named;
     QList<Module1::HonoureeName> children;
     for (const Recordset::Row row : rows.records()) {

@@ -26,12 +26,20 @@ QString honoreeHeading(const QList<HonoureeName> &children)
     return text + (male ? QStringLiteral("Bar Mitzvah Events ") : QStringLiteral("Bat Mitzvah Events "));
 }
 
+QString honoureeGenderColumn()
+{
+    return QStringLiteral("CASE WHEN trim(coalesce(GuestNames.Gender, '')) <> '' THEN GuestNames.Gender "
+                          "WHEN Parties.EventTypeID = 1 THEN 'M' WHEN Parties.EventTypeID = 2 THEN 'F' ELSE '' END AS Gender");
+}
+
 QString GetHonoreeHeading(qint32 PartyID, Connection &connection)
 {
     const Recordset rows = connection.query(
-        QStringLiteral("SELECT GuestNames.GFName, GuestNames.GSuffix, GuestNames.Gender FROM PartyGuestHonorIDs "
-                       "INNER JOIN GuestNames ON PartyGuestHonorIDs.GuestID = GuestNames.GuestID "
-                       "WHERE PartyGuestHonorIDs.PartyID = ? ORDER BY PartyGuestHonorIDs.rowid"),
+        QStringLiteral("SELECT GuestNames.GFName, GuestNames.GSuffix, %1 FROM (PartyGuestHonorIDs "
+                       "INNER JOIN GuestNames ON PartyGuestHonorIDs.GuestID = GuestNames.GuestID) "
+                       "INNER JOIN Parties ON Parties.PartyID = PartyGuestHonorIDs.PartyID "
+                       "WHERE PartyGuestHonorIDs.PartyID = ? ORDER BY PartyGuestHonorIDs.rowid")
+            .arg(honoureeGenderColumn()),
         {PartyID});
     QList<HonoureeName> children;
     for (const Recordset::Row row : rows.records())

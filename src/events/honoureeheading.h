@@ -24,6 +24,10 @@ struct HonoureeName
 // "Bar Mitzvah Events " (all male), "Bat Mitzvah Events " (none male) or "B'nai Mitzvah Events "
 // (both). Empty for no children.
 QString honoreeHeading(const QList<HonoureeName> &children);
+// The select-list column "Gender" of an honoured child in a statement that joins GuestNames and
+// Parties: the child's own, else the kind of the event's type ("M" for a Bar Mitzvah, "F" for a Bat
+// Mitzvah), since neither the event's dialog nor the family screen asks for it.
+QString honoureeGenderColumn();
 // The heading of one event's honoured children, in the order their rows were written.
 QString GetHonoreeHeading(qint32 PartyID, Connection &connection);
 

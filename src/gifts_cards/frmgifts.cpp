@@ -12,6 +12,7 @@
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
+#include "platform/numbervalidator.h"
 #include "platform/prompts.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
@@ -146,6 +147,8 @@ void frmGifts::buildUi()
     m_items->onFailure = [this](const std::exception &error) { reportFailure(error); };
     vsfOtherGifts->setModel(m_items);
     m_itemsDelegate = new GiftsTextDelegate(vsfOtherGifts);
+    m_itemsDelegate->setNumberColumn(OtherGiftsModel::Qty, GiftsTextDelegate::Number::Quantity);
+    m_itemsDelegate->setNumberColumn(OtherGiftsModel::ReturnQty, GiftsTextDelegate::Number::Quantity);
     vsfOtherGifts->setItemDelegate(m_itemsDelegate);
     vsfOtherGifts->setColumnHidden(OtherGiftsModel::OtherGiftID, true);
     vsfOtherGifts->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -275,7 +278,6 @@ void frmGifts::EnableGiftControls(bool enable)
         txtNote->setPlainText(QString());
         lblInvitees->clear();
         cncMonetaryGift->setText(QStringLiteral("0"));
-        m_storedMoney = cncMonetaryGift->text();
     }
 }
 
@@ -316,7 +318,6 @@ void frmGifts::showHousehold()
         dtmGifts[0]->setDate(gift->dateReceived);
         dtmGifts[1]->setDate(gift->dateThankYou);
         cncMonetaryGift->setText(giftsMoneyText(gift->monetaryGift));
-        m_storedMoney = cncMonetaryGift->text();
         txtNote->setPlainText(gift->note);
     }
     vsfOtherGifts->setUpdatesEnabled(false);
@@ -377,15 +378,14 @@ bool frmGifts::saveMoney()
     const QString text = cncMonetaryGift->text().trimmed();
     const std::optional<Money> amount = text.isEmpty() ? Money() : Money::parse(text, QLocale());
     if (!amount) {
-        // Not an amount: the stored one shows again.
-        cncMonetaryGift->setText(m_storedMoney);
-        return true;
+        // Not an amount: the text stays for correction and the stored amount is kept.
+        Prompts::current().message(numericValueRequiredText(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return false;
     }
     return saveStep([&] {
         if (GiftsStore::setMonetaryGift(m_db->DBConnection(), m_partyGroupId, *amount))
             chkGifts[0]->setChecked(true);
         cncMonetaryGift->setText(amount->toCurrencyString(QLocale()));
-        m_storedMoney = cncMonetaryGift->text();
     });
 }
 

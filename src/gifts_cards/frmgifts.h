@@ -82,6 +82,5 @@ private:
     std::unique_ptr<CDBConnection> m_db;
     qint32 m_partyId = 0;
     qint64 m_partyGroupId = 0;
-    QString m_storedMoney;
     bool m_loaded = false;
 };

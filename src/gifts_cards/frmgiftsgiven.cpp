@@ -80,6 +80,8 @@ void frmGiftsGiven::buildUi()
     m_gifts->onFailure = [](const std::exception &error) { giftsGivenReport(error); };
     vsfGifts->setModel(m_gifts);
     m_delegate = new GiftsTextDelegate(vsfGifts);
+    m_delegate->setNumberColumn(ThankYouGiftsModel::Qty, GiftsTextDelegate::Number::Quantity);
+    m_delegate->setNumberColumn(ThankYouGiftsModel::UnitPrice, GiftsTextDelegate::Number::Money);
     vsfGifts->setItemDelegate(m_delegate);
     vsfGifts->setSelectionBehavior(QAbstractItemView::SelectItems);
     vsfGifts->setSelectionMode(QAbstractItemView::SingleSelection);

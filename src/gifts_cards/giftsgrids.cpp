@@ -2,11 +2,16 @@
 
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/money.h"
+#include "platform/numbervalidator.h"
+#include "widgets/dateeditors.h"
 #include "widgets/textlimits.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
+
+#include <limits>
 
 namespace {
 
@@ -239,6 +244,24 @@ void GiftsTextDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
+namespace {
+
+// Whether a cell's text is one its column stores: any text, or in a number column an empty text or a
+// number in the user's locale.
+bool giftsCellNumberFits(const QHash<int, GiftsTextDelegate::Number> &numbers, int column, const QString &text)
+{
+    const auto kind = numbers.constFind(column);
+    const QString trimmed = text.trimmed();
+    if (kind == numbers.constEnd() || trimmed.isEmpty())
+        return true;
+    if (*kind == GiftsTextDelegate::Number::Money)
+        return Money::parse(trimmed, QLocale()).has_value();
+    return parseQuantity(trimmed, QLocale(), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())
+        .has_value();
+}
+
+} // namespace
+
 void GiftsTextDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
@@ -246,6 +269,10 @@ void GiftsTextDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         return;
     }
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        if (!giftsCellNumberFits(m_numbers, index.column(), line->text())) {
+            refuseCellTextLater(editor, index, line->text(), numericValueRequiredText());
+            return;
+        }
         model->setData(index, line->text(), Qt::EditRole);
         return;
     }

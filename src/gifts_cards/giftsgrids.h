@@ -78,6 +78,10 @@ public:
     // The list the column's cells offer (an empty list: a plain text box).
     void setChoices(int column, const QStringList &choices);
     QStringList choices(int column) const { return m_choices.value(column); }
+    // A column of whole quantities or of amounts: a text that is none is refused with a word and kept
+    // in the cell for correction.
+    enum class Number { Quantity, Money };
+    void setNumberColumn(int column, Number kind) { m_numbers.insert(column, kind); }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -85,4 +89,5 @@ public:
 
 private:
     QHash<int, QStringList> m_choices;
+    QHash<int, Number> m_numbers;
 };

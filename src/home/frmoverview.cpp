@@ -610,7 +610,22 @@ void frmOverview::RefreshCounts()
     lblCount[3]->setText(counts.holidayCards);
 }
 
-void frmOverview::addNext(bool birthdays)
+namespace {
+
+// Tells a failure with its number and reason, unless the same was just told for the same action.
+void overviewTellOnce(const DbError &error, QString *told)
+{
+    const QString text = error.numberedText();
+    if (told && *told == text)
+        return;
+    if (told)
+        *told = text;
+    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::None, Version::productNameText());
+}
+
+} // namespace
+
+void frmOverview::addNext(bool birthdays, QString *told)
 {
     try {
         if (birthdays)
@@ -618,8 +633,7 @@ void frmOverview::addNext(bool birthdays)
         else
             Reminders::addNextAnniversaries(m_db->DBConnection(), Clock::current().today());
     } catch (const DbError &error) {
-        Prompts::current().message(QString::number(error.nativeCode()), Prompts::Buttons::Ok, Prompts::Icon::None,
-                                   Version::productNameText());
+        overviewTellOnce(error, told);
     }
 }
 
@@ -628,14 +642,14 @@ void frmOverview::addNext(bool birthdays)
 // alone; the other still lands.
 void frmOverview::addNextOccurrences()
 {
+    QString told; // a full disk fails both passes and the commit alike: told once
     try {
         Transaction both(m_db->DBConnection());
-        AddNextBirthdays();
-        AddNextAnniversaries();
+        addNext(true, &told);
+        addNext(false, &told);
         both.commit();
     } catch (const DbError &error) {
-        Prompts::current().message(QString::number(error.nativeCode()), Prompts::Buttons::Ok, Prompts::Icon::None,
-                                   Version::productNameText());
+        overviewTellOnce(error, &told);
     }
 }
 

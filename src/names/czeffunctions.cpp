@@ -26,8 +26,7 @@ namespace {
 
 void reportError(const DbError &error)
 {
-    Prompts::current().message(QString::number(error.nativeCode()) + QStringLiteral(" : ") + error.message(),
-                               Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    Prompts::current().message(error.numberedText(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 
 DbError missingValue(const QString &what)
@@ -703,10 +702,10 @@ void CZefFunctions::UpdateFamilyNames(qint32 GroupID, qint32 PaperID)
     UpdateFamilyNames(QList<qint32>{GroupID}, PaperID);
 }
 
-void CZefFunctions::UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 PaperID)
+bool CZefFunctions::UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 PaperID)
 {
     if (GroupIDs.isEmpty())
-        return;
+        return true;
     CDBConnection db;
     Connection &c = db.DBConnection();
     try {
@@ -724,8 +723,10 @@ void CZefFunctions::UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 Pape
         transaction.commit();
         if (namesError)
             reportError(*namesError);
+        return !namesError;
     } catch (const DbError &error) {
         reportError(error);
+        return false;
     }
 }
 

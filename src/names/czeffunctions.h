@@ -75,8 +75,8 @@ public:
     // reported in a message box, not passed on.
     void UpdateFamilyNames(qint32 GroupID, qint32 PaperID);
     // The same for many households at once (start-up, import): each ends as if it had been called
-    // for alone.
-    void UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 PaperID);
+    // for alone. False when the names could not be stored (and the user has been told).
+    bool UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 PaperID);
     // For many new or changed households at once (the import): what UpdateFamilyNames does for the
     // formal and the casual names and CreateLabelsForGroups does under the labels configuration,
     // reading the households and their people once, in the caller's transaction on its connection

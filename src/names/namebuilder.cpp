@@ -81,7 +81,7 @@ QString joinNameParts(const QString &left, const QString &right, const QString &
         return l;
     if (l.isEmpty())
         return r;
-    return l + QLatin1Char(' ') + sep + QLatin1Char(' ') + r;
+    return l + separatorJoin(sep) + r;
 }
 
 // An address part without its leading and trailing blanks, empty when the column has no value.
@@ -148,19 +148,63 @@ QString printedAddress(const Address &a)
     return street + lineBreak + cityLine;
 }
 
-std::optional<std::pair<QString, QString>> coupleTitle(const QString &title)
+namespace {
+
+bool isHebrewLetter(QChar c)
 {
-    for (const QLatin1String separator : {QLatin1String(" and "), QLatin1String(" & ")}) {
-        const qsizetype at = title.indexOf(separator, 0, Qt::CaseInsensitive);
-        if (at < 0)
-            continue;
-        const QString first = trimBlanks(title.left(at));
-        const QString second = trimBlanks(title.mid(at + separator.size()));
-        if (first.isEmpty() || second.isEmpty())
-            return std::nullopt;
-        return std::make_pair(first, second);
+    return c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA;
+}
+
+} // namespace
+
+bool separatorAttaches(const QString &separator)
+{
+    const QString text = trimBlanks(separator);
+    return !text.isEmpty() && QStringView(u"והבכלמש").contains(text.back());
+}
+
+// The separator as typed, with the blank after it unless it attaches to the next word.
+static QString separatorBefore(const QString &separator)
+{
+    return separatorAttaches(separator) ? separator : separator + QLatin1Char(' ');
+}
+
+QString separatorJoin(const QString &separator)
+{
+    return QLatin1Char(' ') + separatorBefore(separator);
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> coupleJoin(const QString &text, bool hebrewPrefix, Qt::CaseSensitivity cs,
+                                                          const QString &separator)
+{
+    for (const QLatin1String join : {QLatin1String(" and "), QLatin1String(" & ")}) {
+        if (const qsizetype at = text.indexOf(join, 0, cs); at >= 0)
+            return std::make_pair(at, qsizetype(join.size()));
+    }
+    if (hebrewPrefix) {
+        for (qsizetype at = text.indexOf(QStringLiteral(" \u05D5")); at >= 0; at = text.indexOf(QStringLiteral(" \u05D5"), at + 1)) {
+            if (at + 2 < text.size() && isHebrewLetter(text.at(at + 2)))
+                return std::make_pair(at, qsizetype(2));
+        }
+    }
+    if (!trimBlanks(separator).isEmpty()) {
+        const QString join = separatorJoin(trimBlanks(separator));
+        if (const qsizetype at = text.indexOf(join, 0, cs); at >= 0)
+            return std::make_pair(at, join.size());
     }
     return std::nullopt;
+}
+
+std::optional<std::pair<QString, QString>> coupleTitle(const QString &title, const QString &separator)
+{
+    const auto join = coupleJoin(title, true, Qt::CaseInsensitive, separator);
+    if (!join)
+        return std::nullopt;
+    const QString first = trimBlanks(title.left(join->first));
+    const QString second = trimBlanks(title.mid(join->first + join->second));
+    if (first.isEmpty() || second.isEmpty())
+        return std::nullopt;
+    return std::make_pair(first, second);
 }
 
 QString trimBlanks(const QString &text)
@@ -230,7 +274,7 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
                 guestFlag = true;
                 partner = Names();
                 if (rules.placeholderIsGuestLastName)
-                    partner.last = sep + QStringLiteral(" Guest");
+                    partner.last = separatorBefore(sep) + QStringLiteral("Guest");
             }
         } else if (m.type == Households::Child) {
             if (!config.has(NameOption::ChildrenByName)) {
@@ -246,7 +290,7 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
     if (!havePrimary)
         return std::nullopt;
     if (partnerFlag && !guestFlag) {
-        if (const auto split = coupleTitle(primary.title)) {
+        if (const auto split = coupleTitle(primary.title, sep)) {
             primary.title = split->first;
             if (partner.title.isEmpty())
                 partner.title = split->second;
@@ -255,7 +299,7 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
 
     // Children by name: "David", "David and Sarah", "David, Sarah and Ruth". A child at the head
     // ("Tom") takes the other children after its own name: "Tom, Dick and Harry".
-    const QString lastJoin = childNames.isEmpty() ? QString() : QLatin1Char(' ') + sep + QLatin1Char(' ');
+    const QString lastJoin = childNames.isEmpty() ? QString() : separatorJoin(sep);
     if (childHeaded && rules.childHeadedJoin) {
         for (qsizetype i = 0; i < childNames.size(); ++i)
             primary.first += (i + 1 == childNames.size() ? lastJoin : QStringLiteral(", ")) + childNames.at(i);
@@ -296,7 +340,7 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
         line.clear();
     } else if (titles && config.has(NameOption::ShortCoupleForm) && coupleOfOneName) {
         if (!primary.title.isEmpty() && !partner.title.isEmpty()) {
-            line = primary.title + QLatin1Char(' ') + sep + QLatin1Char(' ') + partner.title;
+            line = primary.title + separatorJoin(sep) + partner.title;
             if (firstNames)
                 line = add(line, primary.first);
         } else {
@@ -312,7 +356,7 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
         if (!partnerFlag) {
             line = trimBlanks(head);
         } else if (guestFlag) {
-            line = trimBlanks(head) + QLatin1Char(' ') + sep + QStringLiteral(" Guest");
+            line = trimBlanks(head) + separatorJoin(sep) + QStringLiteral("Guest");
         } else {
             const QString partnerPart = trimBlanks(personPart(partner));
             if (config.has(NameOption::BreakDifferentLastNames) && !sameLastNames) {
@@ -331,7 +375,7 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
         const QString children = trimBlanks(childrenText.isEmpty() ? kids : childrenText);
         if (!children.isEmpty() && config.has(NameOption::ChildrenOwnLine)) {
             if (rules.separatorStartsChildrenLine || childrenText.isEmpty())
-                line = trimBlanks(line) + lineBreak + sep + QLatin1Char(' ') + children;
+                line = trimBlanks(line) + lineBreak + separatorBefore(sep) + children;
             else
                 line = trimBlanks(line) + lineBreak + childrenText;
         } else if (!children.isEmpty() && !(childHeaded && rules.childHeadedJoin)) {

@@ -85,11 +85,24 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
 // used as stored.
 QString printedAddress(const Address &address);
 
-// A title written for a couple ("Mr. and Mrs.", "Mr. & Mrs."): its two single titles, split at the
-// first " and " or, without one, at the first " & "; nullopt for any other title. A head titled for
-// the couple is named by the first, and a partner without a title of its own by the second, so the
-// couple's title is never doubled ("Mr. and Mrs. David Goldberg").
-std::optional<std::pair<QString, QString>> coupleTitle(const QString &title);
+// Whether a separator joins onto the word after it: one that ends in a Hebrew prefix letter ("ו").
+bool separatorAttaches(const QString &separator);
+// What goes between two parts joined by the separator: a blank, the separator as typed, and a blank
+// unless the separator attaches to the next word (" and ", " ו").
+QString separatorJoin(const QString &separator);
+
+// Where a text written for two people joins them: the start and length of the first " and ", else
+// of the first " & ", else (with hebrewPrefix) of a blank and a "ו" joined to a Hebrew word ("מר
+// וגברת"), else of the separator given as it joins parts.
+std::optional<std::pair<qsizetype, qsizetype>> coupleJoin(const QString &text, bool hebrewPrefix, Qt::CaseSensitivity cs,
+                                                          const QString &separator = QString());
+
+// A title written for a couple ("Mr. and Mrs.", "Mr. & Mrs.", "מר וגברת", or joined by the
+// configured separator): its two single titles, split where coupleJoin finds the join; nullopt for
+// any other title. A head titled for the couple is named by the first, and a partner without a
+// title of its own by the second, so the couple's title is never doubled ("Mr. and Mrs. David
+// Goldberg").
+std::optional<std::pair<QString, QString>> coupleTitle(const QString &title, const QString &separator = QString());
 
 // Leading and trailing blanks removed (tabs and line breaks stay).
 QString trimBlanks(const QString &text);

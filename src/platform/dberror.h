@@ -40,6 +40,12 @@ public:
     const QString &message() const { return m_description; }
     // The engine's message with the statement or file it concerns; the description when there is none.
     const QString &detail() const { return m_detail; }
+    // The message with the engine's number before it ("13 : The disk is full. ..."), where a number is
+    // shown at all; the description alone when there is none.
+    QString numberedText() const
+    {
+        return m_nativeCode == 0 ? m_description : QString::number(m_nativeCode) + QStringLiteral(" : ") + m_description;
+    }
     // SQLite's extended result code, 0 when the failure did not come from SQLite.
     int nativeCode() const { return m_nativeCode; }
     // Whether the disk had no room left (SQLite's SQLITE_FULL, also given to a file write that found

@@ -89,3 +89,8 @@ bool NumberValidator::couldBecomeNumber(const QString &text) const
     }
     return true;
 }
+
+QString numericValueRequiredText()
+{
+    return QStringLiteral("A numeric value is required for this field");
+}

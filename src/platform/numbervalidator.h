@@ -34,4 +34,7 @@ private:
     qint64 m_maximum;
 };
 
+// The warning for a typed amount or quantity that is none in the user's locale.
+QString numericValueRequiredText();
+
 KELVORA_MODEL_API_END

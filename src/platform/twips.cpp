@@ -96,7 +96,7 @@ double Twips::shownNumber(int unit, int inchDecimals) const
     }
     const float tenfold = twips * 10.0f;
     const float millimetres = tenfold / 567.0f;
-    return double(float(Units::roundHalfEven(double(millimetres), 0)));
+    return double(float(Units::roundHalfEven(double(millimetres), 1)));
 }
 
 QString Twips::toText(int unit, int inchDecimals, const QLocale &locale) const

@@ -16,7 +16,7 @@ KELVORA_MODEL_API_BEGIN
 // Every conversion between twips and what the user sees or types lives here:
 // - shown: twips / 1440 in inches, twips * 10 / 567 in millimetres, both computed in single
 //   precision (as the stored lengths are) and rounded with halves going to the even neighbour:
-//   inches to 3 decimals (2 for the paper sizes a printer reports), millimetres to whole numbers;
+//   inches to 3 decimals (2 for the paper sizes a printer reports), millimetres to one decimal;
 //   the text has at most seven significant digits, no trailing zeros, no thousands separator and
 //   the locale's decimal separator;
 // - typed: inches * 1440, millimetres / 10 * 567 (in that order), in double precision; either
@@ -47,7 +47,7 @@ public:
     // Typed numbers to whole twips, halves to even, within the 32-bit range.
     static qint32 wholeFromNumber(double number, int unit);
 
-    // The number shown for this length: inches to inchDecimals decimals, millimetres whole.
+    // The number shown for this length: inches to inchDecimals decimals, millimetres to a tenth.
     double shownNumber(int unit, int inchDecimals = 3) const;
     // That number as the text of an edit field.
     QString toText(int unit, int inchDecimals = 3, const QLocale &locale = QLocale()) const;

@@ -71,7 +71,7 @@ QString RptBudgetDetail::itemsQuery(const QString &sqlWhere, WorksheetType works
                        "INNER JOIN ExpenseItems ON BusinessPartyAssignments.BusinessAssignmentID = "
                        "ExpenseItems.BusinessAssignmentID "),
         sqlWhere, condition,
-        QStringLiteral("ORDER BY ExpenseCategories.Category, ExpenseCategories.CategoryID, ExpenseItems.Item"));
+        QStringLiteral("ORDER BY ExpenseCategories.Category COLLATE USERLOCALE, ExpenseCategories.CategoryID, ExpenseItems.Item"));
 }
 
 QString RptBudgetDetail::rateCaption(const QString &kind, PercentRate rate)

@@ -58,7 +58,7 @@ QString RptBudgetSummary::sumsQuery(const QString &sqlWhere)
                           "BUDGET_REPORT.TaxRate, BUDGET_REPORT.TipRate) AS SumOfGrandTotal FROM temp.BUDGET_REPORT ")
            + sqlWhere
            + QStringLiteral(" GROUP BY BUDGET_REPORT.VendorRequired, BUDGET_REPORT.Category, BUDGET_REPORT.WorksheetType "
-                            "ORDER BY BUDGET_REPORT.VendorRequired, BUDGET_REPORT.Category, BUDGET_REPORT.WorksheetType");
+                            "ORDER BY BUDGET_REPORT.VendorRequired, BUDGET_REPORT.Category COLLATE USERLOCALE, BUDGET_REPORT.WorksheetType");
 }
 
 Recordset RptBudgetSummary::crosstab(const Recordset &sums)

@@ -11,7 +11,7 @@ const QString &RptMasterBudget::categoriesQuery()
 {
     static const QString sql = QStringLiteral(
         "SELECT spCategories.Category, spCategories.ABudget, spCategories.Budget, spCategories.Actual, "
-        "spCategories.PaymentsMade FROM spCategories WHERE spCategories.EventID = ? ORDER BY spCategories.Category");
+        "spCategories.PaymentsMade FROM spCategories WHERE spCategories.EventID = ? ORDER BY spCategories.Category COLLATE USERLOCALE");
     return sql;
 }
 

@@ -43,6 +43,11 @@ void dateEditorsRefuseLater(QWidget *editor, const QModelIndex &index, const QSt
 
 } // namespace
 
+void refuseCellTextLater(QWidget *editor, const QModelIndex &index, const QString &typed, const QString &message)
+{
+    dateEditorsRefuseLater(editor, index, typed, message);
+}
+
 bool cellRefusalPending(const QAbstractItemView *view)
 {
     return view && view->property(dateEditorsPendingRefusal).toBool();

@@ -249,3 +249,6 @@ class QAbstractItemView;
 // opened again with that text, are on their way. What was about to leave the cell (a button, a page
 // or record switch, OK) stops instead.
 bool cellRefusalPending(const QAbstractItemView *view);
+// Refuses a cell's typed text as the cell editors here do: once the editor has closed, the message
+// shows and the cell opens again holding the text, for correction.
+void refuseCellTextLater(QWidget *editor, const QModelIndex &index, const QString &typed, const QString &message);

@@ -391,8 +391,7 @@ void frmConfigureNames2::okClicked()
         m_db->DBConnection().execute(sql, params);
     } catch (const DbError &error) {
         // The row keeps its previous values; the user may try again or cancel.
-        Prompts::current().message(QString::number(error.nativeCode()) + QStringLiteral(" : ") + error.message(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Prompts::current().message(error.numberedText(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return;
     }
     m_result = true;

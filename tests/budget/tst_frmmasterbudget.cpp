@@ -139,6 +139,28 @@ private slots:
         QCOMPARE(currentName(screen), QStringLiteral("Cake"));
     }
 
+    // The categories in the order of the user's language.
+    void categoriesInTheLanguagesOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("ordered");
+        QTest::newRow("ru_RU") << "ru_RU"
+                               << QStringList{QString::fromUtf8("Еда"), QString::fromUtf8("Ёлка"), QString::fromUtf8("Жильё"),
+                                              QStringLiteral("Cake")};
+        QTest::newRow("de_DE") << "de_DE" << QStringList{QString::fromUtf8("Ärzte"), QStringLiteral("Blumen"), QStringLiteral("Zelte")};
+        QTest::newRow("he_IL") << "he_IL" << QStringList{QString::fromUtf8("אוכל"), QString::fromUtf8("תזמורת"), QStringLiteral("Cake")};
+    }
+    void categoriesInTheLanguagesOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, ordered);
+        const DefaultLocale language(locale);
+        BudgetScreenFixture f;
+        for (auto name = ordered.crbegin(); name != ordered.crend(); ++name)
+            f.t.category(*name);
+        QCOMPARE(categoryNames(f.open()), ordered);
+    }
+
     void anEventWithoutCategories()
     {
         BudgetScreenFixture f;

@@ -4,6 +4,7 @@
 #include "names/czeffunctions.h"
 #include "names/nameconfig.h"
 #include "platform/transaction.h"
+#include "support/fulldisk.h"
 
 #include <QTest>
 
@@ -173,6 +174,28 @@ private slots:
         // The connection is usable afterwards: the same import without the bad row goes through.
         records.removeLast();
         QVERIFY(NameImport::importGrid(gridOf(mapping, records), names, deleteExisting).written);
+    }
+
+    // A disk that fills up is no row's fault: the message names none, and nothing is written.
+    void fullDiskNamesNoRow_data()
+    {
+        QTest::addColumn<bool>("deleteExisting");
+        QTest::newRow("adding") << false;
+        QTest::newRow("replacing") << true;
+    }
+    void fullDiskNamesNoRow()
+    {
+        QFETCH(bool, deleteExisting);
+        FullDisk disk(QStringLiteral("KelvoraDB")); // before the fixture, whose connection the import shares
+        disk.makeRoom();
+        ImportDb t;
+        disk.fill(0);
+        const NameImport::Result result = NameImport::importGrid(
+            gridOf({"First Name", "Last Name"}, {{"A", "B"}, {"C", "D"}, {"E", "F"}}), false, deleteExisting);
+        disk.makeRoom();
+        QVERIFY(!result.written);
+        QCOMPARE(t.prompts.texts(), QStringList{QStringLiteral("The disk is full.  Free some space on the disk and try again.")});
+        QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE MyFamily = 0")), 0);
     }
 
     // Among many rows, written many to a statement, a failure still names its row and the record

@@ -96,22 +96,28 @@ private slots:
         QTest::addColumn<bool>("split");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("titles") << QStringLiteral("Mr. and Mrs.") << true << QStringLiteral("Mr.") << QStringLiteral("Mrs.");
+        QTest::addColumn<bool>("titles"); // a column of titles, else of first names
+        QTest::newRow("titles") << QStringLiteral("Mr. and Mrs.") << true << QStringLiteral("Mr.") << QStringLiteral("Mrs.") << false;
+        QTest::newRow("Hebrew titles joined by vav") << QString::fromUtf8("מר וגברת") << true << QString::fromUtf8("מר")
+                                                     << QString::fromUtf8("גברת") << true;
+        QTest::newRow("Hebrew first name beginning with vav") << QString::fromUtf8("אריאל ורד") << false << QString() << QString()
+                                                              << false;
         QTest::newRow("ampersand") << QStringLiteral(" John & Jane Smith ") << true << QStringLiteral("John")
-                                   << QStringLiteral("Jane Smith");
+                                   << QStringLiteral("Jane Smith") << false;
         QTest::newRow("and wins over ampersand") << QStringLiteral("A & B and C") << true << QStringLiteral("A & B")
-                                                 << QStringLiteral("C");
+                                                 << QStringLiteral("C") << false;
         QTest::newRow("letters of the second name kept") << QStringLiteral("Mark and Rand Lee") << true << QStringLiteral("Mark")
-                                                         << QStringLiteral("Rand Lee");
-        QTest::newRow("upper case not split") << QStringLiteral("Mr. AND Mrs.") << false << QString() << QString();
-        QTest::newRow("word containing and") << QStringLiteral("Andrew Sandler") << false << QString() << QString();
+                                                         << QStringLiteral("Rand Lee") << false;
+        QTest::newRow("upper case not split") << QStringLiteral("Mr. AND Mrs.") << false << QString() << QString() << false;
+        QTest::newRow("word containing and") << QStringLiteral("Andrew Sandler") << false << QString() << QString() << false;
     }
     void splitCouple()
     {
         QFETCH(QString, cell);
         QString first;
         QString second;
-        QTEST(NameImportSplits::splitCouple(cell, first, second), "split");
+        QFETCH(bool, titles);
+        QTEST(NameImportSplits::splitCouple(cell, first, second, titles), "split");
         QTEST(first, "first");
         QTEST(second, "second");
     }

@@ -97,6 +97,33 @@ private slots:
         QCOMPARE(Module1::honoreeHeading(names), heading);
     }
 
+    // A child whose gender was never entered takes the kind of the event's type; an entered gender
+    // keeps its rule.
+    void aChildWithoutGenderTakesTheEventsKind_data()
+    {
+        QTest::addColumn<QString>("gender");
+        QTest::addColumn<int>("eventType");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("none, Bar Mitzvah") << "" << 1 << "Sam's Bar Mitzvah Events ";
+        QTest::newRow("none, Bat Mitzvah") << "" << 2 << "Sam's Bat Mitzvah Events ";
+        QTest::newRow("none, B'nai Mitzvah") << "" << 3 << "Sam's Bat Mitzvah Events ";
+        QTest::newRow("female, Bar Mitzvah") << "F" << 1 << "Sam's Bat Mitzvah Events ";
+        QTest::newRow("male, Bat Mitzvah") << "M" << 2 << "Sam's Bar Mitzvah Events ";
+    }
+    void aChildWithoutGenderTakesTheEventsKind()
+    {
+        QFETCH(QString, gender);
+        QFETCH(int, eventType);
+        QFETCH(QString, heading);
+        ScreenDb f;
+        const qint32 sam = f.child(QStringLiteral("Sam"), gender);
+        const qint32 event = f.event(QStringLiteral("Sam's day"), QDate(2027, 3, 1), eventType, {sam});
+        QCOMPARE(Module1::GetHonoreeHeading(event, f.c), heading);
+        Settings::setYesNo(Settings::Keys::groupEvents, true);
+        frmEvents &s = f.open();
+        QCOMPARE(gridRows(s.gridModel()), (QStringList{QLatin1Char('[') + heading + QLatin1Char(']'), "Sam's day"}));
+    }
+
     // Grouped: events without honoured children first, then a collapsed heading per run of the
     // same children, the heading above the shown event expanded; the same children after other
     // events get a heading again.

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QTest>
 
 #include <memory>
 
@@ -67,4 +68,26 @@ inline void giftsChoose(QComboBox *combo, qint32 partyId)
         qFatal("No party %d", partyId);
     combo->setCurrentIndex(index);
     Q_EMIT combo->activated(index);
+}
+
+// Amounts typed in four locales, each with the ten-thousandths it stores or -1 where it is
+// refused: columns "locale", "typed" and "stored".
+inline void typedAmountRows()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("stored");
+    const qint64 amount = 15005000;
+    const struct
+    {
+        const char *locale;
+        qint64 spaced, dotted, commaGrouped;
+    } locales[] = {{"en_US", -1, -1, amount}, {"de_DE", -1, amount, -1}, {"ru_RU", amount, -1, -1}, {"he_IL", -1, -1, amount}};
+    for (const auto &l : locales) {
+        QTest::addRow("%s, 1 500,50", l.locale) << l.locale << "1 500,50" << l.spaced;
+        QTest::addRow("%s, 1.500,50", l.locale) << l.locale << "1.500,50" << l.dotted;
+        QTest::addRow("%s, 1,500.50", l.locale) << l.locale << "1,500.50" << l.commaGrouped;
+        QTest::addRow("%s, abc", l.locale) << l.locale << "abc" << qint64(-1);
+        QTest::addRow("%s, empty", l.locale) << l.locale << "" << qint64(0);
+    }
 }

@@ -174,6 +174,35 @@ private slots:
         QVERIFY(f.prompts.shown.isEmpty());
     }
 
+    // An amount typed in the user's locale is stored; any other text is refused in words and stays in
+    // the box for correction, the stored amount unchanged.
+    void typedAmountStoredOrRefused_data()
+    {
+        typedAmountRows();
+    }
+    void typedAmountStoredOrRefused()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(qint64, stored);
+        const DefaultLocale inLocale(locale);
+        GiftsScreenDb f;
+        f.c.execute(QStringLiteral("UPDATE PartyDetails SET MonetaryGift = 70000 WHERE PartyGroupID = ?"), {f.juniorRow});
+        auto &screen = f.open<frmGifts>("btnGiftsReceived");
+        typeAndLeave(GiftsScreenDb::money(screen), typed);
+        const qint64 inDatabase =
+            f.c.scalar(QStringLiteral("SELECT MonetaryGift FROM PartyDetails WHERE PartyGroupID = ?"), {f.juniorRow}).toLongLong();
+        if (stored >= 0) {
+            QCOMPARE(inDatabase, stored);
+            QVERIFY(f.prompts.shown.isEmpty());
+            return;
+        }
+        QCOMPARE(inDatabase, qint64(70000));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("A numeric value is required for this field")});
+        QCOMPARE(GiftsScreenDb::money(screen)->text(), typed);
+        QVERIFY(GiftsScreenDb::money(screen)->hasFocus());
+    }
+
     void addMarksReceivedAndWritesTheItemAtOnce()
     {
         GiftsScreenDb f;

@@ -246,6 +246,51 @@ private slots:
         QCOMPARE(f.giftsOf(f.adler, f.event), QStringList{QStringLiteral("Pen|<null>|<null>|2|125000")});
     }
 
+    // A price typed in a cell in the user's locale is stored; any other text is refused in words and
+    // the cell opens again holding it, the stored price unchanged.
+    void typedPriceStoredOrRefused_data()
+    {
+        typedAmountRows();
+    }
+    void typedPriceStoredOrRefused()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(qint64, stored);
+        const DefaultLocale inLocale(locale);
+        ThankYouDb f;
+        f.gift(f.event, f.adler, QStringLiteral("Pen"), QVariant(), QVariant(), 70000);
+        CurrentContext::instance()->setEventID(f.event);
+        auto &screen = f.open<frmGiftsGiven>("btnGiftsGiven");
+        QTableView *view = screen.giftsGrid();
+        const QModelIndex cell = screen.gifts()->index(0, ThankYouGiftsModel::UnitPrice);
+        view->setFocus();
+        view->setCurrentIndex(cell);
+        QApplication::processEvents();
+        QTest::keyClick(view, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QLineEdit *>(editor));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        if (typed.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
+        else
+            QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QString price = f.giftsOf(f.adler, f.event).value(0).section(QLatin1Char('|'), 4);
+        if (stored >= 0) {
+            QCOMPARE(price, QString::number(stored));
+            QVERIFY(f.prompts.shown.isEmpty());
+            return;
+        }
+        QCOMPARE(price, QStringLiteral("70000"));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("A numeric value is required for this field")});
+        auto *reopened = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+        QVERIFY(reopened);
+        QCOMPARE(reopened->text(), typed);
+    }
+
     void eventWithoutRoleGuestsAddsNothing()
     {
         ThankYouDb f;

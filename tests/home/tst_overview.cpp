@@ -3,6 +3,7 @@
 #include "events/eventsgrid.h"
 #include "app/mainwindowtables.h"
 #include "home/reminders.h"
+#include "support/fulldisk.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QTextCharFormat>
 #include <QScopeGuard>
+
 #include <QTest>
 
 #include <utility>
@@ -293,11 +295,31 @@ private slots:
                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(refused));
         db.load();
         QCOMPARE(db.prompts.shown.size(), 1);
-        QCOMPARE(db.prompts.shown.first().text, QStringLiteral("1811")); // the constraint failure a trigger raises
+        // The constraint failure a trigger raises: its number, then the plain reason.
+        QVERIFY2(db.prompts.shown.first().text.startsWith(QStringLiteral("1811 : ")), qPrintable(db.prompts.shown.first().text));
+        QVERIFY(db.prompts.shown.first().text.size() > 10);
         QCOMPARE(db.prompts.shown.first().title, QStringLiteral("Kelvora"));
         QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM %1").arg(refused)), 0);
         QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM %1").arg(kept)), 1);
         QVERIFY(db.caption(panel.toLatin1().constData()).endsWith(QStringLiteral(" (1)")));
+    }
+
+    // Opening on a full disk: the households' names and the home page's reminders fail, each told
+    // once with its number and reason (the names of the second paper and the reminders' second
+    // pass and commit fail alike, untold).
+    void aFullDiskIsToldOnceAtOpening()
+    {
+        FullDisk disk(QStringLiteral("KelvoraDB")); // before the fixture, whose connection the page shares
+        disk.makeRoom();
+        OverviewDb db;
+        db.bornOn(QDate(1970, 12, 20));
+        db.marriedOn(QDate(2000, 12, 20));
+        disk.fill(0);
+        db.load();
+        disk.makeRoom();
+        const QString full = QStringLiteral("13 : The disk is full.  Free some space on the disk and try again.");
+        QCOMPARE(db.prompts.texts(), (QStringList{full, full}));
+        QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM Birthdays")), 0);
     }
 
     void taskViews_data()

@@ -23,7 +23,7 @@ private slots:
                    + QStringLiteral("Return Address Position:\r\n   Auto Position (Top Left)");
         QTest::newRow("#10 in millimetres, automatic")
             << 1 << 0 << 0
-            << QStringLiteral("Envelope Dimensions:\r\n105 mm x 241 mm\r\nLabel Postion:\r\n") + auto1
+            << QStringLiteral("Envelope Dimensions:\r\n104.8 mm x 241.3 mm\r\nLabel Postion:\r\n") + auto1
                    + QStringLiteral("Return Address Position:\r\n   Auto Position (Top Left)");
         QTest::newRow("return address placed, content automatic")
             << 0 << 0 << 1
@@ -31,8 +31,8 @@ private slots:
                    + QStringLiteral("Return Address Position:\r\n   Top Margin: 0.25 in.\r\n   Left Margin: 0.375 in.\r\n");
         QTest::newRow("both placed, millimetres")
             << 1 << 1 << 1
-            << QStringLiteral("Envelope Dimensions:\r\n105 mm x 241 mm\r\nLabel Postion:\r\n   Top Margin: 51 mm\r\n"
-                              "   Left Margin: 102 mm\r\nReturn Address Position:\r\n   Top Margin: 6 mm\r\n   Left Margin: 10 mm\r\n");
+            << QStringLiteral("Envelope Dimensions:\r\n104.8 mm x 241.3 mm\r\nLabel Postion:\r\n   Top Margin: 50.8 mm\r\n"
+                              "   Left Margin: 101.6 mm\r\nReturn Address Position:\r\n   Top Margin: 6.3 mm\r\n   Left Margin: 9.5 mm\r\n");
     }
     void envelopeSummary()
     {
@@ -51,7 +51,7 @@ private slots:
         QTest::addColumn<int>("units");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("inches, two decimals, halves to even") << 0 << QStringList{"1 in.", "2.62 in.", "8.5 x 11 in."};
-        QTest::newRow("millimetres") << 1 << QStringList{"25 mm", "67 mm", "216 x 279 mm"};
+        QTest::newRow("millimetres") << 1 << QStringList{"25.4 mm", "66.7 mm", "215.9 x 279.4 mm"};
     }
     void sheetLengths()
     {

@@ -503,7 +503,7 @@ private slots:
         makers->setCurrentIndex(zweckform);
         emit makers->activated(zweckform);
         QVERIFY(sheets->currentItem()->text().startsWith(QStringLiteral("L7160")));
-        QCOMPARE(control<QLineEdit>(s, QStringLiteral("txtLabel(1)"))->text(), QStringLiteral("63 mm"));
+        QCOMPARE(control<QLineEdit>(s, QStringLiteral("txtLabel(1)"))->text(), QStringLiteral("63.5 mm"));
         QCOMPARE(f.c().scalar(QStringLiteral("SELECT LabelID FROM LabelSetup WHERE LabelSetupID = ?"), {setupId}).toInt(), 11);
     }
 

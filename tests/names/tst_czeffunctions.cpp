@@ -680,15 +680,31 @@ private slots:
         QTest::addColumn<QString>("lastName");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("lookUp");
+        QTest::addColumn<QString>("separator");
         QTest::newRow("both titled") << "Mr." << "John" << "Mrs." << "Jane" << "Smith" << "Mr. and Mrs. John Smith"
-                                     << "Smith, John and Jane";
+                                     << "Smith, John and Jane" << "and";
+        // A separator ending in a Hebrew prefix letter joins onto the word after it.
+        QTest::newRow("Hebrew, both titled") << QString::fromUtf8("מר") << QString::fromUtf8("אריאל") << QString::fromUtf8("גברת")
+                                             << QString::fromUtf8("מרים") << QString::fromUtf8("כהן")
+                                             << QString::fromUtf8("מר וגברת אריאל כהן")
+                                             << QString::fromUtf8("כהן, אריאל and מרים") << QString::fromUtf8("ו");
+        QTest::newRow("Hebrew couple's title") << QString::fromUtf8("מר וגברת") << QString::fromUtf8("אריאל") << ""
+                                               << QString::fromUtf8("מרים") << QString::fromUtf8("כהן")
+                                               << QString::fromUtf8("מר וגברת אריאל כהן")
+                                               << QString::fromUtf8("כהן, אריאל and מרים") << QString::fromUtf8("ו");
+        QTest::newRow("Hebrew, partner untitled") << QString::fromUtf8("גברת") << QString::fromUtf8("מרים") << ""
+                                                  << QString::fromUtf8("אריאל") << QString::fromUtf8("לוין")
+                                                  << QString::fromUtf8("גברת מרים ואריאל לוין")
+                                                  << QString::fromUtf8("לוין, מרים and אריאל") << QString::fromUtf8("ו");
+        QTest::newRow("German separator as typed") << "Herr" << "Peter" << "Frau" << "Petra" << "Adler"
+                                                   << "Herr und Frau Peter Adler" << "Adler, Peter and Petra" << "und";
         QTest::newRow("partner untitled") << "Herr" << "Peter" << "" << "Petra" << "Adler" << "Herr Peter and Petra Adler"
-                                          << "Adler, Peter and Petra";
+                                          << "Adler, Peter and Petra" << "and";
         QTest::newRow("head untitled") << "" << "Jörg" << "Frau" << "Anna" << "Äpfelbaum" << "Jörg and Frau Anna Äpfelbaum"
-                                       << "Äpfelbaum, Jörg and Anna";
+                                       << "Äpfelbaum, Jörg and Anna" << "and";
         QTest::newRow("no titles") << "" << "Peter" << "" << "Petra" << "Adler" << "Peter and Petra Adler"
-                                   << "Adler, Peter and Petra";
-        QTest::newRow("no last name, no partner") << "Mr." << "John" << "" << "" << "" << "Mr. John" << ", John";
+                                   << "Adler, Peter and Petra" << "and";
+        QTest::newRow("no last name, no partner") << "Mr." << "John" << "" << "" << "" << "Mr. John" << ", John" << "and";
     }
     void coupleNamedByEveryBuilder()
     {
@@ -699,16 +715,17 @@ private slots:
         QFETCH(QString, lastName);
         QFETCH(QString, name);
         QFETCH(QString, lookUp);
+        QFETCH(QString, separator);
         NamesDb t;
         const qint32 config = formal | titles | first | shortForm | last;
         const qint32 g = t.household();
-        const qint32 event = t.party(QStringLiteral("Simcha"), config, config);
+        const qint32 event = t.party(QStringLiteral("Simcha"), config, config, separator);
         t.invite(event, t.person(g, 0, headTitle, head, lastName), true);
         if (!partner.isEmpty())
             t.invite(event, t.person(g, 1, partnerTitle, partner, lastName));
 
         CZefFunctions zef(t.context);
-        zef.CreateLabelForGroup(g, config, QStringLiteral("and"), QStringLiteral("Family"), t.db);
+        zef.CreateLabelForGroup(g, config, separator, QStringLiteral("Family"), t.db);
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {g}), name);
         QCOMPARE(t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {g}), lookUp);
 
@@ -719,15 +736,15 @@ private slots:
         zef.GetMergeNames(event, 1, 16, 2);
         QCOMPARE(t.text(partyName, {event, g}), name);
 
-        t.c.execute(QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID, LabelConfiguration) VALUES (?, 1, ?)"),
-                    {event, family | config});
+        t.c.execute(QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID, LabelConfiguration, Separator) VALUES (?, 1, ?, ?)"),
+                    {event, family | config, separator});
         const qint32 envelope = qint32(t.c.lastInsertId());
         zef.GetMergeNames(event, envelope, 1, 2);
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM EnvelopeText WHERE EnvelopeID = ?"), {envelope}), name);
 
-        t.c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName, LabelConfiguration) "
-                                   "VALUES (?, 2, 'Place Card', ?)"),
-                    {event, family | config});
+        t.c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName, LabelConfiguration, "
+                                   "Separator) VALUES (?, 2, 'Place Card', ?, ?)"),
+                    {event, family | config, separator});
         const qint32 placeCards = qint32(t.c.lastInsertId());
         zef.GetMergeNames(event, placeCards, 4, 2);
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM StationeryText WHERE StationeryID = ?"), {placeCards}), name);

@@ -310,7 +310,7 @@ private slots:
             << "David and Sarah";
         QTest::newRow("Hebrew names")
             << "Hebrew" << "" << (formal | first | last) << "ו" << fam
-            << "יוסף ו שרה כהן" << "כהן, יוסף and שרה" << "יוסף ו שרה כהן" << "כהן, יוסף" << "1;2" << "יוסף ו שרה כהן";
+            << "יוסף ושרה כהן" << "כהן, יוסף and שרה" << "יוסף ושרה כהן" << "כהן, יוסף" << "1;2" << "יוסף ושרה כהן";
         QTest::newRow("blanks around names")
             << "blanks around names" << "" << (titles | first | last) << and_ << fam
             << "Dr. Ruth Levi and Avi Levi" << "Levi, Ruth and Avi" << "Dr. Ruth Levi and Avi Levi" << "Levi, Ruth" << "1;2"

@@ -168,8 +168,8 @@ private slots:
         QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("ContentLeftMargin")).toDouble(), 5760.0);
         QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("Height")).toDouble(), 5940.0);
         QCOMPARE(summary.split(QStringLiteral("\r\n")),
-                 QStringList({"Envelope Dimensions:", "   105 mm.  x 241 mm.", "Label Postion:", "   Top Margin: 50mm.",
-                              "   Left Margin: 102mm.", "Return Address Position:", "   Auto Position (Top Left)",
+                 QStringList({"Envelope Dimensions:", "   104.8 mm.  x 241.3 mm.", "Label Postion:", "   Top Margin: 50mm.",
+                              "   Left Margin: 101.6mm.", "Return Address Position:", "   Auto Position (Top Left)",
                               "Orientation: Landscape"}));
     }
 
@@ -632,8 +632,8 @@ private slots:
         PageSetupDb t;
         Dialog d(1, frmPageSetup::LabelSheet);
         d.get<QRadioButton>(QStringLiteral("optUnitsOfMeasure(1)"))->click();
-        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngLabelDim(0)"))->text(), QStringLiteral("25"));
-        d.type(QStringLiteral("sngLabelDim(0)"), QStringLiteral("25"));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngLabelDim(0)"))->text(), QStringLiteral("25.4"));
+        d.type(QStringLiteral("sngLabelDim(0)"), QStringLiteral("25.4"));
         d.leave();
         QCOMPARE(d.form.document().LabelHeight(), Twips(1440));
         d.type(QStringLiteral("sngLabelDim(0)"), QStringLiteral("25.0"));
@@ -865,7 +865,7 @@ private slots:
         QVERIFY(tabs->isTabVisible(3) && !tabs->isTabVisible(2));
         QCOMPARE(doc.TopMargin(), Twips(1000));
         d.get<QRadioButton>(QStringLiteral("optUnitsOfMeasure(1)"))->click();
-        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngMargin(0)"))->text(), QStringLiteral("18"));
+        QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngMargin(0)"))->text(), QStringLiteral("17.6"));
         d.get<QRadioButton>(QStringLiteral("optUnitsOfMeasure(0)"))->click();
         QCOMPARE(doc.TopMargin(), Twips(1000));
         d.type(QStringLiteral("sngMargin(3)"), QStringLiteral("0.5"));

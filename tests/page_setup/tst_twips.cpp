@@ -17,9 +17,9 @@ private slots:
         QTest::addColumn<QString>("text");
         const int in = Twips::Inches, mm = Twips::Millimetres;
         QTest::newRow("letter width in") << 12240.0 << in << 3 << "8.5";
-        QTest::newRow("letter width mm") << 12240.0 << mm << 3 << "216";
+        QTest::newRow("letter width mm") << 12240.0 << mm << 3 << "215.9";
         QTest::newRow("inch") << 1440.0 << in << 3 << "1";
-        QTest::newRow("inch mm") << 1440.0 << mm << 3 << "25";
+        QTest::newRow("inch mm") << 1440.0 << mm << 3 << "25.4";
         QTest::newRow("1.0625 in half to even 1.062") << 1530.0 << in << 3 << "1.062";
         QTest::newRow("0.0625 in half to even 0.062") << 90.0 << in << 3 << "0.062";
         QTest::newRow("0.1875 in half to even 0.188") << 270.0 << in << 3 << "0.188";

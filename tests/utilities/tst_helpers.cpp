@@ -91,6 +91,8 @@ private slots:
     void comboCompletesWhileTyping();
     void typedTextWinsOverTheCompletion_data();
     void typedTextWinsOverTheCompletion();
+    void onlyTypedTextCompletes_data();
+    void onlyTypedTextCompletes();
     void listTypeAhead_data();
     void listTypeAhead();
     void addAndSelectComboItems();
@@ -319,6 +321,46 @@ void HelpersTest::typedTextWinsOverTheCompletion()
         QTest::sendKeyEvent(QTest::Release, combo->lineEdit(), keyOf(released), QString(), Qt::NoModifier);
     }
     QCOMPARE(combo->currentText(), expected);
+}
+
+// A completion follows only a key the box took as typed text, in any script; the release of a
+// shortcut's letter over a selected text leaves the text as it is.
+void HelpersTest::onlyTypedTextCompletes_data()
+{
+    QTest::addColumn<QString>("before"); // the box's text, all of it selected
+    QTest::addColumn<QString>("typed");  // typed key by key; "Alt+c": Alt+C taken by a shortcut, Alt let go first
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Alt+C over a Hebrew title") << QStringLiteral("מר") << "Alt+c" << QStringLiteral("מר");
+    QTest::newRow("Alt+C over a Latin title") << "Mrs." << "Alt+c" << "Mrs.";
+    QTest::newRow("Alt+C over an empty box") << "" << "Alt+c" << "";
+    QTest::newRow("Hebrew letters complete") << "" << QStringLiteral("גב") << QStringLiteral("גברת");
+    QTest::newRow("Cyrillic letters complete") << "" << QStringLiteral("гос") << QStringLiteral("госпожа");
+    QTest::newRow("Latin letters complete") << "" << "d" << "Dr.";
+    QTest::newRow("typing over a selection completes") << QStringLiteral("מר") << "m" << "Mr.";
+}
+
+void HelpersTest::onlyTypedTextCompletes()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    std::unique_ptr<QComboBox> combo(titles());
+    combo->addItems({QStringLiteral("מר"), QStringLiteral("גברת"), QStringLiteral("госпожа")});
+    Module1::AutoCompleteWhileTyping(combo.get());
+    combo->setEditText(before);
+    combo->lineEdit()->selectAll();
+    if (typed == QLatin1String("Alt+c")) {
+        // The shortcut takes the press of C; the box gets Alt's press and release, then C's release.
+        QTest::sendKeyEvent(QTest::Press, combo.get(), Qt::Key_Alt, QString(), Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Release, combo.get(), Qt::Key_Alt, QString(), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, combo.get(), Qt::Key_C, QStringLiteral("c"), Qt::NoModifier);
+    } else {
+        for (const QChar c : typed) {
+            const auto key = Qt::Key(c.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, combo.get(), key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, combo.get(), key, QString(c), Qt::NoModifier);
+        }
+    }
+    QTEST(combo->currentText(), "expected");
 }
 
 void HelpersTest::listTypeAhead_data()

@@ -276,6 +276,7 @@ bool candleLightingList(const QString &file)
 // The invitation screen on the friends of a Bar Mitzvah, some of them invited.
 bool invitationScreen(const QString &file)
 {
+    const UsualDatePatterns patterns;
     InviteDb f;
     const char *const friends[][3] = {{"Jonah", "Katz", "Miriam"}, {"Adam", "Stone", "Eve"}, {"Ben", "Levi", ""}};
     for (const auto &names : friends) {
@@ -1105,6 +1106,7 @@ bool thankYouGifts(const QString &file)
 // friends highlighted.
 bool tableAssignmentScreen(const QString &file)
 {
+    const UsualDatePatterns patterns;
     TablesAssignDb f;
     f.table(f.spring, 4, QStringLiteral("Grandparents"), 6);
     const struct
