@@ -3,7 +3,7 @@
 #include "app/frmmdi.h"
 #include "app/mainwindowtables.h"
 #include "app/programkeys.h"
-#include "app/readernames.h"
+#include "widgets/readernames.h"
 #include "widgets/textdirectionstyle.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/programkeys.h"
 
-#include "app/readernames.h"
+#include "widgets/readernames.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>

@@ -6,6 +6,7 @@
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "version.h"
+#include "widgets/readernames.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -287,6 +288,7 @@ QHBoxLayout *frmImport::buildDelimiterChoices()
     txtDelimiter->setObjectName(QStringLiteral("txtDelimiter"));
     txtDelimiter->setEnabled(false);
     txtDelimiter->setMaximumWidth(60);
+    txtDelimiter->setAccessibleName(ReaderNames::captionWords(optDelimiter[3]->text())); // the option it goes with
     delimiters->addWidget(txtDelimiter);
     delimiters->addWidget(cmdButton[1]);
     delimiters->addStretch();

@@ -3,7 +3,7 @@
 #include "app/appsettings.h"
 #include "app/currentcontext.h"
 #include "app/module1_lists.h"
-#include "app/readernames.h"
+#include "widgets/readernames.h"
 #include "mailing/mailingscreens.h"
 #include "mailing/mailingstore.h"
 #include "names/czeffunctions.h"

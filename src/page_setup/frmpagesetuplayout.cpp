@@ -291,6 +291,7 @@ QWidget *frmPageSetup::buildLabelPage()
     TextLimits::limit(txtManufacturer, 255);
     TextLimits::limit(cboManufacturer->lineEdit(), 255);
     txtManufacturer->setEnabled(false);
+    txtManufacturer->setAccessibleName(QStringLiteral("Manufacturer")); // in the cell of the list, whose caption it is
     layout->addWidget(pageSetupCaption(QStringLiteral("Manufacturer:"), page), 0, 0);
     layout->addWidget(cboManufacturer, 0, 1, 1, 4);
     layout->addWidget(txtManufacturer, 0, 1, 1, 4);
@@ -306,6 +307,7 @@ QWidget *frmPageSetup::buildLabelPage()
     txtPartNumber = new QLineEdit(page);
     txtPartNumber->setObjectName(QStringLiteral("txtPartNumber"));
     TextLimits::limit(txtPartNumber, 255);
+    txtPartNumber->setAccessibleName(QStringLiteral("Part Number")); // in the cell of the list, whose caption it is
     TextLimits::limit(cboPartNumbers->lineEdit(), 255);
     layout->addWidget(pageSetupCaption(QStringLiteral("Part Number:"), page), 1, 0);
     layout->addWidget(cboPartNumbers, 1, 1, 1, 4);
@@ -335,6 +337,7 @@ QWidget *frmPageSetup::buildLabelPage()
         const int row = 3 + i / 2;
         const int column = (i % 2) * 3;
         auto *label = pageSetupCaption(dimCaptions[i], page);
+        label->setBuddy(sngLabelDim[i]); // the field stands in a cell of its own with its unit
         layout->addWidget(label, row, column == 0 ? 0 : 3);
         auto *cell = new QHBoxLayout;
         cell->addWidget(sngLabelDim[i]);

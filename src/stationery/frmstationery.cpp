@@ -1,7 +1,7 @@
 #include "stationery/frmstationery.h"
 
 #include "app/currentcontext.h"
-#include "app/readernames.h"
+#include "widgets/readernames.h"
 #include "mailing/mailingscreens.h"
 #include "mailing/mailingstore.h"
 #include "mailing/recipientsgrid.h"

@@ -7,6 +7,7 @@
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
 #include "platform/prompts.h"
+#include "widgets/readernames.h"
 #include "widgets/textlimits.h"
 
 #include <QApplication>
@@ -140,6 +141,7 @@ void frmConfigureNames2::buildAdultsPanel()
     auto *firstNamesRow = new QHBoxLayout;
     firstNamesRow->addWidget(chkAdult[1]);
     firstNamesRow->addWidget(cboNameFormat);
+    ReaderNames::giveHiddenCaption(cboNameFormat, chkAdult[1]->text()); // the box's sentence goes on in the list
     firstNamesRow->addStretch();
     adults->addLayout(firstNamesRow);
     adults->addLayout(indented(chkAdult[2]));

@@ -4,6 +4,9 @@
 #include "mailingfixture.h"
 
 #include "app/childscreen.h"
+#include "contacts/frmaddguest.h"
+#include "page_setup/frmpagesetup.h"
+#include "widgets/frmconfigurenames2.h"
 #include "platform/connection.h"
 #include "platform/recordset.h"
 #include "invitations/seatingmodel.h"
@@ -327,6 +330,32 @@ private slots:
                     walk(*tabs->widget(page), screen->objectName() + QLatin1Char('/') + tabs->tabText(page));
                 }
             }
+        }
+        // The dialogs, each shown as the program shows it, every tab page in turn.
+        const auto walkDialog = [&walk](QDialog &dialog) {
+            dialog.show();
+            walk(dialog, dialog.objectName());
+            for (QTabWidget *tabs : dialog.findChildren<QTabWidget *>()) {
+                for (int page = 1; page < tabs->count(); ++page) {
+                    tabs->setCurrentIndex(page);
+                    walk(*tabs->widget(page), dialog.objectName() + QLatin1Char('/') + tabs->tabText(page));
+                }
+            }
+            dialog.hide();
+        };
+        {
+            frmAddGuest addGuest(f.c(), QStringLiteral("Friends"), 0);
+            walkDialog(addGuest);
+        }
+        {
+            frmConfigureNames2 configureNames;
+            walkDialog(configureNames);
+        }
+        for (const auto &[paper, type] : {std::pair{f.envelopeSetup(partyId, 1), qint32(frmPageSetup::Envelope)},
+                                          std::pair{f.labelSetup(partyId, 1), qint32(frmPageSetup::LabelSheet)}}) {
+            frmPageSetup pageSetup;
+            QVERIFY(pageSetup.begin(paper, partyId, type));
+            walkDialog(pageSetup);
         }
         qInfo("%lld of %d focusable fields give a screen reader nothing to announce: %s", qlonglong(unnamed.size()), fields,
               qPrintable(unnamed.join(QLatin1String(", "))));

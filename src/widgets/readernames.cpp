@@ -1,4 +1,4 @@
-#include "app/readernames.h"
+#include "widgets/readernames.h"
 
 #include <QAbstractItemView>
 #include <QAbstractButton>
