@@ -4,6 +4,7 @@
 #include "mailingfixture.h"
 
 #include "app/childscreen.h"
+#include "budget/frmquote.h"
 #include "contacts/frmaddguest.h"
 #include "page_setup/frmpagesetup.h"
 #include "widgets/frmconfigurenames2.h"
@@ -356,6 +357,19 @@ private slots:
             frmPageSetup pageSetup;
             QVERIFY(pageSetup.begin(paper, partyId, type));
             walkDialog(pageSetup);
+        }
+        {
+            // The worksheet, on the budget of one of the event's expense categories.
+            f.c().execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category, VendorRequired) VALUES (?, 'Flowers', 0)"),
+                          {partyId});
+            const qint32 category = qint32(f.c().lastInsertId());
+            f.c().execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (CategoryID, BusinessID, WorksheetType, Selected) "
+                                         "SELECT ?, BusinessID, 0, 0 FROM Businesses WHERE IsBudget = -1"),
+                          {category});
+            frmQuote worksheet;
+            QVERIFY(worksheet.Open(partyId, QStringLiteral("Flowers"), category, false, QStringLiteral("Budget"), 0));
+            walkDialog(worksheet);
+            worksheet.Close();
         }
         qInfo("%lld of %d focusable fields give a screen reader nothing to announce: %s", qlonglong(unnamed.size()), fields,
               qPrintable(unnamed.join(QLatin1String(", "))));
