@@ -1034,7 +1034,7 @@ bool reportsScreen(const QString &file)
             for (int row = 0; row < grid->rowCount(); ++row)
                 if (grid->index(row, 0).data().toString() == QLatin1String("Guest List - with notes"))
                     screen->selectRow(row);
-            screen->cboParam[0]->setCurrentIndex(screen->cboParam[0]->findText(QStringLiteral("Ari's Bar Mitzvah - 5/15/2027")));
+            screen->cboParam[0]->setCurrentIndex(screen->cboParam[0]->findText(QStringLiteral("Ari's Bar Mitzvah - "), Qt::MatchStartsWith));
         }
         window.show();
         settle();
