@@ -845,9 +845,12 @@ private slots:
         QTest::addColumn<int>("printerPaper"); // the report printer's size number
         QTest::addColumn<int>("dialogPaper");  // the QPageSize the dialog ends with
         QTest::addColumn<QSizeF>("points");
-        QTest::newRow("#10 envelope, the queue on A4") << QSizeF(13680, 5940) << 1 << int(QPageSize::A4) << QSizeF(684, 297);
-        QTest::newRow("DL envelope, the queue on A4") << QSizeF(12472, 6236) << 1 << int(QPageSize::A4) << QSizeF(624, 312);
-        QTest::newRow("A4 sheet, the queue on Letter") << QSizeF(11906, 16838) << 9 << int(QPageSize::Letter) << QSizeF(595, 842);
+        QTest::addColumn<bool>("remakes"); // laid out again for the dialog's paper, it keeps its size
+        QTest::newRow("#10 envelope, the queue on A4") << QSizeF(13680, 5940) << 1 << int(QPageSize::A4) << QSizeF(684, 297) << false;
+        QTest::newRow("DL envelope, the queue on A4") << QSizeF(12472, 6236) << 1 << int(QPageSize::A4) << QSizeF(624, 312) << false;
+        QTest::newRow("A4 sheet, the queue on Letter") << QSizeF(11906, 16838) << 9 << int(QPageSize::Letter) << QSizeF(595, 842) << false;
+        QTest::newRow("A4 sheet on an A4 printer, laid out again for Letter")
+            << QSizeF(11906, 16838) << 9 << int(QPageSize::Letter) << QSizeF(595, 842) << true;
     }
 
     void pagesKeepTheirOwnSizeAfterTheDialog()
@@ -856,11 +859,13 @@ private slots:
         QFETCH(int, printerPaper);
         QFETCH(int, dialogPaper);
         QFETCH(QSizeF, points);
+        QFETCH(bool, remakes);
         const FakePrinterBackend printers = testPrinters();
         UsePrinters use(printers);
         FakePrintDialogs dialogs;
         QTemporaryDir dir;
         FakeReport report(withPageSize(twoPageDocument(), pages), true);
+        report.remakes = remakes;
         ReportPrinter printer;
         printer.setPaperSize(printerPaper);
         report.setPrinter(printer);
@@ -917,6 +922,7 @@ private slots:
             QVERIFY(report->setProperty(QStringLiteral("ReportName"), QStringLiteral("Family and Friends")));
         } else {
             auto fake = std::make_unique<FakeReport>(withPageSize(twoPageDocument(), pages), true);
+            fake->remakes = true; // laid out again, an envelope or a sheet keeps its own size
             ReportPrinter printer;
             printer.setDeviceName(queue);
             fake->setPrinter(printer);

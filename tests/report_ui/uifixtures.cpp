@@ -139,6 +139,15 @@ FakeReport::FakeReport(Document pages, bool alreadyRun) : m_pages(std::move(page
 {
 }
 
+std::unique_ptr<IReportObject> FakeReport::remade() const
+{
+    if (!remakes)
+        return nullptr;
+    auto again = std::make_unique<FakeReport>(m_pages, false);
+    again->setPrinter(printer());
+    return again;
+}
+
 const ReportPrinter &FakeReport::printer() const
 {
     if (!m_printer)

@@ -44,11 +44,15 @@ public:
     QString errorText() const override { return failure; }
     const ReportDoc::Document &document() const override { return m_hasRun ? m_pages : m_none; }
     QString documentName() const override { return QStringLiteral("Fake report"); }
+    std::unique_ptr<IReportObject> remade() const override;
 
     int runs = 0;
     int stops = 0;
     std::function<void(int)> pageHandler; // kept, never called
     QString failure; // a run fails with this text when it is not empty
+    // Made again (for other paper), it lays out the same pages, as a report of its own paper does
+    // (an envelope of its set-up's size); without it remade() is null.
+    bool remakes = false;
 
 private:
     ReportDoc::Document m_pages;
