@@ -11,6 +11,8 @@ packages=(
   poppler-utils unzip xdg-utils
   # the locale sources from which the spreadsheet export's test makes a decimal-comma locale
   locales
+  # the print server the report tests start on their own to print through a real queue
+  cups-daemon
   "$@"
 )
 

@@ -19,6 +19,7 @@
 #include "platform/prompts.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/toldonce.h"
 #include "platform/twips.h"
 #include "version.h"
 #include "widgets/dialogprompts.h"
@@ -1026,6 +1027,8 @@ void frmMDI::closeEvent(QCloseEvent *event)
 
 void frmMDI::MDIForm_Load()
 {
+    // The opening is one action: its steps that fail alike (a full disk) tell it once.
+    const ToldOnce opening;
     qint32 step = 0;
     try {
         initialiseAtLoad(QCoreApplication::applicationDirPath());
@@ -1083,7 +1086,7 @@ void frmMDI::loadWithDatabase()
                 households << row.at(0).toInt();
         }
         CZefFunctions names(*this);
-        // A failure (a full disk) is told once: the second paper's names would fail alike.
+        // The second paper's names would fail alike after a failure (a full disk).
         if (names.UpdateFamilyNames(households, 1))
             names.UpdateFamilyNames(households, 2);
     }

@@ -19,6 +19,7 @@
 #include "platform/dberror.h"
 #include "platform/module3.h"
 #include "platform/prompts.h"
+#include "platform/toldonce.h"
 #include "platform/transaction.h"
 #include "report_ui/reportpreview.h"
 #include "version.h"
@@ -612,20 +613,15 @@ void frmOverview::RefreshCounts()
 
 namespace {
 
-// Tells a failure with its number and reason, unless the same was just told for the same action.
-void overviewTellOnce(const DbError &error, QString *told)
+// Tells a failure with its number and reason, unless the same action told it already.
+void overviewTellOnce(const DbError &error)
 {
-    const QString text = error.numberedText();
-    if (told && *told == text)
-        return;
-    if (told)
-        *told = text;
-    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::None, Version::productNameText());
+    ToldOnce::tell(error.numberedText(), Prompts::Icon::None, Version::productNameText());
 }
 
 } // namespace
 
-void frmOverview::addNext(bool birthdays, QString *told)
+void frmOverview::addNext(bool birthdays)
 {
     try {
         if (birthdays)
@@ -633,7 +629,7 @@ void frmOverview::addNext(bool birthdays, QString *told)
         else
             Reminders::addNextAnniversaries(m_db->DBConnection(), Clock::current().today());
     } catch (const DbError &error) {
-        overviewTellOnce(error, told);
+        overviewTellOnce(error);
     }
 }
 
@@ -642,14 +638,14 @@ void frmOverview::addNext(bool birthdays, QString *told)
 // alone; the other still lands.
 void frmOverview::addNextOccurrences()
 {
-    QString told; // a full disk fails both passes and the commit alike: told once
+    const ToldOnce told; // a full disk fails both passes and the commit alike: told once
     try {
         Transaction both(m_db->DBConnection());
-        addNext(true, &told);
-        addNext(false, &told);
+        addNext(true);
+        addNext(false);
         both.commit();
     } catch (const DbError &error) {
-        overviewTellOnce(error, &told);
+        overviewTellOnce(error);
     }
 }
 

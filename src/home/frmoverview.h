@@ -119,7 +119,7 @@ private:
         qint64 past = 0;
     };
     DayWindow dayWindow(qint32 kind);
-    void addNext(bool birthdays, QString *told = nullptr);
+    void addNext(bool birthdays);
     void addNextOccurrences();
 
     std::unique_ptr<CDBConnection> m_db;

@@ -8,6 +8,7 @@
 #include "platform/dberror.h"
 #include "platform/insertbatch.h"
 #include "platform/prompts.h"
+#include "platform/toldonce.h"
 #include "platform/transaction.h"
 
 #include <QHash>
@@ -26,7 +27,7 @@ namespace {
 
 void reportError(const DbError &error)
 {
-    Prompts::current().message(error.numberedText(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    ToldOnce::tell(error.numberedText(), Prompts::Icon::Warning);
 }
 
 DbError missingValue(const QString &what)

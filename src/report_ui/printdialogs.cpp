@@ -116,6 +116,7 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
         return false;
     // The dialog gives the printer the paper picked in it or the queue's own: pages laid out for
     // the printer's paper are laid out again for it where they can be, all others keep their size.
+    // Pages laid out again may keep their own size too (an envelope keeps its set-up's).
     const ReportDoc::Document *laidOut = &pages;
     const QSizeF ending = device.pageLayout().fullRectPoints().size() * ReportDoc::twipsPerPoint;
     if (!sameSize(ending, first)) {
@@ -124,8 +125,9 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
                                                : nullptr;
         if (again && !again->pages.isEmpty())
             laidOut = again;
-        else
-            device.setPageLayout(paperLayoutOf(first));
+        const QSizeF laidOutFor = laidOut->pages.first().size;
+        if (!sameSize(ending, laidOutFor))
+            device.setPageLayout(paperLayoutOf(laidOutFor));
     }
     device.setFullPage(true);
     device.setPageMargins(QMarginsF(0, 0, 0, 0));

@@ -544,7 +544,13 @@ void frmStationery::PrintStationery()
     const qint32 id = chosenDocumentId();
     if (id == 0)
         return;
-    // What prints is what the names grid shows ticked.
+    // What prints is what the names grid shows ticked, also when the Mail Merge tab was not opened:
+    // the names are made as the tab makes them.
+    if (m_namesFilledFor != id) {
+        MailingScreens::guarded([this] { FillNamesGrid(); });
+        if (m_namesFilledFor != id)
+            return;
+    }
     StationeryPrinting::printStationery(m_db->DBConnection(), *m_document, id, HasMergeFields(), window(),
                                         MailingStore::printedStationeryNamesQuery(shownNames(id)));
 }

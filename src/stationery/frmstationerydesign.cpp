@@ -774,6 +774,23 @@ void frmStationeryDesign::runCommand(const QString &name)
     QAction *action = tool(name);
     if (action && !action->isEnabled())
         return;
+    doCommand(name);
+    giveTheTextTheFocus();
+}
+
+// The text gets the focus back after every command and dialog: a closing menu or dialog can leave
+// the window inactive and the focus on no widget or item, and the lines typed next would be lost.
+void frmStationeryDesign::giveTheTextTheFocus()
+{
+    if (!isVisible() || !m_editor->isVisible())
+        return;
+    if (!isActiveWindow())
+        activateWindow();
+    m_editor->focusText();
+}
+
+void frmStationeryDesign::doCommand(const QString &name)
+{
     RichTextControl &editor = *m_editor;
     auto is = [&](const char *tool) { return name == QLatin1String(tool); };
     try {

@@ -88,6 +88,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void doCommand(const QString &tool);
+    void giveTheTextTheFocus();
     void buildBars();
     void buildFileMenu();
     void buildEditMenu();

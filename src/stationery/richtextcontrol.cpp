@@ -699,6 +699,15 @@ void RichTextControl::activatePart(int part)
     reportCaret();
 }
 
+void RichTextControl::focusText()
+{
+    m_view->setFocus(Qt::OtherFocusReason);
+    if (m_scene->focusItem())
+        return;
+    RichTextEditItem *item = m_activePart == HeaderPart ? m_header : m_activePart == FooterPart ? m_footer : m_body;
+    (item ? item : m_body)->setFocus(Qt::OtherFocusReason);
+}
+
 void RichTextControl::findDialog(int mode)
 {
     RichTextFindDialog dialog(*this, mode, window());

@@ -86,6 +86,8 @@ public:
     // Header and footer: activate part 1 (header), 2 (footer) or 16 (main text) for editing.
     void activatePart(int part);
     int activePart() const { return m_activePart; }
+    // Gives the keyboard focus to the part being edited (or the picture chosen), as a click does.
+    void focusText();
 
     // The editor's own dialogs: find (1) or replace (2), paragraph, and the table attributes of the
     // table at the caret (nothing outside a table). The last search is kept for the next opening.

@@ -304,9 +304,8 @@ private slots:
         QVERIFY(db.caption(panel.toLatin1().constData()).endsWith(QStringLiteral(" (1)")));
     }
 
-    // Opening on a full disk: the households' names and the home page's reminders fail, each told
-    // once with its number and reason (the names of the second paper and the reminders' second
-    // pass and commit fail alike, untold).
+    // Opening on a full disk: the households' names and the home page's reminders fail alike, and
+    // the opening tells it once with its number and reason.
     void aFullDiskIsToldOnceAtOpening()
     {
         FullDisk disk(QStringLiteral("KelvoraDB")); // before the fixture, whose connection the page shares
@@ -318,7 +317,7 @@ private slots:
         db.load();
         disk.makeRoom();
         const QString full = QStringLiteral("13 : The disk is full.  Free some space on the disk and try again.");
-        QCOMPARE(db.prompts.texts(), (QStringList{full, full}));
+        QCOMPARE(db.prompts.texts(), QStringList{full});
         QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM Birthdays")), 0);
     }
 

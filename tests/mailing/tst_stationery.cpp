@@ -11,6 +11,7 @@
 #include "stationery/richtextcontrol.h"
 #include "stationery/richtextdocument.h"
 #include "stationery/stationeryprinting.h"
+#include "support/keytarget.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -373,6 +374,31 @@ private slots:
         QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
         QCOMPARE(pages, QStringList{QStringLiteral("Page 1 of 1")});
         QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    // Ctrl+P on a merged letter prints the names the Mail Merge tab would show ticked, though that
+    // tab was never opened.
+    void printKeyTakesTheTickedNamesWithoutTheMergeTab()
+    {
+        StationeryFixture f;
+        const qint32 party = f.party(QStringLiteral("Bar Mitzvah of Sam"));
+        for (const char *name : {"Chaim", "Aaron", "Bella"})
+            f.household(party, QString::fromLatin1(name), QStringLiteral("Family"), QStringLiteral("1 A St"), QStringLiteral("Albany"));
+        const qint32 letter = f.document(party, 3, QStringLiteral("Letter"), letterRtf(true));
+        frmStationery &s = f.openStationery();
+        f.choose(s, "cboEventTypes", QStringLiteral("Parties"));
+        QCOMPARE(s.chosenDocumentId(), letter);
+        QCOMPARE(stationeryControl<QTabWidget>(s, QStringLiteral("tabPreview"))->currentIndex(), 0);
+        QWidget *focused = keyTarget(*stationeryControl<QListWidget>(s, QStringLiteral("lstStationery")));
+        QVERIFY(focused);
+        QStringList pages;
+        ModalHandler preview([&](QDialog &dialog) {
+            if (qobject_cast<frmPrintPreview *>(&dialog))
+                pages << dialog.findChild<QLabel *>(QStringLiteral("lblPage"))->text();
+        });
+        QTest::keyClick(focused, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(pages, QStringList{QStringLiteral("Page 1 of 3")});
     }
 
     // The Mail Merge tab shows the names of the document chosen, also after another was chosen.

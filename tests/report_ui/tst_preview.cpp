@@ -14,11 +14,15 @@
 #include "support/testsupport.h"
 #include "widgets/dialogprompts.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -71,6 +75,41 @@ QString printerNameOf(int envelopeId)
         .scalar(QStringLiteral("SELECT PrinterName FROM EnvelopeSetup WHERE EnvelopeID = ?"), {envelopeId})
         .toString();
 }
+
+// Clicks the Print button of the platform's print dialog once it shows (a real click on it); a
+// dialog still open after 20 s is closed, so that no test waits on it.
+class PrintDialogClicker
+{
+public:
+    PrintDialogClicker()
+    {
+        m_clock.start();
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+        m_timer.start();
+    }
+    bool clicked = false;
+
+private:
+    void look()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QPrintDialog *>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            QPushButton *print = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+            if (print && print->isEnabled() && !clicked) {
+                clicked = true;
+                QTest::mouseClick(print, Qt::LeftButton);
+            } else if (m_clock.elapsed() > 20000) {
+                dialog->reject();
+            }
+        }
+    }
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+};
 
 ViewerTool *cancelTool(const frmPreview &preview)
 {
@@ -806,9 +845,12 @@ private slots:
         QTest::addColumn<int>("printerPaper"); // the report printer's size number
         QTest::addColumn<int>("dialogPaper");  // the QPageSize the dialog ends with
         QTest::addColumn<QSizeF>("points");
-        QTest::newRow("#10 envelope, the queue on A4") << QSizeF(13680, 5940) << 1 << int(QPageSize::A4) << QSizeF(684, 297);
-        QTest::newRow("DL envelope, the queue on A4") << QSizeF(12472, 6236) << 1 << int(QPageSize::A4) << QSizeF(624, 312);
-        QTest::newRow("A4 sheet, the queue on Letter") << QSizeF(11906, 16838) << 9 << int(QPageSize::Letter) << QSizeF(595, 842);
+        QTest::addColumn<bool>("remakes"); // laid out again for the dialog's paper, it keeps its size
+        QTest::newRow("#10 envelope, the queue on A4") << QSizeF(13680, 5940) << 1 << int(QPageSize::A4) << QSizeF(684, 297) << false;
+        QTest::newRow("DL envelope, the queue on A4") << QSizeF(12472, 6236) << 1 << int(QPageSize::A4) << QSizeF(624, 312) << false;
+        QTest::newRow("A4 sheet, the queue on Letter") << QSizeF(11906, 16838) << 9 << int(QPageSize::Letter) << QSizeF(595, 842) << false;
+        QTest::newRow("A4 sheet on an A4 printer, laid out again for Letter")
+            << QSizeF(11906, 16838) << 9 << int(QPageSize::Letter) << QSizeF(595, 842) << true;
     }
 
     void pagesKeepTheirOwnSizeAfterTheDialog()
@@ -817,11 +859,13 @@ private slots:
         QFETCH(int, printerPaper);
         QFETCH(int, dialogPaper);
         QFETCH(QSizeF, points);
+        QFETCH(bool, remakes);
         const FakePrinterBackend printers = testPrinters();
         UsePrinters use(printers);
         FakePrintDialogs dialogs;
         QTemporaryDir dir;
         FakeReport report(withPageSize(twoPageDocument(), pages), true);
+        report.remakes = remakes;
         ReportPrinter printer;
         printer.setPaperSize(printerPaper);
         report.setPrinter(printer);
@@ -837,6 +881,87 @@ private slots:
             QVERIFY2(std::abs(size.width() - points.width()) < 1 && std::abs(size.height() - points.height()) < 1,
                      qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
         }
+    }
+
+    // Through the platform's own print dialog, its Print button clicked, to a real print queue:
+    // pages of their own size go out on it whatever the queue's paper, and a report is laid out
+    // for the queue's. The queue writes the PDF it gets to a file, measured with the job's media.
+    void printsThroughARealQueue_data()
+    {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<QSizeF>("pages");     // twips as laid out; empty: the Family and Friends report
+        QTest::addColumn<int>("envelopeSize"); // the envelope set-up's paper; 0 none
+        QTest::addColumn<QSizeF>("points");    // every page as spooled
+        QTest::addColumn<QString>("media");    // the job's media, as the queue names it
+        QTest::newRow("#10 envelope, the queue on A4")
+            << "KelvoraA4" << QSizeF(13680, 5940) << 20 << QSizeF(684, 297) << "Env10";
+        QTest::newRow("L7160 label sheet, the queue on Letter")
+            << "KelvoraLetter" << QSizeF(11906, 16838) << 0 << QSizeF(595, 842) << "A4";
+        QTest::newRow("a report on the A4 queue") << "KelvoraA4" << QSizeF() << 0 << QSizeF(595, 842) << "A4";
+    }
+
+    void printsThroughARealQueue()
+    {
+        QFETCH(QString, queue);
+        QFETCH(QSizeF, pages);
+        QFETCH(int, envelopeSize);
+        QFETCH(QSizeF, points);
+        QFETCH(QString, media);
+        const PrivatePrintServer server;
+        if (!server.problem().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("No print server of the test's own: ") + server.problem()));
+        QCOMPARE(PrinterBackend::current().defaultPrinterName(), QStringLiteral("KelvoraA4"));
+        TestDatabase db;
+        RecordingPrompts prompts;
+        std::unique_ptr<IReportObject> report;
+        int setup = 0;
+        if (pages.isEmpty()) {
+            addNeighbours();
+            report = Report().GetNewReport(QStringLiteral("Family And Friends"));
+            QVERIFY(report->setProperty(QStringLiteral("ConnectionString"), db.databasePath()));
+            QVERIFY(report->setProperty(QStringLiteral("ReportName"), QStringLiteral("Family and Friends")));
+        } else {
+            auto fake = std::make_unique<FakeReport>(withPageSize(twoPageDocument(), pages), true);
+            fake->remakes = true; // laid out again, an envelope or a sheet keeps its own size
+            ReportPrinter printer;
+            printer.setDeviceName(queue);
+            fake->setPrinter(printer);
+            report = std::move(fake);
+            if (envelopeSize != 0)
+                setup = addEnvelopeSetup({queue, envelopeSize, 0, 2, pages.height(), pages.width()});
+        }
+        frmPreview preview;
+        preview.RunReport(*report, setup);
+        QTRY_VERIFY(report->hasRun());
+        QCOMPARE(report->printer().deviceName(), queue);
+
+        const int before = server.completedJobs(queue);
+        const PrintDialogClicker clicker;
+        preview.miFPrint->trigger();
+        QVERIFY(clicker.clicked);
+        QCOMPARE(prompts.texts(), QStringList());
+        QVERIFY2(server.waitForJobs(queue, before, 20000), "the job did not end within 20 s");
+        const QString mediaSent = server.lastJobAttribute(queue, "media");
+        const QList<QSizeF> sizes = pdfPageSizes(server.outputOf(queue));
+        QVERIFY(!sizes.isEmpty());
+        for (const QSizeF &size : sizes) {
+            QVERIFY2(std::abs(size.width() - points.width()) < 1 && std::abs(size.height() - points.height()) < 1,
+                     qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        }
+        QCOMPARE(mediaSent, media);
+        if (!pages.isEmpty())
+            return;
+        // The report's title centres on A4.
+        double titleLeft = 1e9;
+        double titleRight = 0;
+        for (const PdfWord &word : pdfWords(server.outputOf(queue))) {
+            if (word.box.top() < 60 && QStringList{QStringLiteral("Family"), QStringLiteral("and"), QStringLiteral("Friends")}.contains(word.text)) {
+                titleLeft = std::min(titleLeft, word.box.left());
+                titleRight = std::max(titleRight, word.box.right());
+            }
+        }
+        QVERIFY2(titleRight == 0 || std::abs((titleLeft + titleRight) / 2 - points.width() / 2) < 3,
+                 qPrintable(QStringLiteral("title from %1 to %2").arg(titleLeft).arg(titleRight)));
     }
 
     void theViewMenu()

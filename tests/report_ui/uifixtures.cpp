@@ -7,6 +7,8 @@
 #include "reports_lib/fixtures.h"
 
 #include <QColor>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -14,9 +16,13 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextBlock>
+#include <QTemporaryDir>
 #include <QTextDocument>
+#include <QThread>
 
 #include <tuple>
+
+#include <cups/cups.h>
 
 using namespace ReportDoc;
 
@@ -131,6 +137,15 @@ QStringList shownTexts(const Document &document)
 
 FakeReport::FakeReport(Document pages, bool alreadyRun) : m_pages(std::move(pages)), m_hasRun(alreadyRun)
 {
+}
+
+std::unique_ptr<IReportObject> FakeReport::remade() const
+{
+    if (!remakes)
+        return nullptr;
+    auto again = std::make_unique<FakeReport>(m_pages, false);
+    again->setPrinter(printer());
+    return again;
 }
 
 const ReportPrinter &FakeReport::printer() const
@@ -281,4 +296,235 @@ void addNeighbours()
                   {100 + i, QStringLiteral("Neighbour %1").arg(i, 2, 10, QLatin1Char('0'))});
         c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GFName, Age) VALUES (?, 0, 'N', ?)"), {100 + i, 20 + i});
     }
+}
+
+// ---- a print server of the test's own -----------------------------------------------------------
+
+namespace {
+
+// A PostScript printer description whose printer takes PDF as it comes (through `copier`, a filter
+// that passes it on), on `paper`.
+QByteArray pdfQueueDescription(const QByteArray &paper, const QByteArray &copier)
+{
+    struct Size
+    {
+        const char *key;
+        const char *text;
+        int width;
+        int height;
+    };
+    static const Size sizes[] = {
+        {"Letter", "US Letter", 612, 792}, {"A4", "A4", 595, 842}, {"Env10", "Envelope #10", 297, 684},
+        {"EnvDL", "Envelope DL", 312, 624}};
+    QByteArray ppd = "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                     "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"KELVORA.PPD\"\n"
+                     "*Manufacturer: \"Kelvora\"\n*Product: \"(PDF file)\"\n*ModelName: \"PDF file\"\n"
+                     "*ShortNickName: \"PDF file\"\n*NickName: \"PDF file\"\n*PSVersion: \"(3010.000) 0\"\n"
+                     "*LanguageLevel: \"3\"\n*ColorDevice: True\n*DefaultColorSpace: RGB\n*FileSystem: False\n"
+                     "*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
+                     "*cupsFilter: \"application/pdf 0 " + copier + "\"\n";
+    for (const char *option : {"PageSize", "PageRegion"}) {
+        ppd += QByteArray("*OpenUI *") + option + ": PickOne\n*OrderDependency: 10 AnySetup *" + option + "\n*Default"
+               + option + ": " + paper + "\n";
+        for (const Size &size : sizes) {
+            ppd += QByteArray("*") + option + " " + size.key + "/" + size.text + ": \"<</PageSize["
+                   + QByteArray::number(size.width) + " " + QByteArray::number(size.height) + "]>>setpagedevice\"\n";
+        }
+        ppd += QByteArray("*CloseUI: *") + option + "\n";
+    }
+    ppd += "*DefaultImageableArea: " + paper + "\n*DefaultPaperDimension: " + paper + "\n";
+    for (const Size &size : sizes) {
+        const QByteArray dimensions = QByteArray::number(size.width) + " " + QByteArray::number(size.height);
+        ppd += QByteArray("*ImageableArea ") + size.key + ": \"0 0 " + dimensions + "\"\n";
+        ppd += QByteArray("*PaperDimension ") + size.key + ": \"" + dimensions + "\"\n";
+    }
+    ppd += "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
+    return ppd;
+}
+
+bool writeServerFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+const char *const printServerQueues[][2] = {{"KelvoraA4", "A4"}, {"KelvoraLetter", "Letter"}};
+
+} // namespace
+
+PrivatePrintServer::PrivatePrintServer()
+{
+    m_serverBefore = qgetenv("CUPS_SERVER");
+    if (!start())
+        m_cupsd.reset();
+}
+
+PrivatePrintServer::~PrivatePrintServer()
+{
+    if (m_cupsd) {
+        m_cupsd->terminate();
+        if (!m_cupsd->waitForFinished(5000)) {
+            m_cupsd->kill();
+            m_cupsd->waitForFinished(2000);
+        }
+    }
+    if (m_serverBefore.isNull())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", m_serverBefore);
+    cupsSetServer(nullptr); // the next use reads the setting again
+}
+
+bool PrivatePrintServer::start()
+{
+    QStringList places = {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/local/sbin")};
+    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), places).isEmpty()
+                              ? QStandardPaths::findExecutable(QStringLiteral("cupsd"))
+                              : QStandardPaths::findExecutable(QStringLiteral("cupsd"), places);
+    if (cupsd.isEmpty()) {
+        m_problem = QStringLiteral("cupsd is not installed");
+        return false;
+    }
+    // A short folder name: the socket's path must fit in 108 characters.
+    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kpq-XXXXXX"));
+    if (!m_dir->isValid()) {
+        m_problem = QStringLiteral("no temporary folder");
+        return false;
+    }
+    const QDir root(m_dir->path());
+    for (const char *folder : {"conf/ppd", "spool/tmp", "cache", "state", "log", "out"})
+        root.mkpath(QString::fromLatin1(folder));
+    // cupsd started as root runs the job as its own user, which writes the output.
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                          | QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(m_dir->path(), everyone);
+    QFile::setPermissions(root.filePath(QStringLiteral("out")), everyone | QFile::WriteGroup | QFile::WriteOther);
+    const QByteArray path = m_dir->path().toLocal8Bit();
+    const QByteArray socket = path + "/sock";
+    const QByteArray cupsdConf = "Listen " + socket + "\nLogLevel warn\nBrowsing No\nWebInterface No\n"
+                                 "DefaultAuthType None\nErrorPolicy abort-job\n"
+                                 "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+                                 "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n";
+    const QByteArray filesConf = "ServerRoot " + path + "/conf\nRequestRoot " + path + "/spool\nTempDir " + path
+                                 + "/spool/tmp\nCacheDir " + path + "/cache\nStateDir " + path + "/state\nAccessLog "
+                                 + path + "/log/access_log\nErrorLog " + path + "/log/error_log\nPageLog " + path
+                                 + "/log/page_log\nPrintcap " + path + "/state/printcap\nFileDevice Yes\n";
+    // A file device takes its jobs through a filter: this one hands the PDF on as it is.
+    const QByteArray copier = path + "/conf/passpdf";
+    if (!writeServerFile(QString::fromLocal8Bit(copier), "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n")
+        || !QFile::setPermissions(QString::fromLocal8Bit(copier), everyone)) {
+        m_problem = QStringLiteral("the filter could not be written");
+        return false;
+    }
+    QByteArray printers;
+    bool first = true;
+    for (const auto &queue : printServerQueues) {
+        const QByteArray name(queue[0]);
+        printers += (first ? "<DefaultPrinter " : "<Printer ") + name + ">\nInfo " + name + "\nDeviceURI file://"
+                    + path + "/out/" + name + ".pdf\nState Idle\nAccepting Yes\nShared No\n"
+                    + (first ? "</DefaultPrinter>\n" : "</Printer>\n");
+        first = false;
+        // The scheduler writes a file device's jobs only into a file that is there.
+        const QString output = root.filePath(QStringLiteral("out/") + QString::fromLatin1(name) + QStringLiteral(".pdf"));
+        if (!writeServerFile(output, QByteArray())
+            || !QFile::setPermissions(output, everyone | QFile::WriteGroup | QFile::WriteOther)) {
+            m_problem = QStringLiteral("the queues' files could not be made");
+            return false;
+        }
+        if (!writeServerFile(root.filePath(QStringLiteral("conf/ppd/") + QString::fromLatin1(name) + QStringLiteral(".ppd")),
+                             pdfQueueDescription(queue[1], copier))) {
+            m_problem = QStringLiteral("the queues could not be written");
+            return false;
+        }
+    }
+    if (!writeServerFile(root.filePath(QStringLiteral("conf/cupsd.conf")), cupsdConf)
+        || !writeServerFile(root.filePath(QStringLiteral("conf/cups-files.conf")), filesConf)
+        || !writeServerFile(root.filePath(QStringLiteral("conf/printers.conf")), printers)) {
+        m_problem = QStringLiteral("the configuration could not be written");
+        return false;
+    }
+    m_cupsd = std::make_unique<QProcess>();
+    m_cupsd->setProcessChannelMode(QProcess::MergedChannels);
+    m_cupsd->start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), root.filePath(QStringLiteral("conf/cupsd.conf")),
+                           QStringLiteral("-s"), root.filePath(QStringLiteral("conf/cups-files.conf"))});
+    if (!m_cupsd->waitForStarted(5000)) {
+        m_problem = QStringLiteral("cupsd did not start: ") + m_cupsd->errorString();
+        return false;
+    }
+    qputenv("CUPS_SERVER", socket);
+    cupsSetServer(socket.constData());
+    // Ready once both queues answer.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        if (m_cupsd->state() != QProcess::Running)
+            break;
+        if (QFileInfo::exists(QString::fromLocal8Bit(socket))) {
+            cups_dest_t *dests = nullptr;
+            const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+            cupsFreeDests(count, dests);
+            if (count == 2)
+                return true;
+        }
+        QThread::msleep(50);
+    }
+    QFile log(root.filePath(QStringLiteral("log/error_log")));
+    const QByteArray said = log.open(QIODevice::ReadOnly) ? log.readAll().right(600) : QByteArray();
+    m_problem = QStringLiteral("cupsd did not answer within 10 s: ") + QString::fromLocal8Bit(m_cupsd->readAll() + said);
+    m_cupsd->kill();
+    m_cupsd->waitForFinished(2000);
+    return false;
+}
+
+QString PrivatePrintServer::outputOf(const QString &queue) const
+{
+    return m_dir->filePath(QStringLiteral("out/") + queue + QStringLiteral(".pdf"));
+}
+
+int PrivatePrintServer::completedJobs(const QString &queue) const
+{
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_COMPLETED);
+    cupsFreeJobs(std::max(count, 0), jobs);
+    return std::max(count, 0);
+}
+
+bool PrivatePrintServer::waitForJobs(const QString &queue, int before, int timeoutMs) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        cups_job_t *jobs = nullptr;
+        const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+        cupsFreeJobs(std::max(active, 0), jobs);
+        if (active == 0 && completedJobs(queue) > before)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+QString PrivatePrintServer::lastJobAttribute(const QString &queue, const char *name) const
+{
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_COMPLETED);
+    int last = 0;
+    for (int i = 0; i < count; ++i)
+        last = std::max(last, jobs[i].id);
+    cupsFreeJobs(std::max(count, 0), jobs);
+    if (last == 0)
+        return QString();
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(last);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QString value;
+    if (ipp_attribute_t *attribute = response ? ippFindAttribute(response, name, IPP_TAG_ZERO) : nullptr) {
+        char text[1024];
+        ippAttributeString(attribute, text, sizeof text);
+        value = QString::fromUtf8(text);
+    }
+    ippDelete(response);
+    return value;
 }

@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // Two Letter pages: a title, headings with a rule, rows with special characters, an empty field,
@@ -43,11 +44,15 @@ public:
     QString errorText() const override { return failure; }
     const ReportDoc::Document &document() const override { return m_hasRun ? m_pages : m_none; }
     QString documentName() const override { return QStringLiteral("Fake report"); }
+    std::unique_ptr<IReportObject> remade() const override;
 
     int runs = 0;
     int stops = 0;
     std::function<void(int)> pageHandler; // kept, never called
     QString failure; // a run fails with this text when it is not empty
+    // Made again (for other paper), it lays out the same pages, as a report of its own paper does
+    // (an envelope of its set-up's size); without it remade() is null.
+    bool remakes = false;
 
 private:
     ReportDoc::Document m_pages;
@@ -173,3 +178,36 @@ public:
 
 // The fixture family and forty neighbours ("Neighbour 01" ... "Neighbour 40" in Newton).
 void addNeighbours();
+
+class QProcess;
+class QTemporaryDir;
+
+// A print server of the test's own: cupsd with its configuration, spool and logs in a temporary
+// folder, listening on a socket there, with two queues that write the PDF they are sent to a file:
+// "KelvoraA4" (the default, on A4) and "KelvoraLetter" (on Letter), each offering Letter, A4 and
+// the #10 and DL envelopes. While it runs, CUPS_SERVER names it, so that Qt's print support and
+// the printer lists reach it and no other.
+class PrivatePrintServer
+{
+public:
+    PrivatePrintServer();  // starts the server; problem() says why it could not
+    ~PrivatePrintServer(); // stops it and names the server that was named before
+    PrivatePrintServer(const PrivatePrintServer &) = delete;
+    PrivatePrintServer &operator=(const PrivatePrintServer &) = delete;
+
+    QString problem() const { return m_problem; } // empty while it runs
+    QString outputOf(const QString &queue) const;  // the file the queue's last job was written to
+    int completedJobs(const QString &queue) const;
+    // Waits (at most timeoutMs) until the queue has completed more than `before` jobs and has none
+    // waiting; false when it has not.
+    bool waitForJobs(const QString &queue, int before, int timeoutMs) const;
+    // An attribute of the queue's last completed job as text ("media", "job-name", ...).
+    QString lastJobAttribute(const QString &queue, const char *name) const;
+
+private:
+    bool start();
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QProcess> m_cupsd;
+    QString m_problem;
+    QByteArray m_serverBefore;
+};

@@ -144,6 +144,24 @@ QString designerPdfText(const QString &path)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// Runs work on the next modal dialog once it is the active window (keys then go to it); a dialog
+// the work leaves open is rejected.
+void designerOnNextDialog(const std::function<void(QDialog &)> &work)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, work] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || QApplication::activeWindow() != dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        work(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    timer->start(5);
+}
+
 // A letter of the given pages: "Dear <name field>, table <table field>" on the first, "Page n"
 // on the others.
 void previewLetter(RichTextDocument &document, bool nameField, int pages = 1)
@@ -1241,6 +1259,70 @@ private slots:
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
             QVERIFY(editor.document().body()->toPlainText().contains(QLatin1Char('!')));
         }
+    }
+
+    // A command chosen by keys from the menus, with or without a dialog, gives the text the focus
+    // back: the lines typed next go into the text.
+    void commandsGiveTheTextTheFocusBack_data()
+    {
+        QTest::addColumn<int>("menuKey");      // the menu bar's Alt letter
+        QTest::addColumn<QList<int>>("keys");  // then, in the menus
+        QTest::addColumn<bool>("dialog");      // the command opens a dialog, closed by Escape
+        QTest::addColumn<QString>("inserted"); // what the command wrote before the typed text
+        const QList<int> tableName{Qt::Key_F, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return};
+        QTest::newRow("Insert, Fields, Table Name") << int(Qt::Key_I) << tableName << false << "<Table#>";
+        QTest::newRow("Insert, Fields, Name Field") << int(Qt::Key_I) << QList<int>{Qt::Key_F, Qt::Key_Return} << false
+                                                    << "<Guest's Name Here>";
+        QTest::newRow("View, Zoom") << int(Qt::Key_V) << QList<int>{Qt::Key_Z, Qt::Key_2} << false << "";
+        QTest::newRow("Edit, Select All") << int(Qt::Key_E) << QList<int>{Qt::Key_A} << false << "";
+        QTest::newRow("Edit, Find") << int(Qt::Key_E) << QList<int>{Qt::Key_F} << true << "";
+        QTest::newRow("Format, Paragraph") << int(Qt::Key_O) << QList<int>{Qt::Key_P} << true << "";
+        QTest::newRow("Table, Insert, Table") << int(Qt::Key_T) << QList<int>{Qt::Key_I, Qt::Key_T} << true << "";
+    }
+    void commandsGiveTheTextTheFocusBack()
+    {
+        QFETCH(int, menuKey);
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, dialog);
+        QFETCH(QString, inserted);
+        DesignerFixture f;
+        const qint32 id = f.addDocument(QStringLiteral("Document"), {designerRtf(QStringLiteral("Hello"))});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, QString(), f.partyId));
+        designer.resize(1280, 720);
+        RichTextControl &editor = *designer.editor();
+        editor.setSelection(-1, 0);
+        typeKeys(editor, QStringLiteral(" "));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(menuKey), Qt::AltModifier);
+        QTest::qWait(10);
+        QString dialogName;
+        if (dialog) {
+            designerOnNextDialog([&dialogName](QDialog &shown) {
+                dialogName = shown.objectName();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            });
+        }
+        for (const int key : keys) {
+            QWidget *popup = QApplication::activePopupWidget();
+            QVERIFY2(popup, qPrintable(QStringLiteral("no menu open before key %1").arg(key)));
+            QTest::keyClick(popup, Qt::Key(key));
+            QTest::qWait(10); // a user's pace: the menu opened is the active window before the next key
+        }
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        if (dialog)
+            QTRY_VERIFY(!dialogName.isEmpty());
+        QTest::qWait(20); // what the closing menu or dialog does a moment later
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY2(focused && (focused == &editor || editor.isAncestorOf(focused)),
+                 qPrintable(focused ? focused->objectName() + QLatin1Char(' ') + QString::fromLatin1(focused->metaObject()->className())
+                                    : QStringLiteral("no focus")));
+        editor.setSelection(-1, 0);
+        QTest::keyClicks(focused, QStringLiteral("next"));
+        QTest::keyClick(focused, Qt::Key_Return);
+        QTest::keyClicks(focused, QStringLiteral("line"));
+        const QString text = editor.document().body()->toPlainText();
+        QVERIFY2(text.startsWith(QStringLiteral("Hello ") + inserted) && text.endsWith(QStringLiteral("next\nline")),
+                 qPrintable(text));
     }
 
     // Tab belongs to the text; Ctrl+Tab and Ctrl+Shift+Tab take the focus on to the window's other tools.

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/modelapi.h"
+#include "platform/prompts.h"
+
+#include <QStringList>
+
+KELVORA_MODEL_API_BEGIN
+
+// One user action, one message for one failure: while a ToldOnce lives, a failure told through
+// tell() is shown the first time only, so that the steps of one action that all fail alike (a full
+// disk at the opening) show one box. Scopes nest; the outermost holds what was told. Without a
+// scope every failure is shown.
+class ToldOnce
+{
+public:
+    ToldOnce();
+    ~ToldOnce();
+    ToldOnce(const ToldOnce &) = delete;
+    ToldOnce &operator=(const ToldOnce &) = delete;
+
+    // Shows the text as a message box unless the action has shown the same text already.
+    static void tell(const QString &text, Prompts::Icon icon, const QString &title = QString());
+
+private:
+    ToldOnce *m_outer;
+    QStringList m_told;
+};
+
+KELVORA_MODEL_API_END
