@@ -48,6 +48,7 @@
 #include <QStyle>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
@@ -173,8 +174,30 @@ void frmMDI::placeOnScreen()
     const WindowPlacement::Place place =
         WindowPlacement::startingPlace(shownOn->availableGeometry(), frame, QSize(1280, 800), WindowPlacement::lastPlace());
     setGeometry(place.rect);
+    m_placedSize = place.rect.size();
     if (place.maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// Once the frame is known (the window manager may have put it where the inside was asked for),
+// the window is moved, or made smaller, so that the frame too lies within the available area.
+void frmMDI::keepFrameOnScreen()
+{
+    const QScreen *shownOn = screen();
+    if (m_frameKept || !shownOn || !isVisible() || isMaximized() || isFullScreen())
+        return;
+    const QRect outside = frameGeometry();
+    const QRect inside = geometry();
+    const QMargins frame(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+                         outside.bottom() - inside.bottom());
+    if (frame.isNull())
+        return; // not framed yet (or never, where windows have no frame): placed as asked
+    m_frameKept = true; // from now on the user places it
+    if (size() != m_placedSize)
+        return; // sized on purpose since it was placed
+    const QRect kept = WindowPlacement::keptWithin(shownOn->availableGeometry(), frame, inside);
+    if (kept != inside)
+        setGeometry(kept);
 }
 
 frmMDI::~frmMDI()
@@ -974,6 +997,14 @@ void frmMDI::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     ProgramKeys::install(); // after the window area's own key filter, which it installs when shown
+    QTimer::singleShot(0, this, [this] { keepFrameOnScreen(); });
+}
+
+void frmMDI::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (!m_frameKept && isVisible())
+        keepFrameOnScreen();
 }
 
 void frmMDI::closeEvent(QCloseEvent *event)

@@ -117,9 +117,11 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void placeOnScreen();
+    void keepFrameOnScreen();
     void buildNavigationBar();
     void fitNavigationWidth();
     void buildToolBar();
@@ -172,6 +174,8 @@ private:
     QList<QLabel *> m_statusTools;
     QList<QMenu *> m_bands;
     QHash<QString, QString> m_dropDowns; // band by tool
+    bool m_frameKept = false; // the window was kept within the screen once its frame was known
+    QSize m_placedSize;       // the size the window was placed at when it opened
     bool m_closing = false;
     BarKeyboard *m_barKeyboard = nullptr;
     QPointer<QWidget> m_screenFocus; // the last widget of the screen that had the focus

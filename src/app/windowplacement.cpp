@@ -28,6 +28,17 @@ Place startingPlace(const QRect &available, const QMargins &frame, const QSize &
     return {rect, last && last->maximised};
 }
 
+QRect keptWithin(const QRect &available, const QMargins &frame, const QRect &inside)
+{
+    if (fitsWithFrame(available, frame, inside))
+        return inside;
+    const QRect room = available.marginsRemoved(frame);
+    const QSize size(std::max(1, std::min(inside.width(), room.width())), std::max(1, std::min(inside.height(), room.height())));
+    const int x = std::clamp(inside.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width()));
+    const int y = std::clamp(inside.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height()));
+    return QRect(QPoint(x, y), size);
+}
+
 std::optional<Place> lastPlace()
 {
     const QStringList parts = Settings::text(Settings::Keys::mainWindowPlace, QString()).split(QLatin1Char(','));

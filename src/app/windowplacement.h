@@ -23,6 +23,11 @@ struct Place
 
 Place startingPlace(const QRect &available, const QMargins &frame, const QSize &wanted, const std::optional<Place> &last);
 
+// The window's inside moved, and made smaller where it must, so that with its frame it lies within
+// the available area: a window manager may put the frame where the inside was asked for, pushing
+// the window down by its title bar.
+QRect keptWithin(const QRect &available, const QMargins &frame, const QRect &inside);
+
 // The place kept in the settings store at the last closing; none when nothing usable is kept.
 std::optional<Place> lastPlace();
 void remember(const Place &place);

@@ -16,6 +16,7 @@
 #include "platform/prompts.h"
 #include "widgets/frmmemo.h"
 #include "widgets/textlimits.h"
+#include "widgets/gridcolumns.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -225,6 +226,7 @@ QWidget *frmBusinesses::buildTabs()
         return value.isNull() ? QString() : value.toString();
     };
     grdJournal->setModel(m_journal);
+    GridColumns::widenForFigures(grdJournal);
     grdJournal->setButtonColumn(JournalEntry);
     businessesHideColumns(grdJournal, *m_journal);
     connect(grdJournal, &BusinessGridView::cellButtonClicked, this, [this](const QModelIndex &index) { editJournalEntry(index.row()); });

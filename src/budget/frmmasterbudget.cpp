@@ -16,6 +16,7 @@
 #include "platform/prompts.h"
 #include "platform/transaction.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/gridcolumns.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -176,6 +177,7 @@ void frmMasterBudget::buildUi()
     m_model->onTick = [this](int row, bool value) { return switchVendorRequired(row, value); };
     m_model->onRename = [this](int row, const QString &name) { return renameCategory(row, name); };
     vsfBudget->setModel(m_model);
+    GridColumns::widenForFigures(vsfBudget);
     vsfBudget->setItemDelegate(new CellButtonDelegate(
         [model = m_model](const QModelIndex &index) { return MasterBudgetModel::hasButton(index.column()) && !model->isTotalsRow(index.row()); },
         vsfBudget));

@@ -18,6 +18,7 @@
 #include "platform/shell.h"
 #include "platform/twips.h"
 #include "widgets/dateeditors.h"
+#include "widgets/gridcolumns.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -490,6 +491,7 @@ void frmQuote::LoadItems()
         connect(m_items, &QuoteItemsModel::cellStored, this, [this](int row, int column) { afterCellStored(row, column); });
         connect(m_items, &QuoteItemsModel::transactionEnded, this, [this] { showStoredAgain(); });
         vsfItems->setModel(m_items);
+        GridColumns::widenForFigures(vsfItems);
         vsfItems->setColumnHidden(QuoteItemsModel::Key, true);
     }
     m_items->load(mlngBusinessAssignmentID);

@@ -138,6 +138,7 @@ QWidget *frmWedPros::buildSummaryTab()
     vsfCompare->setObjectName(QStringLiteral("vsfCompare"));
     m_comparison = new VendorComparisonModel(this);
     vsfCompare->setModel(m_comparison);
+    GridColumns::widenForFigures(vsfCompare);
     vsfCompare->verticalHeader()->hide();
     vsfCompare->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(vsfCompare, 1);

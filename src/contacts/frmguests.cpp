@@ -53,9 +53,10 @@ const QString everyCategory = QStringLiteral("*?~");
 // Sets an editable combo's text, or a drop-down list's entry (none when the value is not listed).
 void showInCombo(QComboBox *combo, const QString &value)
 {
-    if (combo->isEditable())
+    if (combo->isEditable()) {
         combo->setEditText(value);
-    else
+        combo->lineEdit()->setCursorPosition(0); // a text wider than the box shows its start
+    } else
         combo->setCurrentIndex(combo->findText(value));
 }
 

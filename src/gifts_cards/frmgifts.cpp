@@ -17,6 +17,7 @@
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/textlimits.h"
+#include "widgets/gridcolumns.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -146,6 +147,7 @@ void frmGifts::buildUi()
     m_items = new OtherGiftsModel(vsfOtherGifts);
     m_items->onFailure = [this](const std::exception &error) { reportFailure(error); };
     vsfOtherGifts->setModel(m_items);
+    GridColumns::widenForFigures(vsfOtherGifts);
     m_itemsDelegate = new GiftsTextDelegate(vsfOtherGifts);
     m_itemsDelegate->setNumberColumn(OtherGiftsModel::Qty, GiftsTextDelegate::Number::Quantity);
     m_itemsDelegate->setNumberColumn(OtherGiftsModel::ReturnQty, GiftsTextDelegate::Number::Quantity);

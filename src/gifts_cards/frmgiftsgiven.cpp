@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 #include "widgets/smalldialog.h"
 #include "widgets/textlimits.h"
+#include "widgets/gridcolumns.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -79,6 +80,7 @@ void frmGiftsGiven::buildUi()
     m_gifts = new ThankYouGiftsModel(vsfGifts);
     m_gifts->onFailure = [](const std::exception &error) { giftsGivenReport(error); };
     vsfGifts->setModel(m_gifts);
+    GridColumns::widenForFigures(vsfGifts);
     m_delegate = new GiftsTextDelegate(vsfGifts);
     m_delegate->setNumberColumn(ThankYouGiftsModel::Qty, GiftsTextDelegate::Number::Quantity);
     m_delegate->setNumberColumn(ThankYouGiftsModel::UnitPrice, GiftsTextDelegate::Number::Money);

@@ -137,7 +137,7 @@ RptGuestList::RptGuestList()
     headings.footer->height = 0;
 
     detail().height = 765;
-    addText(detail(), QStringLiteral("txtGAddress"), QStringLiteral("FormalLabel"), 0, 90, 3240);
+    addText(detail(), QStringLiteral("txtGAddress"), QStringLiteral("FormalLabel"), 90, 90, 3150); // under its heading
     addText(detail(), QStringLiteral("txtNumber"), QString(), 3330, 90, 540);
     addText(detail(), QStringLiteral("txtCasualNames"), QStringLiteral("CasualLabel"), 4050, 90, 2340);
     addText(detail(), QStringLiteral("txtContact"), QString(), 6480, 90, 2250);

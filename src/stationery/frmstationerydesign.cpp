@@ -92,6 +92,7 @@ frmStationeryDesign::frmStationeryDesign(QWidget *parent)
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     m_header->setFont(big);
+    m_header->setWordWrap(true); // a long event name takes a second line rather than widening the window past the screen
     m_header->setAutoFillBackground(true);
     QPalette palette = m_header->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Highlight));

@@ -33,7 +33,10 @@ QString stationeryEntryText(const QVariant &name, const QVariant &date, const QS
     if (!at.isValid())
         at = DbValue::wallClock(QDate::fromString(date.toString().left(10), Qt::ISODate), QTime(0, 0));
     const QString shown = at.isValid() ? at.toString(qtDateFormat) : date.toString();
-    return name.toString() + QLatin1Char('(') + shown + QLatin1Char(')');
+    // A right-to-left name reads on into its date on the left, where the bracket would touch its
+    // last word: a blank parts them.
+    const QString text = name.toString();
+    return text + (text.isRightToLeft() ? QStringLiteral(" (") : QStringLiteral("(")) + shown + QLatin1Char(')');
 }
 
 double stationeryLength(const QVariant &value, double fallback)

@@ -39,7 +39,8 @@ struct Entry
 // The second list of a kind: the stationery types of the family-and-friends (32) or greeting-card
 // (64) event type by description; the holiday-card lists (1) or every other party (2) by name then
 // date, each as its name directly followed by its date in parentheses (in the Qt date format
-// given), or its name alone when it has no date.
+// given; after a blank where the name is written right to left), or its name alone when it has no
+// date.
 QList<Entry> secondList(Connection &c, qint32 kind, const SpecialIds &ids, const QString &qtDateFormat);
 // The entry chosen when a kind's list is filled: the current event for kinds 1 and 2, else the first.
 int preselectedEntry(const QList<Entry> &entries, qint32 kind, qint32 currentEvent);

@@ -186,6 +186,67 @@ private:
     bool m_fitting = false;
 };
 
+// Widens its grid's figure columns when the grid's model changes them.
+class GridFigureWidener final : public QObject
+{
+public:
+    GridFigureWidener(QTableView *grid, QAbstractItemModel *model) : QObject(grid), m_grid(grid), m_model(model)
+    {
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                    if (topLeft.parent() == m_grid->rootIndex())
+                        widen(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column());
+                });
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
+            if (parent == m_grid->rootIndex())
+                widen(first, last, 0, m_model->columnCount(parent) - 1);
+        });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { widenEveryRow(); });
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { widenEveryRow(); });
+    }
+
+    bool watches(const QAbstractItemModel *model) const { return m_model == model; }
+
+private:
+    void widenEveryRow()
+    {
+        const int rows = m_model->rowCount(m_grid->rootIndex());
+        if (rows > 0)
+            widen(0, rows - 1, 0, m_model->columnCount(m_grid->rootIndex()) - 1);
+    }
+
+    // A few rows are measured one by one; more, as the grid measures a column.
+    void widen(int firstRow, int lastRow, int firstColumn, int lastColumn)
+    {
+        if (m_grid->model() != m_model)
+            return;
+        const QModelIndex root = m_grid->rootIndex();
+        for (int column = std::max(0, firstColumn); column <= lastColumn; ++column) {
+            if (m_grid->isColumnHidden(column) || !holdsFigures(m_model->index(firstRow, column, root)))
+                continue;
+            int needed = m_grid->horizontalHeader()->sectionSizeHint(column);
+            if (lastRow - firstRow < 8) {
+                for (int row = firstRow; row <= lastRow; ++row)
+                    needed = std::max(needed, m_grid->sizeHintForIndex(m_model->index(row, column, root)).width() +
+                                                  (m_grid->showGrid() ? 1 : 0));
+            } else {
+                needed = std::max(needed, gridCellsWidth(*m_grid, column));
+            }
+            if (needed > m_grid->columnWidth(column))
+                m_grid->setColumnWidth(column, needed);
+        }
+    }
+
+    static bool holdsFigures(const QModelIndex &index)
+    {
+        const QVariant alignment = index.data(Qt::TextAlignmentRole);
+        return alignment.isValid() && (Qt::Alignment(alignment.toInt()) & Qt::AlignRight);
+    }
+
+    QTableView *m_grid;
+    QPointer<QAbstractItemModel> m_model;
+};
+
 // Turns off the bold heading of the selected columns on every header as it is first shown.
 class GridPlainHeadings final : public QObject
 {
@@ -246,6 +307,18 @@ void widenToContents(QTableView *grid)
         if (needed > grid->columnWidth(column))
             grid->setColumnWidth(column, needed);
     }
+}
+
+void widenForFigures(QTableView *grid)
+{
+    QAbstractItemModel *model = grid->model();
+    if (!model)
+        return;
+    for (QObject *child : grid->children()) {
+        if (const auto *widener = dynamic_cast<GridFigureWidener *>(child); widener && widener->watches(model))
+            return;
+    }
+    new GridFigureWidener(grid, model);
 }
 
 void fillWithLastColumn(QTableView *grid)

@@ -18,6 +18,11 @@ void sizeToContents(QTableView *grid);
 // their places.
 void widenToContents(QTableView *grid);
 
+// From now on, a column of figures (its cells aligned right) that a change of the grid's model
+// touches is widened, never narrowed, to its widest cell: a figure typed, or a total the change
+// computes, after the columns were sized shows whole. Called once the grid has its model.
+void widenForFigures(QTableView *grid);
+
 // The last shown column fills the rest of the grid's width, never narrower than its heading and cells
 // need; where the grid is too narrow for that it scrolls sideways instead of cutting the column.
 // Called again after the columns are sized to their contents.

@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QStyleOptionViewItem>
 #include <QTextOption>
 
@@ -34,6 +36,33 @@ void TextDirectionStyle::install()
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || dynamic_cast<TextDirectionStyle *>(QApplication::style()))
         return;
     QApplication::setStyle(new TextDirectionStyle);
+}
+
+void TextDirectionStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    auto *box = qobject_cast<QPlainTextEdit *>(widget);
+    static const char *const following = "kelvoraFollowsTextDirection";
+    if (!box || box->property(following).toBool())
+        return;
+    box->setProperty(following, true);
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box] { followTextDirection(*box); });
+    followTextDirection(*box);
+}
+
+// A plain text box lays its lines out in the window's direction and aligns them all alike: its
+// text's first strong letter sets both instead, flush right for a Hebrew text.
+void TextDirectionStyle::followTextDirection(QPlainTextEdit &box)
+{
+    QTextDocument *document = box.document();
+    const Qt::LayoutDirection direction = ownTextDirection(document->toPlainText(), box.layoutDirection());
+    QTextOption option = document->defaultTextOption();
+    const Qt::Alignment alignment = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    if (option.textDirection() == direction && option.alignment() == alignment)
+        return;
+    option.setTextDirection(direction);
+    option.setAlignment(alignment);
+    document->setDefaultTextOption(option);
 }
 
 void TextDirectionStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,

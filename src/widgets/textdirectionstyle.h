@@ -5,8 +5,9 @@
 // The program's style: the platform's, except that the text of every cell and entry of a grid, list
 // or tree is laid out in the direction of its first strong letter (a Hebrew text right to left, so
 // that "ב'" ends it), whatever the direction of the window. Where the cell stands, its alignment,
-// check box and picture stay as the window lays them out. (Text boxes and drop-down lists lay out
-// their texts so already.) A page heading of a tool box and a grid that has the focus show a focus
+// check box and picture stay as the window lays them out. A multi-line text box lays its text out
+// in the direction of its first strong letter too, flush right for Hebrew, as a one-line box does
+// (one-line boxes and drop-down lists lay out their texts so already). A page heading of a tool box and a grid that has the focus show a focus
 // frame round them.
 class TextDirectionStyle final : public QProxyStyle
 {
@@ -16,10 +17,13 @@ public:
     // Makes it the application's style, once; later calls do nothing.
     static void install();
 
+    void polish(QWidget *widget) override;
+    using QProxyStyle::polish;
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget = nullptr) const override;
 
 private:
+    static void followTextDirection(class QPlainTextEdit &box);
     void drawFocusFrame(const QStyleOption &option, int inset, QPainter *painter, const QWidget *widget) const;
     void drawItemViewText(const class QStyleOptionViewItem &item, QPainter *painter, const QWidget *widget) const;
 };

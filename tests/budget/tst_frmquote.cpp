@@ -419,6 +419,54 @@ private slots:
         QVERIFY(grid->model()->data(grid->model()->index(0, QuoteItemsModel::Total)).toString().contains(QStringLiteral("10,200")));
     }
 
+    // A figure typed after the worksheet opened, and the total it makes, show whole in the user's
+    // locale: their columns widen to them.
+    void typedFiguresShowWhole_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("American") << "en_US";
+        QTest::newRow("German") << "de_DE";
+        QTest::newRow("Russian") << "ru_RU";
+        QTest::newRow("Hebrew") << "he_IL";
+    }
+    void typedFiguresShowWhole()
+    {
+        QFETCH(QString, locale);
+        const QuoteLocale user(locale);
+        QuoteFixture f;
+        ScriptedPrompts prompts;
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        q.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&q));
+        auto *grid = quoteControl<QTableView>(q, "vsfItems");
+        const QModelIndex price = grid->model()->index(1, QuoteItemsModel::UnitPrice);
+        grid->setCurrentIndex(price);
+        grid->edit(price);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QLocale().toString(9999999.99, 'f', 2).remove(QLocale().groupSeparator()));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.t.value(QStringLiteral("SELECT Price FROM ExpenseItems WHERE rowid = ?"), {quoteItems(q)->items().at(1).rowId})
+                     .toLongLong(),
+                 qint64(99999999900));
+        QStringList shown;
+        for (const DrawnTexts::Text &text : DrawnTexts::of(*grid->viewport()))
+            shown << text.text;
+        for (const int column : {int(QuoteItemsModel::UnitPrice), int(QuoteItemsModel::Total)}) {
+            const QString text = grid->model()->index(1, column).data().toString();
+            QVERIFY2(shown.contains(text), qPrintable(text + QStringLiteral(" among ") + shown.join(QLatin1Char('|'))));
+        }
+        for (const char *name : {"cncSubTtl", "cncTaxTtl", "cncTaxTip", "cncTtl"}) {
+            auto *field = quoteControl<QLineEdit>(q, name);
+            QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) <= field->contentsRect().width() - 4,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), field->text())));
+        }
+        QVERIFY(prompts.texts().isEmpty());
+    }
+
     // As the dialog opens, in the user's locale, every cell of the item grid shows its text whole:
     // no amount and no item name drawn shortened.
     void itemCellsWholeAsOpened_data()

@@ -7,8 +7,10 @@
 #include "support/languageorder.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTabBar>
@@ -743,6 +745,79 @@ private slots:
         std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a.box.left() < b.box.left(); });
         QVERIFY2(runs.last().text.contains(QString::fromUtf8("ברגר")), qPrintable(runs.last().text));
         QVERIFY2(runs.first().text.contains(QString::fromUtf8("אורח")), qPrintable(runs.first().text));
+    }
+
+    // The household's category shows from its first letter in its box, in the user's locale, also
+    // where the box is narrower than the category.
+    void categoryShownFromItsStart_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("American") << "en_US";
+        QTest::newRow("Hebrew") << "he_IL";
+    }
+    void categoryShownFromItsStart()
+    {
+        QFETCH(QString, locale);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        GuestsDb db;
+        db.person(db.household(QStringLiteral("Children's Friends")), 0, QStringLiteral("Adam"), QStringLiteral("Stone"));
+        auto screen = openGuests();
+        QCoreApplication::processEvents();
+        auto *box = child<QComboBox>(*screen, QStringLiteral("cboCategory"));
+        QLocale::setDefault(previous);
+        QCOMPARE(box->currentText(), QStringLiteral("Children's Friends"));
+        QList<DrawnTexts::Text> shown;
+        for (const DrawnTexts::Text &text : DrawnTexts::of(*box->lineEdit()))
+            if (text.text == box->currentText())
+                shown << text;
+        QVERIFY(!shown.isEmpty());
+        for (const DrawnTexts::Text &text : shown)
+            QVERIFY2(text.box.left() >= 0,
+                     qPrintable(QStringLiteral("%1..%2 of %3").arg(text.box.left()).arg(text.box.right()).arg(box->lineEdit()->width())));
+    }
+
+    // A Hebrew street in the multi-line street box is laid out flush right, as in the one-line
+    // boxes; a Latin one stays flush left.
+    void streetLinesInTheirOwnDirection_data()
+    {
+        QTest::addColumn<QString>("street");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("Hebrew") << QString::fromUtf8("רחוב הרצל 12\nדירה 3") << true;
+        QTest::newRow("Latin") << QStringLiteral("12 Oak Lane\nFlat 3") << false;
+    }
+    void streetLinesInTheirOwnDirection()
+    {
+        QFETCH(QString, street);
+        QFETCH(bool, rightToLeft);
+        GuestsDb db;
+        db.person(db.household(), 0, QStringLiteral("Adam"), QStringLiteral("Stone"));
+        auto screen = openGuests();
+        auto *box = child<QPlainTextEdit>(*screen, QStringLiteral("txtGAddress(0)"));
+        box->setFocus();
+        box->selectAll();
+        box->insertPlainText(street);
+        QCoreApplication::processEvents();
+        const QList<DrawnTexts::Text> drawn = DrawnTexts::of(*box->viewport());
+        QVERIFY(!drawn.isEmpty());
+        const int width = box->viewport()->width();
+        QMap<qreal, QPair<qreal, qreal>> lines; // each line's baseline: its leftmost and rightmost ends
+        for (const DrawnTexts::Text &text : drawn) {
+            if (text.text.trimmed().isEmpty())
+                continue;
+            auto line = lines.find(text.baseline.y());
+            if (line == lines.end())
+                lines.insert(text.baseline.y(), {text.box.left(), text.box.right()});
+            else
+                *line = {std::min(line->first, text.box.left()), std::max(line->second, text.box.right())};
+        }
+        QCOMPARE(lines.size(), 2);
+        for (const auto &[left, right] : std::as_const(lines)) {
+            const bool flushRight = right > width - 12;
+            const bool flushLeft = left < 12;
+            QVERIFY2(rightToLeft ? flushRight && !flushLeft : flushLeft && !flushRight,
+                     qPrintable(QStringLiteral("%1..%2 of %3").arg(left).arg(right).arg(width)));
+        }
     }
 
     void boxesHoldTheirColumn_data()

@@ -4,6 +4,7 @@
 #include "giftsfixture.h"
 
 #include "gifts_cards/giftsgrids.h"
+#include "support/drawntexts.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -251,6 +252,10 @@ private slots:
     void typedPriceStoredOrRefused_data()
     {
         typedAmountRows();
+        for (const char *locale : {"en_US", "de_DE", "ru_RU", "he_IL"}) // the widest price shows whole
+            QTest::addRow("%s, 9 999 999.99 as written there", locale)
+                << locale << QLocale(QLatin1String(locale)).toString(9999999.99, 'f', 2).remove(QLocale(QLatin1String(locale)).groupSeparator())
+                << qint64(99999999900);
     }
     void typedPriceStoredOrRefused()
     {
@@ -282,6 +287,11 @@ private slots:
         if (stored >= 0) {
             QCOMPARE(price, QString::number(stored));
             QVERIFY(f.prompts.shown.isEmpty());
+            QStringList shown;
+            for (const DrawnTexts::Text &text : DrawnTexts::of(*view->viewport()))
+                shown << text.text;
+            const QString figure = cell.data().toString();
+            QVERIFY2(figure.isEmpty() || shown.contains(figure), qPrintable(figure + QStringLiteral(" among ") + shown.join(QLatin1Char('|'))));
             return;
         }
         QCOMPARE(price, QStringLiteral("70000"));

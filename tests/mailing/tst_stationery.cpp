@@ -145,6 +145,17 @@ private slots:
         QCOMPARE(comboTexts(second), QStringList{QStringLiteral("Cards 2026")});
     }
 
+    // A Hebrew event's name is parted from its date by a blank, as it reads right to left.
+    void hebrewEventNameThenDate()
+    {
+        StationeryFixture f;
+        const QString name = QStringLiteral("בר המצווה של איתי");
+        f.window->setEventID(f.party(name, QStringLiteral("2027-05-20 00:00:00"), 1));
+        frmStationery &s = f.openStationery();
+        f.choose(s, "cboEventTypes", QStringLiteral("Parties"));
+        QCOMPARE(stationeryControl<QComboBox>(s, QStringLiteral("cboParties"))->currentText(), name + QStringLiteral(" (05/20/2027)"));
+    }
+
     // A kind without entries and an entry without documents: the controls and the tools.
     void emptyStates()
     {

@@ -72,6 +72,8 @@ private slots:
     void errorNamesItsStep();
     void startingPlace_data();
     void startingPlace();
+    void keptWithinScreen_data();
+    void keptWithinScreen();
     void opensAsLastLeft_data();
     void opensAsLastLeft();
 };
@@ -263,6 +265,30 @@ void LoadTest::startingPlace()
         WindowPlacement::startingPlace(QRect(0, 0, 1280, 680), QMargins(4, 24, 4, 4), QSize(1100, 760), last);
     QCOMPARE(place.rect, expected.rect);
     QCOMPARE(place.maximised, expected.maximised);
+}
+
+// Once its frame is known, a window whose frame sticks out of a 1366 by 768 screen is moved back
+// into it, and made smaller only where moving is not enough.
+void LoadTest::keptWithinScreen_data()
+{
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("inside");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("pushed down by its title bar") << QMargins(0, 20, 0, 0) << QRect(43, 48, 1280, 736) << QRect(43, 32, 1280, 736);
+    QTest::newRow("taller than the screen with its frame") << QMargins(2, 30, 2, 2) << QRect(43, 48, 1280, 760)
+                                                           << QRect(43, 30, 1280, 736);
+    QTest::newRow("off the right edge") << QMargins(1, 24, 1, 1) << QRect(200, 40, 1280, 600) << QRect(85, 40, 1280, 600);
+    QTest::newRow("within: left as it is") << QMargins(1, 24, 1, 1) << QRect(40, 30, 1280, 700) << QRect(40, 30, 1280, 700);
+}
+
+void LoadTest::keptWithinScreen()
+{
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, inside);
+    QFETCH(QRect, expected);
+    const QRect kept = WindowPlacement::keptWithin(QRect(0, 0, 1366, 768), frame, inside);
+    QCOMPARE(kept, expected);
+    QVERIFY(QRect(0, 0, 1366, 768).contains(kept.marginsAdded(frame)));
 }
 
 // The main window opens within the screen's available area, and on the next start as it was left

@@ -437,6 +437,29 @@ private slots:
             QCOMPARE(lines.first(), address);
     }
 
+    // Each household's name stands under the Guest heading and its rule, in Latin and in Hebrew.
+    void guestListNamesUnderTheirHeading_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("Latin") << "The Cohen Family";
+        QTest::newRow("Hebrew") << QString::fromUtf8("משפחת כהן");
+    }
+    void guestListNamesUnderTheirHeading()
+    {
+        QFETCH(QString, label);
+        DirectoryReportsDb t;
+        const qint32 party = t.party(QStringLiteral("Noa's Bat Mitzvah"), QStringLiteral("The Levys"), QDate(2027, 5, 1));
+        const qint32 group = t.invited(party, QStringLiteral("Cohen"), {0});
+        t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = ? WHERE GroupID = ?"), {label, group});
+        const auto report = t.report(QStringLiteral("Guest List - with notes"), QStringLiteral(" Where Parties.PartyID = %1 ").arg(party));
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const std::optional<ReportDoc::TextItem> heading = Fixture::find(report->document(), QStringLiteral("Guest"));
+        const std::optional<ReportDoc::TextItem> name = Fixture::find(report->document(), label);
+        QVERIFY(heading && name);
+        QCOMPARE(name->rect.left(), heading->rect.left());
+        QVERIFY(name->rect.right() <= heading->rect.right());
+    }
+
     void guestListLongParty()
     {
         if (!directoryReportsHavePdfTools())

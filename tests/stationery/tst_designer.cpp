@@ -255,6 +255,34 @@ private slots:
         QVERIFY(!designer.tool(QStringLiteral("btnDeleteTemplate"))->isEnabled());
     }
 
+    // The heading band spans the window, and its text, Latin or Hebrew, shows whole within it, in
+    // a window of the screen's size.
+    void headerWithinTheWindow_data()
+    {
+        QTest::addColumn<QString>("party");
+        QTest::newRow("Latin") << "Ann's Bat Mitzvah with her cousins and her friends from school (05/20/2027)";
+        QTest::newRow("Hebrew") << QString::fromUtf8("בר המצווה של איתי עם בני הדודים והחברים מבית הספר (20.05.2027)");
+    }
+    void headerWithinTheWindow()
+    {
+        QFETCH(QString, party);
+        DesignerFixture f;
+        const qint32 id = f.addDocument(QStringLiteral("Document"), {designerRtf(QStringLiteral("Hello"))});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(id, 1, 0, party, f.partyId));
+        designer.resize(800, 560);
+        designer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&designer));
+        auto *band = designer.findChild<QLabel *>(QStringLiteral("lblHeader"));
+        QVERIFY(band);
+        QCOMPARE(designer.width(), 800); // a window no wider than asked: a maximised one cannot grow past the screen
+        const QRect inWindow(band->mapTo(&designer, QPoint()), band->size());
+        QVERIFY2(designer.rect().contains(inWindow), qPrintable(QStringLiteral("%1 wide in %2").arg(inWindow.right()).arg(designer.width())));
+        const bool oneLine = band->fontMetrics().horizontalAdvance(band->text()) <= band->contentsRect().width();
+        QVERIFY2(oneLine || (band->wordWrap() && band->heightForWidth(band->width()) <= band->height()),
+                 qPrintable(QStringLiteral("%1 by %2").arg(band->width()).arg(band->height())));
+    }
+
     void closing_data()
     {
         QTest::addColumn<bool>("changed");
