@@ -4,7 +4,9 @@
 # build/ (scripts/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+# xvfb and xauth: the grid edits run again under a virtual X server, where drop-down lists are
+# windows of their own.
+scripts/setup.sh xvfb xauth
 # The tests that read a PDF back skip when poppler-utils is missing, as on a developer's machine
 # without it; here the set-up has installed it, so a missing tool is a failure, never a skip.
 for tool in pdftotext pdftoppm pdfinfo unzip; do
@@ -13,6 +15,10 @@ for tool in pdftotext pdftoppm pdfinfo unzip; do
     exit 1
   fi
 done
+if ! command -v xvfb-run > /dev/null; then
+  echo "xvfb-run is missing after the set-up: the tests under a real X server cannot run" >&2
+  exit 1
+fi
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Quick > /dev/null
 
