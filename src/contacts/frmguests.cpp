@@ -3,6 +3,7 @@
 
 #include "app/currentcontext.h"
 #include "app/module1_lists.h"
+#include "app/programkeys.h"
 #include "app/saveonleaving.h"
 #include "contacts/childrengrid.h"
 #include "contacts/childrenmodel.h"
@@ -199,8 +200,12 @@ bool frmGuests::eventFilter(QObject *watched, QEvent *event)
     // Alt+Up and Alt+Down move through the household list from anywhere on the screen.
     if (type == QEvent::KeyPress && widget && (widget == this || isAncestorOf(widget))) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->modifiers() & Qt::AltModifier) && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+        if ((key->modifiers() & Qt::AltModifier) && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+            && !ProgramKeys::keyForCellEditor(QApplication::focusWidget(), *key)) {
+            // A cell editor closes on the move: its grid keeps the focus.
             QWidget *had = QApplication::focusWidget();
+            if (QAbstractItemView *grid = ProgramKeys::editedGrid(had))
+                had = grid;
             moveHousehold(key->key() == Qt::Key_Up ? -1 : 1);
             if (had && had->isEnabled() && had->isVisible())
                 had->setFocus();
