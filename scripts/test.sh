@@ -4,9 +4,9 @@
 # build/ (scripts/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# xvfb and xauth: the grid edits run again under a virtual X server, where drop-down lists are
-# windows of their own.
-scripts/setup.sh xvfb xauth
+# Besides what the program needs: a virtual X server and a window manager, on which some tests run
+# again where real windows' focus, activation and placement matter.
+scripts/setup.sh xvfb xauth openbox
 # The tests that read a PDF back skip when poppler-utils is missing, as on a developer's machine
 # without it; here the set-up has installed it, so a missing tool is a failure, never a skip.
 for tool in pdftotext pdftoppm pdfinfo unzip; do
@@ -15,10 +15,12 @@ for tool in pdftotext pdftoppm pdfinfo unzip; do
     exit 1
   fi
 done
-if ! command -v xvfb-run > /dev/null; then
-  echo "xvfb-run is missing after the set-up: the tests under a real X server cannot run" >&2
-  exit 1
-fi
+for tool in Xvfb openbox; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "$tool is missing after the set-up: the tests on a real window system cannot run" >&2
+    exit 1
+  fi
+done
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Quick > /dev/null
 

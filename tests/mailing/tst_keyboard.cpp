@@ -163,8 +163,10 @@ private:
 // offscreen platform does not).
 void afterDialog(QWidget &window)
 {
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+    }
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
@@ -186,12 +188,13 @@ bool openByKeys(frmMDI &window, const QString &button)
         const QString heading = pages->itemText(page);
         if (!pressUntilFocused(Qt::Key_Up, heading) && !pressUntilFocused(Qt::Key_Down, heading))
             return false;
-        press(Qt::Key_Return);
+        press(Qt::Key_Return); // which opens the page's first screen, the focus in it
+        if (!toNavigationBar(window))
+            return false;
     }
     if (!pressUntilFocused(Qt::Key_Down, button) && !pressUntilFocused(Qt::Key_Up, button))
         return false;
     press(Qt::Key_Return);
-    press(Qt::Key_Escape);
     return focusIn(window.activeScreen());
 }
 
@@ -407,6 +410,85 @@ private slots:
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1String(", "))));
     }
 
+
+    // Where the focus is after Return in the navigation bar and after a preview or a dialog closes:
+    // from the Reports screen, "F6 F6 Down Down Return" goes to the navigation bar and opens Labels,
+    // two buttons below Reports (it printed a report when the focus stayed on the bar).
+    void theBarOpensWhatTheKeysMean_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("Return on the page's heading") << "heading";
+        QTest::newRow("Return on the screen's button") << "button";
+        QTest::newRow("a preview closed") << "preview";
+        QTest::newRow("a dialog closed") << "dialog";
+        QTest::newRow("the tool bar's preview closed") << "tool";
+    }
+    void theBarOpensWhatTheKeysMean()
+    {
+        QFETCH(QString, start);
+        DefaultLocale hebrew(QStringLiteral("he_IL"));
+        MailingFixture f{MailingFixture::MainWindow::NotLoaded};
+        UnexpectedDialogs unexpected;
+        f.db = std::make_unique<CDBConnection>();
+        hebrewHousehold(f.c(), f.trackedEvent(QStringLiteral("בר המצווה של עומר")));
+        QVERIFY(startAsTheUserDoes(f));
+        frmMDI &window = *f.window;
+        for (int i = 0; i < 3 && !focusIn(window.activeScreen()); ++i)
+            press(Qt::Key_F6);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("lblLink(0)")), qPrintable(focusedName()));
+        press(Qt::Key_Return); // out of the home page, which hides the navigation bar
+        QTRY_COMPARE(window.activeScreenName(), QStringLiteral("frmGuests"));
+
+        QVERIFY(toNavigationBar(window));
+        QVERIFY2(pressUntilFocused(Qt::Key_Down, QStringLiteral("Printing")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QCOMPARE(window.activeScreenName(), QStringLiteral("frmReports"));
+        if (start == QLatin1String("button")) {
+            QVERIFY(toNavigationBar(window));
+            QCOMPARE(focusedName(), QStringLiteral("btnReports"));
+            press(Qt::Key_Return);
+            QCOMPARE(window.activeScreenName(), QStringLiteral("frmReports"));
+        }
+        if (start == QLatin1String("preview") || start == QLatin1String("dialog")) {
+            const QString opener = start == QLatin1String("preview") ? QStringLiteral("vsfReports") : QStringLiteral("cmdConfig(0)");
+            QString opened;
+            onNextDialog([&opened](QDialog &dialog) {
+                opened = dialog.objectName();
+                press(Qt::Key_Escape);
+            });
+            QVERIFY2(pressUntilFocused(Qt::Key_Tab, opener), qPrintable(focusedName()));
+            if (start == QLatin1String("preview"))
+                press(Qt::Key_P, Qt::ControlModifier);
+            else
+                press(Qt::Key_Space);
+            QCOMPARE(opened, start == QLatin1String("preview") ? QStringLiteral("frmPreview") : QStringLiteral("frmConfigureNames2"));
+            afterDialog(window);
+            QCOMPARE(focusedName(), opener);
+        }
+        if (start == QLatin1String("tool")) {
+            QString opened;
+            onNextDialog([&opened](QDialog &dialog) {
+                opened = dialog.objectName();
+                press(Qt::Key_Escape);
+            });
+            press(Qt::Key_F6);
+            QVERIFY2(pressUntilFocused(Qt::Key_Right, QStringLiteral("btnPrint")), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+            QCOMPARE(opened, QStringLiteral("frmPreview"));
+            afterDialog(window);
+            QCOMPARE(focusedName(), QStringLiteral("btnPrint"));
+            press(Qt::Key_Escape);
+            QVERIFY2(focusIn(window.activeScreen()), qPrintable(focusedName()));
+        }
+
+        const int reports = f.reportsMade;
+        for (const Qt::Key key : {Qt::Key_F6, Qt::Key_F6, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return})
+            press(key);
+        QCOMPARE(window.activeScreenName(), QStringLiteral("frmLabels"));
+        QCOMPARE(f.reportsMade, reports);
+        QVERIFY2(unexpected.shown.isEmpty(), qPrintable(unexpected.shown.join(QLatin1Char('|'))));
+    }
+
     // A planner's round through the program without the mouse.
     void aRoundWithoutTheMouse()
     {
@@ -436,7 +518,6 @@ private slots:
         QCOMPARE(window.activeScreenName(), QStringLiteral("frmEvents"));
 
         // Add an Event by its key (the dialog it opens closed with Escape), then Print's menu.
-        press(Qt::Key_Escape);
         QVERIFY2(focusIn(window.activeScreen()), qPrintable(focusedName()));
         QString added;
         bool addClosed = false;
@@ -470,7 +551,7 @@ private slots:
         QVERIFY2(pressUntilFocused(Qt::Key_Down, QStringLiteral("btnRSVPs")), qPrintable(focusedName()));
         press(Qt::Key_Return);
         QCOMPARE(window.activeScreenName(), QStringLiteral("frmRSVPs"));
-        press(Qt::Key_Escape);
+        QVERIFY2(focusIn(window.activeScreen()), qPrintable(focusedName()));
         QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("chkRSVP")), qPrintable(focusedName()));
         press(Qt::Key_Space);
         QVERIFY(window.activeScreen()->findChild<QCheckBox *>(QStringLiteral("chkRSVP"))->isChecked());
@@ -485,10 +566,11 @@ private slots:
         QVERIFY(toNavigationBar(window));
         QVERIFY2(pressUntilFocused(Qt::Key_Down, QStringLiteral("Utilities")), qPrintable(focusedName()));
         press(Qt::Key_Return);
+        QVERIFY(toNavigationBar(window));
         QVERIFY2(pressUntilFocused(Qt::Key_Down, QStringLiteral("btnImport")), qPrintable(focusedName()));
         press(Qt::Key_Return);
         QCOMPARE(window.activeScreenName(), QStringLiteral("frmImport"));
-        press(Qt::Key_Escape);
+        QVERIFY2(focusIn(window.activeScreen()), qPrintable(focusedName()));
         f.prompts.files << file;
         f.prompts.answers = {Prompts::Answer::Yes};
         press(Qt::Key_B, Qt::AltModifier); // a button's letter clicks it a moment later, as it shows the press
@@ -523,10 +605,11 @@ private slots:
         QVERIFY(toNavigationBar(window));
         QVERIFY2(pressUntilFocused(Qt::Key_Up, QStringLiteral("Events")), qPrintable(focusedName()));
         press(Qt::Key_Return);
+        QVERIFY(toNavigationBar(window));
         QVERIFY2(pressUntilFocused(Qt::Key_Down, QStringLiteral("btnGiftsReceived")), qPrintable(focusedName()));
         press(Qt::Key_Return);
         QCOMPARE(window.activeScreenName(), QStringLiteral("frmGifts"));
-        press(Qt::Key_Escape);
+        QVERIFY2(focusIn(window.activeScreen()), qPrintable(focusedName()));
         press(Qt::Key_A, Qt::AltModifier);
         QTRY_COMPARE(focusedName(), QStringLiteral("vsfOtherGifts"));
         type(QStringLiteral("Kiddush cup"));
@@ -538,7 +621,7 @@ private slots:
         QVERIFY2(pressUntilFocused(Qt::Key_Down, QStringLiteral("Printing")), qPrintable(focusedName()));
         press(Qt::Key_Return);
         QCOMPARE(window.activeScreenName(), QStringLiteral("frmReports"));
-        press(Qt::Key_Escape);
+        QVERIFY2(focusIn(window.activeScreen()), qPrintable(focusedName()));
         QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfReports")), qPrintable(focusedName()));
         auto *reportList = qobject_cast<QTableView *>(whereKeysGo());
         const auto onGuestList = [reportList] {
