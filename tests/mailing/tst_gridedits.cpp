@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -47,7 +48,14 @@ void gridEditsType(const QString &text)
     for (const QChar letter : text) {
         QWidget *target = gridEditsKeyTarget();
         QVERIFY2(target, "no widget has the focus");
-        QTest::keyClicks(target, QString(letter));
+        if (letter.unicode() < 0x80) {
+            QTest::keyClicks(target, QString(letter));
+            continue;
+        }
+        // A letter of another script, as its keyboard layout sends it.
+        const auto key = Qt::Key(letter.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, target, key, QString(letter), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, key, QString(letter), Qt::NoModifier);
     }
 }
 
@@ -346,6 +354,63 @@ private slots:
             }
             QTest::qWait(20);
         }
+    }
+
+    // A value chosen in a type-ahead box stays when, its text selected, a shortcut of the screen is
+    // pressed over it (Alt let go before the letter): the letter's release completes nothing.
+    void shortcutLeavesTheChosenValue_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("letter");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("My Family, title, Alt+C") << "btnMyFamily" << "cboTitle(0)" << QStringLiteral("מר") << int(Qt::Key_C)
+                                                 << "SELECT GTitle FROM GuestNames WHERE GFName = 'Ann'";
+        QTest::newRow("Family and Friends, title, Alt+P") << "btnFamilyandFriends" << "cboTitle(0)" << QStringLiteral("מר")
+                                                          << int(Qt::Key_P) << "SELECT GTitle FROM GuestNames WHERE GFName = 'Ann'";
+        QTest::newRow("Family and Friends, city, Alt+C") << "btnFamilyandFriends" << "cboCity" << QStringLiteral("Albany")
+                                                         << int(Qt::Key_C) << "SELECT City FROM GroupIDs WHERE Address = '1 Elm St'";
+        QTest::newRow("RSVPs, arrival, Alt+O") << "btnRSVPs" << "cboTravel(0)" << QStringLiteral("Newark") << int(Qt::Key_O)
+                                               << "SELECT ALocation FROM PartyDetails WHERE ALocation IS NOT NULL";
+    }
+    void shortcutLeavesTheChosenValue()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(int, letter);
+        QFETCH(QString, query);
+        GridEditFixture f;
+        if (button == QLatin1String("btnMyFamily"))
+            f.c().execute(QStringLiteral("UPDATE GroupIDs SET MyFamily = -1 WHERE GroupID = ?"), {f.groupId});
+        // Other entries of the lists, one starting with each shortcut's letter.
+        f.c().execute(QStringLiteral("UPDATE GroupIDs SET City = 'Chicago' WHERE GroupID <> ?"), {f.groupId});
+        f.c().execute(QStringLiteral("UPDATE PartyDetails SET ALocation = 'Ontario' WHERE GroupID <> ?"), {f.groupId});
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QWidget *screen = f.openScreen(button, QString());
+        QVERIFY(screen);
+        auto *combo = screen->findChild<QComboBox *>(box);
+        QVERIFY(combo && combo->isVisible());
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+        gridEditsPress(Qt::Key_A, Qt::ControlModifier);
+        gridEditsType(value);
+        QCOMPARE(combo->currentText(), value);
+        gridEditsPress(Qt::Key_Tab); // stored on leaving
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+        gridEditsPress(Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(f.stored(query), value);
+
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyPress(focused, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key(letter), Qt::AltModifier);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key(letter), Qt::NoModifier);
+        QTest::qWait(20);
+        QCOMPARE(combo->currentText(), value);
+        f.window->ClickSlider(QStringLiteral("btnHome")); // the screen closes, storing what it shows
+        QCOMPARE(f.stored(query), value);
+        QCOMPARE(f.prompts.texts(), QStringList());
     }
 };
 
