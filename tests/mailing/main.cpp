@@ -38,7 +38,7 @@ int main(int argc, char **argv)
     QList<QByteArray> named;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
-        if (!argument.startsWith('-') && !argument.contains(',')
+        if (!argument.startsWith('-')
             && std::any_of(tests.begin(), tests.end(), [&](const auto &test) { return mailingTestHas(*test, argument); }))
             named << argument;
     }
