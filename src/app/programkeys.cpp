@@ -16,6 +16,9 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
 
 constexpr const char *ownTabProperty = "ownTabAtEnds";
@@ -93,6 +96,22 @@ bool endGridCellEdit(QAbstractItemView &view, QWidget *focused)
     return !open || !open->isVisible();
 }
 
+// The Latin letter at the key's place on the keyboard, from its X keycode (the Linux input code
+// plus 8, as xcb and Wayland give it) on the US layout; 0 for a key that is no letter there.
+char latinLetterAtKey(quint32 keycode)
+{
+    static const struct
+    {
+        quint32 first;
+        std::string_view letters;
+    } rows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+    for (const auto &row : rows) {
+        if (keycode >= row.first && keycode - row.first < row.letters.size())
+            return row.letters[keycode - row.first];
+    }
+    return 0;
+}
+
 } // namespace
 
 ProgramKeys::ProgramKeys(QObject *parent) : QObject(parent) {}
@@ -165,7 +184,8 @@ bool ProgramKeys::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || widget != QApplication::focusWidget())
         return false;
     const auto &key = *static_cast<QKeyEvent *>(event);
-    return tabInGrid(widget, key) || returnOnButton(widget, key) || keyOnLink(widget, key);
+    return tabInGrid(widget, key) || returnOnButton(widget, key) || keyOnLink(widget, key)
+           || editingKeyOfOtherLayout(widget, key);
 }
 
 bool ProgramKeys::tabInGrid(QWidget *receiver, const QKeyEvent &key)
@@ -224,6 +244,30 @@ bool ProgramKeys::keyOnLink(QWidget *receiver, const QKeyEvent &key)
         return true;
     }
     return false;
+}
+
+// Shortcuts find Ctrl+A under the Latin letter of another of the user's layouts, but the text
+// boxes and grids compare the letter the key gives: with a Hebrew layout alone Ctrl+A comes as
+// Ctrl+ש and selected nothing. Such a key goes on as the Latin letter of the same key.
+bool ProgramKeys::editingKeyOfOtherLayout(QWidget *receiver, const QKeyEvent &key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (!(modifiers & Qt::ControlModifier) || (modifiers & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const int letter = key.key();
+    if (letter < 0x80 || letter >= Qt::Key_Escape || !QChar::isLetter(char32_t(letter)))
+        return false;
+    const char latin = latinLetterAtKey(key.nativeScanCode());
+    if (latin == 0)
+        return false;
+    QKeyEvent asLatin(QEvent::KeyPress, latin, key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+                      key.nativeModifiers(), QString(), key.isAutoRepeat(), key.count());
+    const auto editing = {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                          QKeySequence::Paste,     QKeySequence::Undo, QKeySequence::Redo};
+    if (std::none_of(editing.begin(), editing.end(), [&asLatin](QKeySequence::StandardKey k) { return asLatin.matches(k); }))
+        return false;
+    QCoreApplication::sendEvent(receiver, &asLatin);
+    return true;
 }
 
 void ProgramKeys::makeLinksKeyboardReachable(QWidget *widget)

@@ -11,7 +11,9 @@ class QWidget;
 //   Shift+Tab on its first, and by Tab at once when it is empty;
 // - Return and Enter press the focused push or tool button outside dialogs, as they do in dialogs
 //   (where the default button stays the default);
-// - the program's links take the focus with Tab and follow on Return or Space.
+// - the program's links take the focus with Tab and follow on Return or Space;
+// - Ctrl with a letter of a layout without Latin letters (Hebrew alone, say) selects all, copies,
+//   cuts, pastes, undoes and redoes as the Latin letter of the same key does.
 class ProgramKeys final : public QObject
 {
 public:
@@ -43,5 +45,6 @@ private:
     bool tabInGrid(QWidget *receiver, const QKeyEvent &key);
     static bool returnOnButton(QWidget *receiver, const QKeyEvent &key);
     static bool keyOnLink(QWidget *receiver, const QKeyEvent &key);
+    static bool editingKeyOfOtherLayout(QWidget *receiver, const QKeyEvent &key);
     static void makeLinksKeyboardReachable(QWidget *widget);
 };
