@@ -371,7 +371,12 @@ QVariant TimeCellDelegate::parsed(const QString &text) const
 DateTimeCellDelegate::DateTimeCellDelegate(QObject *parent)
     : RefusingCellDelegate(parent), m_datePattern(DateText::defaultDatePattern()), m_timePattern(DateText::defaultTimePattern())
 {
-    setRefusalMessage(QStringLiteral("Invalid date/time format.  Please enter a valid date and time."));
+    setRefusalMessage(refusalText());
+}
+
+QString DateTimeCellDelegate::refusalText()
+{
+    return QStringLiteral("Invalid date/time format.  Please enter a valid date and time.");
 }
 
 QDateTime DateTimeCellDelegate::parse(const QString &text, const QString &datePattern, const QString &timePattern)

@@ -233,6 +233,8 @@ public:
 
     // The value a text names in the patterns; an invalid QDateTime when it names none.
     static QDateTime parse(const QString &text, const QString &datePattern, const QString &timePattern);
+    // The warning for a text that is no date and time.
+    static QString refusalText();
 
 protected:
     QString editorText(const QVariant &value) const override;

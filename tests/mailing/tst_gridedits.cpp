@@ -124,6 +124,14 @@ struct GridEditFixture : MailingFixture
                                    "WHERE PartyID = ?"),
                     {QStringLiteral("%1|").arg(sam), partyId});
         c().execute(QStringLiteral("INSERT INTO PartyGuestHonorIDs (PartyID, GuestID) VALUES (?, ?)"), {partyId, sam});
+        c().execute(QStringLiteral("INSERT INTO Businesses (BusinessName, IsVisible) VALUES ('Bloom', -1)"));
+        const qint64 bloom = c().lastInsertId();
+        c().execute(QStringLiteral("INSERT INTO BusinessCategories (BusinessCategoryName) VALUES ('Florists')"));
+        c().execute(QStringLiteral("INSERT INTO CategoriesToBusinesses (BusinessID, BusinessCategoryID) VALUES (?, ?)"),
+                    {bloom, c().lastInsertId()});
+        c().execute(QStringLiteral("INSERT INTO BusinessJournal (BusinessID, EntryDate, Subject, Entry) "
+                                   "VALUES (?, '2026-12-01 09:00:00', 'Quote', 'text')"),
+                    {bloom});
         window->setEventID(partyId);
         window->resize(1280, 720);
         window->show();
@@ -264,24 +272,29 @@ private slots:
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("emptied"); // what an emptied cell or field stores
+        QTest::addColumn<QString>("refusal"); // how the message for a text that is none starts
         struct Field
         {
-            const char *name, *button, *tab, *control, *heading, *query, *emptied;
+            const char *name, *button, *tab, *control, *heading, *query, *emptied, *refusal;
         };
+        const char *const number = "A numeric value is required for this field";
         const Field fields[] = {
-            {"RSVP nights", "btnRSVPs", "Hotel", "vsfRooms", "# Nights", "SELECT NumNights FROM HotelRooms", ""},
-            {"aliyah number", "btnEvents", "Aliyot", "vsfAliyot", "Number", "SELECT AliyahNo FROM Aliyot", ""},
-            {"candle number", "btnEvents", "Candle", "vsfCandleLights", "Candle #", "SELECT CandleNo FROM CandleLighting", ""},
-            {"estimated guests", "btnEvents", "", "lngEstNumGuests", "", "SELECT EstGuests FROM Parties WHERE EstGuests IS NOT NULL", "0"},
+            {"RSVP nights", "btnRSVPs", "Hotel", "vsfRooms", "# Nights", "SELECT NumNights FROM HotelRooms", "", number},
+            {"aliyah number", "btnEvents", "Aliyot", "vsfAliyot", "Number", "SELECT AliyahNo FROM Aliyot", "", number},
+            {"candle number", "btnEvents", "Candle", "vsfCandleLights", "Candle #", "SELECT CandleNo FROM CandleLighting", "", number},
+            {"estimated guests", "btnEvents", "", "lngEstNumGuests", "", "SELECT EstGuests FROM Parties WHERE EstGuests IS NOT NULL", "0",
+             number},
             {"child birthday", "btnFamilyandFriends", "Children", "vsfChildren", "Birthday",
-             "SELECT Birthday FROM GuestNames WHERE GFName = 'Sam'", ""},
+             "SELECT Birthday FROM GuestNames WHERE GFName = 'Sam'", "", "You did not enter a valid date."},
+            {"business journal date", "btnBusinesses", "Journal", "grdJournal", "Entry Date", "SELECT EntryDate FROM BusinessJournal", "",
+             "Invalid date/time format."},
         };
         for (const char *locale : {"en_US", "de_DE", "ru_RU", "he_IL"}) {
             for (const Field &field : fields) {
                 QTest::addRow("%s, %s", locale, field.name)
                     << QString::fromLatin1(locale) << QString::fromLatin1(field.button) << QString::fromLatin1(field.tab)
                     << QString::fromLatin1(field.control) << QString::fromLatin1(field.heading) << QString::fromLatin1(field.query)
-                    << QString::fromLatin1(field.emptied);
+                    << QString::fromLatin1(field.emptied) << QString::fromLatin1(field.refusal);
             }
         }
     }
@@ -294,8 +307,9 @@ private slots:
         QFETCH(QString, heading);
         QFETCH(QString, query);
         QFETCH(QString, emptied);
+        QFETCH(QString, refusal);
         const DefaultLocale inLocale(locale);
-        const bool date = heading == QLatin1String("Birthday");
+        const bool date = refusal != QLatin1String("A numeric value is required for this field");
         // The whole number 1500 as each locale groups it; every other text is none.
         const QHash<QString, QString> grouped{{QStringLiteral("en_US"), QStringLiteral("1,500")},
                                               {QStringLiteral("de_DE"), QStringLiteral("1.500")},
@@ -322,7 +336,8 @@ private slots:
                     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
                 if (!view->indexWidget(cell))
                     gridEditsPress(Qt::Key_F2);
-                QVERIFY2(view->indexWidget(cell), qPrintable(typed));
+                // a click on the cell already chosen opens its editor after the double-click time
+                QTRY_VERIFY_WITH_TIMEOUT(view->indexWidget(cell), 2000);
             } else {
                 QTest::mouseClick(field, Qt::LeftButton);
             }
@@ -339,9 +354,7 @@ private slots:
                 continue;
             }
             QVERIFY2(f.prompts.shown.size() == 1, qPrintable(what));
-            QVERIFY2(date ? f.prompts.shown.first().text.startsWith(QStringLiteral("You did not enter a valid date."))
-                          : f.prompts.shown.first().text == QStringLiteral("A numeric value is required for this field"),
-                     qPrintable(f.prompts.shown.first().text));
+            QVERIFY2(f.prompts.shown.first().text.startsWith(refusal), qPrintable(f.prompts.shown.first().text));
             QCOMPARE(f.stored(query), before);
             auto *kept = qobject_cast<QLineEdit *>(QApplication::focusWidget());
             QVERIFY2(kept, qPrintable(what));
