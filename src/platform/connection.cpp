@@ -51,6 +51,8 @@ struct Session
     // they are.
     bool levelsLost = false;
     StatementCache statements; // finalised with the session, before its handle closes
+    // Each note about the temporary schema, with that schema's version when it was noted.
+    QHash<QString, qint64> temporarySchemaNotes;
 };
 
 namespace {
@@ -293,6 +295,7 @@ DbError Connection::afterFailure(DbError error)
 {
     if (!m_session || m_session->levels.isEmpty() || m_session->levelsLost || !sqlite3_get_autocommit(m_session->handle))
         return error;
+    m_session->temporarySchemaNotes.clear();
     beginLevelsAgain();
     error.setEndedTransaction(changesNotSavedText(error.description()));
     return error;
@@ -414,13 +417,17 @@ void connectionBindValues(sqlite3 *handle, sqlite3_stmt *statement, const QVaria
 
 } // namespace
 
-// What SQLite prepared for the schema before is not kept past a change the program made to it.
+// What SQLite prepared for the schema before is not kept past a change the program made to it, and
+// notes about the temporary schema go with a rollback, which may have undone what they note (and
+// taken the schema's version back to a number noted before).
 void Connection::afterStatement(const QString &sql)
 {
     const QStringView keyword = SqlText::firstWord(sql);
     const auto is = [&](const char *word) { return keyword.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
     if (is("CREATE") || is("DROP") || is("ALTER"))
         m_session->statements.clear();
+    else if (is("ROLLBACK"))
+        m_session->temporarySchemaNotes.clear();
 }
 
 // Runs the statement kept for the text (prepared when there is none): consume(statement, code)
@@ -496,6 +503,24 @@ QVariant Connection::scalar(const QString &sql, const QVariantList &params)
             result = connectionColumnValue(statement, 0);
     });
     return result;
+}
+
+qint64 Connection::temporarySchemaVersion()
+{
+    return scalar(QStringLiteral("PRAGMA temp.schema_version")).toLongLong();
+}
+
+bool Connection::hasTemporarySchemaNote(const QString &note)
+{
+    requireOpen();
+    const auto noted = m_session->temporarySchemaNotes.constFind(note);
+    return noted != m_session->temporarySchemaNotes.cend() && noted.value() == temporarySchemaVersion();
+}
+
+void Connection::noteTemporarySchema(const QString &note)
+{
+    requireOpen();
+    m_session->temporarySchemaNotes.insert(note, temporarySchemaVersion());
 }
 
 int Connection::transactionDepth() const

@@ -63,6 +63,13 @@ public:
     void rollbackTrans();
     int transactionDepth() const;
 
+    // Notes about the session's temporary schema, for work that makes temporary tables or triggers
+    // once per session: a note holds until the session closes, anything in the temporary schema is
+    // made or dropped after it was noted (by any statement, on any handle of the session) or a
+    // transaction is rolled back.
+    bool hasTemporarySchemaNote(const QString &note);
+    void noteTemporarySchema(const QString &note);
+
     // The underlying SQLite handle (for compaction and backups); null when closed.
     sqlite3 *nativeHandle() const;
 
@@ -74,6 +81,7 @@ private:
     void refuseWriteDuringAnotherTransaction(sqlite3_stmt *statement) const;
     void watchForInsert();
     void keepInsertedKey();
+    qint64 temporarySchemaVersion();
     void afterStatement(const QString &sql);
     void rollBackOwnLevelsForClosing();
     // After a failed statement: when SQLite has ended the transaction, begins its levels again and
