@@ -15,6 +15,12 @@ for tool in pdftotext pdftoppm pdfinfo unzip; do
     exit 1
   fi
 done
+for tool in Xvfb openbox; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "$tool is missing after the set-up: the tests on a real window system cannot run" >&2
+    exit 1
+  fi
+done
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Quick > /dev/null
 

@@ -5,6 +5,7 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -78,7 +79,7 @@ bool atGridEnd(const QAbstractItemView &view, bool backwards)
 }
 
 // Ends the cell's edit, keeping what was typed; false when the edit is refused and stays open.
-bool endCellEdit(QAbstractItemView &view, QWidget *focused)
+bool endGridCellEdit(QAbstractItemView &view, QWidget *focused)
 {
     QWidget *editor = focused;
     while (editor && editor->parentWidget() != view.viewport())
@@ -133,6 +134,39 @@ void ProgramKeys::keepOwnTabAtEnds(QAbstractItemView &view)
     view.setProperty(ownTabProperty, true);
 }
 
+QAbstractItemView *ProgramKeys::editedGrid(QWidget *focused)
+{
+    QAbstractItemView *view = gridOf(focused);
+    if (!view || view == focused)
+        return nullptr;
+    QWidget *editor = focused;
+    while (editor && editor->parentWidget() != view->viewport())
+        editor = editor->parentWidget();
+    return editor && view->indexWidget(view->currentIndex()) == editor ? view : nullptr;
+}
+
+bool ProgramKeys::keyForCellEditor(const QWidget *focused, const QKeyEvent &key)
+{
+    if (key.key() != Qt::Key_Up && key.key() != Qt::Key_Down)
+        return false;
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return false;
+    auto *widget = const_cast<QWidget *>(focused);
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<QComboBox *>(w))
+            return editedGrid(widget) != nullptr;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+bool ProgramKeys::endCellEdit(QWidget *focused)
+{
+    QAbstractItemView *view = editedGrid(focused);
+    return !view || endGridCellEdit(*view, focused);
+}
+
 bool ProgramKeys::eventFilter(QObject *watched, QEvent *event)
 {
     if (!watched->isWidgetType())
@@ -170,7 +204,7 @@ bool ProgramKeys::tabInGrid(QWidget *receiver, const QKeyEvent &key)
         if (!empty && !atGridEnd(*view, backwards))
             return false;
     }
-    if (receiver != view && !endCellEdit(*view, receiver))
+    if (receiver != view && !endGridCellEdit(*view, receiver))
         return true;
     view->setFocus(Qt::OtherFocusReason);
     FocusChainStep::step(view->parentWidget(), !backwards);

@@ -25,6 +25,17 @@ public:
     // leaves them there to the screen (Ctrl+Tab still leaves the grid).
     static void keepOwnTabAtEnds(QAbstractItemView &view);
 
+    // Whether the key belongs to the focused grid cell editor rather than to its screen: Alt+Up and
+    // Alt+Down on a drop-down being edited in a cell open its list, as on any drop-down.
+    static bool keyForCellEditor(const QWidget *focused, const QKeyEvent &key);
+
+    // The grid whose cell the focused widget is editing, or null.
+    static QAbstractItemView *editedGrid(QWidget *focused);
+
+    // Stores what the focused grid cell editor holds and closes it, as leaving the cell does; false
+    // when the cell refused the text and its editor stays open. True when no cell is being edited.
+    static bool endCellEdit(QWidget *focused);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

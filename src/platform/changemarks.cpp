@@ -38,6 +38,15 @@ void watchTable(Connection &c, const QString &watch, const WatchedTable &t)
         c.execute(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1Deleted AFTER DELETE ON main.%2 %3").arg(name, t.table, forget));
 }
 
+// The note that a watch's triggers on these tables exist: one per set of trigger names.
+QString triggersNote(const QString &watch, const QList<WatchedTable> &tables)
+{
+    QString note = QStringLiteral("ChangeMarks ") + watch;
+    for (const WatchedTable &t : tables)
+        note += QLatin1Char(' ') + t.table + QLatin1String(t.additions ? "+" : "") + QLatin1String(t.deletions ? "-" : "");
+    return note;
+}
+
 } // namespace
 
 bool holds(Connection &connection, const QString &watch, const QString &key)
@@ -61,9 +70,16 @@ WatchedTable everyRowAnd(const char *table, const char *updatedColumns)
 
 void mark(Connection &connection, const QString &watch, const QString &key, const QList<WatchedTable> &tables)
 {
-    createMarksTable(connection);
-    for (const WatchedTable &table : tables)
-        watchTable(connection, watch, table);
+    // The session remembers the triggers it made, so that a mark made again runs no CREATE: each
+    // costs more than the rest of the mark. Any other change of the temporary schema (a trigger
+    // dropped, say) makes it forget, and the triggers are made again where they are missing.
+    const QString note = triggersNote(watch, tables);
+    if (!connection.hasTemporarySchemaNote(note)) {
+        createMarksTable(connection);
+        for (const WatchedTable &table : tables)
+            watchTable(connection, watch, table);
+        connection.noteTemporarySchema(note);
+    }
     connection.execute(QStringLiteral("INSERT OR REPLACE INTO temp.ChangeMarks (Watch, MarkKey, SchemaVersion, DataVersion) "
                                       "VALUES (?, ?, ?, ?)"),
                        QVariantList{watch, key} + fileVersions(connection));

@@ -6,6 +6,8 @@
 #include "platform/nameorder.h"
 #include "platform/jetfunctions.h"
 #include "platform/sqliteerror.h"
+#include "platform/sqltext.h"
+#include "platform/statementcache.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -13,9 +15,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <QSqlResult>
 #include <QUrl>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <limits>
@@ -36,14 +37,22 @@ struct SavepointLevel
 
 struct Session
 {
+    Session(QString filePath, QString name, sqlite3 *openHandle)
+        : path(std::move(filePath)), connectionName(std::move(name)), handle(openHandle), statements(openHandle)
+    {
+    }
+
     QString path;
     QString connectionName;
     sqlite3 *handle = nullptr;
-    int users = 0;
+    int users = 1;
     QList<SavepointLevel> levels; // outermost first
     // SQLite ended the transaction and its levels could not be begun again: nothing is stored until
     // they are.
     bool levelsLost = false;
+    StatementCache statements; // finalised with the session, before its handle closes
+    // Each note about the temporary schema, with that schema's version when it was noted.
+    QHash<QString, qint64> temporarySchemaNotes;
 };
 
 namespace {
@@ -136,7 +145,7 @@ Session *acquire(const QString &filePath, int &failure)
         return nullptr;
     }
     failure = SQLITE_OK;
-    auto *session = new Session{key, name, handle, 1, {}};
+    auto *session = new Session(key, name, handle);
     sessions().insert(key, session);
     return session;
 }
@@ -160,12 +169,6 @@ void release(Session *session)
 namespace {
 
 int nextHandleId = 0;
-
-DbError errorFrom(sqlite3 *handle, const QSqlError &error, const QString &sql)
-{
-    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return sqliteError(handle, detail, sql, error.nativeErrorCode().toInt());
-}
 
 } // namespace
 
@@ -261,23 +264,7 @@ DbError writeDuringAnotherTransactionError()
 } // namespace
 
 // A write outside this handle's own transaction would join the other handle's and vanish with its
-// rollback; reads are harmless. Only this rare case pays for the extra prepare.
-void Connection::refuseWriteDuringAnotherTransaction(const QString &sql) const
-{
-    if (transactionDepth() > 0 || !anotherHandleHoldsTransaction())
-        return;
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(m_session->handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        return; // running it reports the fault
-    }
-    const bool writes = statement && !sqlite3_stmt_readonly(statement);
-    sqlite3_finalize(statement);
-    if (writes)
-        throw writeDuringAnotherTransactionError();
-}
-
+// rollback; reads are harmless.
 void Connection::refuseWriteDuringAnotherTransaction(sqlite3_stmt *statement) const
 {
     requireOpen();
@@ -308,6 +295,7 @@ DbError Connection::afterFailure(DbError error)
 {
     if (!m_session || m_session->levels.isEmpty() || m_session->levelsLost || !sqlite3_get_autocommit(m_session->handle))
         return error;
+    m_session->temporarySchemaNotes.clear();
     beginLevelsAgain();
     error.setEndedTransaction(changesNotSavedText(error.description()));
     return error;
@@ -339,83 +327,170 @@ void Connection::requireLevelsBegun()
     throw refusal;
 }
 
+namespace {
+
+// Whether Qt's SQLite driver, which bound the values before, bound the stored value as Null.
+bool connectionBindsNull(const QVariant &stored)
+{
+    if (stored.isNull())
+        return true;
+    switch (stored.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(stored.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(stored.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+// Binds a value in its stored form as that driver did: integers and reals as numbers, bytes as a
+// blob, any other value as its text. The bytes bound are kept in `kept` while the statement may
+// read them.
+int connectionBind(sqlite3_stmt *statement, int index, const QVariant &given, QVarLengthArray<QByteArray, 8> &kept)
+{
+    const QVariant stored = DbValue::toStorage(given);
+    if (connectionBindsNull(stored))
+        return sqlite3_bind_null(statement, index);
+    switch (stored.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, index, stored.toLongLong());
+    case QMetaType::Bool:
+        return sqlite3_bind_int(statement, index, stored.toBool() ? 1 : 0);
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, stored.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray &bytes = kept.emplace_back(stored.toByteArray());
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+    }
+    default:
+        break;
+    }
+    const QByteArray &text = kept.emplace_back(stored.toString().toUtf8());
+    return sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_STATIC);
+}
+
+// A column of the current row as that driver read it: a Null as a null text.
+QVariant connectionColumnValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        return QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, column)));
+    }
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+    }
+}
+
+void connectionTakeStatement(DbSessions::Session &session, const QString &sql, StatementCache::Lease &lease)
+{
+    const int code = session.statements.take(sql, lease);
+    if (code == SQLITE_MISUSE)
+        throw sqliteError(session.handle, QStringLiteral("Unable to execute multiple statements at a time"), sql, code);
+    if (code != SQLITE_OK)
+        throw sqliteError(session.handle, QString(), sql, code);
+    if (!lease.statement())
+        throw sqliteError(session.handle, QStringLiteral("No query"), sql, SQLITE_MISUSE);
+}
+
+void connectionBindValues(sqlite3 *handle, sqlite3_stmt *statement, const QVariantList &params,
+                          QVarLengthArray<QByteArray, 8> &kept, const QString &sql)
+{
+    if (sqlite3_bind_parameter_count(statement) != params.size())
+        throw sqliteError(handle, QStringLiteral("Parameter count mismatch"), sql, SQLITE_RANGE);
+    for (int i = 0; i < params.size(); ++i) {
+        if (const int code = connectionBind(statement, i + 1, params.at(i), kept); code != SQLITE_OK)
+            throw sqliteError(handle, QString(), sql, code);
+    }
+}
+
+} // namespace
+
+// What SQLite prepared for the schema before is not kept past a change the program made to it, and
+// notes about the temporary schema go with a rollback, which may have undone what they note (and
+// taken the schema's version back to a number noted before).
+void Connection::afterStatement(const QString &sql)
+{
+    const QStringView keyword = SqlText::firstWord(sql);
+    const auto is = [&](const char *word) { return keyword.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
+    if (is("CREATE") || is("DROP") || is("ALTER"))
+        m_session->statements.clear();
+    else if (is("ROLLBACK"))
+        m_session->temporarySchemaNotes.clear();
+}
+
+// Runs the statement kept for the text (prepared when there is none): consume(statement, code)
+// reads its rows from the first step's result code on, stepping on as far as it needs and leaving
+// code at the last step's result.
 template <typename Consume>
 void Connection::run(const QString &sql, const QVariantList &params, Consume &&consume)
 {
     requireLevelsBegun();
-    refuseWriteDuringAnotherTransaction(sql);
-    QSqlQuery q(QSqlDatabase::database(m_session->connectionName, false));
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw afterFailure(errorFrom(m_session->handle, q.lastError(), sql));
-    for (const QVariant &value : params)
-        q.addBindValue(DbValue::toStorage(value));
-    watchForInsert();
-    if (!q.exec()) {
-        keepInsertedKey();
-        throw afterFailure(errorFrom(m_session->handle, q.lastError(), sql));
-    }
-    keepInsertedKey();
     try {
-        consume(q);
+        QVarLengthArray<QByteArray, 8> kept; // outlives the lease, which clears the values bound
+        StatementCache::Lease lease;
+        connectionTakeStatement(*m_session, sql, lease);
+        sqlite3_stmt *statement = lease.statement();
+        refuseWriteDuringAnotherTransaction(statement);
+        connectionBindValues(m_session->handle, statement, params, kept, sql);
+        watchForInsert();
+        int code = sqlite3_step(statement);
+        consume(statement, code);
+        keepInsertedKey();
+        if (code != SQLITE_ROW && code != SQLITE_DONE) {
+            lease.discard();
+            throw sqliteError(m_session->handle, QString(), sql, code);
+        }
     } catch (DbError &error) {
         throw afterFailure(std::move(error));
     }
+    afterStatement(sql);
 }
 
 int Connection::execute(const QString &sql, const QVariantList &params)
 {
-    int changed = 0;
-    run(sql, params, [&](QSqlQuery &q) {
-        while (q.next()) {
-        }
-        changed = q.numRowsAffected();
-        if (q.lastError().isValid())
-            throw errorFrom(m_session->handle, q.lastError(), sql);
+    run(sql, params, [](sqlite3_stmt *statement, int &code) {
+        while (code == SQLITE_ROW)
+            code = sqlite3_step(statement);
     });
-    return changed;
+    return sqlite3_changes(m_session->handle);
 }
-
-namespace {
-
-// The table each result column was read from, as SQLite's column metadata tells it.
-QStringList connectionResultTables(const QSqlQuery &q, int count)
-{
-    QStringList tables;
-    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
-    sqlite3_stmt *statement = nullptr;
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
-        statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
-    for (int i = 0; i < count; ++i) {
-        const char *table = statement ? sqlite3_column_table_name(statement, i) : nullptr;
-        tables << (table ? QString::fromUtf8(table) : QString());
-    }
-    return tables;
-}
-
-} // namespace
 
 Recordset Connection::query(const QString &sql, const QVariantList &params)
 {
     QStringList fields;
     QStringList tables;
     QList<QVariantList> rows;
-    run(sql, params, [&](QSqlQuery &q) {
-        const QSqlRecord record = q.record();
-        const int count = record.count();
+    run(sql, params, [&](sqlite3_stmt *statement, int &code) {
+        // Read after the first step, which prepares the statement again after a change of the schema.
+        const int count = sqlite3_column_count(statement);
         fields.reserve(count);
-        for (int i = 0; i < count; ++i)
-            fields << record.fieldName(i);
-        tables = connectionResultTables(q, count);
-        while (q.next()) {
+        tables.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            // Qt's driver, which read the rows before, took the quotes out of the names.
+            fields << QString::fromUtf8(sqlite3_column_name(statement, i)).remove(QLatin1Char('"'));
+            const char *table = sqlite3_column_table_name(statement, i);
+            tables << (table ? QString::fromUtf8(table) : QString());
+        }
+        while (code == SQLITE_ROW) {
             QVariantList row;
             row.reserve(count);
             for (int i = 0; i < count; ++i)
-                row << q.value(i);
+                row << connectionColumnValue(statement, i);
             rows << std::move(row);
+            code = sqlite3_step(statement);
         }
-        if (q.lastError().isValid())
-            throw errorFrom(m_session->handle, q.lastError(), sql);
     });
     return Recordset(std::move(fields), std::move(tables), std::move(rows));
 }
@@ -423,13 +498,29 @@ Recordset Connection::query(const QString &sql, const QVariantList &params)
 QVariant Connection::scalar(const QString &sql, const QVariantList &params)
 {
     QVariant result;
-    run(sql, params, [&](QSqlQuery &q) {
-        if (q.next())
-            result = q.value(0);
-        if (q.lastError().isValid())
-            throw errorFrom(m_session->handle, q.lastError(), sql);
+    run(sql, params, [&](sqlite3_stmt *statement, int code) {
+        if (code == SQLITE_ROW)
+            result = connectionColumnValue(statement, 0);
     });
     return result;
+}
+
+qint64 Connection::temporarySchemaVersion()
+{
+    return scalar(QStringLiteral("PRAGMA temp.schema_version")).toLongLong();
+}
+
+bool Connection::hasTemporarySchemaNote(const QString &note)
+{
+    requireOpen();
+    const auto noted = m_session->temporarySchemaNotes.constFind(note);
+    return noted != m_session->temporarySchemaNotes.cend() && noted.value() == temporarySchemaVersion();
+}
+
+void Connection::noteTemporarySchema(const QString &note)
+{
+    requireOpen();
+    m_session->temporarySchemaNotes.insert(note, temporarySchemaVersion());
 }
 
 int Connection::transactionDepth() const

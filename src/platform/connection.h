@@ -17,7 +17,8 @@ namespace DbSessions { struct Session; }
 // A handle onto the process's one shared session with a database file. Handles are independent:
 // closing or reopening one never affects another, and each keeps its own transactions
 // (savepoints, which nest) and its own last inserted key. Values are always bound, never
-// spliced into the SQL text. Failures throw DbError.
+// spliced into the SQL text; the session prepares each statement text once and keeps it for the
+// next run. Failures throw DbError.
 class Connection
 {
 public:
@@ -62,6 +63,13 @@ public:
     void rollbackTrans();
     int transactionDepth() const;
 
+    // Notes about the session's temporary schema, for work that makes temporary tables or triggers
+    // once per session: a note holds until the session closes, anything in the temporary schema is
+    // made or dropped after it was noted (by any statement, on any handle of the session) or a
+    // transaction is rolled back.
+    bool hasTemporarySchemaNote(const QString &note);
+    void noteTemporarySchema(const QString &note);
+
     // The underlying SQLite handle (for compaction and backups); null when closed.
     sqlite3 *nativeHandle() const;
 
@@ -70,10 +78,11 @@ private:
     void requireOpen() const;
     void requireOwnInnermostLevel() const;
     bool anotherHandleHoldsTransaction() const;
-    void refuseWriteDuringAnotherTransaction(const QString &sql) const;
     void refuseWriteDuringAnotherTransaction(sqlite3_stmt *statement) const;
     void watchForInsert();
     void keepInsertedKey();
+    qint64 temporarySchemaVersion();
+    void afterStatement(const QString &sql);
     void rollBackOwnLevelsForClosing();
     // After a failed statement: when SQLite has ended the transaction, begins its levels again and
     // says so in the failure.

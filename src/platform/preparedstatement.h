@@ -15,8 +15,8 @@ struct sqlite3_stmt;
 
 // One statement prepared once, for work that reads and writes thousands of rows at a time: run it
 // for many rows of values, or read its rows one by one without copying them into a Recordset
-// (Connection prepares every statement afresh and reads every value into a QVariant, which costs
-// more than the rows themselves on such passes). It runs on the connection's session, inside the
+// (Connection reads every value into a QVariant and every row into a Recordset, which costs more
+// than the rows themselves on such passes). It runs on the connection's session, inside the
 // connection's transaction; values are bound as Connection binds them, failures throw the same
 // DbError kinds, and an insert sets the connection's lastInsertId().
 class PreparedStatement

@@ -103,4 +103,38 @@ QString conditions(const QString &filter)
     return match.hasMatch() ? filter.mid(match.capturedLength()) : filter;
 }
 
+namespace {
+
+// The position after blanks and comments from `from` on.
+qsizetype sqlTextSkipBlanks(const QString &sql, qsizetype from)
+{
+    const qsizetype n = sql.size();
+    qsizetype i = from;
+    while (i < n) {
+        if (sql.at(i).isSpace()) {
+            ++i;
+        } else if (sql.at(i) == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            while (i < n && sql.at(i) != u'\n')
+                ++i;
+        } else if (sql.at(i) == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
+} // namespace
+
+QStringView firstWord(const QString &statement)
+{
+    const qsizetype start = sqlTextSkipBlanks(statement, 0);
+    qsizetype end = start;
+    while (end < statement.size() && (statement.at(end).isLetterOrNumber() || statement.at(end) == u'_'))
+        ++end;
+    return QStringView(statement).mid(start, end - start);
+}
+
 } // namespace SqlText

@@ -36,6 +36,10 @@ QString joinPieces(const QList<Piece> &pieces);
 // a filter without the keyword is all conditions. " Where a = 1 " gives " a = 1 ".
 QString conditions(const QString &filter);
 
+// The first word of a statement, blanks and comments before it skipped: "create" of
+// " /* new */ create table T (ID)"; empty when there is none.
+QStringView firstWord(const QString &statement);
+
 } // namespace SqlText
 
 KELVORA_MODEL_API_END

@@ -1,15 +1,19 @@
 // Change marks: which writes to a watched table forget a watch's marks, that a write rolled back
-// forgets none, that the other watches keep theirs, and that a mark made again after a change is
-// forgotten again by the next one.
+// forgets none, that the other watches keep theirs, that a mark made again after a change is
+// forgotten again by the next one, and that the session remembers the triggers it made until they
+// may be gone.
 #include "platform/changemarks.h"
 #include "platform/connection.h"
 #include "platform/transaction.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -38,6 +42,28 @@ struct MarksDb
         transaction.commit();
     }
     bool holds(const QString &watch) { return ChangeMarks::holds(*c, watch, QStringLiteral("key")); }
+};
+
+// The statements the session runs while it lives, as SQLite's trace reports them.
+struct StatementTrace
+{
+    explicit StatementTrace(Connection &c) : handle(c.nativeHandle())
+    {
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &StatementTrace::seen, this);
+    }
+    ~StatementTrace() { sqlite3_trace_v2(handle, 0, nullptr, nullptr); }
+    StatementTrace(const StatementTrace &) = delete;
+    StatementTrace &operator=(const StatementTrace &) = delete;
+
+    static int seen(unsigned, void *context, void *, void *text)
+    {
+        static_cast<StatementTrace *>(context)->statements << QString::fromUtf8(static_cast<const char *>(text));
+        return 0;
+    }
+    QStringList creates() const { return statements.filter(QRegularExpression(QStringLiteral("^\\s*CREATE\\b"))); }
+
+    sqlite3 *handle;
+    QStringList statements;
 };
 
 // Every write to the table counts.
@@ -121,6 +147,85 @@ private slots:
         db.mark(QStringLiteral("Kept"), watched);
         QVERIFY(db.holds(QStringLiteral("Kept")));
         db.c->execute(QStringLiteral("UPDATE Watched SET Other = 'q' WHERE ID = 1"));
+        QVERIFY(!db.holds(QStringLiteral("Kept")));
+    }
+
+    // The session remembers that a watch's triggers exist: a mark made again makes none, and its
+    // triggers still forget it at the next write.
+    void aMarkMadeAgainMakesNoTriggers()
+    {
+        MarksDb db;
+        const ChangeMarks::WatchedTable watched = everyWriteTo("Watched");
+        db.mark(QStringLiteral("Kept"), watched);
+        db.c->execute(QStringLiteral("DELETE FROM Watched WHERE ID = 2"));
+        {
+            StatementTrace trace(*db.c);
+            db.mark(QStringLiteral("Kept"), watched);
+            QVERIFY(!trace.statements.isEmpty());
+            QCOMPARE(trace.creates(), QStringList());
+        }
+        QVERIFY(db.holds(QStringLiteral("Kept")));
+        db.c->execute(QStringLiteral("UPDATE Watched SET Other = 'q' WHERE ID = 1"));
+        QVERIFY(!db.holds(QStringLiteral("Kept")));
+    }
+
+    // Triggers gone by other means change the temporary schema, which makes the session forget
+    // them: the next mark makes them again.
+    void triggersGoneAreMadeAgain_data()
+    {
+        QTest::addColumn<QString>("removal");
+        QTest::addColumn<bool>("throughTheHandle");
+        QTest::newRow("a trigger dropped") << "DROP TRIGGER temp.ChangeMarks_Kept_Watched_Changed" << false;
+        QTest::newRow("a trigger dropped on the engine's handle") << "DROP TRIGGER temp.ChangeMarks_Kept_Watched_Changed" << true;
+        QTest::newRow("the marks dropped") << "DROP TABLE temp.ChangeMarks" << false;
+    }
+    void triggersGoneAreMadeAgain()
+    {
+        QFETCH(QString, removal);
+        QFETCH(bool, throughTheHandle);
+        MarksDb db;
+        const ChangeMarks::WatchedTable watched = everyWriteTo("Watched");
+        db.mark(QStringLiteral("Kept"), watched);
+        if (throughTheHandle)
+            QCOMPARE(sqlite3_exec(db.c->nativeHandle(), removal.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        else
+            db.c->execute(removal);
+        db.mark(QStringLiteral("Kept"), watched);
+        QVERIFY(db.holds(QStringLiteral("Kept")));
+        db.c->execute(QStringLiteral("UPDATE Watched SET Other = 'q' WHERE ID = 1"));
+        QVERIFY(!db.holds(QStringLiteral("Kept")));
+    }
+
+    // A rollback takes back the triggers made in its transaction and the temporary schema's version
+    // with them, which the next triggers made raise to the same number again: the session forgets
+    // at the rollback.
+    void triggersRolledBackAreMadeAgain()
+    {
+        MarksDb db;
+        {
+            Transaction transaction(*db.c);
+            ChangeMarks::mark(*db.c, QStringLiteral("Kept"), QStringLiteral("key"), {everyWriteTo("Watched")});
+        }
+        db.mark(QStringLiteral("Apart"), everyWriteTo("Elsewhere"));
+        db.mark(QStringLiteral("Kept"), everyWriteTo("Watched"));
+        QVERIFY(db.holds(QStringLiteral("Kept")));
+        db.c->execute(QStringLiteral("UPDATE Watched SET Other = 'q' WHERE ID = 1"));
+        QVERIFY(!db.holds(QStringLiteral("Kept")));
+        QVERIFY(db.holds(QStringLiteral("Apart")));
+    }
+
+    // A new session starts without marks or triggers and makes them again.
+    void aNewSessionMakesTheTriggersAgain()
+    {
+        MarksDb db;
+        const ChangeMarks::WatchedTable watched = everyWriteTo("Watched");
+        db.mark(QStringLiteral("Kept"), watched);
+        db.c->close();
+        QVERIFY(db.c->open());
+        QVERIFY(!db.holds(QStringLiteral("Kept")));
+        db.mark(QStringLiteral("Kept"), watched);
+        QVERIFY(db.holds(QStringLiteral("Kept")));
+        db.c->execute(QStringLiteral("INSERT INTO Watched (Kept) VALUES ('c')"));
         QVERIFY(!db.holds(QStringLiteral("Kept")));
     }
 };

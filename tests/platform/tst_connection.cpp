@@ -32,6 +32,51 @@ qint64 newHousehold(Connection &c, const QString &category = QStringLiteral("Fam
     return c.lastInsertId();
 }
 
+// The statements the connection's session holds prepared: all of them, or those of one text.
+int preparedStatements(Connection &c, const QString &sql = QString())
+{
+    const QByteArray text = sql.toUtf8();
+    int count = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(c.nativeHandle(), nullptr); s; s = sqlite3_next_stmt(c.nativeHandle(), s))
+        count += sql.isNull() || qstrcmp(sqlite3_sql(s), text.constData()) == 0 ? 1 : 0;
+    return count;
+}
+
+// Runs statements through a connection of its own, as another program would.
+void runElsewhere(const QString &path, const QStringList &statements)
+{
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    for (const QString &statement : statements)
+        QCOMPARE(sqlite3_exec(other, statement.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+}
+
+// An SQL function that runs the statement it is called from once more, one level down, and
+// answers with the number of rows that run read.
+struct Reentry
+{
+    Connection *connection;
+    QString sql;
+    int runs = 0;
+
+    static void call(sqlite3_context *context, int, sqlite3_value **arguments)
+    {
+        auto *self = static_cast<Reentry *>(sqlite3_user_data(context));
+        const int depth = sqlite3_value_int(arguments[0]);
+        if (depth <= 0) {
+            sqlite3_result_int(context, 0);
+            return;
+        }
+        try {
+            ++self->runs;
+            sqlite3_result_int(context, self->connection->query(self->sql, {depth - 1}).recordCount());
+        } catch (const DbError &error) {
+            sqlite3_result_error(context, error.detail().toUtf8().constData(), -1);
+        }
+    }
+};
+
 } // namespace
 
 class ConnectionTest : public QObject
@@ -363,6 +408,205 @@ private slots:
         };
         QCOMPARE(row(1), stored + QStringLiteral("|'x'"));
         QCOMPARE(row(2), stored + QStringLiteral("|NULL"));
+    }
+
+    // Values go in as the database stores them and come back as the program reads them: a null text
+    // is Null (unlike a prepared statement's), a Null comes back as a null text.
+    void executeStoresAndReadsEachKindOfValue_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("readType");
+        const int text = QMetaType::QString;
+        QTest::newRow("text") << QVariant(QStringLiteral("O'Neil \u05de\u05d6\u05dc")) << "text:'O''Neil \u05de\u05d6\u05dc'" << text;
+        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << "text:''" << text;
+        QTest::newRow("null text") << QVariant(QString()) << "null:NULL" << text;
+        QTest::newRow("no value") << QVariant() << "null:NULL" << text;
+        QTest::newRow("int") << QVariant(-42) << "integer:-42" << int(QMetaType::LongLong);
+        QTest::newRow("64-bit") << QVariant(qint64(1) << 40) << "integer:1099511627776" << int(QMetaType::LongLong);
+        QTest::newRow("yes") << QVariant(true) << "integer:-1" << int(QMetaType::LongLong);
+        QTest::newRow("real") << QVariant(2.5) << "real:2.5" << int(QMetaType::Double);
+        QTest::newRow("bytes") << QVariant(QByteArray("a\0b", 3)) << "blob:X'610062'" << int(QMetaType::QByteArray);
+        QTest::newRow("date") << QVariant(QDate(2026, 12, 13)) << "text:'2026-12-13 00:00:00'" << text;
+    }
+    void executeStoresAndReadsEachKindOfValue()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, stored);
+        QFETCH(int, readType);
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        c.execute(QStringLiteral("CREATE TEMP TABLE bound (k INTEGER PRIMARY KEY, v)"));
+        // Twice through the kept statement: the second run's value replaces the first's.
+        for (const int k : {1, 2})
+            c.execute(QStringLiteral("INSERT INTO bound (k, v) VALUES (?, ?)"), {k, k == 1 ? QVariant(7) : value});
+        QCOMPARE(c.scalar(QStringLiteral("SELECT typeof(v) || ':' || quote(v) FROM bound WHERE k = 2")).toString(), stored);
+        const QVariant read = c.query(QStringLiteral("SELECT v FROM bound WHERE k = 2")).at(0, 0);
+        QCOMPARE(read.typeId(), readType);
+        QCOMPARE(read.isNull(), stored.startsWith(QLatin1String("null")));
+    }
+
+    // A statement is prepared once per session and kept for the next run of its text, by any handle;
+    // the session's end finalises it, and a statement that changes the schema drops what was kept.
+    void aStatementIsPreparedOnceAndKeptWhileTheSessionLasts()
+    {
+        TestDatabase fixture;
+        CDBConnection first;
+        CDBConnection second;
+        Connection &c = first.DBConnection();
+        const QString rename = QStringLiteral("UPDATE GroupIDs SET Category = ? WHERE GroupID = ?");
+        const qint64 id = newHousehold(c);
+        for (const QString &category : {QStringLiteral("Friends"), QStringLiteral("Work")})
+            c.execute(rename, {category, id});
+        second.DBConnection().execute(rename, {QStringLiteral("Family"), id});
+        QCOMPARE(preparedStatements(c, rename), 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Category FROM GroupIDs")).toString(), QStringLiteral("Family"));
+
+        c.execute(QStringLiteral("CREATE TABLE Extra (ID INTEGER PRIMARY KEY)"));
+        QCOMPARE(preparedStatements(c, rename), 0);
+        c.execute(rename, {QStringLiteral("Friends"), id});
+        QCOMPARE(preparedStatements(c, rename), 1);
+
+        second.DBConnection().close();
+        c.close();
+        QVERIFY(c.open());
+        QCOMPARE(preparedStatements(c, rename), 0);
+        c.execute(rename, {QStringLiteral("Work"), id});
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Category FROM GroupIDs")).toString(), QStringLiteral("Work"));
+    }
+
+    // The session keeps a bounded number, the least recently used going first.
+    void keptStatementsAreBounded()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        const QString often = QStringLiteral("SELECT count(*) FROM GroupIDs");
+        const auto numbered = [](int n) { return QStringLiteral("SELECT %1").arg(n); };
+        for (int n = 0; n < 1000; ++n) {
+            c.scalar(numbered(n));
+            c.scalar(often);
+        }
+        QCOMPARE(preparedStatements(c, often), 1);
+        QCOMPARE(preparedStatements(c, numbered(999)), 1);
+        QCOMPARE(preparedStatements(c, numbered(0)), 0);
+        QVERIFY(preparedStatements(c) < 500);
+    }
+
+    // A kept statement runs against the schema as it is now, whether the program or another
+    // connection changed it.
+    void aKeptStatementFollowsTheSchema_data()
+    {
+        QTest::addColumn<QStringList>("change");
+        QTest::addColumn<bool>("elsewhere");
+        QTest::addColumn<QStringList>("fields");
+        const QStringList added{QStringLiteral("ALTER TABLE Kept ADD COLUMN B TEXT DEFAULT 'b'")};
+        const QStringList madeAgain{QStringLiteral("DROP TABLE Kept"),
+                                    QStringLiteral("CREATE TABLE Kept (ID INTEGER PRIMARY KEY, B TEXT DEFAULT 'b', A TEXT)"),
+                                    QStringLiteral("INSERT INTO Kept (ID, A) VALUES (1, 'a')")};
+        QTest::newRow("a column added") << added << false << QStringList{"ID", "A", "B"};
+        QTest::newRow("the table dropped and made again") << madeAgain << false << QStringList{"ID", "B", "A"};
+        QTest::newRow("a column added by another connection") << added << true << QStringList{"ID", "A", "B"};
+        QTest::newRow("the table made again by another connection") << madeAgain << true << QStringList{"ID", "B", "A"};
+    }
+    void aKeptStatementFollowsTheSchema()
+    {
+        QFETCH(QStringList, change);
+        QFETCH(bool, elsewhere);
+        QFETCH(QStringList, fields);
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        c.execute(QStringLiteral("CREATE TABLE Kept (ID INTEGER PRIMARY KEY, A TEXT)"));
+        c.execute(QStringLiteral("INSERT INTO Kept (ID, A) VALUES (1, 'a')"));
+        const QString read = QStringLiteral("SELECT * FROM Kept WHERE ID = ?");
+        const QString add = QStringLiteral("INSERT INTO Kept (A) VALUES (?)");
+        QCOMPARE(c.query(read, {1}).fields(), (QStringList{"ID", "A"}));
+        c.execute(add, {QStringLiteral("x")});
+
+        if (elsewhere)
+            runElsewhere(fixture.databasePath(), change);
+        else
+            for (const QString &statement : std::as_const(change))
+                c.execute(statement);
+
+        const Recordset row = c.query(read, {1});
+        QCOMPARE(row.fields(), fields);
+        QCOMPARE(row.at(0, QStringLiteral("A")).toString(), QStringLiteral("a"));
+        QCOMPARE(row.at(0, QStringLiteral("B")).toString(), QStringLiteral("b"));
+        c.execute(add, {QStringLiteral("y")});
+        QCOMPARE(c.scalar(QStringLiteral("SELECT B FROM Kept WHERE A = 'y'")).toString(), QStringLiteral("b"));
+    }
+
+    // A rollback between two runs of a text takes back the schema and the rows the kept statements see.
+    void aRollbackBetweenRunsLeavesNothingStale()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        const QString read = QStringLiteral("SELECT * FROM GroupIDs WHERE GroupID = ?");
+        const QString count = QStringLiteral("SELECT count(*) FROM GroupIDs");
+        const qint64 id = newHousehold(c);
+        const QStringList before = c.query(read, {id}).fields();
+        c.beginTrans();
+        c.execute(QStringLiteral("ALTER TABLE GroupIDs ADD COLUMN Nickname TEXT"));
+        newHousehold(c);
+        QCOMPARE(c.query(read, {id}).fields().size(), before.size() + 1);
+        QCOMPARE(c.scalar(count).toInt(), 2);
+        c.rollbackTrans();
+        QCOMPARE(c.query(read, {id}).fields(), before);
+        QCOMPARE(c.scalar(count).toInt(), 1);
+        QCOMPARE(newHousehold(c), id + 1);
+    }
+
+    // A statement still being read (here by a function the statement itself calls) is never handed
+    // out again: the same text then runs on a statement of its own, and the first reads on unharmed.
+    void aStatementBeingReadIsNotHandedOutAgain()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        for (const char *category : {"Family", "Friends", "Work"})
+            newHousehold(c, QLatin1String(category));
+        const QString sql = QStringLiteral("SELECT Category, reenter(?) FROM GroupIDs ORDER BY GroupID");
+        Reentry reentry{&c, sql};
+        QCOMPARE(sqlite3_create_function(c.nativeHandle(), "reenter", 1, SQLITE_UTF8, &reentry, &Reentry::call, nullptr, nullptr),
+                 SQLITE_OK);
+        const Recordset rows = c.query(sql, {1});
+        QCOMPARE(rows.recordCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(rows.at(row, 1).toInt(), 3);
+        QCOMPARE(rows.at(2, 0).toString(), QStringLiteral("Work"));
+        QCOMPARE(reentry.runs, 3);
+        QCOMPARE(preparedStatements(c, sql), 1);
+    }
+
+    // A failure gives the statement up and leaves the session's statements usable: the same text runs
+    // again, also inside the transaction the failure left open.
+    void aFailureLeavesTheStatementsUsable()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        const QString add = QStringLiteral("INSERT INTO Businesses (BusinessName, IsVisible) VALUES (?, -1)");
+        const QString read = QStringLiteral("SELECT Note FROM Kept");
+        const QString businesses = QStringLiteral("SELECT count(*) FROM Businesses");
+        const int before = c.scalar(businesses).toInt();
+        c.execute(QStringLiteral("CREATE TABLE Kept (Note TEXT)"));
+        c.beginTrans();
+        c.execute(add, {QStringLiteral("Florist")});
+        QCOMPARE(failureOf([&] { c.execute(add, {QStringLiteral("FLORIST")}); }), DbError::Kind::DuplicateKey);
+        c.execute(add, {QStringLiteral("Caterer")});
+        c.commitTrans();
+        QCOMPARE(c.scalar(businesses).toInt(), before + 2);
+
+        QVERIFY(c.scalar(read).isNull());
+        runElsewhere(fixture.databasePath(), {QStringLiteral("DROP TABLE Kept")});
+        QCOMPARE(failureOf([&] { c.scalar(read); }), DbError::Kind::General);
+        c.execute(QStringLiteral("CREATE TABLE Kept (Note TEXT)"));
+        c.execute(QStringLiteral("INSERT INTO Kept (Note) VALUES ('back')"));
+        QCOMPARE(c.scalar(read).toString(), QStringLiteral("back"));
     }
 
     // Rows added to a batch are written in the order added, many to a statement, with the values

@@ -67,6 +67,26 @@ private slots:
         QFETCH(QString, conditions);
         QCOMPARE(SqlText::conditions(filter), conditions);
     }
+
+    void firstWord_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("plain") << "CREATE TABLE T (ID)" << "CREATE";
+        QTest::newRow("blanks and a line break before") << " \n\tdrop table T" << "drop";
+        QTest::newRow("a line comment before") << "-- made again\nALTER TABLE T ADD C" << "ALTER";
+        QTest::newRow("a block comment before") << "/* new */create temp trigger x" << "create";
+        QTest::newRow("a comment left open") << "/* CREATE" << "";
+        QTest::newRow("a word that starts like a keyword") << "CREATED_AT" << "CREATED_AT";
+        QTest::newRow("a word before a parenthesis") << "SELECT(1)" << "SELECT";
+        QTest::newRow("empty") << "" << "";
+    }
+    void firstWord()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, word);
+        QCOMPARE(SqlText::firstWord(statement).toString(), word);
+    }
 };
 
 QTEST_MAIN(SqlTextTest)
