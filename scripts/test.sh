@@ -4,12 +4,20 @@
 # build/ (scripts/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+# Besides what the program needs: a virtual X server and a window manager, on which some tests run
+# again where real windows' focus, activation and placement matter.
+scripts/setup.sh xvfb xauth openbox
 # The tests that read a PDF back skip when poppler-utils is missing, as on a developer's machine
 # without it; here the set-up has installed it, so a missing tool is a failure, never a skip.
 for tool in pdftotext pdftoppm pdfinfo unzip; do
   if ! command -v "$tool" > /dev/null; then
     echo "$tool is missing after the set-up: the tests that read PDF and spreadsheet files back cannot run" >&2
+    exit 1
+  fi
+done
+for tool in Xvfb openbox; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "$tool is missing after the set-up: the tests on a real window system cannot run" >&2
     exit 1
   fi
 done

@@ -125,8 +125,9 @@ bool BarKeyboard::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Down: step = onToolBar ? 0 : 1; break;
     default: break;
     }
+    const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
     if (step == 0)
-        return QObject::eventFilter(watched, event);
+        return arrow || QObject::eventFilter(watched, event); // an arrow across the bar keeps the focus on it
     const QList<QAbstractButton *> along = onToolBar ? toolBarButtons() : navigationButtons();
     const qsizetype at = along.indexOf(button);
     if (at >= 0 && at + step >= 0 && at + step < along.size())

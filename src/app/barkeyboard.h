@@ -12,8 +12,9 @@ class QToolBox;
 // Keyboard use of the main window's bars. The tool bar's buttons and the navigation bar's page
 // headings and page buttons take the focus with Tab; Enter and Space press the focused one; the
 // arrow keys move the focus along its bar (Left and Right on the tool bar, Up and Down on the
-// navigation bar, from the headings into the open page's buttons and on); Escape leaves the bar for
-// the screen. A tool that has a key shows it in its tool tip.
+// navigation bar, from the headings into the open page's buttons and on; the other two leave the
+// focus where it is); Escape leaves the bar for the screen. A tool that has a key shows it in its
+// tool tip.
 class BarKeyboard final : public QObject
 {
 public:

@@ -736,9 +736,11 @@ void frmMDI::abrMDI_ChildBandChange(int pageIndex)
 void frmMDI::ClickSlider(const QString &strToolName)
 {
     const BusyCursor hourglass;
-    // A user working the bars from the keyboard stays on them while the screen changes.
+    // A screen opened from the navigation bar takes the focus, by key as by click: the user works
+    // in it next and the bar is F6 away. A user on the tool bar stays there.
     QWidget *focused = QApplication::focusWidget();
-    const QPointer<QWidget> onBar = focused && (m_slider->isAncestorOf(focused) || m_toolBar->isAncestorOf(focused)) ? focused : nullptr;
+    const QPointer<QWidget> onToolBar = focused && m_toolBar->isAncestorOf(focused) ? focused : nullptr;
+    const bool fromNavigation = focused && m_slider->isAncestorOf(focused);
     if (!closeActiveChild())
         return; // the open screen stays, the one child
     processPendingEvents();
@@ -785,8 +787,10 @@ void frmMDI::ClickSlider(const QString &strToolName)
     SetSliderVisible(true);
     RecalcLayout();
     processPendingEvents();
-    if (onBar && onBar->isVisible() && onBar->isEnabled())
-        onBar->setFocus(Qt::OtherFocusReason);
+    if (onToolBar && onToolBar->isVisible() && onToolBar->isEnabled())
+        onToolBar->setFocus(Qt::OtherFocusReason);
+    else if (fromNavigation)
+        focusScreen();
     else
         keepFocusInWindow();
 }

@@ -5,6 +5,7 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +15,9 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QToolButton>
+
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -75,7 +79,7 @@ bool atGridEnd(const QAbstractItemView &view, bool backwards)
 }
 
 // Ends the cell's edit, keeping what was typed; false when the edit is refused and stays open.
-bool endCellEdit(QAbstractItemView &view, QWidget *focused)
+bool endGridCellEdit(QAbstractItemView &view, QWidget *focused)
 {
     QWidget *editor = focused;
     while (editor && editor->parentWidget() != view.viewport())
@@ -90,6 +94,22 @@ bool endCellEdit(QAbstractItemView &view, QWidget *focused)
     if (open && open->isVisible())
         emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     return !open || !open->isVisible();
+}
+
+// The Latin letter at the key's place on the keyboard, from its X keycode (the Linux input code
+// plus 8, as xcb and Wayland give it) on the US layout; 0 for a key that is no letter there.
+char latinLetterAtKey(quint32 keycode)
+{
+    static const struct
+    {
+        quint32 first;
+        std::string_view letters;
+    } rows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+    for (const auto &row : rows) {
+        if (keycode >= row.first && keycode - row.first < row.letters.size())
+            return row.letters[keycode - row.first];
+    }
+    return 0;
 }
 
 } // namespace
@@ -114,6 +134,39 @@ void ProgramKeys::keepOwnTabAtEnds(QAbstractItemView &view)
     view.setProperty(ownTabProperty, true);
 }
 
+QAbstractItemView *ProgramKeys::editedGrid(QWidget *focused)
+{
+    QAbstractItemView *view = gridOf(focused);
+    if (!view || view == focused)
+        return nullptr;
+    QWidget *editor = focused;
+    while (editor && editor->parentWidget() != view->viewport())
+        editor = editor->parentWidget();
+    return editor && view->indexWidget(view->currentIndex()) == editor ? view : nullptr;
+}
+
+bool ProgramKeys::keyForCellEditor(const QWidget *focused, const QKeyEvent &key)
+{
+    if (key.key() != Qt::Key_Up && key.key() != Qt::Key_Down)
+        return false;
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return false;
+    auto *widget = const_cast<QWidget *>(focused);
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<QComboBox *>(w))
+            return editedGrid(widget) != nullptr;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+bool ProgramKeys::endCellEdit(QWidget *focused)
+{
+    QAbstractItemView *view = editedGrid(focused);
+    return !view || endGridCellEdit(*view, focused);
+}
+
 bool ProgramKeys::eventFilter(QObject *watched, QEvent *event)
 {
     if (!watched->isWidgetType())
@@ -131,7 +184,8 @@ bool ProgramKeys::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || widget != QApplication::focusWidget())
         return false;
     const auto &key = *static_cast<QKeyEvent *>(event);
-    return tabInGrid(widget, key) || returnOnButton(widget, key) || keyOnLink(widget, key);
+    return tabInGrid(widget, key) || returnOnButton(widget, key) || keyOnLink(widget, key)
+           || editingKeyOfOtherLayout(widget, key);
 }
 
 bool ProgramKeys::tabInGrid(QWidget *receiver, const QKeyEvent &key)
@@ -150,7 +204,7 @@ bool ProgramKeys::tabInGrid(QWidget *receiver, const QKeyEvent &key)
         if (!empty && !atGridEnd(*view, backwards))
             return false;
     }
-    if (receiver != view && !endCellEdit(*view, receiver))
+    if (receiver != view && !endGridCellEdit(*view, receiver))
         return true;
     view->setFocus(Qt::OtherFocusReason);
     FocusChainStep::step(view->parentWidget(), !backwards);
@@ -190,6 +244,30 @@ bool ProgramKeys::keyOnLink(QWidget *receiver, const QKeyEvent &key)
         return true;
     }
     return false;
+}
+
+// Shortcuts find Ctrl+A under the Latin letter of another of the user's layouts, but the text
+// boxes and grids compare the letter the key gives: with a Hebrew layout alone Ctrl+A comes as
+// Ctrl+ש and selected nothing. Such a key goes on as the Latin letter of the same key.
+bool ProgramKeys::editingKeyOfOtherLayout(QWidget *receiver, const QKeyEvent &key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (!(modifiers & Qt::ControlModifier) || (modifiers & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const int letter = key.key();
+    if (letter < 0x80 || letter >= Qt::Key_Escape || !QChar::isLetter(char32_t(letter)))
+        return false;
+    const char latin = latinLetterAtKey(key.nativeScanCode());
+    if (latin == 0)
+        return false;
+    QKeyEvent asLatin(QEvent::KeyPress, latin, key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+                      key.nativeModifiers(), QString(), key.isAutoRepeat(), key.count());
+    const auto editing = {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                          QKeySequence::Paste,     QKeySequence::Undo, QKeySequence::Redo};
+    if (std::none_of(editing.begin(), editing.end(), [&asLatin](QKeySequence::StandardKey k) { return asLatin.matches(k); }))
+        return false;
+    QCoreApplication::sendEvent(receiver, &asLatin);
+    return true;
 }
 
 void ProgramKeys::makeLinksKeyboardReachable(QWidget *widget)

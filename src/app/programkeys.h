@@ -11,7 +11,9 @@ class QWidget;
 //   Shift+Tab on its first, and by Tab at once when it is empty;
 // - Return and Enter press the focused push or tool button outside dialogs, as they do in dialogs
 //   (where the default button stays the default);
-// - the program's links take the focus with Tab and follow on Return or Space.
+// - the program's links take the focus with Tab and follow on Return or Space;
+// - Ctrl with a letter of a layout without Latin letters (Hebrew alone, say) selects all, copies,
+//   cuts, pastes, undoes and redoes as the Latin letter of the same key does.
 class ProgramKeys final : public QObject
 {
 public:
@@ -23,6 +25,17 @@ public:
     // leaves them there to the screen (Ctrl+Tab still leaves the grid).
     static void keepOwnTabAtEnds(QAbstractItemView &view);
 
+    // Whether the key belongs to the focused grid cell editor rather than to its screen: Alt+Up and
+    // Alt+Down on a drop-down being edited in a cell open its list, as on any drop-down.
+    static bool keyForCellEditor(const QWidget *focused, const QKeyEvent &key);
+
+    // The grid whose cell the focused widget is editing, or null.
+    static QAbstractItemView *editedGrid(QWidget *focused);
+
+    // Stores what the focused grid cell editor holds and closes it, as leaving the cell does; false
+    // when the cell refused the text and its editor stays open. True when no cell is being edited.
+    static bool endCellEdit(QWidget *focused);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -32,5 +45,6 @@ private:
     bool tabInGrid(QWidget *receiver, const QKeyEvent &key);
     static bool returnOnButton(QWidget *receiver, const QKeyEvent &key);
     static bool keyOnLink(QWidget *receiver, const QKeyEvent &key);
+    static bool editingKeyOfOtherLayout(QWidget *receiver, const QKeyEvent &key);
     static void makeLinksKeyboardReachable(QWidget *widget);
 };

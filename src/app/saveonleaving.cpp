@@ -1,5 +1,7 @@
 #include "app/saveonleaving.h"
 
+#include "app/programkeys.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -141,6 +143,10 @@ bool SaveOnLeaving::flush()
         refuse(m_refused, false);
         return false;
     }
+    // A grid cell being edited on the screen stores its value first, as leaving the cell would.
+    QWidget *focused = QApplication::focusWidget();
+    if (m_form && focused && m_form->isAncestorOf(focused) && !ProgramKeys::endCellEdit(focused))
+        return false;
     QWidget *editor = focusedEditor();
     if (!editor)
         return true;

@@ -1,10 +1,12 @@
 #include "budget/businessgrids.h"
 
 #include "platform/dberror.h"
+#include "widgets/dateeditors.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,6 +32,18 @@ void CellButtonDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     button.state = QStyle::State_Enabled | QStyle::State_Raised;
     button.text = QStringLiteral("...");
     QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
+}
+
+void CellButtonDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && m_refusal) {
+        const QString refusal = m_refusal(index, line->text());
+        if (!refusal.isEmpty()) {
+            refuseCellTextLater(editor, index, line->text(), refusal);
+            return;
+        }
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -231,6 +245,11 @@ BusinessGridView::BusinessGridView(QWidget *parent) : QTableView(parent)
 void BusinessGridView::setButtonColumn(int column)
 {
     m_buttonColumn = column;
+}
+
+void BusinessGridView::setCellRefusal(CellButtonDelegate::Refusal refusal)
+{
+    static_cast<CellButtonDelegate *>(itemDelegate())->setRefusal(std::move(refusal));
 }
 
 bool BusinessGridView::isOnButton(const QPoint &viewportPoint) const

@@ -99,11 +99,18 @@ class CellButtonDelegate : public QStyledItemDelegate
 public:
     static constexpr int buttonWidth = 26;
 
+    // The warning for a cell's typed text that its column cannot store; empty when it can.
+    using Refusal = std::function<QString(const QModelIndex &index, const QString &typed)>;
+
     CellButtonDelegate(std::function<bool(const QModelIndex &)> hasButton, QObject *parent);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // A refused text is kept in the cell for correction, the stored value unchanged.
+    void setRefusal(Refusal refusal) { m_refusal = std::move(refusal); }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 private:
     std::function<bool(const QModelIndex &)> m_hasButton;
+    Refusal m_refusal;
 };
 
 // A grid whose button column ("...") reports clicks on its cell buttons.
@@ -114,6 +121,8 @@ public:
     explicit BusinessGridView(QWidget *parent = nullptr);
 
     void setButtonColumn(int column);
+    // What a typed cell text that cannot be stored is refused with (CellButtonDelegate::setRefusal).
+    void setCellRefusal(CellButtonDelegate::Refusal refusal);
     int buttonColumn() const { return m_buttonColumn; }
     // Whether the viewport point lies on a cell button.
     bool isOnButton(const QPoint &viewportPoint) const;

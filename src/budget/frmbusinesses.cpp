@@ -14,6 +14,7 @@
 #include "platform/dbvalue.h"
 #include "platform/module3.h"
 #include "platform/prompts.h"
+#include "widgets/dateeditors.h"
 #include "widgets/frmmemo.h"
 #include "widgets/textlimits.h"
 #include "widgets/gridcolumns.h"
@@ -228,6 +229,13 @@ QWidget *frmBusinesses::buildTabs()
     grdJournal->setModel(m_journal);
     GridColumns::widenForFigures(grdJournal);
     grdJournal->setButtonColumn(JournalEntry);
+    grdJournal->setCellRefusal([this](const QModelIndex &index, const QString &typed) {
+        const QString text = typed.trimmed();
+        if (m_journal->columns().at(index.column()).field != JournalEntryDate || text.isEmpty()
+            || DbValue::parseWallClock(text, journalDateFormat()).isValid())
+            return QString();
+        return DateTimeCellDelegate::refusalText();
+    });
     businessesHideColumns(grdJournal, *m_journal);
     connect(grdJournal, &BusinessGridView::cellButtonClicked, this, [this](const QModelIndex &index) { editJournalEntry(index.row()); });
 

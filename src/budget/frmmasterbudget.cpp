@@ -23,6 +23,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -187,6 +188,7 @@ void frmMasterBudget::buildUi()
     vsfBudget->verticalHeader()->hide();
     vsfBudget->setMouseTracking(true);
     vsfBudget->viewport()->installEventFilter(this);
+    vsfBudget->installEventFilter(this);
     vsfBudget->horizontalHeader()->setMinimumHeight(2 * vsfBudget->horizontalHeader()->fontMetrics().height() + 8);
     root->addWidget(vsfBudget, 1);
 
@@ -442,12 +444,26 @@ void frmMasterBudget::openWorksheet(const QModelIndex &index)
     }
 }
 
+// Return or Space on a cell with a button opens its worksheet, as a click on the button does.
+bool frmMasterBudget::openWorksheetByKey(const QKeyEvent &key)
+{
+    const bool presses = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Space;
+    const QModelIndex current = vsfBudget->currentIndex();
+    if (!presses || (key.modifiers() & ~Qt::KeypadModifier) || !current.isValid()
+        || !MasterBudgetModel::hasButton(current.column()) || m_model->isTotalsRow(current.row()))
+        return false;
+    openWorksheet(current);
+    return true;
+}
+
 bool frmMasterBudget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lblViewOptions && event->type() == QEvent::MouseButtonRelease) {
         optionsClicked();
         return true;
     }
+    if (watched == vsfBudget && event->type() == QEvent::KeyPress && openWorksheetByKey(*static_cast<QKeyEvent *>(event)))
+        return true;
     if (watched == vsfBudget->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             const auto *mouse = static_cast<QMouseEvent *>(event);

@@ -9,6 +9,7 @@
 
 class CDBConnection;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QTableView;
 
@@ -86,6 +87,7 @@ private:
     // Makes the edited category the one to show and reloads the grid once the edit has returned.
     void reloadAfterEdit(qint32 categoryId);
     void openWorksheet(const QModelIndex &index);
+    bool openWorksheetByKey(const QKeyEvent &key);
     void RemoveCategoryRow();
     void makeCurrent(qint32 categoryId);
     qint32 currentCategoryId() const;

@@ -3,6 +3,7 @@
 
 #include "app/currentcontext.h"
 #include "app/module1_lists.h"
+#include "app/programkeys.h"
 #include "app/saveonleaving.h"
 #include "contacts/childrengrid.h"
 #include "contacts/childrenmodel.h"
@@ -18,6 +19,7 @@
 #include "platform/dberror.h"
 #include "platform/nameorder.h"
 #include "platform/prompts.h"
+#include "platform/toldonce.h"
 #include "platform/transaction.h"
 #include "widgets/dateeditors.h"
 
@@ -133,11 +135,9 @@ void frmGuests::Form_Load()
         refill();
         stage = 11;
     } catch (const std::exception &error) {
-        const auto *db = dynamic_cast<const DbError *>(&error);
-        Prompts::current().message(QStringLiteral("An Unexpected Error has occurred in frmGuests line: ") + QString::number(stage)
-                                       + QStringLiteral("\r\n") + QString::number(db ? db->nativeCode() : 0)
-                                       + QLatin1Char(':') + QString::fromStdString(error.what()),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        ToldOnce::tell(QStringLiteral("An Unexpected Error has occurred in frmGuests line: ") + QString::number(stage) + QLatin1Char('\n')
+                           + DbError::numberedTextOf(error),
+                       Prompts::Icon::Warning);
     }
 }
 
@@ -199,8 +199,12 @@ bool frmGuests::eventFilter(QObject *watched, QEvent *event)
     // Alt+Up and Alt+Down move through the household list from anywhere on the screen.
     if (type == QEvent::KeyPress && widget && (widget == this || isAncestorOf(widget))) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->modifiers() & Qt::AltModifier) && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+        if ((key->modifiers() & Qt::AltModifier) && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+            && !ProgramKeys::keyForCellEditor(QApplication::focusWidget(), *key)) {
+            // A cell editor closes on the move: its grid keeps the focus.
             QWidget *had = QApplication::focusWidget();
+            if (QAbstractItemView *grid = ProgramKeys::editedGrid(had))
+                had = grid;
             moveHousehold(key->key() == Qt::Key_Up ? -1 : 1);
             if (had && had->isEnabled() && had->isVisible())
                 had->setFocus();
@@ -254,10 +258,7 @@ QWidget *frmGuests::keyedBox(QWidget *widget) const
 
 void frmGuests::reportError(const std::exception &error)
 {
-    const auto *db = dynamic_cast<const DbError *>(&error);
-    Prompts::current().message((db ? QString::number(db->nativeCode()) + QLatin1Char(':') : QString())
-                                   + QString::fromStdString(error.what()),
-                               Prompts::Buttons::Ok);
+    ToldOnce::tell(DbError::numberedTextOf(error), Prompts::Icon::None);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -338,11 +339,9 @@ void frmGuests::refill()
             setTool(QStringLiteral("btnEMail"), true);
         }
     } catch (const std::exception &error) {
-        const auto *db = dynamic_cast<const DbError *>(&error);
-        Prompts::current().message(QStringLiteral("An Unexpected Error has occurred at in frmGuests.cboShowCtgry_Click: \r\n")
-                                       + QString::number(db ? db->nativeCode() : 0) + QLatin1Char(':')
-                                       + QString::fromStdString(error.what()),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        ToldOnce::tell(QStringLiteral("An Unexpected Error has occurred at in frmGuests.cboShowCtgry_Click: \n")
+                           + DbError::numberedTextOf(error),
+                       Prompts::Icon::Warning);
     }
 }
 
@@ -354,9 +353,8 @@ void frmGuests::refillList(qint32 selectGroupId)
         fillList(Module1::AdultNames(m_db->DBConnection(), all ? everyCategory : cboShowCtgry->currentText(), m_isMyFamily));
     } catch (const DbError &error) {
         // The list keeps what it held.
-        Prompts::current().message(QStringLiteral("An Unexpected Error has occurred at in GetAdultNames: \n")
-                                       + QString::number(error.nativeCode()) + QLatin1Char(':') + error.message(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        ToldOnce::tell(QStringLiteral("An Unexpected Error has occurred at in GetAdultNames: \n") + error.numberedText(),
+                       Prompts::Icon::Warning);
     }
     lstPGuests->verticalScrollBar()->setValue(scroll);
     lstPGuests->setEnabled(lstPGuests->count() > 0);

@@ -64,11 +64,9 @@ QStringList columnValues(Connection &c, TextColumn column)
     return texts;
 }
 
-void saveEstGuests(Connection &c, qint32 partyId, const QString &digits)
+void saveEstGuests(Connection &c, qint32 partyId, qint64 guests)
 {
-    const QString trimmed = digits.trimmed();
-    c.execute(QStringLiteral("UPDATE Parties SET EstGuests = ? WHERE PartyID = ?"),
-              {trimmed.isEmpty() ? 0 : trimmed.toLongLong(), partyId});
+    c.execute(QStringLiteral("UPDATE Parties SET EstGuests = ? WHERE PartyID = ?"), {guests, partyId});
 }
 
 void saveDate(Connection &c, qint32 partyId, const QDate &date)

@@ -28,7 +28,7 @@ void saveText(Connection &c, qint32 partyId, TextColumn column, const QString &t
 // the City and State pickers.
 QStringList columnValues(Connection &c, TextColumn column);
 // Writes the estimated number of guests from the field's digits; an empty field stores 0.
-void saveEstGuests(Connection &c, qint32 partyId, const QString &digits);
+void saveEstGuests(Connection &c, qint32 partyId, qint64 guests);
 // Writes the date (a null date stores Null).
 void saveDate(Connection &c, qint32 partyId, const QDate &date);
 // Writes the start (index 0) or end (index 1) time (a null time stores Null).

@@ -14,6 +14,8 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/money.h"
+#include "platform/numbervalidator.h"
 #include "platform/prompts.h"
 #include "platform/recordset.h"
 #include "widgets/dateeditors.h"
@@ -30,7 +32,6 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -117,7 +118,6 @@ QWidget *frmEvents::buildDetails()
     cboPInfo[2]->addItems({QStringLiteral("Formal"), QStringLiteral("Semi-Formal"), QStringLiteral("Casual")});
     cboPInfo[3]->addItems({QStringLiteral("None"), QStringLiteral("Buffet"), QStringLiteral("Sit down")});
     lngEstNumGuests = line(QStringLiteral("lngEstNumGuests"), 9);
-    lngEstNumGuests->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), lngEstNumGuests));
     chkAddTask = new QCheckBox(QStringLiteral("Add this event to the task list"), szrDetails);
     chkAddTask->setObjectName(QStringLiteral("chkAddTask"));
 
@@ -284,7 +284,16 @@ void frmEvents::watchEditors()
     for (int i = 0; i < 2; ++i)
         m_save->watch(dtmEventTime[i], [this, i] { return saveTime(i); });
     m_save->watch(lngEstNumGuests, [this] {
-        return saveEditor([&] { EventEditing::saveEstGuests(m_db->DBConnection(), m_currentEventId, lngEstNumGuests->text()); });
+        // An emptied box stores no guests; a text that is no whole number stays for correction.
+        if (!m_db || m_currentEventId == 0)
+            return true;
+        const QString text = lngEstNumGuests->text().trimmed();
+        const std::optional<qint64> guests = text.isEmpty() ? qint64(0) : parseQuantity(text, QLocale(), 0, 999999999);
+        if (!guests) {
+            Prompts::current().message(numericValueRequiredText(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            return false;
+        }
+        return saveEditor([&] { EventEditing::saveEstGuests(m_db->DBConnection(), m_currentEventId, *guests); });
     });
     for (int i = 0; i < 5; ++i) {
         const auto column = EventEditing::Tracking(i);

@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,12 +47,11 @@ LineCellDelegate *eventsListCellDelegate(EventLists::List list, QObject *parent)
     return new LineCellDelegate(
         [list](QLineEdit *line, const QModelIndex &index) {
             const EventLists::Column &column = EventLists::columns(list).at(index.column());
-            if (column.cell == EventLists::Cell::Number)
-                line->setValidator(new QIntValidator(-999999999, 999999999, line));
-            else if (column.maxLength > 0)
+            if (column.cell != EventLists::Cell::Number && column.maxLength > 0)
                 TextLimits::limit(line, column.maxLength);
         },
-        parent);
+        parent,
+        [list](const QModelIndex &index) { return EventLists::columns(list).at(index.column()).cell == EventLists::Cell::Number; });
 }
 
 } // namespace

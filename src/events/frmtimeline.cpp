@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>
@@ -35,10 +34,13 @@ const int timeLineWidths[TimeLine::ColumnCount] = {960, 960, 960, 1785, 1905, 96
 // what their column holds.
 void setUpTimeLineTextEditor(QLineEdit *line, const QModelIndex &index)
 {
-    if (index.column() == TimeLine::EventOrder)
-        line->setValidator(new QIntValidator(-999999999, 999999999, line));
-    else if (index.column() != TimeLine::TimelineNotes)
+    if (index.column() != TimeLine::EventOrder && index.column() != TimeLine::TimelineNotes)
         TextLimits::limit(line, timeLineTextLength);
+}
+
+bool timeLineWholeNumber(const QModelIndex &index)
+{
+    return index.column() == TimeLine::EventOrder;
 }
 
 } // namespace
@@ -51,7 +53,7 @@ frmTimeLine::frmTimeLine(QWidget *parent) : PartyGridDialog(parent)
     auto *layout = new QVBoxLayout(this);
     grdTimeLine = makeGrid(QStringLiteral("grdTimeLine"), int(Twips(330).pixels(Twips::screenDpi)));
     grdTimeLine->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grdTimeLine->setItemDelegate(new LineCellDelegate(setUpTimeLineTextEditor, grdTimeLine));
+    grdTimeLine->setItemDelegate(new LineCellDelegate(setUpTimeLineTextEditor, grdTimeLine, timeLineWholeNumber));
     m_timeCells = new TimeCellDelegate(grdTimeLine);
     grdTimeLine->setItemDelegateForColumn(TimeLine::EventTime, m_timeCells);
     layout->addWidget(grdTimeLine, 1);

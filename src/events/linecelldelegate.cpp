@@ -1,8 +1,11 @@
 #include "events/linecelldelegate.h"
 
+#include "widgets/dateeditors.h"
+
 #include <QLineEdit>
 
-LineCellDelegate::LineCellDelegate(Setup setup, QObject *parent) : QStyledItemDelegate(parent), m_setup(std::move(setup))
+LineCellDelegate::LineCellDelegate(Setup setup, QObject *parent, IsWholeNumber isWholeNumber)
+    : QStyledItemDelegate(parent), m_setup(std::move(setup)), m_isWholeNumber(std::move(isWholeNumber))
 {
 }
 
@@ -22,5 +25,12 @@ void LineCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
 
 void LineCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
+    const QString typed = static_cast<QLineEdit *>(editor)->text();
+    if (m_isWholeNumber && m_isWholeNumber(index)) {
+        // the bounds of the lists' and the time line's whole numbers
+        if (const std::optional<QString> number = wholeNumberCellText(editor, index, typed, -999999999, 999999999))
+            model->setData(index, *number, Qt::EditRole);
+        return;
+    }
+    model->setData(index, typed, Qt::EditRole);
 }

@@ -7,13 +7,16 @@
 class QLineEdit;
 
 // The one-line cell editor of the events screen's grids: a frameless line whose limits (length,
-// validator, signals) the owner sets for the cell; its text goes to the model's edit role.
+// signals) the owner sets for the cell; its text goes to the model's edit role. In a whole-number
+// cell a text that is no whole number in the user's locale is refused in words and kept for
+// correction; a number goes to the model in plain digits.
 class LineCellDelegate : public QStyledItemDelegate
 {
 public:
     using Setup = std::function<void(QLineEdit *line, const QModelIndex &index)>;
+    using IsWholeNumber = std::function<bool(const QModelIndex &index)>;
 
-    LineCellDelegate(Setup setup, QObject *parent);
+    LineCellDelegate(Setup setup, QObject *parent, IsWholeNumber isWholeNumber = {});
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -21,4 +24,5 @@ public:
 
 private:
     Setup m_setup;
+    IsWholeNumber m_isWholeNumber;
 };

@@ -13,6 +13,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
+#include "platform/toldonce.h"
 #include "report_ui/reportpreview.h"
 #include "version.h"
 #include "widgets/dateeditors.h"
@@ -381,11 +382,8 @@ void frmCheckLists::PrintTasks(bool IncludeHistory)
 
 void frmCheckLists::showUnexpected(const std::exception &error, const QString &source)
 {
-    const auto *db = dynamic_cast<const DbError *>(&error);
-    const QString description = db ? db->description() : QString::fromUtf8(error.what());
-    Prompts::current().message(QStringLiteral("An unexpected error has occurred:\n") + QString::number(db ? db->nativeCode() : 0)
-                                   + QStringLiteral(": ") + description + QLatin1Char('\n') + source,
-                               Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
+    ToldOnce::tell(QStringLiteral("An unexpected error has occurred:\n") + DbError::numberedTextOf(error) + QLatin1Char('\n') + source,
+                   Prompts::Icon::Warning, Version::productNameText());
 }
 
 void frmCheckLists::reportFailure(const std::exception &error)

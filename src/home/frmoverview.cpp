@@ -408,7 +408,6 @@ void frmOverview::setUpEditing()
             } else if (column.kind == HomeGridModel::Kind::Time) {
                 auto *times = new TimeCellDelegate(grid);
                 times->setObjectName(QStringLiteral("dtmTimeDue"));
-                times->setRefusesInvalidText(false);
                 times->setDisplayFormat(gridTimeFormat());
                 times->setEditFormat(timeFormat());
                 grid->setItemDelegateForColumn(c, times);

@@ -3,6 +3,7 @@
 #include "app/currentcontext.h"
 #include "app/gridrows.h"
 #include "app/module1_lists.h"
+#include "app/programkeys.h"
 #include "app/saveonleaving.h"
 #include "events/attendancechanges.h"
 #include "events/eventerrors.h"
@@ -760,8 +761,10 @@ bool frmRSVPs::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         auto *widget = static_cast<QWidget *>(watched);
         if ((key->modifiers() & Qt::AltModifier) && key->key() != Qt::Key_Alt && (widget == this || isAncestorOf(widget))
-            && widget == QApplication::focusWidget()) {
-            QPointer<QWidget> focused = widget;
+            && widget == QApplication::focusWidget() && !ProgramKeys::keyForCellEditor(widget, *key)) {
+            // A cell editor closes on the move: its grid keeps the focus.
+            QAbstractItemView *grid = ProgramKeys::editedGrid(widget);
+            QPointer<QWidget> focused = grid ? static_cast<QWidget *>(grid) : widget;
             if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
                 moveHousehold(key->key() == Qt::Key_Up ? -1 : 1);
                 if (focused && focused->isEnabled() && !m_save->refusedEditor())

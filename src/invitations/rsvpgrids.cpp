@@ -1,10 +1,10 @@
 #include "invitations/rsvpgrids.h"
 
+#include "widgets/dateeditors.h"
 #include "widgets/textlimits.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -224,7 +224,6 @@ QWidget *RsvpRoomDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     if (index.column() == RsvpRoomsModel::NumNights) {
         auto *line = new QLineEdit(parent);
         line->setObjectName(QStringLiteral("nightsEditor"));
-        line->setValidator(new QIntValidator(0, 9999, line));
         return line;
     }
     return QStyledItemDelegate::createEditor(parent, option, index);
@@ -251,8 +250,9 @@ void RsvpRoomDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
         return;
     }
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-        const QString text = line->text().trimmed();
-        model->setData(index, text.isEmpty() ? QVariant() : QVariant(text.toInt()), Qt::EditRole);
+        const std::optional<QString> nights = wholeNumberCellText(line, index, line->text(), 0, 9999);
+        if (nights)
+            model->setData(index, nights->isEmpty() ? QVariant() : QVariant(nights->toInt()), Qt::EditRole);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);

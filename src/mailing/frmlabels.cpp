@@ -9,6 +9,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/toldonce.h"
 #include "platform/userfolders.h"
 #include "widgets/gridcolumns.h"
 
@@ -374,9 +375,7 @@ void frmLabels::LoadLabelSetup()
         MailingScreens::setTool("btnPrint", gridHasRows());
         setCounts();
     } catch (const std::exception &error) {
-        const auto *db = dynamic_cast<const DbError *>(&error);
-        Prompts::current().message(QString::number(db ? db->nativeCode() : 0) + QLatin1Char(':') + QString::fromStdString(error.what()),
-                                   Prompts::Buttons::Ok, Prompts::Icon::None);
+        ToldOnce::tell(DbError::numberedTextOf(error), Prompts::Icon::None);
     }
 }
 
@@ -466,8 +465,9 @@ void frmLabels::lblExport_Click()
                                    Prompts::Buttons::Ok, Prompts::Icon::Information);
     } catch (const ExportFailure &failure) {
         hourglass.reset();
-        Prompts::current().message(QStringLiteral("An error has occurred: ") + failure.description + QStringLiteral("\r\nError Number: ")
-                                       + QString::number(failure.number),
-                                   Prompts::Buttons::Ok, Prompts::Icon::None);
+        // The number only where the failure has one.
+        ToldOnce::tell(QStringLiteral("An error has occurred: ") + failure.description
+                           + (failure.number != 0 ? QStringLiteral("\r\nError Number: ") + QString::number(failure.number) : QString()),
+                       Prompts::Icon::None);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/numbervalidator.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "widgets/textlimits.h"
@@ -74,6 +75,14 @@ bool frmPageSetup::runLeave(QWidget *control)
     const auto handler = m_leaveHandlers.value(control);
     if (!handler)
         return true;
+    // A typed length or count that is no number is refused in words and kept for correction.
+    const auto *length = qobject_cast<LengthField *>(control);
+    const auto *count = qobject_cast<CountField *>(control);
+    if ((length && !length->hasNumber()) || (count && !count->hasNumber())) {
+        Prompts::current().message(numericValueRequiredText(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        m_refused = control;
+        return false;
+    }
     if (!handler()) {
         m_refused = control;
         return false;

@@ -1,16 +1,13 @@
 #include "page_setup/pagesetupfields.h"
 
+#include "platform/money.h"
+
 #include <QComboBox>
-#include <QDoubleValidator>
-#include <QIntValidator>
 #include <QSignalBlocker>
 
 LengthField::LengthField(const QString &name, QWidget *parent) : QLineEdit(parent)
 {
     setObjectName(name);
-    auto *validator = new QDoubleValidator(-99999.0, 99999.0, 4, this);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    setValidator(validator);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setMaximumWidth(90);
 }
@@ -21,6 +18,12 @@ void LengthField::showLength(Twips length, int unit, int inchDecimals)
     m_shownText = shown;
     m_shownLength = length;
     setText(shown);
+}
+
+bool LengthField::hasNumber() const
+{
+    double value = 0.0;
+    return Units::parseNumber(text(), value);
 }
 
 double LengthField::number() const
@@ -48,7 +51,6 @@ Twips LengthField::wholeLength(int unit) const
 CountField::CountField(const QString &name, QWidget *parent) : QLineEdit(parent)
 {
     setObjectName(name);
-    setValidator(new QIntValidator(-9999, 9999, this));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setMaximumWidth(90);
 }
@@ -58,11 +60,21 @@ void CountField::showCount(qint32 count)
     setText(QString::number(count));
 }
 
+namespace {
+
+constexpr qint64 countFieldLimit = 9999;
+
+} // namespace
+
 qint32 CountField::count() const
 {
-    bool ok = false;
-    const int value = locale().toInt(text().trimmed(), &ok);
-    return ok ? value : 0;
+    return qint32(parseQuantity(text().trimmed(), QLocale(), -countFieldLimit, countFieldLimit).value_or(0));
+}
+
+bool CountField::hasNumber() const
+{
+    const QString trimmed = text().trimmed();
+    return trimmed.isEmpty() || parseQuantity(trimmed, QLocale(), -countFieldLimit, countFieldLimit).has_value();
 }
 
 void MouseUpRadioButton::mouseReleaseEvent(QMouseEvent *event)

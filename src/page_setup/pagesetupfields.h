@@ -10,7 +10,7 @@ class QComboBox;
 // A decimal edit field that shows a length in the dialog's unit. It remembers the text it was
 // given and the exact length that text stands for, so a field the user did not change gives back
 // that exact length: display rounding never changes a stored length. A changed text is read in the
-// user's locale (a blank or unreadable text reads as 0).
+// user's locale (a blank text reads as 0); the dialog refuses one that is no number.
 class LengthField : public QLineEdit
 {
     Q_OBJECT
@@ -23,6 +23,8 @@ public:
     bool edited() const { return text() != m_shownText; }
     // The number in the text as the field shows it.
     double number() const;
+    // Whether the text is blank or a number in the user's locale.
+    bool hasNumber() const;
     // The length the field stands for: the one shown when unchanged, else the typed number in
     // twips, unrounded or rounded to whole twips (halves to even).
     Twips length(int unit) const;
@@ -42,6 +44,8 @@ public:
     void showCount(qint32 count);
     // The number typed; a blank or unreadable text reads as 0.
     qint32 count() const;
+    // Whether the text is blank or a whole number in the user's locale within the field's range.
+    bool hasNumber() const;
 };
 
 // An option button that says when a mouse button is released over it (after it has been checked).

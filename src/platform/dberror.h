@@ -46,6 +46,12 @@ public:
     {
         return m_nativeCode == 0 ? m_description : QString::number(m_nativeCode) + QStringLiteral(" : ") + m_description;
     }
+    // What a message shows of any failure: numberedText() of the data layer's, the text of any other.
+    static QString numberedTextOf(const std::exception &error)
+    {
+        const auto *db = dynamic_cast<const DbError *>(&error);
+        return db ? db->numberedText() : QString::fromUtf8(error.what());
+    }
     // SQLite's extended result code, 0 when the failure did not come from SQLite.
     int nativeCode() const { return m_nativeCode; }
     // Whether the disk had no room left (SQLite's SQLITE_FULL, also given to a file write that found

@@ -203,6 +203,34 @@ struct RptStationery::Template
 
 namespace {
 
+// A value as the read document takes it where the RTF replacement would give it: each CR LF a
+// paragraph mark with a blank on each side, other control characters dropped.
+QString stationeryDocumentValue(const QString &value)
+{
+    QStringList lines = value.split(QStringLiteral("\r\n"));
+    for (QString &line : lines)
+        line.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    return lines.join(QStringLiteral(" ") + QChar(QChar::ParagraphSeparator) + QStringLiteral(" "));
+}
+
+// Leaves out the paragraphs that only tell where the guest sits, as withoutEmptySeatingLines does in
+// the RTF: a paragraph ended by its mark (the text after the last mark is none).
+void stationeryDropSeatingParagraphs(QTextDocument &document)
+{
+    for (QTextBlock block = document.begin(); block.isValid();) {
+        const QTextBlock next = block.next();
+        const QString text = block.text();
+        const bool seating = text.contains(stationeryTablePlaceholder) || text.contains(stationerySeatPlaceholder);
+        const bool more = text.contains(stationeryNamePlaceholder) || text.contains(stationeryMenuPlaceholder);
+        if (seating && !more && next.isValid()) {
+            QTextCursor paragraph(block);
+            paragraph.setPosition(next.position(), QTextCursor::KeepAnchor);
+            paragraph.removeSelectedText();
+        }
+        block = next;
+    }
+}
+
 // Replaces every placeholder of a document, in the placeholder's own format, as the RTF replacement
 // does: the name first, then the menu, the tables and the seats, each over the whole text.
 void stationeryFillInPlace(QTextDocument &document, const std::array<QString, 4> &values)
@@ -412,9 +440,9 @@ void RptStationery::reportStart()
     m_text = property(QStringLiteral("Text")).toString();
     readTemplate();
     m_working.reset();
-    m_hasMenu = m_text.contains(stationeryMenuPlaceholder);
-    m_hasTable = m_text.contains(stationeryTablePlaceholder);
-    m_hasSeat = m_text.contains(stationerySeatPlaceholder);
+    m_hasMenu = shows(stationeryMenuPlaceholder);
+    m_hasTable = shows(stationeryTablePlaceholder);
+    m_hasSeat = shows(stationerySeatPlaceholder);
 
     const double labelHeight = rounded("LabelHeight");
     const double labelWidth = rounded("LabelWidth");
@@ -475,9 +503,23 @@ void RptStationery::reportStart()
 void RptStationery::readTemplate()
 {
     m_template.reset();
+    m_placeholdersWhole = true;
     ReportDoc::RichContent parts;
-    if (ReportDoc::RtfReader(&m_pictures).read(m_text, parts) && stationeryPlaceholdersStandWhole(m_text, parts))
-        m_template = std::make_shared<const Template>(std::move(parts));
+    if (!ReportDoc::RtfReader(&m_pictures).read(m_text, parts))
+        return;
+    m_placeholdersWhole = stationeryPlaceholdersStandWhole(m_text, parts);
+    m_template = std::make_shared<const Template>(std::move(parts));
+}
+
+// Whether the document holds the placeholder: as the reader shows its text, else in its RTF.
+bool RptStationery::shows(const QString &placeholder) const
+{
+    if (m_text.contains(placeholder))
+        return true;
+    if (!m_template)
+        return false;
+    const QList<QTextDocument *> texts = stationeryTexts(m_template->content);
+    return std::any_of(texts.cbegin(), texts.cend(), [&](const QTextDocument *text) { return text->toRawText().contains(placeholder); });
 }
 
 // A copy of the document with the recipient's texts in place of the placeholders. Texts with line
@@ -489,6 +531,18 @@ std::shared_ptr<const ReportDoc::RichDocument> RptStationery::copyFor(const Fill
         return std::none_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x20; });
     });
     const bool seatingLinesGo = (m_hasTable || m_hasSeat) && filling.tables.trimmed().isEmpty() && filling.seats.trimmed().isEmpty();
+    if (m_template && !m_placeholdersWhole) {
+        // Placeholders the RTF splits are filled where the reader shows them whole.
+        std::array<QString, 4> shown;
+        std::transform(values.cbegin(), values.cend(), shown.begin(), stationeryDocumentValue);
+        ReportDoc::RichContent copy = m_template->copy();
+        for (QTextDocument *text : stationeryTexts(copy)) {
+            if (seatingLinesGo)
+                stationeryDropSeatingParagraphs(*text);
+            stationeryFillInPlace(*text, shown);
+        }
+        return ReportDoc::RichDocument::forPages(std::move(copy), m_copyPage);
+    }
     if (!m_template || !plainValues || seatingLinesGo)
         return ReportDoc::RichDocument::forPages(filled(m_text, filling), m_copyPage, &m_pictures);
     auto filledCopy = [read = m_template, values] {

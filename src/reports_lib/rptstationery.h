@@ -43,6 +43,7 @@ protected:
 private:
     void readLookUps(Connection &connection);
     void readTemplate();
+    bool shows(const QString &placeholder) const;
     std::shared_ptr<const ReportDoc::RichDocument> copyFor(const Filling &filling);
     void formatDetail();
     double rounded(const char *name) const;
@@ -53,6 +54,9 @@ private:
     struct Template;
     class WorkingCopy;
     std::shared_ptr<const Template> m_template; // the document as read, when copies fill it in place
+    // Whether the RTF holds each placeholder the read document shows whole, so that filling it in the
+    // RTF fills it; another word processor may split one over runs of its own ("{<}{Table#}{>}").
+    bool m_placeholdersWhole = true;
     std::unique_ptr<WorkingCopy> m_working;     // the copy filled for one card after another
 
     // Run state, set at report start.

@@ -3,6 +3,8 @@
 #include "platform/datetext.h"
 #include "platform/dbvalue.h"
 #include "platform/module3.h"
+#include "platform/money.h"
+#include "platform/numbervalidator.h"
 #include "platform/prompts.h"
 
 #include <QAbstractItemView>
@@ -46,6 +48,18 @@ void dateEditorsRefuseLater(QWidget *editor, const QModelIndex &index, const QSt
 void refuseCellTextLater(QWidget *editor, const QModelIndex &index, const QString &typed, const QString &message)
 {
     dateEditorsRefuseLater(editor, index, typed, message);
+}
+
+std::optional<QString> wholeNumberCellText(QWidget *editor, const QModelIndex &index, const QString &typed, qint64 minimum,
+                                           qint64 maximum)
+{
+    const QString trimmed = typed.trimmed();
+    if (trimmed.isEmpty())
+        return QString();
+    if (const std::optional<qint64> number = parseQuantity(trimmed, QLocale(), minimum, maximum))
+        return QString::number(*number);
+    dateEditorsRefuseLater(editor, index, typed, numericValueRequiredText());
+    return std::nullopt;
 }
 
 bool cellRefusalPending(const QAbstractItemView *view)
@@ -357,7 +371,12 @@ QVariant TimeCellDelegate::parsed(const QString &text) const
 DateTimeCellDelegate::DateTimeCellDelegate(QObject *parent)
     : RefusingCellDelegate(parent), m_datePattern(DateText::defaultDatePattern()), m_timePattern(DateText::defaultTimePattern())
 {
-    setRefusalMessage(QStringLiteral("Invalid date/time format.  Please enter a valid date and time."));
+    setRefusalMessage(refusalText());
+}
+
+QString DateTimeCellDelegate::refusalText()
+{
+    return QStringLiteral("Invalid date/time format.  Please enter a valid date and time.");
 }
 
 QDateTime DateTimeCellDelegate::parse(const QString &text, const QString &datePattern, const QString &timePattern)

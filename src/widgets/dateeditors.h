@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 // A one-line entry whose text is a value in a display pattern, or empty. Escape puts back the text
 // it had when it took the focus (or when it was last stored); Enter stores the text: a value is
 // written out again in the display pattern and an empty text stays empty.
@@ -119,10 +121,10 @@ private:
 
 // Grid cell editor for date columns. The model's edit value is a QDate, or a null QVariant for no
 // date; the cell shows the date in the display pattern. Escape leaves the cell as it was, Enter
-// stores; an emptied cell stores no date (a null QVariant). By default a text that is no date leaves
-// the cell unchanged without a word; in the refusing mode it is refused as RefusingCellDelegate
-// refuses: the message "You did not enter a valid date.  Please re-enter a valid date.", with the
-// forms the pattern takes, shows and the cell opens again with the typed text, its value unchanged.
+// stores; an emptied cell stores no date (a null QVariant). A text that is no date is refused as
+// RefusingCellDelegate refuses: the message "You did not enter a valid date.  Please re-enter a valid
+// date.", with the forms the pattern takes, shows and the cell opens again with the typed text, its
+// value unchanged. With the refusal turned off such a text leaves the cell as it was, without a word.
 class DateCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -146,7 +148,7 @@ signals:
 
 private:
     QString m_pattern;
-    bool m_refuses = false;
+    bool m_refuses = true;
 };
 
 // Grid cell editor for a typed value that can be empty (a time, a date and time). An emptied cell
@@ -231,6 +233,8 @@ public:
 
     // The value a text names in the patterns; an invalid QDateTime when it names none.
     static QDateTime parse(const QString &text, const QString &datePattern, const QString &timePattern);
+    // The warning for a text that is no date and time.
+    static QString refusalText();
 
 protected:
     QString editorText(const QVariant &value) const override;
@@ -252,3 +256,8 @@ bool cellRefusalPending(const QAbstractItemView *view);
 // Refuses a cell's typed text as the cell editors here do: once the editor has closed, the message
 // shows and the cell opens again holding the text, for correction.
 void refuseCellTextLater(QWidget *editor, const QModelIndex &index, const QString &typed, const QString &message);
+// A whole-number cell's typed text as its model takes it: empty for an emptied cell, the number in
+// plain digits when the text is a whole number in the user's locale (its grouping read) within the
+// bounds. Otherwise nullopt: the text is refused as above, with the program's message for a number.
+std::optional<QString> wholeNumberCellText(QWidget *editor, const QModelIndex &index, const QString &typed, qint64 minimum,
+                                           qint64 maximum);

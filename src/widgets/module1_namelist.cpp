@@ -3,6 +3,7 @@
 #include "names/module1_names.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/toldonce.h"
 
 #include <QListWidget>
 
@@ -20,9 +21,8 @@ void GetAdultNames(QListWidget &list, Connection &connection, qint32 partyId, co
             list.addItem(item);
         }
     } catch (const DbError &error) {
-        Prompts::current().message(QStringLiteral("An Unexpected Error has occurred at in GetAdultNames: \n")
-                                       + QString::number(error.nativeCode()) + QLatin1Char(':') + error.message(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        ToldOnce::tell(QStringLiteral("An Unexpected Error has occurred at in GetAdultNames: \n") + error.numberedText(),
+                       Prompts::Icon::Warning);
     }
 }
 

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "budget/quoteitemsmodel.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/money.h"
+#include "support/drawntexts.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -92,4 +99,59 @@ T *budgetControl(QWidget &form, const QString &name)
     if (!control)
         qFatal("no control %s", qPrintable(name));
     return control;
+}
+
+// The rows of a test over the locales that write figures differently, in a column "locale".
+inline void figureLocaleRows()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"en_US", "de_DE", "ru_RU", "he_IL"})
+        QTest::newRow(locale) << locale;
+}
+
+// The widest amount the user types, 9999999.99 written as the default locale writes it.
+inline QString widestTypedAmount()
+{
+    return QLocale().toString(9999999.99, 'f', 2).remove(QLocale().groupSeparator());
+}
+
+// Types the figure as the unit price of the worksheet dialog's item in the row, by keys as the user
+// does, and closes the dialog with OK.
+inline void typeWorksheetPrice(QWidget &worksheet, int row, const QString &figure)
+{
+    QApplication::setActiveWindow(&worksheet);
+    if (!QTest::qWaitForWindowActive(&worksheet))
+        qFatal("the worksheet did not become the active window");
+    auto *items = budgetControl<QTableView>(worksheet, QStringLiteral("vsfItems"));
+    items->setFocus();
+    items->setCurrentIndex(items->model()->index(row, QuoteItemsModel::UnitPrice));
+    QTest::keyClick(items, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    if (!qobject_cast<QLineEdit *>(editor))
+        qFatal("the price cell opened no editor");
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, figure);
+    QTest::keyClick(editor, Qt::Key_Return);
+    budgetControl<QPushButton>(worksheet, QStringLiteral("cmdButtons(2)"))->click();
+}
+
+// The cells of the grid's columns whose text it does not draw whole, as "row,column text"; the grid
+// scrolls to each column in turn.
+inline QStringList cellsNotDrawnWhole(QTableView &grid, const QList<int> &columns)
+{
+    QStringList drawn;
+    for (const int column : columns) {
+        grid.scrollTo(grid.model()->index(0, column));
+        for (const DrawnTexts::Text &text : DrawnTexts::of(*grid.viewport()))
+            drawn << text.text;
+    }
+    QStringList cut;
+    for (int row = 0; row < grid.model()->rowCount(); ++row) {
+        for (const int column : columns) {
+            const QString text = grid.model()->index(row, column).data().toString();
+            if (!text.isEmpty() && !drawn.contains(text))
+                cut << QStringLiteral("%1,%2 %3").arg(row).arg(column).arg(text);
+        }
+    }
+    return cut;
 }

@@ -161,6 +161,37 @@ private slots:
         QCOMPARE(categoryNames(f.open()), ordered);
     }
 
+    // A figure typed in a worksheet opened from the grid, and the totals it changes, show whole in
+    // the user's locale: the money columns widen to them.
+    void typedFiguresShowWhole_data() { figureLocaleRows(); }
+    void typedFiguresShowWhole()
+    {
+        QFETCH(QString, locale);
+        const DefaultLocale user(locale);
+        BudgetScreenFixture f;
+        const qint32 flowers = f.t.category(QStringLiteral("Flowers"));
+        f.t.item(f.t.worksheet(flowers, 0), QStringLiteral("Bouquets"), QStringLiteral("10"), 1);
+        f.t.setAmounts(flowers, QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"));
+        f.t.category(QStringLiteral("Cake"));
+        frmMasterBudget &screen = f.open();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QTableView *grid = budgetGrid(screen);
+        const int row = categoryNames(screen).indexOf(QStringLiteral("Flowers"));
+        grid->setFocus();
+        grid->setCurrentIndex(screen.model().index(row, MasterBudgetModel::Budget));
+        onNextModal([](QWidget &worksheet) {
+            typeWorksheetPrice(worksheet, 0, widestTypedAmount());
+        });
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.t.amount(flowers, "Budget").toLongLong(), qint64(99999999900));
+        const QStringList cut = cellsNotDrawnWhole(*grid, {MasterBudgetModel::Budget, MasterBudgetModel::Actual, MasterBudgetModel::Payments,
+                                                           MasterBudgetModel::BalanceDue, MasterBudgetModel::OverUnder});
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(" | "))));
+        QVERIFY(f.prompts.shown.isEmpty());
+    }
+
     void anEventWithoutCategories()
     {
         BudgetScreenFixture f;

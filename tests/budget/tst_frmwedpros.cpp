@@ -160,6 +160,32 @@ private slots:
         }
     }
 
+    // A figure typed in a vendor's worksheet, and the totals it changes, show whole in the
+    // comparison in the user's locale: its money columns widen to them.
+    void typedFiguresShowWhole_data() { figureLocaleRows(); }
+    void typedFiguresShowWhole()
+    {
+        QFETCH(QString, locale);
+        const DefaultLocale user(locale);
+        VendorsScreen f;
+        frmWedPros &screen = f.openScreen();
+        f.click(QStringLiteral("V%1").arg(f.bloomFlowers));
+        f.tree()->setFocus();
+        onNextModal([](QWidget &worksheet) {
+            typeWorksheetPrice(worksheet, 0, widestTypedAmount());
+        });
+        QTest::keyClick(f.tree(), Qt::Key_Q, Qt::AltModifier); // Quote Details
+        QCoreApplication::processEvents();
+        QCOMPARE(f.t.count(QStringLiteral("SELECT count(*) FROM ExpenseItems WHERE BusinessAssignmentID = ? AND Price = 99999999900"),
+                           {f.bloomFlowers}),
+                 1);
+        f.click(QStringLiteral("C%1").arg(f.flowers));
+        const QStringList cut = cellsNotDrawnWhole(*f.control<QTableView>("vsfCompare"), {2, 3});
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(" | "))));
+        QCOMPARE(screen.comparison().total(3), Money::fromCents(4999999995));
+        QVERIFY(f.prompts.shown.isEmpty());
+    }
+
     // In a window of 1280 by 720 the tree shows its vendors' names whole; item names stand left and
     // amounts right, where they line up on their decimal point.
     void namesWholeAndAmountsLinedUp()

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -430,6 +431,9 @@ private slots:
         QCOMPARE(db.prompts.shown.size(), 1);
         const QString text = db.prompts.shown.first().text;
         QVERIFY2(text.startsWith(QStringLiteral("An unexpected error has occurred:\n")), qPrintable(text));
+        // a number only with its reason after it, never a bare "0:"
+        QVERIFY2(QRegularExpression(QStringLiteral("^An unexpected error has occurred:\n([1-9][0-9]* : )?[A-Z][^\n]+\n")).match(text).hasMatch(),
+                 qPrintable(text));
         QVERIFY2(text.endsWith(QStringLiteral("\nSource: RefreshCheckList:")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("SELECT"), Qt::CaseInsensitive));
         QCOMPARE(db.prompts.shown.first().icon, Prompts::Icon::Warning);

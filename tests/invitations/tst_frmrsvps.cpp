@@ -779,6 +779,39 @@ private slots:
         QVERIFY(!pickup->isChecked());
     }
 
+    // Alt+Down while a cell is being edited stores what was typed there before the next household
+    // shows, and the grid keeps the focus; on a drop-down cell it opens the list instead.
+    void altDownStoresTheCellBeingEdited()
+    {
+        RsvpDb f;
+        frmRSVPs &s = f.openRsvps();
+        eventsControl<QPushButton>(s, QStringLiteral("cmdRooms(0)"))->click();
+        auto *grid = eventsControl<QTableView>(s, QStringLiteral("vsfRooms"));
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != grid);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("4"));
+        QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+        rsvpSettle();
+        QCOMPARE(list(s)->currentRow(), 1);
+        QCOMPARE(f.count(QStringLiteral("SELECT NumNights FROM HotelRooms WHERE PartyGroupID = ?"), {f.adlerRow}), 4);
+        QCOMPARE(QApplication::focusWidget(), grid);
+
+        list(s)->setCurrentRow(0);
+        eventsControl<QTabWidget>(s, QStringLiteral("tabRSVPInfo"))->setCurrentIndex(1);
+        grid->setFocus();
+        grid->setCurrentIndex(s.roomsModel().index(0, RsvpRoomsModel::RoomType));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(QApplication::activePopupWidget());
+        QCOMPARE(list(s)->currentRow(), 0);
+        QApplication::activePopupWidget()->close();
+    }
+
     // Add Room and Delete Room: the new room and which room is current after each.
     void rooms()
     {

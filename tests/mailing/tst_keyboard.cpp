@@ -18,11 +18,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -76,7 +79,24 @@ void type(const QString &text)
     for (const QChar letter : text) {
         QWidget *target = whereKeysGo();
         QVERIFY2(target, "no widget has the focus");
-        QTest::keyClicks(target, QString(letter));
+        if (letter.unicode() < 0x80)
+            QTest::keyClicks(target, QString(letter));
+        else // a letter of another layout, which its key gives as itself
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key(letter.toUpper().unicode()), QString(letter), Qt::NoModifier);
+    }
+}
+
+// Ctrl with the key of a Latin letter, as X gives it when the user's one layout is Hebrew: the
+// Hebrew letter, its keysym and the key's X keycode (38 is the A key).
+void pressCtrlInHebrew(QChar hebrew, quint32 keycode)
+{
+    QWidget *target = whereKeysGo();
+    QVERIFY2(target, "no widget has the focus");
+    const quint32 keysym = 0xce0 + (hebrew.unicode() - 0x5d0); // hebrew_aleph onwards, in the letters' order
+    for (const QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, hebrew.unicode(), Qt::ControlModifier, keycode, keysym, 0x4, QString(hebrew));
+        key.ignore();
+        QApplication::sendEvent(target, &key);
     }
 }
 
@@ -108,6 +128,17 @@ bool toNavigationBar(frmMDI &window)
     for (int i = 0; i < 3 && !focusIn(bar); ++i)
         press(Qt::Key_F6);
     return focusIn(bar);
+}
+
+// Out of the home page (which hides the navigation bar) by its first link, to My Family.
+bool leaveHomeByItsFirstLink(frmMDI &window)
+{
+    for (int i = 0; i < 3 && !focusIn(window.activeScreen()); ++i)
+        press(Qt::Key_F6);
+    if (!pressUntilFocused(Qt::Key_Tab, QStringLiteral("lblLink(0)")))
+        return false;
+    press(Qt::Key_Return);
+    return QTest::qWaitFor([&window] { return window.activeScreenName() == QLatin1String("frmGuests"); });
 }
 
 // Runs the work on the modal dialog that the next key opens, once it is up.
@@ -163,8 +194,10 @@ private:
 // offscreen platform does not).
 void afterDialog(QWidget &window)
 {
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+    }
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
@@ -186,12 +219,13 @@ bool openByKeys(frmMDI &window, const QString &button)
         const QString heading = pages->itemText(page);
         if (!pressUntilFocused(Qt::Key_Up, heading) && !pressUntilFocused(Qt::Key_Down, heading))
             return false;
-        press(Qt::Key_Return);
+        press(Qt::Key_Return); // which opens the page's first screen, the focus in it
+        if (!toNavigationBar(window))
+            return false;
     }
     if (!pressUntilFocused(Qt::Key_Down, button) && !pressUntilFocused(Qt::Key_Up, button))
         return false;
     press(Qt::Key_Return);
-    press(Qt::Key_Escape);
     return focusIn(window.activeScreen());
 }
 
@@ -407,6 +441,125 @@ private slots:
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1String(", "))));
     }
 
+
+    // Where the focus is after Return in the navigation bar and after a preview or a dialog closes:
+    // from the Reports screen, "F6 F6 Down Down Return" goes to the navigation bar and opens Labels,
+    // two buttons below Reports (it printed a report when the focus stayed on the bar).
+    void theBarOpensWhatTheKeysMean_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("Return on the page's heading") << "heading";
+        QTest::newRow("Return on the screen's button") << "button";
+        QTest::newRow("a preview closed") << "preview";
+        QTest::newRow("a dialog closed") << "dialog";
+        QTest::newRow("the tool bar's preview closed") << "tool";
+    }
+    void theBarOpensWhatTheKeysMean()
+    {
+        QFETCH(QString, start);
+        DefaultLocale hebrew(QStringLiteral("he_IL"));
+        MailingFixture f{MailingFixture::MainWindow::NotLoaded};
+        UnexpectedDialogs unexpected;
+        f.db = std::make_unique<CDBConnection>();
+        hebrewHousehold(f.c(), f.trackedEvent(QStringLiteral("בר המצווה של עומר")));
+        QVERIFY(startAsTheUserDoes(f));
+        frmMDI &window = *f.window;
+        QVERIFY2(leaveHomeByItsFirstLink(window), qPrintable(focusedName()));
+
+        QVERIFY(toNavigationBar(window));
+        QVERIFY2(pressUntilFocused(Qt::Key_Down, QStringLiteral("Printing")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QCOMPARE(window.activeScreenName(), QStringLiteral("frmReports"));
+        if (start == QLatin1String("button")) {
+            QVERIFY(toNavigationBar(window));
+            QCOMPARE(focusedName(), QStringLiteral("btnReports"));
+            press(Qt::Key_Return);
+            QCOMPARE(window.activeScreenName(), QStringLiteral("frmReports"));
+        }
+        if (start == QLatin1String("preview") || start == QLatin1String("dialog")) {
+            const QString opener = start == QLatin1String("preview") ? QStringLiteral("vsfReports") : QStringLiteral("cmdConfig(0)");
+            QString opened;
+            onNextDialog([&opened](QDialog &dialog) {
+                opened = dialog.objectName();
+                press(Qt::Key_Escape);
+            });
+            QVERIFY2(pressUntilFocused(Qt::Key_Tab, opener), qPrintable(focusedName()));
+            if (start == QLatin1String("preview"))
+                press(Qt::Key_P, Qt::ControlModifier);
+            else
+                press(Qt::Key_Space);
+            QCOMPARE(opened, start == QLatin1String("preview") ? QStringLiteral("frmPreview") : QStringLiteral("frmConfigureNames2"));
+            afterDialog(window);
+            QCOMPARE(focusedName(), opener);
+        }
+        if (start == QLatin1String("tool")) {
+            QString opened;
+            onNextDialog([&opened](QDialog &dialog) {
+                opened = dialog.objectName();
+                press(Qt::Key_Escape);
+            });
+            press(Qt::Key_F6);
+            QVERIFY2(pressUntilFocused(Qt::Key_Right, QStringLiteral("btnPrint")), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+            QCOMPARE(opened, QStringLiteral("frmPreview"));
+            afterDialog(window);
+            QCOMPARE(focusedName(), QStringLiteral("btnPrint"));
+            press(Qt::Key_Escape);
+            QVERIFY2(focusIn(window.activeScreen()), qPrintable(focusedName()));
+        }
+
+        const int reports = f.reportsMade;
+        for (const Qt::Key key : {Qt::Key_F6, Qt::Key_F6, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return})
+            press(key);
+        QCOMPARE(window.activeScreenName(), QStringLiteral("frmLabels"));
+        QCOMPARE(f.reportsMade, reports);
+        QVERIFY2(unexpected.shown.isEmpty(), qPrintable(unexpected.shown.join(QLatin1Char('|'))));
+    }
+
+    // A user whose one keyboard layout is Hebrew selects, copies, cuts, undoes and pastes in the
+    // add-household dialog's boxes with Ctrl and the keys of A, C, X, Z and V.
+    void editingKeysWithAHebrewLayout()
+    {
+        DefaultLocale hebrew(QStringLiteral("he_IL"));
+        MailingFixture f{MailingFixture::MainWindow::NotLoaded};
+        UnexpectedDialogs unexpected;
+        f.db = std::make_unique<CDBConnection>();
+        f.trackedEvent(QStringLiteral("בר המצווה של עומר"));
+        QVERIFY(startAsTheUserDoes(f));
+        frmMDI &window = *f.window;
+        QVERIFY2(leaveHomeByItsFirstLink(window), qPrintable(focusedName()));
+        QVERIFY2(openByKeys(window, QStringLiteral("btnFamilyandFriends")), qPrintable(focusedName()));
+        QApplication::clipboard()->clear();
+        const QString name = QStringLiteral("אריאל");
+        QStringList seen;
+        onNextDialog([&](QDialog &dialog) {
+            auto *first = dialog.findChild<QLineEdit *>(QStringLiteral("txtGFName"));
+            auto *last = dialog.findChild<QComboBox *>(QStringLiteral("cboGLName"));
+            if (!pressUntilFocused(Qt::Key_Tab, QStringLiteral("txtGFName")))
+                return;
+            type(name);
+            press(Qt::Key_End);
+            pressCtrlInHebrew(QChar(0x05e9), 38); // ש, A: select all
+            seen << QStringLiteral("selected ") + first->selectedText();
+            pressCtrlInHebrew(QChar(0x05d1), 54); // ב, C: copy
+            seen << QStringLiteral("copied ") + QApplication::clipboard()->text();
+            pressCtrlInHebrew(QChar(0x05e1), 53); // ס, X: cut
+            seen << QStringLiteral("cut to ") + first->text();
+            pressCtrlInHebrew(QChar(0x05d6), 52); // ז, Z: undo
+            seen << QStringLiteral("undone ") + first->text();
+            if (!pressUntilFocused(Qt::Key_Tab, QStringLiteral("cboGLName")))
+                return;
+            pressCtrlInHebrew(QChar(0x05d4), 55); // ה, V: paste
+            seen << QStringLiteral("pasted ") + last->currentText();
+            f.prompts.answers = {Prompts::Answer::No};
+            press(Qt::Key_Escape);
+        });
+        press(Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(seen, (QStringList{QStringLiteral("selected ") + name, QStringLiteral("copied ") + name, QStringLiteral("cut to "),
+                                    QStringLiteral("undone ") + name, QStringLiteral("pasted ") + name}));
+        QVERIFY2(unexpected.shown.isEmpty(), qPrintable(unexpected.shown.join(QLatin1Char('|'))));
+    }
+
     // A planner's round through the program without the mouse.
     void aRoundWithoutTheMouse()
     {
@@ -436,7 +589,6 @@ private slots:
         QCOMPARE(window.activeScreenName(), QStringLiteral("frmEvents"));
 
         // Add an Event by its key (the dialog it opens closed with Escape), then Print's menu.
-        press(Qt::Key_Escape);
         QVERIFY2(focusIn(window.activeScreen()), qPrintable(focusedName()));
         QString added;
         bool addClosed = false;
@@ -470,7 +622,7 @@ private slots:
         QVERIFY2(pressUntilFocused(Qt::Key_Down, QStringLiteral("btnRSVPs")), qPrintable(focusedName()));
         press(Qt::Key_Return);
         QCOMPARE(window.activeScreenName(), QStringLiteral("frmRSVPs"));
-        press(Qt::Key_Escape);
+        QVERIFY2(focusIn(window.activeScreen()), qPrintable(focusedName()));
         QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("chkRSVP")), qPrintable(focusedName()));
         press(Qt::Key_Space);
         QVERIFY(window.activeScreen()->findChild<QCheckBox *>(QStringLiteral("chkRSVP"))->isChecked());
@@ -485,10 +637,11 @@ private slots:
         QVERIFY(toNavigationBar(window));
         QVERIFY2(pressUntilFocused(Qt::Key_Down, QStringLiteral("Utilities")), qPrintable(focusedName()));
         press(Qt::Key_Return);
+        QVERIFY(toNavigationBar(window));
         QVERIFY2(pressUntilFocused(Qt::Key_Down, QStringLiteral("btnImport")), qPrintable(focusedName()));
         press(Qt::Key_Return);
         QCOMPARE(window.activeScreenName(), QStringLiteral("frmImport"));
-        press(Qt::Key_Escape);
+        QVERIFY2(focusIn(window.activeScreen()), qPrintable(focusedName()));
         f.prompts.files << file;
         f.prompts.answers = {Prompts::Answer::Yes};
         press(Qt::Key_B, Qt::AltModifier); // a button's letter clicks it a moment later, as it shows the press
@@ -523,10 +676,11 @@ private slots:
         QVERIFY(toNavigationBar(window));
         QVERIFY2(pressUntilFocused(Qt::Key_Up, QStringLiteral("Events")), qPrintable(focusedName()));
         press(Qt::Key_Return);
+        QVERIFY(toNavigationBar(window));
         QVERIFY2(pressUntilFocused(Qt::Key_Down, QStringLiteral("btnGiftsReceived")), qPrintable(focusedName()));
         press(Qt::Key_Return);
         QCOMPARE(window.activeScreenName(), QStringLiteral("frmGifts"));
-        press(Qt::Key_Escape);
+        QVERIFY2(focusIn(window.activeScreen()), qPrintable(focusedName()));
         press(Qt::Key_A, Qt::AltModifier);
         QTRY_COMPARE(focusedName(), QStringLiteral("vsfOtherGifts"));
         type(QStringLiteral("Kiddush cup"));
@@ -538,7 +692,7 @@ private slots:
         QVERIFY2(pressUntilFocused(Qt::Key_Down, QStringLiteral("Printing")), qPrintable(focusedName()));
         press(Qt::Key_Return);
         QCOMPARE(window.activeScreenName(), QStringLiteral("frmReports"));
-        press(Qt::Key_Escape);
+        QVERIFY2(focusIn(window.activeScreen()), qPrintable(focusedName()));
         QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfReports")), qPrintable(focusedName()));
         auto *reportList = qobject_cast<QTableView *>(whereKeysGo());
         const auto onGuestList = [reportList] {
@@ -673,11 +827,7 @@ private slots:
 
         // Out of the home page (which hides the navigation bar) by its first link, then Family and
         // Friends: the Children tab's Add link by Tab and Return.
-        for (int i = 0; i < 3 && !focusIn(window.activeScreen()); ++i)
-            press(Qt::Key_F6);
-        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("lblLink(0)")), qPrintable(focusedName()));
-        press(Qt::Key_Return);
-        QTRY_COMPARE(window.activeScreenName(), QStringLiteral("frmGuests"));
+        QVERIFY2(leaveHomeByItsFirstLink(window), qPrintable(focusedName()));
         QVERIFY2(openByKeys(window, QStringLiteral("btnFamilyandFriends")), qPrintable(focusedName()));
         const auto children = [&f, groupId] {
             return f.c().scalar(QStringLiteral("SELECT count(*) FROM GuestNames WHERE GroupID = ? AND Type = 2"), {groupId}).toInt();

@@ -64,6 +64,8 @@ private slots:
     void f6MovesAmongScreenAndBars_data();
     void f6MovesAmongScreenAndBars();
     void escapeLeavesABar();
+    void arrowsAcrossABarKeepTheFocus_data();
+    void arrowsAcrossABarKeepTheFocus();
     void toolsByTheirKeys_data();
     void toolsByTheirKeys();
     void printKeyDropsTheMenuDown();
@@ -482,6 +484,33 @@ void NavigationTest::escapeLeavesABar()
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnEvents"));
     pressOnFocused(Qt::Key_Return);
     QCOMPARE(window.activeScreenName(), QStringLiteral("frmEvents"));
+    QCOMPARE(focusArea(window), QStringLiteral("screen")); // the screen opened takes the focus
+}
+
+// The arrows move along a bar; the two across it leave the focus where it is.
+void NavigationTest::arrowsAcrossABarKeepTheFocus_data()
+{
+    QTest::addColumn<int>("presses"); // of F6 from the screen
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("tool bar, Up") << 1 << Qt::Key_Up;
+    QTest::newRow("tool bar, Down") << 1 << Qt::Key_Down;
+    QTest::newRow("navigation bar, Left") << 2 << Qt::Key_Left;
+    QTest::newRow("navigation bar, Right") << 2 << Qt::Key_Right;
+}
+
+void NavigationTest::arrowsAcrossABarKeepTheFocus()
+{
+    QFETCH(int, presses);
+    QFETCH(Qt::Key, key);
+    MainWindowFixture f;
+    frmMDI &window = f.loaded();
+    open(window, QStringLiteral("btnEvents"));
+    QVERIFY(activeWithFocusInScreen(window));
+    for (int i = 0; i < presses; ++i)
+        pressOnFocused(Qt::Key_F6);
+    QWidget *onBar = QApplication::focusWidget();
+    pressOnFocused(key);
+    QCOMPARE(QApplication::focusWidget(), onBar);
 }
 
 // A tool the screen shows works by its key from inside the screen, as its click does; a hidden or a

@@ -76,7 +76,10 @@ private slots:
         Module1::GetAdultNames(list, t.c, 0, QStringLiteral("*?~"), false);
         QCOMPARE(list.count(), 1);
         QCOMPARE(t.prompts.shown.size(), 1);
-        QVERIFY(t.prompts.shown.first().text.startsWith(QStringLiteral("An Unexpected Error has occurred at in GetAdultNames: \n")));
+        // The error's number, then its plain reason, as every message with a number shows it.
+        QCOMPARE(t.prompts.shown.first().text,
+                 QStringLiteral("An Unexpected Error has occurred at in GetAdultNames: \n14 : The Kelvora database could not be opened.  "
+                                "Check the data folder on the Options screen."));
     }
 
     void invitedGroupNames_data()

@@ -575,6 +575,60 @@ private slots:
     }
 
     // A pitch may not be less than the label's size, compared as the fields show them.
+    // A length or a count typed in the user's locale is taken (its grouping read); a text that is no
+    // number is refused in words and kept for correction, the sheet's value unchanged.
+    void typedLengthsAndCounts_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        const struct
+        {
+            const char *locale, *grouped, *other;
+        } locales[] = {{"en_US", "1,500.50", "1.500,50"}, {"de_DE", "1.500,50", "1,500.50"}, {"he_IL", "1,500.50", "1.500,50"}};
+        for (const auto &l : locales) {
+            QTest::addRow("%s, length %s", l.locale, l.grouped) << l.locale << "sngLabelDim(0)" << l.grouped << true;
+            QTest::addRow("%s, length %s", l.locale, l.other) << l.locale << "sngLabelDim(0)" << l.other << false;
+            QTest::addRow("%s, length abc", l.locale) << l.locale << "sngLabelDim(0)" << "abc" << false;
+            QTest::addRow("%s, count 3", l.locale) << l.locale << "lngLabelDim(0)" << "3" << true;
+            QTest::addRow("%s, count 1.5", l.locale) << l.locale << "lngLabelDim(0)" << "1.5" << false;
+            QTest::addRow("%s, count abc", l.locale) << l.locale << "lngLabelDim(0)" << "abc" << false;
+        }
+        QTest::addRow("ru_RU, length 1.500,50") << "ru_RU" << "sngLabelDim(0)" << "1.500,50" << false;
+        QTest::addRow("ru_RU, length abc") << "ru_RU" << "sngLabelDim(0)" << "abc" << false;
+    }
+    void typedLengthsAndCounts()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        const DefaultLocale inLocale(locale);
+        PageSetupDb t;
+        Dialog d(1, frmPageSetup::LabelSheet);
+        d.get<QTabWidget>(QStringLiteral("tabSetup"))->setCurrentIndex(2);
+        auto *box = d.get<QLineEdit>(field);
+        const bool length = field.startsWith(QLatin1String("sng"));
+        const double before = length ? d.form.document().LabelHeight().value() : d.form.document().NumberAcross();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->text(), typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        const double after = length ? d.form.document().LabelHeight().value() : d.form.document().NumberAcross();
+        if (taken) {
+            QCOMPARE(t.prompts.texts(), QStringList());
+            QCOMPARE(after, length ? 1500.5 * 1440 : 3.0);
+            return;
+        }
+        QCOMPARE(t.prompts.texts(), QStringList{QStringLiteral("A numeric value is required for this field")});
+        QCOMPARE(after, before);
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->text(), typed);
+    }
+
     void pitchChecks_data()
     {
         QTest::addColumn<int>("unit");

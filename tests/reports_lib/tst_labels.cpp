@@ -506,6 +506,60 @@ private slots:
         QCOMPARE(copies.first().text, expected);
     }
 
+    // A placeholder that another word processor wrote split over runs of its own, as around a change
+    // of direction or language in a Hebrew line, is filled as the reader shows it whole: every field
+    // in a right-to-left line as in a left-to-right one.
+    void stationerySplitPlaceholderIsFilled_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<QStringList>("guests");
+        QTest::addColumn<QString>("expected");
+        const QString hebrew = QStringLiteral("\\pard\\rtlpar{\\rtlch\\f1\\lang1037 \\u1513?\\u1500?\\u1493?\\u1501? }");
+        const QString latin = QStringLiteral("\\pard\\ltrpar{\\ltrch\\f0 Dear }");
+        const QString shalom = QStringLiteral("\u05E9\u05DC\u05D5\u05DD ");
+        const struct
+        {
+            const char *name, *field, *value;
+        } fields[] = {{"name", "Guest's Name Here", "Ann"}, {"menu", "Menu Selection", "Fish"}, {"table", "Table#", "5"}, {"seat", "Seat#", "2"}};
+        for (const auto &field : fields) {
+            const QString name = QString::fromLatin1(field.field);
+            // in runs of their own, and around controls inside one run
+            const QString grouped = QStringLiteral("{\\ltrch\\f0 <}{\\ltrch\\f0\\lang1033 %1}{\\ltrch\\f0 >}").arg(name);
+            const QString switched = QStringLiteral("{\\rtlch\\fcs1 <\\ltrch\\fcs0\\lang1033 %1\\rtlch\\fcs1 >}").arg(name);
+            for (const auto &[form, split] : {std::pair{"in groups", grouped}, std::pair{"around controls", switched}}) {
+                for (const bool rightToLeft : {true, false}) {
+                    const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 David;}}%1%2\\par}")
+                                            .arg(rightToLeft ? hebrew : latin, split);
+                    QTest::addRow("%s %s, %s", field.name, form, rightToLeft ? "Hebrew line" : "Latin line")
+                        << rtf << QStringList{QStringLiteral("5/2/Fish")}
+                        << (rightToLeft ? shalom : QStringLiteral("Dear ")) + QString::fromLatin1(field.value);
+                }
+            }
+        }
+        // A line that only tells where the guest sits is left out for a guest without a table, as
+        // when the placeholder stands whole.
+        QTest::newRow("seating line left out") << QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 David;}}%1{\\ltrch <}{Guest's Name Here}"
+                                                                 "{\\ltrch >}\\par\\pard\\rtlpar{\\rtlch\\f1 \\u1513?\\u1500?\\u1495?\\u1503? }"
+                                                                 "{\\ltrch <}{Table#}{\\ltrch >}\\par Enjoy!}")
+                                                      .arg(latin)
+                                               << QStringList{QStringLiteral("//")} << QStringLiteral("Dear Ann\nEnjoy!");
+    }
+    void stationerySplitPlaceholderIsFilled()
+    {
+        QFETCH(QString, rtf);
+        QFETCH(QStringList, guests);
+        QFETCH(QString, expected);
+        StationeryDb m;
+        const qint32 id = m.document(rtf);
+        m.recipient(id, QStringLiteral("A"), QStringLiteral("Ann"), guests);
+        const auto report = stationeryReport(stationeryProperties(m.path(), id, rtf, CardSheet()));
+        QVERIFY(report);
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QList<Copy> copies = copiesOf(report->document());
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(copies.first().text, expected);
+    }
+
     // Placeholders typed as plain text are replaced one after another over the whole text, so a name
     // that completes a placeholder with the text around it has that placeholder replaced too; cards
     // print so one after another.

@@ -1,0 +1,63 @@
+#!/bin/sh
+# Runs a test program on a virtual X server with a window manager, where the window system's own
+# focus, activation and placement take part (the offscreen platform the other tests use has none).
+#
+#   under-x.sh [--screen WIDTHxHEIGHT] program [arguments...]
+#
+# The screen is 1280 by 720 pixels unless told. Exits 77, which CTest counts as a skip, when the X
+# server (package xvfb) or the window manager (package openbox) is not installed.
+set -u
+
+screen=1280x720
+if [ "${1:-}" = "--screen" ]; then
+  screen=$2
+  shift 2
+fi
+for tool in Xvfb openbox; do
+  if ! command -v "$tool" > /dev/null 2>&1; then
+    echo "$tool is not installed: the test on a real window system is skipped" >&2
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+server=
+manager=
+finish() {
+  [ -n "$manager" ] && kill "$manager" 2> /dev/null
+  [ -n "$server" ] && kill "$server" 2> /dev/null
+  wait 2> /dev/null
+  rm -rf "$work"
+}
+trap finish EXIT
+
+# The server picks a free display itself and writes its number when it takes connections, so
+# that test programs run at the same time never race for one.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+server=$!
+read -r display < "$work/display" || display=
+if [ -z "$display" ]; then
+  echo "the virtual X server did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$display"
+
+# The window manager runs its start-up command once it manages the screen.
+XDG_CACHE_HOME="$work" openbox --sm-disable --startup "touch $work/managing" > "$work/openbox.log" 2>&1 &
+manager=$!
+tries=0
+while [ ! -e "$work/managing" ]; do
+  tries=$((tries + 1))
+  if [ "$tries" -gt 100 ] || ! kill -0 "$manager" 2> /dev/null; then
+    echo "the window manager did not start:" >&2
+    cat "$work/openbox.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+
+QT_QPA_PLATFORM=xcb "$@"
+status=$?
+exit "$status"
