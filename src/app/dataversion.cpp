@@ -45,14 +45,6 @@ void answerHouseholdsWithAttendingMembers(Connection &c)
                              "AND Invitees.Attending = -1)"));
 }
 
-// Version 3: the guest lists and reports read the household heads' invitations of every event, which
-// the index of those rows alone serves; new files have it from their schema.
-void indexHouseholdHeadsInvitations(Connection &c)
-{
-    c.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Invitees_Primary ON Invitees (PartyID, GuestID, [Primary]) "
-                             "WHERE [Primary] = -1"));
-}
-
 } // namespace
 
 int DataVersion::of(Connection &c)
@@ -70,8 +62,6 @@ void DataVersion::bringUpToDate(Connection &c)
         postEveryWorksheetAgain(c);
     if (version < 2)
         answerHouseholdsWithAttendingMembers(c);
-    if (version < 3)
-        indexHouseholdHeadsInvitations(c);
     // The version is a constant of the program: a pragma takes no bound value.
     c.execute(QStringLiteral("PRAGMA user_version = %1").arg(Schema::dataVersion));
     transaction.commit();

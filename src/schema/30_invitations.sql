@@ -62,9 +62,6 @@ CREATE TABLE Invitees (
 );
 
 CREATE INDEX ix_Invitees_GuestID ON Invitees (GuestID);
--- The household heads' rows alone, which the guest lists and reports of every event read: a scan
--- of this index instead of every invitee. It holds all that such a join takes from the table.
-CREATE INDEX ix_Invitees_Primary ON Invitees (PartyID, GuestID, [Primary]) WHERE [Primary] = -1;
 
 -- Seating tables, numbered by the seating screen within the event.
 CREATE TABLE Tables (

@@ -21,8 +21,7 @@ QString createDatabase(const QString &path);
 // brought up to it when the program opens it (DataVersion). New files are made at this version.
 //   1: every expense category's amounts posted by the one computation of a worksheet's figures
 //   2: a household with a member marked attending has its answer received
-//   3: the index of the household heads' invitations (ix_Invitees_Primary)
-inline constexpr int dataVersion = 3;
+inline constexpr int dataVersion = 2;
 
 // The kind marker of a database of this program, held in DBInfo.DatabaseName.
 inline constexpr const char *databaseKind = "Nimbrel";

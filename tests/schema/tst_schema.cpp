@@ -1,4 +1,3 @@
-#include "app/dataversion.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
@@ -534,39 +533,6 @@ private slots:
             const QString detail = step.last().toString();
             QVERIFY2(!detail.startsWith(QLatin1String("SCAN ")), qPrintable(detail));
         }
-    }
-
-    // The guest lists join the household heads' invitations of every event: a new file has their
-    // index, and a file of an earlier data version gets it when opened, its rows as they were; the
-    // file is then current, and opening it again leaves it alone.
-    void householdHeadsInvitationsHaveTheirIndex()
-    {
-        TestDatabase fixture;
-        CDBConnection db;
-        Connection &c = db.DBConnection();
-        const QString index = QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'ix_Invitees_Primary'");
-        QCOMPARE(count(c, index), 1);
-        QCOMPARE(DataVersion::of(c), Schema::dataVersion);
-
-        run(c, twoHouseholdsAtOneEvent);
-        c.execute(QStringLiteral("DROP INDEX ix_Invitees_Primary"));
-        c.execute(QStringLiteral("PRAGMA user_version = 2"));
-        const QString rows = QStringLiteral("SELECT group_concat(PartyID || ':' || GuestID || ':' || [Primary] || ':' || MenuID, ',') "
-                                            "FROM (SELECT * FROM Invitees ORDER BY PartyID, GuestID)");
-        const QString before = c.scalar(rows).toString();
-        DataVersion::bringUpToDate(c);
-        QCOMPARE(DataVersion::of(c), Schema::dataVersion);
-        QCOMPARE(count(c, index), 1);
-        QCOMPARE(c.scalar(rows).toString(), before);
-        QCOMPARE(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        const Recordset plan = c.query(QStringLiteral(
-            "EXPLAIN QUERY PLAN SELECT d.FormalLabel FROM Invitees i JOIN GuestNames n ON n.GuestID = i.GuestID "
-            "JOIN PartyDetails d ON d.PartyID = i.PartyID AND d.GroupID = n.GroupID WHERE i.[Primary] = -1"));
-        QVERIFY(plan.rows().first().last().toString().contains(QLatin1String("COVERING INDEX ix_Invitees_Primary")));
-
-        c.execute(QStringLiteral("DROP INDEX ix_Invitees_Primary"));
-        DataVersion::bringUpToDate(c);
-        QCOMPARE(count(c, index), 0);
     }
 };
 
