@@ -1,5 +1,6 @@
 #include "app/programkeys.h"
 
+#include "widgets/dateeditors.h"
 #include "widgets/readernames.h"
 
 #include <QAbstractItemDelegate>
@@ -164,7 +165,8 @@ bool ProgramKeys::keyForCellEditor(const QWidget *focused, const QKeyEvent &key)
 bool ProgramKeys::endCellEdit(QWidget *focused)
 {
     QAbstractItemView *view = editedGrid(focused);
-    return !view || endGridCellEdit(*view, focused);
+    // A cell that refused its text opens again with it: what the edit was ending for stops.
+    return !view || (endGridCellEdit(*view, focused) && !cellRefusalPending(view));
 }
 
 bool ProgramKeys::eventFilter(QObject *watched, QEvent *event)

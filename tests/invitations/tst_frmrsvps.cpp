@@ -785,6 +785,7 @@ private slots:
     {
         RsvpDb f;
         frmRSVPs &s = f.openRsvps();
+        eventsControl<QTabWidget>(s, QStringLiteral("tabRSVPInfo"))->setCurrentIndex(1); // the rooms
         eventsControl<QPushButton>(s, QStringLiteral("cmdRooms(0)"))->click();
         auto *grid = eventsControl<QTableView>(s, QStringLiteral("vsfRooms"));
         QCOMPARE(QApplication::focusWidget(), grid);
@@ -800,8 +801,26 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("SELECT NumNights FROM HotelRooms WHERE PartyGroupID = ?"), {f.adlerRow}), 4);
         QCOMPARE(QApplication::focusWidget(), grid);
 
+        // A text the cell refuses keeps the household shown and the text in the cell.
         list(s)->setCurrentRow(0);
-        eventsControl<QTabWidget>(s, QStringLiteral("tabRSVPInfo"))->setCurrentIndex(1);
+        grid->setFocus();
+        grid->setCurrentIndex(s.roomsModel().index(0, RsvpRoomsModel::NumNights));
+        QTest::keyClick(grid, Qt::Key_F2);
+        editor = QApplication::focusWidget();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("abc"));
+        QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+        rsvpSettle();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("A numeric value is required for this field")});
+        QCOMPARE(list(s)->currentRow(), 0);
+        auto *kept = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(kept);
+        QCOMPARE(kept->text(), QStringLiteral("abc"));
+        QCOMPARE(f.count(QStringLiteral("SELECT NumNights FROM HotelRooms WHERE PartyGroupID = ?"), {f.adlerRow}), 4);
+        QTest::keyClick(kept, Qt::Key_Escape);
+        f.prompts.shown.clear();
+
+        list(s)->setCurrentRow(0);
         grid->setFocus();
         grid->setCurrentIndex(s.roomsModel().index(0, RsvpRoomsModel::RoomType));
         QTest::keyClick(grid, Qt::Key_F2);

@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -23,6 +24,16 @@
 #include <functional>
 
 namespace {
+
+// Lets what a key or click set off happen: under X a drop-down list opens and closes as a window of
+// its own, with the window system's timing.
+void gridEditsSettle()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QCoreApplication::processEvents();
+    else
+        QTest::qWait(20);
+}
 
 QWidget *gridEditsKeyTarget()
 {
@@ -38,7 +49,7 @@ void gridEditsPress(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifie
     const bool listWasOpen = QApplication::activePopupWidget();
     QTest::keyClick(target, key, modifiers);
     if (listWasOpen || QApplication::activePopupWidget())
-        QTest::qWait(20); // a drop-down list opens and closes as a window of its own under X
+        gridEditsSettle();
     else
         QCoreApplication::processEvents();
 }
@@ -153,7 +164,7 @@ struct GridEditFixture : MailingFixture
             for (int i = 0; i < tabs->count(); ++i) {
                 if (tabs->tabText(i).remove(QLatin1Char('&')).startsWith(tab)) {
                     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
-                    QTest::qWait(20);
+                    gridEditsSettle();
                 }
             }
         }
@@ -230,7 +241,7 @@ private slots:
         QVERIFY2(column >= 0, qPrintable(heading));
         const QModelIndex cell = view->model()->index(0, column);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
-        QTest::qWait(20);
+        gridEditsSettle();
         QCOMPARE(view->currentIndex(), cell);
         if (!view->indexWidget(cell))
             gridEditsPress(Qt::Key_F2);
@@ -255,7 +266,7 @@ private slots:
             gridEditsPress(Qt::Key_Home, Qt::AltModifier); // the home page in the screen's place
             QVERIFY(f.window->activeScreen() != screen);
         }
-        QTest::qWait(20);
+        gridEditsSettle();
         QCOMPARE(f.prompts.texts(), QStringList());
         QCOMPARE(f.stored(query), expected);
     }
@@ -345,7 +356,7 @@ private slots:
             gridEditsPress(Qt::Key_Delete);
             gridEditsType(typed);
             gridEditsPress(view ? Qt::Key_Return : Qt::Key_Tab);
-            QTest::qWait(20);
+            QCoreApplication::processEvents(); // the refusal's message and the cell opening again
             const bool stores = typed.isEmpty() || (!date && typed == grouped.value(locale));
             const QString what = QStringLiteral("\"%1\"").arg(typed);
             if (stores) {
@@ -365,7 +376,7 @@ private slots:
                 gridEditsType(QStringLiteral("7"));
                 gridEditsPress(Qt::Key_Tab);
             }
-            QTest::qWait(20);
+            QCoreApplication::processEvents(); // the refusal's message and the cell opening again
         }
     }
 
@@ -419,7 +430,7 @@ private slots:
         QTest::keyPress(QApplication::focusWidget(), Qt::Key(letter), Qt::AltModifier);
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key(letter), Qt::NoModifier);
-        QTest::qWait(20);
+        gridEditsSettle();
         QCOMPARE(combo->currentText(), value);
         f.window->ClickSlider(QStringLiteral("btnHome")); // the screen closes, storing what it shows
         QCOMPARE(f.stored(query), value);
