@@ -190,8 +190,13 @@ void frmMDI::keepFrameOnScreen()
     const QRect inside = geometry();
     const QMargins frame(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
                          outside.bottom() - inside.bottom());
-    if (frame.isNull())
-        return; // not framed yet (or never, where windows have no frame): placed as asked
+    if (frame.isNull()) {
+        // Not framed yet: a window manager may tell the frame only after the window shows, without
+        // moving it, so it is asked again for a while. Where windows have no frame it stays as placed.
+        if (m_frameWaits++ < 40)
+            QTimer::singleShot(50, this, [this] { keepFrameOnScreen(); });
+        return;
+    }
     m_frameKept = true; // from now on the user places it
     if (size() != m_placedSize)
         return; // sized on purpose since it was placed

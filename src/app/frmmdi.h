@@ -176,6 +176,7 @@ private:
     QHash<QString, QString> m_dropDowns; // band by tool
     bool m_frameKept = false; // the window was kept within the screen once its frame was known
     QSize m_placedSize;       // the size the window was placed at when it opened
+    int m_frameWaits = 0;     // times the frame was asked for before it was known
     bool m_closing = false;
     BarKeyboard *m_barKeyboard = nullptr;
     QPointer<QWidget> m_screenFocus; // the last widget of the screen that had the focus

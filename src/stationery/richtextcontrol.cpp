@@ -2,6 +2,8 @@
 
 #include "stationery/richtextdialogs.h"
 
+#include "platform/numbervalidator.h"
+#include "platform/prompts.h"
 #include "platform/twips.h"
 #include "reportdoc/renderer.h"
 #include "reportdoc/rtf.h"
@@ -1104,6 +1106,13 @@ RichTextButtonBar::RichTextButtonBar(RichTextControl *editor, QWidget *parent)
         applyChosenSize(m_size->lineEdit()->text());
         m_editor->setFocus();
     });
+    // A size is applied on leaving the box too, as a font is.
+    connect(m_size->lineEdit(), &QLineEdit::editingFinished, this,
+            [this]() { applyChosenSize(m_size->lineEdit()->text()); });
+    // The line edit sends neither signal for a text its validator does not accept ("0", "900"): such
+    // a size is refused in words and kept for correction, on Return and on leaving the box. The box
+    // has the focus and hands its keys to its line edit.
+    m_size->installEventFilter(this);
     connect(m_bold, &QToolButton::clicked, this, [this](bool on) {
         QTextCharFormat format;
         format.setFontWeight(on ? QFont::Bold : QFont::Normal);
@@ -1145,6 +1154,7 @@ void RichTextButtonBar::applyChosenFont(const QString &name)
 // The size named, applied to the selection unless it is the one the box showed for it.
 void RichTextButtonBar::applyChosenSize(const QString &text)
 {
+    m_keepTypedSize = false;
     bool ok = false;
     const double size = QLocale().toDouble(text.trimmed(), &ok);
     if (!ok || size <= 0 || size > ReportDoc::largestFontPoints || size == m_shownSize) {
@@ -1154,6 +1164,51 @@ void RichTextButtonBar::applyChosenSize(const QString &text)
     QTextCharFormat format;
     format.setFontPointSize(size);
     apply(format);
+}
+
+bool RichTextButtonBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_size && !m_tellingSize) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                && refuseUnreadableSize())
+                return true;
+        } else if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+                return QWidget::eventFilter(watched, event);
+            if (refuseUnreadableSize()) {
+                m_size->setFocus(Qt::OtherFocusReason);
+            } else if (!m_size->lineEdit()->hasAcceptableInput()) { // left empty: the shown size again
+                m_keepTypedSize = false;
+                showFormatOf(m_editor->textCursor());
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Tells that the box's text is no size it can apply and keeps it; false when the text is a size (or
+// is the one shown, or empty, which puts the shown size back).
+bool RichTextButtonBar::refuseUnreadableSize()
+{
+    const QString text = m_size->lineEdit()->text().trimmed();
+    if (text.isEmpty() || m_size->lineEdit()->hasAcceptableInput())
+        return false;
+    bool ok = false;
+    const double size = QLocale().toDouble(text, &ok);
+    if (ok && size == m_shownSize)
+        return false;
+    m_tellingSize = true;
+    Prompts::current().message(
+        ok ? QStringLiteral("The font size must be a number from 1 to %1.").arg(ReportDoc::largestFontPoints)
+           : numericValueRequiredText(),
+        Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    m_tellingSize = false;
+    m_keepTypedSize = true;
+    m_size->lineEdit()->selectAll();
+    return true;
 }
 
 void RichTextButtonBar::apply(const QTextCharFormat &format)
@@ -1177,7 +1232,8 @@ void RichTextButtonBar::showFormatOf(const QTextCursor &cursor)
     const QSignalBlocker sizeBlock(m_size);
     const double size = format.fontPointSize() > 0 ? format.fontPointSize() : drawn.pointSizeF() > 0 ? drawn.pointSizeF() : 12;
     m_shownSize = size;
-    m_size->setEditText(QLocale().toString(size));
+    if (!m_keepTypedSize)
+        m_size->setEditText(QLocale().toString(size));
     m_bold->setChecked(format.fontWeight() >= QFont::Bold);
     m_italic->setChecked(format.fontItalic());
     m_underline->setChecked(format.fontUnderline());

@@ -193,7 +193,11 @@ public:
     explicit RichTextButtonBar(RichTextControl *editor, QWidget *parent = nullptr);
     void showFormatOf(const QTextCursor &cursor);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    bool refuseUnreadableSize();
     void apply(const QTextCharFormat &format);
     void applyChosenFont(const QString &name);
     void applyChosenSize(const QString &text);
@@ -204,6 +208,8 @@ private:
     QString m_typedFont;   // a name typed in the box and not yet confirmed; null when none
     QComboBox *m_size;
     double m_shownSize = 0; // the size the box showed for the selection
+    bool m_tellingSize = false;   // a refused size is being told; the box's focus loss then is the message's
+    bool m_keepTypedSize = false; // a refused size stays in the box for correction while the caret moves
     QToolButton *m_bold;
     QToolButton *m_italic;
     QToolButton *m_underline;

@@ -826,6 +826,39 @@ private slots:
 
     // The worksheet dialog, opened from the master budget's Budget cell in German, fits the screen
     // and shows its item names, amounts, headings, labels and buttons whole.
+    // On a real window system the main window's frame lies within the screen's available area once
+    // shown, also where the place stored at the last closing lies partly off it.
+    void mainWindowFramedWithinTheScreen_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("nothing stored") << QString();
+        QTest::newRow("stored below the screen's foot") << QStringLiteral("43,48,1280,736");
+        QTest::newRow("stored off the right edge") << QStringLiteral("400,40,1280,600");
+        QTest::newRow("stored above the top") << QStringLiteral("30,-20,900,500");
+    }
+    void mainWindowFramedWithinTheScreen()
+    {
+        QFETCH(QString, stored);
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("windows have no frame here: the case runs on a virtual X server (tst_small_screen_x)");
+        MailingFixture f{MailingFixture::MainWindow::NotLoaded};
+        if (!stored.isEmpty())
+            Settings::setText(Settings::Keys::mainWindowPlace, stored);
+        f.window = std::make_unique<frmMDI>(); // placed from what is stored
+        f.db = std::make_unique<CDBConnection>();
+        f.window->MDIForm_Load();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QTRY_VERIFY(f.window->frameGeometry() != f.window->geometry()); // framed by the window manager
+        const QRect available = f.window->screen()->availableGeometry();
+        const auto where = [&f, &available] {
+            const QRect frame = f.window->frameGeometry();
+            return QStringLiteral("frame %1,%2 %3x%4 in %5,%6 %7x%8").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                .arg(available.x()).arg(available.y()).arg(available.width()).arg(available.height());
+        };
+        QTRY_VERIFY2(available.contains(f.window->frameGeometry()), qPrintable(where()));
+    }
+
     void worksheetDialogWhole()
     {
         const DefaultLocale german(QStringLiteral("de_DE"));

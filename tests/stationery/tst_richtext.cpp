@@ -315,6 +315,72 @@ private slots:
         QCOMPARE(control->document().body()->toPlainText(), QStringLiteral("Hello!"));
     }
 
+    // A size the box cannot apply is told, kept in the box for correction and applies nothing, however
+    // the box is left; a size it can apply is applied.
+    void sizeBoxRefusesInWords_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("leaving"); // 0 Return, 1 Tab, 2 a click in the text
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<double>("applied"); // 0: nothing applied
+        const QString number = QStringLiteral("A numeric value is required for this field");
+        const QString range = QStringLiteral("The font size must be a number from 1 to 576.");
+        const char *ways[] = {"Return", "Tab", "click"};
+        for (int leaving = 0; leaving < 3; ++leaving) {
+            QTest::addRow("0 by %s", ways[leaving]) << QStringLiteral("0") << leaving << range << 0.0;
+            QTest::addRow("900 by %s", ways[leaving]) << QStringLiteral("900") << leaving << range << 0.0;
+            QTest::addRow("point by %s", ways[leaving]) << QStringLiteral(".") << leaving << number << 0.0;
+            QTest::addRow("18 by %s", ways[leaving]) << QStringLiteral("18") << leaving << QString() << 18.0;
+        }
+    }
+
+    void sizeBoxRefusesInWords()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, leaving);
+        QFETCH(QString, told);
+        QFETCH(double, applied);
+        ScriptedPrompts prompts;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        RichTextControl *control = new RichTextControl;
+        layout->addWidget(control->buttonBar());
+        layout->addWidget(control);
+        window.resize(1280, 720);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        typeKeys(*control, QStringLiteral("Hello"));
+        control->selectAll();
+        const int steps = control->document().body()->availableUndoSteps();
+
+        auto *size = control->buttonBar()->findChild<QComboBox *>(QStringLiteral("cboSize"));
+        QVERIFY(size && size->lineEdit());
+        QTest::mouseClick(size->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(QApplication::focusWidget() == size || QApplication::focusWidget() == size->lineEdit());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        if (leaving == 0)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else if (leaving == 1)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else
+            QTest::mouseClick(control->findChild<QGraphicsView *>()->viewport(), Qt::LeftButton);
+
+        if (told.isEmpty()) {
+            QVERIFY(prompts.texts().isEmpty());
+            QCOMPARE(control->document().body()->availableUndoSteps(), steps + 1);
+            QTextCursor first(control->document().body());
+            first.setPosition(1);
+            QCOMPARE(first.charFormat().fontPointSize(), applied);
+            return;
+        }
+        QCOMPARE(prompts.texts(), QStringList{told});
+        QCOMPARE(size->lineEdit()->text(), typed);
+        QTRY_VERIFY(QApplication::focusWidget() == size || QApplication::focusWidget() == size->lineEdit());
+        QCOMPARE(control->document().body()->availableUndoSteps(), steps);
+    }
+
     // The alignment buttons each tell what they do: their names, and pictures of their own.
     void alignmentButtonsTellWhatTheyDo()
     {

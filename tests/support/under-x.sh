@@ -2,17 +2,22 @@
 # Runs a test program on a virtual X server with a window manager, where the window system's own
 # focus, activation and placement take part (the offscreen platform the other tests use has none).
 #
-#   under-x.sh [--screen WIDTHxHEIGHT] program [arguments...]
+#   under-x.sh [--screen WIDTHxHEIGHT] [--panel HEIGHT] program [arguments...]
 #
-# The screen is 1280 by 720 pixels unless told. Exits 77, which CTest counts as a skip, when the X
-# server (package xvfb) or the window manager (package openbox) is not installed.
+# The screen is 1280 by 720 pixels unless told; a panel keeps the given height at the screen's foot
+# from the windows, as a task bar does. Exits 77, which CTest counts as a skip, when the X server
+# (package xvfb) or the window manager (package openbox) is not installed.
 set -u
 
 screen=1280x720
-if [ "${1:-}" = "--screen" ]; then
-  screen=$2
-  shift 2
-fi
+panel=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --screen) screen=$2; shift 2 ;;
+    --panel) panel=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 for tool in Xvfb openbox; do
   if ! command -v "$tool" > /dev/null 2>&1; then
     echo "$tool is not installed: the test on a real window system is skipped" >&2
@@ -44,8 +49,15 @@ if [ -z "$display" ]; then
 fi
 export DISPLAY=":$display"
 
-# The window manager runs its start-up command once it manages the screen.
-XDG_CACHE_HOME="$work" openbox --sm-disable --startup "touch $work/managing" > "$work/openbox.log" 2>&1 &
+# The window manager runs its start-up command once it manages the screen. Its own settings stand,
+# but for a margin at the screen's foot that stands for the panel.
+config=
+if [ "$panel" -gt 0 ] && [ -r /etc/xdg/openbox/rc.xml ]; then
+  sed "/<margins>/,/<\/margins>/ s|<bottom>[0-9]*</bottom>|<bottom>$panel</bottom>|" /etc/xdg/openbox/rc.xml > "$work/rc.xml"
+  config="--config-file $work/rc.xml"
+fi
+# shellcheck disable=SC2086 # the option and its file, or nothing
+XDG_CACHE_HOME="$work" openbox --sm-disable $config --startup "touch $work/managing" > "$work/openbox.log" 2>&1 &
 manager=$!
 tries=0
 while [ ! -e "$work/managing" ]; do
