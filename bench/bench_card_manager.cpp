@@ -3,15 +3,14 @@
 // (the database holds none), the earlier with marks on a third of the households. Measured: the
 // first load of the later occasion (it writes every household's row and the last-year marks) and a
 // repeated load, which finds every row and mark in place. Baseline, in the same run and in turn
-// with them: the bare SQL of the same work, first and repeated (in one transaction the insert of the
-// missing rows and the update of the marks that differ, then the read of the listed families with
-// both occasions' marks and the read of the totals); repeated, its insert and update find nothing to
-// write, as the repeated load finds nothing. Prints the medians, the first load's ratio, and last
+// with them: the bare SQL of the same work. First, in one transaction the insert of the missing
+// rows and the update of the marks that differ, then the read of the listed families with both
+// occasions' marks and the read of the totals; repeated, only what the repeated load does: the check
+// that its mark still holds, then the same two reads. Prints the medians, the first load's ratio, and last
 // "ratio <median of the pairwise ratios of the repeated load over the repeated bare SQL>".
 #include "benchsupport.h"
 
 #include "gifts_cards/cardmanager.h"
-#include "names/households.h"
 #include "platform/connection.h"
 #include "platform/transaction.h"
 
@@ -63,11 +62,33 @@ double managerBenchLoad(Connection &c, qint32 partyId, qint64 &families)
     });
 }
 
-// The bare SQL of a load: the rows and marks written where they are missing or differ, the families
-// read with both occasions' marks and the totals read.
-double managerBenchBare(Connection &c, const ManagerBenchOccasions &o)
+// A household is listed once a member who is nobody's guest gives a first or last name.
+const QString managerBenchNamedHousehold = QStringLiteral(
+    "EXISTS (SELECT 1 FROM GuestNames named WHERE named.GroupID = g.GroupID AND named.GuestOf = 0 "
+    "AND (trim(coalesce(named.GFName, '')) <> '' OR trim(coalesce(named.GLName, '')) <> ''))");
+
+// The bare reads of a load: the listed families with both occasions' marks, and the totals.
+void managerBenchBareReads(Connection &c, qint32 later)
 {
-    const QString named = Households::namedHouseholdSql(QStringLiteral("g.GroupID"));
+    const QString named = managerBenchNamedHousehold;
+    const Recordset rows = c.query(QStringLiteral("SELECT g.GroupID, g.LookUp, d.SendCard, d.DateMailed, d.ReceivedCard, "
+                                                  "d.SentCardLastYear, d.ReceivedCardLastYear FROM GroupIDs g "
+                                                  "LEFT JOIN PartyDetails d ON d.GroupID = g.GroupID AND d.PartyID = ? "
+                                                  "WHERE %1 ORDER BY g.LookUp")
+                                       .arg(named),
+                                   {later});
+    const Recordset totals = c.query(QStringLiteral("SELECT SUM(SendCard), COUNT(DateMailed), SUM(ReceivedCard) "
+                                                    "FROM PartyDetails WHERE PartyID = ?"),
+                                     {later});
+    if (rows.recordCount() <= 0 || totals.recordCount() != 1)
+        qFatal("no rows");
+}
+
+// The bare SQL of a first load: in one transaction the rows and marks written where they are missing
+// or differ, then the reads.
+double managerBenchBareFirst(Connection &c, const ManagerBenchOccasions &o)
+{
+    const QString named = managerBenchNamedHousehold;
     return Bench::elapsedMs([&] {
         Transaction transaction(c);
         c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) SELECT ?, g.GroupID FROM GroupIDs g WHERE %1 "
@@ -82,17 +103,25 @@ double managerBenchBare(Connection &c, const ManagerBenchOccasions &o)
                                  "AND (PartyDetails.SentCardLastYear IS NOT e.SendCard OR PartyDetails.ReceivedCardLastYear IS NOT e.ReceivedCard)"),
                   {o.earlier, o.later, o.later});
         transaction.commit();
-        const Recordset rows = c.query(QStringLiteral("SELECT g.GroupID, g.LookUp, d.SendCard, d.DateMailed, d.ReceivedCard, "
-                                                      "d.SentCardLastYear, d.ReceivedCardLastYear FROM GroupIDs g "
-                                                      "LEFT JOIN PartyDetails d ON d.GroupID = g.GroupID AND d.PartyID = ? "
-                                                      "WHERE %1 ORDER BY g.LookUp")
-                                           .arg(named),
-                                       {o.later});
-        const Recordset totals = c.query(QStringLiteral("SELECT SUM(SendCard), COUNT(DateMailed), SUM(ReceivedCard) "
-                                                        "FROM PartyDetails WHERE PartyID = ?"),
-                                         {o.later});
-        if (rows.recordCount() <= 0 || totals.recordCount() != 1)
-            qFatal("no rows");
+        managerBenchBareReads(c, o.later);
+    });
+}
+
+// The bare SQL of a repeated load, which finds its rows and marks in place and so writes nothing: in
+// one transaction the check that the session's mark of the last load still holds (the marks table
+// exists, the file's schema and data versions, the mark's row), then the reads.
+double managerBenchBareRepeat(Connection &c, qint32 later)
+{
+    return Bench::elapsedMs([&] {
+        Transaction transaction(c);
+        c.scalar(QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE type = 'table' AND name = 'ChangeMarks'"));
+        const QVariant schemaVersion = c.scalar(QStringLiteral("PRAGMA main.schema_version"));
+        const QVariant dataVersion = c.scalar(QStringLiteral("PRAGMA main.data_version"));
+        c.scalar(QStringLiteral("SELECT 1 FROM temp.ChangeMarks WHERE Watch = 'CardTracker' AND MarkKey = ? "
+                                "AND SchemaVersion = ? AND DataVersion = ?"),
+                 {QString::number(later), schemaVersion, dataVersion});
+        transaction.commit();
+        managerBenchBareReads(c, later);
     });
 }
 
@@ -123,8 +152,8 @@ int main(int argc, char **argv)
         },
         [&] {
             managerBenchForget(c, occasions.later);
-            const double ms = managerBenchBare(c, occasions);
-            bareRepeats.push_back(managerBenchBare(c, occasions));
+            const double ms = managerBenchBareFirst(c, occasions);
+            bareRepeats.push_back(managerBenchBareRepeat(c, occasions.later));
             return ms;
         });
     std::vector<double> repeatRatios;

@@ -9,7 +9,6 @@
 #include "reportdoc/renderer.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
-#include "reports_lib/rptfamily.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,6 +19,30 @@
 #include <vector>
 
 namespace {
+
+// The named households with their heads, by the heads' names.
+const QString familyBenchHouseholdsSql = QStringLiteral(
+    "SELECT GroupIDs.GroupID, GroupIDs.Label, GroupIDs.Category, GroupIDs.HPhone, GuestNames.GLName, "
+    "NameSection(GuestNames.GLName) AS NameChar FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID "
+    "= GuestNames.GroupID  Where GuestNames.Type = 0 AND EXISTS (SELECT 1 FROM GuestNames named WHERE "
+    "named.GroupID = GroupIDs.GroupID AND named.GuestOf = 0 AND (trim(coalesce(named.GFName, '')) <> '' "
+    "OR trim(coalesce(named.GLName, '')) <> '')) ORDER BY GuestNames.GLName COLLATE USERLOCALE, "
+    "GuestNames.GFName COLLATE USERLOCALE");
+
+// Every member's phone numbers and e-mail addresses, one row each.
+const QString familyBenchContactsSql = QStringLiteral(
+    "SELECT GroupID, Type, trim(GFName || ' ' || GSuffix) AS Name, '(W) ' || GuestNames.WPhone AS "
+    "Contact, 1 AS Channel FROM GuestNames WHERE GuestNames.WPhone <> '' AND 1 = 1 UNION SELECT GroupID, "
+    "Type, trim(GFName || ' ' || GSuffix) AS Name, '(PM) ' || GuestNames.PMPhone AS Contact, 2 AS "
+    "Channel FROM GuestNames WHERE GuestNames.PMPhone <> '' AND 1 = 1 UNION SELECT GroupID, Type, "
+    "trim(GFName || ' ' || GSuffix) AS Name, '(WM) ' || GuestNames.BMPhone AS Contact, 3 AS Channel FROM "
+    "GuestNames WHERE GuestNames.BMPhone <> '' AND 1 = 1 UNION SELECT GroupID, Type, trim(GFName || ' ' "
+    "|| GSuffix) AS Name, '(F) ' || GuestNames.FPhone AS Contact, 4 AS Channel FROM GuestNames WHERE "
+    "GuestNames.FPhone <> '' AND 1 = 1 UNION SELECT GroupID, Type, trim(GFName || ' ' || GSuffix) AS "
+    "Name, '(H) ' || GuestNames.PersonalEMail AS Contact, 5 AS Channel FROM GuestNames WHERE "
+    "GuestNames.PersonalEMail <> '' AND 1 = 1 UNION SELECT GroupID, Type, trim(GFName || ' ' || GSuffix) "
+    "AS Name, '(W) ' || GuestNames.BusinessEMail AS Contact, 6 AS Channel FROM GuestNames WHERE "
+    "GuestNames.BusinessEMail <> '' AND 1 = 1 ORDER BY GroupID, Type, Name COLLATE USERLOCALE, Channel");
 
 constexpr int familyRounds = 5;
 
@@ -74,8 +97,8 @@ int main(int argc, char **argv)
     const auto baseline = [&] {
         QElapsedTimer timer;
         timer.start();
-        const Recordset rows = c.query(RptFamilyAndFriends::householdsQuery(QString()));
-        const Recordset contacts = c.query(SrptContact::contactsQuery(QStringLiteral("1 = 1")));
+        const Recordset rows = c.query(familyBenchHouseholdsSql);
+        const Recordset contacts = c.query(familyBenchContactsSql);
         if (rows.recordCount() + contacts.recordCount() < 0)
             qFatal("no rows");
         Bench::drawPageTexts({&pages}, barePdf);

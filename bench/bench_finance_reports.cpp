@@ -12,8 +12,6 @@
 #include "reportdoc/renderer.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
-#include "reports_lib/rptbusinesses.h"
-#include "reports_lib/rptwpdetail.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +23,49 @@
 #include <vector>
 
 namespace {
+
+// Every vendor worksheet with its items.
+const QString financeBenchWorksheetsSql = QStringLiteral(
+    "SELECT Businesses.BusinessID, Businesses.BusinessName, Businesses.Address, Businesses.City, "
+    "Businesses.State, Businesses.PostalCode, Businesses.Country, Businesses.BusinessPhone, "
+    "Businesses.WWW, Businesses.Fax, BusinessPartyAssignments.BusinessAssignmentID, "
+    "BusinessPartyAssignments.DeliveryDate, BusinessPartyAssignments.DeliveryTime, "
+    "BusinessPartyAssignments.Tax AS WorksheetTax, BusinessPartyAssignments.Tip AS WorksheetTip, "
+    "BusinessPartyAssignments.DeliveryAddress, BusinessPartyAssignments.CancellationPolicy, "
+    "BusinessPartyAssignments.Notes, BusinessPartyAssignments.Deposit, "
+    "BusinessPartyAssignments.DepositDue, BusinessPartyAssignments.DepositPaid, "
+    "BusinessPartyAssignments.Pay1, BusinessPartyAssignments.Pay1Due, BusinessPartyAssignments.Pay1Paid, "
+    "BusinessPartyAssignments.Pay2, BusinessPartyAssignments.Pay2Due, BusinessPartyAssignments.Pay2Paid, "
+    "BusinessPartyAssignments.Balance, BusinessPartyAssignments.BalanceDue, "
+    "BusinessPartyAssignments.BalancePaid, ExpenseCategories.Category, ExpenseItems.Item, "
+    "ExpenseItems.Tax AS ItemTax, ExpenseItems.Tip AS ItemTip, ExpenseItems.Description, "
+    "ExpenseItems.Qty, ExpenseItems.Price, CASE WHEN ExpenseItems.Item IS NULL THEN NULL ELSE "
+    "ItemTotal(ExpenseItems.Price, ExpenseItems.Qty) END AS Amount, ExpenseItems.PaidBy, "
+    "ExpenseItems.Purchased FROM Businesses INNER JOIN (ExpenseCategories INNER JOIN "
+    "(BusinessPartyAssignments LEFT JOIN ExpenseItems ON BusinessPartyAssignments.BusinessAssignmentID = "
+    "ExpenseItems.BusinessAssignmentID) ON ExpenseCategories.CategoryID = "
+    "BusinessPartyAssignments.CategoryID) ON Businesses.BusinessID = BusinessPartyAssignments.BusinessID "
+    "WHERE Businesses.IsActual=0 AND Businesses.IsBudget = 0 Order By ExpenseCategories.Category, "
+    "Businesses.BusinessName, BusinessPartyAssignments.BusinessAssignmentID, ExpenseItems.Item");
+
+// The visible vendors by name.
+const QString financeBenchDirectoryByNameSql = QStringLiteral(
+    "SELECT Businesses.BusinessID, Businesses.BusinessName, Businesses.Address, Businesses.City, "
+    "Businesses.State, Businesses.PostalCode, Businesses.Country, Businesses.BusinessPhone, "
+    "Businesses.Fax, Businesses.WWW, upper(substr(Businesses.BusinessName, 1, 1)) AS NameChar FROM "
+    "Businesses WHERE Businesses.IsVisible = -1 AND Businesses.IsBudget = 0 AND Businesses.IsActual = 0 "
+    "ORDER BY Businesses.BusinessName");
+
+// The visible vendors by category.
+const QString financeBenchDirectoryByCategorySql = QStringLiteral(
+    "SELECT BusinessCategories.BusinessCategoryName, Businesses.BusinessID, Businesses.BusinessName, "
+    "Businesses.Address, Businesses.City, Businesses.State, Businesses.PostalCode, Businesses.Country, "
+    "Businesses.BusinessPhone, Businesses.Fax, Businesses.WWW, upper(substr(Businesses.BusinessName, 1, "
+    "1)) AS NameChar FROM Businesses LEFT JOIN (CategoriesToBusinesses INNER JOIN BusinessCategories ON "
+    "BusinessCategories.BusinessCategoryID = CategoriesToBusinesses.BusinessCategoryID) ON "
+    "Businesses.BusinessID = CategoriesToBusinesses.BusinessID WHERE Businesses.IsVisible = -1 AND "
+    "Businesses.IsBudget = 0 AND Businesses.IsActual = 0 ORDER BY "
+    "BusinessCategories.BusinessCategoryName, Businesses.BusinessName");
 
 constexpr int financeRounds = 5;
 
@@ -150,7 +191,7 @@ int main(int argc, char **argv)
     }
     workloads << Workload(QStringLiteral("vendor estimates over every vendor worksheet"),
                           {FinanceRun{QStringLiteral("Party Vendors - Estimates"), {}}},
-                          {RptWPDetail::worksheetsQuery(QString()), QStringLiteral("SELECT * FROM BusinessContacts")});
+                          {financeBenchWorksheetsSql, QStringLiteral("SELECT * FROM BusinessContacts")});
     {
         Workload w(QStringLiteral("quote comparison of every category of one event"));
         const QList<qint64> party = financeIds(
@@ -171,7 +212,7 @@ int main(int argc, char **argv)
     for (const bool byName : {true, false}) {
         const QString name = byName ? QStringLiteral("Businesses by Business Name") : QStringLiteral("Businesses by Business Category");
         workloads << Workload(name, {FinanceRun{name, {}}},
-                              {RptBusinesses::directoryQuery(byName), QStringLiteral("SELECT * FROM BusinessContacts")});
+                              {(byName ? financeBenchDirectoryByNameSql : financeBenchDirectoryByCategorySql), QStringLiteral("SELECT * FROM BusinessContacts")});
     }
 
     const QString productPdf = work.filePath(QStringLiteral("product.pdf"));

@@ -12,7 +12,6 @@
 #include "reportdoc/renderer.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
-#include "reports_lib/rptgiftsparty.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +21,32 @@
 #include <cstdio>
 
 namespace {
+
+// The gifts of the households of every event that tracks gifts, from their primary invitees.
+const QString giftsBenchHouseholdsSql = QStringLiteral(
+    "SELECT Parties.PartyName, Parties.GivenBy, Parties.Date, Parties.Time, Parties.Theme, "
+    "Parties.Address, Parties.City, Parties.State, Parties.PostalCode, Parties.Country, "
+    "Parties.EstGuests, Parties.Style, Parties.Colors, Parties.FoodService, Parties.Notes, "
+    "PartyDetails.FormalLabel, PartyDetails.CasualLabel, PartyDetails.GReceived, "
+    "PartyDetails.GDateReceived, PartyDetails.GThankYou, PartyDetails.GDateThankYou, "
+    "PartyDetails.GDescription, PartyDetails.MonetaryGift, PartyDetails.PartyID, Parties.PartyID, "
+    "PartyDetails.GroupID, PartyDetails.PartyGroupID, Invitees.[Primary] FROM ((Parties INNER JOIN "
+    "(GroupIDs INNER JOIN PartyDetails ON GroupIDs.GroupID = PartyDetails.GroupID) ON Parties.PartyID = "
+    "PartyDetails.PartyID) INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID) INNER JOIN "
+    "Invitees ON (Parties.PartyID = Invitees.PartyID) AND (GuestNames.GuestID = Invitees.GuestID)  Where "
+    "Parties.TrackGifts = -1  and Invitees.[Primary] = -1 ORDER BY Parties.PartyName, Parties.PartyID, "
+    "GuestNames.GLName COLLATE USERLOCALE, GuestNames.GSuffix COLLATE USERLOCALE, GuestNames.GFName "
+    "COLLATE USERLOCALE");
+
+// The other gifts of the same households.
+const QString giftsBenchOtherGiftsSql = QStringLiteral(
+    "SELECT PartyGroupID, IFNULL(CAST(Qty AS TEXT), '') || ' ' || IFNULL(Item, '') || IFNULL(' - ' || "
+    "Description, '') AS Gift FROM OtherGifts WHERE PartyGroupID IN (SELECT PartyDetails.PartyGroupID "
+    "FROM ((Parties INNER JOIN (GroupIDs INNER JOIN PartyDetails ON GroupIDs.GroupID = "
+    "PartyDetails.GroupID) ON Parties.PartyID = PartyDetails.PartyID) INNER JOIN GuestNames ON "
+    "GroupIDs.GroupID = GuestNames.GroupID) INNER JOIN Invitees ON (Parties.PartyID = Invitees.PartyID) "
+    "AND (GuestNames.GuestID = Invitees.GuestID)  Where Parties.TrackGifts = -1  and Invitees.[Primary] "
+    "= -1 ) ORDER BY PartyGroupID, OtherGiftID");
 
 constexpr int giftsBenchRounds = 5;
 const QString giftsBenchFilter = QStringLiteral(" Where Parties.TrackGifts = -1 ");
@@ -85,8 +110,8 @@ double giftsBenchBare(const ReportDoc::Document &document, Connection &c, const 
 {
     QElapsedTimer timer;
     timer.start();
-    const Recordset households = c.query(RptGiftsParty::statement(giftsBenchFilter));
-    const Recordset others = c.query(RptGiftsParty::otherGiftsStatement(giftsBenchFilter));
+    const Recordset households = c.query(giftsBenchHouseholdsSql);
+    const Recordset others = c.query(giftsBenchOtherGiftsSql);
     if (households.recordCount() + others.recordCount() < 0)
         qFatal("no rows");
     Bench::drawPageTexts({&document}, pdf);

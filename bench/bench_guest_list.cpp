@@ -10,7 +10,6 @@
 #include "reportdoc/renderer.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
-#include "reports_lib/rptguestlist.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,6 +20,26 @@
 #include <vector>
 
 namespace {
+
+// The report's households: one row per event and household, from its primary invitee.
+const QString guestListBenchHouseholdsSql = QStringLiteral(
+    "SELECT [Parties].[PartyID], [Parties].[PartyName], [Parties].[GivenBy], [Parties].[Date], "
+    "[Parties].[Time], [Parties].[Address], [Parties].[City], [Parties].[State], [Parties].[PostalCode], "
+    "[Parties].[Country], [Parties].[Notes] AS PartyNotes, [PartyDetails].[FormalLabel], "
+    "[PartyDetails].[CasualLabel], [GroupIDs].[HPhone], [GroupIDs].[Notes] AS GroupNotes, "
+    "[GroupIDs].[Category], [PartyDetails].[GroupID] AS HouseholdID FROM Parties INNER JOIN (((GroupIDs "
+    "INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID) INNER JOIN PartyDetails ON "
+    "GroupIDs.GroupID = PartyDetails.GroupID) INNER JOIN Invitees ON GuestNames.GuestID = "
+    "Invitees.GuestID) ON (Parties.PartyID = Invitees.PartyID) AND (Parties.PartyID = "
+    "PartyDetails.PartyID)  Where Invitees.[Primary] = -1 ORDER BY Parties.Date, Parties.PartyName, "
+    "Parties.PartyID");
+
+// The guests, adults and children invited to each event.
+const QString guestListBenchCountsSql = QStringLiteral(
+    "SELECT Invitees.PartyID, Count(1) AS NumGuests, Count(CASE WHEN GuestNames.Type < 2 THEN 1 END) AS "
+    "NumAdults, Count(CASE WHEN GuestNames.Type = 2 THEN 1 END) AS NumChildren FROM (GroupIDs INNER JOIN "
+    "GuestNames ON GroupIDs.GroupID = GuestNames.GroupID) INNER JOIN Invitees ON GuestNames.GuestID = "
+    "Invitees.GuestID  GROUP BY Invitees.PartyID");
 
 constexpr int guestListRounds = 5;
 
@@ -75,9 +94,9 @@ int main(int argc, char **argv)
     const auto baseline = [&] {
         QElapsedTimer timer;
         timer.start();
-        const Recordset rows = c.query(RptGuestList::householdsQuery(QString(), QString()));
+        const Recordset rows = c.query(guestListBenchHouseholdsSql);
         qint64 values = rows.recordCount();
-        values += c.query(RptGuestList::countsQuery(QString())).recordCount();
+        values += c.query(guestListBenchCountsSql).recordCount();
         values += c.query(QStringLiteral("SELECT Invitees.PartyID, GuestNames.GroupID, GuestNames.PersonalEMail, "
                                          "GuestNames.BusinessEMail FROM GuestNames INNER JOIN Invitees ON "
                                          "GuestNames.GuestID = Invitees.GuestID ORDER BY Invitees.PartyID, GuestNames.GroupID"))

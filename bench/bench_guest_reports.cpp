@@ -16,14 +16,7 @@
 #include "reportdoc/textmetrics.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
-#include "reports_lib/rptguestadinfo.h"
-#include "reports_lib/rptguesthotel.h"
-#include "reports_lib/rptmenuselections.h"
 #include "reports_lib/rptpartyattendance.h"
-#include "reports_lib/rptpartystats.h"
-#include "reports_lib/rptrsvp.h"
-#include "reports_lib/rpttravelsummary.h"
-#include "reports_lib/rptweddingparty.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -211,6 +204,133 @@ const QString attendingByHouseholdSql = QStringLiteral(
     "SELECT Invitees.PartyID, GuestNames.GroupID, Count(*) FROM GuestNames INNER JOIN Invitees ON "
     "GuestNames.GuestID = Invitees.GuestID WHERE Invitees.Attending = -1 GROUP BY Invitees.PartyID, GuestNames.GroupID");
 
+// The reports' statements, written out.
+// Guests with Roles: the invitees with a role.
+const QString rolesSql = QStringLiteral(
+    "SELECT GuestNames.GuestID, GroupIDs.Address, GroupIDs.City, GroupIDs.State, GroupIDs.PostalCode, "
+    "GroupIDs.Country, GroupIDs.Category, GroupIDs.HPhone, trim(GuestNames.GTitle || ' ' || "
+    "GuestNames.GFName) || ' ' || trim(GuestNames.GLName || ' ' || GuestNames.GSuffix) AS Name, "
+    "GuestNames.GCName, EventTypeRoles.RoleName, GuestNames.GTitle, GuestNames.GFName, "
+    "GuestNames.GLName, GuestNames.GSuffix, GuestNames.Type FROM EventTypeRoles INNER JOIN ((GroupIDs "
+    "INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID) INNER JOIN Invitees ON "
+    "GuestNames.GuestID = Invitees.GuestID) ON EventTypeRoles.RoleID = Invitees.RoleID  ORDER BY "
+    "EventTypeRoles.RoleName, GuestNames.GLName COLLATE USERLOCALE, GuestNames.GFName COLLATE "
+    "USERLOCALE, GuestNames.GuestID, Invitees.PartyID");
+// Guest Party Attendance: every guest's answer to every event.
+const QString partyAttendanceSql = QStringLiteral(
+    "SELECT GuestPartyAttendance.Category, GuestPartyAttendance.Name, GuestPartyAttendance.GuestID, "
+    "GuestPartyAttendance.PartyName, GuestPartyAttendance.Attending From GuestPartyAttendance  ORDER BY "
+    "GuestPartyAttendance.Category COLLATE NOCASE, GuestPartyAttendance.Name COLLATE USERLOCALE, "
+    "GuestPartyAttendance.GuestID");
+// RSVPs - One-line: each invited household.
+const QString rsvpOneLineSql = QStringLiteral(
+    "SELECT PartyDetails.PartyID, Parties.PartyName, Parties.GivenBy, Parties.Date, Parties.Time, "
+    "Parties.Address, Parties.City, Parties.State, Parties.PostalCode, Parties.Notes, "
+    "PartyDetails.GroupID, PartyDetails.RSVPd, PartyDetails.RSVPNote, GroupIDs.Category FROM Parties "
+    "INNER JOIN PartyDetails ON Parties.PartyID = PartyDetails.PartyID INNER JOIN GroupIDs ON "
+    "GroupIDs.GroupID = PartyDetails.GroupID INNER JOIN GuestNames ON GroupIDs.GroupID = "
+    "GuestNames.GroupID INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID AND "
+    "Invitees.PartyID = Parties.PartyID  Where Invitees.[Primary] = -1 ORDER BY Parties.Date, "
+    "Parties.PartyName, Parties.PartyID, trim(GuestNames.GLName) COLLATE USERLOCALE, "
+    "trim(GuestNames.GSuffix) COLLATE USERLOCALE, trim(GuestNames.GFName) COLLATE USERLOCALE");
+// Guest Menu Selections: the attending guests' meals.
+const QString menuSelectionsSql = QStringLiteral(
+    "SELECT Parties.PartyID, Parties.PartyName, Parties.GivenBy, Parties.Date, Parties.Time, "
+    "Parties.Address, Parties.City, Parties.State, Parties.PostalCode, Parties.Style, "
+    "Parties.FoodService, Parties.Notes, Menu.MenuItem, GuestNames.GTitle, GuestNames.GFName, "
+    "GuestNames.GLName, GuestNames.GSuffix FROM Parties INNER JOIN Invitees ON Parties.PartyID = "
+    "Invitees.PartyID INNER JOIN GuestNames ON GuestNames.GuestID = Invitees.GuestID INNER JOIN Menu ON "
+    "Invitees.MenuID = Menu.MenuID AND Invitees.PartyID = Menu.PartyID  Where Invitees.Attending = -1 "
+    "ORDER BY Parties.Date, Parties.PartyName, Parties.PartyID, GuestNames.GLName COLLATE USERLOCALE, "
+    "GuestNames.GSuffix COLLATE USERLOCALE");
+// Guest Arrival Information: the attending households' arrivals.
+const QString arrivalSql = QStringLiteral(
+    "SELECT Parties.PartyName, Parties.GivenBy, Parties.Date, Parties.Time, Parties.Address, "
+    "Parties.City, Parties.State, Parties.PostalCode, Parties.Country, Parties.Notes, "
+    "PartyDetails.FormalLabel, PartyDetails.ADate AS TDate, PartyDetails.ATime AS TTime, "
+    "PartyDetails.ALocation AS TLocation, PartyDetails.ACarrier AS TCarrier, PartyDetails.ACarrierNo AS "
+    "TCarrierNo, PartyDetails.Hotel, PartyDetails.Pickup AS Ride, Parties.PartyID, PartyDetails.GroupID "
+    "FROM Parties INNER JOIN PartyDetails ON Parties.PartyID = PartyDetails.PartyID INNER JOIN GroupIDs "
+    "ON GroupIDs.GroupID = PartyDetails.GroupID INNER JOIN GuestNames ON GroupIDs.GroupID = "
+    "GuestNames.GroupID INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID AND "
+    "Invitees.PartyID = Parties.PartyID  Where Invitees.[Primary] = -1 and (PartyDetails.ADate IS NOT "
+    "NULL or PartyDetails.ATime IS NOT NULL or PartyDetails.ACarrier <> '' or PartyDetails.ACarrierNo <> "
+    "'' or PartyDetails.ALocation <> '') ORDER BY Parties.Date, Parties.PartyName, Parties.PartyID, "
+    "Parties.PartyName COLLATE USERLOCALE, PartyDetails.ADate COLLATE USERLOCALE, PartyDetails.ATime "
+    "COLLATE USERLOCALE");
+// Guest Departure Information: the attending households' departures.
+const QString departureSql = QStringLiteral(
+    "SELECT Parties.PartyName, Parties.GivenBy, Parties.Date, Parties.Time, Parties.Address, "
+    "Parties.City, Parties.State, Parties.PostalCode, Parties.Country, Parties.Notes, "
+    "PartyDetails.FormalLabel, PartyDetails.DDate AS TDate, PartyDetails.DTime AS TTime, "
+    "PartyDetails.DLocation AS TLocation, PartyDetails.DCarrier AS TCarrier, PartyDetails.DCarrierNo AS "
+    "TCarrierNo, PartyDetails.Hotel, PartyDetails.DropOff AS Ride, Parties.PartyID, PartyDetails.GroupID "
+    "FROM Parties INNER JOIN PartyDetails ON Parties.PartyID = PartyDetails.PartyID INNER JOIN GroupIDs "
+    "ON GroupIDs.GroupID = PartyDetails.GroupID INNER JOIN GuestNames ON GroupIDs.GroupID = "
+    "GuestNames.GroupID INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID AND "
+    "Invitees.PartyID = Parties.PartyID  Where Invitees.[Primary] = -1 and (PartyDetails.DDate IS NOT "
+    "NULL or PartyDetails.DTime IS NOT NULL or PartyDetails.DCarrier <> '' or PartyDetails.DCarrierNo <> "
+    "'' or PartyDetails.DLocation <> '') ORDER BY Parties.Date, Parties.PartyName, Parties.PartyID, "
+    "Parties.PartyName COLLATE USERLOCALE, PartyDetails.DDate COLLATE USERLOCALE, PartyDetails.DTime "
+    "COLLATE USERLOCALE");
+// Guest Hotel Information: the attending households' hotels.
+const QString hotelSql = QStringLiteral(
+    "SELECT Parties.PartyName, Parties.GivenBy, Parties.Date, Parties.Time, Parties.Address, "
+    "Parties.City, Parties.State, Parties.PostalCode, Parties.Country, Parties.Notes, "
+    "PartyDetails.Hotel, PartyDetails.FormalLabel, PartyDetails.CheckInDate, PartyDetails.CheckOutDate, "
+    "Parties.PartyID, PartyDetails.RSVPNote, PartyDetails.GroupID FROM Parties INNER JOIN PartyDetails "
+    "ON Parties.PartyID = PartyDetails.PartyID INNER JOIN GroupIDs ON GroupIDs.GroupID = "
+    "PartyDetails.GroupID INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID INNER JOIN "
+    "Invitees ON GuestNames.GuestID = Invitees.GuestID AND Invitees.PartyID = Parties.PartyID  Where "
+    "Invitees.[Primary] = -1 and PartyDetails.Hotel <> '' ORDER BY Parties.Date, Parties.PartyName, "
+    "Parties.PartyID, PartyDetails.Hotel, PartyDetails.Hotel COLLATE BINARY, Parties.PartyName COLLATE "
+    "USERLOCALE, PartyDetails.Hotel COLLATE USERLOCALE, GuestNames.GLName COLLATE USERLOCALE");
+// Guest Travel Summary: each event's travel figures.
+const QString travelSummarySql = QStringLiteral(
+    "SELECT PartyDetails.PartyID AS PartyID, PartyDetails.PartyGroupID, Parties.PartyName, "
+    "Parties.GivenBy, Parties.Date, Parties.Time, Parties.Address, Parties.City, Parties.State, "
+    "Parties.PostalCode, Parties.Notes, PartyDetails.GroupID, PartyDetails.FormalLabel, "
+    "PartyDetails.ADate, PartyDetails.ATime, PartyDetails.ALocation, PartyDetails.ACarrier, "
+    "PartyDetails.ACarrierNo, PartyDetails.Pickup, PartyDetails.Hotel, PartyDetails.CheckInDate, "
+    "PartyDetails.CheckOutDate, PartyDetails.AccNote, PartyDetails.DDate, PartyDetails.DTime, "
+    "PartyDetails.DLocation, PartyDetails.DCarrier, PartyDetails.DCarrierNo, PartyDetails.DropOff, "
+    "PartyDetails.RSVPNote FROM Parties INNER JOIN PartyDetails ON Parties.PartyID = "
+    "PartyDetails.PartyID INNER JOIN GroupIDs ON GroupIDs.GroupID = PartyDetails.GroupID INNER JOIN "
+    "GuestNames ON GroupIDs.GroupID = GuestNames.GroupID INNER JOIN Invitees ON GuestNames.GuestID = "
+    "Invitees.GuestID AND Invitees.PartyID = Parties.PartyID  Where (PartyDetails.ADate IS NOT NULL or "
+    "PartyDetails.CheckInDate IS NOT NULL) and Invitees.Attending = -1 GROUP BY Parties.PartyID, "
+    "PartyDetails.PartyGroupID ORDER BY Parties.Date, Parties.PartyName, Parties.PartyID, "
+    "Min(GuestNames.GLName) COLLATE USERLOCALE, Min(GuestNames.GSuffix) COLLATE USERLOCALE, "
+    "PartyDetails.PartyGroupID");
+// Party Statistics: each event.
+const QString partyStatsSql = QStringLiteral(
+    "SELECT Parties.PartyID, Parties.PartyName, Parties.GivenBy, Parties.Date, Parties.Time, "
+    "Parties.Address, Parties.City, Parties.State, Parties.PostalCode, Parties.Style, Parties.Theme, "
+    "Parties.Colors, Parties.FoodService, Parties.MenuSelectionRequired, Parties.Notes FROM Parties  "
+    "ORDER BY Parties.Date, Parties.PartyName, Parties.PartyID");
+// RSVPs - Detailed: each invited household.
+const QString rsvpDetailSql = QStringLiteral(
+    "SELECT PartyDetails.PartyID, PartyDetails.PartyGroupID, Parties.PartyName, Parties.GivenBy, "
+    "Parties.Date, Parties.Time, Parties.Address, Parties.City, Parties.State, Parties.PostalCode, "
+    "Parties.Notes, GroupIDs.GroupID, GroupIDs.Category, GuestNames.GLName || ' ' || GuestNames.GSuffix "
+    "AS Name, PartyDetails.RSVPd, PartyDetails.RSVPNote, GuestNames.GTitle || ' ' || GuestNames.GFName "
+    "|| ' ' || GuestNames.GLName || ' ' || GuestNames.GSuffix AS FullName, Invitees.Attending FROM "
+    "Parties INNER JOIN PartyDetails ON Parties.PartyID = PartyDetails.PartyID INNER JOIN GroupIDs ON "
+    "GroupIDs.GroupID = PartyDetails.GroupID INNER JOIN GuestNames ON GroupIDs.GroupID = "
+    "GuestNames.GroupID INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID AND "
+    "Invitees.PartyID = Parties.PartyID  Where Invitees.[Primary] = -1 ORDER BY Parties.Date, "
+    "Parties.PartyName, Parties.PartyID, Name COLLATE USERLOCALE");
+// RSVPs - Detailed: the other invited members of each household.
+const QString rsvpDetailMembersSql = QStringLiteral(
+    "SELECT Invitees.PartyID AS PartyID, GuestNames.GroupID AS GroupID, PartyDetails.RSVPd, "
+    "GuestNames.GTitle || ' ' || GuestNames.GFName || ' ' || GuestNames.GLName || ' ' || "
+    "GuestNames.GSuffix AS FullName, Invitees.Attending FROM Parties INNER JOIN PartyDetails ON "
+    "Parties.PartyID = PartyDetails.PartyID INNER JOIN GroupIDs ON GroupIDs.GroupID = "
+    "PartyDetails.GroupID INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID INNER JOIN "
+    "Invitees ON GuestNames.GuestID = Invitees.GuestID AND Invitees.PartyID = Parties.PartyID  Where "
+    "Invitees.[Primary] = 0 ORDER BY Invitees.PartyID, GuestNames.GroupID, GuestNames.Type, "
+    "GuestNames.GuestID");
+
 // The reports in the catalogue's order, but "RSVPs - Detailed" last: the final ratio is its.
 QList<GuestReport> guestReports()
 {
@@ -227,32 +347,32 @@ QList<GuestReport> guestReports()
         "FROM PartyDetails INNER JOIN HotelRooms ON PartyDetails.PartyGroupID = HotelRooms.PartyGroupID");
     QList<GuestReport> reports;
     reports << GuestReport(QStringLiteral("Guests with Roles"), {}, {},
-                           {RptWeddingParty::statement(QString()),
+                           {rolesSql,
                             QStringLiteral("SELECT GuestNames.GuestID, GuestNames.WPhone, GuestNames.PMPhone, GuestNames.BMPhone, "
                                            "GuestNames.FPhone, GuestNames.PersonalEMail, GuestNames.BusinessEMail FROM GuestNames "
                                            "WHERE GuestNames.GuestID IN (SELECT Invitees.GuestID FROM Invitees INNER JOIN "
                                            "EventTypeRoles ON EventTypeRoles.RoleID = Invitees.RoleID)")});
     reports << GuestReport(QStringLiteral("Guest Party Attendance"), {}, {RptPartyAttendance::tooManyColumnsMessage()},
-                           {RptPartyAttendance::statement(QString())});
+                           {partyAttendanceSql});
     reports << GuestReport(QStringLiteral("RSVPs - One-line"), {}, {},
-                           {RptRSVP::statement(QString()), membersSql, answerCountsSql, guestCountsSql});
+                           {rsvpOneLineSql, membersSql, answerCountsSql, guestCountsSql});
     reports << GuestReport(QStringLiteral("Guest Menu Selections"), {}, {},
-                           {RptMenuSelections::statement(QString()), mealSummarySql, guestCountsSql});
+                           {menuSelectionsSql, mealSummarySql, guestCountsSql});
     reports << GuestReport(QStringLiteral("Guest Arrival Information"), arrivalSort, {},
-                           {RptGuestADInfo::statement(true, QString(), arrivalSort), attendingByHouseholdSql});
+                           {arrivalSql, attendingByHouseholdSql});
     reports << GuestReport(QStringLiteral("Guest Departure Information"), departureSort, {},
-                           {RptGuestADInfo::statement(false, QString(), departureSort), attendingByHouseholdSql});
+                           {departureSql, attendingByHouseholdSql});
     reports << GuestReport(QStringLiteral("Guest Hotel Information"), hotelSort, {},
-                           {RptGuestHotel::statement(QString(), hotelSort), roomsSql, attendingByHouseholdSql});
+                           {hotelSql, roomsSql, attendingByHouseholdSql});
     reports << GuestReport(QStringLiteral("Guest Travel Summary"), {}, {},
-                           {RptTravelSummary::statement(QString()), roomsSql, attendingByHouseholdSql, answerCountsSql,
+                           {travelSummarySql, roomsSql, attendingByHouseholdSql, answerCountsSql,
                             guestCountsSql});
     reports << GuestReport(QStringLiteral("Party Statistics"), {}, {},
-                           {RptPartyStats::statement(QString()), answerCountsSql, categorySummarySql(false),
+                           {partyStatsSql, answerCountsSql, categorySummarySql(false),
                             categorySummarySql(true), mealSummarySql, guestCountsSql});
     reports << GuestReport(QStringLiteral("RSVPs - Detailed"), rsvpSort, {},
-                           {RptRSVPDetail::statement(QString(), rsvpSort),
-                            SrptRSVPDetail::statement(QString(), QStringLiteral("Invitees.[Primary] = 0")), answerCountsSql,
+                           {rsvpDetailSql,
+                            rsvpDetailMembersSql, answerCountsSql,
                             guestCountsSql});
     return reports;
 }
