@@ -18,8 +18,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -84,17 +82,6 @@ QAbstractItemView *familyList(frmMDI &window)
 {
     ChildScreen *screen = window.activeScreen();
     return screen ? screen->findChild<QAbstractItemView *>(QStringLiteral("lstPGuests")) : nullptr;
-}
-
-// Closes the open screen outside the timing, so that an opening run measures the opening alone.
-void closeOpenScreen(frmMDI &window)
-{
-    auto *area = window.findChild<QMdiArea *>();
-    for (QMdiSubWindow *sub : area->subWindowList()) {
-        sub->close();
-        delete sub;
-    }
-    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -162,7 +149,7 @@ int main(int argc, char **argv)
         // One round of the product: opening, then a switch to the category and back to "All".
         std::vector<double> openings, switches, bareOpenings, bareSwitches;
         const auto product = [&] {
-            closeOpenScreen(window);
+            Bench::closeOpenScreens(window);
             const int paintsBefore = painted.paints;
             const double openMs = open();
             if (painted.paints == paintsBefore)
@@ -210,7 +197,7 @@ int main(int argc, char **argv)
         out << QStringLiteral("switching the category, list painted: %1 ms (bare reads: %2 ms)\n")
                    .arg(switchMs, 0, 'f', 1).arg(bareSwitchMs, 0, 'f', 1);
         out << "medians of " << both.rounds << " rounds, screen and bare reads in turn; goal: under 80 ms each at 20,000 households\n";
-        closeOpenScreen(window);
+        Bench::closeOpenScreens(window);
         if (prompts.failures > 0) {
             err << "bench_family_screen: the screen reported " << prompts.failures << " messages\n";
             status = 1;

@@ -23,8 +23,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -165,17 +163,6 @@ void vendorsBareVendorsOpening(Connection &c, qint32 partyId, VendorsBareWidgets
     shown.paint();
 }
 
-// Closes the open screen outside the timing, so that an opening run measures the opening alone.
-void vendorsCloseOpenScreen(frmMDI &window)
-{
-    auto *area = window.findChild<QMdiArea *>();
-    for (QMdiSubWindow *sub : area->subWindowList()) {
-        sub->close();
-        delete sub;
-    }
-    QCoreApplication::processEvents();
-}
-
 template <typename T>
 T *vendorsControl(frmMDI &window, const char *name)
 {
@@ -273,7 +260,7 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents();
         };
         const auto product = [&] {
-            vendorsCloseOpenScreen(window);
+            Bench::closeOpenScreens(window);
             const double openMs = Bench::elapsedMs([&] {
                 window.ClickSlider(QStringLiteral("btnBusinesses"));
                 QCoreApplication::processEvents();
@@ -286,7 +273,7 @@ int main(int argc, char **argv)
             opening.product.push_back(openMs);
             switching.product.push_back(switchMs);
 
-            vendorsCloseOpenScreen(window);
+            Bench::closeOpenScreens(window);
             window.setEventID(partyId);
             const double vendorsMs = Bench::elapsedMs([&] {
                 window.ClickSlider(QStringLiteral("btnWeddingPros"));
@@ -311,7 +298,7 @@ int main(int argc, char **argv)
         VendorsBareWidgets bare;
         bare.window.hide();
         const auto baseline = [&] {
-            vendorsCloseOpenScreen(window);
+            Bench::closeOpenScreens(window);
             bare.window.show();
             const double openMs = Bench::elapsedMs([&] { vendorsBareBusinessesOpening(c, bare); });
             const double switchMs = Bench::elapsedMs([&] {
@@ -343,7 +330,7 @@ int main(int argc, char **argv)
         vendorsPrint(QStringLiteral("opening the party vendors screen on that event, shown and painted"), vendorsOpening);
         vendorsPrint(QStringLiteral("showing the category's comparison"), comparing);
         out << "medians of " << both.rounds << " rounds, screens and bare widgets in turn; goal: under 200 ms each step, ratio at most 3\n";
-        vendorsCloseOpenScreen(window);
+        Bench::closeOpenScreens(window);
         if (prompts.failures > 0) {
             err << "bench_vendors: the screens reported " << prompts.failures << " messages\n";
             status = 1;

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -19,6 +21,17 @@
 #include <vector>
 
 namespace Bench {
+
+void closeOpenScreens(QWidget &mainWindow)
+{
+    if (auto *area = mainWindow.findChild<QMdiArea *>()) {
+        for (QMdiSubWindow *sub : area->subWindowList()) {
+            sub->close();
+            delete sub;
+        }
+    }
+    QCoreApplication::processEvents();
+}
 
 Prompts::Answer QuietPrompts::message(const QString &text, Buttons, Icon icon, const QString &)
 {

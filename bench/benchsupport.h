@@ -11,6 +11,7 @@
 
 class Connection;
 class QElapsedTimer;
+class QWidget;
 namespace ReportDoc {
 struct Document;
 } // namespace ReportDoc
@@ -53,6 +54,10 @@ public:
 private:
     Connection &m_c;
 };
+
+// Closes and deletes every screen open in the main window's work area and lets the closing run
+// out: done outside the timing, so that an opening run measures the opening alone.
+void closeOpenScreens(QWidget &mainWindow);
 
 // The milliseconds one run of work takes.
 double elapsedMs(const std::function<void()> &work);

@@ -48,7 +48,10 @@ invitations calendar card_manager seating rtf"
 figures_of() {
   case "$1" in
     home_page) echo "first opening, ms|^first opening: ([0-9.]+) ms"
-               echo "repeat opening, ms|^repeat opening: ([0-9.]+) ms" ;;
+               echo "first opening, bare, ms|^first opening:.*painted: ([0-9.]+) ms"
+               echo "first opening, ratio|^first opening:.*; ratio ([0-9.]+)"
+               echo "repeat opening, ms|^repeat opening: ([0-9.]+) ms"
+               echo "repeat opening, bare, ms|^repeat opening:.*painted: ([0-9.]+) ms" ;;
     invitations) echo "invitation view, ms|family and friends: ([0-9.]+) ms"
                  echo "Invite all, ms|^Invite all: ([0-9.]+) ms"
                  echo "RSVP household list, ms|^RSVP household list[^:]*: ([0-9.]+) ms" ;;
