@@ -50,6 +50,19 @@ QByteArray richTestPicture(const QColor &color, const char *format = "PNG")
     return bytes;
 }
 
+// Clicks into a button-bar box and types over its whole text as a user does; false when the click
+// did not give the box the focus.
+bool richTestTypeOverBox(QComboBox *box, const QString &text)
+{
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    if (!QTest::qWaitFor([box]() { return QApplication::focusWidget() == box || QApplication::focusWidget() == box->lineEdit(); }))
+        return false;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    return true;
+}
+
 // The texts of the first and last line that a text document lays out on page n.
 QStringList richTestPageEnds(const QTextDocument &document, double pageHeight, int page)
 {
@@ -282,11 +295,7 @@ private slots:
 
         auto *font = control->buttonBar()->findChild<QFontComboBox *>(QStringLiteral("cboFont"));
         QVERIFY(font && font->lineEdit());
-        QTest::mouseClick(font->lineEdit(), Qt::LeftButton);
-        QTRY_VERIFY(QApplication::focusWidget() == font || QApplication::focusWidget() == font->lineEdit());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
-        QTest::keyClicks(QApplication::focusWidget(), family);
+        QVERIFY(richTestTypeOverBox(font, family));
         QCOMPARE(control->document().body()->availableUndoSteps(), steps); // nothing applied while typing
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(control->isAncestorOf(QApplication::focusWidget()));
@@ -299,11 +308,7 @@ private slots:
         auto *size = control->buttonBar()->findChild<QComboBox *>(QStringLiteral("cboSize"));
         QVERIFY(size && size->lineEdit());
         const int sizes = size->count();
-        QTest::mouseClick(size->lineEdit(), Qt::LeftButton);
-        QTRY_VERIFY(QApplication::focusWidget() == size || QApplication::focusWidget() == size->lineEdit());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Big words 14"));
+        QVERIFY(richTestTypeOverBox(size, QStringLiteral("Big words 14")));
         QCOMPARE(size->currentText(), QStringLiteral("14"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(control->isAncestorOf(QApplication::focusWidget()));
@@ -355,11 +360,7 @@ private slots:
 
         auto *size = control->buttonBar()->findChild<QComboBox *>(QStringLiteral("cboSize"));
         QVERIFY(size && size->lineEdit());
-        QTest::mouseClick(size->lineEdit(), Qt::LeftButton);
-        QTRY_VERIFY(QApplication::focusWidget() == size || QApplication::focusWidget() == size->lineEdit());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
-        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QVERIFY(richTestTypeOverBox(size, typed));
         if (leaving == 0)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         else if (leaving == 1)
