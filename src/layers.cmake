@@ -84,12 +84,14 @@ kelvora_subsystem(budget USES contacts
         comparevendors.h quoteitemsmodel.cpp quoteitemsmodel.h rowstablemodel.h updatemasterbudget.cpp
         vendorsstore.cpp vendorsstore.h)
 kelvora_subsystem(gifts_cards USES report_ui
-  MODEL cardmanager.cpp cardmanager.h cardsstore.cpp cardsstore.h giftsstore.cpp giftsstore.h)
+  MODEL cardmanager.cpp cardmanager.h cardsstore.cpp cardsstore.h cardtrackermodel.cpp cardtrackermodel.h
+        giftsgridmodels.cpp giftsgridmodels.h giftsstore.cpp giftsstore.h)
 kelvora_subsystem(mailing USES report_ui
   MODEL mailingstore.cpp mailingstore.h mailingtext.cpp mailingtext.h)
 kelvora_subsystem(invitations USES events
-  MODEL invitationstore.cpp invitationstore.h rsvpstore.cpp rsvpstore.h
-        seatingcontroller.cpp seatingcontroller.h seatingmodel.cpp seatingmodel.h)
+  MODEL invitegridmodel.cpp invitegridmodel.h invitationstore.cpp invitationstore.h rsvpgridmodels.cpp
+        rsvpgridmodels.h rsvpstore.cpp rsvpstore.h seatingcontroller.cpp seatingcontroller.h seatingmodel.cpp seatingmodel.h
+        tablesgridmodel.cpp tablesgridmodel.h)
 kelvora_subsystem(home USES events report_ui
   MODEL calendarmonth.cpp calendarmonth.h homegridmodel.cpp homegridmodel.h reminders.cpp reminders.h
         tasklistquery.cpp tasklistquery.h taskstore.cpp taskstore.h)
