@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/childscreen.h"
+#include "widgets/screensapi.h"
+
+KELVORA_SCREENS_API_BEGIN
 
 class QLabel;
 class QLineEdit;
@@ -35,3 +38,5 @@ private:
     QRadioButton *optBackup = nullptr;
     QRadioButton *optRestore = nullptr;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/listkind.h"
+#include "widgets/screensapi.h"
 
 #include <QString>
 #include <Qt>
 
 #include <exception>
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QComboBox;
 class QLineEdit;
@@ -54,3 +57,5 @@ void FillEventCombo(QComboBox *combo, ListKind kind, qint32 filter);
 bool ChangeEventViewOptions(QComboBox *picker, qint32 filter, const std::function<void(const std::exception &)> &report);
 
 } // namespace Module1
+
+KELVORA_SCREENS_API_END
