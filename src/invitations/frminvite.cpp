@@ -134,7 +134,7 @@ void frmInvite::Form_Load()
     BusyCursor busy;
     m_db = std::make_unique<CDBConnection>();
     try {
-        Module1::FillEventCombo(cboParty, ListKind::Events, 2);
+        Module1::FillEventCombo(cboParty, ListKind::Events, Module1::EventTracking::Invitations);
         if (cboParty->count() == 0) {
             setTools(false);
             FillInviteGrid({});
@@ -184,7 +184,7 @@ void frmInvite::cboShow_Click()
 void frmInvite::lblViewOptions_Click()
 {
     cboParty->setFocus();
-    if (!Module1::ChangeEventViewOptions(cboParty, 1, [this](const std::exception &error) { reportFailure(error); }))
+    if (!Module1::ChangeEventViewOptions(cboParty, Module1::EventTracking::AnyEvent, [this](const std::exception &error) { reportFailure(error); }))
         return;
     if (cboParty->count() == 0) {
         RefreshMergeNames(m_party);
@@ -250,8 +250,8 @@ void frmInvite::RefreshMergeNames(qint32 party)
         return;
     try {
         CZefFunctions names;
-        names.GetMergeNames(party, 1, 16, 2);
-        names.GetMergeNames(party, 2, 16, 2);
+        names.GetMergeNames(party, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
+        names.GetMergeNames(party, PartyNameForm::Casual, NameOwner::Party, ListKind::Events);
     } catch (const std::exception &error) {
         reportFailure(error);
     }
