@@ -12,6 +12,7 @@
 #include "platform/prompts.h"
 #include "platform/storedrowsmodel.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -332,7 +333,7 @@ bool frmInvite::SaveFamilyRow(int row, bool skipQuestion)
 {
     const Household &household = m_model->households()[row];
     return InvitationStore::SaveFamilyRow(m_db->DBConnection(), m_party, household.groupId, household.lastName,
-                                          household.members, skipQuestion);
+                                          household.members, skipQuestion ? Ask() : Ask(Notices::ask));
 }
 
 bool frmInvite::toggleMember(int row, int column)
