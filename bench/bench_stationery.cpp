@@ -12,7 +12,7 @@
 // The database given is not changed: the benchmark works on a copy.
 #include "benchsupport.h"
 #include "mailing/mailingstore.h"
-#include "mailing/mergegrid.h"
+#include "mailing/mergetextmodel.h"
 #include "names/czeffunctions.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"

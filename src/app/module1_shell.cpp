@@ -1,5 +1,7 @@
 #include "app/module1_shell.h"
 
+#include "platform/servicehook.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -40,19 +42,19 @@ public:
     }
 };
 
-DiskSpaceSource *installedSource = nullptr;
+StorageSpace storageSpace;
+constinit ServiceHook<DiskSpaceSource> diskSpaceHook(storageSpace);
 
 } // namespace
 
 DiskSpaceSource &DiskSpaceSource::current()
 {
-    static StorageSpace real;
-    return installedSource ? *installedSource : real;
+    return diskSpaceHook.current();
 }
 
 void DiskSpaceSource::install(DiskSpaceSource *source)
 {
-    installedSource = source;
+    diskSpaceHook.install(source);
 }
 
 namespace Module1 {

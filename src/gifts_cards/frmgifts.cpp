@@ -6,6 +6,7 @@
 #include "gifts_cards/frmcardmanager.h"
 #include "gifts_cards/frmcards.h"
 #include "gifts_cards/frmgiftsgiven.h"
+#include "gifts_cards/giftsgridmodels.h"
 #include "gifts_cards/giftsgrids.h"
 #include "gifts_cards/giftsstore.h"
 #include "names/module1_names.h"

@@ -3,6 +3,7 @@
 #include "app/currentcontext.h"
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
+#include "gifts_cards/giftsgridmodels.h"
 #include "gifts_cards/giftsgrids.h"
 #include "gifts_cards/giftsstore.h"
 #include "platform/busycursor.h"

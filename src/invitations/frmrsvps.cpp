@@ -9,6 +9,7 @@
 #include "events/eventerrors.h"
 #include "events/frmmenu.h"
 #include "events/frmtimeline.h"
+#include "invitations/rsvpgridmodels.h"
 #include "invitations/rsvpgrids.h"
 #include "invitations/rsvpstore.h"
 #include "invitations/rsvptravelfields.h"

@@ -6,6 +6,7 @@
 #include "widgets/readernames.h"
 #include "mailing/mailingscreens.h"
 #include "mailing/mailingstore.h"
+#include "mailing/mergegrid.h"
 #include "names/czeffunctions.h"
 #include "page_setup/frmaddpapername.h"
 #include "platform/busycursor.h"
