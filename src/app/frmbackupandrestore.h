@@ -35,3 +35,11 @@ private:
     QRadioButton *optBackup = nullptr;
     QRadioButton *optRestore = nullptr;
 };
+
+namespace BackupRestore {
+
+// The backup offered when the program closes (after the main window and its screens closed): the
+// question, the file dialog, and the backup written.
+void exitBackup();
+
+} // namespace BackupRestore
