@@ -14,6 +14,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/prompts.h"
 #include "schema/schema.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -438,7 +439,7 @@ int main(int argc, char **argv)
         CDBConnection db;
         Bench::DatabaseContext context(db.DBConnection());
         NamesContext::install(&context);
-        const double ms = Bench::elapsedMs([&] { last = NameImport::importGrid(grid, true, false); });
+        const double ms = Bench::elapsedMs([&] { last = NameImport::importGrid(grid, true, false, Notices::show); });
         NamesContext::install(nullptr);
         CDBConnection::setDataFolderProvider({});
         if (!last.written || prompts.failures > 0)

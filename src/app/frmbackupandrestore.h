@@ -39,4 +39,12 @@ private:
     QRadioButton *optRestore = nullptr;
 };
 
+namespace BackupRestore {
+
+// The backup offered when the program closes (after the main window and its screens closed): the
+// question, the file dialog, and the backup written.
+void exitBackup();
+
+} // namespace BackupRestore
+
 KELVORA_SCREENS_API_END

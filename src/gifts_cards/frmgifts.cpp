@@ -447,7 +447,7 @@ void frmGifts::lblViewOptions_Click()
 void frmGifts::fillParties()
 {
     try {
-        Module1::FillEventCombo(cboParties, ListKind::Events, 8);
+        Module1::FillEventCombo(cboParties, ListKind::Events, Module1::EventTracking::Gifts);
     } catch (const std::exception &error) {
         reportFailure(error);
     }

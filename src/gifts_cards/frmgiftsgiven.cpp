@@ -104,7 +104,7 @@ void frmGiftsGiven::Form_Load()
     m_db = std::make_unique<CDBConnection>();
     updateDeleteTool();
     try {
-        Module1::FillEventCombo(cboParties, ListKind::Events, 8);
+        Module1::FillEventCombo(cboParties, ListKind::Events, Module1::EventTracking::Gifts);
     } catch (const std::exception &error) {
         reportFailure(error);
     }

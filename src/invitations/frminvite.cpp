@@ -12,6 +12,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -134,7 +135,7 @@ void frmInvite::Form_Load()
     BusyCursor busy;
     m_db = std::make_unique<CDBConnection>();
     try {
-        Module1::FillEventCombo(cboParty, ListKind::Events, 2);
+        Module1::FillEventCombo(cboParty, ListKind::Events, Module1::EventTracking::Invitations);
         if (cboParty->count() == 0) {
             setTools(false);
             FillInviteGrid({});
@@ -184,7 +185,7 @@ void frmInvite::cboShow_Click()
 void frmInvite::lblViewOptions_Click()
 {
     cboParty->setFocus();
-    if (!Module1::ChangeEventViewOptions(cboParty, 1, [this](const std::exception &error) { reportFailure(error); }))
+    if (!Module1::ChangeEventViewOptions(cboParty, Module1::EventTracking::AnyEvent, [this](const std::exception &error) { reportFailure(error); }))
         return;
     if (cboParty->count() == 0) {
         RefreshMergeNames(m_party);
@@ -250,8 +251,8 @@ void frmInvite::RefreshMergeNames(qint32 party)
         return;
     try {
         CZefFunctions names;
-        names.GetMergeNames(party, 1, 16, 2);
-        names.GetMergeNames(party, 2, 16, 2);
+        names.GetMergeNames(party, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
+        names.GetMergeNames(party, PartyNameForm::Casual, NameOwner::Party, ListKind::Events);
     } catch (const std::exception &error) {
         reportFailure(error);
     }
@@ -261,7 +262,7 @@ bool frmInvite::SaveFamilyRow(int row, bool skipQuestion)
 {
     const Household &household = m_model->households()[row];
     return InvitationStore::SaveFamilyRow(m_db->DBConnection(), m_party, household.groupId, household.lastName,
-                                          household.members, skipQuestion);
+                                          household.members, skipQuestion ? Ask() : Ask(Notices::ask));
 }
 
 bool frmInvite::toggleMember(int row, int column)

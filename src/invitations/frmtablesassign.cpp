@@ -10,6 +10,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/notices.h"
 #include "widgets/textlimits.h"
 
 #include <QApplication>
@@ -461,11 +462,11 @@ void frmTablesAssign::Form_Load()
 {
     BusyCursor busy;
     m_db = std::make_unique<CDBConnection>();
-    m_controller = std::make_unique<SeatingController>(m_db->DBConnection());
+    m_controller = std::make_unique<SeatingController>(m_db->DBConnection(), Notices::show);
     m_gridModel->setController(m_controller.get());
     showNoParty();
     try {
-        Module1::FillEventCombo(cboParties, ListKind::Events, 2);
+        Module1::FillEventCombo(cboParties, ListKind::Events, Module1::EventTracking::Invitations);
     } catch (const DbError &error) {
         Prompts::current().message(EventErrors::message(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
     }
@@ -558,7 +559,7 @@ void frmTablesAssign::lblViewOptions_Click()
 {
     if (!m_controller || !commitOpenEditor())
         return;
-    const bool kept = Module1::ChangeEventViewOptions(cboParties, 1, [](const std::exception &error) {
+    const bool kept = Module1::ChangeEventViewOptions(cboParties, Module1::EventTracking::AnyEvent, [](const std::exception &error) {
         const auto *db = dynamic_cast<const DbError *>(&error);
         if (!db)
             throw; // only a database failure is shown here

@@ -6,7 +6,6 @@
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/nameorder.h"
-#include "platform/prompts.h"
 #include "platform/preparedstatement.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
@@ -446,7 +445,7 @@ QString removalQuestion(const QString &lastName, bool answered, bool gifts)
 }
 
 bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString &lastName,
-                   const QList<MemberCell> &members, bool skipQuestion)
+                   const QList<MemberCell> &members, const Ask &confirmRemoval)
 {
     Transaction transaction(c);
     int primaryColumn = -1;
@@ -497,7 +496,7 @@ bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString 
         }
         if (!stored)
             continue;
-        if (!skipQuestion) {
+        if (confirmRemoval) {
             const Recordset answer = c.query(QStringLiteral("SELECT RSVPd, GReceived, GDescription FROM PartyDetails "
                                                             "WHERE PartyID = ? AND GroupID = ?"),
                                              {partyId, groupId});
@@ -506,7 +505,8 @@ bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString 
                 gifts = gifts || DbValue::toBool(answer.at(0, 1)) || !inviteNamePart(answer.at(0, 2)).isEmpty();
             }
             if (invitedCount == 0 && (answered || gifts)) {
-                if (!Prompts::current().askYesNo(removalQuestion(lastName, answered, gifts))) {
+                const Notice question{removalQuestion(lastName, answered, gifts), Prompts::Icon::Question, QString()};
+                if (confirmRemoval(question, Prompts::Buttons::YesNo) != Prompts::Answer::Yes) {
                     refused = true;
                     continue;
                 }

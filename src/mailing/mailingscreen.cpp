@@ -20,6 +20,7 @@
 #include "reportdoc/reportinterface.h"
 #include "widgets/frmconfigurenames2.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -228,9 +229,9 @@ void MailingScreen::Form_Load()
     cboEventTypes_Click();
 }
 
-MailingStore::Paper MailingScreen::storePaper() const
+bool MailingScreen::isEnvelopes() const
 {
-    return isEnvelopes() ? MailingStore::Paper::Envelope : MailingStore::Paper::Label;
+    return m_paper == Paper::Envelope;
 }
 
 void MailingScreen::readPartyList(Connection &c)
@@ -386,7 +387,7 @@ void MailingScreen::lblViewOptions_Click()
     for (QWidget *control : std::as_const(m_body))
         control->setEnabled(true);
     try {
-        Module1::FillEventCombo(cboParties, m_listKind, 1);
+        Module1::FillEventCombo(cboParties, m_listKind, Module1::EventTracking::AnyEvent);
     } catch (const std::exception &error) {
         MailingScreens::reportUnexpected(error);
         cboParties->clear();
@@ -402,7 +403,7 @@ void MailingScreen::cmdConfigure_Click()
         if (!frmConfigureNames2::Edit(m_setupId, description, qint32(m_paper), 1))
             return;
         const BusyCursor hourglass;
-        CZefFunctions().GetMergeNames(m_partyId, m_setupId, qint32(m_paper), m_listKind);
+        CZefFunctions().GetMergeNames(m_partyId, m_setupId, MailingStore::nameOwner(m_paper), m_listKind);
         m_model->load(m_db->DBConnection(), m_setupId);
         QApplication::processEvents();
         applyOrClearGridFormat();
@@ -522,7 +523,7 @@ void MailingScreen::unbindGrid()
 void MailingScreen::bindRows()
 {
     unbindGrid();
-    CZefFunctions().GetMergeNames(m_partyId, m_setupId, qint32(m_paper), m_listKind);
+    CZefFunctions().GetMergeNames(m_partyId, m_setupId, MailingStore::nameOwner(m_paper), m_listKind);
     vsfContents->reload([this](MergeTextModel &rows) { rows.load(m_db->DBConnection(), m_setupId); });
     setCounts();
 }
@@ -653,6 +654,7 @@ void MailingScreen::printReport(const MailingText::Properties &properties, qint3
         if (!report->setProperty(property.first, property.second))
             throw std::runtime_error(QStringLiteral("The report has no property %1.").arg(property.first).toStdString());
     }
+    report->setTell(Notices::show);
     if (!report->run() && !report->errorText().isEmpty())
         throw std::runtime_error(report->errorText().toStdString());
     frmPreview preview(window());

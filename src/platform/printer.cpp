@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include "platform/servicehook.h"
+#include "platform/twips.h"
 
 #include <QLocale>
 #include <QPageSize>
@@ -34,7 +35,7 @@ QSizeF twips(const QPageSize &size)
 {
     QSizeF twips;
     if (size.definitionUnits() == QPageSize::Millimeter)
-        twips = size.size(QPageSize::Millimeter) * (1440.0 / 25.4);
+        twips = size.size(QPageSize::Millimeter) * (Twips::perInch / 25.4);
     else // inch sizes: Qt's whole points are the exact ones (4 1/8 inches = 297 points)
         twips = QSizeF(size.sizePoints()) * 20.0;
     return QSizeF(std::round(twips.width()), std::round(twips.height()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/modelapi.h"
+#include "platform/notice.h"
 #include "platform/printer.h"
 #include "reportdoc/pagemodel.h"
 
@@ -45,6 +46,10 @@ public:
     // inside it does nothing. An empty handler removes it. A report that never calls it runs in
     // one piece.
     virtual void setPageHandler(std::function<void(int pageCount)> /*handler*/) {}
+    // What the report has to tell the user while it runs (that it has nothing to print, or more
+    // columns than fit) goes to tell, which the screen that runs it gives; the report's copies made
+    // by remade() tell it too. Without it the report tells nothing.
+    virtual void setTell(Tell /*tell*/) {}
     virtual QString errorText() const = 0;
 
     // The pages of the run.

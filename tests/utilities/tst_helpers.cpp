@@ -5,6 +5,7 @@
 #include "app/frmtip.h"
 #include "app/module1_lists.h"
 #include "app/module1_pictures.h"
+#include "app/module1_web.h"
 #include "platform/recordset.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
@@ -516,7 +517,7 @@ void HelpersTest::eventPicker()
     QComboBox combo;
     combo.addItem(QStringLiteral("stale"));
     QSignalSpy clicks(&combo, &QComboBox::activated);
-    Module1::FillEventCombo(&combo, ListKind(kind), filter);
+    Module1::FillEventCombo(&combo, ListKind(kind), Module1::EventFilter::fromInt(filter));
 
     QStringList shown;
     for (int i = 0; i < combo.count(); ++i) {
