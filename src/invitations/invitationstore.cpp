@@ -226,13 +226,25 @@ QString allCategories()
     return QStringLiteral("All Family and Friends");
 }
 
+QVariantList categoryValues(Connection &c, CategoryPickList pickList)
+{
+    const QString ofEventType = pickList == CategoryPickList::EventTypeZero ? QStringLiteral(" AND EventTypeID = 0") : QString();
+    const Recordset rows = c.query(QStringLiteral("SELECT Value FROM PickLists WHERE ListType = 'Category'%1 UNION SELECT DISTINCT "
+                                                  "Category FROM GroupIDs ORDER BY Value COLLATE USERLOCALE")
+                                       .arg(ofEventType));
+    QVariantList values;
+    values.reserve(rows.recordCount());
+    for (const QVariantList &row : rows.rows())
+        values << row.at(0);
+    return values;
+}
+
 QStringList categories(Connection &c)
 {
-    const Recordset rows = c.query(QStringLiteral("SELECT Value FROM PickLists WHERE ListType = 'Category' AND EventTypeID = 0 "
-                                                  "UNION SELECT DISTINCT Category FROM GroupIDs ORDER BY Value COLLATE USERLOCALE"));
+    // The RSVP screen lists its categories otherwise (RsvpStore::categories): here no entry for a
+    // missing category, and the entry for all households comes last.
     QStringList out;
-    for (const Recordset::Row row : rows.records()) {
-        const QVariant value = row["Value"];
+    for (const QVariant &value : categoryValues(c, CategoryPickList::EventTypeZero)) {
         if (!value.isNull())
             out << value.toString();
     }

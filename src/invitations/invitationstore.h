@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 KELVORA_MODEL_API_BEGIN
 
@@ -35,6 +36,13 @@ struct Household
     QList<MemberCell> members;
     bool changed = false;
 };
+
+// Whose category pick list a category list offers: event type 0's alone (the invitation screen's)
+// or every event type's (the RSVP screen's).
+enum class CategoryPickList { EventTypeZero, EveryEventType };
+// The categories of the pick list united with every category a household uses, in the order of
+// the user's language; a household without a category gives a null.
+QVariantList categoryValues(Connection &c, CategoryPickList pickList);
 
 // The pick-list categories of event type 0 and every category a household uses, sorted, without
 // empty values, then the entry for all households.
