@@ -95,8 +95,10 @@ public:
 
 private:
     void listOnFamilyAndFriends(const QList<qint32> &GroupIDs, Connection &c);
-    void MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType, qint32 enmEventType);
-    void MergeGuestNames(qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType);
+    // GetMergeNames's two rebuilds, on its connection.
+    void MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType,
+                         qint32 enmEventType);
+    void MergeGuestNames(Connection &c, qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType);
 
     NamesContext *m_context;
     // The roll-up's statements on the last connection used, kept while the instance lives (a

@@ -83,7 +83,7 @@ public:
     virtual std::unique_ptr<IReportFactory> createReport() = 0;
 };
 
-#define KelvoraReports_iid "org.kelvora.KelvoraReports.IReportsLibrary/1.1"
+#define KelvoraReports_iid "org.kelvora.KelvoraReports.IReportsLibrary/1.2"
 Q_DECLARE_INTERFACE(IReportsLibrary, KelvoraReports_iid)
 
 KELVORA_MODEL_API_END
