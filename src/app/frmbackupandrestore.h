@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/childscreen.h"
+#include "widgets/screensapi.h"
+
+KELVORA_SCREENS_API_BEGIN
 
 class QLabel;
 class QLineEdit;
@@ -43,3 +46,5 @@ namespace BackupRestore {
 void exitBackup();
 
 } // namespace BackupRestore
+
+KELVORA_SCREENS_API_END

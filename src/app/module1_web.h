@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QString>
+
+KELVORA_SCREENS_API_BEGIN
 
 namespace Module1 {
 
@@ -11,3 +15,5 @@ void OpenWebPage(const QString &address);
 void ReportNoBrowser();
 
 } // namespace Module1
+
+KELVORA_SCREENS_API_END
