@@ -25,6 +25,7 @@
 #include "version.h"
 #include "widgets/dialogprompts.h"
 #include "widgets/gridcolumns.h"
+#include "widgets/notices.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -1027,7 +1028,7 @@ void frmMDI::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    WindowPlacement::remember({normalGeometry(), isMaximized()});
+    WindowPlacement::remember({normalGeometry(), isMaximized()}, Notices::show);
     // With the screens closed, the backup the settings ask for is offered.
     BackupRestore::exitBackup();
 }

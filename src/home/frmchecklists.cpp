@@ -17,6 +17,7 @@
 #include "report_ui/reportpreview.h"
 #include "version.h"
 #include "widgets/dateeditors.h"
+#include "widgets/notices.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -219,7 +220,8 @@ TaskListQuery::Range frmCheckLists::checkedRange()
         dtmTimeFrame[1]->setDate(DateField::parse(AppSettings::tasksDateTo(), dateFormat()));
     }
     Settings::setTexts({{Settings::Keys::tasksDateFrom, dtmTimeFrame[0]->text()},
-                        {Settings::Keys::tasksDateTo, dtmTimeFrame[1]->text()}});
+                        {Settings::Keys::tasksDateTo, dtmTimeFrame[1]->text()}},
+                       Notices::show);
     range.from = dtmTimeFrame[0]->date();
     range.to = dtmTimeFrame[1]->date();
     return range;
