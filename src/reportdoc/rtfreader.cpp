@@ -1122,24 +1122,26 @@ private:
         for (int r = 0; r < rows.size(); ++r) {
             for (int c = 0; c < columns; ++c) {
                 QTextTableCell cell = table->cellAt(r, c);
+                if (c < rows[r].cells.size()) {
+                    QTextCursor cursor = cell.firstCursorPosition();
+                    bool first = true;
+                    for (const RtfInPara &para : rows[r].cells[c].paras) {
+                        if (first) {
+                            cursor.setBlockFormat(para.format);
+                            cursor.setBlockCharFormat(para.mark);
+                            first = false;
+                        } else {
+                            cursor.insertBlock(para.format, para.mark);
+                        }
+                        writeParagraphInto(cursor, para);
+                    }
+                }
+                // The cell's format is its first paragraph's character format: set after that
+                // paragraph's, or the paragraph's would take the padding away.
                 QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
                 cellFormat.setLeftPadding(tableCellPadding / twipsPerFormatUnit);
                 cellFormat.setRightPadding(tableCellPadding / twipsPerFormatUnit);
                 cell.setFormat(cellFormat);
-                if (c >= rows[r].cells.size())
-                    continue;
-                QTextCursor cursor = cell.firstCursorPosition();
-                bool first = true;
-                for (const RtfInPara &para : rows[r].cells[c].paras) {
-                    if (first) {
-                        cursor.setBlockFormat(para.format);
-                        cursor.setBlockCharFormat(para.mark);
-                        first = false;
-                    } else {
-                        cursor.insertBlock(para.format, para.mark);
-                    }
-                    writeParagraphInto(cursor, para);
-                }
             }
         }
         sink.cursor = table->lastCursorPosition();
