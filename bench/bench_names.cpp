@@ -3,19 +3,25 @@
 // list), and compares the time with bulk SQL UPDATEs of the same rows, the two sides in turn round
 // after round. Without a database one is made with make_bench_db (beside this program) at the scale
 // in a temporary folder. The database given is not changed: the benchmark works on a copy.
+#include "benchdata.h"
 #include "benchsupport.h"
+#include "contacts/guestsstore.h"
 #include "names/czeffunctions.h"
 #include "names/namescontext.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/preparedstatement.h"
 #include "platform/prompts.h"
+#include "platform/transaction.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -167,6 +173,131 @@ QString mergeRowsSql()
 
 } // namespace
 
+constexpr double householdWriteGoal = 3.0;
+constexpr int householdWrites = 30;
+
+struct HouseholdWrite
+{
+    double productMs = 0; // per household
+    double baselineMs = 0;
+    double ratio = 0;
+};
+
+// A household whose last name the family screen changes: its head, its partner of the same last
+// name (0 when none).
+struct RenamedHousehold
+{
+    qint32 group = 0;
+    qint32 head = 0;
+    qint32 partner = 0;
+    QString base;
+};
+
+// One household after another, as the family screen writes a changed last name: the head's, the
+// partner's of the same name and the children's in one transaction, then, on leaving the household,
+// its label and its formal and casual names rebuilt (CreateLabelForGroup, UpdateFamilyNames, each
+// committing on its own). The floor: the same rows written by statements prepared once, with the
+// texts the screen writes, the names in one transaction and the label and names in another: a
+// durable commit costs more than all the statements of a household.
+HouseholdWrite measureHouseholdWrites(Connection &c, NamesContext &context, CZefFunctions &zef)
+{
+    std::vector<RenamedHousehold> renamed;
+    const Recordset rows = c.query(
+        QStringLiteral("SELECT h.GroupID, h.GuestID, coalesce((SELECT p.GuestID FROM GuestNames p WHERE p.GroupID = h.GroupID AND p.Type = 1 "
+                       "AND p.GuestOf = 0 AND p.GLName = h.GLName COLLATE BINARY), 0), h.GLName FROM GuestNames h WHERE h.Type = 0 "
+                       "ORDER BY h.GroupID LIMIT ?"),
+        {householdWrites});
+    for (const QVariantList &row : rows.rows())
+        renamed.push_back({row.at(0).toInt(), row.at(1).toInt(), row.at(2).toInt(), row.at(3).toString()});
+    const qint32 options = context.GroupLabelConfig();
+    const QString separator = context.GroupSeparator();
+    const QString children = context.GroupShowChildNameAs();
+    CDBConnection screenConnection;
+
+    // Each side changes what the other wrote: the screen gives every head "<name>-Cohen", the floor
+    // gives back the names and texts the households had (SQLite leaves a row written with the
+    // values it holds untouched, with no page to write).
+    const auto rebuild = [&](const RenamedHousehold &h) {
+        zef.CreateLabelForGroup(h.group, options, separator, children, screenConnection);
+        zef.UpdateFamilyNames(h.group, 1);
+        zef.UpdateFamilyNames(h.group, 2);
+    };
+    struct Texts
+    {
+        QVariant label, lookUp;
+        std::vector<std::array<QVariant, 3>> partyRows; // PartyGroupID, formal, casual
+    };
+    std::vector<Texts> texts;
+    for (const RenamedHousehold &h : renamed) {
+        rebuild(h);
+        const Recordset household = c.query(QStringLiteral("SELECT Label, LookUp FROM GroupIDs WHERE GroupID = ?"), {h.group});
+        Texts t{household.at(0, 0), household.at(0, 1), {}};
+        for (const QVariantList &row :
+             c.query(QStringLiteral("SELECT PartyGroupID, FormalLabel, CasualLabel FROM PartyDetails WHERE GroupID = ?"), {h.group}).rows())
+            t.partyRows.push_back({row.at(0), row.at(1), row.at(2)});
+        texts.push_back(std::move(t));
+    }
+    const auto product = [&] {
+        return Bench::elapsedMs([&] {
+                   for (const RenamedHousehold &h : renamed) {
+                       const QString name = h.base + QStringLiteral("-Cohen");
+                       {
+                           Transaction transaction(c);
+                           GuestsStore::setPersonColumn(c, h.head, GuestsStore::PersonColumn::GLName, name);
+                           if (h.partner)
+                               GuestsStore::setPersonColumn(c, h.partner, GuestsStore::PersonColumn::GLName, name);
+                           GuestsStore::renameChildren(c, h.group, h.base, name);
+                           transaction.commit();
+                       }
+                       rebuild(h);
+                   }
+               })
+            / double(renamed.size());
+    };
+    const qint32 list = context.FamilyAndFriendsPartyID();
+    const auto baseline = [&] {
+        return Bench::elapsedMs([&] {
+                   PreparedStatement name(c, QStringLiteral("UPDATE GuestNames SET GLName = ? WHERE GuestID = ?"));
+                   PreparedStatement childNames(c, QStringLiteral("UPDATE GuestNames SET GLName = ? WHERE GroupID = ? AND Type = 2 "
+                                                                  "AND GLName = ? COLLATE BINARY"));
+                   PreparedStatement label(c, QStringLiteral("UPDATE GroupIDs SET Label = ?, LookUp = ? WHERE GroupID = ?"));
+                   PreparedStatement listed(c, QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) SELECT ?, ? WHERE NOT EXISTS "
+                                                              "(SELECT 1 FROM PartyDetails WHERE PartyID = ? AND GroupID = ?)"));
+                   PreparedStatement invited(c, QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) SELECT ?, n.GuestID, "
+                                                               "CASE WHEN n.Type = 0 THEN -1 ELSE 0 END FROM GuestNames n WHERE n.GroupID = ? "
+                                                               "AND (n.Type = 0 OR n.GuestOf = 0) AND NOT EXISTS "
+                                                               "(SELECT 1 FROM Invitees i WHERE i.PartyID = ? AND i.GuestID = n.GuestID)"));
+                   PreparedStatement formal(c, QStringLiteral("UPDATE PartyDetails SET FormalLabel = ? WHERE PartyGroupID = ?"));
+                   PreparedStatement casual(c, QStringLiteral("UPDATE PartyDetails SET CasualLabel = ? WHERE PartyGroupID = ?"));
+                   for (size_t i = 0; i < renamed.size(); ++i) {
+                       const RenamedHousehold &h = renamed[i];
+                       const Texts &t = texts[i];
+                       {
+                           Transaction transaction(c);
+                           name.run({h.base, h.head});
+                           if (h.partner)
+                               name.run({h.base, h.partner});
+                           childNames.run({h.base, h.group, h.base + QStringLiteral("-Cohen")});
+                           transaction.commit();
+                       }
+                       // Leaving the household: its label and names in one transaction.
+                       Transaction transaction(c);
+                       label.run({t.label, t.lookUp, h.group});
+                       for (int column = 1; column <= 2; ++column) {
+                           listed.run({list, h.group, list, h.group});
+                           invited.run({list, h.group, list});
+                           for (const auto &row : t.partyRows)
+                               (column == 1 ? formal : casual).run({row[column], row[0]});
+                       }
+                       transaction.commit();
+                   }
+               })
+            / double(renamed.size());
+    };
+    const Bench::Paired paired = Bench::alternate(7, product, baseline);
+    return {paired.productMs, paired.baselineMs, paired.ratio};
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -309,47 +440,67 @@ int main(int argc, char **argv)
             }
         };
 
-        std::vector<double> namesRuns, mergeRuns, bulkNamesRuns, bulkMergeRuns;
-        const auto product = [&] {
-            clearTexts();
-            namesRuns.push_back(Bench::elapsedMs(names));
-            mergeRuns.push_back(Bench::elapsedMs(merge));
-            builderRows = writtenRows();
-            return namesRuns.back() + mergeRuns.back();
+        out << "households: " << households.size() << ", their party rows: " << partyRows << " (" << guestInvitations
+            << " \"Guest Of\" invitations added), merge rows of envelope set-up " << envelopeId << " (configuration " << options
+            << "): " << mergeRows << '\n';
+        // Builders and floor in turn; prints the medians, returns the ratio.
+        const auto measure = [&](const QString &state) {
+            std::vector<double> namesRuns, mergeRuns, bulkNamesRuns, bulkMergeRuns;
+            const auto product = [&] {
+                clearTexts();
+                namesRuns.push_back(Bench::elapsedMs(names));
+                mergeRuns.push_back(Bench::elapsedMs(merge));
+                builderRows = writtenRows();
+                return namesRuns.back() + mergeRuns.back();
+            };
+            const auto baseline = [&] {
+                clearTexts();
+                bulkNamesRuns.push_back(Bench::elapsedMs(bulkNames));
+                bulkMergeRuns.push_back(Bench::elapsedMs(bulkMerge));
+                compareWithBuilders();
+                return bulkNamesRuns.back() + bulkMergeRuns.back();
+            };
+            const Bench::Paired both = Bench::alternate(7, product, baseline);
+            const double namesMs = Bench::median(namesRuns);
+            const double mergeMs = Bench::median(mergeRuns);
+            const double bulkNamesMs = Bench::median(bulkNamesRuns);
+            const double bulkMergeMs = Bench::median(bulkMergeRuns);
+            out << state << ":\n";
+            out << QStringLiteral("  formal and casual names of every household: %1 ms (a bulk UPDATE of each column: %2 ms, %3x)\n")
+                       .arg(namesMs, 0, 'f', 1).arg(bulkNamesMs, 0, 'f', 1).arg(namesMs / bulkNamesMs, 0, 'f', 2);
+            out << QStringLiteral("  merge rows of the set-up: %1 ms (bulk UPDATE of its rows: %2 ms, %3x)\n")
+                       .arg(mergeMs, 0, 'f', 1).arg(bulkMergeMs, 0, 'f', 1).arg(mergeMs / bulkMergeMs, 0, 'f', 2);
+            out << QStringLiteral("  medians of %1 rounds, builders and bulk UPDATEs in turn, every run writing every row; ratio %2\n")
+                       .arg(both.rounds).arg(both.ratio, 0, 'f', 2);
+            out.flush();
+            return both.ratio;
         };
-        const auto baseline = [&] {
-            clearTexts();
-            bulkNamesRuns.push_back(Bench::elapsedMs(bulkNames));
-            bulkMergeRuns.push_back(Bench::elapsedMs(bulkMerge));
-            compareWithBuilders();
-            return bulkNamesRuns.back() + bulkMergeRuns.back();
-        };
-        const Bench::Paired both = Bench::alternate(7, product, baseline);
-        const double namesMs = Bench::median(namesRuns);
-        const double mergeMs = Bench::median(mergeRuns);
-        const double bulkNamesMs = Bench::median(bulkNamesRuns);
-        const double bulkMergeMs = Bench::median(bulkMergeRuns);
+        const double plainRatio = measure(QStringLiteral("a session without change marks"));
+        const int triggers = Bench::markAsHomePageAndRsvpList(c, BenchData::referenceDate, list);
+        const double sessionRatio =
+            measure(QStringLiteral("with the home page and the RSVP list opened first (%1 triggers of their change marks)").arg(triggers));
+        const HouseholdWrite write = measureHouseholdWrites(c, context, zef);
         // The rebuild once more, so that the copy ends with the builders' texts.
         names();
         merge();
 
-        out << "households: " << households.size() << ", their party rows: " << partyRows
-            << " (" << guestInvitations << " \"Guest Of\" invitations added), merge rows of envelope set-up " << envelopeId << " (configuration " << options << "): " << mergeRows << '\n';
-        out << QStringLiteral("formal and casual names of every household: %1 ms (a bulk UPDATE of each column: %2 ms, %3x)\n")
-                   .arg(namesMs, 0, 'f', 1).arg(bulkNamesMs, 0, 'f', 1).arg(namesMs / bulkNamesMs, 0, 'f', 2);
-        out << QStringLiteral("merge rows of the set-up: %1 ms (bulk UPDATE of its rows: %2 ms, %3x)\n")
-                   .arg(mergeMs, 0, 'f', 1).arg(bulkMergeMs, 0, 'f', 1).arg(mergeMs / bulkMergeMs, 0, 'f', 2);
-        out << "medians of " << both.rounds << " rounds, builders and bulk UPDATEs in turn, every run writing every row; "
-               "goal: within 2.5x of the bulk UPDATEs at 20,000 households\n";
+        out << QStringLiteral("one household written on the family screen, its last name changed (the head's, the partner's "
+                              "and the children's) and its label and names rebuilt, with the marks' triggers: %1 ms "
+                              "(its bare statements: %2 ms); ratio %3 (goal at most %4)\n")
+                   .arg(write.productMs, 0, 'f', 2)
+                   .arg(write.baselineMs, 0, 'f', 2)
+                   .arg(write.ratio, 0, 'f', 2)
+                   .arg(householdWriteGoal, 0, 'f', 1);
+        out << "goal: within 2.5x of the bulk UPDATEs at 20,000 households, in both states; the last line is the larger ratio\n";
         if (mismatches > 0) {
-            err << "bench_names: in " << mismatches << " of " << both.rounds << " rounds the floor wrote other texts than the builders\n";
+            err << "bench_names: in " << mismatches << " rounds the floor wrote other texts than the builders\n";
             return 1;
         }
         if (prompts.failures > 0) {
             err << "bench_names: the builders reported " << prompts.failures << " errors\n";
             return 1;
         }
-        out << QStringLiteral("ratio %1\n").arg(both.ratio, 0, 'f', 2);
+        out << QStringLiteral("ratio %1\n").arg(std::max(plainRatio, sessionRatio), 0, 'f', 2);
     } catch (const DbError &error) {
         err << "bench_names: " << error.message() << '\n';
         return 1;
