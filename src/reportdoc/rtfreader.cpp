@@ -777,6 +777,9 @@ private:
 
     static void beginEdits(RtfInSink &sink)
     {
+        // Reading is no step its user could undo: the document keeps no history of being built,
+        // which grew with the text and made each part of a long text slower to add.
+        sink.document->setUndoRedoEnabled(false);
         sink.edits = QTextCursor(sink.document);
         sink.edits.beginEditBlock();
     }
@@ -1211,6 +1214,7 @@ bool RtfReader::read(const QString &rtf, RichContent &content)
             continue;
         part->setPageSize(QSizeF(0, 0));
         prepareForTwips(*part, QStringLiteral("Times New Roman"), 12);
+        part->setUndoRedoEnabled(true); // the user's edits from here on
     }
     content = std::move(read);
     return true;

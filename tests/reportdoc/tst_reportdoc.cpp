@@ -958,6 +958,18 @@ private slots:
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     }
 
+    // Reading is no edit of the user's: nothing of it can be undone, and the document records
+    // the user's edits after it as usual.
+    void readDocumentHasNothingToUndo()
+    {
+        RichContent read;
+        QVERIFY(RtfReader().read(tableRtf({2, 2}), read));
+        QVERIFY(!read.body->isUndoAvailable());
+        QVERIFY(read.body->isUndoRedoEnabled());
+        QTextCursor(read.body.get()).insertText(QStringLiteral("typed"));
+        QVERIFY(read.body->isUndoAvailable());
+    }
+
     // A table's cells keep the gap the row gives its text on either side (the designer's 108 twips),
     // with each cell's own text and font: a cell whose paragraph format was written after the
     // gap lost it, and its text ran against the cell's borders.
