@@ -487,7 +487,7 @@ int main(int argc, char **argv)
             << result.baselineMs << " ms\n";
         out << "  the household and person rows alone through raw SQLite: " << Bench::median(householdsAndPeople)
             << " ms; the import over them " << Bench::median(overHouseholdsAndPeople) << " (not the ratio)\n";
-        out << "  ratio " << result.ratio << '\n';
+        out << "  ratio (" << (withMarks ? "with the marks" : "without marks") << ") " << result.ratio << '\n';
         out.flush();
         return result.ratio;
     };

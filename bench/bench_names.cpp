@@ -444,7 +444,7 @@ int main(int argc, char **argv)
             << " \"Guest Of\" invitations added), merge rows of envelope set-up " << envelopeId << " (configuration " << options
             << "): " << mergeRows << '\n';
         // Builders and floor in turn; prints the medians, returns the ratio.
-        const auto measure = [&](const QString &state) {
+        const auto measure = [&](const QString &state, bool withMarks) {
             std::vector<double> namesRuns, mergeRuns, bulkNamesRuns, bulkMergeRuns;
             const auto product = [&] {
                 clearTexts();
@@ -470,15 +470,16 @@ int main(int argc, char **argv)
                        .arg(namesMs, 0, 'f', 1).arg(bulkNamesMs, 0, 'f', 1).arg(namesMs / bulkNamesMs, 0, 'f', 2);
             out << QStringLiteral("  merge rows of the set-up: %1 ms (bulk UPDATE of its rows: %2 ms, %3x)\n")
                        .arg(mergeMs, 0, 'f', 1).arg(bulkMergeMs, 0, 'f', 1).arg(mergeMs / bulkMergeMs, 0, 'f', 2);
-            out << QStringLiteral("  medians of %1 rounds, builders and bulk UPDATEs in turn, every run writing every row; ratio %2\n")
-                       .arg(both.rounds).arg(both.ratio, 0, 'f', 2);
+            out << QStringLiteral("  medians of %1 rounds, builders and bulk UPDATEs in turn, every run writing every row\n").arg(both.rounds);
+            out << QStringLiteral("  ratio (%1) %2\n").arg(withMarks ? QStringLiteral("with the marks") : QStringLiteral("without marks"))
+                       .arg(both.ratio, 0, 'f', 2);
             out.flush();
             return both.ratio;
         };
-        const double plainRatio = measure(QStringLiteral("a session without change marks"));
+        const double plainRatio = measure(QStringLiteral("a session without change marks"), false);
         const int triggers = Bench::markAsHomePageAndRsvpList(c, BenchData::referenceDate, list);
         const double sessionRatio =
-            measure(QStringLiteral("with the home page and the RSVP list opened first (%1 triggers of their change marks)").arg(triggers));
+            measure(QStringLiteral("with the home page and the RSVP list opened first (%1 triggers of their change marks)").arg(triggers), true);
         const HouseholdWrite write = measureHouseholdWrites(c, context, zef);
         // The rebuild once more, so that the copy ends with the builders' texts.
         names();
