@@ -6,6 +6,7 @@
 #include "app/currentcontext.h"
 #include "benchsupport.h"
 #include "events/eventsgrid.h"
+#include "events/eventsgridmodel.h"
 #include "events/frmevents.h"
 #include "names/czeffunctions.h"
 #include "platform/cdbconnection.h"

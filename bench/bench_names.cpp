@@ -351,7 +351,7 @@ int main(int argc, char **argv)
             zef.UpdateFamilyNames(households, 1);
             zef.UpdateFamilyNames(households, 2);
         };
-        const auto merge = [&] { zef.GetMergeNames(list, envelopeId, 1, 32); };
+        const auto merge = [&] { zef.GetMergeNames(list, envelopeId, NameOwner::Envelope, ListKind::FamilyAndFriends); };
         names(); // the first run puts missing members on the list; later runs only rebuild
         merge();
 

@@ -12,7 +12,7 @@
 // The database given is not changed: the benchmark works on a copy.
 #include "benchsupport.h"
 #include "mailing/mailingstore.h"
-#include "mailing/mergegrid.h"
+#include "mailing/mergetextmodel.h"
 #include "names/czeffunctions.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
@@ -276,8 +276,8 @@ int main(int argc, char **argv)
                       .toInt();
         letterId = stationeryDocument(c, eventId, 1, QStringLiteral("Thank You Letter"), letter.rtf(), false);
         cardId = stationeryDocument(c, eventId, 2, QStringLiteral("Place Cards"), card.rtf(), true);
-        builder.GetMergeNames(eventId, cardId, 4, 2);
-        builder.GetMergeNames(eventId, letterId, 4, 2);
+        builder.GetMergeNames(eventId, cardId, NameOwner::Stationery, ListKind::Events);
+        builder.GetMergeNames(eventId, letterId, NameOwner::Stationery, ListKind::Events);
         households = c.scalar(QStringLiteral("SELECT count(*) FROM StationeryText WHERE StationeryID = ?"), {letterId}).toInt();
     } catch (const DbError &e) {
         stationeryErr << "bench_stationery: " << e.message() << '\n';
@@ -296,7 +296,7 @@ int main(int argc, char **argv)
         stationeryRounds,
         [&] {
             return Bench::elapsedMs([&] {
-                builder.GetMergeNames(eventId, letterId, 4, 2);
+                builder.GetMergeNames(eventId, letterId, NameOwner::Stationery, ListKind::Events);
                 names.loadStationery(c, shown);
             });
         },

@@ -91,10 +91,11 @@ foreach(part IN LISTS KELVORA_PARTS)
           set(rule "includes ${written} of layer ${target_part}, which layer ${part} does not use "
                    "(a file includes only its own layer and the layers below that its layer uses: see src/layers.cmake)")
         endif()
-      elseif(quote STREQUAL "<" AND kind STREQUAL "MODEL")
+      elseif(kind STREQUAL "MODEL")
+        # In quotes or in angle brackets: the compiler finds a Qt header either way.
         string(REGEX REPLACE "^(QtWidgets|QtPrintSupport)/" "" bare "${header}")
         if(NOT bare STREQUAL header OR header IN_LIST widget_headers OR header MATCHES "^(QtWidgets|QtPrintSupport)$")
-          set(rule "includes the widget header <${header}> in layer ${part}, which is model code and "
+          set(rule "includes the widget header ${written} in layer ${part}, which is model code and "
                    "builds without Qt Widgets (its widget side belongs in a screens layer)")
         endif()
       endif()

@@ -67,8 +67,9 @@ kelvora_part(app SCREENS DIR app USES app_model widgets)
 kelvora_part(page_setup SCREENS DIR page_setup USES page_setup_model widgets)
 
 kelvora_subsystem(contacts
-  MODEL childrenmodel.cpp childrenmodel.h delimitedtext.cpp delimitedtext.h emailstore.cpp emailstore.h
-        guestsstore.cpp guestsstore.h mailtolink.cpp mailtolink.h nameimport.cpp nameimport.h nameimportgrid.cpp nameimportgrid.h
+  MODEL childrenmodel.cpp childrenmodel.h delimitedtext.cpp delimitedtext.h emailgridmodel.cpp emailgridmodel.h
+        emailstore.cpp emailstore.h guestsstore.cpp guestsstore.h importgridmodel.cpp importgridmodel.h
+        mailtolink.cpp mailtolink.h nameimport.cpp nameimport.h nameimportgrid.cpp nameimportgrid.h
         nextoccurrence.cpp nextoccurrence.h)
 kelvora_subsystem(report_ui
   MODEL exporthtml.cpp exportlayout.cpp exportlayout.h exportrtf.cpp exporttext.cpp exportxlsx.cpp
@@ -76,7 +77,8 @@ kelvora_subsystem(report_ui
 kelvora_subsystem(events USES report_ui
   MODEL assignments.cpp assignments.h attendancechanges.cpp attendancechanges.h attendancesummary.cpp eventediting.cpp eventediting.h
         eventerrors.cpp eventerrors.h eventlists.cpp eventlists.h eventmodel.cpp eventmodel.h
-        eventprinting.cpp eventprinting.h eventseeding.cpp eventseeding.h eventslist.cpp eventslist.h
+        eventprinting.cpp eventprinting.h eventseeding.cpp eventseeding.h eventsgridmodel.cpp eventsgridmodel.h
+        eventslist.cpp eventslist.h
         guestpicker.cpp guestpicker.h honoureeheading.cpp honoureeheading.h menuediting.cpp
         menuediting.h timeline.cpp timeline.h)
 kelvora_subsystem(budget USES contacts
@@ -84,15 +86,17 @@ kelvora_subsystem(budget USES contacts
         comparevendors.h quoteitemsmodel.cpp quoteitemsmodel.h rowstablemodel.h updatemasterbudget.cpp
         vendorsstore.cpp vendorsstore.h)
 kelvora_subsystem(gifts_cards USES report_ui
-  MODEL cardmanager.cpp cardmanager.h cardsstore.cpp cardsstore.h giftsstore.cpp giftsstore.h)
+  MODEL cardmanager.cpp cardmanager.h cardsstore.cpp cardsstore.h cardtrackermodel.cpp cardtrackermodel.h
+        giftsgridmodels.cpp giftsgridmodels.h giftsstore.cpp giftsstore.h)
 kelvora_subsystem(mailing USES report_ui
-  MODEL mailingstore.cpp mailingstore.h mailingtext.cpp mailingtext.h)
+  MODEL mailingstore.cpp mailingstore.h mailingtext.cpp mailingtext.h mergetextmodel.cpp mergetextmodel.h)
 kelvora_subsystem(invitations USES events
-  MODEL invitationstore.cpp invitationstore.h rsvpstore.cpp rsvpstore.h
-        seatingcontroller.cpp seatingcontroller.h seatingmodel.cpp seatingmodel.h)
+  MODEL invitegridmodel.cpp invitegridmodel.h invitationstore.cpp invitationstore.h rsvpgridmodels.cpp
+        rsvpgridmodels.h rsvpstore.cpp rsvpstore.h seatingcontroller.cpp seatingcontroller.h seatingmodel.cpp seatingmodel.h
+        tablesgridmodel.cpp tablesgridmodel.h)
 kelvora_subsystem(home USES events report_ui
-  MODEL calendarmonth.cpp calendarmonth.h homegridmodel.cpp homegridmodel.h reminders.cpp reminders.h
-        tasklistquery.cpp tasklistquery.h taskstore.cpp taskstore.h)
+  MODEL calendarmonth.cpp calendarmonth.h homegridmodel.cpp homegridmodel.h includeoptionsmodel.cpp
+        includeoptionsmodel.h reminders.cpp reminders.h tasklistquery.cpp tasklistquery.h taskstore.cpp taskstore.h)
 kelvora_subsystem(stationery USES mailing report_ui
   MODEL richtextdocument.cpp richtextdocument.h stationerydesignstore.cpp stationerydesignstore.h
         stationeryscreenstore.cpp stationeryscreenstore.h)

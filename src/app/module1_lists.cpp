@@ -251,7 +251,7 @@ void SelectComboMatch(QComboBox *combo, const QString &text)
         selectInCombo(combo, found);
 }
 
-void FillEventCombo(QComboBox *combo, ListKind kind, qint32 filter)
+void FillEventCombo(QComboBox *combo, ListKind kind, EventFilter filter)
 {
     CurrentContext *context = CurrentContext::instance();
     if (!context)
@@ -280,12 +280,12 @@ void FillEventCombo(QComboBox *combo, ListKind kind, qint32 filter)
         sql += QStringLiteral("AND ([Date] >= ? OR [Date] IS NULL) ");
         values << Clock::current().now();
     }
-    switch (filter) {
-    case 2: sql += QStringLiteral("AND TrackInvitations = -1 "); break;
-    case 4: sql += QStringLiteral("AND TrackBudget = -1 "); break;
-    case 8: sql += QStringLiteral("AND TrackGifts = -1 "); break;
-    default: break; // 1, and any value of several bits: no condition
-    }
+    if (filter == EventTracking::Invitations)
+        sql += QStringLiteral("AND TrackInvitations = -1 ");
+    else if (filter == EventTracking::Budget)
+        sql += QStringLiteral("AND TrackBudget = -1 ");
+    else if (filter == EventTracking::Gifts)
+        sql += QStringLiteral("AND TrackGifts = -1 ");
     sql += order;
 
     const Recordset rows = connection.query(sql, values);
@@ -307,7 +307,7 @@ void FillEventCombo(QComboBox *combo, ListKind kind, qint32 filter)
         selectInCombo(combo, remembered);
 }
 
-bool ChangeEventViewOptions(QComboBox *picker, qint32 filter, const std::function<void(const std::exception &)> &report)
+bool ChangeEventViewOptions(QComboBox *picker, EventFilter filter, const std::function<void(const std::exception &)> &report)
 {
     if (!frmViewOptions::SetOptions(ListKind::Events))
         return false;

@@ -2,6 +2,7 @@
 
 #include "platform/listkind.h"
 
+#include <QFlags>
 #include <QString>
 #include <Qt>
 
@@ -42,15 +43,20 @@ void AddComboItemIfMissing(QComboBox *combo, const QString &text);
 // Selects the item equal to the text, ignoring case; the selection stays when there is none.
 void SelectComboMatch(QComboBox *combo, const QString &text);
 
+// Which events an event picker lists, by what the events track: one flag lists the events that
+// track it; AnyEvent, no flag or several flags list every event.
+enum class EventTracking : qint32 { AnyEvent = 1, Invitations = 2, Budget = 4, Gifts = 8 };
+Q_DECLARE_FLAGS(EventFilter, EventTracking)
+Q_DECLARE_OPERATORS_FOR_FLAGS(EventFilter)
+
 // Fills the combo with the user's events (ListKind::Events) or the holiday-card lists (any other
-// kind), as the view options say (hide past entries, sort order), with an optional tracking filter
-// (1 none, 2 invitations, 4 budget, 8 gifts; a value of several bits adds none), and selects the
-// current event (or the first item). Each item carries the party id as its Qt::UserRole data.
-// Database errors pass to the caller.
-void FillEventCombo(QComboBox *combo, ListKind kind, qint32 filter);
+// kind), as the view options say (hide past entries, sort order), with the tracking filter, and
+// selects the current event (or the first item). Each item carries the party id as its
+// Qt::UserRole data. Database errors pass to the caller.
+void FillEventCombo(QComboBox *combo, ListKind kind, EventFilter filter);
 // The events' view options opened from an event picker: when the user keeps them, the picker is
 // filled again as FillEventCombo(picker, ListKind::Events, filter) fills it, a failure going to
 // report. False when the user cancelled.
-bool ChangeEventViewOptions(QComboBox *picker, qint32 filter, const std::function<void(const std::exception &)> &report);
+bool ChangeEventViewOptions(QComboBox *picker, EventFilter filter, const std::function<void(const std::exception &)> &report);
 
 } // namespace Module1

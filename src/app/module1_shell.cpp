@@ -1,6 +1,7 @@
 #include "app/module1_shell.h"
 
 #include "platform/prompts.h"
+#include "platform/servicehook.h"
 #include "platform/shell.h"
 
 #include <QDir>
@@ -43,19 +44,19 @@ public:
     }
 };
 
-DiskSpaceSource *installedSource = nullptr;
+StorageSpace storageSpace;
+constinit ServiceHook<DiskSpaceSource> diskSpaceHook(storageSpace);
 
 } // namespace
 
 DiskSpaceSource &DiskSpaceSource::current()
 {
-    static StorageSpace real;
-    return installedSource ? *installedSource : real;
+    return diskSpaceHook.current();
 }
 
 void DiskSpaceSource::install(DiskSpaceSource *source)
 {
-    installedSource = source;
+    diskSpaceHook.install(source);
 }
 
 namespace Module1 {

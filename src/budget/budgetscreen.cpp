@@ -13,7 +13,7 @@ BudgetScreen::BudgetScreen(const QString &screenName, QWidget *parent) : Formatt
 bool BudgetScreen::changeViewOptions(QComboBox *picker, const std::function<void(const DbError &)> &report)
 {
     picker->setFocus();
-    return Module1::ChangeEventViewOptions(picker, 1, [&report](const std::exception &error) {
+    return Module1::ChangeEventViewOptions(picker, Module1::EventTracking::AnyEvent, [&report](const std::exception &error) {
         const auto *db = dynamic_cast<const DbError *>(&error);
         if (!db)
             throw; // only a database failure is the budget's to show

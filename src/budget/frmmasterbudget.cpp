@@ -197,7 +197,7 @@ void frmMasterBudget::buildUi()
 
 void frmMasterBudget::Form_Load()
 {
-    Module1::FillEventCombo(cboParties, ListKind::Events, 4);
+    Module1::FillEventCombo(cboParties, ListKind::Events, Module1::EventTracking::Budget);
     pickerFilled();
     if (cboParties->count() == 0)
         Prompts::current().message(QStringLiteral("You do not have any events that you have indicated that you want to track a budget."),

@@ -242,7 +242,7 @@ void frmWedPros::callMember(ScreenMember member)
 void frmWedPros::Form_Load()
 {
     openConnection();
-    Module1::FillEventCombo(cboParty, ListKind::Events, 1);
+    Module1::FillEventCombo(cboParty, ListKind::Events, Module1::EventTracking::AnyEvent);
     pickerFilled();
 }
 

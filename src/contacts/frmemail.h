@@ -1,46 +1,14 @@
 #pragma once
 
-#include "platform/storedrowsmodel.h"
-
 #include <QDialog>
-#include <QList>
-#include <QString>
-#include <QVariant>
 
+class EMailGridModel;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
-class Recordset;
-
-// The rows of one address grid of the e-mail dialog. Columns are found by key; a query's rows fill
-// them field by field in column order, whatever the query calls its fields.
-class EMailGridModel : public StoredRowsModel<QVariantList>
-{
-    Q_OBJECT
-public:
-    struct Column
-    {
-        QString key;
-        QString heading;
-        int widthTwips;
-        bool hidden;
-    };
-
-    explicit EMailGridModel(QList<Column> columns, QObject *parent = nullptr);
-
-    const QList<Column> &columns() const { return m_columns; }
-    int column(const QString &key) const; // -1 when absent
-    QVariant cell(int row, const QString &key) const;
-    void setRows(const Recordset &rows);
-
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
-private:
-    QList<Column> m_columns;
-};
 
 // "Create an E-Mail": picks e-mail addresses of family and friends (page 0) or of business contacts
 // (page 1), sorts them into To, Cc and Bcc and hands them with a subject to the desktop's mail

@@ -1,6 +1,7 @@
 #include "contacts/frmimport.h"
 
 #include "contacts/delimitedtext.h"
+#include "contacts/importgridmodel.h"
 #include "contacts/nameimport.h"
 #include "platform/busycursor.h"
 #include "platform/prompts.h"
@@ -8,7 +9,6 @@
 #include "version.h"
 #include "widgets/readernames.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -48,84 +48,6 @@ QString importHoldsNoRows(const QString &path)
 {
     return QStringLiteral("The file ") + path + QStringLiteral(" holds no rows.");
 }
-
-} // namespace
-
-// The grid seen through a table model: model row r is grid row r + 1, model column c grid column
-// c + 1; the heading row and the number column are the view's headers.
-class ImportGridModel final : public QAbstractTableModel
-{
-    Q_OBJECT
-public:
-    explicit ImportGridModel(NameImportGrid &grid, QObject *parent) : QAbstractTableModel(parent), m_grid(grid) {}
-
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_grid.rows() - 1; }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_grid.cols() - 1; }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole && role != Qt::EditRole)
-            return {};
-        return m_grid.text(index.row() + 1, index.column() + 1);
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        return orientation == Qt::Horizontal ? m_grid.text(0, section + 1) : m_grid.text(section + 1, 0);
-    }
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
-    }
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        if (role != Qt::EditRole || !index.isValid())
-            return false;
-        const QString text = value.toString();
-        if (text == m_grid.text(index.row() + 1, index.column() + 1))
-            return false;
-        m_grid.setText(index.row() + 1, index.column() + 1, text);
-        emit dataChanged(index, index);
-        emit edited(index.row() + 1, index.column() + 1);
-        return true;
-    }
-    void reset()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-
-signals:
-    void edited(int row, int col);
-
-private:
-    NameImportGrid &m_grid;
-};
-
-// The rows one of the two views shows: the frozen rows at the top, or the rows below them.
-class ImportRowsFilter final : public QSortFilterProxyModel
-{
-    Q_OBJECT
-public:
-    ImportRowsFilter(bool frozen, QObject *parent) : QSortFilterProxyModel(parent), m_frozen(frozen) {}
-    void setFrozenCount(int count)
-    {
-        m_count = count;
-        invalidateFilter();
-    }
-
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override
-    {
-        return m_frozen ? sourceRow < m_count : sourceRow >= m_count;
-    }
-
-private:
-    bool m_frozen;
-    int m_count = 1;
-};
-
-namespace {
 
 // Mapping cells edit with a drop-down list of the names still free; the pick is taken at once.
 class MappingDelegate final : public QStyledItemDelegate
@@ -807,4 +729,3 @@ void frmImport::selectCells(int Row, int Col, int EndRow, int EndCol)
     view->setFocus();
 }
 
-#include "frmimport.moc"

@@ -241,7 +241,8 @@ NameConfiguration importLabelConfiguration(Connection &c)
         const Recordset info = c.query(QStringLiteral("SELECT LabelConfig, Separator, ShowChildNamesAs FROM DBInfo"));
         if (info.isEmpty())
             return {};
-        return {info.at(0, 0).toInt(), info.at(0, 1).toString(), info.at(0, 2).toString()};
+        return {info.at(0, QStringLiteral("LabelConfig")).toInt(), info.at(0, QStringLiteral("Separator")).toString(),
+                info.at(0, QStringLiteral("ShowChildNamesAs")).toString()};
     } catch (const DbError &) {
         return {};
     }

@@ -10,6 +10,7 @@
 #include "events/eventmodel.h"
 #include "events/eventprinting.h"
 #include "events/eventsgrid.h"
+#include "events/eventsgridmodel.h"
 #include "events/eventslist.h"
 #include "events/frmaddevent.h"
 #include "events/frmassignments.h"

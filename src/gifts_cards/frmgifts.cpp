@@ -6,6 +6,7 @@
 #include "gifts_cards/frmcardmanager.h"
 #include "gifts_cards/frmcards.h"
 #include "gifts_cards/frmgiftsgiven.h"
+#include "gifts_cards/giftsgridmodels.h"
 #include "gifts_cards/giftsgrids.h"
 #include "gifts_cards/giftsstore.h"
 #include "names/module1_names.h"
@@ -446,7 +447,7 @@ void frmGifts::lblViewOptions_Click()
 void frmGifts::fillParties()
 {
     try {
-        Module1::FillEventCombo(cboParties, ListKind::Events, 8);
+        Module1::FillEventCombo(cboParties, ListKind::Events, Module1::EventTracking::Gifts);
     } catch (const std::exception &error) {
         reportFailure(error);
     }

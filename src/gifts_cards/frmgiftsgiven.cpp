@@ -3,6 +3,7 @@
 #include "app/currentcontext.h"
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
+#include "gifts_cards/giftsgridmodels.h"
 #include "gifts_cards/giftsgrids.h"
 #include "gifts_cards/giftsstore.h"
 #include "platform/busycursor.h"
@@ -103,7 +104,7 @@ void frmGiftsGiven::Form_Load()
     m_db = std::make_unique<CDBConnection>();
     updateDeleteTool();
     try {
-        Module1::FillEventCombo(cboParties, ListKind::Events, 8);
+        Module1::FillEventCombo(cboParties, ListKind::Events, Module1::EventTracking::Gifts);
     } catch (const std::exception &error) {
         reportFailure(error);
     }

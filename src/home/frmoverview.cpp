@@ -4,6 +4,7 @@
 #include "app/currentcontext.h"
 #include "app/frmmdi.h"
 #include "events/eventsgrid.h"
+#include "events/eventsgridmodel.h"
 #include "events/eventslist.h"
 #include "events/frmevents.h"
 #include "home/frmchecklists.h"

@@ -5,12 +5,12 @@
 #include "app/currentcontext.h"
 #include "app/module1_lists.h"
 #include "events/eventerrors.h"
+#include "invitations/invitegridmodel.h"
 #include "names/czeffunctions.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/storedrowsmodel.h"
 #include "widgets/frmviewoptions.h"
 
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -31,96 +32,24 @@
 using InvitationStore::Household;
 using InvitationStore::MemberCell;
 
-// The households of the view, one per row: column 0 stays empty, column 1 holds the last name
-// (GroupID as its data), the member cells follow with their GuestID and invited marker. It is the
-// store of the invited state while the screen is open.
-class InviteGridModel final : public StoredRowsModel<Household>
+namespace {
+
+// The style's ticked and clear check-box indicators stand for the invited and not-invited markers.
+QPixmap inviteMarker(bool invited)
 {
-public:
-    explicit InviteGridModel(QObject *parent) : StoredRowsModel(inviteGridHeadings(4), parent)
-    {
-        m_markers[0] = marker(false);
-        m_markers[1] = marker(true);
-    }
+    QStyle *style = QApplication::style();
+    const int side = style->pixelMetric(QStyle::PM_IndicatorWidth);
+    QPixmap pixmap(side, style->pixelMetric(QStyle::PM_IndicatorHeight));
+    pixmap.fill(Qt::transparent);
+    QStyleOptionButton option;
+    option.rect = pixmap.rect();
+    option.state = QStyle::State_Enabled | (invited ? QStyle::State_On : QStyle::State_Off);
+    QPainter painter(&pixmap);
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter);
+    return pixmap;
+}
 
-    QList<Household> &households() { return m_rows; }
-
-    void reset(const QList<Household> &households)
-    {
-        qsizetype widest = 0;
-        for (const Household &household : households)
-            widest = std::max(widest, household.members.size());
-        showRows(households, inviteGridHeadings(std::max(4, int(widest) + 2)));
-    }
-    const MemberCell *member(int row, int column) const
-    {
-        if (row < 0 || row >= m_rows.size() || column < 2 || column - 2 >= m_rows[row].members.size())
-            return nullptr;
-        const MemberCell &cell = m_rows[row].members[column - 2];
-        return cell.text.trimmed().isEmpty() ? nullptr : &cell;
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid())
-            return {};
-        const Household &household = m_rows[index.row()];
-        if (index.column() == 1) {
-            if (role == Qt::DisplayRole)
-                return household.lastName;
-            if (role == Qt::UserRole)
-                return household.groupId;
-            return {};
-        }
-        const MemberCell *cell = member(index.row(), index.column());
-        if (!cell)
-            return {};
-        switch (role) {
-        case Qt::DisplayRole: return cell->text;
-        case Qt::UserRole: return cell->guestId;
-        case Qt::DecorationRole: return m_markers[cell->invited ? 1 : 0];
-        default: return {};
-        }
-    }
-    // The markers of every row changed in place.
-    void showAll()
-    {
-        if (!m_rows.isEmpty())
-            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DecorationRole});
-    }
-    void setInvited(int row, int column, bool invited)
-    {
-        m_rows[row].members[column - 2].invited = invited;
-        m_rows[row].changed = true;
-        const QModelIndex cell = index(row, column);
-        Q_EMIT dataChanged(cell, cell, {Qt::DecorationRole});
-    }
-
-private:
-    // The style's ticked and clear check-box indicators stand for the invited and not-invited markers.
-    static QPixmap marker(bool invited)
-    {
-        QStyle *style = QApplication::style();
-        const int side = style->pixelMetric(QStyle::PM_IndicatorWidth);
-        QPixmap pixmap(side, style->pixelMetric(QStyle::PM_IndicatorHeight));
-        pixmap.fill(Qt::transparent);
-        QStyleOptionButton option;
-        option.rect = pixmap.rect();
-        option.state = QStyle::State_Enabled | (invited ? QStyle::State_On : QStyle::State_Off);
-        QPainter painter(&pixmap);
-        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter);
-        return pixmap;
-    }
-    // An empty column, "Last Name", "Primary Guest", "Accompanied By", then "Child" up to the count.
-    static QStringList inviteGridHeadings(int columns)
-    {
-        QStringList headings{QString(), QStringLiteral("Last Name"), QStringLiteral("Primary Guest"), QStringLiteral("Accompanied By")};
-        while (headings.size() < columns)
-            headings << QStringLiteral("Child");
-        return headings;
-    }
-
-    QPixmap m_markers[2];
-};
+} // namespace
 
 void registerInvitationScreens()
 {
@@ -184,7 +113,7 @@ void frmInvite::buildUi()
     vsfInvite = new QTableView(this);
     vsfInvite->setObjectName(QStringLiteral("vsfInvite"));
     vsfInvite->setAccessibleName(QStringLiteral("Invitations"));
-    m_model = new InviteGridModel(vsfInvite);
+    m_model = new InviteGridModel(inviteMarker(false), inviteMarker(true), vsfInvite);
     vsfInvite->setModel(m_model);
     vsfInvite->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vsfInvite->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -205,7 +134,7 @@ void frmInvite::Form_Load()
     BusyCursor busy;
     m_db = std::make_unique<CDBConnection>();
     try {
-        Module1::FillEventCombo(cboParty, ListKind::Events, 2);
+        Module1::FillEventCombo(cboParty, ListKind::Events, Module1::EventTracking::Invitations);
         if (cboParty->count() == 0) {
             setTools(false);
             FillInviteGrid({});
@@ -255,7 +184,7 @@ void frmInvite::cboShow_Click()
 void frmInvite::lblViewOptions_Click()
 {
     cboParty->setFocus();
-    if (!Module1::ChangeEventViewOptions(cboParty, 1, [this](const std::exception &error) { reportFailure(error); }))
+    if (!Module1::ChangeEventViewOptions(cboParty, Module1::EventTracking::AnyEvent, [this](const std::exception &error) { reportFailure(error); }))
         return;
     if (cboParty->count() == 0) {
         RefreshMergeNames(m_party);
@@ -321,8 +250,8 @@ void frmInvite::RefreshMergeNames(qint32 party)
         return;
     try {
         CZefFunctions names;
-        names.GetMergeNames(party, 1, 16, 2);
-        names.GetMergeNames(party, 2, 16, 2);
+        names.GetMergeNames(party, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
+        names.GetMergeNames(party, PartyNameForm::Casual, NameOwner::Party, ListKind::Events);
     } catch (const std::exception &error) {
         reportFailure(error);
     }

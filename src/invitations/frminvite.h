@@ -3,8 +3,6 @@
 #include "app/childscreen.h"
 #include "invitations/invitationstore.h"
 
-#include <QPixmap>
-
 #include <memory>
 
 class CDBConnection;

@@ -9,6 +9,7 @@
 #include "events/eventerrors.h"
 #include "events/frmmenu.h"
 #include "events/frmtimeline.h"
+#include "invitations/rsvpgridmodels.h"
 #include "invitations/rsvpgrids.h"
 #include "invitations/rsvpstore.h"
 #include "invitations/rsvptravelfields.h"
@@ -340,7 +341,7 @@ void frmRSVPs::Form_Load()
     BusyCursor busy;
     m_db = std::make_unique<CDBConnection>();
     try {
-        Module1::FillEventCombo(cboParties, ListKind::Events, 2);
+        Module1::FillEventCombo(cboParties, ListKind::Events, Module1::EventTracking::Invitations);
         if (cboParties->count() == 0)
             showNoEvent();
         const QStringList categories = RsvpStore::categories(m_db->DBConnection());
@@ -628,7 +629,7 @@ void frmRSVPs::lblViewOptions_Click()
     cboParties->setFocus();
     if (!m_save->flush())
         return;
-    if (!Module1::ChangeEventViewOptions(cboParties, 1, [this](const std::exception &error) { reportFailure(error); }))
+    if (!Module1::ChangeEventViewOptions(cboParties, Module1::EventTracking::AnyEvent, [this](const std::exception &error) { reportFailure(error); }))
         return;
     if (cboParties->count() == 0)
         showNoEvent();

@@ -4,11 +4,11 @@
 #include "app/module1_lists.h"
 #include "events/eventerrors.h"
 #include "invitations/seatingcontroller.h"
+#include "invitations/tablesgridmodel.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/storedrowsmodel.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/textlimits.h"
 
@@ -93,80 +93,7 @@ QIcon tablesAssignIcon(int image)
     return icons[image];
 }
 
-SeatingController::Column tablesAssignColumn(int column)
-{
-    return column >= SeatingController::NameColumn && column <= SeatingController::TableIdColumn
-               ? SeatingController::Column(column)
-               : SeatingController::NoColumn;
-}
-
 } // namespace
-
-// The tables grid: one row per table of the controller's grid (its row r is the grid's row r + 1),
-// columns by position as the controller numbers them; column 0 the row selector, 4 hidden.
-class TablesGridModel final : public StoredRowsModel<QString>
-{
-public:
-    explicit TablesGridModel(QObject *parent)
-        : StoredRowsModel({QString(), QStringLiteral("Table Name"), QStringLiteral("# Seats"), QStringLiteral("# Seats Available"),
-                           QStringLiteral("TableID")},
-                          parent)
-    {
-    }
-
-    void setController(SeatingController *controller) { m_controller = controller; }
-
-    // Shown again from the controller; the rows are reset only when its tables changed.
-    void refresh()
-    {
-        QStringList ids;
-        const int rows = m_controller ? m_controller->gridRowCount() : 0;
-        for (int row = 1; row <= rows; ++row)
-            ids << m_controller->gridText(row, SeatingController::TableIdColumn);
-        if (ids != m_rows)
-            showRows(ids);
-        else if (!m_rows.isEmpty())
-            Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1));
-    }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid() || !m_controller)
-            return {};
-        const auto column = tablesAssignColumn(index.column());
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole:
-            return column == SeatingController::NoColumn ? QString() : m_controller->gridText(index.row() + 1, column);
-        case Qt::TextAlignmentRole:
-            if (column == SeatingController::NumSeatsColumn || column == SeatingController::SeatsAvailableColumn)
-                return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-            return {};
-        case Qt::BackgroundRole:
-            if (column == SeatingController::SeatsAvailableColumn)
-                return QApplication::palette().button();
-            return {};
-        case Qt::ForegroundRole:
-            if (column == SeatingController::SeatsAvailableColumn)
-                return QApplication::palette().buttonText();
-            return {};
-        default:
-            return {};
-        }
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-        const auto column = tablesAssignColumn(index.column());
-        if (column == SeatingController::NameColumn || column == SeatingController::NumSeatsColumn)
-            flags |= Qt::ItemIsEditable;
-        return flags;
-    }
-
-private:
-    SeatingController *m_controller = nullptr;
-};
 
 // The grid's cell editors: the length limits and the seat count's key filter of the controller; an
 // edit is applied (or refused, the editor opening again with the text) through the screen.
@@ -183,7 +110,7 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
-        const auto column = tablesAssignColumn(index.column());
+        const auto column = TablesGridModel::controllerColumn(index.column());
         const int limit = m_screen->m_controller ? m_screen->m_controller->beginEdit(index.row() + 1, column) : -1;
         if (limit < 0 || column == SeatingController::NoColumn)
             return nullptr;
@@ -234,7 +161,7 @@ protected:
             auto *key = static_cast<QKeyEvent *>(event);
             const bool character = !key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab
                                    && key->key() != Qt::Key_Delete;
-            if (character && !m_screen->m_controller->acceptKey(tablesAssignColumn(editorIndex.column()), key->text().at(0)))
+            if (character && !m_screen->m_controller->acceptKey(TablesGridModel::controllerColumn(editorIndex.column()), key->text().at(0)))
                 return true;
         }
         return QStyledItemDelegate::eventFilter(object, event);
@@ -538,7 +465,7 @@ void frmTablesAssign::Form_Load()
     m_gridModel->setController(m_controller.get());
     showNoParty();
     try {
-        Module1::FillEventCombo(cboParties, ListKind::Events, 2);
+        Module1::FillEventCombo(cboParties, ListKind::Events, Module1::EventTracking::Invitations);
     } catch (const DbError &error) {
         Prompts::current().message(EventErrors::message(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
     }
@@ -631,7 +558,7 @@ void frmTablesAssign::lblViewOptions_Click()
 {
     if (!m_controller || !commitOpenEditor())
         return;
-    const bool kept = Module1::ChangeEventViewOptions(cboParties, 1, [](const std::exception &error) {
+    const bool kept = Module1::ChangeEventViewOptions(cboParties, Module1::EventTracking::AnyEvent, [](const std::exception &error) {
         const auto *db = dynamic_cast<const DbError *>(&error);
         if (!db)
             throw; // only a database failure is shown here
@@ -865,7 +792,7 @@ void frmTablesAssign::applyCellEdit(int row, int column, const QString &text)
 {
     if (!m_controller)
         return;
-    if (!m_controller->validateEdit(row, tablesAssignColumn(column), text)) {
+    if (!m_controller->validateEdit(row, TablesGridModel::controllerColumn(column), text)) {
         // Refused: the editor opens again on the cell with what was typed.
         m_delegate->pendingText = text;
         m_delegate->hasPending = true;
@@ -893,7 +820,7 @@ bool frmTablesAssign::commitOpenEditor()
         return true;
     const int row = m_delegate->editorIndex.row() + 1;
     const int column = m_delegate->editorIndex.column();
-    if (!m_controller->validateEdit(row, tablesAssignColumn(column), editor->text())) {
+    if (!m_controller->validateEdit(row, TablesGridModel::controllerColumn(column), editor->text())) {
         editor->setFocus();
         return false;
     }

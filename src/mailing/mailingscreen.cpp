@@ -6,6 +6,7 @@
 #include "widgets/readernames.h"
 #include "mailing/mailingscreens.h"
 #include "mailing/mailingstore.h"
+#include "mailing/mergegrid.h"
 #include "names/czeffunctions.h"
 #include "page_setup/frmaddpapername.h"
 #include "platform/busycursor.h"
@@ -227,9 +228,9 @@ void MailingScreen::Form_Load()
     cboEventTypes_Click();
 }
 
-MailingStore::Paper MailingScreen::storePaper() const
+bool MailingScreen::isEnvelopes() const
 {
-    return isEnvelopes() ? MailingStore::Paper::Envelope : MailingStore::Paper::Label;
+    return m_paper == Paper::Envelope;
 }
 
 void MailingScreen::readPartyList(Connection &c)
@@ -385,7 +386,7 @@ void MailingScreen::lblViewOptions_Click()
     for (QWidget *control : std::as_const(m_body))
         control->setEnabled(true);
     try {
-        Module1::FillEventCombo(cboParties, m_listKind, 1);
+        Module1::FillEventCombo(cboParties, m_listKind, Module1::EventTracking::AnyEvent);
     } catch (const std::exception &error) {
         MailingScreens::reportUnexpected(error);
         cboParties->clear();
@@ -401,7 +402,7 @@ void MailingScreen::cmdConfigure_Click()
         if (!frmConfigureNames2::Edit(m_setupId, description, qint32(m_paper), 1))
             return;
         const BusyCursor hourglass;
-        CZefFunctions().GetMergeNames(m_partyId, m_setupId, qint32(m_paper), m_listKind);
+        CZefFunctions().GetMergeNames(m_partyId, m_setupId, MailingStore::nameOwner(m_paper), m_listKind);
         m_model->load(m_db->DBConnection(), m_setupId);
         QApplication::processEvents();
         applyOrClearGridFormat();
@@ -521,7 +522,7 @@ void MailingScreen::unbindGrid()
 void MailingScreen::bindRows()
 {
     unbindGrid();
-    CZefFunctions().GetMergeNames(m_partyId, m_setupId, qint32(m_paper), m_listKind);
+    CZefFunctions().GetMergeNames(m_partyId, m_setupId, MailingStore::nameOwner(m_paper), m_listKind);
     vsfContents->reload([this](MergeTextModel &rows) { rows.load(m_db->DBConnection(), m_setupId); });
     setCounts();
 }

@@ -13,7 +13,7 @@
 #include <optional>
 
 class CDBConnection;
-namespace MailingStore { enum class Paper; }
+namespace MailingStore { enum class Paper : qint32; }
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -54,13 +54,13 @@ public:
     void validateFocused();
 
 protected:
-    enum class Paper : qint32 { Envelope = 1, Label = 2 };
+    using Paper = MailingStore::Paper;
 
     MailingScreen(const QString &screenName, Paper paper);
     ~MailingScreen() override;
 
-    bool isEnvelopes() const { return m_paper == Paper::Envelope; }
-    MailingStore::Paper storePaper() const;
+    bool isEnvelopes() const;
+    Paper storePaper() const { return m_paper; }
 
     // Layout pieces the screens put where they want them.
     QWidget *buildListBar();          // kind, party and set-up lists with the Options link

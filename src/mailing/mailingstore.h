@@ -1,5 +1,6 @@
 #pragma once
 
+#include "names/nameconfig.h"
 #include "platform/modelapi.h"
 #include "platform/recordset.h"
 
@@ -19,8 +20,11 @@ class Connection;
 // DbError.
 namespace MailingStore {
 
-// Stationery: the merge text rows of a stationery document (StationeryText).
-enum class Paper { Envelope, Label, Stationery };
+// What a set-up is for. Stationery: the merge text rows of a stationery document (StationeryText).
+// The numbers are the name owner codes of the set-ups (the configuration dialog, the paper names
+// and the merge builder take them).
+enum class Paper : qint32 { Envelope = 1, Label = 2, Stationery = 4 };
+inline NameOwner nameOwner(Paper paper) { return NameOwner(qint32(paper)); }
 
 // Which parties a screen lists: the kind (MailingText's FamilyAndFriends, HolidayCardLists or
 // Parties), the event types that mark the kinds, and for envelopes the holiday options.

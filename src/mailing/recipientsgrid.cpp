@@ -1,5 +1,8 @@
 #include "mailing/recipientsgrid.h"
 
+#include "mailing/mergegrid.h"
+#include "platform/prompts.h"
+
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QScopeGuard>
@@ -9,6 +12,9 @@ RecipientsGrid::RecipientsGrid(MergeTextModel::Owner owner, const QString &objec
 {
     setObjectName(objectName);
     setModel(m_recipients);
+    m_recipients->onFailureText = [](const QString &text) {
+        Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    };
     setAccessibleName(QStringLiteral("Addresses"));
     setItemDelegate(new MergeTextDelegate(this));
     for (const char *key : {"EnvelopeID", "StationeryID", "PartyGroupID"}) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mailing/mergegrid.h"
+#include "mailing/mergetextmodel.h"
 
 #include <QTableView>
 

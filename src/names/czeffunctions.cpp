@@ -40,7 +40,7 @@ DbError noRow(const QString &what)
     return DbError(DbError::Kind::General, QStringLiteral("No current record (") + what + QLatin1Char(')'));
 }
 
-// The set-up tables of the owner codes 1, 2 and 4.
+// The set-up tables of the envelope, label and stationery owners.
 struct SetupTables
 {
     QString setup; // EnvelopeSetup
@@ -48,18 +48,21 @@ struct SetupTables
     QString text;  // EnvelopeText
 };
 
-std::optional<SetupTables> setupTables(qint32 paperType)
+std::optional<SetupTables> setupTables(NameOwner paperType)
 {
     switch (paperType) {
-    case 1: return SetupTables{QStringLiteral("EnvelopeSetup"), QStringLiteral("EnvelopeID"), QStringLiteral("EnvelopeText")};
-    case 2: return SetupTables{QStringLiteral("LabelSetup"), QStringLiteral("LabelSetupID"), QStringLiteral("LabelText")};
-    case 4: return SetupTables{QStringLiteral("StationerySetup"), QStringLiteral("StationeryID"), QStringLiteral("StationeryText")};
-    default: break;
+    case NameOwner::Envelope:
+        return SetupTables{QStringLiteral("EnvelopeSetup"), QStringLiteral("EnvelopeID"), QStringLiteral("EnvelopeText")};
+    case NameOwner::Label:
+        return SetupTables{QStringLiteral("LabelSetup"), QStringLiteral("LabelSetupID"), QStringLiteral("LabelText")};
+    case NameOwner::Stationery:
+        return SetupTables{QStringLiteral("StationerySetup"), QStringLiteral("StationeryID"), QStringLiteral("StationeryText")};
+    case NameOwner::Party:
+    case NameOwner::Database:
+        break;
     }
     return std::nullopt;
 }
-
-constexpr int partyOwner = 16;
 
 // Lists of more households than this are read by scanning the tables and keeping the listed
 // households; shorter ones through the indexes.
@@ -485,14 +488,14 @@ void CZefFunctions::CreateLabelsForGroups(const QList<qint32> &GroupIDs, const N
 }
 
 
-void CZefFunctions::GetMergeNames(qint32 PartyID, qint32 PaperID, qint32 PaperType, qint32 enmEventType)
+void CZefFunctions::GetMergeNames(qint32 PartyID, qint32 PaperID, NameOwner PaperType, qint32 enmEventType)
 {
     CDBConnection db;
     Connection &c = db.DBConnection();
     Recordset rs;
     QString owner;
-    if (PaperType == partyOwner) {
-        const QString column = PaperID == 1 ? QStringLiteral("LabelConfiguration1") : QStringLiteral("LabelConfiguration2");
+    if (PaperType == NameOwner::Party) {
+        const QString column = PaperID == PartyNameForm::Formal ? QStringLiteral("LabelConfiguration1") : QStringLiteral("LabelConfiguration2");
         rs = c.query(QStringLiteral("SELECT ") + column + QStringLiteral(" AS Configuration FROM Parties WHERE PartyID = ?"), {PartyID});
         owner = QStringLiteral("the party's ") + column;
     } else if (const auto tables = setupTables(PaperType)) {
@@ -501,7 +504,7 @@ void CZefFunctions::GetMergeNames(qint32 PartyID, qint32 PaperID, qint32 PaperTy
                      {PaperID});
         owner = tables->setup + QStringLiteral(".LabelConfiguration");
     } else {
-        throw DbError(DbError::Kind::General, QStringLiteral("Unknown name owner code %1").arg(PaperType));
+        throw DbError(DbError::Kind::General, QStringLiteral("Unknown name owner code %1").arg(qint32(PaperType)));
     }
     if (rs.isEmpty())
         throw noRow(owner);
@@ -512,17 +515,17 @@ void CZefFunctions::GetMergeNames(qint32 PartyID, qint32 PaperID, qint32 PaperTy
 
     // A party's own names are always one per household, whatever else its configuration says: every
     // invited household has them from the moment it is invited.
-    if (PaperType == partyOwner || (options & qint32(NameOption::PerHousehold)))
+    if (PaperType == NameOwner::Party || (options & qint32(NameOption::PerHousehold)))
         MergeGroupNames(PartyID, PaperID, options, PaperType, enmEventType);
     else if (options & qint32(NameOption::PerPerson))
         MergeGuestNames(PartyID, PaperID, options, PaperType);
 }
 
-void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Options, qint32 PaperType, qint32 enmEventType)
+void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType, qint32 enmEventType)
 {
     CDBConnection db;
     Connection &c = db.DBConnection();
-    const bool partyNames = PaperType == partyOwner;
+    const bool partyNames = PaperType == NameOwner::Party;
     const auto tables = setupTables(PaperType);
     if (!partyNames && !tables)
         return;
@@ -564,7 +567,7 @@ void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Optio
         QVariantList householdParams{PartyID};
         if (!partyNames) {
             // On a holiday-card occasion envelopes and labels go to the households that get a card.
-            if (enmEventType == 1 && PaperType != 4)
+            if (enmEventType == ListKind::HolidayCards && PaperType != NameOwner::Stationery)
                 householdSql += QStringLiteral(" AND d.SendCard = -1");
             householdSql += QStringLiteral(" AND d.PartyGroupID NOT IN (SELECT PartyGroupID FROM ") + tables->text
                 + QStringLiteral(" WHERE ") + tables->key + QStringLiteral(" = ? AND Freeze <> 0)");
@@ -581,7 +584,7 @@ void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Optio
                 runs.emplace_back(group, std::vector<Member>());
             runs.back().second.push_back(m);
         };
-        if (enmEventType == 2 || enmEventType == 32) {
+        if (enmEventType == ListKind::Events || enmEventType == ListKind::FamilyAndFriends) {
             for (const Invitation &inv : readInvitations(c, QStringLiteral("SELECT PartyID, GuestID, [Primary] FROM Invitees WHERE PartyID = ?"),
                                                          {PartyID}, people))
                 append(inv.group, people.members[size_t(inv.person)]);
@@ -611,7 +614,7 @@ void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Optio
         }
 
         if (partyNames) {
-            writePartyNames(c, PaperID == 1, std::move(names));
+            writePartyNames(c, PaperID == PartyNameForm::Formal, std::move(names));
         } else {
             PreparedStatement insert(c, QStringLiteral("INSERT INTO ") + tables->text + QStringLiteral(" (") + tables->key
                                             + QStringLiteral(", PartyGroupID, LookUp, Label, GuestID) VALUES (?, ?, ?, ?, ?)"));
@@ -643,7 +646,7 @@ void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Optio
     }
 }
 
-void CZefFunctions::MergeGuestNames(qint32 PartyID, qint32 PaperID, qint32 Options, qint32 PaperType)
+void CZefFunctions::MergeGuestNames(qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType)
 {
     const auto tables = setupTables(PaperType);
     if (!tables)

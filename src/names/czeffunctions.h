@@ -1,6 +1,8 @@
 #pragma once
 
 #include "names/namebuilder.h"
+#include "names/nameconfig.h"
+#include "platform/listkind.h"
 #include "platform/modelapi.h"
 
 #include <QList>
@@ -58,16 +60,18 @@ public:
     void AttendanceSummary(qint32 lngPartyID, QList<qint32> &Results, CDBConnection &cnnDB,
                            const QString &Category = QString());
 
-    // Rebuilds the merge rows of a set-up (PaperType 1 EnvelopeText by EnvelopeID, 2 LabelText by
-    // LabelSetupID, 4 StationeryText by StationeryID; PaperID is the set-up) from the households of
-    // party PartyID, or, with PaperType 16, the party's own names of all its households
-    // (PartyDetails.FormalLabel when PaperID is 1, else CasualLabel). enmEventType is the kind of list:
-    // 1 a holiday-card occasion, 2 an event, 32 the family-and-friends list.
+    // Rebuilds the merge rows of a set-up (PaperType Envelope: EnvelopeText by EnvelopeID, Label:
+    // LabelText by LabelSetupID, Stationery: StationeryText by StationeryID; PaperID is the set-up)
+    // from the households of party PartyID, or, with PaperType Party, the party's own names of all
+    // its households (PartyDetails.FormalLabel when PaperID is PartyNameForm::Formal, else
+    // CasualLabel). enmEventType is the kind of list (a ListKind, or a stationery kind): holiday-card
+    // occasions name the households that get a card, events and the family-and-friends list the
+    // invited members.
     // Under the configuration's bit 1 one row per household (errors reported in a message box),
     // else under bit 2 one row per person; with neither nothing changes. Frozen rows are kept.
     // Each rebuild runs in one transaction: a failure leaves the previous rows in place.
     // Errors of reading the configuration and of the per-person rebuild throw DbError.
-    void GetMergeNames(qint32 PartyID, qint32 PaperID, qint32 PaperType, qint32 enmEventType = 2);
+    void GetMergeNames(qint32 PartyID, qint32 PaperID, NameOwner PaperType, qint32 enmEventType = ListKind::Events);
 
     // Puts the household on the family-and-friends list (its primary person as the primary invitee,
     // every other real member invited) and rebuilds its formal (PaperID 1) or casual (any other
@@ -90,8 +94,8 @@ public:
 
 private:
     void listOnFamilyAndFriends(const QList<qint32> &GroupIDs, Connection &c);
-    void MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Options, qint32 PaperType, qint32 enmEventType);
-    void MergeGuestNames(qint32 PartyID, qint32 PaperID, qint32 Options, qint32 PaperType);
+    void MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType, qint32 enmEventType);
+    void MergeGuestNames(qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType);
 
     NamesContext *m_context;
     // The roll-up's statements on the last connection used, kept while the instance lives (a

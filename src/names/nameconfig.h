@@ -41,6 +41,13 @@ enum class NameOwner : qint32 {
     Database = 32,  // the DBInfo row: the households' own labels
 };
 
+// Which of a party's own names a configuration under NameOwner::Party is for (the configuration
+// id the dialog and the merge builder take in place of a set-up's). Written PartyNameForm::Formal.
+namespace PartyNameForms {
+enum PartyNameForm : qint32 { Formal = 1, Casual = 2 };
+} // namespace PartyNameForms
+using PartyNameForms::PartyNameForm;
+
 struct NameConfiguration
 {
     qint32 options = 0;

@@ -1,20 +1,22 @@
 #include "platform/clock.h"
 
+#include "platform/servicehook.h"
+
 #include <QThread>
 
 namespace {
 const SystemClock systemClock;
-const Clock *installedClock = nullptr;
+constinit ServiceHook<const Clock> clockHook(systemClock);
 } // namespace
 
 const Clock &Clock::current()
 {
-    return installedClock ? *installedClock : systemClock;
+    return clockHook.current();
 }
 
 void Clock::install(const Clock *clock)
 {
-    installedClock = clock;
+    clockHook.install(clock);
 }
 
 void SystemClock::sleep(qint64 milliseconds) const

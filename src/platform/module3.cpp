@@ -1,11 +1,13 @@
 #include "platform/module3.h"
 
+#include "platform/servicehook.h"
+
 #include <QLocale>
 
 namespace {
 
 const SystemLocalePatterns systemPatterns;
-const LocalePatterns *installedLocalePatterns = nullptr;
+constinit ServiceHook<const LocalePatterns> localePatternsHook(systemPatterns);
 
 QString lastOf(const QStringList &patterns)
 {
@@ -48,12 +50,12 @@ bool hasQtMarker(const QString &format)
 
 const LocalePatterns &LocalePatterns::current()
 {
-    return installedLocalePatterns ? *installedLocalePatterns : systemPatterns;
+    return localePatternsHook.current();
 }
 
 void LocalePatterns::install(const LocalePatterns *patterns)
 {
-    installedLocalePatterns = patterns;
+    localePatternsHook.install(patterns);
 }
 
 QStringList SystemLocalePatterns::shortDatePatterns() const

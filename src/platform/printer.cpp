@@ -1,5 +1,8 @@
 #include "platform/printer.h"
 
+#include "platform/servicehook.h"
+#include "platform/twips.h"
+
 #include <QLocale>
 #include <QPageSize>
 
@@ -7,8 +10,20 @@
 
 namespace {
 
-const PrinterBackend *installedBackend = nullptr;
-const PrinterBackend *systemBackend = nullptr;
+// What a process without the system's printers (one that loads the model library alone) has: no
+// printer, so a report lays out on the usual paper of the user's locale and writes PDF.
+class NoPrinters final : public PrinterBackend
+{
+public:
+    QStringList printerNames() const override { return {}; }
+    QString defaultPrinterName() const override { return {}; }
+    QList<PaperSizeInfo> paperSizes(const QString &) const override { return {}; }
+    QList<PaperBinInfo> paperBins(const QString &) const override { return {}; }
+    int defaultPaperSize(const QString &) const override { return PaperSizes::usualFor(QLocale()); }
+};
+
+const NoPrinters noPrinters;
+constinit ServiceHook<const PrinterBackend> printerBackendHook(noPrinters);
 
 } // namespace
 
@@ -20,7 +35,7 @@ QSizeF twips(const QPageSize &size)
 {
     QSizeF twips;
     if (size.definitionUnits() == QPageSize::Millimeter)
-        twips = size.size(QPageSize::Millimeter) * (1440.0 / 25.4);
+        twips = size.size(QPageSize::Millimeter) * (Twips::perInch / 25.4);
     else // inch sizes: Qt's whole points are the exact ones (4 1/8 inches = 297 points)
         twips = QSizeF(size.sizePoints()) * 20.0;
     return QSizeF(std::round(twips.width()), std::round(twips.height()));
@@ -114,20 +129,17 @@ QString PrinterBackend::defaultChoice() const
 
 const PrinterBackend &PrinterBackend::current()
 {
-    if (installedBackend)
-        return *installedBackend;
-    Q_ASSERT_X(systemBackend, "PrinterBackend::current", "the system's printers are not registered");
-    return *systemBackend;
+    return printerBackendHook.current();
 }
 
 void PrinterBackend::install(const PrinterBackend *backend)
 {
-    installedBackend = backend;
+    printerBackendHook.install(backend);
 }
 
 void PrinterBackend::setSystem(const PrinterBackend *backend)
 {
-    systemBackend = backend;
+    printerBackendHook.setOwn(backend ? backend : &noPrinters);
 }
 
 void FakePrinterBackend::addPrinter(const Printer &printer, bool isDefault)

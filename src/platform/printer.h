@@ -74,7 +74,8 @@ public:
     // What a set-up that names no printer uses: the default printer, else the PDF output (else "").
     QString defaultChoice() const;
 
-    // The backend in use: the system's unless a test installed another.
+    // The backend in use: the system's unless a test installed another; in a process that has not
+    // registered the system's printers (the model library alone), one with no printer.
     static const PrinterBackend &current();
     static void install(const PrinterBackend *backend); // not owned; nullptr restores the system's
     // The system's printers (widgets/systemprinters.h), which register as the program loads.

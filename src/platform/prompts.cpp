@@ -1,36 +1,26 @@
 #include "platform/prompts.h"
 
+#include "platform/servicehook.h"
+
 namespace {
 
-Prompts *&installedPrompts()
-{
-    static Prompts *prompts = nullptr;
-    return prompts;
-}
-
-Prompts *&programDialogs()
-{
-    static Prompts *dialogs = nullptr;
-    return dialogs;
-}
+constinit ServiceHook<Prompts> promptsHook;
 
 } // namespace
 
 Prompts &Prompts::current()
 {
-    Prompts *prompts = installedPrompts() ? installedPrompts() : programDialogs();
-    Q_ASSERT_X(prompts, "Prompts::current", "the program's dialogs are not registered");
-    return *prompts;
+    return promptsHook.current();
 }
 
 void Prompts::install(Prompts *prompts)
 {
-    installedPrompts() = prompts;
+    promptsHook.install(prompts);
 }
 
 void Prompts::setDialogs(Prompts *dialogs)
 {
-    programDialogs() = dialogs;
+    promptsHook.setOwn(dialogs);
 }
 
 QString Prompts::defaultTitle()

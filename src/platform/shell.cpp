@@ -1,5 +1,7 @@
 #include "platform/shell.h"
 
+#include "platform/servicehook.h"
+
 #include <QDesktopServices>
 #include <QProcess>
 #include <QRegularExpression>
@@ -7,19 +9,19 @@
 
 namespace {
 
-Shell *installedShell = nullptr;
+DesktopShell desktopShell;
+constinit ServiceHook<Shell> shellHook(desktopShell);
 
 } // namespace
 
 Shell &Shell::current()
 {
-    static DesktopShell desktop;
-    return installedShell ? *installedShell : desktop;
+    return shellHook.current();
 }
 
 void Shell::install(Shell *shell)
 {
-    installedShell = shell;
+    shellHook.install(shell);
 }
 
 QUrl Shell::webUrl(const QString &address)

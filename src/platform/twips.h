@@ -38,8 +38,8 @@ public:
     constexpr double value() const { return m_value; }
 
     // Typed numbers to twips, unrounded.
-    static Twips fromInches(double inches) { return Twips(inches * perInch); }
-    static Twips fromMillimetres(double millimetres) { return Twips(millimetres / 10.0 * perCentimetre); }
+    static constexpr Twips fromInches(double inches) { return Twips(inches * perInch); }
+    static constexpr Twips fromMillimetres(double millimetres) { return Twips(millimetres / 10.0 * perCentimetre); }
     static Twips fromNumber(double number, int unit)
     {
         return unit == Inches ? fromInches(number) : fromMillimetres(number);

@@ -3,6 +3,7 @@
 
 #include "platform/module3.h"
 #include "platform/money.h"
+#include "platform/twips.h"
 
 #include <QDate>
 #include <QDir>
@@ -518,7 +519,7 @@ QString writeXlsx(const ReportDoc::Document &document, const QString &fileName)
     }
     // Each column as wide as the distance to the next one.
     for (size_t i = 0; i < starts.size(); ++i) {
-        const double span = i + 1 < starts.size() ? starts[i + 1] - starts[i] : 1440.0 * 1.5;
+        const double span = i + 1 < starts.size() ? starts[i + 1] - starts[i] : Twips::fromInches(1.5).value();
         worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), std::clamp(std::round(span / twipsPerCharacter), 2.0, 80.0),
                              nullptr);
     }

@@ -623,11 +623,11 @@ void frmReports::cmdConfig_Click(int index)
                 rebuildFamilyLabels();
             return;
         }
-        const qint32 formalCasual = index == 0 ? 1 : 2;
+        const PartyNameForm formalCasual = index == 0 ? PartyNameForm::Formal : PartyNameForm::Casual;
         QString description = QStringLiteral("Guest Reports");
-        if (frmConfigureNames2::Edit(party, description, 16, formalCasual)) {
+        if (frmConfigureNames2::Edit(party, description, qint32(NameOwner::Party), formalCasual)) {
             const BusyCursor hourglass;
-            CZefFunctions().GetMergeNames(party, formalCasual, 16, 2);
+            CZefFunctions().GetMergeNames(party, formalCasual, NameOwner::Party, ListKind::Events);
         }
     } catch (const std::exception &error) {
         showError(error);

@@ -3,6 +3,7 @@
 #include "platform/busycursor.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
+#include "platform/servicehook.h"
 #include "platform/userfolders.h"
 #include "reportdoc/renderer.h"
 #include "widgets/systemprinters.h"
@@ -31,7 +32,7 @@ public:
 };
 
 QtPrintDialogs qtDialogs;
-PrintDialogs *installedPrintDialogs = nullptr;
+constinit ServiceHook<PrintDialogs> printDialogsHook(qtDialogs);
 
 bool sameSize(const QSizeF &a, const QSizeF &b)
 {
@@ -83,12 +84,12 @@ ReportPrinter printerWithPaperOf(const ReportPrinter &printer, const QPageLayout
 
 PrintDialogs &PrintDialogs::current()
 {
-    return installedPrintDialogs ? *installedPrintDialogs : static_cast<PrintDialogs &>(qtDialogs);
+    return printDialogsHook.current();
 }
 
 void PrintDialogs::install(PrintDialogs *dialogs)
 {
-    installedPrintDialogs = dialogs;
+    printDialogsHook.install(dialogs);
 }
 
 bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, bool showDialog, QWidget *parent,

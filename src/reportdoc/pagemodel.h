@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/modelapi.h"
+#include "platform/twips.h"
 
 #include <QColor>
 #include <QImage>
@@ -26,7 +27,7 @@ namespace ReportDoc {
 
 class RichDocument;
 
-inline constexpr double twipsPerInch = 1440.0;
+inline constexpr double twipsPerInch = Twips::perInch;
 inline constexpr double twipsPerPoint = 20.0;
 
 struct FontSpec

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/modelapi.h"
+#include "platform/twips.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -32,10 +33,10 @@ struct PageGeometry
 {
     double width = 12240;
     double height = 15840;
-    double left = 1440;
-    double top = 1440;
-    double right = 1440;
-    double bottom = 1440;
+    double left = Twips::perInch;
+    double top = Twips::perInch;
+    double right = Twips::perInch;
+    double bottom = Twips::perInch;
 
     bool operator==(const PageGeometry &) const = default;
 };

@@ -1,5 +1,7 @@
 #include "reportdoc/rtf.h"
 
+#include "platform/twips.h"
+
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -73,7 +75,7 @@ QString rtfInDecode(const QByteArray &bytes, int codePage)
 // The largest length a document may give anything on a page, in twips: 22 inches, the largest
 // page and the largest length the paragraph and table dialogs take. Lengths beyond it (and the
 // layout's arithmetic on them) are no page's.
-constexpr int rtfInLongestLength = 22 * 1440;
+constexpr int rtfInLongestLength = int(Twips::fromInches(22).value());
 // Where on the pages of a document a fixed picture may stand: a thousand pages' worth.
 constexpr int rtfInFarthestPlace = 1000 * rtfInLongestLength;
 

@@ -1,5 +1,7 @@
 #include "reportdoc/textmetrics.h"
 
+#include "platform/twips.h"
+
 #include <QHash>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -451,7 +453,7 @@ int TwipsDevice::metric(PaintDeviceMetric metric) const
     switch (metric) {
     case PdmWidth:
     case PdmHeight:
-        return 1440 * 100;
+        return int(Twips::perInch) * 100;
     case PdmWidthMM:
     case PdmHeightMM:
         return 2540;
@@ -463,7 +465,7 @@ int TwipsDevice::metric(PaintDeviceMetric metric) const
     case PdmDpiY:
     case PdmPhysicalDpiX:
     case PdmPhysicalDpiY:
-        return 1440;
+        return int(Twips::perInch);
     case PdmDevicePixelRatio:
         return 1;
     case PdmDevicePixelRatioScaled:

@@ -426,7 +426,7 @@ void frmStationery::FillNamesGrid()
     const BusyCursor hourglass;
     m_names->unbind();
     m_namesFilledFor = 0;
-    CZefFunctions().GetMergeNames(mergeParty(), id, 4, m_kind);
+    CZefFunctions().GetMergeNames(mergeParty(), id, NameOwner::Stationery, m_kind);
     vsfNames->reload([this, id](MergeTextModel &rows) {
         rows.loadStationery(m_db->DBConnection(), shownNames(id));
         m_namesFilledFor = id;

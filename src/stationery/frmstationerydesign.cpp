@@ -43,6 +43,9 @@ frmStationeryDesign::PageSetupShow &designPageSetupShow()
     return show;
 }
 
+// The zoom tools, "btn30%" to "btn200%".
+constexpr int designZoomPercents[] = {30, 50, 75, 100, 200};
+
 const QString designDocumentFilter = QStringLiteral(
     "Microsoft Word (*.doc)|*.doc|Rich Text Format (*.rtf)|*.rtf|Hypertext Markup Language (*.htm)|*.htm|Text Documents (*.txt)|*.txt");
 const QString designTextFilter = QStringLiteral("Text (*.txt)|*.txt|RTF Format (*.rtf)|*.rtf");
@@ -104,6 +107,7 @@ frmStationeryDesign::frmStationeryDesign(QWidget *parent)
     layout->addLayout(column, 1);
     setCentralWidget(panel);
     buildBars();
+    connectCommands();
     qApp->installEventFilter(this);
     connect(m_editor, &RichTextControl::changed, this, [this]() { m_modified = true; });
     // Undo and Redo answer their keys whenever there is something to undo or redo.
@@ -260,7 +264,7 @@ void frmStationeryDesign::buildViewMenu()
     view->addSeparator();
     QMenu *zoom = addMenuBand(view->addMenu(QStringLiteral("&Zoom")), QStringLiteral("btnZoom"),
                               QStringLiteral("smnuZoom"));
-    for (const int percent : {30, 50, 75, 100, 200}) {
+    for (const int percent : designZoomPercents) {
         QAction *action = addTool(QStringLiteral("btn%1%").arg(percent), QStringLiteral("&%1%").arg(percent));
         action->setCheckable(true);
         action->setChecked(percent == 100);
@@ -762,7 +766,7 @@ void frmStationeryDesign::applyMenuRule(const QString &band)
         tool(QStringLiteral("btnRuler"))->setChecked(!m_editor->ruler()->isHidden());
         tool(QStringLiteral("btnHeadersAndFooters"))->setEnabled(m_editor->viewMode() != RichTextControl::Normal);
     } else if (band == QLatin1String("smnuZoom")) {
-        for (const int percent : {30, 50, 75, 100, 200})
+        for (const int percent : designZoomPercents)
             tool(QStringLiteral("btn%1%").arg(percent))->setChecked(m_editor->zoom() == percent);
     } else if (band == QLatin1String("mnuTable")) {
         tableMenuRule();
@@ -774,7 +778,13 @@ void frmStationeryDesign::runCommand(const QString &name)
     QAction *action = tool(name);
     if (action && !action->isEnabled())
         return;
-    doCommand(name);
+    if (const auto command = m_commands.constFind(name); command != m_commands.cend()) {
+        try {
+            (*command)();
+        } catch (const std::exception &error) {
+            showUnexpected(error);
+        }
+    }
     giveTheTextTheFocus();
 }
 
@@ -789,122 +799,111 @@ void frmStationeryDesign::giveTheTextTheFocus()
     m_editor->focusText();
 }
 
-void frmStationeryDesign::doCommand(const QString &name)
+void frmStationeryDesign::connectCommands()
 {
     RichTextControl &editor = *m_editor;
-    auto is = [&](const char *tool) { return name == QLatin1String(tool); };
-    try {
-        if (is("btnSave"))
-            Save();
-        else if (is("btnPageSetup"))
-            PageSetup();
-        else if (is("btnPrint"))
-            Print();
-        else if (is("btnExit"))
-            close();
-        else if (is("btnNew"))
-            NewTemplate();
-        else if (is("btnDeleteTemplate"))
-            DeleteTemplate();
-        else if (is("btnImport"))
-            ImportFile();
-        else if (is("btnExport"))
-            ExportDocument();
-        else if (is("btnText"))
-            InsertTextFile();
-        else if (is("btnUndo"))
-            editor.undo();
-        else if (is("btnRedo"))
-            editor.redo();
-        else if (is("btnCut"))
-            editor.clipboard(RichTextControl::Cut);
-        else if (is("btnCopy"))
-            editor.clipboard(RichTextControl::Copy);
-        else if (is("btnPaste"))
-            editor.clipboard(RichTextControl::Paste);
-        else if (is("btnDelete"))
-            editor.clipboard(RichTextControl::Delete);
-        else if (is("btnSelectAll")) {
-            BusyCursor busy;
-            editor.selectAll();
-        } else if (is("btnNormal") || is("btnPageLayout") || is("btnCenteredPageLayout")) {
-            const int mode = is("btnNormal") ? 0 : is("btnPageLayout") ? 1 : 2;
-            editor.setViewMode(mode);
-            tool(QStringLiteral("btnNormal"))->setChecked(mode == 0);
-            tool(QStringLiteral("btnPageLayout"))->setChecked(mode == 1);
-            tool(QStringLiteral("btnCenteredPageLayout"))->setChecked(mode == 2);
-        } else if (is("btnHeadersAndFooters")) {
-            if (editor.viewMode() == RichTextControl::Normal)
-                return;
-            RichTextDocument &document = editor.document();
-            if (document.headerFooter() == 0)
-                document.setHeaderFooter(5);
-            editor.activatePart(document.headerFooter() & RichTextDocument::HasFooter ? RichTextControl::FooterPart
-                                                                                       : RichTextControl::HeaderPart);
-        } else if (is("btnToolBar")) {
-            m_standard->setVisible(m_standard->isHidden());
-        } else if (is("btnParagraphBar")) {
-            m_format->setVisible(m_format->isHidden());
-        } else if (is("btnStatusBar")) {
-            m_status->setVisible(m_status->isHidden());
-        } else if (is("btnRuler")) {
-            editor.ruler()->setVisible(editor.ruler()->isHidden());
-        } else if (is("btnControlCharacters")) {
-            editor.document().setControlCharacters(!editor.document().controlCharacters());
-        } else if (name.startsWith(QLatin1String("btn")) && name.endsWith(QLatin1Char('%'))) {
-            const int percent = name.mid(3, name.size() - 4).toInt();
-            editor.setZoom(percent);
-            for (const int each : {30, 50, 75, 100, 200})
-                tool(QStringLiteral("btn%1%").arg(each))->setChecked(each == percent);
-        } else if (is("btnName") || is("btnMenuSelection") || is("btnTableName") || is("btnSeatNumber")) {
-            const QString placeholder = is("btnName")            ? QStringLiteral("<Guest's Name Here>")
-                                        : is("btnMenuSelection") ? QStringLiteral("<Menu Selection>")
-                                        : is("btnTableName")     ? QStringLiteral("<Table#>")
-                                                                 : QStringLiteral("<Seat#>");
-            if (!editor.insertField(placeholder))
-                return;
-            if (is("btnName"))
-                editor.document().setFieldData(editor.currentField(), placeholder);
-            editor.setCurrentField(0);
-        } else if (is("btnAtCaretPosition")) {
-            InsertImage(false, 1000, 1000);
-        } else if (is("btnAsFixedObject")) {
-            InsertImage(true, 0, 0);
-        } else if (is("btnColor")) {
-            ChooseColor(1);
-        } else if (is("btnGridlines")) {
-            editor.setGridLines(!editor.gridLines());
-            tool(QStringLiteral("btnGridlines"))->setChecked(editor.gridLines());
-        } else if (is("btnInsertTable")) {
-            frmTableDlg::Edit(editor);
-        } else if (is("btnInsertColLeft") || is("btnInsertColRight")) {
-            editor.insertColumn(is("btnInsertColLeft") ? 1 : 2);
-        } else if (is("btnInsertRowAbove") || is("btnInsertRowBelow")) {
-            editor.insertRow(is("btnInsertRowAbove") ? 1 : 2);
-        } else if (is("btnDeleteTable")) {
-            editor.selectTable();
-            editor.deleteRows();
-        } else if (is("btnDeleteColumn")) {
-            editor.deleteColumn();
-        } else if (is("btnDeleteRows")) {
-            editor.deleteRows();
-        } else if (is("btnSelectTable")) {
-            editor.selectTable();
-        } else if (is("btnSelectRow")) {
-            editor.selectRow();
-        } else if (is("btnSelectCell")) {
-            editor.selectCell();
-        } else if (is("btnFind") || is("btnReplace")) {
-            editor.findDialog(is("btnFind") ? 1 : 2);
-        } else if (is("btnParagraph")) {
-            editor.paragraphDialog();
-        } else if (is("btnTableProperties")) {
-            editor.tableAttributesDialog();
-        }
-        // btnFindNext and the tools without a command do nothing.
-    } catch (const std::exception &error) {
-        showUnexpected(error);
-    }
+    onTool(QStringLiteral("btnSave"), [this] { Save(); });
+    onTool(QStringLiteral("btnPageSetup"), [this] { PageSetup(); });
+    onTool(QStringLiteral("btnPrint"), [this] { Print(); });
+    onTool(QStringLiteral("btnExit"), [this] { close(); });
+    onTool(QStringLiteral("btnNew"), [this] { NewTemplate(); });
+    onTool(QStringLiteral("btnDeleteTemplate"), [this] { DeleteTemplate(); });
+    onTool(QStringLiteral("btnImport"), [this] { ImportFile(); });
+    onTool(QStringLiteral("btnExport"), [this] { ExportDocument(); });
+    onTool(QStringLiteral("btnText"), [this] { InsertTextFile(); });
+    onTool(QStringLiteral("btnUndo"), [&editor] { editor.undo(); });
+    onTool(QStringLiteral("btnRedo"), [&editor] { editor.redo(); });
+    onTool(QStringLiteral("btnCut"), [&editor] { editor.clipboard(RichTextControl::Cut); });
+    onTool(QStringLiteral("btnCopy"), [&editor] { editor.clipboard(RichTextControl::Copy); });
+    onTool(QStringLiteral("btnPaste"), [&editor] { editor.clipboard(RichTextControl::Paste); });
+    onTool(QStringLiteral("btnDelete"), [&editor] { editor.clipboard(RichTextControl::Delete); });
+    onTool(QStringLiteral("btnSelectAll"), [&editor] {
+        BusyCursor busy;
+        editor.selectAll();
+    });
+    onTool(QStringLiteral("btnNormal"), [this] { showViewMode(0); });
+    onTool(QStringLiteral("btnPageLayout"), [this] { showViewMode(1); });
+    onTool(QStringLiteral("btnCenteredPageLayout"), [this] { showViewMode(2); });
+    onTool(QStringLiteral("btnHeadersAndFooters"), [this] { openHeaderOrFooter(); });
+    onTool(QStringLiteral("btnToolBar"), [this] { m_standard->setVisible(m_standard->isHidden()); });
+    onTool(QStringLiteral("btnParagraphBar"), [this] { m_format->setVisible(m_format->isHidden()); });
+    onTool(QStringLiteral("btnStatusBar"), [this] { m_status->setVisible(m_status->isHidden()); });
+    onTool(QStringLiteral("btnRuler"), [&editor] { editor.ruler()->setVisible(editor.ruler()->isHidden()); });
+    onTool(QStringLiteral("btnControlCharacters"),
+           [&editor] { editor.document().setControlCharacters(!editor.document().controlCharacters()); });
+    for (const int percent : designZoomPercents)
+        onTool(QStringLiteral("btn%1%").arg(percent), [this, percent] { showZoom(percent); });
+    onTool(QStringLiteral("btnName"), [this] { insertMergeField(QStringLiteral("<Guest's Name Here>"), true); });
+    onTool(QStringLiteral("btnMenuSelection"), [this] { insertMergeField(QStringLiteral("<Menu Selection>"), false); });
+    onTool(QStringLiteral("btnTableName"), [this] { insertMergeField(QStringLiteral("<Table#>"), false); });
+    onTool(QStringLiteral("btnSeatNumber"), [this] { insertMergeField(QStringLiteral("<Seat#>"), false); });
+    onTool(QStringLiteral("btnAtCaretPosition"), [this] { InsertImage(false, 1000, 1000); });
+    onTool(QStringLiteral("btnAsFixedObject"), [this] { InsertImage(true, 0, 0); });
+    onTool(QStringLiteral("btnColor"), [this] { ChooseColor(1); });
+    onTool(QStringLiteral("btnGridlines"), [this, &editor] {
+        editor.setGridLines(!editor.gridLines());
+        tool(QStringLiteral("btnGridlines"))->setChecked(editor.gridLines());
+    });
+    onTool(QStringLiteral("btnInsertTable"), [&editor] { frmTableDlg::Edit(editor); });
+    onTool(QStringLiteral("btnInsertColLeft"), [&editor] { editor.insertColumn(1); });
+    onTool(QStringLiteral("btnInsertColRight"), [&editor] { editor.insertColumn(2); });
+    onTool(QStringLiteral("btnInsertRowAbove"), [&editor] { editor.insertRow(1); });
+    onTool(QStringLiteral("btnInsertRowBelow"), [&editor] { editor.insertRow(2); });
+    onTool(QStringLiteral("btnDeleteTable"), [&editor] {
+        editor.selectTable();
+        editor.deleteRows();
+    });
+    onTool(QStringLiteral("btnDeleteColumn"), [&editor] { editor.deleteColumn(); });
+    onTool(QStringLiteral("btnDeleteRows"), [&editor] { editor.deleteRows(); });
+    onTool(QStringLiteral("btnSelectTable"), [&editor] { editor.selectTable(); });
+    onTool(QStringLiteral("btnSelectRow"), [&editor] { editor.selectRow(); });
+    onTool(QStringLiteral("btnSelectCell"), [&editor] { editor.selectCell(); });
+    onTool(QStringLiteral("btnFind"), [&editor] { editor.findDialog(1); });
+    onTool(QStringLiteral("btnReplace"), [&editor] { editor.findDialog(2); });
+    onTool(QStringLiteral("btnParagraph"), [&editor] { editor.paragraphDialog(); });
+    onTool(QStringLiteral("btnTableProperties"), [&editor] { editor.tableAttributesDialog(); });
+    // btnFindNext and the other tools without a command only give the text the focus back.
+}
+
+void frmStationeryDesign::onTool(const QString &name, std::function<void()> command)
+{
+    m_commands.insert(name, std::move(command));
+}
+
+void frmStationeryDesign::showViewMode(int mode)
+{
+    m_editor->setViewMode(mode);
+    tool(QStringLiteral("btnNormal"))->setChecked(mode == 0);
+    tool(QStringLiteral("btnPageLayout"))->setChecked(mode == 1);
+    tool(QStringLiteral("btnCenteredPageLayout"))->setChecked(mode == 2);
+}
+
+void frmStationeryDesign::openHeaderOrFooter()
+{
+    if (m_editor->viewMode() == RichTextControl::Normal)
+        return;
+    RichTextDocument &document = m_editor->document();
+    if (document.headerFooter() == 0)
+        document.setHeaderFooter(5);
+    m_editor->activatePart(document.headerFooter() & RichTextDocument::HasFooter ? RichTextControl::FooterPart
+                                                                                 : RichTextControl::HeaderPart);
+}
+
+void frmStationeryDesign::showZoom(int percent)
+{
+    m_editor->setZoom(percent);
+    for (const int each : designZoomPercents)
+        tool(QStringLiteral("btn%1%").arg(each))->setChecked(each == percent);
+}
+
+// The guest's name field carries its placeholder as its data; the others carry none.
+void frmStationeryDesign::insertMergeField(const QString &placeholder, bool carriesName)
+{
+    if (!m_editor->insertField(placeholder))
+        return;
+    if (carriesName)
+        m_editor->document().setFieldData(m_editor->currentField(), placeholder);
+    m_editor->setCurrentField(0);
 }
 
 // Files, pictures and colour -----------------------------------------------------------------

@@ -88,7 +88,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void doCommand(const QString &tool);
+    // Each tool's command, run by runCommand.
+    void connectCommands();
+    void onTool(const QString &name, std::function<void()> command);
+    void showViewMode(int mode);
+    void openHeaderOrFooter();
+    void showZoom(int percent);
+    void insertMergeField(const QString &placeholder, bool carriesName);
     void giveTheTextTheFocus();
     void buildBars();
     void buildFileMenu();
@@ -127,6 +133,7 @@ private:
     QToolBar *m_format = nullptr;
     QToolBar *m_status = nullptr;
     QHash<QString, QAction *> m_tools;
+    QHash<QString, std::function<void()>> m_commands;
     QHash<QString, QMenu *> m_bands;
     CDocument m_record;
     qint32 m_typeId = 0;

@@ -1,6 +1,7 @@
 #include "stationery/richtextdialogs.h"
 
 #include "platform/prompts.h"
+#include "platform/twips.h"
 #include "stationery/richtextcontrol.h"
 
 #include <QCheckBox>
@@ -26,10 +27,11 @@ RichTextDialogShow &richTextDialogShow()
     return show;
 }
 
-// Twips per unit of the editor's ruler: centimetres (unit 1) or inches.
+// Twips per unit of the editor's ruler: centimetres (unit 1, the exact 2.54 to the inch rather than
+// the set-up tables' 567 twips) or inches.
 double richDialogTwipsPerUnit(const RichTextControl &editor)
 {
-    return editor.ruler() && editor.ruler()->unit() == 1 ? 1440.0 / 2.54 : 1440.0;
+    return editor.ruler() && editor.ruler()->unit() == 1 ? Twips::perInch / 2.54 : Twips::perInch;
 }
 
 QString richDialogUnitSuffix(const RichTextControl &editor)
@@ -227,7 +229,7 @@ RichTextParagraphDialog::RichTextParagraphDialog(RichTextControl &editor, QWidge
 
     const QString suffix = richDialogUnitSuffix(editor);
     const double toUnit = 1.0 / m_twipsPerUnit; // indents are held in twips
-    const double largest = 22 * 1440 / m_twipsPerUnit;
+    const double largest = Twips::fromInches(22).value() / m_twipsPerUnit;
     m_left = richDialogLength(QStringLiteral("spnLeft"), 0, largest, suffix);
     m_left->setValue(m_initial.leftMargin() * toUnit);
     m_right = richDialogLength(QStringLiteral("spnRight"), 0, largest, suffix);
@@ -321,7 +323,7 @@ RichTextTableDialog::RichTextTableDialog(RichTextControl &editor, QWidget *paren
     m_borders->setObjectName(QStringLiteral("chkBorders"));
     m_borders->setChecked(m_initial.borders);
     layout->addRow(m_borders);
-    m_width = richDialogLength(QStringLiteral("spnColumnWidth"), 0.1, 22 * 1440 / m_twipsPerUnit, richDialogUnitSuffix(editor));
+    m_width = richDialogLength(QStringLiteral("spnColumnWidth"), 0.1, Twips::fromInches(22).value() / m_twipsPerUnit, richDialogUnitSuffix(editor));
     m_width->setValue(m_initial.columnWidth / m_twipsPerUnit);
     m_width->setProperty("initialValue", m_width->value());
     layout->addRow(QStringLiteral("Column &width:"), m_width);

@@ -22,7 +22,7 @@ StationeryPageRow stationeryRowOf(const Recordset &result, int row)
     };
     auto length = [&](const char *field, double fallback) {
         const QVariant value = result.at(row, QLatin1String(field));
-        return value.isNull() ? fallback : value.toDouble();
+        return Twips(value.isNull() ? fallback : value.toDouble());
     };
     out.document = text("Document");
     out.printerName = text("PrinterName");
@@ -133,12 +133,12 @@ CDocument StationeryDesignStore::recordOf(const StationeryPageRow &row, qint32 m
     record.setPaperSize(row.paperSize);
     record.setPaperBin(row.paperBin);
     record.setUnitsOfMeasure(row.unitsOfMeasure);
-    record.setLeftMargin(Twips(row.leftMargin));
-    record.setTopMargin(Twips(row.topMargin));
-    record.setRightMargin(Twips(row.rightMargin));
-    record.setBottomMargin(Twips(row.bottomMargin));
-    record.setWidth(Twips(row.width));
-    record.setHeight(Twips(row.height));
+    record.setLeftMargin(row.leftMargin);
+    record.setTopMargin(row.topMargin);
+    record.setRightMargin(row.rightMargin);
+    record.setBottomMargin(row.bottomMargin);
+    record.setWidth(row.width);
+    record.setHeight(row.height);
     record.setMultiplePerPage(row.multiplePerPage);
     record.setOrientation(row.orientation);
     record.setManufacturerID(manufacturerId);
@@ -149,7 +149,8 @@ CDocument StationeryDesignStore::recordOf(const StationeryPageRow &row, qint32 m
 
 int StationeryDesignStore::loadRow(const StationeryPageRow &row, RichTextDocument &editor, CDocument &record)
 {
-    ReportDoc::PageGeometry page{row.width, row.height, row.leftMargin, row.topMargin, row.rightMargin, row.bottomMargin};
+    ReportDoc::PageGeometry page{row.width.value(),      row.height.value(),      row.leftMargin.value(),
+                                 row.topMargin.value(), row.rightMargin.value(), row.bottomMargin.value()};
     qint32 manufacturerId = 0;
     if (row.multiplePerPage) {
         if (const auto label = labelSize(row.labelId, &manufacturerId); label && label->first > 0 && label->second > 0) {

@@ -2,6 +2,7 @@
 
 #include "page_setup/cdocument.h"
 #include "platform/modelapi.h"
+#include "platform/twips.h"
 #include "reportdoc/richdocument.h"
 
 #include <QList>
@@ -27,12 +28,12 @@ struct StationeryPageRow
     qint32 orientation = 1;
     qint32 unitsOfMeasure = 0;
     qint32 labelId = 0;
-    double height = 15840;
-    double width = 12240;
-    double topMargin = 1440;
-    double bottomMargin = 1440;
-    double leftMargin = 1440;
-    double rightMargin = 1440;
+    Twips height{15840};
+    Twips width{12240};
+    Twips topMargin = Twips::fromInches(1);
+    Twips bottomMargin = Twips::fromInches(1);
+    Twips leftMargin = Twips::fromInches(1);
+    Twips rightMargin = Twips::fromInches(1);
     bool multiplePerPage = false;
 };
 

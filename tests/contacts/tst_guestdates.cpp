@@ -4,6 +4,7 @@
 #include "guestsfixture.h"
 
 #include "contacts/childrenmodel.h"
+#include "contacts/emailgridmodel.h"
 #include "contacts/frmemail.h"
 
 #include <QAbstractItemView>

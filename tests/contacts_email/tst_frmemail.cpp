@@ -1,4 +1,6 @@
 #include "contacts/frmemail.h"
+
+#include "contacts/emailgridmodel.h"
 #include "contacts/mailtolink.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"

@@ -5,7 +5,7 @@
 #include "screenfixture.h"
 
 #include "events/eventlists.h"
-#include "events/eventsgrid.h"
+#include "events/eventsgridmodel.h"
 #include "events/frmassignments.h"
 #include "events/frmguestpicklist.h"
 

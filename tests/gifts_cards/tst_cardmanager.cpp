@@ -6,6 +6,7 @@
 
 #include "contacts/guestsstore.h"
 #include "gifts_cards/cardmanager.h"
+#include "gifts_cards/cardtrackermodel.h"
 #include "gifts_cards/frmcardmanager.h"
 #include "platform/dbvalue.h"
 #include "report_ui/reportmaker.h"

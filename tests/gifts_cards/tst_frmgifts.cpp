@@ -4,6 +4,7 @@
 
 #include "giftsfixture.h"
 
+#include "gifts_cards/giftsgridmodels.h"
 #include "gifts_cards/giftsgrids.h"
 #include "widgets/dateeditors.h"
 

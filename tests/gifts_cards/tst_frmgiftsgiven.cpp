@@ -3,7 +3,7 @@
 
 #include "giftsfixture.h"
 
-#include "gifts_cards/giftsgrids.h"
+#include "gifts_cards/giftsgridmodels.h"
 #include "support/drawntexts.h"
 
 #include <QLineEdit>

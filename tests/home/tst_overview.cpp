@@ -1,6 +1,6 @@
 #include "overviewfixture.h"
 
-#include "events/eventsgrid.h"
+#include "events/eventsgridmodel.h"
 #include "app/mainwindowtables.h"
 #include "home/reminders.h"
 #include "support/fulldisk.h"

@@ -8,7 +8,7 @@
 #include "app/saveonleaving.h"
 #include "events/frmmenu.h"
 #include "invitations/frmrsvps.h"
-#include "invitations/rsvpgrids.h"
+#include "invitations/rsvpgridmodels.h"
 #include "invitations/rsvpstore.h"
 #include "names/czeffunctions.h"
 #include "reports_lib/guestreports.h"

@@ -19,6 +19,8 @@ set(cases
   "contacts/guestsstore.cpp|#include <QtWidgets/QLabel>|src/contacts/guestsstore.cpp:2: error: includes the widget header <QtWidgets/QLabel> in layer contacts_model, which is model code"
   "budget/budgetmodel.cpp|#include <QPrinter>|src/budget/budgetmodel.cpp:2: error: includes the widget header <QPrinter> in layer budget_model, which is model code"
   "reportdoc/renderer.cpp|#include <QtPrintSupport>|src/reportdoc/renderer.cpp:2: error: includes the widget header <QtPrintSupport> in layer reportdoc, which is model code"
+  "reportdoc/renderer.cpp|#include \"QtWidgets/QWidget\"|src/reportdoc/renderer.cpp:2: error: includes the widget header \"QtWidgets/QWidget\" in layer reportdoc, which is model code"
+  "budget/budgetmodel.cpp|#include \"QPrinter\"|src/budget/budgetmodel.cpp:2: error: includes the widget header \"QPrinter\" in layer budget_model, which is model code"
   "events/eventmodel.cpp|#include <budget/budgetmodel.h>|src/events/eventmodel.cpp:2: error: includes <budget/budgetmodel.h> of layer budget_model, which layer events_model does not use"
   "events/eventmodel.cpp|#include \"../invitations/invitationstore.h\"|src/events/eventmodel.cpp:2: error: includes \"../invitations/invitationstore.h\" of layer invitations_model, which layer events_model does not use"
   "events/eventmodel.cpp|#include \"frmevents.h\"|src/events/eventmodel.cpp:2: error: includes \"frmevents.h\" of layer events, which layer events_model does not use"
@@ -32,7 +34,8 @@ set(cases
   "invitations/rsvpstore.cpp|#include <events/eventmodel.h>|"
   "invitations/rsvpstore.cpp|#include \"../events/eventmodel.h\"|"
   "events/eventmodel.cpp|#include \"eventlists.h\"|"
-  "platform/money.cpp|#include <QtGui/QFont>|")
+  "platform/money.cpp|#include <QtGui/QFont>|"
+  "platform/money.cpp|#include \"QtGui/QFont\"|")
 
 # The table itself: a subsystem that uses one listed after it closes a circle.
 set(table_cases

@@ -5,7 +5,7 @@
 #include "mailing/frmenvelopes.h"
 #include "mailing/frmlabels.h"
 #include "mailing/mailingscreens.h"
-#include "mailing/mergegrid.h"
+#include "mailing/mergetextmodel.h"
 #include "platform/settings.h"
 #include "programscreens.h"
 #include "widgets/frmviewoptions.h"
@@ -285,6 +285,29 @@ private slots:
         QCOMPARE(count(s, 1), QStringLiteral("3"));
         QCOMPARE(ticked(), 3);
         QVERIFY(grid->printed(1));
+    }
+
+    // A tick the database refuses is reported as a warning and left as stored, the count with it.
+    void refusedTick()
+    {
+        MailingFixture f;
+        const qint32 partyId = f.party(QStringLiteral("Party"));
+        for (const char *name : {"Ann", "Ben"})
+            f.household(partyId, QString::fromLatin1(name), QStringLiteral("Cohen"), QStringLiteral("3 Elm St"), QStringLiteral("Troy"));
+        f.labelSetup(partyId, 1);
+        MailingScreen &s = f.open("btnLabels");
+        f.c().execute(QStringLiteral("CREATE TRIGGER RefuseLabelText BEFORE UPDATE ON LabelText "
+                                     "BEGIN SELECT RAISE(ABORT, 'Refused'); END"));
+        f.window->abrMDI_ToolClick(QStringLiteral("btnUnInviteAll"));
+        MergeTextModel *grid = s.gridModel();
+        QVERIFY(!grid->setData(grid->index(0, MergeTextModel::column(QStringLiteral("Print"))), Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(f.prompts.shown.size(), 2);
+        for (const auto &shown : f.prompts.shown) {
+            QVERIFY2(shown.text.startsWith(QStringLiteral("An Unexpected Error has occurred: ")), qPrintable(shown.text));
+            QCOMPARE(shown.icon, Prompts::Icon::Warning);
+        }
+        QCOMPARE(count(s, 1), QStringLiteral("2"));
+        QVERIFY(grid->printed(0));
     }
 
     // Adding: the new set-up is selected and loaded; a name the party has is refused by the dialog.

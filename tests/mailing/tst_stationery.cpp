@@ -4,7 +4,7 @@
 
 #include "mailingfixture.h"
 
-#include "mailing/mergegrid.h"
+#include "mailing/mergetextmodel.h"
 #include "report_ui/frmpreview.h"
 #include "stationery/frmprintpreview.h"
 #include "stationery/frmstationery.h"

@@ -46,7 +46,7 @@ struct MergeSetup : NamesDb
                   {options, separator, envelope});
     }
 
-    void rebuild(qint32 kind = 2) { CZefFunctions(context).GetMergeNames(event, envelope, 1, kind); }
+    void rebuild(qint32 kind = ListKind::Events) { CZefFunctions(context).GetMergeNames(event, envelope, NameOwner::Envelope, kind); }
 
     // "LookUp|Label|GuestID|Print|Freeze" of every row, by look-up name.
     QStringList rows()
@@ -331,7 +331,7 @@ private slots:
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = ? WHERE PartyID = ?"),
                     {family | formal | titles | first | last | addr | country, t.event});
         CZefFunctions zef(t.context);
-        zef.GetMergeNames(t.event, 1, 16, 2);
+        zef.GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
         QCOMPARE(formalName(), expected);
         t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = NULL"));
         zef.UpdateFamilyNames(t.lees, 1);
@@ -390,7 +390,7 @@ private slots:
         // The party's names: a nameless household keeps what it had.
         t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = 'before' WHERE PartyGroupID = ?"), {pgCouple});
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = 501 WHERE PartyID = ?"), {t.event});
-        CZefFunctions(t.context).GetMergeNames(t.event, 1, 16, 2);
+        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyGroupID = ?"), {pgCouple}),
                  QStringLiteral("before"));
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, lees}),
@@ -460,10 +460,10 @@ private slots:
     {
         MergeSetup t;
         CZefFunctions zef(t.context);
-        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, 9999, 1));
+        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, 9999, NameOwner::Envelope));
         t.c.execute(QStringLiteral("UPDATE EnvelopeSetup SET LabelConfiguration = NULL WHERE EnvelopeID = ?"), {t.envelope});
-        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, t.envelope, 1));
-        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, t.envelope, 8));
+        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, t.envelope, NameOwner::Envelope));
+        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, t.envelope, NameOwner(8)));
     }
 
     void mergeRowsPerPerson()
@@ -531,7 +531,7 @@ private slots:
         const qint32 envelope = qint32(t.c.lastInsertId());
         t.c.execute(QStringLiteral("UPDATE EnvelopeSetup SET LabelConfiguration = ? WHERE EnvelopeID = ?"),
                     {family | formal | first | last | withChildren | byName, envelope});
-        CZefFunctions(t.context).GetMergeNames(cards, envelope, 1, 1);
+        CZefFunctions(t.context).GetMergeNames(cards, envelope, NameOwner::Envelope, ListKind::HolidayCards);
         // Only the households that get a card, with every member (nobody is invited to a card list).
         QCOMPARE(t.text(QStringLiteral("SELECT group_concat(Label, '/') FROM EnvelopeText WHERE EnvelopeID = ?"), {envelope}),
                  QStringLiteral("John and Jane Smith and David"));
@@ -547,7 +547,7 @@ private slots:
         const int envelopeRows = t.rows().size();
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = ? WHERE PartyID = ?"),
                     {family | formal | titles | first | shortForm | last, t.event});
-        CZefFunctions(t.context).GetMergeNames(t.event, 1, 16, 2);
+        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.smiths}),
                  QStringLiteral("Mr. and Mrs. John Smith"));
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyGroupID = ?"), {pgCohen}), QStringLiteral("kept"));
@@ -557,12 +557,12 @@ private slots:
         // A party's names are one per household whatever its configuration says: per person, or
         // neither (a new event's 500), they are written all the same.
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration2 = ? WHERE PartyID = ?"), {perPerson | first | last, t.event});
-        CZefFunctions(t.context).GetMergeNames(t.event, 2, 16, 2);
+        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Casual, NameOwner::Party, ListKind::Events);
         QCOMPARE(t.text(QStringLiteral("SELECT CasualLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.smiths}),
                  QStringLiteral("John and Jane Smith"));
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = 500 WHERE PartyID = ?"), {t.event});
         t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = NULL WHERE PartyID = ?"), {t.event});
-        CZefFunctions(t.context).GetMergeNames(t.event, 1, 16, 2);
+        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.smiths}),
                  QStringLiteral("Mr. and Mrs. John Smith"));
     }
@@ -733,20 +733,20 @@ private slots:
         const QString partyName = QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?");
         QCOMPARE(t.text(partyName, {event, g}), name);
         t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = NULL"));
-        zef.GetMergeNames(event, 1, 16, 2);
+        zef.GetMergeNames(event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
         QCOMPARE(t.text(partyName, {event, g}), name);
 
         t.c.execute(QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID, LabelConfiguration, Separator) VALUES (?, 1, ?, ?)"),
                     {event, family | config, separator});
         const qint32 envelope = qint32(t.c.lastInsertId());
-        zef.GetMergeNames(event, envelope, 1, 2);
+        zef.GetMergeNames(event, envelope, NameOwner::Envelope, ListKind::Events);
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM EnvelopeText WHERE EnvelopeID = ?"), {envelope}), name);
 
         t.c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName, LabelConfiguration, "
                                    "Separator) VALUES (?, 2, 'Place Card', ?, ?)"),
                     {event, family | config, separator});
         const qint32 placeCards = qint32(t.c.lastInsertId());
-        zef.GetMergeNames(event, placeCards, 4, 2);
+        zef.GetMergeNames(event, placeCards, NameOwner::Stationery, ListKind::Events);
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM StationeryText WHERE StationeryID = ?"), {placeCards}), name);
         QVERIFY(t.prompts.shown.isEmpty());
     }
@@ -796,7 +796,7 @@ private slots:
 
         // The party's names of all its households at once.
         t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = NULL"));
-        zef.GetMergeNames(event, 1, 16, 2);
+        zef.GetMergeNames(event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
         QCOMPARE(stored("FormalLabel", event, g), formalName);
         QCOMPARE(stored("FormalLabel", event, plain), QStringLiteral("Dr. Sam Cohen"));
         QCOMPARE(stored("FormalLabel", 2, g), QStringLiteral("<null>"));

@@ -5,6 +5,7 @@
 #include <vector>
 
 QObject *createConnectionTest();
+QObject *createGridModelsTest();
 QObject *createJetFunctionsTest();
 QObject *createMoneyTest();
 QObject *createNameOrderTest();
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createConnectionTest());
+    tests.emplace_back(createGridModelsTest());
     tests.emplace_back(createJetFunctionsTest());
     tests.emplace_back(createMoneyTest());
     tests.emplace_back(createNameOrderTest());

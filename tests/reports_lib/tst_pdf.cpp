@@ -10,9 +10,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using Engine::CheckBox;
 using Engine::Field;
@@ -109,6 +112,39 @@ class PdfTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // This test program loads the model library alone, so the system's printers never register: a
+    // report still lays out on the usual paper of the user's locale, with no printer, and writes PDF.
+    void reportRunsWhereNoPrinterIsRegistered_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<double>("width");
+        QTest::newRow("en_US Letter") << QStringLiteral("en_US") << 1 << 12240.0;
+        QTest::newRow("de_DE A4") << QStringLiteral("de_DE") << 9 << 11906.0;
+    }
+
+    void reportRunsWhereNoPrinterIsRegistered()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, paper);
+        QFETCH(double, width);
+        QLocale::setDefault(QLocale(locale));
+        const auto usualLocale = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+        TestDatabase db;
+        CDBConnection connection;
+        addFixtureFamily(connection.DBConnection());
+        GuestAgesReport report(db.databasePath());
+        const ReportPrinter &printer = report.printer();
+        QVERIFY(!printer.hasPrinter());
+        QCOMPARE(int(printer.paperSize()), paper);
+        QCOMPARE(std::round(printer.paperWidth()), width);
+        QCOMPARE(PrinterBackend::current().printerChoices(), QStringList{PdfOutput::name()});
+        QVERIFY2(report.run(), qPrintable(report.errorText()));
+        QCOMPARE(report.document().pageCount(), 1);
+        QTemporaryDir out;
+        QCOMPARE(ReportDoc::writePdf(report.document(), out.filePath(QStringLiteral("no-printer.pdf"))), QString());
+    }
 
     void fixtureReportToPdfAndBack()
     {

@@ -516,7 +516,7 @@ void HelpersTest::eventPicker()
     QComboBox combo;
     combo.addItem(QStringLiteral("stale"));
     QSignalSpy clicks(&combo, &QComboBox::activated);
-    Module1::FillEventCombo(&combo, ListKind(kind), filter);
+    Module1::FillEventCombo(&combo, ListKind(kind), Module1::EventFilter::fromInt(filter));
 
     QStringList shown;
     for (int i = 0; i < combo.count(); ++i) {

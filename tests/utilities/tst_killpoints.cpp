@@ -314,7 +314,7 @@ const QList<KillCase> &killCases()
         {"stationery names merged",
          [](KillFixture &f, const QString &) {
              return KillPoints::Action{[event = f.event, stationery = f.stationery, context = &f.context] {
-                                           CZefFunctions(*context).GetMergeNames(event, stationery, 4);
+                                           CZefFunctions(*context).GetMergeNames(event, stationery, NameOwner::Stationery);
                                        },
                                        {}};
          }},
