@@ -2,7 +2,8 @@
 // benchmark database, laid out by the report engine and written to PDF. Baseline, in the same run
 // and in turn with it: the bare SQL reads of the same rows, every party's counts (one grouped read,
 // as the report reads them) and the guests' e-mail addresses, and the same texts drawn into a PDF
-// by a bare QPainter loop. Prints rows, pages, the times and pages per second, and last
+// by a bare QPainter loop. Prints rows, pages, the times and pages per second, the page model's
+// time per row with and without the bare SQL reads' time per row, and last
 // "ratio <median of the pairwise ratios>".
 #include "benchsupport.h"
 
@@ -67,7 +68,7 @@ int main(int argc, char **argv)
 
     ReportDoc::Document pages;
     int households = 0;
-    std::vector<double> modelMs;
+    std::vector<double> modelMs, sqlMs;
     const auto product = [&] {
         QElapsedTimer timer;
         timer.start();
@@ -103,6 +104,7 @@ int main(int argc, char **argv)
                       .recordCount();
         if (values < 0)
             qFatal("no rows");
+        sqlMs.push_back(Bench::msSince(timer));
         Bench::drawPageTexts({&pages}, barePdf);
         return Bench::msSince(timer);
     };
@@ -113,6 +115,13 @@ int main(int argc, char **argv)
     std::printf("%d rows (households of every event), %d pages: page model %.1f ms, with PDF %.1f ms (%.0f pages/s)\n", households, pages.pageCount(),
                 Bench::median(modelMs), result.productMs, pages.pageCount() * 1000.0 / result.productMs);
     std::printf("baseline (set-based reads and QPainter loop) %.1f ms\n", result.baselineMs);
+    // What the page model adds to reading its rows: the goal is a time per row that stays flat as
+    // the rows grow.
+    const double modelMedian = Bench::median(modelMs);
+    const double sqlMedian = Bench::median(sqlMs);
+    std::printf("page model per row %.1f us; its bare SQL reads %.1f ms (%.1f us per row); the page model less its SQL reads "
+                "%.1f us per row\n",
+                modelMedian * 1000 / households, sqlMedian, sqlMedian * 1000 / households, (modelMedian - sqlMedian) * 1000 / households);
     std::printf("messages shown: %d\n", prompts.failures);
     std::printf("ratio %.2f\n", result.ratio);
     Prompts::install(nullptr);

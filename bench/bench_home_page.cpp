@@ -12,7 +12,6 @@
 #include "app/frmmdi.h"
 #include "benchdata.h"
 #include "benchsupport.h"
-#include "home/reminders.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
 #include "platform/connection.h"
@@ -145,12 +144,94 @@ struct HomeBareWidgets
     }
 };
 
+// The home page's statements written out, with their values bound: the page's counters, the
+// reminder windows of the four panels (DBInfo), the panels' reads.
+struct HomeBareTypes
+{
+    qint32 holidayCard = 0;
+    qint32 familyAndFriends = 0;
+    qint32 greetingCard = 0;
+};
+
+QString homeBareStamp(const QDate &day, const QTime &time)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+// A window's length in days: months count 31 days, years 365.
+qint64 homeBareDays(const QVariant &number, const QVariant &unit)
+{
+    const qint64 n = number.toLongLong();
+    return unit.toInt() == 2 ? n * 31 : unit.toInt() == 4 ? n * 365 : n;
+}
+
+qint64 homeBareCount(Connection &c, const QString &sql, const QVariantList &values = {})
+{
+    return c.scalar(sql, values).toLongLong();
+}
+
+// The counters' texts: households and people with a name, businesses and their contacts, events,
+// tasks and holiday-card occasions.
+void homeBareCounts(Connection &c, const QDateTime &now, const HomeBareTypes &types, const QVariantList &window,
+                    HomeBareWidgets &shown)
+{
+    const QString nowText = homeBareStamp(now.date(), now.time());
+    const QString startOfToday = homeBareStamp(now.date(), QTime(0, 0));
+    const Recordset people = c.query(QStringLiteral(
+        "SELECT Count(DISTINCT GroupIDs.GroupID), Count(1) FROM GuestNames LEFT JOIN GroupIDs ON GroupIDs.GroupID = GuestNames.GroupID "
+        "WHERE GuestNames.GuestOf = 0 AND (trim(coalesce(GuestNames.GFName, '')) <> '' OR trim(coalesce(GuestNames.GLName, '')) <> '')"));
+    const qint64 businesses = homeBareCount(c, QStringLiteral("SELECT Count(1) FROM Businesses WHERE IsVisible = -1"));
+    const qint64 contacts = homeBareCount(c, QStringLiteral("SELECT Count(1) FROM Businesses INNER JOIN BusinessContacts "
+                                                             "ON Businesses.BusinessID = BusinessContacts.BusinessID WHERE IsVisible = -1"));
+    shown.counts[0]->setText(QStringLiteral("%1 Families / %2 Individuals\r\n%3 Businesses / %4 Business Contacts")
+                                 .arg(people.at(0, 0).toLongLong()).arg(people.at(0, 1).toLongLong()).arg(businesses).arg(contacts));
+
+    const QVariantList notEvents{types.holidayCard, types.familyAndFriends, types.greetingCard};
+    const QString events = QStringLiteral("SELECT Count(1) FROM Parties WHERE Date >= ? %1 AND EventTypeID <> ? AND EventTypeID <> ? "
+                                          "AND EventTypeID <> ?");
+    const qint64 soon = homeBareCount(c, events.arg(QStringLiteral("AND Date <= ?")),
+                                      QVariantList{nowText, homeBareStamp(now.date().addDays(30), now.time())} + notEvents);
+    const qint64 upcoming = homeBareCount(c, events.arg(QString()), QVariantList{nowText} + notEvents);
+    shown.counts[1]->setText(QStringLiteral("%1 events in the next 30 days\r\n%2 Total Upcoming").arg(soon).arg(upcoming));
+
+    const qint64 taskDays = homeBareDays(window.at(12), window.at(13));
+    const qint64 tasksDue = homeBareCount(c, QStringLiteral("SELECT Count(1) FROM TaskList WHERE DueDate >= ? AND DueDate <= ?"),
+                                          {startOfToday, homeBareStamp(now.date().addDays(taskDays), now.time())});
+    const qint64 pastDue = homeBareCount(c, QStringLiteral("SELECT Count(1) FROM TaskList WHERE DueDate < ? AND Done = 0"), {startOfToday});
+    shown.counts[2]->setText(QStringLiteral("%1 Tasks in the next %2 days\r\n%3 Tasks are past due").arg(tasksDue).arg(window.at(12).toLongLong()).arg(pastDue));
+
+    const QString occasions = QStringLiteral("SELECT Count(1) FROM Parties WHERE EventTypeID = ? "
+                                             "AND EXISTS (SELECT 1 FROM PartyDetails WHERE PartyDetails.PartyID = Parties.PartyID) AND Date >= ? %1");
+    const qint64 cardsDue = homeBareCount(c, occasions.arg(QStringLiteral("AND Date <= ?")),
+                                          {types.holidayCard, startOfToday,
+                                           homeBareStamp(now.date().addDays(homeBareDays(window.at(0), window.at(1))), QTime(23, 59, 59))});
+    const qint64 cards = homeBareCount(c, occasions.arg(QString()), {types.holidayCard, startOfToday});
+    shown.counts[3]->setText(QStringLiteral("%1 Holiday Cards due in the next %2 months\r\n%3 Total Upcoming")
+                                 .arg(cardsDue).arg(window.at(0).toLongLong()).arg(cards));
+}
+
+// The first and last moment of a panel's window: its past days before today to its upcoming days after.
+QVariantList homeBareRange(const QDate &today, const QVariantList &window, int first)
+{
+    return {homeBareStamp(today.addDays(-homeBareDays(window.at(first + 2), window.at(first + 3))), QTime(0, 0)),
+            homeBareStamp(today.addDays(homeBareDays(window.at(first), window.at(first + 1))), QTime(23, 59, 59))};
+}
+
 // The opening's statements, bare, their texts shown and painted. A repeat opening on the same day
 // with nothing changed has no next occurrence to add, so its floor leaves the inserts out.
-void benchHomeBareOpening(Connection &c, const QDateTime &now, const Reminders::SpecialTypes &types, qint32 view,
-                          bool addsOccurrences, HomeBareWidgets &shown)
+void benchHomeBareOpening(Connection &c, const QDateTime &now, const HomeBareTypes &types, bool addsOccurrences,
+                          HomeBareWidgets &shown)
 {
-    const Reminders::Counts counts = Reminders::countTexts(c, now, types);
+    // The four windows (holiday cards, anniversaries, birthdays, tasks: upcoming number and unit,
+    // past number and unit) and the task panel's view.
+    const QVariantList window = c.query(QStringLiteral(
+        "SELECT GCardUpcomingNumber, GCardUpcomingInterval, GCardPastNumber, GCardPastInterval, "
+        "AnnivUpcomingNumber, AnnivUpcomingInterval, AnnivPastNumber, AnnivPastInterval, "
+        "BDaysUpcomingNumber, BDaysUpcomingInterval, BDaysPastNumber, BDaysPastInterval, "
+        "TasksUpcomingNumber, TasksUpcomingInterval, TasksPastNumber, TasksPastInterval, TasksFilter FROM DBInfo")).rows().value(0);
+    if (window.size() < 17)
+        throw DbError(DbError::Kind::General, QStringLiteral("the database has no DBInfo row"));
+    homeBareCounts(c, now, types, window, shown);
     if (addsOccurrences) {
         // Both inserts in one transaction, as the page writes them.
         Transaction transaction(c);
@@ -164,27 +245,45 @@ void benchHomeBareOpening(Connection &c, const QDateTime &now, const Reminders::
                   {now.date()});
         transaction.commit();
     }
-    const auto days = [&](qint32 kind) {
-        const Reminders::Window w = Reminders::readWindow(c, kind).value_or(Reminders::Window{});
-        return std::pair{Reminders::inDays(w.upcomingNumber, w.upcomingInterval), Reminders::inDays(w.pastNumber, w.pastInterval)};
-    };
-    shown.counts[0]->setText(counts.families);
-    shown.counts[1]->setText(counts.events);
-    shown.counts[2]->setText(counts.tasks);
-    shown.counts[3]->setText(counts.holidayCards);
-    auto [bu, bp] = days(Reminders::Birthdays);
-    shown.birthdays.show(c.query(Reminders::birthdaysStatement(now, bu, bp)));
-    auto [au, ap] = days(Reminders::Anniversaries);
-    shown.anniversaries.show(c.query(Reminders::anniversariesStatement(now, au, ap)));
+    const QString nowText = homeBareStamp(now.date(), now.time());
+    shown.birthdays.show(c.query(QStringLiteral(
+        "SELECT GuestNames.GuestID, Trim(GFName || ' ' || GLName || ' ' || GSuffix) AS Name, Birthdays.Birthday, "
+        "DateDiff('yyyy', GuestNames.Birthday, Birthdays.Birthday) AS WillBe, DateDiff('d', ?, Birthdays.Birthday) AS DaysUntil, "
+        "Birthdays.Called, Birthdays.GiftSent, Birthdays.DateGiftSent, Birthdays.GiftDescription "
+        "FROM GuestNames INNER JOIN Birthdays ON GuestNames.GuestID = Birthdays.GuestID "
+        "WHERE Birthdays.Birthday >= ? AND Birthdays.Birthday <= ? ORDER BY Birthdays.Birthday"),
+        QVariantList{nowText} + homeBareRange(now.date(), window, 8)));
+    shown.anniversaries.show(c.query(QStringLiteral(
+        "SELECT GroupIDs.GroupID, GroupIDs.LookUp AS CoupleName, Anniversaries.Anniversary, "
+        "DateDiff('yyyy', GroupIDs.Anniversary, Anniversaries.Anniversary) AS AnniNum, "
+        "DateDiff('d', ?, Anniversaries.Anniversary) AS DaysUntil, Anniversaries.Called, Anniversaries.GiftSent, "
+        "Anniversaries.DateGiftSent, Anniversaries.GiftDescription "
+        "FROM GroupIDs INNER JOIN Anniversaries ON GroupIDs.GroupID = Anniversaries.GroupID "
+        "WHERE Anniversaries.Anniversary >= ? AND Anniversaries.Anniversary <= ? ORDER BY Anniversaries.Anniversary"),
+        QVariantList{nowText} + homeBareRange(now.date(), window, 4)));
     shown.events.show(c.query(QStringLiteral("SELECT Parties.HonorGuestIDs, Parties.PartyID, Parties.PartyName, Parties.GivenBy, "
                                              "Parties.Date, Parties.Time, Parties.EndTime, DateDiff('d', ?, Parties.Date) AS DaysUntil "
                                              "FROM Parties WHERE Parties.EventTypeID <> ? AND Parties.EventTypeID <> ? "
                                              "AND Parties.EventTypeID <> ? ORDER BY Parties.Date ASC, Parties.PartyName ASC"),
-                              {now, types.holidayCard, types.familyAndFriends, types.greetingCard}));
-    auto [tu, tp] = days(Reminders::Tasks);
-    shown.tasks.show(c.query(Reminders::tasksStatement(now, tu, tp, view)));
-    auto [cu, cp] = days(Reminders::HolidayCards);
-    shown.cards.show(c.query(Reminders::holidayCardsStatement(now, cu, cp, types.holidayCard)));
+                              {nowText, types.holidayCard, types.familyAndFriends, types.greetingCard}));
+    const int view = window.at(16).toInt();
+    shown.tasks.show(c.query(QStringLiteral("SELECT TaskList.TaskID, TaskList.Done, TaskList.TaskSubject, TaskList.Task, "
+                                            "TaskList.DueDate, TaskList.TimeDue, TaskList.AssignedTo FROM TaskList "
+                                            "WHERE TaskList.DueDate >= ? AND TaskList.DueDate <= ? %1ORDER BY TaskList.DueDate, TaskList.TimeDue")
+                                 .arg(view == 2   ? QStringLiteral("AND TaskList.Done <> 0 ")
+                                      : view == 4 ? QStringLiteral("AND TaskList.Done = 0 ")
+                                                  : QString()),
+                             homeBareRange(now.date(), window, 12)));
+    shown.cards.show(c.query(QStringLiteral(
+        "SELECT Parties.PartyName AS PartyName, Parties.Date AS Date, DateDiff('d', ?, Parties.Date) AS DaysUntil, "
+        "Sum(CASE WHEN PartyDetails.SendCard <> 0 THEN 1 ELSE 0 END) AS TotalCards, "
+        "Sum(CASE WHEN PartyDetails.DateMailed IS NOT NULL THEN 1 ELSE 0 END) AS NumCardsMailed, "
+        "Sum(CASE WHEN PartyDetails.SendCard <> 0 THEN 1 ELSE 0 END) "
+        "- Sum(CASE WHEN PartyDetails.DateMailed IS NOT NULL THEN 1 ELSE 0 END) AS NumCardsToMail "
+        "FROM Parties INNER JOIN PartyDetails ON Parties.PartyID = PartyDetails.PartyID "
+        "WHERE Parties.EventTypeID = ? AND Parties.Date >= ? AND Parties.Date <= ? "
+        "GROUP BY Parties.PartyName, Parties.Date ORDER BY Date, PartyName"),
+        QVariantList{nowText, types.holidayCard} + homeBareRange(now.date(), window, 0)));
     shown.paint();
 }
 
@@ -242,12 +341,11 @@ int main(int argc, char **argv)
         try {
             CDBConnection db;
             Connection &c = db.DBConnection();
-            Reminders::SpecialTypes types;
+            HomeBareTypes types;
             types.holidayCard = context.HolidayCardEventTypeID();
             types.familyAndFriends = context.FamilyAndFriendsEventTypeID();
             types.greetingCard = context.GreetingCardEventTypeID();
             benchHomeAddOccasions(c, types.holidayCard);
-            const qint32 view = Reminders::storedTaskView(c);
             HomePaintCounter painted;
             app.installEventFilter(&painted);
             const auto openPage = [&] {
@@ -268,7 +366,7 @@ int main(int argc, char **argv)
                 Bench::closeOpenScreens(window);
                 bare.window.show();
                 const double ms =
-                    Bench::elapsedMs([&] { benchHomeBareOpening(c, now, types, view, addsOccurrences, bare); });
+                    Bench::elapsedMs([&] { benchHomeBareOpening(c, now, types, addsOccurrences, bare); });
                 bare.window.hide();
                 return ms;
             };

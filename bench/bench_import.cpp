@@ -6,6 +6,7 @@
 // invitations. The two run in turn round after round, each on fresh databases. The writing and the
 // name and label parts are printed on lines of their own, and, outside the ratio, the household and
 // person rows alone through raw SQLite. The ratio is the median of the ratios of the rounds.
+#include "benchdata.h"
 #include "benchsupport.h"
 #include "contacts/delimitedtext.h"
 #include "contacts/nameimport.h"
@@ -25,6 +26,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -420,9 +422,7 @@ int main(int argc, char **argv)
         grid.setText(NameImportGrid::mappingRow, int(c) + 1, mapping.at(c));
     const double readSeconds = double(timer.nsecsElapsed()) / 1e9;
 
-    std::vector<double> writes, labels, householdsAndPeople, overHouseholdsAndPeople;
-    NameImport::Result last;
-    double lastImportMs = 0;
+    out << "rows " << rowCount << ", read, detected and loaded into the grid in " << readSeconds * 1000 << " ms\n";
     int round = 0;
     // A new database for a round of one side.
     const auto freshDatabase = [&](const QString &side) {
@@ -433,50 +433,69 @@ int main(int argc, char **argv)
             qFatal("bench_import: %s", qPrintable(failure));
         return folder;
     };
-    const auto product = [&] {
-        const QString folder = freshDatabase(QStringLiteral("run"));
-        CDBConnection::setDataFolderProvider([folder] { return folder; });
-        CDBConnection db;
-        Bench::DatabaseContext context(db.DBConnection());
-        NamesContext::install(&context);
-        const double ms = Bench::elapsedMs([&] { last = NameImport::importGrid(grid, true, false, Notices::show); });
-        NamesContext::install(nullptr);
-        CDBConnection::setDataFolderProvider({});
-        if (!last.written || prompts.failures > 0)
-            qFatal("bench_import: the import failed");
-        writes.push_back(last.writeSeconds * 1000);
-        labels.push_back(last.labelSeconds * 1000);
-        lastImportMs = ms;
-        return ms;
-    };
-    // Each round also writes the household and person rows alone through raw SQLite, outside the
-    // ratio: the floor earlier figures of this benchmark were measured against.
-    const auto baseline = [&] {
-        const double ms = rawImportRows(freshDatabase(QStringLiteral("base")) + QStringLiteral("/KelvoraDB.mdb"), grid);
-        const double partMs = rawHouseholdsAndPeople(freshDatabase(QStringLiteral("part")) + QStringLiteral("/KelvoraDB.mdb"), grid);
-        if (ms <= 0 || partMs <= 0)
-            qFatal("bench_import: the baseline failed");
-        householdsAndPeople.push_back(partMs);
-        overHouseholdsAndPeople.push_back(lastImportMs / partMs);
-        ++round;
-        return ms;
-    };
-    const Bench::Paired result = Bench::alternate(importRounds, product, baseline);
-    const QString lastRound = QString::number(round - 1) + QStringLiteral("/KelvoraDB.mdb");
-    if (!sameImportedRows(work.filePath(QStringLiteral("run") + lastRound), work.filePath(QStringLiteral("base") + lastRound)))
-        qFatal("bench_import: the baseline did not write the rows the import wrote");
+    // The import against its baseline, in a session with the change marks of the home page and the
+    // RSVP list or without; prints the figures and returns the ratio.
+    const auto measure = [&](bool withMarks) {
+        std::vector<double> writes, labels, householdsAndPeople, overHouseholdsAndPeople;
+        NameImport::Result last;
+        double lastImportMs = 0;
+        int triggers = 0;
+        const auto product = [&] {
+            const QString folder = freshDatabase(QStringLiteral("run"));
+            CDBConnection::setDataFolderProvider([folder] { return folder; });
+            CDBConnection db;
+            Bench::DatabaseContext context(db.DBConnection());
+            if (withMarks)
+                triggers = Bench::markAsHomePageAndRsvpList(db.DBConnection(), BenchData::referenceDate, context.FamilyAndFriendsPartyID());
+            NamesContext::install(&context);
+            const double ms = Bench::elapsedMs([&] { last = NameImport::importGrid(grid, true, false, Notices::show); });
+            NamesContext::install(nullptr);
+            CDBConnection::setDataFolderProvider({});
+            if (!last.written || prompts.failures > 0)
+                qFatal("bench_import: the import failed");
+            writes.push_back(last.writeSeconds * 1000);
+            labels.push_back(last.labelSeconds * 1000);
+            lastImportMs = ms;
+            return ms;
+        };
+        // Each round also writes the household and person rows alone through raw SQLite, outside the
+        // ratio: the floor earlier figures of this benchmark were measured against.
+        const auto baseline = [&] {
+            const double ms = rawImportRows(freshDatabase(QStringLiteral("base")) + QStringLiteral("/KelvoraDB.mdb"), grid);
+            const double partMs = rawHouseholdsAndPeople(freshDatabase(QStringLiteral("part")) + QStringLiteral("/KelvoraDB.mdb"), grid);
+            if (ms <= 0 || partMs <= 0)
+                qFatal("bench_import: the baseline failed");
+            householdsAndPeople.push_back(partMs);
+            overHouseholdsAndPeople.push_back(lastImportMs / partMs);
+            ++round;
+            return ms;
+        };
+        const Bench::Paired result = Bench::alternate(importRounds, product, baseline);
+        const QString lastRound = QString::number(round - 1) + QStringLiteral("/KelvoraDB.mdb");
+        if (!sameImportedRows(work.filePath(QStringLiteral("run") + lastRound), work.filePath(QStringLiteral("base") + lastRound)))
+            qFatal("bench_import: the baseline did not write the rows the import wrote");
 
-    out << "rows " << rowCount << " (singles " << last.singles << ", couples " << last.couples << ", people " << last.people << ")\n";
-    out << "read, detect and load into the grid: " << readSeconds * 1000 << " ms\n";
-    out << "medians of " << result.rounds << " rounds, import and baseline in turn, each on a new database\n";
-    out << "whole import: " << result.productMs << " ms (writing the rows " << Bench::median(writes)
-        << " ms, names and labels " << Bench::median(labels) << " ms)\n";
-    out << "baseline, every row the import writes (labels, list rows and invitations too) through raw SQLite in one transaction: "
-        << result.baselineMs << " ms\n";
-    out << "the household and person rows alone through raw SQLite: " << Bench::median(householdsAndPeople)
-        << " ms; the import over them " << Bench::median(overHouseholdsAndPeople) << " (not the ratio)\n";
-    out << "goal: the whole import at most 1.8 times the baseline\n";
-    out << "ratio " << result.ratio << '\n';
+        out << (withMarks ? QStringLiteral("in a session with the home page and the RSVP list opened first (%1 triggers of their "
+                                           "change marks on the new database):\n")
+                                .arg(triggers)
+                          : QStringLiteral("in a session without change marks:\n"));
+        out << "  singles " << last.singles << ", couples " << last.couples << ", people " << last.people << '\n';
+        out << "  medians of " << result.rounds << " rounds, import and baseline in turn, each on a new database\n";
+        out << "  whole import: " << result.productMs << " ms (writing the rows " << Bench::median(writes) << " ms, names and labels "
+            << Bench::median(labels) << " ms)\n";
+        out << "  baseline, every row the import writes (labels, list rows and invitations too) through raw SQLite in one "
+               "transaction: "
+            << result.baselineMs << " ms\n";
+        out << "  the household and person rows alone through raw SQLite: " << Bench::median(householdsAndPeople)
+            << " ms; the import over them " << Bench::median(overHouseholdsAndPeople) << " (not the ratio)\n";
+        out << "  ratio (" << (withMarks ? "with the marks" : "without marks") << ") " << result.ratio << '\n';
+        out.flush();
+        return result.ratio;
+    };
+    const double plain = measure(false);
+    const double session = measure(true);
+    out << "goal: the whole import at most 1.8 times the baseline, in both sessions; the last line is the larger ratio\n";
+    out << "ratio " << std::max(plain, session) << '\n';
     Prompts::install(nullptr);
     return 0;
 }

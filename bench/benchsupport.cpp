@@ -1,10 +1,13 @@
 #include "benchsupport.h"
 
+#include "events/attendancechanges.h"
+#include "home/reminders.h"
 #include "platform/connection.h"
 #include "reportdoc/pagemodel.h"
 #include "reportdoc/textmetrics.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
@@ -21,6 +24,15 @@
 #include <vector>
 
 namespace Bench {
+
+int markAsHomePageAndRsvpList(Connection &c, const QDate &today, qint32 partyId)
+{
+    Reminders::addNextBirthdays(c, today);
+    Reminders::addNextAnniversaries(c, today);
+    // The RSVP list's key: the screen, the party, the category shown.
+    AttendanceChanges::markComputed(c, QStringLiteral("1|%1|All").arg(partyId));
+    return c.scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger'")).toInt();
+}
 
 void closeOpenScreens(QWidget &mainWindow)
 {

@@ -10,6 +10,7 @@
 #include <vector>
 
 class Connection;
+class QDate;
 class QElapsedTimer;
 class QWidget;
 namespace ReportDoc {
@@ -54,6 +55,12 @@ public:
 private:
     Connection &m_c;
 };
+
+// The change marks of a session in which the home page and the RSVP list of the party were opened:
+// the home page's next-occurrence passes of today and the RSVP list's attendance totals mark, made
+// by the functions the two screens make them with, so that the marks' triggers fire on every write
+// after. Returns the number of the session's temporary triggers.
+int markAsHomePageAndRsvpList(Connection &c, const QDate &today, qint32 partyId);
 
 // Closes and deletes every screen open in the main window's work area and lets the closing run
 // out: done outside the timing, so that an opening run measures the opening alone.

@@ -63,16 +63,29 @@ figures_of() {
             echo "an event shown, ms|^showing an event: ([0-9.]+) ms" ;;
     calendar) echo "calendar, ms|^calendar opened and filled: ([0-9.]+) ms"
               echo "Tasks list, ms|Tasks screen list rebuilt: ([0-9.]+) ms" ;;
-    guest_list) echo "page model per row, µs|@per-row"
+    guest_list) echo "page model per row, µs|page model per row ([0-9.]+) us"
+                echo "bare SQL per row, µs|SQL reads [0-9.]+ ms \\(([0-9.]+) us per row"
+                echo "page model less SQL per row, µs|less its SQL reads ([0-9.]+) us per row"
                 echo "peak memory, MB|@peak" ;;
     gifts_report|guest_reports) echo "peak memory, MB|@peak" ;;
     card_manager) echo "repeated load, ms|repeated load ([0-9.]+) ms" ;;
-    import) echo "whole import, ms|^whole import: ([0-9.]+) ms" ;;
+    import) echo "ratio without marks|ratio \\(without marks\\) ([0-9.]+)"
+            echo "ratio with the marks|ratio \\(with the marks\\) ([0-9.]+)"
+            echo "whole import, ms|^  whole import: ([0-9.]+) ms" ;;
+    names) echo "ratio without marks|ratio \\(without marks\\) ([0-9.]+)"
+           echo "ratio with the marks|ratio \\(with the marks\\) ([0-9.]+)"
+           echo "household written, ms|^one household written.*triggers: ([0-9.]+) ms"
+           echo "household written, bare, ms|^one household written.*statements: ([0-9.]+) ms"
+           echo "household write ratio|^one household written.*; ratio ([0-9.]+)" ;;
     labels) echo "fresh print, ms|^one print in a fresh process: ([0-9.]+) ms" ;;
     seating) echo "load, ms|^LoadParty[^:]*: ([0-9.]+) ms" ;;
     vendors) echo "businesses opened, ms|^opening the businesses screen.*painted: ([0-9.]+) ms" ;;
     stationery) echo "names grid, ms|^names grid filled[^:]*: ([0-9.]+) ms" ;;
-    rtf) echo "100 by 12 table read, ms|^100 by 12 table.*: read ([0-9.]+) ms" ;;
+    rtf) echo "read per KB at 1 KB, ms|^1 rows .*read [0-9.]+ ms \\(([0-9.]+) ms per KB"
+         echo "read per KB at 1 MB, ms|^[0-9]+ rows \\(10[0-9][0-9]\\.[0-9] KB.*read [0-9.]+ ms \\(([0-9.]+) ms per KB"
+         echo "built per KB at 1 KB, ms|^1 rows .*built directly [0-9.]+ ms \\(([0-9.]+) ms per KB"
+         echo "built per KB at 1 MB, ms|^[0-9]+ rows \\(10[0-9][0-9]\\.[0-9] KB.*built directly [0-9.]+ ms \\(([0-9.]+) ms per KB"
+         echo "100 by 12 table read, ms|^100 by 12 table.*: read ([0-9.]+) ms" ;;
   esac
 }
 

@@ -779,6 +779,9 @@ private:
 
     static void beginEdits(RtfInSink &sink)
     {
+        // Reading is no step its user could undo: the document keeps no history of being built,
+        // which grew with the text and made each part of a long text slower to add.
+        sink.document->setUndoRedoEnabled(false);
         sink.edits = QTextCursor(sink.document);
         sink.edits.beginEditBlock();
     }
@@ -1124,24 +1127,26 @@ private:
         for (int r = 0; r < rows.size(); ++r) {
             for (int c = 0; c < columns; ++c) {
                 QTextTableCell cell = table->cellAt(r, c);
+                if (c < rows[r].cells.size()) {
+                    QTextCursor cursor = cell.firstCursorPosition();
+                    bool first = true;
+                    for (const RtfInPara &para : rows[r].cells[c].paras) {
+                        if (first) {
+                            cursor.setBlockFormat(para.format);
+                            cursor.setBlockCharFormat(para.mark);
+                            first = false;
+                        } else {
+                            cursor.insertBlock(para.format, para.mark);
+                        }
+                        writeParagraphInto(cursor, para);
+                    }
+                }
+                // The cell's format is its first paragraph's character format: set after that
+                // paragraph's, or the paragraph's would take the padding away.
                 QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
                 cellFormat.setLeftPadding(tableCellPadding / twipsPerFormatUnit);
                 cellFormat.setRightPadding(tableCellPadding / twipsPerFormatUnit);
                 cell.setFormat(cellFormat);
-                if (c >= rows[r].cells.size())
-                    continue;
-                QTextCursor cursor = cell.firstCursorPosition();
-                bool first = true;
-                for (const RtfInPara &para : rows[r].cells[c].paras) {
-                    if (first) {
-                        cursor.setBlockFormat(para.format);
-                        cursor.setBlockCharFormat(para.mark);
-                        first = false;
-                    } else {
-                        cursor.insertBlock(para.format, para.mark);
-                    }
-                    writeParagraphInto(cursor, para);
-                }
             }
         }
         sink.cursor = table->lastCursorPosition();
@@ -1211,6 +1216,7 @@ bool RtfReader::read(const QString &rtf, RichContent &content)
             continue;
         part->setPageSize(QSizeF(0, 0));
         prepareForTwips(*part, QStringLiteral("Times New Roman"), 12);
+        part->setUndoRedoEnabled(true); // the user's edits from here on
     }
     content = std::move(read);
     return true;

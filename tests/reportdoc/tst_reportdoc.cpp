@@ -958,6 +958,43 @@ private slots:
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     }
 
+    // Reading is no edit of the user's: nothing of it can be undone, and the document records
+    // the user's edits after it as usual.
+    void readDocumentHasNothingToUndo()
+    {
+        RichContent read;
+        QVERIFY(RtfReader().read(tableRtf({2, 2}), read));
+        QVERIFY(!read.body->isUndoAvailable());
+        QVERIFY(read.body->isUndoRedoEnabled());
+        QTextCursor(read.body.get()).insertText(QStringLiteral("typed"));
+        QVERIFY(read.body->isUndoAvailable());
+    }
+
+    // A table's cells keep the gap the row gives its text on either side (the designer's 108 twips),
+    // with each cell's own text and font: a cell whose paragraph format was written after the
+    // gap lost it, and its text ran against the cell's borders.
+    void tableCellsKeepTheirPadding()
+    {
+        RichContent read;
+        QVERIFY(RtfReader().read(tableRtf({2, 2, 2}), read));
+        const QList<QTextFrame *> frames = read.body->rootFrame()->childFrames();
+        QCOMPARE(frames.size(), 1);
+        const auto *table = qobject_cast<const QTextTable *>(frames.first());
+        QVERIFY(table);
+        for (int r = 0; r < table->rows(); ++r) {
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                const QTextTableCellFormat format = cell.format().toTableCellFormat();
+                const QString where = QStringLiteral("cell %1,%2").arg(r).arg(c);
+                QVERIFY2(qFuzzyCompare(format.leftPadding(), 108 / twipsPerFormatUnit), qPrintable(where));
+                QVERIFY2(qFuzzyCompare(format.rightPadding(), 108 / twipsPerFormatUnit), qPrintable(where));
+                const QTextBlock block = read.body->findBlock(cell.firstPosition());
+                QCOMPARE(block.text(), QStringLiteral("r%1c%2").arg(r).arg(c));
+                QCOMPARE(block.begin().fragment().charFormat().fontPointSize(), 10.0);
+            }
+        }
+    }
+
     // Reading a table takes time in proportion to its cells; rows of another number of cells make
     // a table of their own (one grid would give every row the longest row's cells).
     void tablesReadInLinearTime_data()
