@@ -13,11 +13,11 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
-#include "platform/toldonce.h"
 #include "report_ui/reportpreview.h"
 #include "version.h"
 #include "widgets/dateeditors.h"
 #include "widgets/notices.h"
+#include "widgets/toldonce.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

@@ -44,6 +44,7 @@
 #include "stationery/frmstationerydesign.h"
 #include "stationery/richtextcontrol.h"
 #include "widgets/notices.h"
+#include "widgets/toldonce.h"
 #include <QBuffer>
 #include <QPainter>
 #include <QTextCursor>
@@ -1429,7 +1430,7 @@ bool previewWindow(const QString &file)
     GuestReportScene f;
     // The households' formal and casual names for the party, as inviting them builds them.
     for (const PartyNameForm formalCasual : {PartyNameForm::Formal, PartyNameForm::Casual})
-        CZefFunctions().GetMergeNames(f.party, formalCasual, NameOwner::Party, ListKind::Events);
+        CZefFunctions().GetMergeNames(f.party, formalCasual, NameOwner::Party, ListKind::Events, ToldOnce::show);
     FakePrinterBackend printers;
     addOfficeLaser(printers);
     UsePrinters use(printers);
