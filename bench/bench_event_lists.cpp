@@ -14,6 +14,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -112,7 +113,7 @@ int main(int argc, char **argv)
     if (!Bench::prepareDatabase(args.database, database, QStringLiteral("bench_event_lists"), args.scale))
         return 1;
     Settings::useStoreFile(work.filePath(QStringLiteral("settings.ini")));
-    Settings::setText(Settings::Keys::dataPath, work.path());
+    Settings::setText(Settings::Keys::dataPath, work.path(), Notices::show);
     Bench::QuietPrompts prompts;
     Prompts::install(&prompts);
     int status = 0;

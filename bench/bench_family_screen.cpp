@@ -14,6 +14,7 @@
 #include "platform/prompts.h"
 #include "platform/settings.h"
 #include "programscreens.h"
+#include "widgets/notices.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -112,7 +113,7 @@ int main(int argc, char **argv)
     int status = 0;
     try {
         frmMDI window;
-        window.setAppDataPath(work.path());
+        window.setAppDataPath(work.path(), Notices::show);
         window.resize(1280, 800);
         window.show();
         QCoreApplication::processEvents();

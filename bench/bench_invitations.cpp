@@ -15,6 +15,7 @@
 #include "platform/prompts.h"
 #include "platform/settings.h"
 #include "platform/transaction.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -80,7 +81,7 @@ int main(int argc, char **argv)
     if (!Bench::prepareDatabase(args.database, database, QStringLiteral("bench_invitations"), args.scale))
         return 1;
     Settings::useStoreFile(work.filePath(QStringLiteral("settings.ini")));
-    Settings::setText(Settings::Keys::dataPath, work.path());
+    Settings::setText(Settings::Keys::dataPath, work.path(), Notices::show);
     BenchInviteYesPrompts prompts;
     Prompts::install(&prompts);
     int status = 0;

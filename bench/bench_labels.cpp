@@ -14,6 +14,7 @@
 #include "reportdoc/renderer.h"
 #include "reportdoc/textmetrics.h"
 #include "reports_lib/report.h"
+#include "widgets/toldonce.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -204,7 +205,7 @@ int main(int argc, char **argv)
         c.execute(QStringLiteral("INSERT INTO LabelSetup (PartyID, LabelTypeID) VALUES (?, 99)"), {list});
         setupId = qint32(c.lastInsertId());
         CZefFunctions builder(context);
-        rebuildMs = Bench::elapsedMs([&] { builder.GetMergeNames(list, setupId, NameOwner::Label, ListKind::FamilyAndFriends); });
+        rebuildMs = Bench::elapsedMs([&] { builder.GetMergeNames(list, setupId, NameOwner::Label, ListKind::FamilyAndFriends, ToldOnce::show); });
         addresses = c.scalar(QStringLiteral("SELECT count(*) FROM LabelText WHERE LabelSetupID = ?"), {setupId}).toInt();
         if (addresses == 0 || prompts.failures > 0) {
             err << "bench_labels: the merge builder wrote no rows or reported an error\n";

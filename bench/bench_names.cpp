@@ -14,6 +14,7 @@
 #include "platform/preparedstatement.h"
 #include "platform/prompts.h"
 #include "platform/transaction.h"
+#include "widgets/toldonce.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -218,9 +219,9 @@ HouseholdWrite measureHouseholdWrites(Connection &c, NamesContext &context, CZef
     // gives back the names and texts the households had (SQLite leaves a row written with the
     // values it holds untouched, with no page to write).
     const auto rebuild = [&](const RenamedHousehold &h) {
-        zef.CreateLabelForGroup(h.group, options, separator, children, screenConnection);
-        zef.UpdateFamilyNames(h.group, 1);
-        zef.UpdateFamilyNames(h.group, 2);
+        zef.CreateLabelForGroup(h.group, options, separator, children, screenConnection, ToldOnce::show);
+        zef.UpdateFamilyNames(h.group, 1, ToldOnce::show);
+        zef.UpdateFamilyNames(h.group, 2, ToldOnce::show);
     };
     struct Texts
     {
@@ -348,10 +349,10 @@ int main(int argc, char **argv)
 
         CZefFunctions zef(context);
         const auto names = [&] {
-            zef.UpdateFamilyNames(households, 1);
-            zef.UpdateFamilyNames(households, 2);
+            zef.UpdateFamilyNames(households, 1, ToldOnce::show);
+            zef.UpdateFamilyNames(households, 2, ToldOnce::show);
         };
-        const auto merge = [&] { zef.GetMergeNames(list, envelopeId, NameOwner::Envelope, ListKind::FamilyAndFriends); };
+        const auto merge = [&] { zef.GetMergeNames(list, envelopeId, NameOwner::Envelope, ListKind::FamilyAndFriends, ToldOnce::show); };
         names(); // the first run puts missing members on the list; later runs only rebuild
         merge();
 

@@ -17,6 +17,7 @@
 #include "reportdoc/renderer.h"
 #include "reports_lib/report.h"
 #include "platform/settings.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -165,7 +166,7 @@ int main(int argc, char **argv)
     if (!Bench::prepareDatabase(args.database, database, QStringLiteral("bench_seating"), args.scale))
         return 1;
     Settings::useStoreFile(work.filePath(QStringLiteral("settings.ini")));
-    Settings::setText(Settings::Keys::dataPath, work.path());
+    Settings::setText(Settings::Keys::dataPath, work.path(), Notices::show);
     Bench::QuietPrompts prompts;
     Prompts::install(&prompts);
     int status = 0;

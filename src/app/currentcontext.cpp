@@ -68,10 +68,10 @@ QString CurrentContext::AppDataPath()
     return m_appDataPath;
 }
 
-void CurrentContext::setAppDataPath(const QString &Value)
+void CurrentContext::setAppDataPath(const QString &Value, const Tell &tell)
 {
     m_appDataPath = Value;
-    Settings::setText(Settings::Keys::dataPath, Value);
+    Settings::setText(Settings::Keys::dataPath, Value, tell);
 }
 
 QString CurrentContext::databaseFilePath()

@@ -10,6 +10,7 @@
 #include "platform/prompts.h"
 #include "platform/settings.h"
 #include "version.h"
+#include "widgets/notices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -184,7 +185,7 @@ void frmBackupAndRestore::backup()
                 return;
             }
             BackupRestore::writeBackup(path);
-            Settings::setText(Settings::Keys::lastBackup, path);
+            Settings::setText(Settings::Keys::lastBackup, path, Notices::show);
         }
         prompts.message(QStringLiteral("Your data has been successfully backed up!"), Prompts::Buttons::Ok,
                         Prompts::Icon::Information, Version::productNameText());

@@ -20,11 +20,12 @@
 #include "platform/prompts.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
-#include "platform/toldonce.h"
 #include "platform/twips.h"
 #include "version.h"
 #include "widgets/dialogprompts.h"
 #include "widgets/gridcolumns.h"
+#include "widgets/notices.h"
+#include "widgets/toldonce.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -1027,7 +1028,7 @@ void frmMDI::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    WindowPlacement::remember({normalGeometry(), isMaximized()});
+    WindowPlacement::remember({normalGeometry(), isMaximized()}, Notices::show);
     // With the screens closed, the backup the settings ask for is offered.
     BackupRestore::exitBackup();
 }
@@ -1097,8 +1098,8 @@ void frmMDI::loadWithDatabase()
         }
         CZefFunctions names(*this);
         // The second paper's names would fail alike after a failure (a full disk).
-        if (names.UpdateFamilyNames(households, 1))
-            names.UpdateFamilyNames(households, 2);
+        if (names.UpdateFamilyNames(households, 1, ToldOnce::show))
+            names.UpdateFamilyNames(households, 2, ToldOnce::show);
     }
 
     if (AppSettings::showTipsAtStartup() > 0) {

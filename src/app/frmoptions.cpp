@@ -7,6 +7,7 @@
 #include "platform/prompts.h"
 #include "platform/settings.h"
 #include "version.h"
+#include "widgets/notices.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -76,7 +77,7 @@ void frmOptions::Form_Load()
 
 void frmOptions::chkOptions_Click(int Index, bool checked)
 {
-    if (Settings::setText(keyOf[Index], checked ? QStringLiteral("1") : QStringLiteral("0")))
+    if (Settings::setText(keyOf[Index], checked ? QStringLiteral("1") : QStringLiteral("0"), Notices::show))
         return;
     // Not saved (the user has been told): the box shows what is stored.
     const QSignalBlocker quiet(chkOptions[Index]);
@@ -108,9 +109,9 @@ void frmOptions::cmdBrowse_Click()
                 return;
             }
             if (CurrentContext *context = CurrentContext::instance())
-                context->setAppDataPath(folder);
+                context->setAppDataPath(folder, Notices::show);
             else
-                Settings::setText(Settings::Keys::dataPath, folder);
+                Settings::setText(Settings::Keys::dataPath, folder, Notices::show);
             txtPath->setText(folder);
             return;
         }

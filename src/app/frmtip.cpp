@@ -1,6 +1,7 @@
 #include "app/frmtip.h"
 
 #include "platform/settings.h"
+#include "widgets/notices.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -90,7 +91,7 @@ frmTip::frmTip(QWidget *parent) : QDialog(parent)
     resize(396, 229); // 5940 by 3435 twips
 
     connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this, [](bool checked) {
-        Settings::setText(Settings::Keys::showTipsAtStartup, checked ? QStringLiteral("1") : QStringLiteral("0"));
+        Settings::setText(Settings::Keys::showTipsAtStartup, checked ? QStringLiteral("1") : QStringLiteral("0"), Notices::show);
     });
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdNextTip, &QPushButton::clicked, this, [this] { ShowNextTip(true); });

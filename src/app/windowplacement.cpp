@@ -63,12 +63,13 @@ std::optional<Place> lastPlace()
     return Place{rect, maximised};
 }
 
-void remember(const Place &place)
+void remember(const Place &place, const Tell &tell)
 {
     const QRect &r = place.rect;
     Settings::setTexts({{Settings::Keys::mainWindowPlace,
                          QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())},
-                        {Settings::Keys::mainWindowMaximized, Settings::yesNoText(place.maximised)}});
+                        {Settings::Keys::mainWindowMaximized, Settings::yesNoText(place.maximised)}},
+                       tell);
 }
 
 } // namespace WindowPlacement

@@ -19,9 +19,9 @@
 #include "platform/dberror.h"
 #include "platform/nameorder.h"
 #include "platform/prompts.h"
-#include "platform/toldonce.h"
 #include "platform/transaction.h"
 #include "widgets/dateeditors.h"
+#include "widgets/toldonce.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -436,11 +436,11 @@ void frmGuests::moveHousehold(int step)
 void frmGuests::rebuildLabels(qint32 groupId)
 {
     if (groupId != 0 && m_functions) {
-        m_functions->CreateLabelForGroup(groupId, m_labelOptions, m_labelSeparator, m_labelChildren, *m_db);
+        m_functions->CreateLabelForGroup(groupId, m_labelOptions, m_labelSeparator, m_labelChildren, *m_db, ToldOnce::show);
         if (m_formalDirty)
-            m_functions->UpdateFamilyNames(groupId, 1);
+            m_functions->UpdateFamilyNames(groupId, 1, ToldOnce::show);
         if (m_casualDirty)
-            m_functions->UpdateFamilyNames(groupId, 2);
+            m_functions->UpdateFamilyNames(groupId, 2, ToldOnce::show);
     }
     m_formalDirty = m_casualDirty = false;
 }

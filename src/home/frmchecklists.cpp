@@ -13,10 +13,11 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
-#include "platform/toldonce.h"
 #include "report_ui/reportpreview.h"
 #include "version.h"
 #include "widgets/dateeditors.h"
+#include "widgets/notices.h"
+#include "widgets/toldonce.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -219,7 +220,8 @@ TaskListQuery::Range frmCheckLists::checkedRange()
         dtmTimeFrame[1]->setDate(DateField::parse(AppSettings::tasksDateTo(), dateFormat()));
     }
     Settings::setTexts({{Settings::Keys::tasksDateFrom, dtmTimeFrame[0]->text()},
-                        {Settings::Keys::tasksDateTo, dtmTimeFrame[1]->text()}});
+                        {Settings::Keys::tasksDateTo, dtmTimeFrame[1]->text()}},
+                       Notices::show);
     range.from = dtmTimeFrame[0]->date();
     range.to = dtmTimeFrame[1]->date();
     return range;

@@ -20,7 +20,6 @@
 #include "platform/dberror.h"
 #include "platform/module3.h"
 #include "platform/prompts.h"
-#include "platform/toldonce.h"
 #include "platform/transaction.h"
 #include "report_ui/reportpreview.h"
 #include "version.h"
@@ -28,6 +27,7 @@
 #include "widgets/frmviewoptions.h"
 #include "widgets/gridcolumns.h"
 #include "widgets/memocelldelegate.h"
+#include "widgets/toldonce.h"
 
 #include <QApplication>
 #include <QAbstractItemView>

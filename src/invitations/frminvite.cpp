@@ -13,6 +13,7 @@
 #include "platform/prompts.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/notices.h"
+#include "widgets/toldonce.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -251,8 +252,8 @@ void frmInvite::RefreshMergeNames(qint32 party)
         return;
     try {
         CZefFunctions names;
-        names.GetMergeNames(party, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
-        names.GetMergeNames(party, PartyNameForm::Casual, NameOwner::Party, ListKind::Events);
+        names.GetMergeNames(party, PartyNameForm::Formal, NameOwner::Party, ListKind::Events, ToldOnce::show);
+        names.GetMergeNames(party, PartyNameForm::Casual, NameOwner::Party, ListKind::Events, ToldOnce::show);
     } catch (const std::exception &error) {
         reportFailure(error);
     }

@@ -9,9 +9,9 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/toldonce.h"
 #include "platform/userfolders.h"
 #include "widgets/gridcolumns.h"
+#include "widgets/toldonce.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -21,6 +21,7 @@
 #include "widgets/frmconfigurenames2.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/notices.h"
+#include "widgets/toldonce.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -403,7 +404,7 @@ void MailingScreen::cmdConfigure_Click()
         if (!frmConfigureNames2::Edit(m_setupId, description, qint32(m_paper), 1))
             return;
         const BusyCursor hourglass;
-        CZefFunctions().GetMergeNames(m_partyId, m_setupId, MailingStore::nameOwner(m_paper), m_listKind);
+        CZefFunctions().GetMergeNames(m_partyId, m_setupId, MailingStore::nameOwner(m_paper), m_listKind, ToldOnce::show);
         m_model->load(m_db->DBConnection(), m_setupId);
         QApplication::processEvents();
         applyOrClearGridFormat();
@@ -523,7 +524,7 @@ void MailingScreen::unbindGrid()
 void MailingScreen::bindRows()
 {
     unbindGrid();
-    CZefFunctions().GetMergeNames(m_partyId, m_setupId, MailingStore::nameOwner(m_paper), m_listKind);
+    CZefFunctions().GetMergeNames(m_partyId, m_setupId, MailingStore::nameOwner(m_paper), m_listKind, ToldOnce::show);
     vsfContents->reload([this](MergeTextModel &rows) { rows.load(m_db->DBConnection(), m_setupId); });
     setCounts();
 }

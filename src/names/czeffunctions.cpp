@@ -8,7 +8,6 @@
 #include "platform/dberror.h"
 #include "platform/insertbatch.h"
 #include "platform/prompts.h"
-#include "platform/toldonce.h"
 #include "platform/transaction.h"
 
 #include <QHash>
@@ -25,9 +24,9 @@ using NameBuilder::Member;
 
 namespace {
 
-void reportError(const DbError &error)
+void reportError(const DbError &error, const Tell &tell)
 {
-    ToldOnce::tell(error.numberedText(), Prompts::Icon::Warning);
+    tell(Notice{error.numberedText(), Prompts::Icon::Warning, QString()});
 }
 
 DbError missingValue(const QString &what)
@@ -470,12 +469,12 @@ CZefFunctions::CZefFunctions(NamesContext &context) : m_context(&context)
 CZefFunctions::~CZefFunctions() = default;
 
 void CZefFunctions::CreateLabelForGroup(qint32 GroupID, qint32 Options, const QString &Separator,
-                                        const QString &ShowChildNamesAs, CDBConnection &cnnDB)
+                                        const QString &ShowChildNamesAs, CDBConnection &cnnDB, const Tell &tell)
 {
     try {
         CreateLabelsForGroups({GroupID}, NameConfiguration{Options, Separator, ShowChildNamesAs}, cnnDB.DBConnection());
     } catch (const DbError &error) {
-        reportError(error);
+        reportError(error, tell);
     }
 }
 
@@ -488,7 +487,7 @@ void CZefFunctions::CreateLabelsForGroups(const QList<qint32> &GroupIDs, const N
 }
 
 
-void CZefFunctions::GetMergeNames(qint32 PartyID, qint32 PaperID, NameOwner PaperType, qint32 enmEventType)
+void CZefFunctions::GetMergeNames(qint32 PartyID, qint32 PaperID, NameOwner PaperType, qint32 enmEventType, const Tell &tell)
 {
     CDBConnection db;
     Connection &c = db.DBConnection();
@@ -516,13 +515,13 @@ void CZefFunctions::GetMergeNames(qint32 PartyID, qint32 PaperID, NameOwner Pape
     // A party's own names are always one per household, whatever else its configuration says: every
     // invited household has them from the moment it is invited.
     if (PaperType == NameOwner::Party || (options & qint32(NameOption::PerHousehold)))
-        MergeGroupNames(c, PartyID, PaperID, options, PaperType, enmEventType);
+        MergeGroupNames(c, PartyID, PaperID, options, PaperType, enmEventType, tell);
     else if (options & qint32(NameOption::PerPerson))
         MergeGuestNames(c, PartyID, PaperID, options, PaperType);
 }
 
 void CZefFunctions::MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType,
-                                    qint32 enmEventType)
+                                    qint32 enmEventType, const Tell &tell)
 {
     const bool partyNames = PaperType == NameOwner::Party;
     const auto tables = setupTables(PaperType);
@@ -641,7 +640,7 @@ void CZefFunctions::MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperI
         }
         transaction.commit();
     } catch (const DbError &error) {
-        reportError(error);
+        reportError(error, tell);
     }
 }
 
@@ -698,12 +697,12 @@ void CZefFunctions::MergeGuestNames(Connection &c, qint32 PartyID, qint32 PaperI
     transaction.commit();
 }
 
-void CZefFunctions::UpdateFamilyNames(qint32 GroupID, qint32 PaperID)
+void CZefFunctions::UpdateFamilyNames(qint32 GroupID, qint32 PaperID, const Tell &tell)
 {
-    UpdateFamilyNames(QList<qint32>{GroupID}, PaperID);
+    UpdateFamilyNames(QList<qint32>{GroupID}, PaperID, tell);
 }
 
-bool CZefFunctions::UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 PaperID)
+bool CZefFunctions::UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 PaperID, const Tell &tell)
 {
     if (GroupIDs.isEmpty())
         return true;
@@ -723,10 +722,10 @@ bool CZefFunctions::UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 Pape
         }
         transaction.commit();
         if (namesError)
-            reportError(*namesError);
+            reportError(*namesError, tell);
         return !namesError;
     } catch (const DbError &error) {
-        reportError(error);
+        reportError(error, tell);
         return false;
     }
 }

@@ -39,10 +39,10 @@ public:
 
     // Builds and stores the household's Label and LookUp (GroupIDs) under the name configuration
     // Options / Separator / ShowChildNamesAs, on the caller's connection. A household that does not
-    // exist or has no member is left unchanged. Errors are reported in a message box, not passed on;
-    // the stored texts then keep their previous values.
+    // exist or has no member is left unchanged. Errors are told as a warning through tell, not passed
+    // on; the stored texts then keep their previous values.
     void CreateLabelForGroup(qint32 GroupID, qint32 Options, const QString &Separator, const QString &ShowChildNamesAs,
-                             CDBConnection &cnnDB);
+                             CDBConnection &cnnDB, const Tell &tell);
     // The same for many households at once, in the caller's transaction on its connection (it
     // opens none): the households and their people are read in one pass each and one UPDATE is
     // prepared for all. A failure throws DbError and leaves the rollback to the caller. progress,
@@ -68,20 +68,20 @@ public:
     // CasualLabel). enmEventType is the kind of list (a ListKind, or a stationery kind): holiday-card
     // occasions name the households that get a card, events and the family-and-friends list the
     // invited members.
-    // Under the configuration's bit 1 one row per household (errors reported in a message box),
+    // Under the configuration's bit 1 one row per household (errors told as a warning through tell),
     // else under bit 2 one row per person; with neither nothing changes. Frozen rows are kept.
     // Each rebuild runs in one transaction: a failure leaves the previous rows in place.
     // Errors of reading the configuration and of the per-person rebuild throw DbError.
-    void GetMergeNames(qint32 PartyID, qint32 PaperID, NameOwner PaperType, qint32 enmEventType = ListKind::Events);
+    void GetMergeNames(qint32 PartyID, qint32 PaperID, NameOwner PaperType, qint32 enmEventType, const Tell &tell);
 
     // Puts the household on the family-and-friends list (its primary person as the primary invitee,
     // every other real member invited) and rebuilds its formal (PaperID 1) or casual (any other
     // PaperID) name in every party it belongs to, under each party's own configuration. Errors are
-    // reported in a message box, not passed on.
-    void UpdateFamilyNames(qint32 GroupID, qint32 PaperID);
+    // told as a warning through tell, not passed on.
+    void UpdateFamilyNames(qint32 GroupID, qint32 PaperID, const Tell &tell);
     // The same for many households at once (start-up, import): each ends as if it had been called
-    // for alone. False when the names could not be stored (and the user has been told).
-    bool UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 PaperID);
+    // for alone. False when the names could not be stored (and tell has been told).
+    bool UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 PaperID, const Tell &tell);
     // For many new or changed households at once (the import): what UpdateFamilyNames does for the
     // formal and the casual names and CreateLabelsForGroups does under the labels configuration,
     // reading the households and their people once, in the caller's transaction on its connection
@@ -97,7 +97,7 @@ private:
     void listOnFamilyAndFriends(const QList<qint32> &GroupIDs, Connection &c);
     // GetMergeNames's two rebuilds, on its connection.
     void MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType,
-                         qint32 enmEventType);
+                         qint32 enmEventType, const Tell &tell);
     void MergeGuestNames(Connection &c, qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType);
 
     NamesContext *m_context;

@@ -2,7 +2,6 @@
 
 #include "platform/dberror.h"
 #include "platform/fileswap.h"
-#include "platform/prompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -288,14 +287,15 @@ bool readStore(const QString &file, QByteArray *content)
     return in.error() == QFileDevice::NoError;
 }
 
-QString storeFailureText(const QString &reason)
+Notice storeFailure(const QString &reason)
 {
-    return QStringLiteral("Your settings could not be saved, so the program keeps the ones it had.  ") + reason;
+    return {QStringLiteral("Your settings could not be saved, so the program keeps the ones it had.  ") + reason,
+            Prompts::Icon::Warning, QString()};
 }
 
 // Writes a complete new store beside the old one and puts it in the old one's place; on failure the
 // old store is untouched and the user is told why.
-bool saveStore(const QString &file, const QByteArray &content)
+bool saveStore(const QString &file, const QByteArray &content, const Tell &tell)
 {
     const QString temporary = file + QStringLiteral(".saving");
     try {
@@ -309,27 +309,24 @@ bool saveStore(const QString &file, const QByteArray &content)
         return true;
     } catch (const DbError &error) {
         QFile::remove(temporary);
-        Prompts::current().message(storeFailureText(error.description()), Prompts::Buttons::Ok,
-                                   Prompts::Icon::Warning);
+        tell(storeFailure(error.description()));
         return false;
     }
 }
 
-bool storeValues(const std::vector<std::pair<QString, std::pair<QString, QString>>> &values)
+bool storeValues(const std::vector<std::pair<QString, std::pair<QString, QString>>> &values, const Tell &tell)
 {
     const QString file = storePath();
     QByteArray content;
     if (!readStore(file, &content)) {
-        Prompts::current().message(storeFailureText(QStringLiteral("The file ") + QDir::toNativeSeparators(file)
-                                                    + QStringLiteral(" cannot be read.")),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        tell(storeFailure(QStringLiteral("The file ") + QDir::toNativeSeparators(file) + QStringLiteral(" cannot be read.")));
         return false;
     }
     Store store = parsedStore(content);
     for (const auto &[section, keyAndValue] : values)
         putEntry(store, section, keyAndValue.first, keyAndValue.second);
     const QByteArray changed = writtenStore(store);
-    return changed == content || saveStore(file, changed);
+    return changed == content || saveStore(file, changed, tell);
 }
 
 [[noreturn]] void typeMismatch()
@@ -369,9 +366,9 @@ QString text(const QString &section, const QString &key, const QString &defaultV
     return isValue ? value : defaultValue;
 }
 
-bool setText(const QString &section, const QString &key, const QString &value)
+bool setText(const QString &section, const QString &key, const QString &value, const Tell &tell)
 {
-    return storeValues({{section, {key, value}}});
+    return storeValues({{section, {key, value}}}, tell);
 }
 
 QString text(Key key, const QString &defaultValue)
@@ -379,17 +376,17 @@ QString text(Key key, const QString &defaultValue)
     return text(QString::fromLatin1(key.section), QString::fromLatin1(key.name), defaultValue);
 }
 
-bool setText(Key key, const QString &value)
+bool setText(Key key, const QString &value, const Tell &tell)
 {
-    return setText(QString::fromLatin1(key.section), QString::fromLatin1(key.name), value);
+    return setText(QString::fromLatin1(key.section), QString::fromLatin1(key.name), value, tell);
 }
 
-bool setTexts(std::initializer_list<std::pair<Key, QString>> values)
+bool setTexts(std::initializer_list<std::pair<Key, QString>> values, const Tell &tell)
 {
     std::vector<std::pair<QString, std::pair<QString, QString>>> entries;
     for (const auto &[key, value] : values)
         entries.push_back({QString::fromLatin1(key.section), {QString::fromLatin1(key.name), value}});
-    return storeValues(entries);
+    return storeValues(entries, tell);
 }
 
 qint32 toWholeNumber(const QString &text)
@@ -420,14 +417,14 @@ QString yesNoText(bool value)
     return value ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
-bool setYesNo(Key key, bool value)
+bool setYesNo(Key key, bool value, const Tell &tell)
 {
-    return setText(key, yesNoText(value));
+    return setText(key, yesNoText(value), tell);
 }
 
-bool setWholeNumber(Key key, qint32 value)
+bool setWholeNumber(Key key, qint32 value, const Tell &tell)
 {
-    return setText(key, QString::number(value));
+    return setText(key, QString::number(value), tell);
 }
 
 void useStoreFile(const QString &iniFile)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/modelapi.h"
+#include "platform/notice.h"
 
 #include <QString>
 
@@ -55,15 +56,15 @@ private:
 };
 
 // Every write is one complete save of the store: written beside it, forced to the disk, then put in
-// its place. When that fails (a full disk, a read-only folder) the store stays as it was, the user is
-// told why through the prompts, and the writer returns false.
+// its place. When that fails (a full disk, a read-only folder) the store stays as it was, the writer
+// tells why through the Tell it is given, and returns false.
 QString text(const QString &section, const QString &key, const QString &defaultValue);
-bool setText(const QString &section, const QString &key, const QString &value);
+bool setText(const QString &section, const QString &key, const QString &value, const Tell &tell);
 
 QString text(Key key, const QString &defaultValue);
-bool setText(Key key, const QString &value);
+bool setText(Key key, const QString &value, const Tell &tell);
 // Several values in one save: all are stored or none.
-bool setTexts(std::initializer_list<std::pair<Key, QString>> values);
+bool setTexts(std::initializer_list<std::pair<Key, QString>> values, const Tell &tell);
 
 // A whole number: the stored text (or the default when the key has no value) converted to a
 // 32-bit whole number; a fraction rounds half to even. Throws ConversionError.
@@ -71,8 +72,8 @@ qint32 wholeNumber(Key key, qint32 defaultValue);
 // Yes/no: "0" is no, any other number yes. Throws ConversionError.
 bool yesNo(Key key, bool defaultValue);
 // Written as "-1" or "0".
-bool setYesNo(Key key, bool value);
-bool setWholeNumber(Key key, qint32 value);
+bool setYesNo(Key key, bool value, const Tell &tell);
+bool setWholeNumber(Key key, qint32 value, const Tell &tell);
 QString yesNoText(bool value);
 
 // The conversions themselves, for values read elsewhere.

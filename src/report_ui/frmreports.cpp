@@ -16,6 +16,7 @@
 #include "widgets/dateeditors.h"
 #include "widgets/frmconfigurenames2.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/toldonce.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -627,7 +628,7 @@ void frmReports::cmdConfig_Click(int index)
         QString description = QStringLiteral("Guest Reports");
         if (frmConfigureNames2::Edit(party, description, qint32(NameOwner::Party), formalCasual)) {
             const BusyCursor hourglass;
-            CZefFunctions().GetMergeNames(party, formalCasual, NameOwner::Party, ListKind::Events);
+            CZefFunctions().GetMergeNames(party, formalCasual, NameOwner::Party, ListKind::Events, ToldOnce::show);
         }
     } catch (const std::exception &error) {
         showError(error);

@@ -17,6 +17,7 @@
 #include "stationery/richtextdocument.h"
 #include "stationery/stationeryprinting.h"
 #include "widgets/frmconfigurenames2.h"
+#include "widgets/toldonce.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -426,7 +427,7 @@ void frmStationery::FillNamesGrid()
     const BusyCursor hourglass;
     m_names->unbind();
     m_namesFilledFor = 0;
-    CZefFunctions().GetMergeNames(mergeParty(), id, NameOwner::Stationery, m_kind);
+    CZefFunctions().GetMergeNames(mergeParty(), id, NameOwner::Stationery, m_kind, ToldOnce::show);
     vsfNames->reload([this, id](MergeTextModel &rows) {
         rows.loadStationery(m_db->DBConnection(), shownNames(id));
         m_namesFilledFor = id;

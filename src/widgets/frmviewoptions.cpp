@@ -1,6 +1,7 @@
 #include "widgets/frmviewoptions.h"
 
 #include "platform/settings.h"
+#include "widgets/notices.h"
 #include "widgets/smalldialog.h"
 
 #include <QApplication>
@@ -104,10 +105,12 @@ void write(ListKind kind, const Choices &choices)
     if (keys.hasGroup)
         Settings::setTexts({{keys.sort, QString::number(choices.sortIndex)},
                             {keys.hidePast, Settings::yesNoText(choices.hidePast)},
-                            {Settings::Keys::groupEvents, Settings::yesNoText(choices.group)}});
+                            {Settings::Keys::groupEvents, Settings::yesNoText(choices.group)}},
+                           Notices::show);
     else
         Settings::setTexts({{keys.sort, QString::number(choices.sortIndex)},
-                            {keys.hidePast, Settings::yesNoText(choices.hidePast)}});
+                            {keys.hidePast, Settings::yesNoText(choices.hidePast)}},
+                           Notices::show);
 }
 
 } // namespace ViewOptions

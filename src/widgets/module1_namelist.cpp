@@ -3,7 +3,7 @@
 #include "names/module1_names.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/toldonce.h"
+#include "widgets/toldonce.h"
 
 #include <QListWidget>
 

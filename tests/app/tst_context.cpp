@@ -4,6 +4,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/settings.h"
+#include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 
 #include <QFileInfo>
@@ -174,7 +175,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, expected);
         TestDatabase fixture;
-        Settings::setText(Settings::Keys::dataPath, stored);
+        Settings::setText(Settings::Keys::dataPath, stored, tellThroughPrompts);
         CurrentContext context;
         QCOMPARE(context.AppDataPath(), expected);
         QCOMPARE(context.AppDataPath(), expected);
@@ -184,12 +185,12 @@ private slots:
     void appDataPathRereadAndWritten()
     {
         TestDatabase fixture;
-        Settings::setText(Settings::Keys::dataPath, QString());
+        Settings::setText(Settings::Keys::dataPath, QString(), tellThroughPrompts);
         CurrentContext context;
         QCOMPARE(context.AppDataPath(), QString());
-        Settings::setText(Settings::Keys::dataPath, fixture.folder() + QLatin1Char('/'));
+        Settings::setText(Settings::Keys::dataPath, fixture.folder() + QLatin1Char('/'), tellThroughPrompts);
         QCOMPARE(context.AppDataPath(), fixture.folder());
-        context.setAppDataPath(QStringLiteral("D:\\Plans\\"));
+        context.setAppDataPath(QStringLiteral("D:\\Plans\\"), tellThroughPrompts);
         QCOMPARE(context.AppDataPath(), QStringLiteral("D:\\Plans\\"));
         QCOMPARE(Settings::text(Settings::Keys::dataPath, QString()), QStringLiteral("D:\\Plans\\"));
     }
@@ -204,7 +205,7 @@ private slots:
         context.initialiseAtLoad(QStringLiteral("/opt/kelvora"));
         QVERIFY(QFileInfo(context.databaseFilePath()).isFile());
         QCOMPARE(CDBConnection::databasePath(), fixture.databasePath());
-        context.setAppDataPath(other.folder() + QLatin1Char('/'));
+        context.setAppDataPath(other.folder() + QLatin1Char('/'), tellThroughPrompts);
         QCOMPARE(CDBConnection::databasePath(), other.databasePath());
         QCOMPARE(context.databaseFilePath(), other.databasePath());
         CDBConnection db;

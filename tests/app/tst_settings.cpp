@@ -34,11 +34,11 @@ QByteArray fileBytes(const QString &path)
 // A store as a family's looks after some use.
 void fillStore()
 {
-    Settings::setText(Settings::Keys::dataPath, QStringLiteral("/home/family/Kelvora data, 2026"));
-    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
-    Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/media/backup/KelvoraDB.bak"));
+    Settings::setText(Settings::Keys::dataPath, QStringLiteral("/home/family/Kelvora data, 2026"), tellThroughPrompts);
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
+    Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/media/backup/KelvoraDB.bak"), tellThroughPrompts);
     Settings::setTexts({{Settings::Keys::mainWindowPlace, QStringLiteral("40,50,700,450")},
-                        {Settings::Keys::mainWindowMaximized, QStringLiteral("0")}});
+                        {Settings::Keys::mainWindowMaximized, QStringLiteral("0")}}, tellThroughPrompts);
 }
 
 } // namespace
@@ -70,7 +70,7 @@ private slots:
         QFETCH(int, expected);
         QFETCH(QString, error);
         TemporaryStore store;
-        Settings::setText(Settings::Keys::showTipsAtStartup, stored);
+        Settings::setText(Settings::Keys::showTipsAtStartup, stored, tellThroughPrompts);
         try {
             QCOMPARE(AppSettings::showTipsAtStartup(), expected);
             QVERIFY2(error.isEmpty(), "no error raised");
@@ -97,7 +97,7 @@ private slots:
         QFETCH(bool, expected);
         QFETCH(bool, fails);
         TemporaryStore store;
-        Settings::setText(Settings::Keys::hidePastEvents, stored);
+        Settings::setText(Settings::Keys::hidePastEvents, stored, tellThroughPrompts);
         bool failed = false;
         try {
             QCOMPARE(AppSettings::hidePastEvents(), expected);
@@ -149,8 +149,8 @@ private slots:
         const QString ours = dir.filePath(QStringLiteral("ours.ini"));
         const QString qts = dir.filePath(QStringLiteral("qts.ini"));
         Settings::useStoreFile(ours);
-        QVERIFY(Settings::setText(QStringLiteral("Main Window"), QStringLiteral("Some Key"), value));
-        QVERIFY(Settings::setText(Settings::Keys::tasksDateTo, QStringLiteral("other")));
+        QVERIFY(Settings::setText(QStringLiteral("Main Window"), QStringLiteral("Some Key"), value, tellThroughPrompts));
+        QVERIFY(Settings::setText(Settings::Keys::tasksDateTo, QStringLiteral("other"), tellThroughPrompts));
         QCOMPARE(QSettings(ours, QSettings::IniFormat).value(QStringLiteral("Main Window/Some Key")).toString(), value);
         {
             QSettings written(qts, QSettings::IniFormat);
@@ -183,11 +183,11 @@ private slots:
         switch (save) {
         case 0:
             saved = Settings::setTexts({{Settings::Keys::mainWindowPlace, QStringLiteral("1,2,300,400")},
-                                        {Settings::Keys::mainWindowMaximized, QStringLiteral("-1")}});
+                                        {Settings::Keys::mainWindowMaximized, QStringLiteral("-1")}}, tellThroughPrompts);
             break;
-        case 1: saved = Settings::setYesNo(Settings::Keys::promptForBackup, false); break;
-        case 2: saved = Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/media/other.bak")); break;
-        default: saved = Settings::setText(Settings::Keys::dataPath, QStringLiteral("/elsewhere")); break;
+        case 1: saved = Settings::setYesNo(Settings::Keys::promptForBackup, false, tellThroughPrompts); break;
+        case 2: saved = Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/media/other.bak"), tellThroughPrompts); break;
+        default: saved = Settings::setText(Settings::Keys::dataPath, QStringLiteral("/elsewhere"), tellThroughPrompts); break;
         }
         QVERIFY(!saved);
         QCOMPARE(prompts.texts(),
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(Settings::text(Settings::Keys::promptForBackup, QStringLiteral("unset")), QStringLiteral("unset"));
 
         disk.makeRoom();
-        QVERIFY(Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/media/other.bak")));
+        QVERIFY(Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/media/other.bak"), tellThroughPrompts));
         QCOMPARE(Settings::text(Settings::Keys::lastBackup, QString()), QStringLiteral("/media/other.bak"));
         QCOMPARE(Settings::text(Settings::Keys::dataPath, QString()), QStringLiteral("/home/family/Kelvora data, 2026"));
     }

@@ -8,6 +8,7 @@
 #include "events/frmevents.h"
 #include "platform/module3.h"
 #include "platform/settings.h"
+#include "support/scriptedprompts.h"
 #include "support/standinscreens.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ struct ScreenDb : EventsDb
     ScreenDb()
     {
         LocalePatterns::install(&patterns);
-        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
         registerEventsScreens();
         window = std::make_unique<frmMDI>();
         window->MDIForm_Load();

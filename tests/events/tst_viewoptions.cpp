@@ -3,6 +3,7 @@
 #include "eventsfixture.h"
 
 #include "platform/settings.h"
+#include "support/scriptedprompts.h"
 #include "widgets/frmviewoptions.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ using Stored = QMap<QString, QString>;
 void storeOptions(const Stored &values)
 {
     for (auto it = values.begin(); it != values.end(); ++it)
-        Settings::setText(QStringLiteral("Options"), it.key(), it.value());
+        Settings::setText(QStringLiteral("Options"), it.key(), it.value(), tellThroughPrompts);
 }
 
 Stored readOptions()

@@ -6,6 +6,7 @@
 #include "gifts_cards/frmgifts.h"
 #include "gifts_cards/frmgiftsgiven.h"
 #include "platform/settings.h"
+#include "support/scriptedprompts.h"
 #include "widgets/frmviewoptions.h"
 
 #include <QAction>
@@ -23,7 +24,7 @@ struct GiftsDb : EventsDb
 
     GiftsDb()
     {
-        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
         registerGiftsCardsScreens();
         window = std::make_unique<frmMDI>();
         window->MDIForm_Load();

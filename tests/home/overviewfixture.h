@@ -9,6 +9,7 @@
 #include "home/frmoverviewoptions.h"
 #include "home/homegridmodel.h"
 #include "platform/settings.h"
+#include "support/scriptedprompts.h"
 #include "support/standinscreens.h"
 #include "widgets/frmviewoptions.h"
 
@@ -28,7 +29,7 @@ struct OverviewDb : HomeDb
 
     OverviewDb()
     {
-        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
         registerHomeScreens();
         registerEventsScreens();
         frmOverviewOptions::setFunction([this](qint32 kind) {

@@ -4,6 +4,7 @@
 #include "app/mainwindowtables.h"
 #include "home/reminders.h"
 #include "support/fulldisk.h"
+#include "support/scriptedprompts.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -443,7 +444,7 @@ private slots:
                 first = id;
             db.c.execute(QStringLiteral("INSERT INTO PartyGuestHonorIDs (PartyID, GuestID) VALUES (?, ?)"), {id, child});
         }
-        Settings::setText(Settings::Keys::groupEvents, QStringLiteral("-1"));
+        Settings::setText(Settings::Keys::groupEvents, QStringLiteral("-1"), tellThroughPrompts);
         frmOverview &page = db.load();
         QCOMPARE(db.caption("szrUpEvents"), QStringLiteral("Upcoming Events (4)"));
         auto *grid = homeControl<QTreeView>(page, QStringLiteral("grdEvents"));

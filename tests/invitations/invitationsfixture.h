@@ -5,6 +5,7 @@
 #include "app/frmmdi.h"
 #include "invitations/frminvite.h"
 #include "platform/settings.h"
+#include "support/scriptedprompts.h"
 #include "widgets/frmviewoptions.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ struct InviteDb : EventsDb
 
     InviteDb()
     {
-        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
         tracked = party(QStringLiteral("Bar Mitzvah"), 501, 169); // names one row per household
         c.execute(QStringLiteral("UPDATE Parties SET TrackInvitations = -1 WHERE PartyID = ?"), {tracked});
         untracked = party(QStringLiteral("Picnic"));

@@ -6,6 +6,7 @@
 #include "mailing/mailingscreens.h"
 #include "platform/settings.h"
 #include "report_ui/reportmaker.h"
+#include "support/scriptedprompts.h"
 #include "widgets/frmviewoptions.h"
 
 #include <QAction>
@@ -73,7 +74,7 @@ MailingFixture::MailingFixture(MainWindow mainWindow)
                          {{QStringLiteral("Automatic"), 7}}, 20});
     PrinterBackend::install(&printers);
     LocalePatterns::install(&patterns);
-    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
     registerMailingScreens();
     registerHomeScreens();
     ReportMaker::install([this](const QString &name) -> std::unique_ptr<IReportObject> {

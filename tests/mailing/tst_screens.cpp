@@ -8,6 +8,7 @@
 #include "mailing/mergetextmodel.h"
 #include "platform/settings.h"
 #include "programscreens.h"
+#include "support/scriptedprompts.h"
 #include "widgets/frmviewoptions.h"
 
 #include <QAbstractButton>
@@ -712,13 +713,13 @@ private slots:
         f.c().execute(QStringLiteral("UPDATE PartyDetails SET SendCard = -1")); // a card list addresses only these
         f.envelopeSetup(partyId, 1);
         if (hideAtStart)
-            Settings::setText(QStringLiteral("Options"), hideSetting, QStringLiteral("-1"));
+            Settings::setText(QStringLiteral("Options"), hideSetting, QStringLiteral("-1"), tellThroughPrompts);
         QList<qint32> asked;
         bool confirm = false;
         frmViewOptions::setFunction([&](qint32 listKind) {
             asked << listKind;
             if (confirm)
-                Settings::setText(QStringLiteral("Options"), hideSetting, QStringLiteral("-1"));
+                Settings::setText(QStringLiteral("Options"), hideSetting, QStringLiteral("-1"), tellThroughPrompts);
             return confirm;
         });
         MailingScreen &s = f.open("btnEnvelopes");

@@ -4,6 +4,7 @@
 #include "app/windowplacement.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "support/scriptedprompts.h"
 
 #include <QAction>
 #include <QScreen>
@@ -151,10 +152,10 @@ void LoadTest::tipOfTheDay()
     if (setting.isNull()) {
         // A store with the data folder alone.
         Settings::useStoreFile(f.database.folder() + QStringLiteral("/fresh.ini"));
-        Settings::setText(Settings::Keys::dataPath, f.database.folder());
+        Settings::setText(Settings::Keys::dataPath, f.database.folder(), tellThroughPrompts);
         QCOMPARE(Settings::text(Settings::Keys::showTipsAtStartup, QStringLiteral("unset")), QStringLiteral("unset"));
     } else {
-        Settings::setText(Settings::Keys::showTipsAtStartup, setting);
+        Settings::setText(Settings::Keys::showTipsAtStartup, setting, tellThroughPrompts);
     }
 
     qsizetype loadedBeforeTip = -1;
@@ -182,7 +183,7 @@ void LoadTest::missingDatabase()
 {
     MainWindowFixture f;
     QVERIFY(QFile::remove(f.database.databasePath()));
-    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("1")); // would show the tip
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("1"), tellThroughPrompts); // would show the tip
     f.window->SetSliderVisible(false);
 
     ModalWatcher watcher;
@@ -308,9 +309,9 @@ void LoadTest::opensAsLastLeft()
     QFETCH(QString, stored);
     QFETCH(bool, restored);
     MainWindowFixture f;
-    Settings::setText(Settings::Keys::promptForBackup, QStringLiteral("0"));
+    Settings::setText(Settings::Keys::promptForBackup, QStringLiteral("0"), tellThroughPrompts);
     if (!stored.isEmpty())
-        Settings::setText(Settings::Keys::mainWindowPlace, stored);
+        Settings::setText(Settings::Keys::mainWindowPlace, stored, tellThroughPrompts);
     f.window.reset();
     f.window = std::make_unique<frmMDI>();
     const QRect available = f.window->screen()->availableGeometry();

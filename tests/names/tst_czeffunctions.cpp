@@ -4,6 +4,7 @@
 #include "namesfixture.h"
 #include "platform/dberror.h"
 #include "platform/transaction.h"
+#include "widgets/toldonce.h"
 
 #include <QTest>
 
@@ -46,7 +47,7 @@ struct MergeSetup : NamesDb
                   {options, separator, envelope});
     }
 
-    void rebuild(qint32 kind = ListKind::Events) { CZefFunctions(context).GetMergeNames(event, envelope, NameOwner::Envelope, kind); }
+    void rebuild(qint32 kind = ListKind::Events) { CZefFunctions(context).GetMergeNames(event, envelope, NameOwner::Envelope, kind, ToldOnce::show); }
 
     // "LookUp|Label|GuestID|Print|Freeze" of every row, by look-up name.
     QStringList rows()
@@ -80,7 +81,7 @@ private slots:
         t.person(g, 2, QString(), QStringLiteral("David"), QStringLiteral("Smith"));
         CZefFunctions zef(t.context);
         // The database's default household configuration.
-        zef.CreateLabelForGroup(g, t.context.GroupLabelConfig(), QStringLiteral("and"), QStringLiteral("Family"), t.db);
+        zef.CreateLabelForGroup(g, t.context.GroupLabelConfig(), QStringLiteral("and"), QStringLiteral("Family"), t.db, ToldOnce::show);
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {g}),
                  // the default takes suffixes: an empty one leaves its blank before the address
                  "Mr. and Mrs. John Smith" + CRLF + "12 Main St" + CRLF + "Springfield, NJ  07081" + CRLF + "USA");
@@ -109,7 +110,7 @@ private slots:
         const QString lookUp = lastName + QStringLiteral(", ") + firstName;
 
         CZefFunctions zef(t.context);
-        zef.CreateLabelForGroup(t.lees, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db);
+        zef.CreateLabelForGroup(t.lees, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db, ToldOnce::show);
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {t.lees}), expected);
         QCOMPARE(t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {t.lees}), lookUp);
 
@@ -118,7 +119,7 @@ private slots:
 
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = ? WHERE PartyID = ?"),
                     {formal | titles | first | last, t.event});
-        zef.UpdateFamilyNames(t.lees, 1);
+        zef.UpdateFamilyNames(t.lees, 1, ToldOnce::show);
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.lees}),
                  QStringLiteral("Ms. ") + firstName + QLatin1Char(' ') + lastName);
 
@@ -133,8 +134,8 @@ private slots:
         NamesDb t;
         const qint32 empty = t.household();
         CZefFunctions zef(t.context);
-        zef.CreateLabelForGroup(empty, 98804, QStringLiteral("and"), QStringLiteral("Family"), t.db);
-        zef.CreateLabelForGroup(9999, 98804, QStringLiteral("and"), QStringLiteral("Family"), t.db);
+        zef.CreateLabelForGroup(empty, 98804, QStringLiteral("and"), QStringLiteral("Family"), t.db, ToldOnce::show);
+        zef.CreateLabelForGroup(9999, 98804, QStringLiteral("and"), QStringLiteral("Family"), t.db, ToldOnce::show);
         QCOMPARE(t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {empty}), QStringLiteral("<null>"));
         QVERIFY(t.prompts.shown.isEmpty());
     }
@@ -228,10 +229,10 @@ private slots:
         const qint32 g = t.household();
         const qint32 p = t.person(g, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smith"));
         CZefFunctions zef(t.context);
-        zef.CreateLabelForGroup(g, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db);
+        zef.CreateLabelForGroup(g, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db, ToldOnce::show);
         // A look-up name longer than its column takes.
         t.c.execute(QStringLiteral("UPDATE GuestNames SET GSuffix = ? WHERE GuestID = ?"), {QString(250, QLatin1Char('x')), p});
-        zef.CreateLabelForGroup(g, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db);
+        zef.CreateLabelForGroup(g, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db, ToldOnce::show);
         QCOMPARE(t.prompts.shown.size(), 1);
         QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
         QVERIFY(t.prompts.shown.first().text.contains(QStringLiteral(" : ")));
@@ -331,10 +332,10 @@ private slots:
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = ? WHERE PartyID = ?"),
                     {family | formal | titles | first | last | addr | country, t.event});
         CZefFunctions zef(t.context);
-        zef.GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
+        zef.GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events, ToldOnce::show);
         QCOMPARE(formalName(), expected);
         t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = NULL"));
-        zef.UpdateFamilyNames(t.lees, 1);
+        zef.UpdateFamilyNames(t.lees, 1, ToldOnce::show);
         QCOMPARE(formalName(), expected);
         QVERIFY(t.prompts.shown.isEmpty());
     }
@@ -390,7 +391,7 @@ private slots:
         // The party's names: a nameless household keeps what it had.
         t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = 'before' WHERE PartyGroupID = ?"), {pgCouple});
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = 501 WHERE PartyID = ?"), {t.event});
-        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
+        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events, ToldOnce::show);
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyGroupID = ?"), {pgCouple}),
                  QStringLiteral("before"));
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, lees}),
@@ -460,10 +461,10 @@ private slots:
     {
         MergeSetup t;
         CZefFunctions zef(t.context);
-        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, 9999, NameOwner::Envelope));
+        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, 9999, NameOwner::Envelope, ListKind::Events, ToldOnce::show));
         t.c.execute(QStringLiteral("UPDATE EnvelopeSetup SET LabelConfiguration = NULL WHERE EnvelopeID = ?"), {t.envelope});
-        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, t.envelope, NameOwner::Envelope));
-        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, t.envelope, NameOwner(8)));
+        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, t.envelope, NameOwner::Envelope, ListKind::Events, ToldOnce::show));
+        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, t.envelope, NameOwner(8), ListKind::Events, ToldOnce::show));
     }
 
     void mergeRowsPerPerson()
@@ -531,7 +532,7 @@ private slots:
         const qint32 envelope = qint32(t.c.lastInsertId());
         t.c.execute(QStringLiteral("UPDATE EnvelopeSetup SET LabelConfiguration = ? WHERE EnvelopeID = ?"),
                     {family | formal | first | last | withChildren | byName, envelope});
-        CZefFunctions(t.context).GetMergeNames(cards, envelope, NameOwner::Envelope, ListKind::HolidayCards);
+        CZefFunctions(t.context).GetMergeNames(cards, envelope, NameOwner::Envelope, ListKind::HolidayCards, ToldOnce::show);
         // Only the households that get a card, with every member (nobody is invited to a card list).
         QCOMPARE(t.text(QStringLiteral("SELECT group_concat(Label, '/') FROM EnvelopeText WHERE EnvelopeID = ?"), {envelope}),
                  QStringLiteral("John and Jane Smith and David"));
@@ -547,7 +548,7 @@ private slots:
         const int envelopeRows = t.rows().size();
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = ? WHERE PartyID = ?"),
                     {family | formal | titles | first | shortForm | last, t.event});
-        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
+        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events, ToldOnce::show);
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.smiths}),
                  QStringLiteral("Mr. and Mrs. John Smith"));
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyGroupID = ?"), {pgCohen}), QStringLiteral("kept"));
@@ -557,12 +558,12 @@ private slots:
         // A party's names are one per household whatever its configuration says: per person, or
         // neither (a new event's 500), they are written all the same.
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration2 = ? WHERE PartyID = ?"), {perPerson | first | last, t.event});
-        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Casual, NameOwner::Party, ListKind::Events);
+        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Casual, NameOwner::Party, ListKind::Events, ToldOnce::show);
         QCOMPARE(t.text(QStringLiteral("SELECT CasualLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.smiths}),
                  QStringLiteral("John and Jane Smith"));
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = 500 WHERE PartyID = ?"), {t.event});
         t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = NULL WHERE PartyID = ?"), {t.event});
-        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
+        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events, ToldOnce::show);
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.smiths}),
                  QStringLiteral("Mr. and Mrs. John Smith"));
     }
@@ -582,8 +583,8 @@ private slots:
             return out;
         };
         CZefFunctions zef(t.context);
-        zef.UpdateFamilyNames(g, 1);
-        zef.UpdateFamilyNames(g, 2);
+        zef.UpdateFamilyNames(g, 1, ToldOnce::show);
+        zef.UpdateFamilyNames(g, 2, ToldOnce::show);
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {g}), 1);
         QCOMPARE(invitations(), (QStringList{QString::number(john) + ":-1", QString::number(mary) + ":0", QString::number(david) + ":0"}));
         // The list's own configuration (formal 500, casual 168).
@@ -595,7 +596,7 @@ private slots:
         // A child added later joins; the primary invitee keeps its flag even when changed by hand.
         t.c.execute(QStringLiteral("UPDATE Invitees SET [Primary] = 0 WHERE GuestID = ?"), {john});
         const qint32 sarah = t.person(g, 2, QString(), QStringLiteral("Sarah"), QStringLiteral("Smith"));
-        zef.UpdateFamilyNames(g, 1);
+        zef.UpdateFamilyNames(g, 1, ToldOnce::show);
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {g}), 1);
         QCOMPARE(invitations(), (QStringList{QString::number(john) + ":0", QString::number(mary) + ":0",
                                              QString::number(david) + ":0", QString::number(sarah) + ":0"}));
@@ -612,7 +613,7 @@ private slots:
         const qint32 event = t.party(QStringLiteral("Gala"), formal | titles | first | last);
         t.invite(event, john, true);
         t.invite(event, guest);
-        CZefFunctions(t.context).UpdateFamilyNames(g, 1);
+        CZefFunctions(t.context).UpdateFamilyNames(g, 1, ToldOnce::show);
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM Invitees WHERE PartyID = 2 AND GuestID = ?"), {guest}), 0);
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {event, g}),
                  QStringLiteral("Mr. John Smith and Guest"));
@@ -652,7 +653,7 @@ private slots:
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = ?, LabelConfiguration2 = ? WHERE PartyID = 2"),
                     {config, config});
 
-        CZefFunctions(t.context).UpdateFamilyNames(g, paperId);
+        CZefFunctions(t.context).UpdateFamilyNames(g, paperId, ToldOnce::show);
         const auto name = [&](qint32 p) {
             return t.text(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"),
                           {p, g});
@@ -725,28 +726,28 @@ private slots:
             t.invite(event, t.person(g, 1, partnerTitle, partner, lastName));
 
         CZefFunctions zef(t.context);
-        zef.CreateLabelForGroup(g, config, separator, QStringLiteral("Family"), t.db);
+        zef.CreateLabelForGroup(g, config, separator, QStringLiteral("Family"), t.db, ToldOnce::show);
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {g}), name);
         QCOMPARE(t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {g}), lookUp);
 
-        zef.UpdateFamilyNames(g, 1);
+        zef.UpdateFamilyNames(g, 1, ToldOnce::show);
         const QString partyName = QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?");
         QCOMPARE(t.text(partyName, {event, g}), name);
         t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = NULL"));
-        zef.GetMergeNames(event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
+        zef.GetMergeNames(event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events, ToldOnce::show);
         QCOMPARE(t.text(partyName, {event, g}), name);
 
         t.c.execute(QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID, LabelConfiguration, Separator) VALUES (?, 1, ?, ?)"),
                     {event, family | config, separator});
         const qint32 envelope = qint32(t.c.lastInsertId());
-        zef.GetMergeNames(event, envelope, NameOwner::Envelope, ListKind::Events);
+        zef.GetMergeNames(event, envelope, NameOwner::Envelope, ListKind::Events, ToldOnce::show);
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM EnvelopeText WHERE EnvelopeID = ?"), {envelope}), name);
 
         t.c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName, LabelConfiguration, "
                                    "Separator) VALUES (?, 2, 'Place Card', ?, ?)"),
                     {event, family | config, separator});
         const qint32 placeCards = qint32(t.c.lastInsertId());
-        zef.GetMergeNames(event, placeCards, NameOwner::Stationery, ListKind::Events);
+        zef.GetMergeNames(event, placeCards, NameOwner::Stationery, ListKind::Events, ToldOnce::show);
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM StationeryText WHERE StationeryID = ?"), {placeCards}), name);
         QVERIFY(t.prompts.shown.isEmpty());
     }
@@ -785,8 +786,8 @@ private slots:
         };
 
         CZefFunctions zef(t.context);
-        zef.UpdateFamilyNames({plain, g}, 1);
-        zef.UpdateFamilyNames({plain, g}, 2);
+        zef.UpdateFamilyNames({plain, g}, 1, ToldOnce::show);
+        zef.UpdateFamilyNames({plain, g}, 2, ToldOnce::show);
         for (const qint32 party : {event, 2}) {
             QCOMPARE(stored("FormalLabel", party, g), formalName);
             QCOMPARE(stored("CasualLabel", party, g), casualName);
@@ -796,7 +797,7 @@ private slots:
 
         // The party's names of all its households at once.
         t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = NULL"));
-        zef.GetMergeNames(event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
+        zef.GetMergeNames(event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events, ToldOnce::show);
         QCOMPARE(stored("FormalLabel", event, g), formalName);
         QCOMPARE(stored("FormalLabel", event, plain), QStringLiteral("Dr. Sam Cohen"));
         QCOMPARE(stored("FormalLabel", 2, g), QStringLiteral("<null>"));
@@ -830,7 +831,7 @@ private slots:
             CZefFunctions zef(t.context);
             for (qint32 paper : {1, 2})
                 for (qsizetype start = 0; start < groups.size(); start += perCall)
-                    zef.UpdateFamilyNames(groups.mid(start, perCall), paper);
+                    zef.UpdateFamilyNames(groups.mid(start, perCall), paper, ToldOnce::show);
             [&] { QVERIFY(t.prompts.shown.isEmpty()); }();
             return t.text(QStringLiteral(
                        "SELECT group_concat(x, '/') FROM (SELECT d.PartyID || ':' || d.GroupID || ':' || coalesce(d.FormalLabel, '-') "
@@ -856,7 +857,7 @@ private slots:
         const qint32 broken = t.party(QStringLiteral("Broken"), 500, 168, QVariant());
         t.invite(broken, john, true);
         CZefFunctions zef(t.context);
-        zef.UpdateFamilyNames(g, 1);
+        zef.UpdateFamilyNames(g, 1, ToldOnce::show);
         // The names fail on the party without a separator; the list rows stay, no name is written.
         QCOMPARE(t.prompts.shown.size(), 1);
         QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
@@ -868,7 +869,7 @@ private slots:
         const qint32 h = u.household();
         u.person(h, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smith"));
         u.context.partyId = 0;
-        CZefFunctions(u.context).UpdateFamilyNames(h, 1);
+        CZefFunctions(u.context).UpdateFamilyNames(h, 1, ToldOnce::show);
         QCOMPARE(u.prompts.shown.size(), 1);
         QCOMPARE(u.count(QStringLiteral("SELECT count(*) FROM PartyDetails")), 0);
         QCOMPARE(u.count(QStringLiteral("SELECT count(*) FROM Invitees")), 0);

@@ -8,6 +8,7 @@
 #include "report_ui/reportsstore.h"
 #include "reports_lib/report.h"
 #include "support/recordingreport.h"
+#include "support/scriptedprompts.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
 
@@ -117,7 +118,7 @@ struct ReportsScreenDb : NamesDb
     ReportsScreenDb()
     {
         LocalePatterns::install(&patterns);
-        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
         registerReportScreens();
         ReportMaker::install([this](const QString &name) -> std::unique_ptr<IReportObject> {
             events << QStringLiteral("ask ") + name;
@@ -409,7 +410,7 @@ private slots:
     {
         ReportsScreenDb t;
         t.fixtureCatalogue();
-        Settings::setText(Settings::Keys::hidePastEvents, QStringLiteral("-1"));
+        Settings::setText(Settings::Keys::hidePastEvents, QStringLiteral("-1"), tellThroughPrompts);
         frmReports &screen = t.open();
         screen.selectRow(KindsRow);
         QCOMPARE(reportsListTexts(screen.cboParam[0]), QStringList({"Ari's Bar Mitzvah - 05/01/2027"}));

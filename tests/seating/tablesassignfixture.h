@@ -6,6 +6,7 @@
 #include "invitations/frminvite.h"
 #include "invitations/frmtablesassign.h"
 #include "platform/settings.h"
+#include "support/scriptedprompts.h"
 #include "widgets/frmviewoptions.h"
 
 #include <QAction>
@@ -20,7 +21,7 @@ struct TablesAssignDb : SeatingDb
 
     TablesAssignDb()
     {
-        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
         c.execute(QStringLiteral("UPDATE Parties SET TrackInvitations = -1 WHERE PartyID = ?"), {spring});
         registerInvitationScreens();
         window = std::make_unique<frmMDI>();

@@ -3,6 +3,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/settings.h"
 #include "schema/schema.h"
+#include "support/scriptedprompts.h"
 
 #include <QFile>
 
@@ -30,7 +31,7 @@ TestDatabase::TestDatabase(const QDateTime &now) : m_clock(now)
     if (!QFile::copy(testDatabaseTemplate(), databasePath()))
         throw std::runtime_error("cannot copy the new database");
     Settings::useStoreFile(m_dir.filePath(QStringLiteral("settings.ini")));
-    Settings::setText(QStringLiteral("Options"), QStringLiteral("DataPath"), m_dir.path());
+    Settings::setText(QStringLiteral("Options"), QStringLiteral("DataPath"), m_dir.path(), tellThroughPrompts);
     Clock::install(&m_clock);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 #include "support/fulldisk.h"
 #include "support/plaintext.h"
+#include "support/scriptedprompts.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -105,7 +106,7 @@ void BackupRestoreTest::proposedFile()
     QCOMPARE(f.prompts.dialogTitles, QStringList{QStringLiteral("Kelvora Restore")});
     QCOMPARE(s.file()->text(), f.path(QStringLiteral("KelvoraDB.bak"))); // Cancel changes nothing
 
-    Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/elsewhere/my.bak"));
+    Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/elsewhere/my.bak"), tellThroughPrompts);
     s.screen.optBackupAndRestore_Click(0);
     QCOMPARE(s.file()->text(), QStringLiteral("/elsewhere/my.bak"));
 }
@@ -428,7 +429,7 @@ void BackupRestoreTest::exitBackup()
 
     UtilitiesFixture f;
     if (!setting.isNull())
-        Settings::setText(Settings::Keys::promptForBackup, setting);
+        Settings::setText(Settings::Keys::promptForBackup, setting, tellThroughPrompts);
     if (!roomy)
         f.disk.bytes = 0;
     f.prompts.answers = answers;
@@ -487,7 +488,7 @@ void BackupRestoreTest::diskFillsUp()
     {
         FullDisk disk;
         if (action == QLatin1String("closing")) {
-            Settings::setText(Settings::Keys::promptForBackup, QStringLiteral("1"));
+            Settings::setText(Settings::Keys::promptForBackup, QStringLiteral("1"), tellThroughPrompts);
             f.prompts.answers = {Prompts::Answer::Yes};
             f.prompts.files = {backup};
             BackupRestore::exitBackup();

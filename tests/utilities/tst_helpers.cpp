@@ -10,6 +10,7 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "support/fulldisk.h"
+#include "support/scriptedprompts.h"
 #include "widgets/gridcolumns.h"
 #include "widgets/textlimits.h"
 
@@ -129,7 +130,7 @@ void HelpersTest::optionsScreen()
     QCOMPARE(Settings::text(Settings::Keys::showTipsAtStartup, QString()), QStringLiteral("0"));
     QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("txtPath"))->text(), f.database.folder());
 
-    Settings::setText(Settings::Keys::promptForBackup, QStringLiteral("0"));
+    Settings::setText(Settings::Keys::promptForBackup, QStringLiteral("0"), tellThroughPrompts);
     frmOptions again;
     again.Form_Load();
     QVERIFY(!again.findChild<QCheckBox *>(QStringLiteral("chkOptions_0"))->isChecked());
@@ -212,7 +213,7 @@ void HelpersTest::optionsLocate()
 void HelpersTest::tipOfTheDay()
 {
     UtilitiesFixture f;
-    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
     const QStringList hints = frmTip::hints();
     QCOMPARE(hints.size(), 6);
     QCOMPARE(hints.at(2), QStringLiteral("You can use the Stationery screen to print a medical summary form. "));
@@ -506,11 +507,11 @@ void HelpersTest::eventPicker()
             addParty(c, QStringLiteral("Winter Cards"), QDate(2026, 12, 20), context.HolidayCardEventTypeID());
     }
     if (kind == 2) {
-        Settings::setText(Settings::Keys::hidePastEvents, hide);
-        Settings::setText(Settings::Keys::sortEvents, sort);
+        Settings::setText(Settings::Keys::hidePastEvents, hide, tellThroughPrompts);
+        Settings::setText(Settings::Keys::sortEvents, sort, tellThroughPrompts);
     } else {
-        Settings::setText(Settings::Keys::hidePastHolidays, hide);
-        Settings::setText(Settings::Keys::sortHolidays, sort);
+        Settings::setText(Settings::Keys::hidePastHolidays, hide, tellThroughPrompts);
+        Settings::setText(Settings::Keys::sortHolidays, sort, tellThroughPrompts);
     }
     context.setEventID(ids.value(current, 0));
 

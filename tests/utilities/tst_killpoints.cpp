@@ -29,6 +29,7 @@
 #include "support/fulldisk.h"
 #include "support/killpoints.h"
 #include "widgets/notices.h"
+#include "widgets/toldonce.h"
 
 #include <QDir>
 #include <QFile>
@@ -315,7 +316,7 @@ const QList<KillCase> &killCases()
         {"stationery names merged",
          [](KillFixture &f, const QString &) {
              return KillPoints::Action{[event = f.event, stationery = f.stationery, context = &f.context] {
-                                           CZefFunctions(*context).GetMergeNames(event, stationery, NameOwner::Stationery);
+                                           CZefFunctions(*context).GetMergeNames(event, stationery, NameOwner::Stationery, ListKind::Events, ToldOnce::show);
                                        },
                                        {}};
          }},

@@ -1,4 +1,4 @@
-#include "platform/toldonce.h"
+#include "widgets/toldonce.h"
 
 namespace {
 
@@ -32,4 +32,9 @@ void ToldOnce::tell(const QString &text, Prompts::Icon icon, const QString &titl
         outermost->m_told << text;
     }
     Prompts::current().message(text, Prompts::Buttons::Ok, icon, title);
+}
+
+void ToldOnce::show(const Notice &notice)
+{
+    tell(notice.text, notice.icon, notice.title);
 }

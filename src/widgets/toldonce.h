@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/modelapi.h"
-#include "platform/prompts.h"
+#include "platform/notice.h"
+#include "widgets/screensapi.h"
 
 #include <QStringList>
 
-KELVORA_MODEL_API_BEGIN
+KELVORA_SCREENS_API_BEGIN
 
 // One user action, one message for one failure: while a ToldOnce lives, a failure told through
 // tell() is shown the first time only, so that the steps of one action that all fail alike (a full
@@ -21,10 +21,12 @@ public:
 
     // Shows the text as a message box unless the action has shown the same text already.
     static void tell(const QString &text, Prompts::Icon icon, const QString &title = QString());
+    // The same for what model code tells: the Tell screens hand to it within one action.
+    static void show(const Notice &notice);
 
 private:
     ToldOnce *m_outer;
     QStringList m_told;
 };
 
-KELVORA_MODEL_API_END
+KELVORA_SCREENS_API_END
