@@ -15,6 +15,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/prompts.h"
 #include "schema/schema.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -447,7 +448,7 @@ int main(int argc, char **argv)
             if (withMarks)
                 triggers = Bench::markAsHomePageAndRsvpList(db.DBConnection(), BenchData::referenceDate, context.FamilyAndFriendsPartyID());
             NamesContext::install(&context);
-            const double ms = Bench::elapsedMs([&] { last = NameImport::importGrid(grid, true, false); });
+            const double ms = Bench::elapsedMs([&] { last = NameImport::importGrid(grid, true, false, Notices::show); });
             NamesContext::install(nullptr);
             CDBConnection::setDataFolderProvider({});
             if (!last.written || prompts.failures > 0)

@@ -108,23 +108,33 @@ foreach(part IN LISTS KELVORA_PARTS)
   endforeach()
 endforeach()
 
-# A header of the model library declares its interface between the marks of platform/modelapi.h:
-# the library hides every other symbol, so a header without them links in the library itself and
-# fails in the screens, the plugin and the tests. (The reports library builds a library of its own.)
+# A header of the model library declares its interface between the marks of platform/modelapi.h, a
+# header of the screens library between those of widgets/screensapi.h: each library hides every
+# other symbol, so a header without them links in its library itself and fails in the libraries,
+# the program, the plugin and the tests above it. (The reports library builds a library of its own.)
 foreach(part IN LISTS KELVORA_PARTS)
-  if(KELVORA_PART_${part}_KIND STREQUAL "MODEL" AND NOT part STREQUAL "reports_lib")
-    foreach(file IN LISTS files_of_${part})
-      if(file MATCHES "\\.h$" AND NOT file STREQUAL "platform/modelapi.h")
-        file(STRINGS ${SOURCE_DIR}/${file} marks REGEX "^KELVORA_MODEL_API_(BEGIN|END)$")
-        if(NOT marks STREQUAL "KELVORA_MODEL_API_BEGIN;KELVORA_MODEL_API_END")
-          string(CONCAT fault "src/${file}:1: error: a header of the model library declares its interface between "
-                              "KELVORA_MODEL_API_BEGIN and KELVORA_MODEL_API_END, once each and on lines of their own "
-                              "(platform/modelapi.h)")
-          list(APPEND faults "${fault}")
-        endif()
-      endif()
-    endforeach()
+  if(part STREQUAL "reports_lib")
+    continue()
   endif()
+  if(KELVORA_PART_${part}_KIND STREQUAL "MODEL")
+    set(library "model")
+    set(marks_file "platform/modelapi.h")
+    set(mark "KELVORA_MODEL_API")
+  else()
+    set(library "screens")
+    set(marks_file "widgets/screensapi.h")
+    set(mark "KELVORA_SCREENS_API")
+  endif()
+  foreach(file IN LISTS files_of_${part})
+    if(file MATCHES "\\.h$" AND NOT file STREQUAL marks_file)
+      file(STRINGS ${SOURCE_DIR}/${file} marks REGEX "^${mark}_(BEGIN|END)$")
+      if(NOT marks STREQUAL "${mark}_BEGIN;${mark}_END")
+        string(CONCAT fault "src/${file}:1: error: a header of the ${library} library declares its interface between "
+                            "${mark}_BEGIN and ${mark}_END, once each and on lines of their own (${marks_file})")
+        list(APPEND faults "${fault}")
+      endif()
+    endif()
+  endforeach()
 endforeach()
 
 if(faults)

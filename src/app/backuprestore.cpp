@@ -1,14 +1,10 @@
 #include "app/backuprestore.h"
 
-#include "app/appsettings.h"
 #include "app/compaction.h"
 #include "app/module1_shell.h"
-#include "app/programend.h"
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/fileswap.h"
-#include "platform/prompts.h"
-#include "platform/settings.h"
 #include "platform/sqliteerror.h"
 #include "platform/userfolders.h"
 #include "version.h"
@@ -395,57 +391,6 @@ void restoreFrom(const QString &backupPath)
     } catch (const DbError &error) {
         rethrowDiskFull(error, QStringLiteral("The database was not restored"));
         throw;
-    }
-}
-
-void exitBackup()
-{
-    Prompts &prompts = Prompts::current();
-    try {
-        if (AppSettings::promptForBackup() <= 0)
-            return;
-        if (prompts.message(QStringLiteral("You should occasionally backup your information.  Would you like to backup "
-                                           "your data now?"),
-                            Prompts::Buttons::YesNo, Prompts::Icon::Question, Version::productNameText())
-            != Prompts::Answer::Yes)
-            return;
-
-        // In the data folder: the name alone would land in whatever folder the program started from.
-        QString proposed = proposedBackupPath();
-        QString chosen;
-        for (;;) {
-            chosen = withBackupExtension(prompts.saveFile(Version::productNameText() + QStringLiteral(" Backup"), proposed,
-                                                          QStringLiteral("Backup (*.bak)"), true));
-            if (chosen.isEmpty())
-                return; // Cancel
-            proposed = chosen;
-            if (namesLiveDatabase(chosen)) {
-                prompts.message(liveDatabaseRefusal(chosen), Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
-                continue;
-            }
-            const Space space = checkSpace(chosen);
-            if (space.room)
-                break;
-            if (prompts.message(notEnoughSpaceText(space, true), Prompts::Buttons::YesNo, Prompts::Icon::Question,
-                                Version::productNameText())
-                != Prompts::Answer::Yes) {
-                ProgramEnd::now(0);
-                return;
-            }
-        }
-
-        // A read-only database file is made writable for the compaction's lock.
-        const QString live = liveDatabasePath();
-        const QFileDevice::Permissions permissions = QFile::permissions(live);
-        if (!(permissions & QFileDevice::WriteOwner))
-            QFile::setPermissions(live, permissions | QFileDevice::WriteOwner);
-        writeBackup(chosen);
-    } catch (const std::exception &error) {
-        const auto *db = dynamic_cast<const DbError *>(&error);
-        const auto *conversion = dynamic_cast<const Settings::ConversionError *>(&error);
-        const QString text = db ? db->message()
-                                : conversion ? conversion->description() : QString::fromLocal8Bit(error.what());
-        prompts.message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
     }
 }
 

@@ -79,9 +79,6 @@ void restoreFrom(const QString &backupPath);
 // ".<name>.XXXXXX.part" files and their journals).
 void removeLeftOverWorkFiles(const QString &target);
 
-// The backup offered when the program closes (after the main window and its screens closed).
-void exitBackup();
-
 } // namespace BackupRestore
 
 KELVORA_MODEL_API_END

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QList>
 #include <QObject>
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QAbstractButton;
 class QToolBar;
@@ -43,3 +47,5 @@ private:
     QToolBox *m_pages;
     std::function<void()> m_leaveBar;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QHash>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QBoxLayout;
 class QHBoxLayout;
@@ -102,3 +106,5 @@ void setFactory(const QString &screenName, Factory factory);
 ChildScreen *create(const QString &screenName);
 
 } // namespace ChildScreens
+
+KELVORA_SCREENS_API_END

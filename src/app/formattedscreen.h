@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/childscreen.h"
+#include "widgets/screensapi.h"
+
+KELVORA_SCREENS_API_BEGIN
 
 // A screen that shows dates and times in the user's patterns. The main window sets "DateFormat",
 // "TimeFormat" and "GridTimeFormat" by name before and after showing; a screen that shows its
@@ -41,3 +44,5 @@ private:
     QString m_gridTimeFormat;
     int m_contextFallback = 0;
 };
+
+KELVORA_SCREENS_API_END

@@ -3,6 +3,7 @@
 #include "app/appsettings.h"
 #include "app/backuprestore.h"
 #include "app/dataversion.h"
+#include "app/programend.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
@@ -10,6 +11,7 @@
 #include "platform/settings.h"
 #include "version.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -213,3 +215,58 @@ void frmBackupAndRestore::restore()
         warn(backupDescribe(error));
     }
 }
+
+namespace BackupRestore {
+
+void exitBackup()
+{
+    Prompts &prompts = Prompts::current();
+    try {
+        if (AppSettings::promptForBackup() <= 0)
+            return;
+        if (prompts.message(QStringLiteral("You should occasionally backup your information.  Would you like to backup "
+                                           "your data now?"),
+                            Prompts::Buttons::YesNo, Prompts::Icon::Question, Version::productNameText())
+            != Prompts::Answer::Yes)
+            return;
+
+        // In the data folder: the name alone would land in whatever folder the program started from.
+        QString proposed = proposedBackupPath();
+        QString chosen;
+        for (;;) {
+            chosen = withBackupExtension(prompts.saveFile(Version::productNameText() + QStringLiteral(" Backup"), proposed,
+                                                          QStringLiteral("Backup (*.bak)"), true));
+            if (chosen.isEmpty())
+                return; // Cancel
+            proposed = chosen;
+            if (namesLiveDatabase(chosen)) {
+                prompts.message(liveDatabaseRefusal(chosen), Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
+                continue;
+            }
+            const Space space = checkSpace(chosen);
+            if (space.room)
+                break;
+            if (prompts.message(notEnoughSpaceText(space, true), Prompts::Buttons::YesNo, Prompts::Icon::Question,
+                                Version::productNameText())
+                != Prompts::Answer::Yes) {
+                ProgramEnd::now(0);
+                return;
+            }
+        }
+
+        // A read-only database file is made writable for the compaction's lock.
+        const QString live = liveDatabasePath();
+        const QFileDevice::Permissions permissions = QFile::permissions(live);
+        if (!(permissions & QFileDevice::WriteOwner))
+            QFile::setPermissions(live, permissions | QFileDevice::WriteOwner);
+        writeBackup(chosen);
+    } catch (const std::exception &error) {
+        const auto *db = dynamic_cast<const DbError *>(&error);
+        const auto *conversion = dynamic_cast<const Settings::ConversionError *>(&error);
+        const QString text = db ? db->message()
+                                : conversion ? conversion->description() : QString::fromLocal8Bit(error.what());
+        prompts.message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
+    }
+}
+
+} // namespace BackupRestore

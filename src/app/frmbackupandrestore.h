@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/childscreen.h"
+#include "widgets/screensapi.h"
+
+KELVORA_SCREENS_API_BEGIN
 
 class QLabel;
 class QLineEdit;
@@ -35,3 +38,13 @@ private:
     QRadioButton *optBackup = nullptr;
     QRadioButton *optRestore = nullptr;
 };
+
+namespace BackupRestore {
+
+// The backup offered when the program closes (after the main window and its screens closed): the
+// question, the file dialog, and the backup written.
+void exitBackup();
+
+} // namespace BackupRestore
+
+KELVORA_SCREENS_API_END

@@ -5,11 +5,12 @@
 
 #include "app/appsettings.h"
 #include "app/backuprestore.h"
+#include "app/frmbackupandrestore.h"
 #include "app/frmsplash.h"
 #include "app/frmtip.h"
 #include "app/mainwindowtables.h"
 #include "app/windowplacement.h"
-#include "app/module1_shell.h"
+#include "app/module1_web.h"
 #include "names/czeffunctions.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"

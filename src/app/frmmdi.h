@@ -3,6 +3,7 @@
 #include "app/childscreen.h"
 #include "app/currentcontext.h"
 #include "app/submain.h"
+#include "widgets/screensapi.h"
 
 #include <QHash>
 #include <QList>
@@ -11,6 +12,8 @@
 #include <QString>
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class BarKeyboard;
 class QAction;
@@ -195,3 +198,5 @@ public:
 private:
     frmMDI &m_window;
 };
+
+KELVORA_SCREENS_API_END

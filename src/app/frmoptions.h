@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/childscreen.h"
+#include "widgets/screensapi.h"
+
+KELVORA_SCREENS_API_BEGIN
 
 class QCheckBox;
 class QLineEdit;
@@ -25,3 +28,5 @@ private:
     QLineEdit *txtPath = nullptr;
     QPushButton *cmdBrowse = nullptr;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/busycursor.h"
+#include "widgets/screensapi.h"
 
 #include <QDialog>
 
 #include <optional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QLabel;
 class QPushButton;
@@ -47,3 +50,5 @@ private:
     QLabel *lblCopyright = nullptr;
     QLabel *lblWarning = nullptr;
 };
+
+KELVORA_SCREENS_API_END

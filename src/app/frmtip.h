@@ -1,9 +1,13 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDialog>
 #include <QStringList>
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QCheckBox;
 class QLabel;
@@ -42,3 +46,5 @@ private:
     QPushButton *cmdNextTip = nullptr;
     QLabel *lblTipText = nullptr;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/childscreen.h"
+#include "widgets/screensapi.h"
 
 #include <QList>
 #include <QString>
 #include <QStyle>
+
+KELVORA_SCREENS_API_BEGIN
 
 // The main window's bar as data: the navigation pages and their buttons, what each button opens,
 // the tools of the tool bar and the status bar, the drop-down bands, which member each tool calls
@@ -124,3 +127,5 @@ int helpContextId(const QString &screen);
 QList<int> helpContextIds();
 
 } // namespace MainWindowTables
+
+KELVORA_SCREENS_API_END

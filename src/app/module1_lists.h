@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/listkind.h"
+#include "widgets/screensapi.h"
 
 #include <QFlags>
 #include <QString>
@@ -8,6 +9,8 @@
 
 #include <exception>
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QComboBox;
 class QLineEdit;
@@ -60,3 +63,5 @@ void FillEventCombo(QComboBox *combo, ListKind kind, EventFilter filter);
 bool ChangeEventViewOptions(QComboBox *picker, EventFilter filter, const std::function<void(const std::exception &)> &report);
 
 } // namespace Module1
+
+KELVORA_SCREENS_API_END

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QString>
 
 #include <stdexcept>
+
+KELVORA_SCREENS_API_BEGIN
 
 class EditRecordset;
 class QLabel;
@@ -40,3 +44,5 @@ void ShowPictureFromField(QLabel *pictureControl, EditRecordset &recordset, cons
 QString temporaryPicturePath();
 
 } // namespace Module1
+
+KELVORA_SCREENS_API_END

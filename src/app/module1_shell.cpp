@@ -1,8 +1,6 @@
 #include "app/module1_shell.h"
 
-#include "platform/prompts.h"
 #include "platform/servicehook.h"
-#include "platform/shell.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,27 +58,6 @@ void DiskSpaceSource::install(DiskSpaceSource *source)
 }
 
 namespace Module1 {
-
-void OpenWebPage(const QString &address)
-{
-    switch (Shell::current().openWebAddress(address)) {
-    case Shell::WebResult::Opened:
-        break;
-    case Shell::WebResult::NoBrowser:
-        ReportNoBrowser();
-        break;
-    case Shell::WebResult::Failed:
-        Prompts::current().message(QStringLiteral("Web Page not Opened"), Prompts::Buttons::Ok, Prompts::Icon::Warning,
-                                   QStringLiteral("URL Failed"));
-        break;
-    }
-}
-
-void ReportNoBrowser()
-{
-    Prompts::current().message(QStringLiteral("Could not find associated Browser"), Prompts::Buttons::Ok,
-                               Prompts::Icon::Warning, QStringLiteral("Browser Not Found"));
-}
 
 double GetFreeDiskSpaceKB(const QString &path)
 {

@@ -25,12 +25,6 @@ public:
 
 namespace Module1 {
 
-// Opens the web address, exactly as typed, in the desktop's browser. Reports "Could not find
-// associated Browser" when the desktop has none and "Web Page not Opened" when it failed.
-void OpenWebPage(const QString &address);
-// The "Could not find associated Browser" message (title "Browser Not Found").
-void ReportNoBrowser();
-
 // The free space of the disk that holds the path, in kilobytes (not rounded), or -1 when it cannot
 // be read. Never throws.
 double GetFreeDiskSpaceKB(const QString &path);

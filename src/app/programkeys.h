@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QObject>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QAbstractItemView;
 class QKeyEvent;
@@ -48,3 +52,5 @@ private:
     static bool editingKeyOfOtherLayout(QWidget *receiver, const QKeyEvent &key);
     static void makeLinksKeyboardReachable(QWidget *widget);
 };
+
+KELVORA_SCREENS_API_END

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QWidget;
 
@@ -70,3 +74,5 @@ private:
     QPointer<QWidget> m_refused;
     int m_running = 0;
 };
+
+KELVORA_SCREENS_API_END

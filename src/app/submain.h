@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QString>
+
+KELVORA_SCREENS_API_BEGIN
 
 class SingleInstance;
 
@@ -45,3 +49,5 @@ void prepareDatabase(const QString &databasePath, const QString &workPath, bool 
 QString missingDatabaseMessage(const QString &databasePath);
 
 } // namespace SubMain
+
+KELVORA_SCREENS_API_END

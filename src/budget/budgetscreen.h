@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/formattedscreen.h"
+#include "widgets/screensapi.h"
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class DbError;
 class QComboBox;
@@ -20,3 +23,5 @@ protected:
     // events again (a failure goes to report). False when the user cancelled.
     bool changeViewOptions(QComboBox *picker, const std::function<void(const DbError &)> &report);
 };
+
+KELVORA_SCREENS_API_END

@@ -2,10 +2,13 @@
 
 #include "budget/businessesstore.h"
 #include "budget/businessgrids.h"
+#include "widgets/screensapi.h"
 
 #include <QObject>
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class Connection;
 class DbError;
@@ -84,3 +87,5 @@ private:
     Setup m_setup;
     BusinessRowsModel *m_model;
 };
+
+KELVORA_SCREENS_API_END

@@ -7,8 +7,11 @@
 
 #include "budget/rowstablemodel.h"
 #include "platform/money.h"
+#include "widgets/screensapi.h"
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 // The grids and links of the businesses and party vendors screens.
 
@@ -159,3 +162,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };
+
+KELVORA_SCREENS_API_END

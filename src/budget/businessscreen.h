@@ -1,8 +1,11 @@
 #pragma once
 
 #include "budget/budgetscreen.h"
+#include "widgets/screensapi.h"
 
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class BusinessContactsGrid;
 class BusinessRowsModel;
@@ -42,3 +45,5 @@ protected:
 private:
     std::unique_ptr<CDBConnection> mDB;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDialog>
 #include <QString>
+
+KELVORA_SCREENS_API_BEGIN
 
 class Connection;
 class QLineEdit;
@@ -26,3 +30,5 @@ private:
     Connection &m_connection;
     QString m_result;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDialog>
 #include <QString>
+
+KELVORA_SCREENS_API_BEGIN
 
 class Connection;
 class QCheckBox;
@@ -34,3 +38,5 @@ private:
     bool mblnAllWorksheets = false;
     bool mblnConfirmed = false;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDialog>
 #include <QString>
+
+KELVORA_SCREENS_API_BEGIN
 
 class Connection;
 class QCheckBox;
@@ -43,3 +47,5 @@ private:
     qint32 m_chosen = 0; // the business taken from the list, 0 for none
     QString m_result;
 };
+
+KELVORA_SCREENS_API_END

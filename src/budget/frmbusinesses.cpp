@@ -2,7 +2,7 @@
 
 #include "app/currentcontext.h"
 #include "app/frmmdi.h"
-#include "app/module1_shell.h"
+#include "app/module1_web.h"
 #include "app/saveonleaving.h"
 #include "budget/businessdetails.h"
 #include "budget/businessesstore.h"

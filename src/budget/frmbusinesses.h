@@ -1,6 +1,9 @@
 #pragma once
 
 #include "budget/businessscreen.h"
+#include "widgets/screensapi.h"
+
+KELVORA_SCREENS_API_BEGIN
 
 class BusinessCategoriesModel;
 class BusinessGridView;
@@ -93,3 +96,5 @@ private:
     BusinessCategoriesModel *m_categories;
     QString m_storedName; // the shown business's name as stored
 };
+
+KELVORA_SCREENS_API_END

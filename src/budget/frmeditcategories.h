@@ -1,7 +1,11 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDialog>
 #include <QString>
+
+KELVORA_SCREENS_API_BEGIN
 
 class Connection;
 class QCheckBox;
@@ -32,3 +36,5 @@ private:
     bool m_vendorRequired = true;
     bool m_confirmed = false;
 };
+
+KELVORA_SCREENS_API_END

@@ -3,9 +3,12 @@
 #include "budget/budgetscreen.h"
 #include "budget/rowstablemodel.h"
 #include "platform/money.h"
+#include "widgets/screensapi.h"
 
 #include <functional>
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class QComboBox;
@@ -103,3 +106,5 @@ private:
 
 // Registers the budget's screens with the main window.
 void registerBudgetScreens();
+
+KELVORA_SCREENS_API_END

@@ -19,6 +19,7 @@
 #include "platform/twips.h"
 #include "widgets/dateeditors.h"
 #include "widgets/gridcolumns.h"
+#include "widgets/notices.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -487,6 +488,7 @@ void frmQuote::LoadItems()
 {
     if (!m_items) {
         m_items = new QuoteItemsModel(mcnnQuote->DBConnection(), this);
+        m_items->tell = Notices::show;
         connect(m_items, &QuoteItemsModel::cellEdited, this, [this] { markChanged(); });
         connect(m_items, &QuoteItemsModel::cellStored, this, [this](int row, int column) { afterCellStored(row, column); });
         connect(m_items, &QuoteItemsModel::transactionEnded, this, [this] { showStoredAgain(); });

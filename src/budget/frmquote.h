@@ -3,11 +3,14 @@
 #include "budget/budgetmodel.h"
 #include "platform/dialogtransaction.h"
 #include "platform/money.h"
+#include "widgets/screensapi.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class Connection;
@@ -157,3 +160,5 @@ private:
     QPushButton *cmdButtons[5];
     SaveOnLeaving *m_saving;
 };
+
+KELVORA_SCREENS_API_END

@@ -3,7 +3,7 @@
 #include "app/currentcontext.h"
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
-#include "app/module1_shell.h"
+#include "app/module1_web.h"
 #include "app/saveonleaving.h"
 #include "budget/budgetmodel.h"
 #include "budget/businessdetails.h"

@@ -2,8 +2,11 @@
 
 #include "budget/businessscreen.h"
 #include "budget/vendorsstore.h"
+#include "widgets/screensapi.h"
 
 #include <QHash>
+
+KELVORA_SCREENS_API_BEGIN
 
 class BusinessGridView;
 class LinkLabel;
@@ -110,3 +113,5 @@ private:
     qint32 mlngAssignmentID = 0;
     bool m_showingNode = false;
 };
+
+KELVORA_SCREENS_API_END

@@ -4,7 +4,6 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/numbervalidator.h"
-#include "platform/prompts.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -15,11 +14,6 @@ namespace {
 // Qty is a Long column.
 constexpr qint64 quoteQuantityMinimum = std::numeric_limits<qint32>::min();
 constexpr qint64 quoteQuantityMaximum = std::numeric_limits<qint32>::max();
-
-void quoteItemsWarn(const QString &text)
-{
-    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning);
-}
 
 } // namespace
 
@@ -90,13 +84,19 @@ std::optional<BudgetModel::WorksheetSums> QuoteItemsModel::worksheetSums(const Q
     }
 }
 
+void QuoteItemsModel::warn(const QString &text) const
+{
+    if (tell)
+        tell({text, Prompts::Icon::Warning, QString()});
+}
+
 bool QuoteItemsModel::totalsFitWith(int rowIndex, const Row &changed) const
 {
     QList<Row> rows = m_rows;
     rows[rowIndex] = changed;
     if (worksheetSums(rows, m_taxRate, m_tipRate))
         return true;
-    quoteItemsWarn(Money::outOfRangeMessage());
+    warn(Money::outOfRangeMessage());
     return false;
 }
 
@@ -210,7 +210,7 @@ bool QuoteItemsModel::store(int rowIndex, int column, const QVariant &value)
         const QString text = value.toString().trimmed();
         const std::optional<Money> price = text.isEmpty() ? Money() : Money::parse(text, QLocale());
         if (!price) {
-            quoteItemsWarn(numericMessage());
+            warn(numericMessage());
             return false;
         }
         Row changed = row;
@@ -226,7 +226,7 @@ bool QuoteItemsModel::store(int rowIndex, int column, const QVariant &value)
         const QString text = value.toString().trimmed();
         const std::optional<qint64> qty = text.isEmpty() ? qint64(0) : parseQuantity(text, QLocale(), quoteQuantityMinimum, quoteQuantityMaximum);
         if (!qty) {
-            quoteItemsWarn(numericMessage());
+            warn(numericMessage());
             return false;
         }
         Row changed = row;
@@ -243,17 +243,17 @@ bool QuoteItemsModel::store(int rowIndex, int column, const QVariant &value)
         if (name == row.item)
             return true;
         if (name.isEmpty()) {
-            quoteItemsWarn(QStringLiteral("An expense item may not be blank."));
+            warn(QStringLiteral("An expense item may not be blank."));
             return false;
         }
         if (name.size() > QuoteItemsModel::itemNameLength) {
-            quoteItemsWarn(QStringLiteral("An expense item may have at most %1 characters.").arg(QuoteItemsModel::itemNameLength));
+            warn(QStringLiteral("An expense item may have at most %1 characters.").arg(QuoteItemsModel::itemNameLength));
             return false;
         }
         try {
             BudgetModel::renameItem(*m_connection, row.rowId, name);
         } catch (const DbError &error) {
-            quoteItemsWarn(error.isDuplicateKey() ? QStringLiteral("This worksheet already has an item named ") + name
+            warn(error.isDuplicateKey() ? QStringLiteral("This worksheet already has an item named ") + name
                                                         + QStringLiteral(".  Item names must differ within a worksheet.")
                                                   : BudgetModel::errorDescription(error));
             if (error.endedTransaction())
@@ -267,7 +267,7 @@ bool QuoteItemsModel::store(int rowIndex, int column, const QVariant &value)
     case PaidBy: {
         const QString text = value.toString().trimmed();
         if (text.size() > QuoteItemsModel::textLength) {
-            quoteItemsWarn(QStringLiteral("This column holds at most %1 characters.").arg(QuoteItemsModel::textLength));
+            warn(QStringLiteral("This column holds at most %1 characters.").arg(QuoteItemsModel::textLength));
             return false;
         }
         if (!storeColumn(row, column == Description ? "Description" : "PaidBy", text))
@@ -284,7 +284,7 @@ bool QuoteItemsModel::storeColumn(Row &row, const char *column, const QVariant &
     try {
         BudgetModel::setItemColumn(*m_connection, row.rowId, QLatin1String(column), value);
     } catch (const DbError &error) {
-        quoteItemsWarn(BudgetModel::errorDescription(error));
+        warn(BudgetModel::errorDescription(error));
         if (error.endedTransaction())
             emit transactionEnded();
         return false;

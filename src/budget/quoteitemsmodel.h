@@ -2,6 +2,7 @@
 
 #include "platform/modelapi.h"
 #include "platform/money.h"
+#include "platform/notice.h"
 #include "platform/storedrowsmodel.h"
 
 #include <QList>
@@ -65,6 +66,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
+    // Told why a cell edit was refused or failed, as a warning the dialog shows.
+    Tell tell;
+
 signals:
     // A cell was edited (stored or refused): the dialog counts it as a change.
     void cellEdited();
@@ -74,6 +78,7 @@ signals:
     void transactionEnded();
 
 private:
+    void warn(const QString &text) const;
     bool store(int row, int column, const QVariant &value);
     // Whether the worksheet's totals stay within range with this row changed; says so when not.
     bool totalsFitWith(int rowIndex, const Row &changed) const;

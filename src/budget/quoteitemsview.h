@@ -1,10 +1,14 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 // The grid's editors: text boxes that take at most what their column holds, an editable list of the
 // event's payers for Paid By, and a notice to the dialog whenever an editor's text changes.
@@ -36,3 +40,5 @@ public:
     // Closes the open cell editor without storing its text (the dialog going away).
     void discardOpenEditor();
 };
+
+KELVORA_SCREENS_API_END

@@ -5,7 +5,6 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
-#include "platform/prompts.h"
 #include "platform/transaction.h"
 
 // The roll-up's statements, prepared on the connection they were first asked for and kept while
@@ -21,7 +20,7 @@ struct CZefFunctions::RollUpSession
     static void end(RollUpSession *session) { delete session; }
 };
 
-void CZefFunctions::UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired)
+void CZefFunctions::UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired, const Tell &tell)
 {
     BusyCursor busy;
     try {
@@ -31,9 +30,9 @@ void CZefFunctions::UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool V
         UpdateMasterBudget(lngCategoryID, Budget, VendorRequired, c);
         transaction.commit();
     } catch (const DbError &error) {
-        Prompts::current().message(QStringLiteral("An unexpected error has occurred in CZefFunction.UpdateMasterBudget: \n")
-                                       + BudgetModel::errorDescription(error),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        tell({QStringLiteral("An unexpected error has occurred in CZefFunction.UpdateMasterBudget: \n")
+                  + BudgetModel::errorDescription(error),
+              Prompts::Icon::Warning, QString()});
     }
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QTableView>
+
+KELVORA_SCREENS_API_BEGIN
 
 class ChildrenModel;
 
@@ -18,3 +22,5 @@ public:
     void showChildren(ChildrenModel *model);
     void commitOpenEditor();
 };
+
+KELVORA_SCREENS_API_END

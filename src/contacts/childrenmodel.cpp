@@ -4,7 +4,6 @@
 #include "platform/clock.h"
 #include "platform/datetext.h"
 #include "platform/dberror.h"
-#include "platform/prompts.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -91,13 +90,18 @@ QVariant ChildrenModel::data(const QModelIndex &index, int role) const
     }
 }
 
+void ChildrenModel::told(const Notice &notice) const
+{
+    if (tell)
+        tell(notice);
+}
+
 bool ChildrenModel::saveName(int row, int col, const QString &value)
 {
     Households::Person &p = m_rows[row];
     const QString other = trimBlanks(col == FirstName ? p.GLName : p.GFName);
     if (value.isEmpty() && other.isEmpty()) {
-        Prompts::current().message(QStringLiteral("A child must have a first name or a last name."), Prompts::Buttons::Ok,
-                                   Prompts::Icon::Warning);
+        told({QStringLiteral("A child must have a first name or a last name."), Prompts::Icon::Warning, QString()});
         return false;
     }
     GuestsStore::setPersonColumn(*m_connection, p.GuestID,
@@ -156,7 +160,7 @@ bool ChildrenModel::setData(const QModelIndex &index, const QVariant &value, int
         default: return false;
         }
     } catch (const DbError &error) {
-        Prompts::current().message(error.message(), Prompts::Buttons::Ok);
+        told({error.message(), Prompts::Icon::None, QString()});
         return false;
     }
     if (saved)
@@ -169,9 +173,8 @@ bool ChildrenModel::setData(const QModelIndex &index, const QVariant &value, int
 int ChildrenModel::addChild(const QString &lastName)
 {
     if (!m_rows.isEmpty() && trimBlanks(m_rows.last().GFName).isEmpty() && trimBlanks(m_rows.last().GLName).isEmpty()) {
-        Prompts::current().message(
-            QStringLiteral("You must enter at least a child's first name or last name before you can add another child."),
-            Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        told({QStringLiteral("You must enter at least a child's first name or last name before you can add another child."),
+              Prompts::Icon::Warning, QString()});
         return -1;
     }
     Households::Person child;

@@ -3,6 +3,7 @@
 #include "names/households.h"
 #include "platform/dberror.h"
 #include "platform/modelapi.h"
+#include "platform/notice.h"
 #include "platform/storedrowsmodel.h"
 
 #include <QStringList>
@@ -37,12 +38,14 @@ public:
     const Households::Person &child(int row) const { return m_rows.at(row); }
 
     // Adds a child with the household's key, Type 2, an empty title and this last name, written at
-    // once; the new child is the last row. Refused, with a message, when the last row has neither a
+    // once; the new child is the last row. Refused, with a message told, when the last row has neither a
     // first nor a last name. Returns the new row, or -1.
     int addChild(const QString &lastName);
     // Deletes the child of the row (no question); false when there is no such row.
     bool deleteChild(int row);
 
+    // Told why a cell save or a new child was refused, or why a save failed; the screen shows it.
+    Tell tell;
     // Called after every cell save that did not fail, refused ones included.
     std::function<void()> onEdited;
     // Stores a child's birthday (a null date clears it) with its coming occurrence; false when it was
@@ -58,6 +61,7 @@ public:
 
 private:
     bool saveName(int row, int col, const QString &value);
+    void told(const Notice &notice) const;
 
     qint32 m_groupId = 0;
 };

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "contacts/guestsstore.h"
+#include "widgets/screensapi.h"
 
 #include <QDialog>
+
+KELVORA_SCREENS_API_BEGIN
 
 class Connection;
 class QComboBox;
@@ -38,3 +41,5 @@ private:
     QWidget *szrSignificantOther = nullptr;
     QPushButton *cmdOK = nullptr;
 };
+
+KELVORA_SCREENS_API_END

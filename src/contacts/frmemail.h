@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDialog>
+
+KELVORA_SCREENS_API_BEGIN
 
 class EMailGridModel;
 class QComboBox;
@@ -57,3 +61,5 @@ private:
     qint32 m_businessId = -1;
     bool m_filling = false;
 };
+
+KELVORA_SCREENS_API_END

@@ -2,12 +2,15 @@
 
 #include "app/childscreen.h"
 #include "names/households.h"
+#include "widgets/screensapi.h"
 
 #include <QList>
 #include <QString>
 
 #include <memory>
 #include <optional>
+
+KELVORA_SCREENS_API_BEGIN
 
 namespace Module1 {
 struct AdultName;
@@ -194,3 +197,5 @@ private:
     QLineEdit *txtEMail[2] = {};
     QPlainTextEdit *txtGNotes = nullptr;
 };
+
+KELVORA_SCREENS_API_END

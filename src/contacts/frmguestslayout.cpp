@@ -6,6 +6,7 @@
 #include "contacts/guestsstore.h"
 #include "platform/nameorder.h"
 #include "widgets/dateeditors.h"
+#include "widgets/notices.h"
 #include "widgets/textlimits.h"
 
 #include <QCheckBox>
@@ -260,6 +261,7 @@ void frmGuests::buildChildrenPage()
     links->addStretch();
     childrenLayout->addLayout(links);
     m_children = new ChildrenModel(this);
+    m_children->tell = Notices::show;
     childrenLayout->addWidget(vsfChildren = new ChildrenGrid(childrenPage), 1);
     vsfChildren->setObjectName(QStringLiteral("vsfChildren"));
     tabGuestInfo->addTab(childrenPage, QStringLiteral("&Children"));

@@ -7,6 +7,7 @@
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "version.h"
+#include "widgets/notices.h"
 #include "widgets/readernames.h"
 
 #include <QApplication>
@@ -391,7 +392,7 @@ void frmImport::cmdDelete_Click(int Index)
         return;
     if (Index == 0) {
         bool names = firstRowHasNames();
-        const int next = NameImportEdit::deleteRows(m_grid, row, endRow, names);
+        const int next = NameImportEdit::deleteRows(m_grid, row, endRow, names, Notices::show);
         if (names != firstRowHasNames())
             chkFirstRow->setChecked(names);
         refreshGrid();
@@ -451,7 +452,7 @@ void frmImport::vsfImport_AfterEdit(int Row, int Col)
     const QWidget *focused = QApplication::focusWidget();
     const bool gridFocused = !focused || focused == vsfImportFrozen || focused == vsfImport
                              || vsfImportFrozen->isAncestorOf(focused) || vsfImport->isAncestorOf(focused);
-    if (NameImportSplits::afterEdit(m_grid, Row, Col, firstRowHasNames(), m_flags)) {
+    if (NameImportSplits::afterEdit(m_grid, Row, Col, firstRowHasNames(), m_flags, Notices::ask)) {
         refreshGrid();
         sizeColumns(40);
         for (int c = 0; c < int(kept.size()) && c < m_model->columnCount(); ++c) {
@@ -608,7 +609,7 @@ void frmImport::importFile()
             return;
         szrStatus->setValue(value);
         szrStatus->repaint();
-    });
+    }, Notices::show);
 }
 
 void frmImport::saveGrid()

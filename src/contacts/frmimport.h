@@ -2,6 +2,9 @@
 
 #include "app/childscreen.h"
 #include "contacts/nameimportgrid.h"
+#include "widgets/screensapi.h"
+
+KELVORA_SCREENS_API_BEGIN
 
 class QCheckBox;
 class QGridLayout;
@@ -86,3 +89,5 @@ private:
     ImportRowsFilter *m_frozenRows = nullptr;
     ImportRowsFilter *m_dataRows = nullptr;
 };
+
+KELVORA_SCREENS_API_END

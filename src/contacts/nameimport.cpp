@@ -9,7 +9,6 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/insertbatch.h"
-#include "platform/prompts.h"
 #include "platform/transaction.h"
 #include "version.h"
 
@@ -143,9 +142,9 @@ NameBuilder::Address importAddress(const AddressPlaces &places, const QVariantLi
     return a;
 }
 
-void importExclaim(const QString &text)
+Notice importExclamation(const QString &text)
 {
-    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
+    return {text, Prompts::Icon::Warning, Version::productNameText()};
 }
 
 // The mapping name that fills the column of the record being written, or the column itself.
@@ -631,13 +630,18 @@ QString summaryText(const Result &result)
            + QString::number(result.people);
 }
 
+Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool deleteExisting, const Tell &tell)
+{
+    return importGrid(grid, firstRowHasNames, deleteExisting, {}, tell);
+}
+
 Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool deleteExisting,
-                  const std::function<void(int)> &progress)
+                  const std::function<void(int)> &progress, const Tell &tell)
 {
     const BusyCursor hourglass;
     ImportColumns columns = mappedImportColumns(grid);
     if (columns.firstCol < 0 || columns.lastCol < 0) {
-        importExclaim(QStringLiteral("At a minimum, you must map the first name and the last name to your import file."));
+        tell(importExclamation(QStringLiteral("At a minimum, you must map the first name and the last name to your import file.")));
         return Result{};
     }
     completeWriteLists(columns);
@@ -657,13 +661,13 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
         // file is no row's.
         const bool rowAtFault = error.kind() == DbError::Kind::Constraint || error.kind() == DbError::Kind::DuplicateKey;
         const QString text = importDescribe(error, import.writing());
-        importExclaim(rowAtFault ? text + QStringLiteral("Row: ") + QString::number(import.row()) : text.trimmed());
+        tell(importExclamation(rowAtFault ? text + QStringLiteral("Row: ") + QString::number(import.row()) : text.trimmed()));
         import.show(0);
         return Result{};
     }
     result.written = true;
 
-    Prompts::current().message(summaryText(result), Prompts::Buttons::Ok, Prompts::Icon::Information, Version::productNameText());
+    tell({summaryText(result), Prompts::Icon::Information, Version::productNameText()});
     import.show(0);
     return result;
 }

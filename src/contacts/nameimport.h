@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/modelapi.h"
+#include "platform/notice.h"
 
 #include <QString>
 
@@ -29,9 +30,11 @@ struct Result
     double labelSeconds = 0;
 };
 
-// progress receives the status panel's percentage (0 to 100, and 0 again at the end).
+// progress receives the status panel's percentage (0 to 100, and 0 again at the end); tell is told
+// why nothing was imported (a warning) or, after an import, its summary.
 Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool deleteExisting,
-                  const std::function<void(int)> &progress = {});
+                  const std::function<void(int)> &progress, const Tell &tell);
+Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool deleteExisting, const Tell &tell);
 
 // The summary message of an import.
 QString summaryText(const Result &result);

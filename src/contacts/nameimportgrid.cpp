@@ -2,7 +2,6 @@
 
 #include "names/namebuilder.h"
 #include "platform/busycursor.h"
-#include "platform/prompts.h"
 #include "version.h"
 
 #include <algorithm>
@@ -62,7 +61,14 @@ void copyLastNameToPartner(NameImportGrid &grid, int row, int lastCol, int other
 }
 
 // The couple split of one column (titles or first names).
-bool offerCoupleSplit(NameImportGrid &grid, int col, int firstRow, bool firstNames, NameImportSplits::Flags &flags)
+// A Yes/No question asked through ask.
+bool importGridAsk(const Ask &ask, const QString &question)
+{
+    return ask({question, Prompts::Icon::Question, QString()}, Prompts::Buttons::YesNo) == Prompts::Answer::Yes;
+}
+
+bool offerCoupleSplit(NameImportGrid &grid, int col, int firstRow, bool firstNames, NameImportSplits::Flags &flags,
+                      const Ask &ask)
 {
     bool found = false;
     for (int r = firstRow; r < grid.rows() && !found; ++r)
@@ -72,7 +78,7 @@ bool offerCoupleSplit(NameImportGrid &grid, int col, int firstRow, bool firstNam
     const QString target = firstNames ? otherFirst : otherTitle;
     const QString question = firstNames ? coupleQuestion(QStringLiteral("names in the first name"), target)
                                         : coupleQuestion(QStringLiteral("titles in the title"), target);
-    if (!Prompts::current().askYesNo(question))
+    if (!importGridAsk(ask, question))
         return false;
 
     std::optional<BusyCursor> hourglass;
@@ -294,16 +300,16 @@ bool splitCouple(const QString &cell, QString &first, QString &second, bool titl
     return true;
 }
 
-bool afterEdit(NameImportGrid &grid, int row, int col, bool firstRowHasNames, Flags &flags)
+bool afterEdit(NameImportGrid &grid, int row, int col, bool firstRowHasNames, Flags &flags, const Ask &ask)
 {
     bool changed = false;
     const int firstRow = NameImportGrid::firstDataRow(firstRowHasNames);
     const QString edited = row == NameImportGrid::mappingRow ? grid.text(row, col) : QString();
 
     if (edited == titleName)
-        changed |= offerCoupleSplit(grid, col, firstRow, false, flags);
+        changed |= offerCoupleSplit(grid, col, firstRow, false, flags, ask);
     else if (edited == firstName)
-        changed |= offerCoupleSplit(grid, col, firstRow, true, flags);
+        changed |= offerCoupleSplit(grid, col, firstRow, true, flags, ask);
 
     const int lastCol = grid.mappedColumn(lastName);
     if (edited == lastName && flags.coupleSplit) {
@@ -331,7 +337,7 @@ bool afterEdit(NameImportGrid &grid, int row, int col, bool firstRowHasNames, Fl
                 + QStringLiteral("Would you like ") + product
                 + QStringLiteral(" to remove the last name from the first name field and copy it to the ") + inQuotes(lastName)
                 + QStringLiteral(" column?");
-            if (Prompts::current().askYesNo(question)) {
+            if (importGridAsk(ask, question)) {
                 const BusyCursor hourglass;
                 const int otherLastCol = grid.mappedColumn(otherLast);
                 for (const int r : rows) {
@@ -354,7 +360,7 @@ bool afterEdit(NameImportGrid &grid, int row, int col, bool firstRowHasNames, Fl
 
 namespace NameImportEdit {
 
-int deleteRows(NameImportGrid &grid, int cursorRow, int endRow, bool &firstRowHasNames)
+int deleteRows(NameImportGrid &grid, int cursorRow, int endRow, bool &firstRowHasNames, const Tell &tell)
 {
     if (cursorRow < NameImportGrid::mappingRow)
         return cursorRow;
@@ -363,8 +369,9 @@ int deleteRows(NameImportGrid &grid, int cursorRow, int endRow, bool &firstRowHa
         firstRowHasNames = false;
     for (int r = cursorRow; r <= endRow; ++r) {
         if (cursorRow == NameImportGrid::mappingRow) {
-            Prompts::current().inform(QStringLiteral("You cannot delete the first row. This is used for mapping your columns to ")
-                                      + Version::productNameText() + QStringLiteral(" columns."));
+            tell({QStringLiteral("You cannot delete the first row. This is used for mapping your columns to ")
+                      + Version::productNameText() + QStringLiteral(" columns."),
+                  Prompts::Icon::Information, QString()});
         } else if (cursorRow < grid.rows()) {
             grid.removeRow(cursorRow);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/modelapi.h"
+#include "platform/notice.h"
 
 #include <QList>
 #include <QString>
@@ -78,18 +79,19 @@ struct Flags
 
 // After an edit of a cell: offers the couple splits (when the mapping cell now names "Title" or
 // "First Name"), copies last names to the significant other (when it names "Last Name" after a
-// couple split) and offers the first/last name split; questions go through the Prompts seam.
+// couple split) and offers the first/last name split, each a Yes/No question asked through ask.
 // Returns whether the grid changed.
-bool afterEdit(NameImportGrid &grid, int row, int col, bool firstRowHasNames, Flags &flags);
+bool afterEdit(NameImportGrid &grid, int row, int col, bool firstRowHasNames, Flags &flags, const Ask &ask);
 
 } // namespace NameImportSplits
 
 namespace NameImportEdit {
 
 // Delete Row: the rows from cursorRow to endRow (none when endRow lies above). The mapping row is
-// refused with a message, once for each row asked. Deleting row 2 while it holds the column names
-// unticks that option first. Renumbers the rows; returns the row for the cursor afterwards.
-int deleteRows(NameImportGrid &grid, int cursorRow, int endRow, bool &firstRowHasNames);
+// refused with a message told to tell, once for each row asked. Deleting row 2 while it holds the
+// column names unticks that option first. Renumbers the rows; returns the row for the cursor
+// afterwards.
+int deleteRows(NameImportGrid &grid, int cursorRow, int endRow, bool &firstRowHasNames, const Tell &tell);
 // Delete Column: the columns from cursorCol to endCol, with their mapping names; rewrites the headings.
 void deleteColumns(NameImportGrid &grid, int cursorCol, int endCol);
 

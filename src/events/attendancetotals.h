@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QList>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QFormLayout;
 class QLabel;
@@ -20,3 +24,5 @@ public:
 private:
     QLabel *m_values[7] = {};
 };
+
+KELVORA_SCREENS_API_END

@@ -104,11 +104,12 @@ void rename(Connection &c, qint32 partyId, const QString &taskName, const Attend
     transaction.commit();
 }
 
-qint32 giveDate(Connection &c, qint32 partyId, qint32 eventTypeId, const QString &taskName, const AttendTask &now, bool onTaskList)
+qint32 giveDate(Connection &c, qint32 partyId, qint32 eventTypeId, const QString &taskName, const AttendTask &now, bool onTaskList,
+                const Ask &ask)
 {
     Transaction transaction(c);
     const qint32 answer =
-        Module1::CreateTaskLists(now.date.isValid() ? QVariant(now.date) : QVariant(QString()), eventTypeId, partyId, c);
+        Module1::CreateTaskLists(now.date.isValid() ? QVariant(now.date) : QVariant(QString()), eventTypeId, partyId, c, ask);
     if (answer == 2)
         return answer;
     saveDate(c, partyId, now.date);

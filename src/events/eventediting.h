@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/modelapi.h"
+#include "platform/notice.h"
 
 #include <QDate>
 #include <QString>
@@ -56,7 +57,9 @@ void rename(Connection &c, qint32 partyId, const QString &taskName, const Attend
 // (Module1::CreateTaskLists), the date, and, when the event is on the task list, its tasks brought
 // in line as updateEventTask does. Returns the task list's answer; on 2 (cancel, or a failure the
 // task list reported) nothing is written.
-qint32 giveDate(Connection &c, qint32 partyId, qint32 eventTypeId, const QString &taskName, const AttendTask &now, bool onTaskList);
+// The task list's questions and messages go to ask.
+qint32 giveDate(Connection &c, qint32 partyId, qint32 eventTypeId, const QString &taskName, const AttendTask &now, bool onTaskList,
+                const Ask &ask);
 
 // The tracking columns the option boxes write.
 enum class Tracking { Invitations, Budget, Gifts, Honors, VolFood };

@@ -1,7 +1,6 @@
 #include "events/eventerrors.h"
 
 #include "platform/dberror.h"
-#include "platform/prompts.h"
 
 namespace EventErrors {
 
@@ -15,9 +14,9 @@ QString description(const DbError &error)
     return error.description();
 }
 
-void report(const DbError &error)
+Notice notice(const DbError &error)
 {
-    Prompts::current().message(message(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+    return {message(error), Prompts::Icon::Critical, QString()};
 }
 
 } // namespace EventErrors

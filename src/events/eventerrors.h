@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/modelapi.h"
+#include "platform/notice.h"
 
 #include <QString>
 
@@ -15,8 +16,8 @@ namespace EventErrors {
 QString message(const DbError &error);
 // The failure's description alone.
 QString description(const DbError &error);
-// Shows message(error) in a critical box with OK.
-void report(const DbError &error);
+// message(error) as a critical box with OK shows it.
+Notice notice(const DbError &error);
 
 } // namespace EventErrors
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QTableView>
+
+KELVORA_SCREENS_API_BEGIN
 
 // A grid of the events screen and its dialogs whose open cell editor can be stored from outside:
 // before a button acts, before a page is left and before a dialog closes.
@@ -22,3 +26,5 @@ public:
     // Sets a column's width, widened where its heading needs more, so that no heading is cut.
     void setColumnWidthForHeading(int column, int width);
 };
+
+KELVORA_SCREENS_API_END

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QString>
+
+KELVORA_SCREENS_API_BEGIN
 
 class Connection;
 class QTreeView;
@@ -19,3 +23,5 @@ void FillEventsGrid(QTreeView *grid, const Recordset &events, Connection &connec
                     const QString &dateFormat, const QString &gridTimeFormat);
 
 } // namespace Module1
+
+KELVORA_SCREENS_API_END

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDialog>
 #include <QStringList>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QComboBox;
 class QLabel;
@@ -56,3 +60,5 @@ private:
     QPushButton *cmdButton[2];
     qint32 m_result = 0;
 };
+
+KELVORA_SCREENS_API_END

@@ -7,6 +7,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/notices.h"
 #include "widgets/textlimits.h"
 
 #include <QApplication>
@@ -195,7 +196,7 @@ bool frmAssignments::load()
         loadGuestLists();
     } catch (const DbError &error) {
         m_loading = false;
-        EventErrors::report(error);
+        Notices::show(EventErrors::notice(error));
         return false;
     }
     return true;
@@ -240,7 +241,7 @@ void frmAssignments::loadGuestLists()
 
 void frmAssignments::reportFailure(const DbError &error)
 {
-    EventErrors::report(error);
+    Notices::show(EventErrors::notice(error));
     if (!error.endedTransaction())
         return;
     QTimer::singleShot(0, this, [this] {
@@ -260,7 +261,7 @@ void frmAssignments::reportFailure(const DbError &error)
             loadGuestLists();
         } catch (const DbError &again) {
             m_loading = false;
-            EventErrors::report(again);
+            Notices::show(EventErrors::notice(again));
         }
     });
 }

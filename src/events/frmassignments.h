@@ -2,10 +2,13 @@
 
 #include "events/guestlists.h"
 #include "platform/dialogtransaction.h"
+#include "widgets/screensapi.h"
 
 #include <QDialog>
 
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class QComboBox;
@@ -92,3 +95,5 @@ private:
     QPlainTextEdit *txtNotes;
     QPushButton *cmdButtons[2];
 };
+
+KELVORA_SCREENS_API_END

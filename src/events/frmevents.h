@@ -2,6 +2,7 @@
 
 #include "app/formattedscreen.h"
 #include "events/attendancetotals.h"
+#include "widgets/screensapi.h"
 
 #include <QDate>
 #include <QList>
@@ -9,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class DateField;
@@ -191,3 +194,5 @@ private:
     QCheckBox *chkCandleLighting = nullptr;
     QTabWidget *tabDetails = nullptr;
 };
+
+KELVORA_SCREENS_API_END

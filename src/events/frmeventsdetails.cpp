@@ -19,6 +19,7 @@
 #include "platform/prompts.h"
 #include "platform/recordset.h"
 #include "widgets/dateeditors.h"
+#include "widgets/notices.h"
 #include "widgets/textlimits.h"
 
 #include <QCheckBox>
@@ -366,7 +367,7 @@ bool frmEvents::saveDate()
         const QString name = txtParty->text().trimmed();
         const bool onTaskList = chkAddTask->isChecked();
         const qint32 answer = EventEditing::giveDate(m_db->DBConnection(), m_currentEventId, m_eventTypeId, m_shownName,
-                                                     {name, date, dtmEventTime[0]->time()}, onTaskList);
+                                                     {name, date, dtmEventTime[0]->time()}, onTaskList, Notices::ask);
         const QDate kept = answer == 2 ? m_storedDate : date;
         if (frmMDI *window = frmMDI::instance()) {
             window->statusTool(QStringLiteral("lblDaysLeft"))

@@ -6,6 +6,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,7 +85,7 @@ bool frmGuestPicklist::load()
     try {
         fillGuestList();
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        Notices::show(EventErrors::notice(error));
         return false;
     }
     return true;
@@ -119,7 +120,7 @@ void frmGuestPicklist::filterKindChosen()
         CDBConnection db;
         m_filter.fillValues(db.DBConnection());
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        Notices::show(EventErrors::notice(error));
     }
 }
 
@@ -136,7 +137,7 @@ void frmGuestPicklist::okClicked()
         m_result = GuestPicker::addVolunteers(db.DBConnection(), m_partyId, chosen);
     } catch (const DbError &error) {
         m_result = 0;
-        EventErrors::report(error);
+        Notices::show(EventErrors::notice(error));
         return;
     }
     accept();

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "events/guestlists.h"
+#include "widgets/screensapi.h"
 
 #include <QDialog>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QCheckBox;
 class QComboBox;
@@ -46,3 +49,5 @@ private:
     QListWidget *lstGuests;
     QPushButton *cmdButtons[2];
 };
+
+KELVORA_SCREENS_API_END

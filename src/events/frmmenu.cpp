@@ -8,6 +8,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/notices.h"
 #include "widgets/textlimits.h"
 
 #include <QApplication>
@@ -94,7 +95,7 @@ bool frmMenu::load(const QString &Party, qint32 PartyID, Connection &cnnDB)
     try {
         required = MenuEditing::selectionRequired(cnnDB, PartyID);
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        Notices::show(EventErrors::notice(error));
         return false;
     }
     const bool read = beginEditing(cnnDB, [this, &cnnDB, PartyID] {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "events/partygriddialog.h"
+#include "widgets/screensapi.h"
 
 #include <QString>
 
 #include <utility>
+
+KELVORA_SCREENS_API_BEGIN
 
 class Connection;
 class EventGridView;
@@ -56,3 +59,5 @@ private:
     EventGridView *vsfMenu = nullptr;
     QToolButton *cmdButtons[4] = {};
 };
+
+KELVORA_SCREENS_API_END

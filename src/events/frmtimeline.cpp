@@ -1,7 +1,7 @@
 #include "events/frmtimeline.h"
 
 #include "app/frmmdi.h"
-#include "app/module1_shell.h"
+#include "app/module1_web.h"
 #include "events/eventerrors.h"
 #include "events/eventgridview.h"
 #include "events/linecelldelegate.h"

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "events/partygriddialog.h"
+#include "widgets/screensapi.h"
 
 #include <QString>
+
+KELVORA_SCREENS_API_BEGIN
 
 class Connection;
 class EventGridView;
@@ -56,3 +59,5 @@ private:
     EventGridView *grdTimeLine = nullptr;
     QPushButton *cmdButtons[5] = {};
 };
+
+KELVORA_SCREENS_API_END

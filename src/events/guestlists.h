@@ -1,8 +1,11 @@
 #pragma once
 
 #include "events/assignments.h"
+#include "widgets/screensapi.h"
 
 #include <QList>
+
+KELVORA_SCREENS_API_BEGIN
 
 class Connection;
 class QComboBox;
@@ -53,3 +56,5 @@ QList<qint32> fillTexts(QListWidget *list, const QList<Assignments::Entry> &entr
 QHBoxLayout *makeOkCancel(QWidget *dialog, QPushButton *(&buttons)[2]);
 
 } // namespace GuestLists
+
+KELVORA_SCREENS_API_END

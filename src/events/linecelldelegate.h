@@ -1,8 +1,12 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QStyledItemDelegate>
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QLineEdit;
 
@@ -26,3 +30,5 @@ private:
     Setup m_setup;
     IsWholeNumber m_isWholeNumber;
 };
+
+KELVORA_SCREENS_API_END

@@ -4,6 +4,7 @@
 #include "events/eventgridview.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/notices.h"
 
 #include <QHeaderView>
 #include <QTimer>
@@ -41,13 +42,13 @@ bool PartyGridDialog::beginEditing(Connection &connection, const std::function<v
     try {
         m_transaction.begin(connection);
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        Notices::show(EventErrors::notice(error));
         return false;
     }
     try {
         readRows();
     } catch (const DbError &error) {
-        EventErrors::report(error);
+        Notices::show(EventErrors::notice(error));
         finishTransaction(false);
         return false;
     }
@@ -88,7 +89,7 @@ bool PartyGridDialog::finishTransaction(bool commit)
 
 void PartyGridDialog::reportFailure(const DbError &error)
 {
-    EventErrors::report(error);
+    Notices::show(EventErrors::notice(error));
     if (!error.endedTransaction())
         return;
     QTimer::singleShot(0, this, [this] {
@@ -97,7 +98,7 @@ void PartyGridDialog::reportFailure(const DbError &error)
         try {
             readRowsAgain();
         } catch (const DbError &again) {
-            EventErrors::report(again);
+            Notices::show(EventErrors::notice(again));
         }
     });
 }

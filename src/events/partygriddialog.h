@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/dialogtransaction.h"
+#include "widgets/screensapi.h"
 
 #include <QDialog>
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class DbError;
 class EventGridView;
@@ -54,3 +57,5 @@ private:
     DialogTransaction m_transaction;
     bool m_changed = false;
 };
+
+KELVORA_SCREENS_API_END

@@ -2,8 +2,11 @@
 
 #include "app/formattedscreen.h"
 #include "gifts_cards/cardmanager.h"
+#include "widgets/screensapi.h"
 
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CardTrackerModel;
 class CDBConnection;
@@ -69,3 +72,5 @@ private:
     bool m_opening = false;
     CardManager::Totals m_totals;
 };
+
+KELVORA_SCREENS_API_END

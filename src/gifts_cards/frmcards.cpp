@@ -5,7 +5,7 @@
 #include "app/frmmdi.h"
 #include "app/module1_lists.h"
 #include "app/module1_pictures.h"
-#include "app/module1_shell.h"
+#include "app/module1_web.h"
 #include "app/saveonleaving.h"
 #include "gifts_cards/cardsstore.h"
 #include "gifts_cards/occasionslist.h"

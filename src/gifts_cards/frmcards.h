@@ -1,12 +1,15 @@
 #pragma once
 
 #include "app/formattedscreen.h"
+#include "widgets/screensapi.h"
 
 #include <QDate>
 #include <QDialog>
 
 #include <functional>
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class Connection;
@@ -117,3 +120,5 @@ private:
     QListWidget *m_list = nullptr;
     qint32 m_result = 0;
 };
+
+KELVORA_SCREENS_API_END

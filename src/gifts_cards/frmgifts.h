@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/formattedscreen.h"
+#include "widgets/screensapi.h"
 
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class DateField;
@@ -84,3 +87,5 @@ private:
     qint64 m_partyGroupId = 0;
     bool m_loaded = false;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/formattedscreen.h"
+#include "widgets/screensapi.h"
 
 #include <QDialog>
 
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class GiftsTextDelegate;
@@ -94,3 +97,5 @@ private:
     int m_chosen = -1; // the list entry chosen, while the text is not typed over
     qint32 m_result = -1;
 };
+
+KELVORA_SCREENS_API_END

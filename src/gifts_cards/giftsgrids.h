@@ -1,7 +1,11 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QHash>
 #include <QStyledItemDelegate>
+
+KELVORA_SCREENS_API_BEGIN
 
 // Text cells of the gift grids: at most the 255 characters their columns hold. Columns given a
 // choice list get an editable drop-down that offers the list and takes typed text as well.
@@ -27,3 +31,5 @@ private:
     QHash<int, QStringList> m_choices;
     QHash<int, Number> m_numbers;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <exception>
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class Connection;
 class QBoxLayout;
@@ -22,3 +26,5 @@ QListWidget *addTo(QBoxLayout *layout, QWidget *parent);
 bool fill(QListWidget *list, Connection &c, const std::function<void(const std::exception &)> &report);
 
 } // namespace OccasionsList
+
+KELVORA_SCREENS_API_END

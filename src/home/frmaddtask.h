@@ -1,9 +1,13 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDialog>
 
 #include <functional>
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class DateField;
@@ -46,3 +50,5 @@ private:
     std::unique_ptr<CDBConnection> m_db;
     qint32 m_result = 0;
 };
+
+KELVORA_SCREENS_API_END

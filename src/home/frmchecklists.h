@@ -2,10 +2,13 @@
 
 #include "app/formattedscreen.h"
 #include "home/tasklistquery.h"
+#include "widgets/screensapi.h"
 
 #include <QString>
 
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class DateCellDelegate;
@@ -74,3 +77,5 @@ private:
     QLabel *lblLTaskRange[2] = {};
     DateField *dtmTimeFrame[2] = {};
 };
+
+KELVORA_SCREENS_API_END

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDialog>
 #include <QString>
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class Connection;
 class HomeGridModel;
@@ -60,3 +64,5 @@ private:
     qint32 m_type = 0;
     qint32 m_id = 0;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDialog>
 
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class QPushButton;
@@ -25,3 +29,5 @@ private:
     QTableView *grdInclude = nullptr;
     QPushButton *cmdButton = nullptr;
 };
+
+KELVORA_SCREENS_API_END

@@ -2,10 +2,13 @@
 
 #include "app/childscreen.h"
 #include "home/calendarmonth.h"
+#include "widgets/screensapi.h"
 
 #include <QTableView>
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CalendarMonthModel;
 class QComboBox;
@@ -81,3 +84,5 @@ private:
     QPlainTextEdit *txtTasks = nullptr;
     bool m_loading = false;
 };
+
+KELVORA_SCREENS_API_END

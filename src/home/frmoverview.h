@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/formattedscreen.h"
+#include "widgets/screensapi.h"
 
 #include <QLabel>
 #include <QString>
 
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class EventsGridModel;
@@ -153,3 +156,5 @@ private:
     HomeGridModel *m_tasksModel = nullptr;
     HomeGridModel *m_cardsModel = nullptr;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDialog>
 
 #include <functional>
 #include <optional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QComboBox;
 class QLabel;
@@ -53,3 +57,5 @@ private:
     qint32 m_kind = 0;
     bool m_result = false;
 };
+
+KELVORA_SCREENS_API_END

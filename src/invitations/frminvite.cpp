@@ -12,6 +12,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -261,7 +262,7 @@ bool frmInvite::SaveFamilyRow(int row, bool skipQuestion)
 {
     const Household &household = m_model->households()[row];
     return InvitationStore::SaveFamilyRow(m_db->DBConnection(), m_party, household.groupId, household.lastName,
-                                          household.members, skipQuestion);
+                                          household.members, skipQuestion ? Ask() : Ask(Notices::ask));
 }
 
 bool frmInvite::toggleMember(int row, int column)

@@ -2,8 +2,11 @@
 
 #include "app/childscreen.h"
 #include "invitations/invitationstore.h"
+#include "widgets/screensapi.h"
 
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class QComboBox;
@@ -72,3 +75,5 @@ private:
     int m_invitees = 0;
     bool m_loaded = false;
 };
+
+KELVORA_SCREENS_API_END

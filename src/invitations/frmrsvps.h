@@ -3,6 +3,7 @@
 #include "app/formattedscreen.h"
 #include "events/attendancetotals.h"
 #include "invitations/rsvptravelfields.h"
+#include "widgets/screensapi.h"
 
 #include <QHash>
 #include <QList>
@@ -10,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class DateField;
@@ -122,3 +125,5 @@ private:
     QTableView *vsfRooms = nullptr;
     QPushButton *cmdRooms[2] = {};
 };
+
+KELVORA_SCREENS_API_END

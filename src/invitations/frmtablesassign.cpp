@@ -10,6 +10,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/notices.h"
 #include "widgets/textlimits.h"
 
 #include <QApplication>
@@ -461,7 +462,7 @@ void frmTablesAssign::Form_Load()
 {
     BusyCursor busy;
     m_db = std::make_unique<CDBConnection>();
-    m_controller = std::make_unique<SeatingController>(m_db->DBConnection());
+    m_controller = std::make_unique<SeatingController>(m_db->DBConnection(), Notices::show);
     m_gridModel->setController(m_controller.get());
     showNoParty();
     try {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/childscreen.h"
+#include "widgets/screensapi.h"
 
 #include <QHash>
 
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class QComboBox;
@@ -99,3 +102,5 @@ void registerTablesAssignScreen();
     bool m_syncing = false;
     bool m_loaded = false;
 };
+
+KELVORA_SCREENS_API_END

@@ -6,7 +6,6 @@
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/nameorder.h"
-#include "platform/prompts.h"
 #include "platform/preparedstatement.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
@@ -227,13 +226,25 @@ QString allCategories()
     return QStringLiteral("All Family and Friends");
 }
 
+QVariantList categoryValues(Connection &c, CategoryPickList pickList)
+{
+    const QString ofEventType = pickList == CategoryPickList::EventTypeZero ? QStringLiteral(" AND EventTypeID = 0") : QString();
+    const Recordset rows = c.query(QStringLiteral("SELECT Value FROM PickLists WHERE ListType = 'Category'%1 UNION SELECT DISTINCT "
+                                                  "Category FROM GroupIDs ORDER BY Value COLLATE USERLOCALE")
+                                       .arg(ofEventType));
+    QVariantList values;
+    values.reserve(rows.recordCount());
+    for (const QVariantList &row : rows.rows())
+        values << row.at(0);
+    return values;
+}
+
 QStringList categories(Connection &c)
 {
-    const Recordset rows = c.query(QStringLiteral("SELECT Value FROM PickLists WHERE ListType = 'Category' AND EventTypeID = 0 "
-                                                  "UNION SELECT DISTINCT Category FROM GroupIDs ORDER BY Value COLLATE USERLOCALE"));
+    // The RSVP screen lists its categories otherwise (RsvpStore::categories): here no entry for a
+    // missing category, and the entry for all households comes last.
     QStringList out;
-    for (const Recordset::Row row : rows.records()) {
-        const QVariant value = row["Value"];
+    for (const QVariant &value : categoryValues(c, CategoryPickList::EventTypeZero)) {
         if (!value.isNull())
             out << value.toString();
     }
@@ -434,7 +445,7 @@ QString removalQuestion(const QString &lastName, bool answered, bool gifts)
 }
 
 bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString &lastName,
-                   const QList<MemberCell> &members, bool skipQuestion)
+                   const QList<MemberCell> &members, const Ask &confirmRemoval)
 {
     Transaction transaction(c);
     int primaryColumn = -1;
@@ -485,7 +496,7 @@ bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString 
         }
         if (!stored)
             continue;
-        if (!skipQuestion) {
+        if (confirmRemoval) {
             const Recordset answer = c.query(QStringLiteral("SELECT RSVPd, GReceived, GDescription FROM PartyDetails "
                                                             "WHERE PartyID = ? AND GroupID = ?"),
                                              {partyId, groupId});
@@ -494,7 +505,8 @@ bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString 
                 gifts = gifts || DbValue::toBool(answer.at(0, 1)) || !inviteNamePart(answer.at(0, 2)).isEmpty();
             }
             if (invitedCount == 0 && (answered || gifts)) {
-                if (!Prompts::current().askYesNo(removalQuestion(lastName, answered, gifts))) {
+                const Notice question{removalQuestion(lastName, answered, gifts), Prompts::Icon::Question, QString()};
+                if (confirmRemoval(question, Prompts::Buttons::YesNo) != Prompts::Answer::Yes) {
                     refused = true;
                     continue;
                 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/modelapi.h"
+#include "platform/notice.h"
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 KELVORA_MODEL_API_BEGIN
 
@@ -34,6 +36,13 @@ struct Household
     QList<MemberCell> members;
     bool changed = false;
 };
+
+// Whose category pick list a category list offers: event type 0's alone (the invitation screen's)
+// or every event type's (the RSVP screen's).
+enum class CategoryPickList { EventTypeZero, EveryEventType };
+// The categories of the pick list united with every category a household uses, in the order of
+// the user's language; a household without a category gives a null.
+QVariantList categoryValues(Connection &c, CategoryPickList pickList);
 
 // The pick-list categories of event type 0 and every category a household uses, sorted, without
 // empty values, then the entry for all households.
@@ -70,11 +79,11 @@ private:
 // Invitees rows, gives Primary to the first invited member, makes the PartyDetails row when somebody
 // is invited and deletes it with every Invitees row of the household (members without a name too)
 // when nobody is. Before the last invited member of a household that has
-// answered or sent gifts is removed it asks (unless skipQuestion); on No that member's row and the
-// household row stay and the result is true (refused). Database failures throw DbError and leave
-// the household as stored.
+// answered or sent gifts is removed it asks confirmRemoval (Yes or No; an empty one asks nothing
+// and removes); on No that member's row and the household row stay and the result is true
+// (refused). Database failures throw DbError and leave the household as stored.
 bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString &lastName,
-                   const QList<MemberCell> &members, bool skipQuestion);
+                   const QList<MemberCell> &members, const Ask &confirmRemoval);
 
 // Invites every member of the households shown (each member cell that names somebody) and saves
 // every household row that this or an earlier change marked, with the same rows as a SaveFamilyRow

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QStyledItemDelegate>
+
+KELVORA_SCREENS_API_BEGIN
 
 // A drop-down of fixed choices (each item's data is stored) that commits as soon as one is chosen.
 class RsvpMenuDelegate final : public QStyledItemDelegate
@@ -37,3 +41,5 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,5 +1,6 @@
 #include "invitations/rsvpstore.h"
 
+#include "invitations/invitationstore.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/nameorder.h"
@@ -65,11 +66,11 @@ QString allCategories()
 
 QStringList categories(Connection &c)
 {
-    const Recordset rows = c.query(QStringLiteral("SELECT Value FROM Picklists WHERE ListType = 'Category' "
-                                                  "UNION SELECT DISTINCT Category FROM GroupIDs"));
+    // Unlike the invitation screen's list (InvitationStore::categories): every event type's pick
+    // list, a missing category as one empty entry, and "All" sorted among the categories.
     QStringList out;
-    for (const Recordset::Row row : rows.records()) {
-        const QString text = DbValue::toText(row["Value"]);
+    for (const QVariant &value : InvitationStore::categoryValues(c, InvitationStore::CategoryPickList::EveryEventType)) {
+        const QString text = DbValue::toText(value);
         if (!out.contains(text))
             out << text;
     }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QString>
+
+KELVORA_SCREENS_API_BEGIN
 
 class DateField;
 class QCheckBox;
@@ -49,3 +53,5 @@ public:
     QLineEdit *txtCarrierNo[2] = {};
     QPlainTextEdit *txtRSVPInfo[2] = {};    // hotel notes, RSVP note
 };
+
+KELVORA_SCREENS_API_END

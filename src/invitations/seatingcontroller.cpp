@@ -5,7 +5,6 @@
 #include "platform/dberror.h"
 #include "platform/nameorder.h"
 #include "platform/preparedstatement.h"
-#include "platform/prompts.h"
 
 #include <algorithm>
 
@@ -14,11 +13,6 @@ const QString SeatingTree::rootKey = QStringLiteral("Root");
 namespace {
 
 const QString seatingNoSeatsText = QStringLiteral("No seats are available at this table!");
-
-void seatingWarn(const QString &text)
-{
-    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning);
-}
 
 bool seatingIsSeatKey(const QString &key)
 {
@@ -108,9 +102,15 @@ QStringList SeatingTree::children(const QString &key) const
 
 // ---- SeatingController: loading and saving
 
-SeatingController::SeatingController(Connection &c) : m_connection(c)
+SeatingController::SeatingController(Connection &c, Tell tell) : m_connection(c), m_tell(std::move(tell))
 {
     clearShown();
+}
+
+void SeatingController::warn(const QString &text) const
+{
+    if (m_tell)
+        m_tell({text, Prompts::Icon::Warning, QString()});
 }
 
 SeatingController::~SeatingController() = default;
@@ -122,7 +122,7 @@ bool SeatingController::close()
     try {
         saveSeating(m_connection, m_loadedParty, *m_tables, *m_guests);
     } catch (const DbError &error) {
-        seatingWarn(QStringLiteral("The seating could not be saved; nothing was changed.\n") + error.description());
+        warn(QStringLiteral("The seating could not be saved; nothing was changed.\n") + error.description());
         return false;
     }
     clearDrag();
@@ -153,7 +153,7 @@ bool SeatingController::loadParty(qint32 partyId)
             categories.append(rows.isNull(0) ? QString() : rows.text(0));
     } catch (const DbError &error) {
         clearShown();
-        seatingWarn(QStringLiteral("The seating of this event could not be loaded.\n") + error.description());
+        warn(QStringLiteral("The seating of this event could not be loaded.\n") + error.description());
         return false;
     }
     // Only a party whose guests and tables both loaded is kept, to be saved later.
@@ -534,7 +534,7 @@ void SeatingController::drop(int tree, const QString &key)
         dropOnUnseated();
         accepted = true;
     } else if (key == SeatingTree::rootKey) {
-        seatingWarn(QStringLiteral("You can not seat a guest here!"));
+        warn(QStringLiteral("You can not seat a guest here!"));
     } else if (m_sourceTree == SeatedTree) {
         accepted = moveWithinSeated(key);
     } else if (m_dragNode.startsWith(QLatin1String("GRP"))) {
@@ -573,7 +573,7 @@ bool SeatingController::moveWithinSeated(const QString &targetKey)
         return false;
     ::Seat *target = seatingIsSeatKey(targetKey) ? targetTable->Seats.Item(targetKey) : lowestFreeSeat(targetTable);
     if (!target) {
-        seatingWarn(seatingNoSeatsText);
+        warn(seatingNoSeatsText);
         return false;
     }
     CGuest *occupant = target->GuestID != 0 && target != oldSeat
@@ -624,7 +624,7 @@ bool SeatingController::seatHousehold(const QString &targetKey)
         seatedAny = true;
     }
     if (ranOut)
-        seatingWarn(seatingNoSeatsText);
+        warn(seatingNoSeatsText);
     if (!seatedAny)
         return false;
     m_dropHighlight[1].clear();
@@ -646,13 +646,13 @@ bool SeatingController::seatGuest(const QString &targetKey)
         if (!seat)
             return false;
         if (seat->GuestID != 0) {
-            seatingWarn(QStringLiteral("This seat is already taken!"));
+            warn(QStringLiteral("This seat is already taken!"));
             return false;
         }
     } else {
         seat = lowestFreeSeat(table);
         if (!seat) {
-            seatingWarn(seatingNoSeatsText);
+            warn(seatingNoSeatsText);
             return false;
         }
     }
@@ -757,7 +757,7 @@ bool SeatingController::validateEdit(int row, Column column, const QString &text
     if (column == NameColumn) {
         const QString name = text.trimmed().left(50);
         if (name.isEmpty()) {
-            seatingWarn(QStringLiteral("A table name can not be blank!"));
+            warn(QStringLiteral("A table name can not be blank!"));
             return false;
         }
         table->TableName = name;
@@ -775,7 +775,7 @@ bool SeatingController::changeSeatCount(CTable *table, const QString &text)
     bool whole = false;
     const int count = text.trimmed().toInt(&whole);
     if (!whole || count < 0 || count > 99) {
-        seatingWarn(QStringLiteral("The number of seats can not be blank!"));
+        warn(QStringLiteral("The number of seats can not be blank!"));
         return false;
     }
     const QString tableKey = SeatingKeys::table(table->TableID);

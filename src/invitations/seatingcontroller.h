@@ -2,6 +2,7 @@
 
 #include "invitations/seatingmodel.h"
 #include "platform/modelapi.h"
+#include "platform/notice.h"
 
 #include <QHash>
 #include <QString>
@@ -50,14 +51,14 @@ private:
 // The table assignment screen without its widgets: the loaded party's seating model, the contents
 // of the two trees and of the tables grid, the totals, the highlight, and the drag-and-drop and
 // grid-editing steps as plain functions. The screen turns its widgets' events into these calls and
-// shows the contents. Messages go through the prompts seam.
+// shows the contents. Its warnings are told to the screen, which shows them.
 class SeatingController
 {
 public:
     enum TreeIndex { UnseatedTree = 0, SeatedTree = 1 };
     enum Column { NoColumn = 0, NameColumn = 1, NumSeatsColumn = 2, SeatsAvailableColumn = 3, TableIdColumn = 4 };
 
-    explicit SeatingController(Connection &c);
+    SeatingController(Connection &c, Tell tell);
     ~SeatingController();
 
     // Saves the loaded party, then loads the given one and fills the trees, the grid, the highlight
@@ -148,7 +149,10 @@ private:
     int gridRowOfTable(qint32 tableId) const;
     void orderGridAsTree();
 
+    void warn(const QString &text) const;
+
     Connection &m_connection;
+    Tell m_tell;
     qint32 m_loadedParty = 0;
     std::unique_ptr<CGuests> m_guests;
     std::unique_ptr<CTables> m_tables;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "mailing/mailingscreen.h"
+#include "widgets/screensapi.h"
+
+KELVORA_SCREENS_API_BEGIN
 
 class QPlainTextEdit;
 class QTabWidget;
@@ -48,3 +51,5 @@ private:
 
     MailingText::MailingFont m_fonts[2];
 };
+
+KELVORA_SCREENS_API_END

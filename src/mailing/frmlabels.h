@@ -1,6 +1,9 @@
 #pragma once
 
 #include "mailing/mailingscreen.h"
+#include "widgets/screensapi.h"
+
+KELVORA_SCREENS_API_BEGIN
 
 class QListWidget;
 class QSpinBox;
@@ -66,3 +69,5 @@ private:
     MailingText::MailingFont m_font;
     bool m_loading = false; // lists filled by the program, not chosen by the user
 };
+
+KELVORA_SCREENS_API_END

@@ -20,6 +20,7 @@
 #include "reportdoc/reportinterface.h"
 #include "widgets/frmconfigurenames2.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -653,6 +654,7 @@ void MailingScreen::printReport(const MailingText::Properties &properties, qint3
         if (!report->setProperty(property.first, property.second))
             throw std::runtime_error(QStringLiteral("The report has no property %1.").arg(property.first).toStdString());
     }
+    report->setTell(Notices::show);
     if (!report->run() && !report->errorText().isEmpty())
         throw std::runtime_error(report->errorText().toStdString());
     frmPreview preview(window());

@@ -4,6 +4,7 @@
 #include "mailing/mailingtext.h"
 #include "platform/listkind.h"
 #include "mailing/recipientsgrid.h"
+#include "widgets/screensapi.h"
 
 #include <QList>
 #include <QPointer>
@@ -11,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 namespace MailingStore { enum class Paper : qint32; }
@@ -156,3 +159,5 @@ private:
 
     QList<QPair<QPointer<QWidget>, std::function<void()>>> m_validations;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <exception>
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CurrentContext;
 
@@ -26,3 +30,5 @@ void reportUnexpected(const std::exception &error, const QString &prefix = QStri
 void guarded(const std::function<void()> &handler);
 
 } // namespace MailingScreens
+
+KELVORA_SCREENS_API_END

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QStyledItemDelegate>
+
+KELVORA_SCREENS_API_BEGIN
 
 class MergeTextModel;
 class QTableView;
@@ -18,3 +22,5 @@ public:
 
 // Fits the grid's widths and heights: every row one line high (firstLine) or as high as its text.
 void fitMergeGrid(QTableView *grid, MergeTextModel *model, bool firstLine);
+
+KELVORA_SCREENS_API_END

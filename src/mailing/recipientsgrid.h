@@ -1,10 +1,13 @@
 #pragma once
 
 #include "mailing/mergetextmodel.h"
+#include "widgets/screensapi.h"
 
 #include <QTableView>
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 // The grid of a set-up's merged recipients over its merge text model (vsfContents of the envelopes
 // and labels screens, vsfNames of the stationery screen): the key columns hidden, the text edited
@@ -25,3 +28,5 @@ public:
 private:
     MergeTextModel *m_recipients;
 };
+
+KELVORA_SCREENS_API_END

@@ -516,15 +516,14 @@ void CZefFunctions::GetMergeNames(qint32 PartyID, qint32 PaperID, NameOwner Pape
     // A party's own names are always one per household, whatever else its configuration says: every
     // invited household has them from the moment it is invited.
     if (PaperType == NameOwner::Party || (options & qint32(NameOption::PerHousehold)))
-        MergeGroupNames(PartyID, PaperID, options, PaperType, enmEventType);
+        MergeGroupNames(c, PartyID, PaperID, options, PaperType, enmEventType);
     else if (options & qint32(NameOption::PerPerson))
-        MergeGuestNames(PartyID, PaperID, options, PaperType);
+        MergeGuestNames(c, PartyID, PaperID, options, PaperType);
 }
 
-void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType, qint32 enmEventType)
+void CZefFunctions::MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType,
+                                    qint32 enmEventType)
 {
-    CDBConnection db;
-    Connection &c = db.DBConnection();
     const bool partyNames = PaperType == NameOwner::Party;
     const auto tables = setupTables(PaperType);
     if (!partyNames && !tables)
@@ -646,7 +645,7 @@ void CZefFunctions::MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Optio
     }
 }
 
-void CZefFunctions::MergeGuestNames(qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType)
+void CZefFunctions::MergeGuestNames(Connection &c, qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType)
 {
     const auto tables = setupTables(PaperType);
     if (!tables)
@@ -691,8 +690,6 @@ void CZefFunctions::MergeGuestNames(qint32 PartyID, qint32 PaperID, qint32 Optio
                          "JOIN Invitees i ON i.PartyID = d.PartyID AND i.GuestID = n.GuestID")
         + selection + QStringLiteral(" ORDER BY n.GLName COLLATE USERLOCALE, n.GSuffix COLLATE USERLOCALE, n.GFName COLLATE USERLOCALE");
 
-    CDBConnection db;
-    Connection &c = db.DBConnection();
     Transaction transaction(c);
     c.execute(QStringLiteral("DELETE FROM ") + tables->text + QStringLiteral(" WHERE ") + tables->key
                   + QStringLiteral(" = ? AND Freeze = 0"),

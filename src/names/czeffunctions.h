@@ -4,6 +4,7 @@
 #include "names/nameconfig.h"
 #include "platform/listkind.h"
 #include "platform/modelapi.h"
+#include "platform/notice.h"
 
 #include <QList>
 #include <QString>
@@ -50,8 +51,8 @@ public:
                                const std::function<void(int)> &progress = {});
 
     // Recomputes one expense category's stored Budget (Budget true) or Actual and PaymentsMade in a
-    // transaction of its own. Errors are reported in a message box and leave the amounts as they were.
-    void UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired = false);
+    // transaction of its own. Errors are told as a warning and leave the amounts as they were.
+    void UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired, const Tell &tell);
     // The same on the caller's connection, inside the caller's transaction, so that the change that
     // calls for the roll-up and the roll-up commit together. A failure throws DbError and leaves the
     // rollback to the caller. The statements are prepared once per connection and kept while the
@@ -94,8 +95,10 @@ public:
 
 private:
     void listOnFamilyAndFriends(const QList<qint32> &GroupIDs, Connection &c);
-    void MergeGroupNames(qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType, qint32 enmEventType);
-    void MergeGuestNames(qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType);
+    // GetMergeNames's two rebuilds, on its connection.
+    void MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType,
+                         qint32 enmEventType);
+    void MergeGuestNames(Connection &c, qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType);
 
     NamesContext *m_context;
     // The roll-up's statements on the last connection used, kept while the instance lives (a

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDialog>
 #include <QString>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QLabel;
 class QLineEdit;
@@ -46,3 +50,5 @@ private:
     QString m_subTypeName;
     QString m_enteredName;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDialog>
 #include <QWidget>
+
+KELVORA_SCREENS_API_BEGIN
 
 // The picture of a label sheet's dimensions: the top-left corner of a sheet with its labels and
 // arrows for the margins, pitches, label size and counts.
@@ -23,3 +27,5 @@ class frmLabelDimensions : public QDialog
 public:
     explicit frmLabelDimensions(QWidget *parent = nullptr);
 };
+
+KELVORA_SCREENS_API_END

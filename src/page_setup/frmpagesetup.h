@@ -1,6 +1,7 @@
 #pragma once
 
 #include "page_setup/cdocument.h"
+#include "widgets/screensapi.h"
 #include <QVariantMap>
 
 #include <QDialog>
@@ -11,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class Connection;
@@ -202,3 +205,5 @@ private:
     bool m_refocusing = false;
     bool m_closing = false;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/twips.h"
+#include "widgets/screensapi.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QComboBox;
 
@@ -82,3 +85,5 @@ int typeAhead(QComboBox *combo, int key);
 void setCurrentQuietly(QComboBox *combo, int index);
 
 } // namespace ComboAssist
+
+KELVORA_SCREENS_API_END

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDialog>
 #include <QString>
+
+KELVORA_SCREENS_API_BEGIN
 
 class IReportObject;
 class QAction;
@@ -81,3 +85,5 @@ private:
     bool m_printerTaken = false;
     QString m_exportFileName;
 };
+
+KELVORA_SCREENS_API_END

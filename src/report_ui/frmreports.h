@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/formattedscreen.h"
+#include "widgets/screensapi.h"
 
 #include <QItemSelectionModel>
 #include <QString>
@@ -8,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class DateField;
@@ -106,3 +109,5 @@ private:
     bool m_loadingCriteria = false;
     bool m_refreshingLists = false;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDialog>
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QCheckBox;
 class QLabel;
@@ -44,3 +48,5 @@ private:
     void browse();
     void okClicked();
 };
+
+KELVORA_SCREENS_API_END

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "reportdoc/pagemodel.h"
+#include "widgets/screensapi.h"
 
 #include <QString>
 
 #include <functional>
 
 #include <stdexcept>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QPrinter;
 class QWidget;
@@ -55,3 +58,5 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
 // Tells the user that printing failed: a PrintError as the printer error it is, anything else as
 // an unexpected error with its description.
 void reportPrintFailure(const std::exception &error);
+
+KELVORA_SCREENS_API_END

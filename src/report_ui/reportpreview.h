@@ -1,9 +1,13 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QWidget;
 
@@ -18,3 +22,5 @@ using Properties = QList<QPair<QString, QVariant>>;
 void show(const QString &reportName, const Properties &properties, QWidget *parent);
 
 } // namespace ReportPreview
+
+KELVORA_SCREENS_API_END

@@ -4,6 +4,7 @@
 #include "report_ui/printdialogs.h"
 #include "reportdoc/renderer.h"
 #include "reportdoc/reportinterface.h"
+#include "widgets/notices.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -309,6 +310,7 @@ bool ReportViewer::runReport()
         if (self)
             self->pageFinished(report);
     });
+    report->setTell(Notices::show);
     bool ran = false;
     {
         BusyCursor busy;

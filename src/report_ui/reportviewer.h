@@ -2,6 +2,7 @@
 
 #include "platform/printer.h"
 #include "reportdoc/pagemodel.h"
+#include "widgets/screensapi.h"
 
 #include <QImage>
 #include <QString>
@@ -10,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+KELVORA_SCREENS_API_BEGIN
 
 class IReportObject;
 class QAction;
@@ -149,3 +152,5 @@ private:
     std::optional<ReportPrinter> m_printer;
     bool m_useSourcePrinter = true;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/modelapi.h"
+#include "platform/notice.h"
 #include "platform/printer.h"
 #include "reportdoc/pagemodel.h"
 
@@ -45,6 +46,10 @@ public:
     // inside it does nothing. An empty handler removes it. A report that never calls it runs in
     // one piece.
     virtual void setPageHandler(std::function<void(int pageCount)> /*handler*/) {}
+    // What the report has to tell the user while it runs (that it has nothing to print, or more
+    // columns than fit) goes to tell, which the screen that runs it gives; the report's copies made
+    // by remade() tell it too. Without it the report tells nothing.
+    virtual void setTell(Tell /*tell*/) {}
     virtual QString errorText() const = 0;
 
     // The pages of the run.
@@ -78,7 +83,7 @@ public:
     virtual std::unique_ptr<IReportFactory> createReport() = 0;
 };
 
-#define KelvoraReports_iid "org.kelvora.KelvoraReports.IReportsLibrary/1.1"
+#define KelvoraReports_iid "org.kelvora.KelvoraReports.IReportsLibrary/1.2"
 Q_DECLARE_INTERFACE(IReportsLibrary, KelvoraReports_iid)
 
 KELVORA_MODEL_API_END

@@ -1384,6 +1384,7 @@ std::unique_ptr<IReportObject> Report::remade() const
     copy->m_engineHeight = m_engineHeight;
     copy->setPrinter(printer());
     copy->setRemaker(m_remaker);
+    copy->m_tell = m_tell;
     return copy;
 }
 

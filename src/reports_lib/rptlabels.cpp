@@ -378,7 +378,6 @@ void RptLabels::placeAddress()
 void RptLabels::noData()
 {
     endBusy();
-    Prompts::current().message(QStringLiteral("You have not selected any guests."), Prompts::Buttons::Ok,
-                               Prompts::Icon::Information, QStringLiteral("Nimbrel?"));
+    tell({QStringLiteral("You have not selected any guests."), Prompts::Icon::Information, QStringLiteral("Nimbrel?")});
     cancel();
 }

@@ -135,8 +135,7 @@ void RptVendorSummary::reportStart()
     if (n == 0)
         return;
     if (n > maxColumns)
-        Prompts::current().message(tooManyColumnsMessage(), Prompts::Buttons::Ok, Prompts::Icon::Information,
-                                   QStringLiteral("Kelvora Reports"));
+        tell({tooManyColumnsMessage(), Prompts::Icon::Information, QStringLiteral("Kelvora Reports")});
     if (n < 6) {
         printerObject().setOrientation(1);
     } else {

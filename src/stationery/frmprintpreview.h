@@ -1,10 +1,13 @@
 #pragma once
 
 #include "reportdoc/pagemodel.h"
+#include "widgets/screensapi.h"
 
 #include <QDialog>
 
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QLabel;
 class QPushButton;
@@ -92,3 +95,5 @@ private:
     QScrollBar *m_scrollV;
     QScrollBar *m_scrollH;
 };
+
+KELVORA_SCREENS_API_END

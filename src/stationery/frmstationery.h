@@ -2,11 +2,14 @@
 
 #include "app/formattedscreen.h"
 #include "stationery/stationeryscreenstore.h"
+#include "widgets/screensapi.h"
 
 #include <QList>
 
 #include <functional>
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 namespace MailingStore {
 struct StationeryNames;
@@ -114,3 +117,5 @@ private:
 
 // Supplies the stationery screen to the main window.
 void registerStationeryScreens();
+
+KELVORA_SCREENS_API_END

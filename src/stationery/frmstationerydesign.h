@@ -3,6 +3,7 @@
 #include "page_setup/cdocument.h"
 #include "platform/prompts.h"
 #include "stationery/stationerydesignstore.h"
+#include "widgets/screensapi.h"
 
 #include <QHash>
 #include <QDialog>
@@ -12,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class QAction;
@@ -192,3 +195,5 @@ private:
 // The number at the start of a text, rounded half to even; nullopt when it is not a whole number
 // from 1 to 32,767 after rounding.
 std::optional<int> tableDialogCount(const QString &text);
+
+KELVORA_SCREENS_API_END

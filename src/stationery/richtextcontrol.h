@@ -1,11 +1,14 @@
 #pragma once
 
 #include "stationery/richtextdocument.h"
+#include "widgets/screensapi.h"
 
 #include <QColor>
 #include <QPointer>
 #include <QTextCursor>
 #include <QWidget>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QGraphicsScene;
 class QGraphicsView;
@@ -248,3 +251,5 @@ private:
     ReportDoc::Document m_pages;
     int m_zoom = 50;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "stationery/richtextdocument.h"
+#include "widgets/screensapi.h"
 
 #include <QDialog>
 #include <QTextBlockFormat>
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QCheckBox;
 class QComboBox;
@@ -88,3 +91,5 @@ private:
     QCheckBox *m_borders;
     QDoubleSpinBox *m_width;
 };
+
+KELVORA_SCREENS_API_END

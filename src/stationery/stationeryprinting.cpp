@@ -9,6 +9,7 @@
 #include "reportdoc/reportinterface.h"
 #include "stationery/frmprintpreview.h"
 #include "stationery/richtextdocument.h"
+#include "widgets/notices.h"
 
 #include <stdexcept>
 
@@ -99,6 +100,7 @@ void printOnCardSheet(Connection &connection, qint32 stationeryId, QWidget *pare
         ReportPrinter printer = report->printer();
         printer.setOrientation(sheet.value(QStringLiteral("Orientation")).toInt() == 2 ? 2 : 1);
         report->setPrinter(printer);
+        report->setTell(Notices::show);
         if (!report->run() && !report->errorText().isEmpty())
             throw std::runtime_error(report->errorText().toStdString());
         frmPreview preview(parent);

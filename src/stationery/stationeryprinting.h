@@ -1,11 +1,14 @@
 #pragma once
 
 #include "mailing/mailingtext.h"
+#include "widgets/screensapi.h"
 
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class Connection;
 class QWidget;
@@ -56,3 +59,5 @@ void printStationery(Connection &connection, const RichTextDocument &shown, qint
                      QWidget *parent = nullptr, const QString &recipients = QString());
 
 } // namespace StationeryPrinting
+
+KELVORA_SCREENS_API_END

@@ -4,7 +4,6 @@
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
-#include "platform/prompts.h"
 #include "platform/transaction.h"
 #include "tasks/taskgeneration.h"
 
@@ -84,14 +83,15 @@ QString programName()
     return Prompts::defaultTitle();
 }
 
-qint32 removeTaskLists(Connection &cnn, qint32 partyId)
+qint32 removeTaskLists(Connection &cnn, qint32 partyId, const Ask &ask)
 {
     if (taskListsCount(cnn, partyId) <= 0)
         return 0;
-    const qint32 answer = taskListsAnswerCode(Prompts::current().message(
-        QStringLiteral("You have cleared the event date!  ") + programName() +
-            QStringLiteral(" can remove your task list(s).  Do you want to remove the task lists?"),
-        Prompts::Buttons::YesNoCancel, Prompts::Icon::Warning));
+    const qint32 answer = taskListsAnswerCode(ask(
+        {QStringLiteral("You have cleared the event date!  ") + programName() +
+             QStringLiteral(" can remove your task list(s).  Do you want to remove the task lists?"),
+         Prompts::Icon::Warning, QString()},
+        Prompts::Buttons::YesNoCancel));
     if (answer == taskListsYes) {
         Transaction transaction(cnn);
         deleteEventTasks(cnn, partyId);
@@ -100,22 +100,26 @@ qint32 removeTaskLists(Connection &cnn, qint32 partyId)
     return answer;
 }
 
-qint32 dateTaskLists(Connection &cnn, const QDate &eventDate, qint32 eventTypeId, qint32 partyId, const QString &eventName)
+qint32 dateTaskLists(Connection &cnn, const QDate &eventDate, qint32 eventTypeId, qint32 partyId, const QString &eventName,
+                     const Ask &ask)
 {
     if (Clock::current().today() > eventDate) {
-        Prompts::current().message(programName() + QStringLiteral(" cannot create your checklists because the date you "
-                                                                   "have indicated as your event date has already passed!"));
+        ask({programName() + QStringLiteral(" cannot create your checklists because the date you "
+                                            "have indicated as your event date has already passed!"),
+             Prompts::Icon::None, QString()},
+            Prompts::Buttons::Ok);
         return taskListsCancel;
     }
     qint32 result = 0;
     if (taskListsCount(cnn, partyId) > 0) {
-        result = taskListsAnswerCode(Prompts::current().message(
-            QStringLiteral("You have changed the date of your event.  ") + programName() +
-                QStringLiteral(" can re-calculate the task list due dates.  "
-                               "Any changes you have made to the task list will be lost, and any "
-                               "checked off items will no longer be checked.  Do you want ") +
-                programName() + QStringLiteral(" to re-calculate the task list due dates?"),
-            Prompts::Buttons::YesNoCancel, Prompts::Icon::Question));
+        result = taskListsAnswerCode(ask(
+            {QStringLiteral("You have changed the date of your event.  ") + programName() +
+                 QStringLiteral(" can re-calculate the task list due dates.  "
+                                "Any changes you have made to the task list will be lost, and any "
+                                "checked off items will no longer be checked.  Do you want ") +
+                 programName() + QStringLiteral(" to re-calculate the task list due dates?"),
+             Prompts::Icon::Question, QString()},
+            Prompts::Buttons::YesNoCancel));
         if (result != taskListsYes)
             return result;
     }
@@ -138,19 +142,20 @@ QDate taskListsEventDate(const QVariant &eventDate)
 
 // Everything the call writes happens in one transaction, so a failure leaves the event's tasks as
 // they were; the result is then 2 and the events screen keeps the stored date.
-qint32 Module1::createTaskListsFromCheckLists(const QVariant &EventDate, qint32 EventTypeID, qint32 PartyID, Connection &cnn)
+qint32 Module1::createTaskListsFromCheckLists(const QVariant &EventDate, qint32 EventTypeID, qint32 PartyID, Connection &cnn,
+                                              const Ask &ask)
 {
     BusyCursor busy;
     try {
         const QString eventName = taskListsEventName(cnn, PartyID);
         if (EventDate.toString().trimmed().isEmpty())
-            return removeTaskLists(cnn, PartyID);
+            return removeTaskLists(cnn, PartyID, ask);
         const QDate eventDate = taskListsEventDate(EventDate);
         if (!eventDate.isValid())
             throw std::runtime_error("The event date is not a valid date.");
-        return dateTaskLists(cnn, eventDate, EventTypeID, PartyID, eventName);
+        return dateTaskLists(cnn, eventDate, EventTypeID, PartyID, eventName, ask);
     } catch (const std::exception &error) {
-        Prompts::current().message(QString::fromStdString(error.what()));
+        ask({QString::fromStdString(error.what()), Prompts::Icon::None, QString()}, Prompts::Buttons::Ok);
         return taskListsCancel;
     }
 }

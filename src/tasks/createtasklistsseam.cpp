@@ -12,11 +12,11 @@ Module1::CreateTaskListsFunction &installedTaskListsFunction()
 
 namespace Module1 {
 
-qint32 CreateTaskLists(const QVariant &EventDate, qint32 EventTypeID, qint32 PartyID, Connection &cnn)
+qint32 CreateTaskLists(const QVariant &EventDate, qint32 EventTypeID, qint32 PartyID, Connection &cnn, const Ask &ask)
 {
     if (installedTaskListsFunction())
         return installedTaskListsFunction()(EventDate, EventTypeID, PartyID, cnn);
-    return createTaskListsFromCheckLists(EventDate, EventTypeID, PartyID, cnn);
+    return createTaskListsFromCheckLists(EventDate, EventTypeID, PartyID, cnn, ask);
 }
 
 void setCreateTaskLists(CreateTaskListsFunction function)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -7,6 +9,8 @@
 #include <QStyledItemDelegate>
 
 #include <optional>
+
+KELVORA_SCREENS_API_BEGIN
 
 // A one-line entry whose text is a value in a display pattern, or empty. Escape puts back the text
 // it had when it took the focus (or when it was last stored); Enter stores the text: a value is
@@ -261,3 +265,5 @@ void refuseCellTextLater(QWidget *editor, const QModelIndex &index, const QStrin
 // bounds. Otherwise nullopt: the text is refused as above, with the program's message for a number.
 std::optional<QString> wholeNumberCellText(QWidget *editor, const QModelIndex &index, const QString &typed, qint64 minimum,
                                            qint64 maximum);
+
+KELVORA_SCREENS_API_END

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
+KELVORA_SCREENS_API_BEGIN
+
 class QWidget;
 
 // The program's prompts: Qt message boxes and file, font, colour and input dialogs. They answer
@@ -12,3 +16,5 @@ void setParentWindow(QWidget *window);
 QWidget *dialogParent();
 
 } // namespace DialogPrompts
+
+KELVORA_SCREENS_API_END

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QCheckBox>
 #include <QDialog>
 
 #include <memory>
+
+KELVORA_SCREENS_API_BEGIN
 
 class CDBConnection;
 class QButtonGroup;
@@ -95,3 +99,5 @@ private:
     qint32 m_formalCasual = 1;
     bool m_result = false;
 };
+
+KELVORA_SCREENS_API_END

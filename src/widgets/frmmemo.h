@@ -1,7 +1,11 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QDialog>
 #include <QString>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QLabel;
 class QPlainTextEdit;
@@ -29,3 +33,5 @@ private:
     QString m_text;
     bool m_result = false;
 };
+
+KELVORA_SCREENS_API_END

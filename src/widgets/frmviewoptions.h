@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/listkind.h"
+#include "widgets/screensapi.h"
 
 #include <QDialog>
 
 #include <functional>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QBoxLayout;
 class QCheckBox;
@@ -75,3 +78,5 @@ private:
     ListKind m_kind = ListKind::Events;
     bool m_result = false;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
+KELVORA_SCREENS_API_BEGIN
+
 class QAbstractItemView;
 class QTableView;
 
@@ -37,3 +41,5 @@ void widenToEntries(QAbstractItemView *view, int least, int most);
 void keepHeadingsPlain();
 
 } // namespace GridColumns
+
+KELVORA_SCREENS_API_END

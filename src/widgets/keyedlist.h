@@ -1,7 +1,11 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QList>
 #include <QStringList>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QListWidget;
 
@@ -14,3 +18,5 @@ namespace KeyedList {
 void fill(QListWidget *list, const QStringList &texts, const QList<qint32> &keys);
 
 } // namespace KeyedList
+
+KELVORA_SCREENS_API_END

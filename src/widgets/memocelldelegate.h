@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QStyledItemDelegate>
+
+KELVORA_SCREENS_API_BEGIN
 
 // Grid cell editor for a long text: typed in the cell, or written in the memo dialog through the
 // "..." button at the editor's right end (its label caption the column's heading). OK in the memo
@@ -15,3 +19,5 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 };
+
+KELVORA_SCREENS_API_END

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QString>
+
+KELVORA_SCREENS_API_BEGIN
 
 class Connection;
 class QListWidget;
@@ -15,3 +19,5 @@ void GetAdultNames(QListWidget &list, Connection &connection, qint32 partyId, co
                    bool isMyFamily = false);
 
 } // namespace Module1
+
+KELVORA_SCREENS_API_END

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QString>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QWidget;
 
@@ -22,3 +26,5 @@ void giveHiddenCaption(QWidget *field, const QString &words);
 QString captionWords(const QString &caption);
 
 } // namespace ReaderNames
+
+KELVORA_SCREENS_API_END

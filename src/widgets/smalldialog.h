@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <Qt>
+
+KELVORA_SCREENS_API_BEGIN
 
 class QBoxLayout;
 class QDialog;
@@ -26,3 +30,5 @@ void addOkCancel(QDialog *dialog, QBoxLayout *layout, QPushButton *(&buttons)[2]
 void enableWhileFilled(QPushButton *button, QLineEdit *box);
 
 } // namespace SmallDialog
+
+KELVORA_SCREENS_API_END

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
+KELVORA_SCREENS_API_BEGIN
+
 class QPrinter;
 class ReportPrinter;
 
@@ -12,3 +16,5 @@ namespace SystemPrinters {
 void applyTo(const ReportPrinter &printer, QPrinter &device);
 
 } // namespace SystemPrinters
+
+KELVORA_SCREENS_API_END

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
 #include <QProxyStyle>
+
+KELVORA_SCREENS_API_BEGIN
 
 // The program's style: the platform's, except that the text of every cell and entry of a grid, list
 // or tree is laid out in the direction of its first strong letter (a Hebrew text right to left, so
@@ -27,3 +31,5 @@ private:
     void drawFocusFrame(const QStyleOption &option, int inset, QPainter *painter, const QWidget *widget) const;
     void drawItemViewText(const class QStyleOptionViewItem &item, QPainter *painter, const QWidget *widget) const;
 };
+
+KELVORA_SCREENS_API_END

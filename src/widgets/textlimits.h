@@ -1,5 +1,9 @@
 #pragma once
 
+#include "widgets/screensapi.h"
+
+KELVORA_SCREENS_API_BEGIN
+
 class QLineEdit;
 class QPlainTextEdit;
 class QString;
@@ -19,3 +23,5 @@ void limit(QPlainTextEdit *edit, int maxLength);
 QString withoutHalfCharacters(const QString &text);
 
 } // namespace TextLimits
+
+KELVORA_SCREENS_API_END

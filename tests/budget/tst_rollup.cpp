@@ -5,6 +5,7 @@
 #include "names/czeffunctions.h"
 #include "platform/dberror.h"
 #include "support/scriptedprompts.h"
+#include "widgets/notices.h"
 
 #include <QTest>
 
@@ -115,7 +116,7 @@ private slots:
         addRollupItems(t, sheet, items);
         setRollupInstalments(t, sheet, instalments);
 
-        CZefFunctions().UpdateMasterBudget(flowers, budget, vendorRequired);
+        CZefFunctions().UpdateMasterBudget(flowers, budget, vendorRequired, Notices::show);
 
         QCOMPARE(prompts.texts(), QStringList());
         if (budget) {
@@ -224,14 +225,14 @@ private slots:
         t.item(t.worksheet(flowers, 0, 10), QStringLiteral("Roses"), QStringLiteral("10"), 1, true);
         t.c.execute(setUp);
         CZefFunctions functions;
-        functions.UpdateMasterBudget(flowers, true);
+        functions.UpdateMasterBudget(flowers, true, false, Notices::show);
         QCOMPARE(prompts.texts(),
                  QStringList{QStringLiteral("An unexpected error has occurred in CZefFunction.UpdateMasterBudget: \n") + description});
         QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Warning);
         QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(QStringLiteral("7.77")));
         // the same instance rolls up again once the cause is gone
         t.c.execute(repair);
-        functions.UpdateMasterBudget(flowers, true);
+        functions.UpdateMasterBudget(flowers, true, false, Notices::show);
         QCOMPARE(prompts.texts().size(), 1);
         QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(QStringLiteral("11")));
     }

@@ -1,6 +1,7 @@
 #include "contacts/nameimportgrid.h"
 #include "importfixture.h"
 #include "support/scriptedprompts.h"
+#include "widgets/notices.h"
 
 #include <QTest>
 
@@ -170,7 +171,7 @@ private slots:
         NameImportSplits::Flags flags;
         for (qsizetype c = 0; c < mapping.size(); ++c) {
             grid.setText(NameImportGrid::mappingRow, int(c) + 1, mapping.at(c));
-            NameImportSplits::afterEdit(grid, NameImportGrid::mappingRow, int(c) + 1, false, flags);
+            NameImportSplits::afterEdit(grid, NameImportGrid::mappingRow, int(c) + 1, false, flags, Notices::ask);
         }
         QTEST(int(prompts.shown.size()), "questions");
         QTEST(mappingRow(grid), "finalMapping");
@@ -186,7 +187,7 @@ private slots:
         prompts.answers = {Prompts::Answer::No, Prompts::Answer::No};
         NameImportGrid grid = gridOf({"Title", "First Name", "Last Name"}, {{"Mr. & Mrs.", "Ann Lee", ""}});
         NameImportSplits::Flags flags;
-        NameImportSplits::afterEdit(grid, NameImportGrid::mappingRow, 1, false, flags);
+        NameImportSplits::afterEdit(grid, NameImportGrid::mappingRow, 1, false, flags, Notices::ask);
         QCOMPARE(prompts.texts(),
                  QStringList({"Kelvora has determined that you have two titles in the title column.  Kelvora tracks family and "
                               "friends as individuals (a primary family member and a significant other). Would you like Kelvora to "
@@ -199,7 +200,7 @@ private slots:
         QCOMPARE(prompts.shown.first().buttons, Prompts::Buttons::YesNo);
         // A No leaves the name split to be offered again after the next edit.
         QVERIFY(!flags.nameSplit);
-        NameImportSplits::afterEdit(grid, 2, 3, false, flags);
+        NameImportSplits::afterEdit(grid, 2, 3, false, flags, Notices::ask);
         QCOMPARE(prompts.shown.size(), 3);
     }
 
@@ -208,7 +209,7 @@ private slots:
         ScriptedPrompts prompts;
         NameImportGrid grid = gridOf({"First Name", "Last Name"}, {{"First Name", "Last Name"}, {"Ann", "Lee"}});
         NameImportSplits::Flags flags;
-        NameImportSplits::afterEdit(grid, NameImportGrid::mappingRow, 2, true, flags);
+        NameImportSplits::afterEdit(grid, NameImportGrid::mappingRow, 2, true, flags, Notices::ask);
         QVERIFY(prompts.shown.isEmpty());
     }
 
@@ -237,7 +238,7 @@ private slots:
         ScriptedPrompts prompts;
         NameImportGrid grid;
         grid.load({{"a"}, {"b"}, {"c"}, {"d"}});
-        const int next = NameImportEdit::deleteRows(grid, cursor, end, names);
+        const int next = NameImportEdit::deleteRows(grid, cursor, end, names, Notices::show);
         QTEST(columnText(grid, 1), "left");
         QTEST(int(prompts.shown.size()), "refusals");
         for (const auto &shown : prompts.shown)

@@ -7,6 +7,7 @@
 #include "platform/dberror.h"
 #include "tasks/createtasklists.h"
 #include "widgets/dateeditors.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -388,7 +389,7 @@ private slots:
         f.c.execute(QStringLiteral("CREATE TRIGGER refuse_date BEFORE UPDATE OF [Date] ON Parties BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         f.prompts.answers << Prompts::Answer::Yes; // recalculate the task list
         const QString name = QStringLiteral("Spring Picnic");
-        QVERIFY_THROWS_EXCEPTION(DbError, EventEditing::giveDate(f.c, party, 1, name, {name, QDate(2030, 6, 1), QTime()}, true));
+        QVERIFY_THROWS_EXCEPTION(DbError, EventEditing::giveDate(f.c, party, 1, name, {name, QDate(2030, 6, 1), QTime()}, true, Notices::ask));
         QCOMPARE(f.text(QStringLiteral("SELECT group_concat(Task, ',') FROM TaskList WHERE PartyID = ?"), {party}), QStringLiteral("Book tent"));
         QCOMPARE(f.c.transactionDepth(), 0);
     }

@@ -5,6 +5,7 @@
 
 #include "tasks/createtasklists.h"
 #include "tasks/taskgeneration.h"
+#include "widgets/notices.h"
 
 #include <QTest>
 
@@ -170,7 +171,7 @@ private slots:
         const qint32 planning = f.list(QStringLiteral("Planning"), true);
         f.defaultTask(planning, QStringLiteral("Book hall"), -1);
         const qint32 party = f.event(QStringLiteral("Summer Party"), QVariant(), f.type);
-        QCOMPARE(Module1::CreateTaskLists(QDate(2027, 6, 30), f.type, party, f.c), 0);
+        QCOMPARE(Module1::CreateTaskLists(QDate(2027, 6, 30), f.type, party, f.c, Notices::ask), 0);
         const QString keys = QStringLiteral("%1|%2|Summer Party|").arg(party).arg(f.type);
         QCOMPARE(f.rows(party), (QStringList{keys + "<null>|<null>|<null>|<null>|0",
                                              keys + "Book hall|2027-05-30 00:00:00|<null>|1|0",
@@ -224,7 +225,7 @@ private slots:
                         {party, QStringLiteral("Own %1").arg(i)});
         const QStringList before = f.rows(party);
         f.prompts.answers << Prompts::Answer(answer);
-        QCOMPARE(Module1::CreateTaskLists(date, f.type, party, f.c), result);
+        QCOMPARE(Module1::CreateTaskLists(date, f.type, party, f.c, Notices::ask), result);
         QCOMPARE(f.prompts.texts(), asked);
         for (const auto &shown : f.prompts.shown) {
             QCOMPARE(shown.title, QStringLiteral("Kelvora"));
@@ -251,11 +252,11 @@ private slots:
     {
         GenerationDb f;
         const qint32 party = f.event(QStringLiteral("Summer Party"), QVariant(), f.type);
-        QCOMPARE(Module1::CreateTaskLists(QDate(2027, 6, 30), f.type, party, f.c), 0);
+        QCOMPARE(Module1::CreateTaskLists(QDate(2027, 6, 30), f.type, party, f.c, Notices::ask), 0);
         QCOMPARE(f.taskCount(party), 0);
         f.c.execute(QStringLiteral("INSERT INTO TaskList (PartyID, Task) VALUES (?, 'Attend')"), {party});
         f.prompts.answers << Prompts::Answer::Yes;
-        QCOMPARE(Module1::CreateTaskLists(QDate(2027, 7, 30), f.type, party, f.c), 6);
+        QCOMPARE(Module1::CreateTaskLists(QDate(2027, 7, 30), f.type, party, f.c, Notices::ask), 6);
         QCOMPARE(f.taskCount(party), 0);
     }
 
@@ -268,7 +269,7 @@ private slots:
         const qint32 other = f.event(QStringLiteral("Winter Party"), QVariant(), f.type);
         f.c.execute(QStringLiteral("INSERT INTO TaskList (PartyID, Task) VALUES (?, 'Theirs'), (0, 'Mine'), (?, 'Ours')"), {other, party});
         f.prompts.answers << Prompts::Answer::Yes;
-        QCOMPARE(Module1::CreateTaskLists(QDate(2027, 6, 30), f.type, party, f.c), 6);
+        QCOMPARE(Module1::CreateTaskLists(QDate(2027, 6, 30), f.type, party, f.c, Notices::ask), 6);
         QCOMPARE(f.taskCount(party), 2);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM TaskList WHERE PartyID <> ?"), {party}), 2);
     }
@@ -297,7 +298,7 @@ private slots:
         f.c.execute(QStringLiteral("CREATE TRIGGER generationFails ") + trigger);
         const QStringList before = f.rows(party);
         f.prompts.answers << Prompts::Answer::Yes;
-        QCOMPARE(Module1::CreateTaskLists(date, f.type, party, f.c), 2);
+        QCOMPARE(Module1::CreateTaskLists(date, f.type, party, f.c, Notices::ask), 2);
         QCOMPARE(f.rows(party), before);
         QCOMPARE(f.prompts.texts().size(), 2);
         QVERIFY(f.prompts.texts().at(1).contains(QLatin1String("could not be")));

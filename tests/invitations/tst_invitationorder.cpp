@@ -158,6 +158,23 @@ private slots:
         QCOMPARE(EMailStore::householdCategories(db.c), categories);
     }
 
+    // The two screens' category lists differ: the invitation screen offers event type 0's pick list
+    // alone, leaves out a missing category and puts its entry for all households last; the RSVP
+    // screen offers every event type's, a missing category (like an empty one) as one empty entry,
+    // and sorts "All" among the categories.
+    void invitationAndRsvpCategoryLists()
+    {
+        EventsDb db;
+        db.c.execute(QStringLiteral("DELETE FROM PickLists WHERE ListType = 'Category'"));
+        db.c.execute(QStringLiteral("INSERT INTO PickLists (ListType, Value, EventTypeID) VALUES ('Category', 'Family', 0), "
+                                    "('Category', 'Work', 3)"));
+        for (const QVariant &category : {QVariant(QStringLiteral("Zoo Club")), QVariant(), QVariant(QStringLiteral("")),
+                                         QVariant(QStringLiteral("Family"))})
+            db.c.execute(QStringLiteral("INSERT INTO GroupIDs (Category) VALUES (?)"), {category});
+        QCOMPARE(InvitationStore::categories(db.c), (QStringList{"", "Family", "Zoo Club", "All Family and Friends"}));
+        QCOMPARE(RsvpStore::categories(db.c), (QStringList{"", "All", "Family", "Work", "Zoo Club"}));
+    }
+
     // A household's cells: head, significant other (empty without one), then the others by last
     // and first name as the stored names compare (only the ASCII letters' case aside, by the
     // characters' codes), people of the same names in the order they were entered.

@@ -27,6 +27,7 @@ set(cases
   "platform/money.cpp|#  include <app/frmmdi.h>|src/platform/money.cpp:2: error: includes <app/frmmdi.h> of layer app, which layer platform does not use"
   "events/eventmodel.cpp|#include \"./../events/../budget/budgetmodel.h\"|src/events/eventmodel.cpp:2: error: includes \"./../events/../budget/budgetmodel.h\" of layer budget_model, which layer events_model does not use"
   "platform/money.h|KELVORA_MODEL_API_END|src/platform/money.h:1: error: a header of the model library declares its interface between KELVORA_MODEL_API_BEGIN and KELVORA_MODEL_API_END"
+  "widgets/textlimits.h|KELVORA_SCREENS_API_END|src/widgets/textlimits.h:1: error: a header of the screens library declares its interface between KELVORA_SCREENS_API_BEGIN and KELVORA_SCREENS_API_END"
   "invitations/frminvite.cpp|#include \"events/frmevents.h\"|"
   "invitations/rsvpstore.cpp|#include \"events/guestpicker.h\"|"
   "contacts/frmguests.cpp|#include <QtWidgets/QLabel>|"

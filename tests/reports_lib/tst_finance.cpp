@@ -70,6 +70,7 @@ struct FinanceRun
         object = factory.GetNewReport(reportName);
         m_reportName = reportName;
         Q_ASSERT(object);
+        object->setTell(tellThroughPrompts);
         for (auto it = ids.cbegin(); it != ids.cend(); ++it)
             setOrFail(it.key(), it.value());
         setOrFail(QStringLiteral("TimeFormat"), QStringLiteral("h:nn AMPM"));

@@ -219,6 +219,7 @@ struct GuestReportsDb
         std::unique_ptr<IReportObject> object = factory.GetNewReport(name);
         if (!object)
             qFatal("No report %s", qPrintable(name));
+        object->setTell(tellThroughPrompts);
         const QList<QPair<QString, QVariant>> properties = {{QStringLiteral("TimeFormat"), QStringLiteral("h:nn AP")},
                                                             {QStringLiteral("DateFormat"), QStringLiteral("mm/dd/yyyy")},
                                                             {QStringLiteral("ConnectionString"), fixture.databasePath()},

@@ -237,6 +237,7 @@ std::unique_ptr<IReportObject> labelsReport(const Props &props)
         if (!report->setProperty(name, value))
             return nullptr;
     }
+    report->setTell(tellThroughPrompts);
     return report;
 }
 

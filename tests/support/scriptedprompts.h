@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/notice.h"
 #include "platform/prompts.h"
 
 #include <QList>
@@ -109,3 +110,10 @@ private:
         return files.isEmpty() ? QString() : files.takeFirst();
     }
 };
+
+// What model code tells, shown through the installed prompts as the screens show it (for tests
+// that reach no screen).
+inline void tellThroughPrompts(const Notice &notice)
+{
+    Prompts::current().message(notice.text, Prompts::Buttons::Ok, notice.icon, notice.title);
+}

@@ -5,6 +5,7 @@
 #include "app/frmtip.h"
 #include "app/module1_lists.h"
 #include "app/module1_pictures.h"
+#include "app/module1_web.h"
 #include "platform/recordset.h"
 #include "platform/settings.h"
 #include "platform/shell.h"

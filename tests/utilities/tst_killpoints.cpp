@@ -28,6 +28,7 @@
 #include "schema/schema.h"
 #include "support/fulldisk.h"
 #include "support/killpoints.h"
+#include "widgets/notices.h"
 
 #include <QDir>
 #include <QFile>
@@ -248,7 +249,7 @@ const QList<KillCase> &killCases()
              return KillPoints::Action{[event = f.event] {
                                            ProgramDb p;
                                            const QString name = QStringLiteral("Ari's Bar Mitzvah");
-                                           if (EventEditing::giveDate(p.c, event, 1, name, {name, QDate(2027, 4, 10), QTime(11, 0)}, true)
+                                           if (EventEditing::giveDate(p.c, event, 1, name, {name, QDate(2027, 4, 10), QTime(11, 0)}, true, Notices::ask)
                                                != 6)
                                                throw std::runtime_error("the task list was not recalculated");
                                        },
@@ -321,7 +322,7 @@ const QList<KillCase> &killCases()
         {"names imported",
          [](KillFixture &, const QString &) {
              return KillPoints::Action{[] {
-                                           if (!NameImport::importGrid(killImportGrid(), false, false).written)
+                                           if (!NameImport::importGrid(killImportGrid(), false, false, Notices::show).written)
                                                throw std::runtime_error("nothing was imported");
                                        },
                                        {}};

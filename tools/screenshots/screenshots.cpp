@@ -1427,8 +1427,8 @@ bool previewWindow(const QString &file)
     const UsualDatePatterns patterns;
     GuestReportScene f;
     // The households' formal and casual names for the party, as inviting them builds them.
-    for (const qint32 formalCasual : {1, 2})
-        CZefFunctions().GetMergeNames(f.party, formalCasual, 16, 2);
+    for (const PartyNameForm formalCasual : {PartyNameForm::Formal, PartyNameForm::Casual})
+        CZefFunctions().GetMergeNames(f.party, formalCasual, NameOwner::Party, ListKind::Events);
     FakePrinterBackend printers;
     addOfficeLaser(printers);
     UsePrinters use(printers);

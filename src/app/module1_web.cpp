@@ -1,0 +1,29 @@
+#include "app/module1_web.h"
+
+#include "platform/prompts.h"
+#include "platform/shell.h"
+
+namespace Module1 {
+
+void OpenWebPage(const QString &address)
+{
+    switch (Shell::current().openWebAddress(address)) {
+    case Shell::WebResult::Opened:
+        break;
+    case Shell::WebResult::NoBrowser:
+        ReportNoBrowser();
+        break;
+    case Shell::WebResult::Failed:
+        Prompts::current().message(QStringLiteral("Web Page not Opened"), Prompts::Buttons::Ok, Prompts::Icon::Warning,
+                                   QStringLiteral("URL Failed"));
+        break;
+    }
+}
+
+void ReportNoBrowser()
+{
+    Prompts::current().message(QStringLiteral("Could not find associated Browser"), Prompts::Buttons::Ok,
+                               Prompts::Icon::Warning, QStringLiteral("Browser Not Found"));
+}
+
+} // namespace Module1
