@@ -196,9 +196,8 @@ struct RenamedHousehold
 
 // One household after another, as the family screen writes a changed last name: the head's, the
 // partner's of the same name and the children's in one transaction, then, on leaving the household,
-// its label and its formal and casual names rebuilt (CreateLabelForGroup, UpdateFamilyNames, each
-// committing on its own). The floor: the same rows written by statements prepared once, with the
-// texts the screen writes, the names in one transaction and the label and names in another: a
+// its label and its formal and casual names rebuilt in one more. The floor: the same rows written by
+// statements prepared once, with the texts the screen writes, in the same two transactions: a
 // durable commit costs more than all the statements of a household.
 HouseholdWrite measureHouseholdWrites(Connection &c, NamesContext &context, CZefFunctions &zef)
 {
@@ -210,18 +209,14 @@ HouseholdWrite measureHouseholdWrites(Connection &c, NamesContext &context, CZef
         {householdWrites});
     for (const QVariantList &row : rows.rows())
         renamed.push_back({row.at(0).toInt(), row.at(1).toInt(), row.at(2).toInt(), row.at(3).toString()});
-    const qint32 options = context.GroupLabelConfig();
-    const QString separator = context.GroupSeparator();
-    const QString children = context.GroupShowChildNameAs();
+    const NameConfiguration labels{context.GroupLabelConfig(), context.GroupSeparator(), context.GroupShowChildNameAs()};
     CDBConnection screenConnection;
 
     // Each side changes what the other wrote: the screen gives every head "<name>-Cohen", the floor
     // gives back the names and texts the households had (SQLite leaves a row written with the
     // values it holds untouched, with no page to write).
     const auto rebuild = [&](const RenamedHousehold &h) {
-        zef.CreateLabelForGroup(h.group, options, separator, children, screenConnection, ToldOnce::show);
-        zef.UpdateFamilyNames(h.group, 1, ToldOnce::show);
-        zef.UpdateFamilyNames(h.group, 2, ToldOnce::show);
+        zef.UpdateHouseholdTexts(h.group, labels, true, true, screenConnection.DBConnection(), ToldOnce::show);
     };
     struct Texts
     {

@@ -436,11 +436,8 @@ void frmGuests::moveHousehold(int step)
 void frmGuests::rebuildLabels(qint32 groupId)
 {
     if (groupId != 0 && m_functions) {
-        m_functions->CreateLabelForGroup(groupId, m_labelOptions, m_labelSeparator, m_labelChildren, *m_db, ToldOnce::show);
-        if (m_formalDirty)
-            m_functions->UpdateFamilyNames(groupId, 1, ToldOnce::show);
-        if (m_casualDirty)
-            m_functions->UpdateFamilyNames(groupId, 2, ToldOnce::show);
+        m_functions->UpdateHouseholdTexts(groupId, NameConfiguration{m_labelOptions, m_labelSeparator, m_labelChildren},
+                                          m_formalDirty, m_casualDirty, m_db->DBConnection(), ToldOnce::show);
     }
     m_formalDirty = m_casualDirty = false;
 }

@@ -730,6 +730,39 @@ bool CZefFunctions::UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 Pape
     }
 }
 
+void CZefFunctions::UpdateHouseholdTexts(qint32 GroupID, const NameConfiguration &labels, bool formal, bool casual,
+                                         Connection &c, const Tell &tell)
+{
+    const QList<qint32> ids{GroupID};
+    const auto ownPart = [&](const std::function<void()> &work) {
+        try {
+            Transaction part(c);
+            work();
+            part.commit();
+        } catch (const DbError &error) {
+            reportError(error, tell);
+        }
+    };
+    try {
+        Transaction transaction(c);
+        const HouseholdReads reads(c, ids);
+        ownPart([&] { storeHouseholdLabels(ids, labels, reads, c, {}); });
+        if (formal || casual) {
+            // As UpdateFamilyNames: the listing stays when a name fails.
+            ownPart([&] {
+                listOnFamilyAndFriends(ids, c);
+                if (formal)
+                    ownPart([&] { storePartyNames(ids, true, false, reads, c); });
+                if (casual)
+                    ownPart([&] { storePartyNames(ids, false, true, reads, c); });
+            });
+        }
+        transaction.commit();
+    } catch (const DbError &error) {
+        reportError(error, tell);
+    }
+}
+
 void CZefFunctions::UpdateFamilyNamesAndLabels(const QList<qint32> &GroupIDs, const NameConfiguration &labels, Connection &c,
                                                const std::function<void(int)> &progress)
 {

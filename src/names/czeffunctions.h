@@ -82,6 +82,13 @@ public:
     // The same for many households at once (start-up, import): each ends as if it had been called
     // for alone. False when the names could not be stored (and tell has been told).
     bool UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 PaperID, const Tell &tell);
+    // A household left on the family screen after its members changed: its Label and LookUp under
+    // the labels configuration and, where asked, its formal and casual names in every party (the
+    // household put on the family-and-friends list first, as UpdateFamilyNames does), all committed
+    // in one transaction on the caller's connection. A part that fails is told through tell and
+    // leaves its own texts as they were; the other parts are still written.
+    void UpdateHouseholdTexts(qint32 GroupID, const NameConfiguration &labels, bool formal, bool casual, Connection &c,
+                              const Tell &tell);
     // For many new or changed households at once (the import): what UpdateFamilyNames does for the
     // formal and the casual names and CreateLabelsForGroups does under the labels configuration,
     // reading the households and their people once, in the caller's transaction on its connection

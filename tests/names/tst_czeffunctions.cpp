@@ -240,6 +240,54 @@ private slots:
         QVERIFY(t.c.isOpen());
     }
 
+    // Leaving a household on the family screen writes its label and names together; a part that
+    // fails is told and keeps its old text while the others are written.
+    void householdTextsOnLeavingIt_data()
+    {
+        QTest::addColumn<QString>("failing"); // the column whose update fails; empty: none
+        QTest::newRow("nothing fails") << QString();
+        QTest::newRow("label") << "Label";
+        QTest::newRow("formal names") << "FormalLabel";
+        QTest::newRow("casual names") << "CasualLabel";
+    }
+    void householdTextsOnLeavingIt()
+    {
+        QFETCH(QString, failing);
+        NamesDb t;
+        const qint32 g = t.household();
+        const qint32 john = t.person(g, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smith"));
+        const qint32 mary = t.person(g, 1, QStringLiteral("Mrs."), QStringLiteral("Mary"), QStringLiteral("Smith"));
+        const qint32 gala = t.party(QStringLiteral("Gala"), formal | titles | first | last, first | last);
+        t.invite(gala, john, true);
+        t.invite(gala, mary);
+        const NameConfiguration labels{formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family")};
+        CZefFunctions zef(t.context);
+        zef.UpdateHouseholdTexts(g, labels, true, true, t.c, ToldOnce::show);
+        QCOMPARE(t.text(QStringLiteral("SELECT CasualLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {gala, g}),
+                 QStringLiteral("John and Mary Smith"));
+
+        t.c.execute(QStringLiteral("UPDATE GuestNames SET GLName = 'Cohen' WHERE GroupID = ?"), {g});
+        if (!failing.isEmpty())
+            t.c.execute(QStringLiteral("CREATE TRIGGER failing BEFORE UPDATE OF %1 ON %2 BEGIN SELECT RAISE(ABORT, 'Injected failure'); END")
+                            .arg(failing, failing == QLatin1String("Label") ? QStringLiteral("GroupIDs") : QStringLiteral("PartyDetails")));
+        zef.UpdateHouseholdTexts(g, labels, true, true, t.c, ToldOnce::show);
+
+        const auto lastName = [&](const QString &column) {
+            return column == failing ? QStringLiteral("Smith") : QStringLiteral("Cohen");
+        };
+        QVERIFY(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {g}).endsWith(lastName(QStringLiteral("Label"))));
+        for (const qint32 party : {gala, t.context.FamilyAndFriendsPartyID()}) {
+            for (const QString &column : {QStringLiteral("FormalLabel"), QStringLiteral("CasualLabel")}) {
+                const QString name = t.text(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM PartyDetails WHERE PartyID = ? "
+                                                                                                  "AND GroupID = ?"),
+                                            {party, g});
+                QVERIFY2(name.endsWith(lastName(column)), qPrintable(column + QLatin1String(": ") + name));
+            }
+        }
+        QCOMPARE(t.prompts.shown.size(), failing.isEmpty() ? 0 : 1);
+        QCOMPARE(t.c.transactionDepth(), 0);
+    }
+
     void mergeRowsPerHousehold()
     {
         MergeSetup t;

@@ -320,6 +320,19 @@ const QList<KillCase> &killCases()
                                        },
                                        {}};
          }},
+        {"household texts rebuilt on leaving it",
+         [](KillFixture &f, const QString &) {
+             // The family screen has just stored the Adlers' new last name; their label and names
+             // still read Adler.
+             const qint32 adlers = f.c.scalar(QStringLiteral("SELECT GroupID FROM GuestNames WHERE GuestID = ?"), {f.david}).toInt();
+             f.c.execute(QStringLiteral("UPDATE GuestNames SET GLName = 'Adler-Cohen' WHERE GroupID = ?"), {adlers});
+             const NameConfiguration labels{f.context.GroupLabelConfig(), f.context.GroupSeparator(), f.context.GroupShowChildNameAs()};
+             return KillPoints::Action{[adlers, labels, context = &f.context] {
+                                           ProgramDb p;
+                                           CZefFunctions(*context).UpdateHouseholdTexts(adlers, labels, true, true, p.c, ToldOnce::show);
+                                       },
+                                       {}};
+         }},
         {"names imported",
          [](KillFixture &, const QString &) {
              return KillPoints::Action{[] {
