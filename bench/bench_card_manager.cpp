@@ -12,6 +12,8 @@
 
 #include "gifts_cards/cardmanager.h"
 #include "platform/connection.h"
+#include "platform/preparedstatement.h"
+#include "platform/recordset.h"
 #include "platform/transaction.h"
 
 #include <QCoreApplication>
@@ -67,20 +69,27 @@ const QString managerBenchNamedHousehold = QStringLiteral(
     "EXISTS (SELECT 1 FROM GuestNames named WHERE named.GroupID = g.GroupID AND named.GuestOf = 0 "
     "AND (trim(coalesce(named.GFName, '')) <> '' OR trim(coalesce(named.GLName, '')) <> ''))");
 
-// The bare reads of a load: the listed families with both occasions' marks, and the totals.
+// The bare reads of a load: the listed families with both occasions' marks, each value read as the
+// product reads it, and the totals.
 void managerBenchBareReads(Connection &c, qint32 later)
 {
     const QString named = managerBenchNamedHousehold;
-    const Recordset rows = c.query(QStringLiteral("SELECT g.GroupID, g.LookUp, d.SendCard, d.DateMailed, d.ReceivedCard, "
-                                                  "d.SentCardLastYear, d.ReceivedCardLastYear FROM GroupIDs g "
-                                                  "LEFT JOIN PartyDetails d ON d.GroupID = g.GroupID AND d.PartyID = ? "
-                                                  "WHERE %1 ORDER BY g.LookUp")
-                                       .arg(named),
-                                   {later});
+    PreparedStatement rows(c, QStringLiteral("SELECT g.GroupID, g.LookUp, d.SendCard, d.DateMailed, d.ReceivedCard, "
+                                             "d.SentCardLastYear, d.ReceivedCardLastYear FROM GroupIDs g "
+                                             "LEFT JOIN PartyDetails d ON d.GroupID = g.GroupID AND d.PartyID = ? "
+                                             "WHERE %1 ORDER BY g.LookUp")
+                                  .arg(named));
+    rows.start({later});
+    qint64 read = 0;
+    while (rows.next()) {
+        read += rows.integer(0) + rows.text(1).size() + rows.text(3).size();
+        for (const int mark : {2, 4, 5, 6})
+            read += rows.integer(mark);
+    }
     const Recordset totals = c.query(QStringLiteral("SELECT SUM(SendCard), COUNT(DateMailed), SUM(ReceivedCard) "
                                                     "FROM PartyDetails WHERE PartyID = ?"),
                                      {later});
-    if (rows.recordCount() <= 0 || totals.recordCount() != 1)
+    if (read == 0 || totals.recordCount() != 1)
         qFatal("no rows");
 }
 

@@ -5,6 +5,7 @@
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/nameorder.h"
+#include "platform/preparedstatement.h"
 #include "platform/recordset.h"
 #include "platform/sqltext.h"
 #include "platform/transaction.h"
@@ -115,25 +116,25 @@ QList<Family> loadTracker(Connection &c, qint32 partyId, const std::optional<QSt
     const QString condition = managerCategoryCondition(category);
     const QVariantList categoryValue = managerCategoryValue(category);
     managerWriteRowsAndMarks(c, partyId, category, condition, categoryValue);
-    const Recordset rows = c.query(QStringLiteral("SELECT g.GroupID, g.LookUp, d.SendCard, d.DateMailed, d.ReceivedCard, "
-                                                  "d.SentCardLastYear, d.ReceivedCardLastYear FROM GroupIDs g "
-                                                  "LEFT JOIN PartyDetails d ON d.GroupID = g.GroupID AND d.PartyID = ? "
-                                                  "WHERE %1 ORDER BY g.GroupID")
-                                       .arg(condition),
-                                   QVariantList{partyId} + categoryValue);
+    // Read straight into the families: a list of every household is long.
+    PreparedStatement rows(c, QStringLiteral("SELECT g.GroupID, g.LookUp, d.SendCard, d.DateMailed, d.ReceivedCard, "
+                                             "d.SentCardLastYear, d.ReceivedCardLastYear FROM GroupIDs g "
+                                             "LEFT JOIN PartyDetails d ON d.GroupID = g.GroupID AND d.PartyID = ? "
+                                             "WHERE %1 ORDER BY g.GroupID")
+                                  .arg(condition));
+    const auto mark = [&rows](int column) { return !rows.isNull(column) && rows.real(column) != 0.0; };
     QList<Family> families;
-    families.reserve(rows.recordCount());
-    for (const Recordset::Row row : rows.records()) {
+    rows.start(QVariantList{partyId} + categoryValue);
+    while (rows.next()) {
         Family family;
-        family.groupId = row["GroupID"].toInt();
-        const QVariant lookUp = row["LookUp"];
-        family.lookUp = lookUp.isNull() ? QString() : lookUp.toString();
-        family.sendCard = DbValue::toBool(row["SendCard"]);
-        family.dateMailed = DbValue::toDate(row["DateMailed"]);
-        family.receivedCard = DbValue::toBool(row["ReceivedCard"]);
-        family.sentLastYear = DbValue::toBool(row["SentCardLastYear"]);
-        family.receivedLastYear = DbValue::toBool(row["ReceivedCardLastYear"]);
-        families.append(family);
+        family.groupId = rows.integer(0);
+        family.lookUp = rows.isNull(1) ? QString() : rows.text(1);
+        family.sendCard = mark(2);
+        family.dateMailed = rows.isNull(3) ? QDate() : DbValue::toDate(rows.text(3));
+        family.receivedCard = mark(4);
+        family.sentLastYear = mark(5);
+        family.receivedLastYear = mark(6);
+        families.append(std::move(family));
     }
     NameOrder::collateEntriesBy(families, [](const Family &family) { return family.lookUp; });
     return families;
