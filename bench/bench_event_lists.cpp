@@ -248,7 +248,7 @@ int main(int argc, char **argv)
                    .arg(assigning.productMs, 0, 'f', 1)
                    .arg(assigning.baselineMs, 0, 'f', 1)
                    .arg(assigning.ratio, 0, 'f', 2);
-        out << "medians of " << rounds << " rounds, product and bare SQL in turn; each ratio goal at most 2\n";
+        out << "medians of " << rounds << " rounds, product and bare SQL in turn; each ratio goal at most 1.6\n";
         if (prompts.failures > 0 || assignedCount != int(chosen.size()) || listed == 0) {
             err << "bench_event_lists: the dialogs reported " << prompts.failures << " messages and assigned " << assignedCount << '\n';
             status = 1;

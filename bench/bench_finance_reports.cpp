@@ -12,6 +12,7 @@
 #include "reportdoc/renderer.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -105,6 +106,7 @@ double runWorkload(Workload &w, const QString &database, const QString &pdf, Fak
         timer.start();
         Report factory;
         const auto object = factory.GetNewReport(run.reportName);
+        object->setTell(Notices::show);
         for (auto it = run.properties.cbegin(); it != run.properties.cend(); ++it)
             static_cast<void>(object->setProperty(it.key(), it.value()));
         static_cast<void>(object->setProperty(QStringLiteral("ConnectionString"), database));

@@ -12,6 +12,7 @@
 #include "reportdoc/renderer.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -83,6 +84,7 @@ double giftsBenchReport(GiftsBenchRun &run, const QString &database, const QStri
     timer.start();
     Report factory;
     const auto object = factory.GetNewReport(QStringLiteral("Gifts by Party"));
+    object->setTell(Notices::show);
     const QList<QPair<QString, QVariant>> properties{{QStringLiteral("TimeFormat"), QStringLiteral("h:nn AP")},
                                                     {QStringLiteral("DateFormat"), QStringLiteral("MM/dd/yyyy")},
                                                     {QStringLiteral("ConnectionString"), database},

@@ -11,6 +11,7 @@
 #include "reportdoc/renderer.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,6 +75,7 @@ int main(int argc, char **argv)
         timer.start();
         Report factory;
         const auto report = factory.GetNewReport(QStringLiteral("Guest List - with notes"));
+        report->setTell(Notices::show);
         const QList<QPair<QString, QVariant>> properties{
             {QStringLiteral("TimeFormat"), QStringLiteral("h:nn AP")}, {QStringLiteral("DateFormat"), QStringLiteral("MM/dd/yyyy")},
             {QStringLiteral("ConnectionString"), database},          {QStringLiteral("SQLWhere"), QString()},

@@ -17,6 +17,7 @@
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
 #include "reports_lib/rptpartyattendance.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -94,6 +95,7 @@ double runGuestReport(GuestReport &r, const QString &database, const QString &pd
     const auto object = factory.GetNewReport(r.name);
     if (!object)
         qFatal("no report %s", qPrintable(r.name));
+    object->setTell(Notices::show);
     const QList<QPair<QString, QVariant>> properties = {{QStringLiteral("TimeFormat"), QStringLiteral("h:nn AP")},
                                                         {QStringLiteral("DateFormat"), QStringLiteral("mm/dd/yyyy")},
                                                         {QStringLiteral("ConnectionString"), database},

@@ -14,6 +14,7 @@
 #include "reportdoc/renderer.h"
 #include "reportdoc/textmetrics.h"
 #include "reports_lib/report.h"
+#include "widgets/notices.h"
 #include "widgets/toldonce.h"
 
 #include <QApplication>
@@ -54,6 +55,8 @@ std::unique_ptr<IReportObject> labelsReport(const QString &database, qint32 setu
     const Recordset sheet = c.query(QStringLiteral("SELECT * FROM LabelDefinitions WHERE LabelID = 1"));
     Report factory;
     std::unique_ptr<IReportObject> report = factory.GetNewReport(QStringLiteral("rptLabels"));
+    if (report)
+        report->setTell(Notices::show);
     const QList<QPair<QString, QVariant>> properties = {
         {QStringLiteral("Envelopes"), false},
         {QStringLiteral("StartRow"), 1},

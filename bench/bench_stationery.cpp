@@ -26,6 +26,7 @@
 #include "stationery/richtextdocument.h"
 #include "stationery/stationeryprinting.h"
 #include "widgets/toldonce.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -187,6 +188,7 @@ std::unique_ptr<IReportObject> stationeryCardsReport(const QString &database, qi
     const Recordset sheet = StationeryPrinting::cardSheet(c, document.labelId);
     Report factory;
     std::unique_ptr<IReportObject> report = factory.GetNewReport(QStringLiteral("Stationery"));
+    report->setTell(Notices::show);
     for (const auto &property : StationeryPrinting::reportProperties(document, database, sheet))
         report->setProperty(property.first, property.second);
     ReportPrinter printer = report->printer();
