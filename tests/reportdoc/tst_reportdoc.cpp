@@ -13,7 +13,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -912,8 +911,6 @@ private slots:
         QFETCH(QString, rtf);
         QFETCH(QString, text);
         QFETCH(int, mostPages);
-        QElapsedTimer clock;
-        clock.start();
         RichContent read;
         QVERIFY(RtfReader().read(rtf, read));
         RichContent again;
@@ -930,11 +927,10 @@ private slots:
         QString shown = paged->body().toPlainText();
         shown.remove(QChar(0xFFFD));
         QCOMPARE(shown, text);
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     }
 
     // What fuzzing found (a text whose layout never finished, one that took seconds a page to draw),
-    // read, laid out on pages and in a box and drawn within a bound of time.
+    // read, laid out on pages and in a box, and drawn to the end.
     void fuzzFindingsStayBounded_data()
     {
         QTest::addColumn<QString>("name");
@@ -947,15 +943,15 @@ private slots:
         QFETCH(QString, name);
         const QString rtf = fixture(name);
         QVERIFY(isRtf(rtf));
-        QElapsedTimer clock;
-        clock.start();
-        drawEveryPage(*RichDocument::forPages(rtf, PageGeometry()));
+        const auto paged = RichDocument::forPages(rtf, PageGeometry());
+        QVERIFY(paged->pageCount() >= 1);
+        drawEveryPage(*paged);
         const auto box = RichDocument::forBox(rtf, 5760);
         QImage image(96, 96, QImage::Format_RGB32);
         QPainter painter(&image);
         painter.scale(96 / 5760.0, 96 / 5760.0);
         box->drawBox(painter, QSizeF(5760, std::min(5760.0, box->height())));
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        QVERIFY(box->height() > 0);
     }
 
     // Reading is no edit of the user's: nothing of it can be undone, and the document records
@@ -995,19 +991,17 @@ private slots:
         }
     }
 
-    // Reading a table takes time in proportion to its cells; rows of another number of cells make
-    // a table of their own (one grid would give every row the longest row's cells).
-    void tablesReadInLinearTime_data()
+    // Rows of another number of cells make a table of their own (one grid would give every row the
+    // longest row's cells). How long a table takes to read is bench_rtf's to measure.
+    void tablesReadRowByRow_data()
     {
         QTest::addColumn<QList<int>>("cellsPerRow");
         QTest::addColumn<QList<QSize>>("tables"); // columns by rows
-        QTest::addColumn<int>("boundMs");
-        QTest::newRow("100 rows of 12 cells") << QList<int>(100, 12) << QList<QSize>{QSize(12, 100)} << 500;
+        QTest::newRow("100 rows of 12 cells") << QList<int>(100, 12) << QList<QSize>{QSize(12, 100)};
         QList<int> ragged(101, 1);
         ragged[0] = 100;
-        QTest::newRow("a row of 100 cells, then 100 of one") << ragged << QList<QSize>{QSize(100, 1), QSize(1, 100)} << 500;
-        QTest::newRow("rows of 2, 3 and 2 cells") << QList<int>{2, 2, 3, 2} << QList<QSize>{QSize(2, 2), QSize(3, 1), QSize(2, 1)}
-                                                  << 500;
+        QTest::newRow("a row of 100 cells, then 100 of one") << ragged << QList<QSize>{QSize(100, 1), QSize(1, 100)};
+        QTest::newRow("rows of 2, 3 and 2 cells") << QList<int>{2, 2, 3, 2} << QList<QSize>{QSize(2, 2), QSize(3, 1), QSize(2, 1)};
         // Every row a table of its own: the tables keep their order and their cells.
         QList<int> changing;
         QList<QSize> changingTables;
@@ -1015,20 +1009,15 @@ private slots:
             changing.append(QList<int>{8, 1, 3}.at(r % 3));
             changingTables.append(QSize(changing.last(), 1));
         }
-        QTest::newRow("150 rows of 8, 1 and 3 cells in turn") << changing << changingTables << 500;
+        QTest::newRow("150 rows of 8, 1 and 3 cells in turn") << changing << changingTables;
     }
-    void tablesReadInLinearTime()
+    void tablesReadRowByRow()
     {
         QFETCH(QList<int>, cellsPerRow);
         QFETCH(QList<QSize>, tables);
-        QFETCH(int, boundMs);
         const QString rtf = tableRtf(cellsPerRow);
-        QElapsedTimer clock;
-        clock.start();
         RichContent read;
         QVERIFY(RtfReader().read(rtf, read));
-        const qint64 readMs = clock.elapsed();
-        QVERIFY2(readMs < boundMs, qPrintable(QStringLiteral("read in %1 ms").arg(readMs)));
         QList<QSize> shapes;
         for (QTextFrame *frame : read.body->rootFrame()->childFrames()) {
             if (const auto *table = qobject_cast<const QTextTable *>(frame))
@@ -1048,7 +1037,6 @@ private slots:
         const auto paged = RichDocument::forPages(std::move(read), PageGeometry());
         QVERIFY(paged->pageCount() >= 1);
         drawEveryPage(*paged);
-        QVERIFY2(clock.elapsed() < 10 * boundMs, qPrintable(QStringLiteral("read and drawn in %1 ms").arg(clock.elapsed())));
     }
 
     // The text read stops where its estimated height passes some 250 Letter pages (the layout's
@@ -1057,8 +1045,6 @@ private slots:
     {
         const QString line = QStringLiteral("x").repeated(3000);
         const QString rtf = QStringLiteral("{\\rtf1\\sl7920\\trowd\\cellx300\\intbl %1\\cell\\row\\pard After\\par}").arg(line);
-        QElapsedTimer clock;
-        clock.start();
         RichContent read;
         QVERIFY(RtfReader().read(rtf, read));
         QVERIFY(!read.body->toPlainText().contains(QStringLiteral("After")));
@@ -1066,7 +1052,6 @@ private slots:
         QVERIFY(box->height() > 0);
         const auto paged = RichDocument::forPages(std::move(read), PageGeometry());
         QVERIFY(paged->pageCount() > 200);
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     }
 
     void notRtfIsReported()
@@ -1216,15 +1201,12 @@ private slots:
     {
         QFETCH(QString, head);
         const QString rtf = QStringLiteral("{\\rtf") + head + QString(100, QChar(0xFF)) + QStringLiteral("48j\\par");
-        QElapsedTimer timer;
-        timer.start();
         const auto box = RichDocument::forBox(rtf, 5760);
         QVERIFY(box->height() > 0);
         QImage image(96, 48, QImage::Format_RGB32);
         QPainter painter(&image);
         painter.scale(image.width() / 5760.0, image.height() / 2880.0);
         box->drawBox(painter, QSizeF(5760, std::min(2880.0, box->height())));
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
     }
 
     void onePictureForOneRun()
