@@ -427,6 +427,47 @@ private slots:
                  QStringLiteral("12 Oak Lane\nFlat 3"));
     }
 
+    // A last name typed and the household left by keyboard: its label and its names in every event
+    // it is invited to follow, all written as the household is left.
+    void leavingAHouseholdWritesItsTexts()
+    {
+        GuestsDb db;
+        const qint32 a = db.household();
+        const qint32 adam = db.person(a, 0, QStringLiteral("Adam"), QStringLiteral("Alder"), QString(), false, QStringLiteral("Mr."));
+        const qint32 b = db.household();
+        db.person(b, 0, QStringLiteral("Zed"), QStringLiteral("Young"));
+        db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, LabelConfiguration1, LabelConfiguration2, Separator) "
+                                    "VALUES (13, 'Gala', 500, 168, 'and')"));
+        const qint32 gala = qint32(db.c.lastInsertId());
+        db.c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) VALUES (?, ?)"), {gala, a});
+        db.c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) VALUES (?, ?, -1)"), {gala, adam});
+        auto screen = openGuests();
+        QCOMPARE(screen->currentGroupId(), a);
+        auto *last = child<QLineEdit>(*screen, QStringLiteral("txtGName(1)"));
+        last->setFocus();
+        QTest::keyClick(last, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cohen"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(screen->currentGroupId(), b);
+
+        // Each text names the household by its new last name only.
+        const auto renamed = [](const QString &text) {
+            return text.contains(QStringLiteral("Cohen")) && !text.contains(QStringLiteral("Alder"));
+        };
+        const QString label = db.value(QStringLiteral("SELECT Label || '|' || LookUp FROM GroupIDs WHERE GroupID = ?"), {a}).toString();
+        QVERIFY2(renamed(label), qPrintable(label));
+        for (const qint32 party : {gala, db.context.FamilyAndFriendsPartyID()}) {
+            for (const char *column : {"FormalLabel", "CasualLabel"}) {
+                const QString name = db.value(QStringLiteral("SELECT %1 FROM PartyDetails WHERE PartyID = ? AND GroupID = ?")
+                                                  .arg(QLatin1String(column)),
+                                              {party, a})
+                                         .toString();
+                QVERIFY2(renamed(name), qPrintable(QStringLiteral("%1 of party %2: %3").arg(QLatin1String(column)).arg(party).arg(name)));
+            }
+        }
+        QVERIFY(db.prompts.texts().isEmpty());
+    }
+
     // A name the screen refuses keeps the focus and stops the switch that its leaving set off.
     void refusedNameStopsSwitch()
     {
