@@ -10,6 +10,7 @@
 KELVORA_SCREENS_API_BEGIN
 
 class QAbstractButton;
+class QAction;
 class QToolBar;
 class QToolBox;
 

@@ -6,12 +6,11 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QWidget> // QPointer<QWidget> members need the whole class
 
 #include <functional>
 
 KELVORA_SCREENS_API_BEGIN
-
-class QWidget;
 
 // Editors that save themselves when the user leaves them. A screen hands each editor its save step;
 // the step runs when the focus moves from the editor (or from anything inside it, such as a grid's

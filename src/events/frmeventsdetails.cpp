@@ -7,7 +7,7 @@
 #include "events/eventediting.h"
 #include "events/eventerrors.h"
 #include "events/eventlists.h"
-#include "events/eventsgrid.h"
+#include "events/eventsgridmodel.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
