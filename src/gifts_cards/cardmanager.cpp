@@ -128,7 +128,7 @@ QList<Family> loadTracker(Connection &c, qint32 partyId, const std::optional<QSt
     while (rows.next()) {
         Family family;
         family.groupId = rows.integer(0);
-        family.lookUp = rows.isNull(1) ? QString() : rows.text(1);
+        family.lookUp = rows.text(1);
         family.sendCard = mark(2);
         family.dateMailed = rows.isNull(3) ? QDate() : DbValue::toDate(rows.text(3));
         family.receivedCard = mark(4);
