@@ -8,6 +8,7 @@
 #include "benchsupport.h"
 
 #include "platform/connection.h"
+#include "platform/preparedstatement.h"
 #include "reportdoc/renderer.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -42,6 +44,30 @@ const QString guestListBenchCountsSql = QStringLiteral(
     "NumAdults, Count(CASE WHEN GuestNames.Type = 2 THEN 1 END) AS NumChildren FROM (GroupIDs INNER JOIN "
     "GuestNames ON GroupIDs.GroupID = GuestNames.GroupID) INNER JOIN Invitees ON GuestNames.GuestID = "
     "Invitees.GuestID  GROUP BY Invitees.PartyID");
+
+// The guests of the listed events, stepped through with every value taken, as the report reads
+// them for its households' counts and e-mail addresses.
+qint64 guestListBenchReadGuests(Connection &c, const Recordset &households)
+{
+    QSet<qint64> parties;
+    const int partyColumn = households.fieldIndex(QStringLiteral("PartyID"));
+    for (const QVariantList &row : households.rows())
+        parties.insert(row.at(partyColumn).toLongLong());
+    QStringList keys;
+    for (const qint64 id : parties)
+        keys << QString::number(id);
+    PreparedStatement guests(
+        c, QStringLiteral("SELECT Invitees.PartyID, GuestNames.GroupID, GuestNames.PersonalEMail, GuestNames.BusinessEMail "
+                          "FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
+                          "WHERE Invitees.PartyID IN (%1) ORDER BY Invitees.PartyID, GuestNames.GroupID, GuestNames.Type, "
+                          "GuestNames.GuestID")
+               .arg(keys.join(QLatin1Char(','))));
+    guests.start();
+    qint64 read = 0;
+    while (guests.next())
+        read += guests.integer64(0) + guests.integer64(1) + guests.text(2).size() + guests.text(3).size();
+    return read;
+}
 
 constexpr int guestListRounds = 5;
 
@@ -100,10 +126,7 @@ int main(int argc, char **argv)
         const Recordset rows = c.query(guestListBenchHouseholdsSql);
         qint64 values = rows.recordCount();
         values += c.query(guestListBenchCountsSql).recordCount();
-        values += c.query(QStringLiteral("SELECT Invitees.PartyID, GuestNames.GroupID, GuestNames.PersonalEMail, "
-                                         "GuestNames.BusinessEMail FROM GuestNames INNER JOIN Invitees ON "
-                                         "GuestNames.GuestID = Invitees.GuestID ORDER BY Invitees.PartyID, GuestNames.GroupID"))
-                      .recordCount();
+        values += guestListBenchReadGuests(c, rows);
         if (values < 0)
             qFatal("no rows");
         sqlMs.push_back(Bench::msSince(timer));

@@ -1,6 +1,7 @@
 #include "reports_lib/rptguestlist.h"
 
 #include "platform/connection.h"
+#include "platform/preparedstatement.h"
 #include "platform/sqltext.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
@@ -185,22 +186,26 @@ void RptGuestList::readHouseholds(Connection &connection, const Recordset &rows)
     QStringList keys;
     for (const qint64 id : parties)
         keys << QString::number(id);
-    const Recordset guests = connection.query(
+    // Stepped through rather than read into a record set: a guest list of every event holds three
+    // guests for every household listed, and only their count and e-mail addresses are kept.
+    PreparedStatement guests(
+        connection,
         QStringLiteral("SELECT Invitees.PartyID, GuestNames.GroupID, GuestNames.PersonalEMail, GuestNames.BusinessEMail "
                        "FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
                        "WHERE Invitees.PartyID IN (%1) ORDER BY Invitees.PartyID, GuestNames.GroupID, GuestNames.Type, GuestNames.GuestID")
             .arg(keys.join(QLatin1Char(','))));
+    guests.start();
     // The rows come ordered by household: the household of the row before serves again.
     QPair<qint64, qint64> key{-1, -1};
     Household *household = nullptr;
-    for (const QVariantList &row : guests.rows()) {
-        const QPair<qint64, qint64> rowKey{row.at(0).toLongLong(), row.at(1).toLongLong()};
+    while (guests.next()) {
+        const QPair<qint64, qint64> rowKey{guests.integer64(0), guests.integer64(1)};
         if (!household || rowKey != key) {
             key = rowKey;
             household = &m_households[key];
         }
         ++household->guests;
-        appendAddressLines(household->addressLines, row.at(2).toString(), row.at(3).toString());
+        appendAddressLines(household->addressLines, guests.text(2), guests.text(3));
     }
 }
 
