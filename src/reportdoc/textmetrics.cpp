@@ -3,6 +3,7 @@
 #include "platform/twips.h"
 
 #include <QHash>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QVarLengthArray>
@@ -34,6 +35,44 @@ QFont newTwipsFont(const FontSpec &spec)
     return font;
 }
 
+// The feature tags of an OpenType layout table (GSUB or GPOS): its feature list, at the offset the
+// table's header gives, holds a count and then a four-letter tag and an offset for each feature.
+QList<QByteArray> layoutFeatureTags(const QByteArray &table)
+{
+    const auto word = [&table](qsizetype at) {
+        return at + 2 <= table.size() ? (uchar(table.at(at)) << 8) | uchar(table.at(at + 1)) : -1;
+    };
+    QList<QByteArray> tags;
+    const int list = word(6);
+    const int count = list < 0 ? -1 : word(list);
+    for (int i = 0; i < count; ++i) {
+        const qsizetype record = list + 2 + qsizetype(i) * 6;
+        if (record + 6 > table.size())
+            break;
+        tags.append(table.mid(record, 4));
+    }
+    return tags;
+}
+
+// Whether a line of Latin letters, digits and signs is as wide in this font as its characters'
+// advances add up: true where the font has none of the substitutions or positionings that shaping
+// applies to Latin text by default, kerning aside (it is off). Ligatures and contextual forms, where
+// a font has them, make a line narrower or wider than its characters, by more than a few per cent
+// in some fonts.
+bool shapesAsAdvancesAddUp(const QFont &font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return false;
+    static const QList<QByteArray> substitutions{"rvrn", "ltra", "ltrm", "locl", "rlig", "calt", "clig", "liga", "rclt"};
+    static const QList<QByteArray> positionings{"curs", "dist"};
+    const auto hasAny = [](const QByteArray &table, const QList<QByteArray> &features) {
+        const QList<QByteArray> tags = layoutFeatureTags(table);
+        return std::any_of(tags.cbegin(), tags.cend(), [&features](const QByteArray &tag) { return features.contains(tag); });
+    };
+    return !hasAny(raw.fontTable("GSUB"), substitutions) && !hasAny(raw.fontTable("GPOS"), positionings);
+}
+
 // One font's metrics, with the widths of the texts measured in it: a report measures the same
 // captions, cities and amounts again and again, and shaping a text costs far more than looking
 // its width up.
@@ -42,12 +81,14 @@ class MeasuredFont
 public:
     explicit MeasuredFont(const FontSpec &fontSpec)
         : spec(fontSpec), font(newTwipsFont(fontSpec)), metrics(font), height(metrics.height()),
-          ascent(metrics.ascent()), spacing(metrics.lineSpacing())
+          ascent(metrics.ascent()), spacing(metrics.lineSpacing()), m_advancesAddUp(shapesAsAdvancesAddUp(font))
     {
     }
 
     double advance(const QString &text)
     {
+        if (const std::optional<double> sum = exactSumOfAdvances(text))
+            return *sum;
         // A long text (a note, a letter's paragraph) is seldom measured twice: keeping it would
         // only hold its characters.
         if (text.size() > longestTextKept)
@@ -64,21 +105,18 @@ public:
     }
 
     // Whether text surely fits width, or surely does not, without shaping it: for Latin letters,
-    // digits and signs the shaped width (kerning is off) is the sum of the characters' advances, give
-    // or take rounding and ligatures, which only narrow it. Texts near the limit, and any other
-    // script, are measured.
+    // digits and signs the shaped width (kerning is off) is the sum of the characters' advances,
+    // exactly in a font without ligatures or contextual forms, give or take a few per cent in a font
+    // with them. There texts near the limit are measured, as are texts of any other script.
     enum class Fit { Surely, SurelyNot, Unsure };
     Fit fitWithoutShaping(const QString &text, double width)
     {
-        double sum = 0;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            const bool simple = (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u < 0x250 && u != 0xad);
-            if (!simple)
-                return Fit::Unsure;
-            sum += charAdvance(u);
-        }
-        return fitOfAdvances(sum, width);
+        const std::optional<double> sum = sumOfAdvances(text);
+        if (!sum)
+            return Fit::Unsure;
+        if (m_advancesAddUp)
+            return *sum > width ? Fit::SurelyNot : Fit::Surely;
+        return fitOfAdvances(*sum, width);
     }
 
     // Whether text is wider than width: shaped only where its characters' advances leave it open.
@@ -196,10 +234,12 @@ private:
         while (line.size() > 1 && line.back() == QChar(zeroWidthSpace))
             line.chop(1);
         const double reach = charOverhang(line.back().unicode());
-        const Fit bySum = fitOfAdvances(sum, width);
-        if (bySum == Fit::SurelyNot || (bySum == Fit::Surely && fitOfAdvances(sum, width - reach) == Fit::Surely))
-            return bySum;
-        const double shaped = advance(line.toString().remove(QChar(zeroWidthSpace)));
+        if (!m_advancesAddUp) {
+            const Fit bySum = fitOfAdvances(sum, width);
+            if (bySum == Fit::SurelyNot || (bySum == Fit::Surely && fitOfAdvances(sum, width - reach) == Fit::Surely))
+                return bySum;
+        }
+        const double shaped = m_advancesAddUp ? sum : advance(line.toString().remove(QChar(zeroWidthSpace)));
         if (shaped + reach + 1.0 <= width)
             return Fit::Surely;
         if (shaped - 1.0 > width)
@@ -244,6 +284,28 @@ private:
         return u == u'@' || u == u'-' || u == u';' || u == u':' || u == u'/' || u == u'_' || u == zeroWidthSpace;
     }
 
+    // The characters' advances added up, where every one is a Latin letter, digit or sign: one of
+    // the first 0x250 code points but the controls and the soft hyphen.
+    std::optional<double> sumOfAdvances(const QString &text)
+    {
+        double sum = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            const bool simple = (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u < 0x250 && u != 0xad);
+            if (!simple)
+                return std::nullopt;
+            sum += charAdvance(u);
+        }
+        return sum;
+    }
+
+    // The text's shaped width without shaping it, where the font shapes such a text as its
+    // characters' advances add up.
+    std::optional<double> exactSumOfAdvances(const QString &text)
+    {
+        return m_advancesAddUp ? sumOfAdvances(text) : std::nullopt;
+    }
+
     // A character's advance, known once measured: one of the first 0x250 code points.
     double charAdvance(char16_t u)
     {
@@ -263,6 +325,7 @@ private:
         return known;
     }
 
+    const bool m_advancesAddUp;
     QHash<QString, double> m_widths;
     std::array<double, 0x250> m_charAdvances = filledWith(-1.0);
     std::array<double, 0x250> m_charOverhangs = filledWith(-1.0);

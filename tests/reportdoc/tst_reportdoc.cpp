@@ -6,6 +6,7 @@
 #include "reportdoc/rtf.h"
 #include "reportdoc/textmetrics.h"
 
+#include <QFontInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QProcess>
@@ -467,7 +468,9 @@ QString pageDifference(const Page &expected, const Page &actual)
 
 // A regular font, a bold serif one and a large italic one, by name: their widths and the reach of
 // their glyphs past their advances differ.
-std::vector<std::pair<const char *, FontSpec>> fontsOfThreeShapes()
+// Fonts of three shapes, and where the machine has it a font with ligatures, which make a line
+// narrower or wider than its characters' advances add up (in its bold and italic most).
+std::vector<std::pair<const char *, FontSpec>> fontsOfEveryShape()
 {
     FontSpec regular;
     FontSpec serifBold;
@@ -476,7 +479,17 @@ std::vector<std::pair<const char *, FontSpec>> fontsOfThreeShapes()
     FontSpec largeItalic;
     largeItalic.size = 16;
     largeItalic.italic = true;
-    return {{"regular", regular}, {"serif bold", serifBold}, {"large italic", largeItalic}};
+    std::vector<std::pair<const char *, FontSpec>> fonts{{"regular", regular}, {"serif bold", serifBold}, {"large italic", largeItalic}};
+    FontSpec ligatures;
+    ligatures.name = QStringLiteral("DejaVu Sans");
+    if (QFontInfo(twipsFont(ligatures)).family() == ligatures.name) {
+        FontSpec ligaturesBold = ligatures;
+        ligaturesBold.bold = true;
+        FontSpec ligaturesItalic = ligatures;
+        ligaturesItalic.italic = true;
+        fonts.insert(fonts.end(), {{"ligatures", ligatures}, {"ligatures bold", ligaturesBold}, {"ligatures italic", ligaturesItalic}});
+    }
+    return fonts;
 }
 
 // The lines the font's text layout makes of a paragraph at a width, each without its trailing
@@ -641,7 +654,7 @@ private slots:
             "( Harry ) ( Barry (Sue) -5 5- 1/2 a/b c:d e;f",
             "Mr. & Mrs. Ben-David, Apt. 4-B, 12-14 Rehov Ha-Nevi'im",
         };
-        for (const auto &[fontName, font] : fontsOfThreeShapes()) {
+        for (const auto &[fontName, font] : fontsOfEveryShape()) {
             for (const char *name : names)
                 QTest::addRow("%s, %s", name, fontName) << QString::fromUtf8(name) << font;
             QRandomGenerator random(20261213);
@@ -679,7 +692,7 @@ private slots:
             "rabbi_chaim.obrien@congregation-beth-el.org 973-555-0142 (H)",
             "J.R.R.Tolkien@x.y first.last@a.b;c@d.e",
         };
-        for (const auto &[fontName, font] : fontsOfThreeShapes()) {
+        for (const auto &[fontName, font] : fontsOfEveryShape()) {
             for (const char *text : texts)
                 QTest::addRow("%s, %s", text, fontName) << QString::fromUtf8(text) << font;
         }
@@ -793,7 +806,7 @@ private slots:
             "Zoë \u05d3\u05d5\u05d3 Dan",
         };
         for (const char *text : texts)
-            for (const auto &[name, font] : fontsOfThreeShapes())
+            for (const auto &[name, font] : fontsOfEveryShape())
                 QTest::addRow("%s, %s", text, name) << QString::fromUtf8(text) << font;
     }
     void linesFitAsTheFontShapesThem()
