@@ -44,7 +44,7 @@ QList<QByteArray> layoutFeatureTags(const QByteArray &table)
     };
     QList<QByteArray> tags;
     const int list = word(6);
-    const int count = list < 0 ? -1 : word(list);
+    const int count = list <= 0 ? 0 : word(list); // a table without a feature list has 0 there
     for (int i = 0; i < count; ++i) {
         const qsizetype record = list + 2 + qsizetype(i) * 6;
         if (record + 6 > table.size())
