@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -48,12 +49,12 @@ void limitRoomForTesting(const QByteArray &pathPart, qint64 room)
     roomLimit() = RoomLimit{pathPart, room};
 }
 
-void writeWholeFile(const QString &path, const QByteArray &bytes)
+namespace {
+
+// Writes bytes to the file open as fd, forces them to the disk and closes it; every short write is
+// a failure, told with path.
+void writeAndClose(int fd, const QString &path, const QByteArray &name, const QByteArray &bytes)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        fileFailure(QStringLiteral("Cannot create"), path, errno);
     qint64 done = 0;
     int error = 0;
     while (done < bytes.size() && error == 0) {
@@ -76,6 +77,40 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
         fileFailure(QStringLiteral("Cannot write"), path, error);
 }
 
+QByteArray &failingFolderSync()
+{
+    static QByteArray pathPart;
+    return pathPart;
+}
+
+} // namespace
+
+void failFolderSyncForTesting(const QByteArray &pathPart)
+{
+    failingFolderSync() = pathPart;
+}
+
+QString writeNewFileBeside(const QString &path, const QByteArray &bytes)
+{
+    for (;;) {
+        const QString temporary = path + QLatin1Char('.')
+                                  + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".saving");
+        const QByteArray name = QFile::encodeName(temporary);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue; // another save's file: pick another name
+        if (fd < 0)
+            fileFailure(QStringLiteral("Cannot create"), temporary, errno);
+        try {
+            writeAndClose(fd, temporary, name, bytes);
+        } catch (...) {
+            QFile::remove(temporary);
+            throw;
+        }
+        return temporary;
+    }
+}
+
 void fileFailure(const QString &what, const QString &path, int error)
 {
     const QString text = what + QLatin1Char(' ') + QDir::toNativeSeparators(path) + QStringLiteral(": ")
@@ -88,6 +123,8 @@ void fileFailure(const QString &what, const QString &path, int error)
 void syncToDisk(const QString &path, bool folder)
 {
     const QByteArray name = QFile::encodeName(path);
+    if (folder && !failingFolderSync().isEmpty() && name.contains(failingFolderSync()))
+        fileFailure(QStringLiteral("Cannot write to the disk"), path, EIO);
     const int fd = ::open(name.constData(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
     if (fd < 0)
         fileFailure(QStringLiteral("Cannot open"), path, errno);
@@ -104,7 +141,13 @@ void renameOver(const QString &from, const QString &to)
     const QByteArray target = QFile::encodeName(to);
     if (std::rename(source.constData(), target.constData()) != 0)
         fileFailure(QStringLiteral("Cannot replace"), to, errno);
-    syncToDisk(QFileInfo(to).absolutePath(), true);
+    // From here on the path holds the new file: a failure to force the folder entry to the disk
+    // only leaves it to the system's own write-back. Reporting it as a failed swap would make the
+    // caller act on the old file, which is no longer there.
+    try {
+        syncToDisk(QFileInfo(to).absolutePath(), true);
+    } catch (const DbError &) {
+    }
 }
 
 } // namespace FileSwap

@@ -121,7 +121,7 @@ QByteArray escapedName(const QString &name)
 }
 
 // The text of a written value: quotes group, backslashes escape; a leading "@@" stands for "@";
-// "@Invalid()" is no value.
+// "@Invalid()" is no value, "@String(text)" the text.
 QString unescapedValue(const QByteArray &written, bool *isValue)
 {
     *isValue = written != "@Invalid()";
@@ -153,41 +153,54 @@ QString unescapedValue(const QByteArray &written, bool *isValue)
         case 'v': run += '\v'; break;
         case 'x':
         case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
+            // One UTF-16 unit of every digit that follows, as Qt's settings read it: a surrogate
+            // written alone comes back alone, a pair written as two escapes comes back whole.
             const int base = next == 'x' ? 16 : 8;
             uint code = next == 'x' ? 0 : uint(next - '0');
             while (i + 1 < written.size()) {
                 const int digit = hexValue(written.at(i + 1));
-                if (digit < 0 || digit >= base || code > 0x10ffff)
+                if (digit < 0 || digit >= base)
                     break;
-                code = code * uint(base) + uint(digit);
+                code = (code * uint(base) + uint(digit)) & 0xffff;
                 ++i;
             }
             flush();
-            text += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), code <= 0x10ffff ? 1 : 0);
+            if (next != 'x' || hexValue(written.at(i)) >= 0)
+                text += QChar(char16_t(code));
             break;
         }
         default: run += next; break;
         }
     }
     flush();
+    // Qt's settings write a text holding a null character as "@String(text)".
+    if (text.startsWith(QLatin1String("@String(")) && text.endsWith(QLatin1Char(')')))
+        return text.mid(8, text.size() - 9);
     if (text.startsWith(QLatin1String("@@")))
         text.remove(0, 1);
     return text;
 }
 
+// Written as Qt's settings write it: the text in UTF-8, a character beyond U+FFFF as the four bytes
+// of the whole character (never one half of it at a time), control characters and a surrogate
+// without its partner as "\x" escapes of one UTF-16 unit, which is how both readers take them.
 QByteArray escapedValue(const QString &value)
 {
     const QString text = value.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + value : value;
     QByteArray written;
     bool needsQuotes = false;
     bool hexBefore = false;
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
+    const auto writeHex = [&](char16_t c) {
+        written += "\\x" + QByteArray::number(c, 16);
+        hexBefore = true;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
         const bool hexDigit = c < 0x80 && hexValue(char(c)) >= 0;
         if (c == u';' || c == u',' || c == u'=')
             needsQuotes = true;
         if (hexBefore && hexDigit) {
-            written += "\\x" + QByteArray::number(c, 16);
+            writeHex(c);
             continue;
         }
         hexBefore = false;
@@ -199,10 +212,14 @@ QByteArray escapedValue(const QString &value)
         case u'\\': written += "\\\\"; break;
         default:
             if (c <= 0x1f || c == 0x7f) {
-                written += "\\x" + QByteArray::number(c, 16);
-                hexBefore = true;
+                writeHex(c);
+            } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                written += text.mid(i, 2).toUtf8();
+                ++i;
+            } else if (QChar::isSurrogate(c)) {
+                writeHex(c);
             } else {
-                written += QString(qc).toUtf8();
+                written += QString(QChar(c)).toUtf8();
             }
         }
     }
@@ -297,18 +314,21 @@ Notice storeFailure(const QString &reason)
 // old store is untouched and the user is told why.
 bool saveStore(const QString &file, const QByteArray &content, const Tell &tell)
 {
-    const QString temporary = file + QStringLiteral(".saving");
+    // Each save writes a file of its own: two saves at once would otherwise write and rename one
+    // shared file under each other.
+    QString temporary;
     try {
         const QFileInfo info(file);
         if (!QDir().mkpath(info.absolutePath()))
             FileSwap::fileFailure(QStringLiteral("Cannot create the folder"), info.absolutePath(), EACCES);
-        FileSwap::writeWholeFile(temporary, content);
+        temporary = FileSwap::writeNewFileBeside(file, content);
         if (info.exists())
             QFile::setPermissions(temporary, QFile::permissions(file));
         FileSwap::renameOver(temporary, file);
         return true;
     } catch (const DbError &error) {
-        QFile::remove(temporary);
+        if (!temporary.isEmpty())
+            QFile::remove(temporary);
         tell(storeFailure(error.description()));
         return false;
     }

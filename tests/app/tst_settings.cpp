@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 // A settings store of the test's own.
@@ -126,7 +129,8 @@ private slots:
         QCOMPARE(AppSettings::dataFolder(), QString());
     }
 
-    // The store's file keeps the form Qt's settings read and write, both ways.
+    // Every text the store writes reads back exactly, by the program and by Qt's settings, and the
+    // program reads what Qt's settings write.
     void storeFileForm_data()
     {
         QTest::addColumn<QString>("value");
@@ -141,6 +145,16 @@ private slots:
         QTest::newRow("line break and tab") << "one\ntwo\tthree";
         QTest::newRow("control then hex digit") << QStringLiteral("a\x01") + "b1";
         QTest::newRow("empty") << "";
+        QTest::newRow("emoji in a folder name") << QStringLiteral("/home/family/Bat Mitzvah \U0001F389 2027");
+        QTest::newRow("rare CJK beside hex digits") << QStringLiteral("\U00020BB7ab\U00020BB7");
+        QTest::newRow("emoji after a control") << QStringLiteral("\x1f\U0001F600f");
+        QTest::newRow("combining marks") << QStringLiteral("Jose\u0301 Nu\u0303n\u0303ez \u05E9\u05C1\u05B8");
+        QTest::newRow("right-to-left marks") << QStringLiteral("\u200F\u05D3\u05D5\u05D3 12\u200E/\u202Bx\u202C");
+        QTest::newRow("every control") << QStringLiteral("\x01\x02\x07\x08\x0b\x0c\x1b\x1f\x7f|") + QChar(0) + QStringLiteral("0");
+        QTest::newRow("quotes, backslashes at the ends") << "\\\"quoted\"\\";
+        QTest::newRow("other line ends") << QStringLiteral("a\u2028b\u0085c\rd");
+        QTest::newRow("blank that is not a space") << QStringLiteral("\u00A0x\u3000");
+        QTest::newRow("surrogate without its partner") << QString(QChar(0xD800)) + QStringLiteral("a") + QChar(0xDC00);
     }
     void storeFileForm()
     {
@@ -151,7 +165,12 @@ private slots:
         Settings::useStoreFile(ours);
         QVERIFY(Settings::setText(QStringLiteral("Main Window"), QStringLiteral("Some Key"), value, tellThroughPrompts));
         QVERIFY(Settings::setText(Settings::Keys::tasksDateTo, QStringLiteral("other"), tellThroughPrompts));
+        QCOMPARE(Settings::text(QStringLiteral("Main Window"), QStringLiteral("Some Key"), QStringLiteral("unset")), value);
         QCOMPARE(QSettings(ours, QSettings::IniFormat).value(QStringLiteral("Main Window/Some Key")).toString(), value);
+        if (!value.isValidUtf16()) {
+            Settings::useStoreFile(QString());
+            return; // Qt's settings themselves write a lone surrogate as "?"
+        }
         {
             QSettings written(qts, QSettings::IniFormat);
             written.setValue(QStringLiteral("Main Window/Some Key"), value);
@@ -159,6 +178,27 @@ private slots:
         Settings::useStoreFile(qts);
         QCOMPARE(Settings::text(QStringLiteral("Main Window"), QStringLiteral("Some Key"), QStringLiteral("unset")), value);
         Settings::useStoreFile(QString());
+    }
+
+    // Saves at the same time, as two programs sharing the store make them: each one is saved and
+    // the store stays whole, with nothing left beside it.
+    void savesAtOnce()
+    {
+        TemporaryStore store;
+        std::atomic<int> failures = 0;
+        const Tell countFailures = [&failures](const Notice &) { ++failures; };
+        const auto saveMany = [&](const QString &key) {
+            for (int i = 0; i < 40; ++i) {
+                if (!Settings::setText(QStringLiteral("Busy"), key, QString::number(i), countFailures))
+                    ++failures;
+            }
+        };
+        std::thread other(saveMany, QStringLiteral("Other"));
+        saveMany(QStringLiteral("This"));
+        other.join();
+        QCOMPARE(failures.load(), 0);
+        QCOMPARE(QSettings(store.file(), QSettings::IniFormat).status(), QSettings::NoError);
+        QCOMPARE(QDir(QFileInfo(store.file()).path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.ini")});
     }
 
     // A disk with no room left: every save fails, is told once, and the store keeps every value it had.

@@ -1,6 +1,7 @@
 #include "apptestsupport.h"
 
 #include "app/compaction.h"
+#include "app/frmoptions.h"
 #include "app/frmsplash.h"
 #include "app/singleinstance.h"
 #include "app/submain.h"
@@ -190,6 +191,33 @@ private slots:
         QVERIFY(!QFile::exists(workFile(fixture)));
         QCOMPARE(AppTest::databaseDigest(fixture.databasePath()), before);
         QCOMPARE(freePages(fixture.databasePath()), 0);
+        checkNothingLeftOver();
+    }
+
+    // The data folder chosen through Options in a folder named with an emoji is the one the next
+    // start opens.
+    void dataFolderNamedWithAnEmoji()
+    {
+        TestDatabase fixture;
+        const QString folder = QDir(fixture.folder()).filePath(QStringLiteral("Bat Mitzvah \U0001F389 2027"));
+        const QString database = QDir(folder).filePath(QString::fromLatin1(CDBConnection::databaseFileName));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::rename(fixture.databasePath(), database));
+        {
+            ScriptedPrompts prompts;
+            prompts.files << database;
+            frmOptions options;
+            options.Form_Load();
+            options.cmdBrowse_Click();
+            QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('\n'))));
+        }
+
+        Start start(fixture);
+        start.run();
+        QVERIFY2(start.prompts.shown.isEmpty(), qPrintable(start.prompts.texts().join(QLatin1Char('\n'))));
+        QVERIFY(!start.result.ended);
+        QVERIFY(start.window.loaded);
+        QCOMPARE(CDBConnection::dataFolder(), folder);
         checkNothingLeftOver();
     }
 

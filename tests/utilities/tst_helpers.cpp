@@ -6,6 +6,7 @@
 #include "app/module1_lists.h"
 #include "app/module1_pictures.h"
 #include "app/module1_web.h"
+#include "platform/fileswap.h"
 #include "platform/recordset.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
@@ -87,7 +88,8 @@ private slots:
     void optionsScreen();
     void optionsLocate_data();
     void optionsLocate();
-    void optionsOnAFullDisk();
+    void optionsOnAFailingDisk_data();
+    void optionsOnAFailingDisk();
     void tipOfTheDay();
     void comboTypeAhead_data();
     void comboTypeAhead();
@@ -137,10 +139,27 @@ void HelpersTest::optionsScreen()
     QVERIFY(!again.findChild<QCheckBox *>(QStringLiteral("chkOptions_1"))->isChecked());
 }
 
-// A box ticked on a full disk: told once, the box shows what is still stored, and the data folder
-// and every other value read back.
-void HelpersTest::optionsOnAFullDisk()
+// A box ticked on a failing disk: the box and the message follow what the store holds. A full disk
+// keeps the old store (told once, the box put back); when only the folder entry cannot be forced to
+// the disk after the new store is in place, the new value is saved and kept, without a word. The
+// data folder reads back either way.
+void HelpersTest::optionsOnAFailingDisk_data()
 {
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("full disk") << true
+                               << QStringList{QStringLiteral("Your settings could not be saved, so the program keeps the ones "
+                                                             "it had.  The disk is full.  Free some space on the disk and try again.")}
+                               << true;
+    QTest::newRow("only the folder sync fails") << false << QStringList{} << false;
+}
+
+void HelpersTest::optionsOnAFailingDisk()
+{
+    QFETCH(bool, full);
+    QFETCH(QStringList, told);
+    QFETCH(bool, ticked);
     UtilitiesFixture f;
     frmOptions screen;
     screen.Form_Load();
@@ -148,14 +167,19 @@ void HelpersTest::optionsOnAFullDisk()
     auto *backup = screen.findChild<QCheckBox *>(QStringLiteral("chkOptions_1"));
     QVERIFY(backup->isChecked());
     FullDisk disk(QStringLiteral("settings.ini"));
-    disk.fill(0);
+    if (full)
+        disk.fill(0);
+    else
+        FileSwap::failFolderSyncForTesting(QFile::encodeName(f.database.folder()));
     backup->setFocus();
     QTest::keyClick(backup, Qt::Key_Space);
-    QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("Your settings could not be saved, so the program keeps the ones it had.  "
-                                                          "The disk is full.  Free some space on the disk and try again.")});
-    QVERIFY(backup->isChecked());
-    QCOMPARE(Settings::text(Settings::Keys::promptForBackup, QString()), QStringLiteral("1"));
+    FileSwap::failFolderSyncForTesting(QByteArray());
+    QCOMPARE(f.prompts.texts(), told);
+    QCOMPARE(backup->isChecked(), ticked);
+    QCOMPARE(Settings::text(Settings::Keys::promptForBackup, QString()), ticked ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(Settings::text(Settings::Keys::dataPath, QString()), f.database.folder());
+    QCOMPARE(QDir(f.database.folder()).entryList({QStringLiteral("settings.ini*")}, QDir::Files),
+             QStringList{QStringLiteral("settings.ini")});
 }
 
 void HelpersTest::optionsLocate_data()
