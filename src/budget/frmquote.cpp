@@ -797,7 +797,8 @@ void frmQuote::deleteClicked()
     const QModelIndex current = vsfItems->currentIndex();
     if (!current.isValid() || m_items->rowCount() == 0)
         return;
-    vsfItems->storeOpenEditor();
+    if (!vsfItems->storeOpenEditor())
+        return;
     markChanged();
     const int rowNumber = current.row();
     const QString item = m_items->items().at(rowNumber).item;
@@ -821,7 +822,8 @@ void frmQuote::deleteClicked()
 
 void frmQuote::okClicked()
 {
-    vsfItems->storeOpenEditor();
+    if (!vsfItems->storeOpenEditor())
+        return;
     cmdButtons[2]->setFocus();
     if (!m_saving->flush() || m_saving->refusedEditor())
         return;

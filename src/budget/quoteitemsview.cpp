@@ -1,10 +1,13 @@
 #include "budget/quoteitemsview.h"
 
 #include "budget/quoteitemsmodel.h"
+#include "widgets/dateeditors.h"
 #include "widgets/textlimits.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <utility>
 
 QuoteItemsDelegate::QuoteItemsDelegate(QObject *parent) : QStyledItemDelegate(parent)
 {
@@ -46,7 +49,22 @@ void QuoteItemsDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
         model->setData(index, combo->currentText(), Qt::EditRole);
         return;
     }
-    QStyledItemDelegate::setModelData(editor, model, index);
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    auto *items = qobject_cast<QuoteItemsModel *>(model);
+    if (!line || !items) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    // A text the worksheet refuses is not lost: its message shows once the editor has closed and
+    // the cell opens again holding the text, for correction.
+    const QString typed = line->text();
+    QString refusal;
+    const Tell shown = std::exchange(items->tell, [&refusal](const Notice &notice) { refusal = notice.text; });
+    const bool stored = items->setData(index, typed, Qt::EditRole);
+    items->tell = shown;
+    if (stored || refusal.isEmpty())
+        return;
+    refuseCellTextLater(editor, index, typed, refusal);
 }
 
 void QuoteItemsView::discardOpenEditor()
@@ -57,12 +75,13 @@ void QuoteItemsView::discardOpenEditor()
         closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-void QuoteItemsView::storeOpenEditor()
+bool QuoteItemsView::storeOpenEditor()
 {
-    if (state() != EditingState)
-        return;
-    if (QWidget *editor = indexWidget(currentIndex())) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (state() == EditingState) {
+        if (QWidget *editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
     }
+    return !cellRefusalPending(this);
 }

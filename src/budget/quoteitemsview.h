@@ -11,7 +11,8 @@
 KELVORA_SCREENS_API_BEGIN
 
 // The grid's editors: text boxes that take at most what their column holds, an editable list of the
-// event's payers for Paid By, and a notice to the dialog whenever an editor's text changes.
+// event's payers for Paid By, and a notice to the dialog whenever an editor's text changes. A text
+// box's text that the worksheet refuses opens the cell again with it, after the message.
 class QuoteItemsDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -36,7 +37,8 @@ class QuoteItemsView : public QTableView
     Q_OBJECT
 public:
     using QTableView::QTableView;
-    void storeOpenEditor();
+    // False when the cell refused its text: it opens again with it, and what asked stops.
+    bool storeOpenEditor();
     // Closes the open cell editor without storing its text (the dialog going away).
     void discardOpenEditor();
 };

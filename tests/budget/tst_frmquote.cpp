@@ -400,6 +400,84 @@ private slots:
         QVERIFY(!(items->flags(items->index(1, QuoteItemsModel::Total)) & Qt::ItemIsEditable));
     }
 
+    // A cell text the worksheet refuses stays where the user can correct it, whether Return or OK
+    // ended the edit: after the message the cell opens again with the text, a Return there keeps
+    // the dialog open, and the corrected text is stored.
+    void refusedCellOpensAgainWithItsText_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("byOk"); // OK pressed with the editor open, rather than Return in it
+        QTest::addColumn<QString>("corrected");
+        QTest::addColumn<QString>("stored"); // the Vases row's column afterwards
+        const QString numeric = QStringLiteral("A numeric value is required for this field");
+        QTest::newRow("price, no number") << int(QuoteItemsModel::UnitPrice) << "12x" << numeric << false << "12.5" << "125000";
+        QTest::newRow("price, no number, OK") << int(QuoteItemsModel::UnitPrice) << "12x" << numeric << true << "12.5" << "125000";
+        QTest::newRow("quantity, no number") << int(QuoteItemsModel::Qty) << "five" << numeric << false << "5" << "5";
+        QTest::newRow("price whose total leaves the range")
+            << int(QuoteItemsModel::UnitPrice) << "400000000000000" << Money::outOfRangeMessage() << false << "7" << "70000";
+        QTest::newRow("blank item name") << int(QuoteItemsModel::Item) << "  " << "An expense item may not be blank." << true
+                                         << "Urns" << "Urns";
+    }
+    void refusedCellOpensAgainWithItsText()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(bool, byOk);
+        QFETCH(QString, corrected);
+        QFETCH(QString, stored);
+        QuoteFixture f;
+        ScriptedPrompts prompts;
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        QVERIFY(QTest::qWaitForWindowExposed(&q));
+        auto *grid = quoteControl<QTableView>(q, "vsfItems");
+        const QModelIndex cell = grid->model()->index(1, column);
+        const auto settle = [] {
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+        };
+        const auto openEditor = [] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); };
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QVERIFY(openEditor());
+        openEditor()->selectAll();
+        QTest::keyClicks(openEditor(), typed);
+        if (byOk)
+            quoteControl<QPushButton>(q, "cmdButtons(2)")->click();
+        else
+            QTest::keyClick(openEditor(), Qt::Key_Return);
+        settle();
+        QCOMPARE(prompts.texts(), QStringList{message});
+        QVERIFY(q.isVisible());
+        QVERIFY(openEditor());
+        QCOMPARE(openEditor()->text(), typed);
+        QCOMPARE(grid->currentIndex(), cell);
+
+        // The next Return goes to the cell, which refuses the text again; the dialog stays open.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        QCOMPARE(prompts.texts(), (QStringList{message, message}));
+        QVERIFY(q.isVisible());
+        QVERIFY(openEditor());
+        QCOMPARE(openEditor()->text(), typed);
+
+        openEditor()->selectAll();
+        QTest::keyClicks(openEditor(), corrected);
+        QTest::keyClick(openEditor(), Qt::Key_Return);
+        settle();
+        QCOMPARE(prompts.texts().size(), 2);
+        QVERIFY(q.isVisible());
+        const char *names[] = {"", "Tax", "Tip", "Item", "Description", "Price", "Qty", "", "PaidBy", "Purchased"};
+        QCOMPARE(f.t.value(QStringLiteral("SELECT %1 FROM ExpenseItems WHERE rowid = ?").arg(QLatin1String(names[column])),
+                           {quoteItems(q)->items().at(1).rowId})
+                     .toString(),
+                 stored);
+    }
+
     // In the dialog's usual size the amounts and the headings of the narrow columns show whole.
     void narrowColumnsShowTheirTexts()
     {
