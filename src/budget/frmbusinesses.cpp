@@ -234,7 +234,7 @@ QWidget *frmBusinesses::buildTabs()
         if (m_journal->columns().at(index.column()).field != JournalEntryDate || text.isEmpty()
             || DbValue::parseWallClock(text, journalDateFormat()).isValid())
             return QString();
-        return DateTimeCellDelegate::refusalText();
+        return DateTimeCellDelegate::refusalText(dateFormat(), gridTimeFormat());
     });
     businessesHideColumns(grdJournal, *m_journal);
     connect(grdJournal, &BusinessGridView::cellButtonClicked, this, [this](const QModelIndex &index) { editJournalEntry(index.row()); });

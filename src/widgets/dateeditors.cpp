@@ -323,7 +323,7 @@ void RefusingCellDelegate::refuse(QWidget *editor, const QModelIndex &index, con
     emit textRefused(index);
     if (!m_refuses)
         return; // the cell keeps its value
-    dateEditorsRefuseLater(editor, index, typed, m_message);
+    dateEditorsRefuseLater(editor, index, typed, refusalMessage());
 }
 
 void RefusingCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const
@@ -333,7 +333,11 @@ void RefusingCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOpt
 
 TimeCellDelegate::TimeCellDelegate(QObject *parent) : RefusingCellDelegate(parent), m_pattern(DateText::defaultTimePattern())
 {
-    setRefusalMessage(QStringLiteral("You did not enter a valid time.  Please re-enter a valid time."));
+}
+
+QString TimeCellDelegate::ownRefusalMessage() const
+{
+    return TimeField::refusalMessage(m_editPattern.isEmpty() ? m_pattern : m_editPattern);
 }
 
 namespace {
@@ -371,12 +375,15 @@ QVariant TimeCellDelegate::parsed(const QString &text) const
 DateTimeCellDelegate::DateTimeCellDelegate(QObject *parent)
     : RefusingCellDelegate(parent), m_datePattern(DateText::defaultDatePattern()), m_timePattern(DateText::defaultTimePattern())
 {
-    setRefusalMessage(refusalText());
 }
 
-QString DateTimeCellDelegate::refusalText()
+QString DateTimeCellDelegate::refusalText(const QString &datePattern, const QString &timePattern)
 {
-    return QStringLiteral("Invalid date/time format.  Please enter a valid date and time.");
+    // The same moment the date and time refusals give as their examples.
+    const QString example = DateField::format(QDate(1978, 3, 14), datePattern) + QLatin1Char(' ')
+                            + TimeField::format(QTime(18, 30), timePattern);
+    return QStringLiteral("Invalid date/time format.  Please enter a valid date and time.") + QLatin1Char('\n')
+           + QStringLiteral("Type a date and time such as ") + example + QLatin1Char('.');
 }
 
 QDateTime DateTimeCellDelegate::parse(const QString &text, const QString &datePattern, const QString &timePattern)

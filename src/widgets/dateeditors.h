@@ -168,9 +168,10 @@ public:
 
     void setRefusesInvalidText(bool refuses) { m_refuses = refuses; }
     bool refusesInvalidText() const { return m_refuses; }
-    // The warning a refused text gives.
+    // The warning a refused text gives: the delegate's own (with an example in its patterns) unless
+    // one is set.
     void setRefusalMessage(const QString &message) { m_message = message; }
-    const QString &refusalMessage() const { return m_message; }
+    QString refusalMessage() const { return m_message.isEmpty() ? ownRefusalMessage() : m_message; }
 
     QString displayText(const QVariant &value, const QLocale &locale) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -190,6 +191,7 @@ protected:
     // The value a trimmed, non-empty text names; an invalid QVariant when it names none.
     virtual QVariant parsed(const QString &text) const = 0;
     virtual QString editorName() const = 0;
+    virtual QString ownRefusalMessage() const = 0;
 
 private:
     void refuse(QWidget *editor, const QModelIndex &index, const QString &typed) const;
@@ -217,6 +219,8 @@ protected:
     QString cellText(const QVariant &value) const override;
     QVariant parsed(const QString &text) const override;
     QString editorName() const override { return QStringLiteral("timeCellEditor"); }
+    // The time refusal, its example in the pattern the editor shows.
+    QString ownRefusalMessage() const override;
 
 private:
     QString m_pattern;
@@ -237,14 +241,15 @@ public:
 
     // The value a text names in the patterns; an invalid QDateTime when it names none.
     static QDateTime parse(const QString &text, const QString &datePattern, const QString &timePattern);
-    // The warning for a text that is no date and time.
-    static QString refusalText();
+    // The warning for a text that is no date and time, with an example in the patterns.
+    static QString refusalText(const QString &datePattern, const QString &timePattern);
 
 protected:
     QString editorText(const QVariant &value) const override;
     QString cellText(const QVariant &value) const override;
     QVariant parsed(const QString &text) const override;
     QString editorName() const override { return QStringLiteral("dateTimeCellEditor"); }
+    QString ownRefusalMessage() const override { return refusalText(m_datePattern, m_timePattern); }
 
 private:
     QString m_datePattern;

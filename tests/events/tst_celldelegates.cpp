@@ -89,6 +89,66 @@ private slots:
             QCOMPARE(qobject_cast<QLineEdit *>(view.openEditor())->text(), typed);
     }
 
+    // A refused time or date and time names an example in the patterns the user types, one the
+    // cell reads back.
+    void refusalNamesAnExample_data()
+    {
+        QTest::addColumn<QString>("datePattern"); // empty: a time cell
+        QTest::addColumn<QString>("timePattern");
+        QTest::addColumn<QString>("example");
+        QTest::addColumn<QString>("message");
+        const QString badTime = QStringLiteral("You did not enter a valid time.  Please re-enter a valid time.\nType a time such as ");
+        const QString badMoment = QStringLiteral("Invalid date/time format.  Please enter a valid date and time.\n"
+                                                 "Type a date and time such as ");
+        QTest::newRow("12-hour time") << "" << "h:nn AP" << "6:30 PM" << badTime + "6:30 PM or 18:30.";
+        QTest::newRow("24-hour time") << "" << "HH:nn" << "18:30" << badTime + "18:30 or 6:30 PM.";
+        QTest::newRow("American date and time") << "MM/dd/yyyy" << "h:nn AMPM" << "03/14/1978 6:30 PM" << badMoment + "03/14/1978 6:30 PM.";
+        QTest::newRow("German date and time") << "dd.MM.yyyy" << "HH:nn" << "14.03.1978 18:30" << badMoment + "14.03.1978 18:30.";
+    }
+    void refusalNamesAnExample()
+    {
+        QFETCH(QString, datePattern);
+        QFETCH(QString, timePattern);
+        QFETCH(QString, example);
+        QFETCH(QString, message);
+        ScriptedPrompts prompts;
+        QStandardItemModel model(1, 1);
+        EventGridView view;
+        TimeCellDelegate times;
+        times.setDisplayFormat(timePattern);
+        DateTimeCellDelegate moments;
+        moments.setDateFormat(datePattern);
+        moments.setTimeFormat(timePattern);
+        RefusingCellDelegate &delegate = datePattern.isEmpty() ? static_cast<RefusingCellDelegate &>(times) : moments;
+        view.setItemDelegateForColumn(0, &delegate);
+        view.setModel(&model);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        const QModelIndex cell = model.index(0, 0);
+        view.setCurrentIndex(cell);
+        view.edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(view.openEditor());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("later"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        cellDelegatesSettle();
+        QCOMPARE(prompts.texts(), QStringList{message});
+
+        // The example, typed in the reopened cell, is stored.
+        editor = qobject_cast<QLineEdit *>(view.openEditor());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, example);
+        QTest::keyClick(editor, Qt::Key_Return);
+        cellDelegatesSettle();
+        QCOMPARE(prompts.texts().size(), 1);
+        const QVariant stored = model.data(cell, Qt::EditRole);
+        if (datePattern.isEmpty())
+            QCOMPARE(stored.toTime(), QTime(18, 30));
+        else
+            QCOMPARE(stored.toDateTime(), QDateTime(QDate(1978, 3, 14), QTime(18, 30)));
+    }
+
     // What a text names in a date pattern and a time pattern, a date pattern with blanks included.
     void dateTimeText_data()
     {

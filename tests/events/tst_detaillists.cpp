@@ -316,7 +316,8 @@ private slots:
             f.tabs()->setCurrentIndex(2);
         }
         editorsSettle();
-        QCOMPARE(f.prompts.texts(), QStringList{"Invalid date/time format.  Please enter a valid date and time."});
+        QCOMPARE(f.prompts.texts(), QStringList{"Invalid date/time format.  Please enter a valid date and time.\n"
+                                                "Type a date and time such as 03/14/1978 6:30 PM."});
         QCOMPARE(f.tabs()->currentIndex(), 0);
         QCOMPARE(EventsGridModel::partyIdOf(events->currentIndex()), f.partyId);
         QVERIFY(grid->isEditing());
@@ -349,7 +350,8 @@ private slots:
         QCOMPARE(f.cell(0, 0, "EntryDate").data(Qt::DisplayRole).toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
         editorsType(grid, f.cell(0, 0, "EntryDate"), typed);
         QCOMPARE(f.text(QStringLiteral("SELECT EntryDate FROM Journal")), stored);
-        QCOMPARE(f.prompts.texts(), refused ? QStringList{"Invalid date/time format.  Please enter a valid date and time."}
+        QCOMPARE(f.prompts.texts(), refused ? QStringList{"Invalid date/time format.  Please enter a valid date and time.\n"
+                                                          "Type a date and time such as 03/14/1978 6:30 PM."}
                                             : QStringList());
         QCOMPARE(grid->isEditing(), refused);
         if (refused)

@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(d.cell(0, TimeLine::EventTime).data(Qt::DisplayRole).toTime(), QTime(9, 0));
         editorsType(d.grid(), d.cell(0, TimeLine::EventTime), typed);
         QCOMPARE(f.text(QStringLiteral("SELECT EventTime FROM Music")), stored);
-        const QStringList message{"You did not enter a valid time.  Please re-enter a valid time."};
+        const QStringList message{"You did not enter a valid time.  Please re-enter a valid time.\nType a time such as 6:30 PM or 18:30."};
         QCOMPARE(f.prompts.texts(), refused ? message : QStringList());
         QCOMPARE(d.grid()->isEditing(), refused);
         if (refused) {
@@ -202,7 +202,8 @@ private slots:
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("25:99"));
         d.click(2);
-        QCOMPARE(f.prompts.texts(), QStringList{"You did not enter a valid time.  Please re-enter a valid time."});
+        QCOMPARE(f.prompts.texts(), QStringList{"You did not enter a valid time.  Please re-enter a valid time.\n"
+                                                "Type a time such as 6:30 PM or 18:30."});
         QVERIFY(d.dialog.isVisible());
         QVERIFY(d.grid()->isEditing());
         QCOMPARE(qobject_cast<QLineEdit *>(d.grid()->openEditor())->text(), QStringLiteral("25:99"));

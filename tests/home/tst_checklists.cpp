@@ -341,7 +341,8 @@ private slots:
                                                "Type a date such as 03/14/1978 or 3/14/78.";
         QTest::newRow("time entered") << "TimeDue" << "14:30" << int(Qt::Key_Return) << "1899-12-30 14:30:00" << "";
         QTest::newRow("no time") << "TimeDue" << "soon" << int(Qt::Key_Return) << "1899-12-30 09:00:00"
-                                 << "You did not enter a valid time.  Please re-enter a valid time.";
+                                 << "You did not enter a valid time.  Please re-enter a valid time.\n"
+                                    "Type a time such as 6:30 PM or 18:30.";
     }
     void cellEditing()
     {
