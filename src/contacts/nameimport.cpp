@@ -554,8 +554,13 @@ public:
         return result;
     }
 
-    // The row counter and the record being written when a failure came, for its message.
-    int row() const { return m_row; }
+    // The data row being written when a failure came, as the grid numbers it in its first column
+    // (1 for the first data row), for its message; 0 before the first data row and after the last.
+    int rowNumber() const
+    {
+        const int first = NameImportGrid::firstDataRow(m_firstRowHasNames);
+        return m_row >= first && m_row <= m_lastRow ? m_row - first + 1 : 0;
+    }
     Target writing() const { return m_writing; }
 
     void show(int value) const
@@ -658,10 +663,11 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
         }
     } catch (const DbError &error) {
         // Only a row's own values (too long, a duplicate) put it at fault; a full disk or a locked
-        // file is no row's.
-        const bool rowAtFault = error.kind() == DbError::Kind::Constraint || error.kind() == DbError::Kind::DuplicateKey;
+        // file is no row's, and neither is a step before or after the rows.
+        const bool rowAtFault = (error.kind() == DbError::Kind::Constraint || error.kind() == DbError::Kind::DuplicateKey)
+                                && import.rowNumber() > 0;
         const QString text = importDescribe(error, import.writing());
-        tell(importExclamation(rowAtFault ? text + QStringLiteral("Row: ") + QString::number(import.row()) : text.trimmed()));
+        tell(importExclamation(rowAtFault ? text + QStringLiteral("Row: ") + QString::number(import.rowNumber()) : text.trimmed()));
         import.show(0);
         return Result{};
     }

@@ -142,13 +142,13 @@ private slots:
         QTest::addColumn<QString>("message");
         const QStringList postalCode{"First Name", "Last Name", "Postal Code"};
         QTest::newRow("add") << postalCode << "12345678901" << false << false
-                             << "The value for Postal Code is longer than the 10 characters the field can hold. Row: 3";
+                             << "The value for Postal Code is longer than the 10 characters the field can hold. Row: 2";
         QTest::newRow("delete existing, column names row")
             << postalCode << "12345678901" << true << true
-            << "The value for Postal Code is longer than the 10 characters the field can hold. Row: 4";
+            << "The value for Postal Code is longer than the 10 characters the field can hold. Row: 2";
         QTest::newRow("partner after its household and head")
             << QStringList{"First Name", "Last Name", "Significant Other First Name"} << QString(51, QLatin1Char('x')) << true
-            << false << "The value for Significant Other First Name is longer than the 50 characters the field can hold. Row: 3";
+            << false << "The value for Significant Other First Name is longer than the 50 characters the field can hold. Row: 2";
     }
     void failureRollsEverythingBack()
     {
@@ -210,11 +210,11 @@ private slots:
         const QString head = QStringLiteral("The value for First Name is longer than the 50 characters the field can hold. Row: ");
         const QString partner =
             QStringLiteral("The value for Significant Other First Name is longer than the 50 characters the field can hold. Row: ");
-        QTest::newRow("household of the first row") << 0 << 2 << postal + QStringLiteral("2");
-        QTest::newRow("household that ends the first statement") << 63 << 2 << postal + QStringLiteral("65");
-        QTest::newRow("household that begins the second statement") << 64 << 2 << postal + QStringLiteral("66");
-        QTest::newRow("head in the second statement") << 100 << 0 << head + QStringLiteral("102");
-        QTest::newRow("partner in the last rows") << 150 << 3 << partner + QStringLiteral("152");
+        QTest::newRow("household of the first row") << 0 << 2 << postal + QStringLiteral("1");
+        QTest::newRow("household that ends the first statement") << 63 << 2 << postal + QStringLiteral("64");
+        QTest::newRow("household that begins the second statement") << 64 << 2 << postal + QStringLiteral("65");
+        QTest::newRow("head in the second statement") << 100 << 0 << head + QStringLiteral("101");
+        QTest::newRow("partner in the last rows") << 150 << 3 << partner + QStringLiteral("151");
     }
     void failureAmongManyRowsNamesItsRow()
     {
