@@ -8,6 +8,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/nameorder.h"
 #include "platform/jetfunctions.h"
 #include "widgets/frmviewoptions.h"
 
@@ -49,10 +50,6 @@ bool typesCompletingText(const QKeyEvent *key)
     return c.isLetterOrNumber() || c.isHighSurrogate() || c == QLatin1Char('.') || c == QLatin1Char('\'');
 }
 
-bool beginsWith(const QString &item, const QString &prefix)
-{
-    return item.size() >= prefix.size() && item.startsWith(prefix, Qt::CaseInsensitive);
-}
 
 void selectInCombo(QComboBox *combo, int index)
 {
@@ -176,10 +173,10 @@ bool CompleteComboFromItems(QComboBox *combo)
     bool matched = false;
     for (int i = 0; i < combo->count(); ++i) {
         const QString item = combo->itemText(i);
-        if (beginsWith(item, prefix)) {
+        if (const qsizetype typedPart = NameOrder::prefixLength(item, prefix); typedPart >= 0) {
             selectInCombo(combo, i);
             combo->setEditText(item);
-            edit->setCursorPosition(int(prefix.size()));
+            edit->setCursorPosition(int(typedPart));
             edit->deselect();
             matched = true;
             break;
@@ -198,7 +195,7 @@ void AutoCompleteListBox(QLineEdit *textBox, QListWidget *listBox, int key, Qt::
     if (key == Qt::Key_Backspace) {
         const QString whole = textBox->text();
         for (int i = 0; i < listBox->count(); ++i) {
-            if (beginsWith(listBox->item(i)->text(), whole)) {
+            if (NameOrder::startsWith(listBox->item(i)->text(), whole)) {
                 selectInList(listBox, i);
                 return;
             }
@@ -211,10 +208,10 @@ void AutoCompleteListBox(QLineEdit *textBox, QListWidget *listBox, int key, Qt::
     const QString prefix = prefixOf(textBox);
     for (int i = 0; i < listBox->count(); ++i) {
         const QString item = listBox->item(i)->text();
-        if (beginsWith(item, prefix)) {
+        if (const qsizetype typedPart = NameOrder::prefixLength(item, prefix); typedPart >= 0) {
             selectInList(listBox, i);
             textBox->setText(item);
-            textBox->setCursorPosition(int(prefix.size()));
+            textBox->setCursorPosition(int(typedPart));
             textBox->deselect();
             return;
         }

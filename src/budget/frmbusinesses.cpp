@@ -13,6 +13,7 @@
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
 #include "platform/module3.h"
+#include "platform/nameorder.h"
 #include "platform/prompts.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmmemo.h"
@@ -333,7 +334,7 @@ void frmBusinesses::cboShowCategory_Click()
 void frmBusinesses::selectListEntryStartingWith(const QString &text)
 {
     for (int row = 0; row < lstBusinesses->count(); ++row) {
-        if (lstBusinesses->item(row)->text().startsWith(text, Qt::CaseInsensitive)) {
+        if (NameOrder::startsWith(lstBusinesses->item(row)->text(), text)) {
             if (lstBusinesses->currentRow() == row)
                 lstBusinesses_Click();
             else

@@ -7,6 +7,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/nameorder.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
@@ -250,14 +251,15 @@ void frmEMail::makeCurrent(int page, int row)
     grdEMail[page]->scrollTo(index);
 }
 
-// The first row whose name begins with the typed text, letter case aside, becomes the current row.
+// The first row whose name begins with the typed text, as the name order compares names (letter
+// case and accents aside), becomes the current row.
 void frmEMail::search(int page, const QString &text)
 {
     if (text.isEmpty())
         return;
     EMailGridModel *model = m_grid[page];
     for (int row = 0; row < model->rowCount(); ++row) {
-        if (DbValue::toText(model->cell(row, QStringLiteral("Name"))).startsWith(text, Qt::CaseInsensitive)) {
+        if (NameOrder::startsWith(DbValue::toText(model->cell(row, QStringLiteral("Name"))), text)) {
             makeCurrent(page, row);
             return;
         }

@@ -1,6 +1,7 @@
 #include "page_setup/pagesetupfields.h"
 
 #include "platform/money.h"
+#include "platform/nameorder.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -128,18 +129,18 @@ int typeAhead(QComboBox *combo, int key)
     const QSignalBlocker quiet(combo);
     combo->setUpdatesEnabled(false);
     int found = -1;
-    for (int i = 0; i < combo->count(); ++i) {
-        if (combo->itemText(i).startsWith(prefix, Qt::CaseInsensitive)) {
+    qsizetype matched = 0; // the characters of the found item that the prefix stands for
+    for (int i = 0; i < combo->count() && found < 0; ++i) {
+        matched = NameOrder::prefixLength(combo->itemText(i), prefix);
+        if (matched >= 0)
             found = i;
-            break;
-        }
     }
     if (found >= 0) {
         combo->setCurrentIndex(found);
         const QString full = combo->itemText(found);
         edit->setText(full);
         edit->setCursorPosition(int(full.size()));
-        edit->cursorBackward(true, int(full.size() - prefix.size()));
+        edit->cursorBackward(true, int(full.size() - matched));
     } else if (combo->count() > 0) {
         edit->setText(prefix);
         edit->setCursorPosition(int(prefix.size()));

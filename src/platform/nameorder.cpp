@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QStringDecoder>
+#include <QTextBoundaryFinder>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -108,6 +109,57 @@ bool less(const QString &a, const QString &b)
 {
     const int c = compare(a, b);
     return c != 0 ? c < 0 : a < b;
+}
+
+namespace {
+
+// In the user's language's collation U+FFFE weighs less than any letter and U+FFFF more, at the
+// first level of comparison (the letters, accents and case aside).
+constexpr char16_t belowEveryLetter = 0xFFFE;
+constexpr char16_t aboveEveryLetter = 0xFFFF;
+
+QString followedBy(QStringView text, char16_t c)
+{
+    QString followed;
+    followed.reserve(text.size() + 1);
+    followed.append(text).append(QChar(c));
+    return followed;
+}
+
+// Whether a and b are the same letters (accents and case aside where the language passes over
+// them): each one followed by the lowest letter sorts after the other.
+bool sameLetters(const QCollator &collator, QStringView a, QStringView b)
+{
+    return collator.compare(followedBy(a, belowEveryLetter), b) > 0 && collator.compare(followedBy(b, belowEveryLetter), a) > 0;
+}
+
+// Whether the letters of part begin those of whole, or are all of them.
+bool beginsLettersOf(const QCollator &collator, QStringView part, QStringView whole)
+{
+    return collator.compare(whole, followedBy(part, aboveEveryLetter)) < 0
+           && collator.compare(whole, followedBy(part, belowEveryLetter)) > 0;
+}
+
+} // namespace
+
+qsizetype prefixLength(QStringView text, QStringView typed)
+{
+    if (typed.isEmpty())
+        return 0;
+    const NameCollator &current = currentNameCollator();
+    if (current.isC) // the order of the characters themselves, letter case aside
+        return text.startsWith(typed, Qt::CaseInsensitive) ? typed.size() : -1;
+    // The shortest run of whole characters (a letter with its marks) with typed's letters; longer
+    // runs are tried only while the run's letters begin typed's.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text.constData(), text.size());
+    for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
+        const QStringView run = text.left(end);
+        if (sameLetters(current.collator, run, typed))
+            return end;
+        if (!beginsLettersOf(current.collator, run, typed))
+            return -1;
+    }
+    return -1;
 }
 
 QCollatorSortKey sortKey(const QString &text)

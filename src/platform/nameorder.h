@@ -36,6 +36,16 @@ int compare(QStringView a, QStringView b);
 // As compare, texts equal so ordered by their characters, so that the order is always the same.
 bool less(const QString &a, const QString &b);
 
+// How many characters of text begin with typed as the order compares texts: letter case aside, and
+// an accent aside wherever the language orders the accented letter as its letter ("Álvarez" begins
+// with "alv"; in Swedish "Ärlig" does not begin with "ar", as "Ä" is a letter of its own there).
+// -1 when text does not begin with typed; 0 when typed is empty. A type-ahead box finds with it.
+qsizetype prefixLength(QStringView text, QStringView typed);
+inline bool startsWith(QStringView text, QStringView typed)
+{
+    return prefixLength(text, typed) >= 0;
+}
+
 // A text's key, compared far faster than the text: for sorting many texts, each key made once.
 QCollatorSortKey sortKey(const QString &text);
 

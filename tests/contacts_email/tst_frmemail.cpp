@@ -303,6 +303,42 @@ private slots:
         QCOMPARE(d.current(page, QStringLiteral("EMail")), current);
     }
 
+    // Typed keys find a name as the list orders names: accents and letter case aside wherever the
+    // language orders an accented letter as its letter. In Spanish "ñ" is a letter of its own:
+    // "nun" stops at the last name found, "Núñez" by "nu".
+    void searchAsTheListSorts_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("an accent aside") << "es_ES" << "alv" << "ana@alvarez.example";
+        QTest::newRow("accents aside in French") << "fr_FR" << "NUNEZ" << "luis@nunez.example";
+        QTest::newRow("a letter of its own in Spanish") << "es_ES" << "nun" << "luis@nunez.example";
+        QTest::newRow("the name before") << "es_ES" << "na" << "joan@nadal.example";
+    }
+    void searchAsTheListSorts()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, current);
+        const DefaultLocale language(locale);
+        EMailDb t;
+        const qint32 household = t.household(QStringLiteral("Friends"));
+        t.person(household, 0, QStringLiteral("Ana"), QStringLiteral("Álvarez Ojeda"), QStringLiteral("ana@alvarez.example"));
+        t.person(t.household(QStringLiteral("Friends")), 0, QStringLiteral("Joan"), QStringLiteral("Nadal Parera"),
+                 QStringLiteral("joan@nadal.example"));
+        t.person(t.household(QStringLiteral("Friends")), 0, QStringLiteral("Luis"), QStringLiteral("Núñez Ibáñez"),
+                 QStringLiteral("luis@nunez.example"));
+        Dialog d(0);
+        auto *box = control<QLineEdit>(d.form, QStringLiteral("txtSearch(0)"));
+        QApplication::setActiveWindow(&d.form);
+        box->setFocus();
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->text(), typed);
+        QCOMPARE(d.current(0, QStringLiteral("EMail")), current);
+    }
+
     // Chosen family, friends and business contacts go into To, Cc and Bcc and reach the shell as
     // one encoded link; the dialog stays open for the next mail.
     void createEMail()

@@ -265,6 +265,42 @@ private slots:
         QCOMPARE(nulls(byCollation), nulls(collated));
     }
 
+    // A typed text begins a name as the language's order compares letters: letter case aside, and
+    // accents aside where the language orders an accented letter as its letter. The length is that
+    // of the name's part that the typed text stands for.
+    void typedPrefixes_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("length"); // -1: the name does not begin with it
+        QTest::newRow("accent aside") << "es_ES" << "Álvarez Ojeda" << "alv" << 3;
+        QTest::newRow("accents aside in English") << "en_US" << "Núñez Ibáñez" << "nun" << 3;
+        QTest::newRow("a letter of its own in Spanish") << "es_ES" << "Núñez Ibáñez" << "nun" << -1;
+        QTest::newRow("that letter typed") << "es_ES" << "Núñez Ibáñez" << "NUÑ" << 3;
+        QTest::newRow("marks written apart") << "fr_FR" << QStringLiteral("Nu\u0301n\u0303ez") << "nun" << 5;
+        QTest::newRow("accent typed, none written") << "fr_FR" << "Eckstein" << "Éck" << 3;
+        QTest::newRow("Swedish letter of its own") << "sv_SE" << "Ärlig" << "ar" << -1;
+        QTest::newRow("German umlaut as its letter") << "de_DE" << "Ärlig" << "ar" << 2;
+        QTest::newRow("sharp s as two letters") << "de_DE" << "Straßburg" << "strass" << 5;
+        QTest::newRow("all of the name") << "de_DE" << "Cohen" << "COHEN" << 5;
+        QTest::newRow("longer than the name") << "de_DE" << "Cohen" << "Cohens" << -1;
+        QTest::newRow("another letter") << "de_DE" << "Cohen" << "Coi" << -1;
+        QTest::newRow("Hebrew") << "he_IL" << "כהן" << "כה" << 2;
+        QTest::newRow("nothing typed") << "de_DE" << "Cohen" << "" << 0;
+        QTest::newRow("C: letter case aside") << "C" << "Álvarez" << "áLV" << 3;
+        QTest::newRow("C: an accent is another character") << "C" << "Álvarez" << "alv" << -1;
+    }
+    void typedPrefixes()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(int, length);
+        const DefaultLocale language(locale);
+        QCOMPARE(NameOrder::prefixLength(name, typed), qsizetype(length));
+    }
+
     void sectionLetters_data()
     {
         QTest::addColumn<QString>("locale");

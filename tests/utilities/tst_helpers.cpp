@@ -93,6 +93,8 @@ private slots:
     void tipOfTheDay();
     void comboTypeAhead_data();
     void comboTypeAhead();
+    void namesCompleteAsTheListSorts_data();
+    void namesCompleteAsTheListSorts();
     void comboCompletesWhileTyping_data();
     void comboCompletesWhileTyping();
     void typedTextWinsOverTheCompletion_data();
@@ -314,6 +316,43 @@ void HelpersTest::comboTypeAhead()
     } else {
         QCOMPARE(clicks.size(), 0);
     }
+}
+
+// A name typed into a box of names completes as the list orders names: accents and letter case
+// aside where the language orders an accented letter as its letter; the caret stays after the part
+// typed.
+void HelpersTest::namesCompleteAsTheListSorts_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("caretAfter");
+    QTest::newRow("an accent aside") << "es_ES" << "alv" << "Álvarez Ojeda" << 3;
+    QTest::newRow("accents aside in English") << "en_US" << "nun" << "Núñez Ibáñez" << 3;
+    // "nu" completed to "Núñez Ibáñez" keeps its "Nú"; the "n" after it begins no name.
+    QTest::newRow("a letter of its own in Spanish") << "es_ES" << "nun" << QStringLiteral("Nún") << 3;
+    QTest::newRow("C: the characters themselves") << "C" << "alv" << "alv" << 3;
+}
+
+void HelpersTest::namesCompleteAsTheListSorts()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    QFETCH(int, caretAfter);
+    const DefaultLocale language(locale);
+    QComboBox names;
+    names.setEditable(true);
+    names.addItems({QStringLiteral("Álvarez Ojeda"), QStringLiteral("Nadal Parera"), QStringLiteral("Núñez Ibáñez")});
+    names.setCurrentIndex(-1);
+    Module1::AutoCompleteWhileTyping(&names);
+    names.show();
+    QApplication::setActiveWindow(&names);
+    names.setFocus();
+    QCOMPARE(QApplication::focusWidget(), &names);
+    QTest::keyClicks(&names, typed);
+    QCOMPARE(names.currentText(), after);
+    QCOMPARE(names.lineEdit()->cursorPosition(), caretAfter);
 }
 
 // Keys typed where the completion watches complete the box; typed where it does not watch, they stay as typed.
