@@ -866,10 +866,17 @@ void LayoutRun::addText(QList<Item> &out, const TextControl &control, const QStr
 void LayoutRun::addFigure(QList<Item> &out, const Measured &measured, const Geometry &figure, const Field &field,
                           FigureKind kind, double x, double y, double width)
 {
+    // what stands beside it: a control that shows nothing (an empty text) leaves its space free
     QList<QRectF> others;
     for (const Geometry &g : measured.controls) {
-        if (&g != &figure && g.control->visible && g.control->kind() != ControlKind::Line)
-            others.append(QRectF(g.control->left, g.top, g.control->width, g.height));
+        const Control *other = g.control;
+        if (&g == &figure || !other->visible || other->kind() == ControlKind::Line)
+            continue;
+        if (const auto *text = dynamic_cast<const Field *>(other); text && text->text().isEmpty())
+            continue;
+        if (const auto *caption = dynamic_cast<const Label *>(other); caption && caption->caption.isEmpty())
+            continue;
+        others.append(QRectF(other->left, g.top, other->width, g.height));
     }
     const QString text = field.text();
     const FigureFit fit =

@@ -826,8 +826,8 @@ private slots:
     }
 
     // A figure too wide for its box prints whole on one line: in the free space beside it (its
-    // aligned edge kept), else in a smaller font, clear of a control beside it. A text is wrapped
-    // as before.
+    // aligned edge kept; a field showing nothing leaves its space free), else in a smaller font,
+    // clear of a control beside it. A text is wrapped as before.
     void figureTakesRoomOrASmallerFont_data()
     {
         QTest::addColumn<QString>("neighbour");
@@ -839,6 +839,7 @@ private slots:
         QTest::newRow("a label beside") << QStringLiteral("Grand Total:") << 1800.0 << true << 3060.0 << 3900.0;
         QTest::newRow("a figure beside") << QStringLiteral("=9999") << 1800.0 << true << 3060.0 << 3900.0;
         QTest::newRow("a figure after it") << QStringLiteral("=9999") << 3900.0 << false << 0.0 << 3900.0;
+        QTest::newRow("an empty field beside") << QStringLiteral("@Nothing") << 1800.0 << false << 0.0 << 3900.0;
     }
     void figureTakesRoomOrASmallerFont()
     {
@@ -848,14 +849,17 @@ private slots:
         QFETCH(double, inkFrom);
         QFETCH(double, inkTo);
         Engine::Report report(QStringLiteral("fixFigures"));
-        report.dataControl().setRecordset(Recordset(QStringList{QStringLiteral("Amount"), QStringLiteral("Note")},
-                                                    {QVariantList{qlonglong(-99999999900), QStringLiteral("Hotel and Transportation")}}));
+        report.dataControl().setRecordset(
+            Recordset(QStringList{QStringLiteral("Amount"), QStringLiteral("Note"), QStringLiteral("Nothing")},
+                      {QVariantList{qlonglong(-99999999900), QStringLiteral("Hotel and Transportation"), QString()}}));
         report.detail().height = 300;
         Field *amount = field(report.detail(), QStringLiteral("txtAmount"), QStringLiteral("Amount"), 3000, 0, 900);
         amount->outputFormat = QStringLiteral("Currency");
         amount->alignment = 1;
         field(report.detail(), QStringLiteral("txtNote"), QStringLiteral("Note"), 6000, 0, 600);
-        if (neighbour.startsWith(QLatin1Char('=')))
+        if (neighbour.startsWith(QLatin1Char('@')))
+            field(report.detail(), QStringLiteral("txtNothing"), neighbour.mid(1), neighbourLeft, 0, 1200);
+        else if (neighbour.startsWith(QLatin1Char('=')))
             field(report.detail(), QStringLiteral("txtCount"), QStringLiteral("=") + neighbour.mid(1), neighbourLeft, 0, 1200)->alignment = 1;
         else if (!neighbour.isEmpty())
             label(report.detail(), QStringLiteral("lblTotal"), neighbour, neighbourLeft, 0, 1200)->alignment = 1;
