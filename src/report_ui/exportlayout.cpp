@@ -50,13 +50,18 @@ void addText(const ReportDoc::TextItem &item, TextLines textLines, QList<Fragmen
     else if (item.valign == ReportDoc::VAlign::Bottom)
         top += item.rect.height() - block;
     if (textLines == TextLines::Together) {
+        QString whole = item.text.isEmpty() ? lines.join(QLatin1Char('\n')) : item.text;
+        whole.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         QStringList cleanedLines;
-        for (const QString &line : lines)
+        for (const QString &line : whole.split(QLatin1Char('\n')))
             cleanedLines << cleaned(line);
         while (cleanedLines.size() > 1 && cleanedLines.back().isEmpty())
             cleanedLines.removeLast();
-        out.append(Fragment{cleanedLines.join(QLatin1Char('\n')), item.rect.left(), top, lineHeight, item.font.bold,
-                            item.font.italic});
+        Fragment fragment{cleanedLines.join(QLatin1Char('\n')), item.rect.left(), top, lineHeight, item.font.bold,
+                          item.font.italic};
+        fragment.figure = item.figure;
+        fragment.figureValue = item.figureValue;
+        out.append(fragment);
         return;
     }
     for (const QString &line : lines) {
@@ -272,6 +277,7 @@ std::map<int, Fragment> cellsOf(const Row &row, const std::vector<double> &start
         Fragment &cell = it->second;
         cell.text += (cell.text.isEmpty() ? QString() : QStringLiteral(" ")) + fragment.text;
         cell.checkBox = false;
+        cell.figure = ReportDoc::FigureKind::None; // no longer one figure
     }
     return cells;
 }

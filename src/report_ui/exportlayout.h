@@ -28,6 +28,9 @@ struct Fragment
     // A check box: its text is the mark of a ticked box ("X"), else empty.
     bool checkBox = false;
     bool checked = false;
+    // A text showing a figure: what it is and its value (see ReportDoc::TextItem).
+    ReportDoc::FigureKind figure = ReportDoc::FigureKind::None;
+    double figureValue = 0;
 
     // Whether the fragment shows anything: a text, or a check box ticked or not.
     bool hasContent() const { return checkBox || !text.isEmpty(); }
@@ -50,8 +53,8 @@ struct TextPlace
 };
 TextPlace placeOf(const ReportDoc::TextItem &item, const QStringList &lines);
 
-// How a text item of several lines gives its fragments: one per line, or one whose text holds
-// its lines with a line feed between two (where its first line stands).
+// How a text item of several lines gives its fragments: one per line as printed, or one that holds
+// the item's whole text with only its own line breaks (as line feeds), where its first line stands.
 enum class TextLines { Each, Together };
 
 // One fragment per line of every text item (an empty text gives one empty fragment), per line of

@@ -60,6 +60,8 @@ QString xlsxCurrencyPattern(const QLocale &locale, double amount)
     pattern.replace(locale.toString(1234.56, 'f', 2), QStringLiteral("#,##0.00"));
     pattern.replace(symbol, QLatin1Char('"') + symbol + QLatin1Char('"'));
     pattern.replace(QChar(0x00a0), QLatin1Char(' ')).replace(QChar(0x202f), QLatin1Char(' '));
+    // direction marks (fa_IR, ar_EG) are no part of a display format
+    pattern.remove(QChar(0x200e)).remove(QChar(0x200f)).remove(QChar(0x061c));
     return pattern;
 }
 
@@ -127,6 +129,41 @@ std::optional<std::pair<QTime, QString>> xlsxTime(const QString &text)
             return std::make_pair(time, xlsxTimeFormat(pattern));
     }
     return std::nullopt;
+}
+
+// The number format of a figure's cell: an amount in the locale's currency format (cents shown,
+// the stored value kept whole in the cell); a number as the report shows it, grouped when the
+// text is, with the decimals the text shows.
+QString xlsxFigureFormat(const Layout::Fragment &figure, const QLocale &locale)
+{
+    if (figure.figure == ReportDoc::FigureKind::Amount)
+        return xlsxCurrencyFormat(locale);
+    const QString text = figure.text;
+    const qsizetype point = text.lastIndexOf(locale.decimalPoint());
+    int decimals = 0;
+    if (point >= 0) {
+        for (qsizetype i = point + locale.decimalPoint().size(); i < text.size() && text.at(i).isDigit(); ++i)
+            ++decimals;
+    }
+    const bool grouped = !locale.groupSeparator().isEmpty() && text.contains(locale.groupSeparator());
+    if (!grouped && decimals == 0)
+        return QString();
+    return (grouped ? QStringLiteral("#,##0") : QStringLiteral("0"))
+           + (decimals > 0 ? QLatin1Char('.') + QString(decimals, QLatin1Char('0')) : QString());
+}
+
+// What a cell holds for a fragment: a figure's value as the report kept it, else what its text reads
+// as (see below).
+XlsxCellValue xlsxCellValue(const QString &text);
+XlsxCellValue xlsxCellValue(const Layout::Fragment &fragment)
+{
+    if (fragment.figure != ReportDoc::FigureKind::Number && fragment.figure != ReportDoc::FigureKind::Amount)
+        return xlsxCellValue(fragment.text);
+    XlsxCellValue cell;
+    cell.kind = XlsxCellValue::Kind::Number;
+    cell.number = fragment.figureValue;
+    cell.numberFormat = xlsxFigureFormat(fragment, QLocale());
+    return cell;
 }
 
 XlsxCellValue xlsxCellValue(const QString &text)
@@ -486,7 +523,7 @@ QString writeXlsx(const ReportDoc::Document &document, const QString &fileName)
         for (const Layout::Row &row : pages.at(p)) {
             for (const auto &[index, cell] : Layout::cellsOf(row, starts)) {
                 const auto column = lxw_col_t(index);
-                const XlsxCellValue value = cell.checkBox ? XlsxCellValue() : xlsxCellValue(cell.text);
+                const XlsxCellValue value = cell.checkBox ? XlsxCellValue() : xlsxCellValue(cell);
                 lxw_format *format = formatOf(cell.bold, cell.italic, cell.text.contains(QLatin1Char('\n')), value.numberFormat);
                 lxw_error error = LXW_NO_ERROR;
                 if (cell.checkBox) {

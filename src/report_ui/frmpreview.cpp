@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -389,6 +390,26 @@ const ReportDoc::Document *frmPreview::exportPages()
     return nullptr;
 }
 
+// The name chosen last for a spreadsheet; after another kind's name (or none), the report's name with
+// ".xlsx" in the folder chosen last (or the documents folder): never the other kind's extension
+// with a second one behind it.
+QString frmPreview::proposedSpreadsheetName() const
+{
+    const QFileInfo last(m_exportFileName);
+    if (!m_exportFileName.isEmpty() && last.suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
+        return m_exportFileName;
+    ReportDoc::Document named;
+    if (arvPreview->pages().pageCount() > 0) {
+        named.title = arvPreview->pages().title;
+        named.fileName = arvPreview->pages().fileName;
+    } else if (const IReportObject *report = arvPreview->reportSource()) {
+        named.title = report->documentName();
+        named.fileName = report->document().fileName;
+    }
+    const QDir folder(m_exportFileName.isEmpty() ? documentsFolder() : last.absolutePath());
+    return folder.filePath(offeredFileName(named) + QStringLiteral(".xlsx"));
+}
+
 void frmPreview::saveDialogExport(Export kind)
 {
     try {
@@ -401,10 +422,11 @@ void frmPreview::saveDialogExport(Export kind)
         case Export::Pdf: title = QStringLiteral("Export to PDF"), filter = pdfFilter, extension = QStringLiteral("pdf"); break;
         case Export::Rtf: title = QStringLiteral("Export to RTF"), filter = rtfFilter, extension = QStringLiteral("rtf"); break;
         }
-        // Only the spreadsheet export proposes the name chosen last; else the documents folder.
+        // Only the spreadsheet export proposes a name, kept from the last one chosen; the others
+        // the documents folder.
         if (kind != Export::Excel)
             m_exportFileName.clear();
-        const QString proposed = m_exportFileName.isEmpty() ? documentsFolder() : m_exportFileName;
+        const QString proposed = kind == Export::Excel ? proposedSpreadsheetName() : documentsFolder();
         const QStringList alsoTaken = kind == Export::Html ? QStringList{QStringLiteral("html")} : QStringList();
         const QString chosen =
             withExtension(Prompts::current().saveFile(title, proposed, qtFilter(filter), false), extension, alsoTaken);

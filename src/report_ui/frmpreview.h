@@ -79,6 +79,8 @@ private:
     // The pages an export writes: the viewer's, else the report's; nullptr when neither has any
     // or they are not complete (the report still running, or closed while it ran).
     const ReportDoc::Document *exportPages();
+    // What the spreadsheet export's dialog proposes.
+    QString proposedSpreadsheetName() const;
     void unload();
 
     bool m_loaded = false;

@@ -40,18 +40,6 @@ bool sameSize(const QSizeF &a, const QSizeF &b)
     return std::abs(a.width() - b.width()) <= tolerance && std::abs(a.height() - b.height()) <= tolerance;
 }
 
-// The pages' file name without the characters a file name cannot carry ("Calendar of Events:
-// December 2026" offers "Calendar of Events December 2026").
-QString offeredFileName(const ReportDoc::Document &pages)
-{
-    QString name = pages.fileName.trimmed().isEmpty() ? pages.title : pages.fileName;
-    static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
-    name = name.remove(unfit).simplified();
-    while (name.endsWith(QLatin1Char('.')))
-        name.chop(1);
-    return name.isEmpty() ? QStringLiteral("Document") : name;
-}
-
 // A page layout of the size the pages were laid out for, turned when they are wider than high.
 QPageLayout paperLayoutOf(const QSizeF &twips)
 {
@@ -81,6 +69,18 @@ ReportPrinter printerWithPaperOf(const ReportPrinter &printer, const QPageLayout
 }
 
 } // namespace
+
+// The pages' file name without the characters a file name cannot carry ("Calendar of Events:
+// December 2026" offers "Calendar of Events December 2026").
+QString offeredFileName(const ReportDoc::Document &pages)
+{
+    QString name = pages.fileName.trimmed().isEmpty() ? pages.title : pages.fileName;
+    static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    name = name.remove(unfit).simplified();
+    while (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    return name.isEmpty() ? QStringLiteral("Document") : name;
+}
 
 PrintDialogs &PrintDialogs::current()
 {

@@ -44,6 +44,10 @@ private:
     QString m_message;
 };
 
+// The name a file of the pages is offered under, without extension: their file name (else their
+// title) without the characters a file name cannot carry; "Document" when nothing is left.
+QString offeredFileName(const ReportDoc::Document &pages);
+
 // Lays pages out again for the printer given (another paper); null when they cannot be.
 using LayOutAgain = std::function<const ReportDoc::Document *(const ReportPrinter &printer)>;
 

@@ -207,6 +207,9 @@ private:
         putByte(quint8(item.valign));
         putSigned(item.angle);
         putColor(item.background);
+        putByte(quint8(item.figure));
+        if (item.figure == FigureKind::Number || item.figure == FigureKind::Amount)
+            put(item.figureValue);
     }
 
     void writeItem(const LineItem &item)
@@ -512,6 +515,8 @@ private:
         item.valign = VAlign(getByte());
         item.angle = int(getSigned());
         item.background = fromTable(m_colors);
+        item.figure = FigureKind(getByte());
+        item.figureValue = item.figure == FigureKind::Number || item.figure == FigureKind::Amount ? get<double>() : 0.0;
     }
 
     static constexpr double largestQuarters = 1LL << 50;

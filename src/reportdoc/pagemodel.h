@@ -43,6 +43,11 @@ struct FontSpec
 };
 
 enum class HAlign { Left = 0, Right = 1, Center = 2 };
+
+// What a text is when it shows a figure. A figure prints whole on one line (never cut or wrapped);
+// a number or an amount also keeps its value, for the exports that hold numbers (a spreadsheet):
+// Shown is a figure kept as its text only (a percentage, say).
+enum class FigureKind : quint8 { None = 0, Shown = 1, Number = 2, Amount = 3 };
 enum class VAlign { Top = 0, Middle = 1, Bottom = 2 };
 
 // Text in a box. The lines are the text as it was broken to the box's width when it was placed;
@@ -58,6 +63,8 @@ struct TextItem
     VAlign valign = VAlign::Top;
     int angle = 0;      // tenths of a degree, counter-clockwise, about the box's centre
     QColor background;  // invalid: transparent
+    FigureKind figure = FigureKind::None;
+    double figureValue = 0; // a Number as it is stored, an Amount in units of money
 };
 
 enum class LineStyle { Solid = 1, Dash = 2, Dot = 3, DashDot = 4, DashDotDot = 5 };

@@ -11,10 +11,12 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace Engine {
 
@@ -48,6 +50,35 @@ void Field::setText(const QString &text)
     m_value = text;
     m_textSet = true;
     m_formattedValid = false;
+}
+
+namespace {
+
+// A whole number a report set as a field's text ("12", "-3"); nullopt for any other text.
+std::optional<double> wholeNumberText(const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,15}$"));
+    // most texts are names: no need to ask the expression
+    if (text.isEmpty() || text.size() > 16 || !(text.front().isDigit() || text.front() == QLatin1Char('-'))
+        || !whole.match(text).hasMatch())
+        return std::nullopt;
+    return text.toDouble();
+}
+
+} // namespace
+
+ReportDoc::FigureKind Field::figureKind() const
+{
+    if (m_textSet)
+        return wholeNumberText(m_text) ? ReportDoc::FigureKind::Number : ReportDoc::FigureKind::None;
+    return ReportFormat::figure(m_value, outputFormat).kind;
+}
+
+double Field::figureValue() const
+{
+    if (m_textSet)
+        return wholeNumberText(m_text).value_or(0);
+    return ReportFormat::figure(m_value, outputFormat).value;
 }
 
 void Field::makePageNumber()
@@ -363,6 +394,89 @@ void translateItem(Item &item, const QPointF &by)
         item);
 }
 
+// What a figure keeps clear of the next control beside it, so that two figures side by side never
+// read as one number; and the smallest size its font steps down to.
+constexpr double figureClearance = 60;
+constexpr double smallestFigureSize = 4;
+
+struct FigureFit
+{
+    double left = 0;
+    double width = 0;
+    FontSpec font;
+};
+
+// Where a figure prints, on one line, within a section of width sectionWidth whose other controls
+// stand in others (positions within the section). The edge it is aligned to stays where the report
+// put it, so that its column lines up; on its other side (both sides when centred) it keeps clear of
+// the next control of its row, or stays within the section. A figure wider than its box
+// takes the free space there; one that still does not fit prints in a font stepped down by half
+// points until it does. The box given back holds the box and the figure.
+FigureFit fitFigure(const TextControl &field, const QString &text, const QRectF &box, const QList<QRectF> &others,
+                    double sectionWidth)
+{
+    double freeLeft = std::min(0.0, box.left());
+    double freeRight = std::max(sectionWidth, box.right());
+    bool neighbourLeft = false;
+    bool neighbourRight = false;
+    for (const QRectF &other : others) {
+        if (other.top() >= box.bottom() - epsilon || box.top() >= other.bottom() - epsilon)
+            continue; // another row
+        if (other.right() <= box.left() + epsilon && other.right() >= freeLeft) {
+            freeLeft = other.right();
+            neighbourLeft = true;
+        } else if (other.left() >= box.right() - epsilon && other.left() <= freeRight) {
+            freeRight = other.left();
+            neighbourRight = true;
+        }
+    }
+    freeLeft = std::min(box.left() + box.width() / 4, freeLeft + (neighbourLeft ? figureClearance : 0));
+    freeRight = std::max(box.right() - box.width() / 4, freeRight - (neighbourRight ? figureClearance : 0));
+    const double room = field.alignment == 1   ? box.right() - freeLeft
+                        : field.alignment == 0 ? freeRight - box.left()
+                                               : freeRight - freeLeft;
+    FigureFit fit{box.left(), box.width(), field.font};
+    while (fit.font.size > smallestFigureSize && lineWidth(text, fit.font) > room + 0.01)
+        fit.font.size = std::max(smallestFigureSize, fit.font.size - 0.5);
+    const double needed = lineWidth(text, fit.font);
+    if (field.alignment == 1) {
+        const double left = std::min(box.left(), std::max(freeLeft, box.right() - needed));
+        fit = FigureFit{left, box.right() - left, fit.font};
+    } else if (field.alignment == 0) {
+        fit.width = std::max(box.width(), std::min(freeRight - box.left(), needed));
+    } else if (needed > box.width()) {
+        // centred on the box, moved only as far as the free space makes it
+        double inkLeft = box.center().x() - needed / 2;
+        inkLeft = std::max(freeLeft, std::min(inkLeft, freeRight - needed));
+        fit.left = inkLeft;
+        fit.width = needed;
+    }
+    return fit;
+}
+
+// A text of several lines cut between page lines: each part's text is what its lines show, the
+// text's own line breaks kept. Lines that are not pieces of the text leave both texts whole.
+void splitTextAtLine(TextItem &first, TextItem &rest, int firstLines)
+{
+    const QString &whole = first.text;
+    qsizetype at = 0;
+    for (int i = 0; i <= firstLines && i < first.lines.size(); ++i) {
+        const QString line = first.lines.at(i).trimmed();
+        const qsizetype found = line.isEmpty() ? at : whole.indexOf(line, at);
+        if (found < 0)
+            return;
+        if (i == firstLines) {
+            QString head = whole.left(found);
+            while (!head.isEmpty() && head.back().isSpace())
+                head.chop(1);
+            rest.text = whole.mid(found);
+            first.text = head;
+            return;
+        }
+        at = found + line.size();
+    }
+}
+
 double itemTop(const Item &item)
 {
     return std::visit(
@@ -404,6 +518,8 @@ private:
         // stands when the text has not changed since.
         QString measuredText;
         QStringList measuredLines;
+        // The lines stand as they are in a box of another width (a figure that took room beside it).
+        bool linesFitted = false;
     };
     struct Measured
     {
@@ -432,6 +548,9 @@ private:
               std::vector<int> *lateItems);
     void addText(QList<Item> &out, const TextControl &control, const QString &text, const QRectF &rect, bool late,
                  std::vector<int> *lateItems, const Geometry *measured = nullptr);
+    // A field showing a figure: whole, on one line (see fitFigure).
+    void addFigure(QList<Item> &out, const Measured &measured, const Geometry &figure, const Field &field, FigureKind kind,
+                   double x, double y, double width);
     // A repeated section is a group header printed again on a page its group goes on to.
     LayoutAction process(Section &section, bool repeated = false);
     bool inColumns(const Section &section) const;
@@ -671,7 +790,8 @@ LayoutRun::Measured LayoutRun::measure(Section &section)
         double growth = 0;
         Geometry g{control, top, bottom - top, {}, {}, {}, {}};
         if (auto *field = dynamic_cast<Field *>(control)) {
-            if (field->canGrow && field->angle % 3600 == 0) {
+            // a figure stays on one line (see fitFigure)
+            if (field->canGrow && field->angle % 3600 == 0 && field->figureKind() == FigureKind::None) {
                 g.measuredText = field->text();
                 g.measuredLines = breakLines(g.measuredText, field->font, field->width);
                 growth = std::max(0.0, heightOfLines(field->font, int(g.measuredLines.size())) - field->height);
@@ -731,8 +851,8 @@ void LayoutRun::addText(QList<Item> &out, const TextControl &control, const QStr
     item.angle = control.angle;
     item.background = control.backColor;
     const QSizeF frame = quarterTurn(control.angle) ? rect.size().transposed() : rect.size();
-    const bool broken = measured && !measured->measuredLines.isEmpty() && frame.width() == control.width
-                        && measured->measuredText == text;
+    const bool broken = measured && !measured->measuredLines.isEmpty()
+                        && (frame.width() == control.width || measured->linesFitted) && measured->measuredText == text;
     item.lines = broken ? measured->measuredLines : breakLines(text, control.font, frame.width());
     const int fit = linesThatFit(control.font, frame.height());
     if (item.lines.size() > fit)
@@ -741,6 +861,33 @@ void LayoutRun::addText(QList<Item> &out, const TextControl &control, const QStr
         lateItems->push_back(int(out.size()));
     out.append(std::move(item));
     addBorder(out, control, rect);
+}
+
+void LayoutRun::addFigure(QList<Item> &out, const Measured &measured, const Geometry &figure, const Field &field,
+                          FigureKind kind, double x, double y, double width)
+{
+    // what stands beside it: a control that shows nothing (an empty text) leaves its space free
+    QList<QRectF> others;
+    for (const Geometry &g : measured.controls) {
+        const Control *other = g.control;
+        if (&g == &figure || !other->visible || other->kind() == ControlKind::Line)
+            continue;
+        if (const auto *text = dynamic_cast<const Field *>(other); text && text->text().isEmpty())
+            continue;
+        if (const auto *caption = dynamic_cast<const Label *>(other); caption && caption->caption.isEmpty())
+            continue;
+        others.append(QRectF(other->left, g.top, other->width, g.height));
+    }
+    const QString text = field.text();
+    const FigureFit fit =
+        fitFigure(field, text, QRectF(field.left, figure.top, field.width, figure.height), others, width);
+    const qsizetype at = out.size();
+    Geometry oneLine{figure.control, figure.top, figure.height, {}, {}, text, QStringList{text}, true};
+    addText(out, field, text, QRectF(x + fit.left, y + figure.top, fit.width, figure.height), false, nullptr, &oneLine);
+    auto &item = std::get<TextItem>(out[at]);
+    item.font = fit.font;
+    item.figure = kind;
+    item.figureValue = field.figureValue();
 }
 
 void LayoutRun::output(Section &section, const Measured &measured, double x, double y, double width,
@@ -763,6 +910,11 @@ void LayoutRun::output(Section &section, const Measured &measured, double x, dou
             const auto *field = static_cast<Field *>(control);
             const bool late = field->summaryType == SummaryType::PageCount
                               && field->summaryRunning == SummaryRunning::None;
+            const FigureKind figure = late || field->angle % 3600 != 0 ? FigureKind::None : field->figureKind();
+            if (figure != FigureKind::None) {
+                addFigure(out, measured, g, *field, figure, x, y, width);
+                break;
+            }
             addText(out, *field, late ? QString() : field->text(), rect, late && !m_embedded, lateItems, &g);
             break;
         }
@@ -1025,6 +1177,7 @@ void LayoutRun::splitAcrossPages(QList<Item> pending, double sectionBottom)
                 if (fit < text->lines.size()) {
                     TextItem rest = *text;
                     rest.lines = text->lines.mid(fit);
+                    splitTextAtLine(*text, rest, fit);
                     rest.rect = QRectF(text->rect.left(), bottom, text->rect.width(), text->rect.bottom() - bottom);
                     text->lines = text->lines.mid(0, fit);
                     text->rect.setHeight(bottom - text->rect.top());

@@ -109,6 +109,10 @@ public:
     // The text shown: the text set last, else the value in the output format.
     QString text() const;
     void setText(const QString &text);
+    // What the field shows when it shows a figure (see ReportDoc::FigureKind): its value in its
+    // format, or a whole number set as its text (a count).
+    ReportDoc::FigureKind figureKind() const;
+    double figureValue() const;
 
     void makePageNumber();
     void makePageCount();

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <optional>
@@ -56,7 +57,7 @@ bool isDateValue(const QVariant &value, QDateTime *out)
     }
 }
 
-bool isNumber(const QVariant &value, double *out)
+bool isNumberType(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -66,17 +67,25 @@ bool isNumber(const QVariant &value, double *out)
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Short:
-    case QMetaType::Bool:
-        *out = value.toDouble();
-        if (value.typeId() == QMetaType::Bool)
-            *out = value.toBool() ? -1 : 0;
         return true;
-    default: {
-        bool ok = false;
-        *out = value.toString().trimmed().toDouble(&ok);
-        return ok;
+    default:
+        return false;
     }
+}
+
+bool isNumber(const QVariant &value, double *out)
+{
+    if (value.typeId() == QMetaType::Bool) {
+        *out = value.toBool() ? -1 : 0;
+        return true;
     }
+    if (isNumberType(value)) {
+        *out = value.toDouble();
+        return true;
+    }
+    bool ok = false;
+    *out = value.toString().trimmed().toDouble(&ok);
+    return ok;
 }
 
 QString generalDate(const QDateTime &value)
@@ -135,6 +144,27 @@ QString number(double value, int decimals, bool grouped)
 }
 
 } // namespace
+
+Figure figure(const QVariant &value, const QString &format)
+{
+    using ReportDoc::FigureKind;
+    if (!value.isValid() || value.isNull())
+        return {};
+    const QString key = format.toLower();
+    if (key == QLatin1String("currency")) {
+        const std::optional<Money> money = currencyAmount(value);
+        return money ? Figure{FigureKind::Amount, money->toUnits()} : Figure{};
+    }
+    if (!isNumberType(value))
+        return {};
+    static const QRegularExpression numberPattern(QStringLiteral("^[#0,.]+$"));
+    if (key.isEmpty() || key == QLatin1String("general number") || key == QLatin1String("fixed")
+        || key == QLatin1String("standard") || numberPattern.match(key).hasMatch())
+        return {FigureKind::Number, value.toDouble()};
+    if (key == QLatin1String("percent") || key.contains(QLatin1Char('%')))
+        return {FigureKind::Shown, 0};
+    return {};
+}
 
 QString shortDatePattern()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportdoc/pagemodel.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -14,6 +16,16 @@ namespace ReportFormat {
 QString defaultText(const QVariant &value);
 // The value in the format; an empty format gives the default text, a null value an empty text.
 QString apply(const QVariant &value, const QString &format);
+
+// What a value shows in the format when it is a figure: an amount in "Currency" (its value in
+// units), a number in no format or a number format (its value as it is), a percentage (shown only);
+// None for texts, dates, yes/no and no value.
+struct Figure
+{
+    ReportDoc::FigureKind kind = ReportDoc::FigureKind::None;
+    double value = 0;
+};
+Figure figure(const QVariant &value, const QString &format);
 
 // As Qt formats: the user's short date pattern with a four-digit year, and the user's time pattern
 // without seconds.

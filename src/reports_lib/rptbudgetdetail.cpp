@@ -100,7 +100,7 @@ RptBudgetDetail::RptBudgetDetail()
     addHeadingRow(*category.header, 720,
                   {{"lblTax", "Tax", 90, 360},          {"lblTip", "Tip", 450, 360},
                    {"lblitem", "Item", 810, 2700},      {"lblDescription", "Description", 3510, 3060},
-                   {"lblPrice", "Price", 6570, 1080, 1}, {"lblQty", "Qty.", 7650, 630, 1},
+                   {"lblPrice", "Price", 6570, 1080, 1}, {"lblQty", "Qty.", 7650, 540, 1},
                    {"lblAmount", "Amount", 8280, 1170, 1}, {"lblPaidBy", "Paid By", 9540, 1080}});
 
     detail().height = 300;
@@ -108,7 +108,8 @@ RptBudgetDetail::RptBudgetDetail()
     addText(detail(), QStringLiteral("txtItem"), QStringLiteral("Item"), 810, 0, 2700);
     addText(detail(), QStringLiteral("txtDescription"), QStringLiteral("Description"), 3510, 0, 3060);
     addAmount(detail(), QStringLiteral("txtPrice"), QStringLiteral("Price"), 6570, 0, 1080);
-    addText(detail(), QStringLiteral("txtQty"), QStringLiteral("Qty"), 7650, 0, 630)->alignment = 1;
+    // a little short of the amount, so that a quantity and a wide amount never read as one number
+    addText(detail(), QStringLiteral("txtQty"), QStringLiteral("Qty"), 7650, 0, 540)->alignment = 1;
     addAmount(detail(), QStringLiteral("txtAmount"), QStringLiteral("Amount"), 8280, 0, 1170);
     addText(detail(), QStringLiteral("txtPaidBy"), QStringLiteral("PaidBy"), 9540, 0, 1080);
     detail().onFormat = [this] { formatDetail(); };

@@ -1026,14 +1026,15 @@ private slots:
             QString proposed;
             const char *filter;
         };
-        // The documents folder unless the spreadsheet export has a name chosen last.
+        // The documents folder; the spreadsheet export proposes the report's name with its own
+        // extension, in the folder chosen last, never the PDF's name with a second extension.
         const QString documents = documentsFolder();
         const QList<Dialog> expected = {
             {"Export to PDF", documents, "Portable Document Format (*.PDF)"},
-            {"Export to Excel", pdf, "Excel Format (*.xlsx)"}, // the name chosen last
+            {"Export to Excel", dir.filePath(QStringLiteral("Guest List.xlsx")), "Excel Format (*.xlsx)"},
             {"Export to HTML", documents, "Hyper Text Mark-Up Language (*.HTM)"},
             {"Export to RTF", documents, "Rich Text Format (*.RTF)"},
-            {"Export to Excel", documents, "Excel Format (*.xlsx)"}, // the RTF dialog cleared it
+            {"Export to Excel", QDir(documents).filePath(QStringLiteral("Guest List.xlsx")), "Excel Format (*.xlsx)"}, // the RTF dialog cleared it
             {"Export to RTF", documents, "Rich Text Format (*.RTF)"},
         };
         QCOMPARE(prompts.fileDialogs.size(), expected.size());

@@ -518,6 +518,8 @@ private slots:
                 // Nothing runs into the page footer.
                 QVERIFY(t->rect.bottom() <= 15840 - 720 - 300 + 0.5);
                 printed += t->lines;
+                // each part's text is what it shows (an export of texts holds every line once)
+                QCOMPARE(t->text, t->lines.join(QStringLiteral("\r\n")));
             }
             for (const ReportDoc::Item &item : page.items) {
                 if (const auto *b = std::get_if<ReportDoc::BoxItem>(&item))
@@ -821,6 +823,58 @@ private slots:
         QVERIFY(report.run());
         QVERIFY(Fixture::texts(report.document()).contains(QStringLiteral("$1.00")));
         QCOMPARE(sum->value().typeId(), int(QMetaType::LongLong));
+    }
+
+    // A figure too wide for its box prints whole on one line: in the free space beside it (its
+    // aligned edge kept; a field showing nothing leaves its space free), else in a smaller font,
+    // clear of a control beside it. A text is wrapped as before.
+    void figureTakesRoomOrASmallerFont_data()
+    {
+        QTest::addColumn<QString>("neighbour");
+        QTest::addColumn<double>("neighbourLeft");
+        QTest::addColumn<bool>("smaller");
+        QTest::addColumn<double>("inkFrom"); // the least left edge of the figure's ink
+        QTest::addColumn<double>("inkTo");   // its right edge
+        QTest::newRow("free space beside") << QString() << 0.0 << false << 0.0 << 3900.0;
+        QTest::newRow("a label beside") << QStringLiteral("Grand Total:") << 1800.0 << true << 3060.0 << 3900.0;
+        QTest::newRow("a figure beside") << QStringLiteral("=9999") << 1800.0 << true << 3060.0 << 3900.0;
+        QTest::newRow("a figure after it") << QStringLiteral("=9999") << 3900.0 << false << 0.0 << 3900.0;
+        QTest::newRow("an empty field beside") << QStringLiteral("@Nothing") << 1800.0 << false << 0.0 << 3900.0;
+    }
+    void figureTakesRoomOrASmallerFont()
+    {
+        QFETCH(QString, neighbour);
+        QFETCH(double, neighbourLeft);
+        QFETCH(bool, smaller);
+        QFETCH(double, inkFrom);
+        QFETCH(double, inkTo);
+        Engine::Report report(QStringLiteral("fixFigures"));
+        report.dataControl().setRecordset(
+            Recordset(QStringList{QStringLiteral("Amount"), QStringLiteral("Note"), QStringLiteral("Nothing")},
+                      {QVariantList{qlonglong(-99999999900), QStringLiteral("Hotel and Transportation"), QString()}}));
+        report.detail().height = 300;
+        Field *amount = field(report.detail(), QStringLiteral("txtAmount"), QStringLiteral("Amount"), 3000, 0, 900);
+        amount->outputFormat = QStringLiteral("Currency");
+        amount->alignment = 1;
+        field(report.detail(), QStringLiteral("txtNote"), QStringLiteral("Note"), 6000, 0, 600);
+        if (neighbour.startsWith(QLatin1Char('@')))
+            field(report.detail(), QStringLiteral("txtNothing"), neighbour.mid(1), neighbourLeft, 0, 1200);
+        else if (neighbour.startsWith(QLatin1Char('=')))
+            field(report.detail(), QStringLiteral("txtCount"), QStringLiteral("=") + neighbour.mid(1), neighbourLeft, 0, 1200)->alignment = 1;
+        else if (!neighbour.isEmpty())
+            label(report.detail(), QStringLiteral("lblTotal"), neighbour, neighbourLeft, 0, 1200)->alignment = 1;
+        QVERIFY2(report.run(), qPrintable(report.errorText()));
+        const ReportDoc::Page page = report.document().pages.first();
+        const ReportDoc::TextItem *figure = page.findText(QStringLiteral("($9,999,999.99)"));
+        QVERIFY(figure);
+        QCOMPARE(figure->lines, QStringList{figure->text});
+        QCOMPARE(figure->figure, ReportDoc::FigureKind::Amount);
+        QCOMPARE(figure->figureValue, -9999999.99);
+        QCOMPARE(figure->font.size < amount->font.size, smaller);
+        const double inkLeft = figure->rect.right() - ReportDoc::lineWidth(figure->text, figure->font);
+        QVERIFY2(inkLeft >= margin + inkFrom, qPrintable(QString::number(inkLeft)));
+        QCOMPARE(figure->rect.right(), margin + inkTo);
+        QVERIFY(page.findText(QStringLiteral("Hotel and Transportation"))->lines.size() > 1);
     }
 
     void stopKeepsThePagesMade()

@@ -1,0 +1,362 @@
+// The reports that print figures, over a database holding the widest amounts a budget takes
+// (9,999,999.99 and its negative) and counts of 9,999, in the locales that write them widest: printed
+// to PDF and read back, every figure stands whole on one line and apart from the next; exported to a
+// spreadsheet and read back, every amount and count is a number cell holding the stored value.
+
+#include "financefixture.h"
+
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "platform/module3.h"
+#include "platform/money.h"
+#include "report_ui/reportexport.h"
+#include "reportdoc/renderer.h"
+#include "reports_lib/report.h"
+#include "support/pdfwords.h"
+#include "support/scriptedprompts.h"
+#include "support/testsupport.h"
+#include "support/xlsxsheet.h"
+
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+using namespace FinanceFixture;
+
+namespace {
+
+constexpr qint64 widest = 999999999; // cents
+constexpr int manyGuests = 9999;
+
+struct CatalogueRun
+{
+    const char *name;
+    QVariantMap ids;
+    const char *sqlWhere;
+};
+
+// The catalogue's reports with figures, as the catalogue sets them up for party 10.
+const QList<CatalogueRun> &figureReports()
+{
+    static const QList<CatalogueRun> runs = {
+        {"Party Finances - Budget Summary", {{QStringLiteral("PartyID"), 10}}, " Where BUDGET_REPORT.PartyID = 10 "},
+        {"Party Finances - Budget Worksheets", {{QStringLiteral("PartyID"), 10}}, " Where ExpenseCategories.PartyID = 10 "},
+        {"Party Finances - Budget Worksheets",
+         {{QStringLiteral("PartyID"), 10}, {QStringLiteral("WorkSheetType"), 1}},
+         " Where ExpenseCategories.PartyID = 10 "},
+        {"Master Budget Summary", {{QStringLiteral("EventID"), 10}}, ""},
+        {"Party Vendors - Estimates", {{QStringLiteral("PartyID"), 10}}, " Where ExpenseCategories.PartyID = 10 "},
+        {"Party Vendors - Payment Schedule", {}, ""},
+        {"Party Vendors - Quote Comparison",
+         {{QStringLiteral("EventID"), 10}, {QStringLiteral("Mode"), 0}},
+         " Where ExpenseCategories.PartyID = 10 and ExpenseCategories.Category = 'Catering' "},
+        {"Gifts by Party", {}, ""},
+        {"Guest Travel Summary", {}, ""},
+        {"Party Statistics", {}, ""},
+        {"RSVPs - One-line", {}, ""},
+    };
+    return runs;
+}
+
+// Party 10 with the widest figures in every place a report prints one:
+//   Catering (vendors)   budget: Dinner 9,999,999.99 taxed and tipped, Refund -9,999,999.99,
+//                        Favors 999.99 x 9,999, paid by "Grandparents"; the same as a chosen quote
+//                        of Tom's Catering, whose deposit and balance are the widest amounts
+//   Hotel and Transportation (no vendor)  budget 9,999,999.99 taxed; actual costs 9,999,999.99
+//                        and -9,999,999.99; a unit price of 33.333 x 50
+//   one household of 9,999 guests, all coming, gifts of 9,999,999.99 and 9,999 candlesticks;
+//   a second household giving -9,999,999.99
+void addWidestFigures(Connection &c)
+{
+    addEvent(c, 10, QStringLiteral("Sam's Bar Mitzvah"));
+    const Money most = Money::fromCents(widest);
+    const Money least = Money::fromCents(-widest);
+    const qint32 toms = addBusiness(c, QStringLiteral("Tom's Catering"));
+    const qint32 catering = addCategory(c, 10, QStringLiteral("Catering"), true);
+    for (const auto &[business, type, selected] : {std::tuple{budgetBusiness, 0, false}, std::tuple{toms, 2, true}}) {
+        const qint32 w = addWorksheet(c, catering, business, type, selected, 8.25, 15);
+        addItem(c, w, QStringLiteral("Dinner"), most, 1, true, true, QStringLiteral("Grandparents"));
+        addItem(c, w, QStringLiteral("Refund"), least, 1, false, false, QStringLiteral("Grandparents"));
+        addItem(c, w, QStringLiteral("Favors"), Money::fromCents(99999), manyGuests, false, false, QStringLiteral("Grandparents"));
+        c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET Deposit = ?, DepositDue = '2027-01-10 00:00:00', "
+                                 "Balance = ?, BalanceDue = '2027-03-01 00:00:00' WHERE BusinessAssignmentID = ?"),
+                  {qlonglong(most.tenThousandths()), qlonglong(least.tenThousandths()), w});
+    }
+    const qint32 hotel = addCategory(c, 10, QStringLiteral("Hotel and Transportation"), false);
+    qint32 w = addWorksheet(c, hotel, budgetBusiness, 0, false, 8.25, 0);
+    addItem(c, w, QStringLiteral("Rooms"), most, 1, true, false);
+    addItem(c, w, QStringLiteral("Shuttle"), Money::fromTenThousandths(333330), 50, false, false);
+    w = addWorksheet(c, hotel, actualBusiness, 1, true, 8.25, 0);
+    addItem(c, w, QStringLiteral("Rooms"), most, 1, true, false);
+    addItem(c, w, QStringLiteral("Refund"), least, 1, false, false);
+    c.execute(QStringLiteral("UPDATE ExpenseCategories SET Budget = ?, Actual = ?, PaymentsMade = ?"),
+              {qlonglong(most.tenThousandths()), qlonglong(least.tenThousandths()), qlonglong(most.tenThousandths())});
+
+    auto household = [&](const QString &lastName, const QVariant &gift) {
+        c.execute(QStringLiteral("INSERT INTO GroupIDs (Category, LookUp) VALUES ('Family', ?)"), {lastName});
+        const qint64 group = c.lastInsertId();
+        c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID, FormalLabel, CasualLabel, MonetaryGift, RSVPd) "
+                                 "VALUES (10, ?, ?, ?, ?, -1)"),
+                  {group, QStringLiteral("The %1 Family").arg(lastName), lastName, gift});
+        return std::pair{group, c.lastInsertId()};
+    };
+    const auto [crowd, crowdGifts] = household(QStringLiteral("Levy"), qlonglong(most.tenThousandths()));
+    c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                             "INSERT INTO GuestNames (GroupID, Type, GFName, GLName) SELECT ?, 0, 'Guest', 'Levy' FROM n"),
+              {manyGuests, crowd});
+    c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary], Attending) "
+                             "SELECT 10, GuestID, 0, -1 FROM GuestNames WHERE GroupID = ?"),
+              {crowd});
+    c.execute(QStringLiteral("INSERT INTO OtherGifts (PartyGroupID, Qty, Item) VALUES (?, ?, 'Candlesticks')"),
+              {crowdGifts, manyGuests});
+    household(QStringLiteral("Adler"), qlonglong(least.tenThousandths()));
+}
+
+// Whether a printed text is a figure: digits with only what a locale writes around them (signs,
+// separators, brackets, a per cent sign, its currency, blanks and direction marks).
+bool looksLikeFigure(const QString &text, const QLocale &locale)
+{
+    QString rest = text;
+    rest.remove(locale.currencySymbol());
+    bool digits = false;
+    for (const QChar c : std::as_const(rest)) {
+        if (c.isDigit()) {
+            digits = true;
+            continue;
+        }
+        if (c.isSpace() || QStringLiteral("-+()%.,'\u2019\u066b\u066c\u2212\u200e\u200f\u061c").contains(c)
+            || locale.groupSeparator().contains(c) || locale.decimalPoint().contains(c) || locale.negativeSign().contains(c))
+            continue;
+        return false;
+    }
+    return digits;
+}
+
+// A text without its blanks and direction marks: what the PDF's words of it join to.
+QString inked(QString text)
+{
+    text.removeIf([](QChar c) {
+        return c.isSpace() || c == QChar(0x200e) || c == QChar(0x200f) || c == QChar(0x061c)
+               || (c.unicode() >= 0x202a && c.unicode() <= 0x202e) || (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
+    });
+    return text;
+}
+
+// A word as the PDF gives it, read as the text has it: its letters' presentation forms as the
+// letters, and a word of right-to-left letters (pdftotext gives them as they stand, right to left)
+// in reading order.
+QString readingOrder(const QString &word)
+{
+    QString text = word.normalized(QString::NormalizationForm_KC);
+    const bool rightToLeft = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.direction() == QChar::DirAL || c.direction() == QChar::DirR;
+    });
+    if (rightToLeft)
+        std::reverse(text.begin(), text.end());
+    return text;
+}
+
+// Whether a text of right-to-left letters and the PDF's words of it hold the same characters:
+// pdftotext gives such a figure's letters as words of their own, in the order they stand.
+bool sameLettersRightToLeft(const QString &words, const QString &text)
+{
+    QString printed = inked(words);
+    QString meant = inked(text).normalized(QString::NormalizationForm_KC);
+    if (std::none_of(meant.cbegin(), meant.cend(), [](QChar c) { return c.direction() == QChar::DirAL; }))
+        return false;
+    std::sort(printed.begin(), printed.end());
+    std::sort(meant.begin(), meant.end());
+    return printed == meant;
+}
+
+struct PrintedFigure
+{
+    QString text;
+    QRectF box;
+};
+
+// What is wrong with the figures of a document as its PDF prints them: a figure missing or printed
+// otherwise, over two lines, or touching the next figure of its line.
+QStringList figureFaults(const ReportDoc::Document &document, const QList<PdfWord> &words, const QLocale &locale)
+{
+    constexpr double apart = 30; // twips between two figures at least
+    QStringList faults;
+    for (int p = 0; p < document.pageCount(); ++p) {
+        const ReportDoc::Page page = document.pages.at(p);
+        QList<PrintedFigure> printed;
+        for (const ReportDoc::Item &item : page.items) {
+            const auto *text = std::get_if<ReportDoc::TextItem>(&item);
+            if (!text || text->angle != 0 || !looksLikeFigure(text->text, locale))
+                continue;
+            QList<PdfWord> own;
+            for (const PdfWord &word : words) {
+                if (word.page == p && text->rect.adjusted(-1, -1, 1, 1).contains(word.box.center()))
+                    own.append(word);
+            }
+            std::sort(own.begin(), own.end(), [](const PdfWord &a, const PdfWord &b) { return a.box.left() < b.box.left(); });
+            QString joined;
+            QString reversed;
+            QRectF box;
+            bool oneLine = true;
+            for (const PdfWord &word : std::as_const(own)) {
+                joined += readingOrder(word.text);
+                reversed.prepend(readingOrder(word.text));
+                oneLine = oneLine && (box.isNull() || std::abs(word.box.center().y() - box.center().y()) < box.height() / 2);
+                box = box.isNull() ? word.box : box.united(word.box);
+            }
+            const QString where = QStringLiteral(" (page %1)").arg(p + 1);
+            if (!oneLine)
+                faults << QStringLiteral("'%1' over more than one line").arg(text->text) + where;
+            else if (inked(joined) != inked(text->text) && inked(reversed) != inked(text->text)
+                     && !sameLettersRightToLeft(joined, text->text))
+                faults << QStringLiteral("'%1' printed as '%2'").arg(text->text, joined) + where;
+            else
+                printed.append({text->text, box});
+        }
+        for (const PrintedFigure &a : std::as_const(printed)) {
+            for (const PrintedFigure &b : std::as_const(printed)) {
+                const bool sameLine = a.box.top() < b.box.bottom() && b.box.top() < a.box.bottom();
+                if (&a != &b && sameLine && a.box.left() <= b.box.left() && a.box.right() + apart > b.box.left())
+                    faults << QStringLiteral("'%1' touches '%2' (page %3)").arg(a.text, b.text).arg(p + 1);
+            }
+        }
+    }
+    return faults;
+}
+
+} // namespace
+
+class FigureReportsTest : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<CDBConnection> m_connection;
+    std::unique_ptr<FixedLocalePatterns> m_patterns;
+    FakePrinterBackend m_printers; // A4, as the families print
+
+    // The report of the catalogue run, run (null when it would not run: a failure is recorded).
+    std::unique_ptr<IReportObject> ran(const CatalogueRun &entry)
+    {
+        Report factory;
+        std::unique_ptr<IReportObject> report = factory.GetNewReport(QString::fromLatin1(entry.name));
+        if (!report)
+            return nullptr;
+        report->setTell(tellThroughPrompts);
+        // the ids first, then the common properties, as the catalogue sets them
+        QList<std::pair<QString, QVariant>> properties;
+        for (auto it = entry.ids.cbegin(); it != entry.ids.cend(); ++it)
+            properties.append({it.key(), it.value()});
+        properties.append({{QStringLiteral("TimeFormat"), QStringLiteral("h:nn AMPM")},
+                           {QStringLiteral("DateFormat"), QStringLiteral("m/d/yyyy")},
+                           {QStringLiteral("ConnectionString"), m_db->databasePath()},
+                           {QStringLiteral("SQLWhere"), QString::fromLatin1(entry.sqlWhere)},
+                           {QStringLiteral("SQLOrderBy"), QString()},
+                           {QStringLiteral("Criteria"), QStringLiteral("All")},
+                           {QStringLiteral("ReportName"), QString::fromLatin1(entry.name)}});
+        for (const auto &[name, value] : std::as_const(properties)) {
+            if (!report->setProperty(name, value))
+                return nullptr;
+        }
+        report->setPrinter(ReportPrinter(m_printers));
+        if (!report->run())
+            return nullptr;
+        return report;
+    }
+
+    static void locales_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"en_US", "fr_FR", "de_CH", "hi_IN", "fa_IR", "ar_EG"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_patterns = std::make_unique<FixedLocalePatterns>(QStringList{QStringLiteral("M/d/yyyy")},
+                                                           QStringList{QStringLiteral("h:mm:ss tt")});
+        LocalePatterns::install(m_patterns.get());
+        m_db = std::make_unique<TestDatabase>();
+        m_connection = std::make_unique<CDBConnection>();
+        addWidestFigures(m_connection->DBConnection());
+        m_printers.addPrinter({QStringLiteral("A4 printer"), {{QStringLiteral("A4"), 9, QSizeF(11906, 16838)}}, {}, 9});
+    }
+    void cleanupTestCase() { LocalePatterns::install(nullptr); }
+    // Each case runs in the locale its row names.
+    void init() { QLocale::setDefault(QLocale(QString::fromLatin1(QTest::currentDataTag()))); }
+    void cleanup() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void figuresPrintWholeAndApart_data() { locales_data(); }
+    void figuresPrintWholeAndApart()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils (pdftotext) is not installed");
+        QTemporaryDir out;
+        QStringList faults;
+        for (const CatalogueRun &entry : figureReports()) {
+            const std::unique_ptr<IReportObject> report = ran(entry);
+            QVERIFY2(report, entry.name);
+            const QString pdf = out.filePath(QStringLiteral("report.pdf"));
+            QCOMPARE(ReportDoc::writePdf(report->document(), pdf), QString());
+            for (const QString &fault : figureFaults(report->document(), pdfWords(pdf), QLocale()))
+                faults << QString::fromLatin1(entry.name) + QStringLiteral(": ") + fault;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Every figure is a number cell of the value stored (a unit price with its third decimal, the
+    // widest amounts, the count), shown with cents where it is an amount; a text is whole in its cell,
+    // with no line break it does not have itself.
+    void spreadsheetHoldsTheStoredValues_data() { locales_data(); }
+    void spreadsheetHoldsTheStoredValues()
+    {
+        QTemporaryDir out;
+        QStringList numbers;
+        for (const CatalogueRun &entry : figureReports()) {
+            const std::unique_ptr<IReportObject> report = ran(entry);
+            QVERIFY2(report, entry.name);
+            const QString xlsx = out.filePath(QStringLiteral("report.xlsx"));
+            QCOMPARE(ReportExport::writeXlsx(report->document(), xlsx), QString());
+            const XlsxSheet sheet = readXlsxSheet(xlsx);
+            QString unitPrice;
+            QStringList ownBreaks; // the texts that break their lines themselves
+            for (const ReportDoc::Page &page : report->document().pages) {
+                for (const ReportDoc::Item &item : page.items) {
+                    if (const auto *text = std::get_if<ReportDoc::TextItem>(&item))
+                        ownBreaks << QString(text->text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+                }
+            }
+            for (auto it = sheet.cells.cbegin(); it != sheet.cells.cend(); ++it) {
+                const XlsxCell &cell = it.value();
+                const QString where = QString::fromLatin1(entry.name) + QLatin1Char(' ') + it.key() + QStringLiteral(": ");
+                QVERIFY2(cell.number || cell.boolean || !looksLikeFigure(cell.value, QLocale()),
+                         qPrintable(where + cell.value + QStringLiteral(" is a text")));
+                QVERIFY2(!cell.value.contains(QLatin1Char('\n')) || ownBreaks.contains(cell.value), qPrintable(where + cell.value));
+                if (cell.number) {
+                    numbers << cell.value;
+                    if (cell.value == QLatin1String("33.333"))
+                        unitPrice = it.key();
+                }
+                if (entry.name == QLatin1String("Party Finances - Budget Worksheets"))
+                    QVERIFY2(cell.value != QLatin1String("Hotel and") && cell.value != QLatin1String("Grandparen"),
+                             qPrintable(where + cell.value));
+            }
+            if (!unitPrice.isEmpty()) // shown in cents
+                QVERIFY2(xlsxCellFormat(xlsx, unitPrice).contains(QRegularExpression(QStringLiteral("#,##0\\.00(?!0)"))),
+                         qPrintable(xlsxCellFormat(xlsx, unitPrice)));
+        }
+        for (const char *stored : {"9999999.99", "-9999999.99", "33.333", "1666.65", "9999"})
+            QVERIFY2(numbers.contains(QString::fromLatin1(stored)), stored);
+        QVERIFY(!numbers.contains(QStringLiteral("33.33")));
+    }
+};
+
+QTEST_MAIN(FigureReportsTest)
+
+#include "tst_figures.moc"
