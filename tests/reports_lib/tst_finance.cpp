@@ -499,6 +499,45 @@ private slots:
         }
     }
 
+    // Under a locale with digits of its own, every figure a finance report prints (amounts, rates,
+    // quantities, the footer's date and page numbers) is in those digits.
+    void reportsWriteOneDigitSystem_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("fa_IR") << "fa_IR";
+        QTest::newRow("mr_IN") << "mr_IN";
+    }
+    void reportsWriteOneDigitSystem()
+    {
+        QFETCH(QString, locale);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
+        TestDatabase db;
+        ScriptedPrompts prompts;
+        CDBConnection connection;
+        addCatererWithItems(connection.DBConnection(), 9.0, 10.0, {QStringLiteral("1250.50|120|xp"), QStringLiteral("4028.45|1|x")});
+        const char32_t zero = QLocale().zeroDigit().toUcs4().constFirst();
+        const QString party = QStringLiteral(" Where ExpenseCategories.PartyID = 10 ");
+        for (const char *name : {"Party Finances - Budget Worksheets", "Party Vendors - Quote Comparison"}) {
+            FinanceRun run(QString::fromLatin1(name), db.databasePath(), {}, party);
+            QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+            int digits = 0;
+            for (QString row : run.rows()) {
+                // the fixture's item names ("Item 1") are text as the user typed it
+                static const QRegularExpression itemName(QStringLiteral("Item \\d+"));
+                row.remove(itemName);
+                for (const char32_t c : row.toUcs4()) {
+                    if (QChar::category(c) != QChar::Number_DecimalDigit)
+                        continue;
+                    ++digits;
+                    QVERIFY2(c - char32_t(QChar::digitValue(c)) == zero, qPrintable(QLatin1String(name) + QLatin1Char(' ') + row));
+                }
+            }
+            QVERIFY(digits > 0);
+        }
+    }
+
     // One worksheet's figure is the same in every place that shows it: the worksheet dialog, the
     // category as posted and as rolled up, the master budget, the party vendors screen's totals row
     // and the budget and vendor reports. The same items stand on the budget worksheet and on the
