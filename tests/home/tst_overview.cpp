@@ -5,6 +5,7 @@
 #include "home/reminders.h"
 #include "platform/module3.h"
 #include "support/fulldisk.h"
+#include "support/localetyping.h"
 #include "support/scriptedprompts.h"
 
 #include <QAbstractItemView>
@@ -12,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QImage>
 #include <QTextCharFormat>
@@ -254,17 +256,9 @@ private slots:
                 }
             }
         }
-        const char32_t zero = user.zeroDigit().toUcs4().constFirst();
-        int digits = 0;
-        for (const QString &text : std::as_const(texts)) {
-            for (const char32_t c : text.toUcs4()) {
-                if (QChar::category(c) != QChar::Number_DecimalDigit)
-                    continue;
-                ++digits;
-                QVERIFY2(c - char32_t(QChar::digitValue(c)) == zero, qPrintable(text));
-            }
-        }
-        QVERIFY(digits > 0);
+        for (const QString &text : std::as_const(texts))
+            QVERIFY2(LocaleTyping::inLocaleDigits(text), qPrintable(text));
+        QVERIFY(texts.join(QString()).contains(QRegularExpression(QStringLiteral("\\d"), QRegularExpression::UseUnicodePropertiesOption)));
         auto *calendar = homeControl<QCalendarWidget>(home, QStringLiteral("mvwCalendar"));
         QCOMPARE(int(calendar->horizontalHeaderFormat()), headings);
     }

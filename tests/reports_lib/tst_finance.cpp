@@ -1,5 +1,6 @@
 #include "financefixture.h"
 #include "fixtures.h"
+#include "support/localetyping.h"
 
 #include "reportdoc/textmetrics.h"
 
@@ -517,24 +518,18 @@ private slots:
         ScriptedPrompts prompts;
         CDBConnection connection;
         addCatererWithItems(connection.DBConnection(), 9.0, 10.0, {QStringLiteral("1250.50|120|xp"), QStringLiteral("4028.45|1|x")});
-        const char32_t zero = QLocale().zeroDigit().toUcs4().constFirst();
         const QString party = QStringLiteral(" Where ExpenseCategories.PartyID = 10 ");
         for (const char *name : {"Party Finances - Budget Worksheets", "Party Vendors - Quote Comparison"}) {
             FinanceRun run(QString::fromLatin1(name), db.databasePath(), {}, party);
             QVERIFY2(run.run(), qPrintable(run.object->errorText()));
-            int digits = 0;
-            for (QString row : run.rows()) {
+            const QStringList rows = run.rows();
+            for (QString row : rows) {
                 // the fixture's item names ("Item 1") are text as the user typed it
                 static const QRegularExpression itemName(QStringLiteral("Item \\d+"));
                 row.remove(itemName);
-                for (const char32_t c : row.toUcs4()) {
-                    if (QChar::category(c) != QChar::Number_DecimalDigit)
-                        continue;
-                    ++digits;
-                    QVERIFY2(c - char32_t(QChar::digitValue(c)) == zero, qPrintable(QLatin1String(name) + QLatin1Char(' ') + row));
-                }
+                QVERIFY2(LocaleTyping::inLocaleDigits(row), qPrintable(QLatin1String(name) + QLatin1Char(' ') + row));
             }
-            QVERIFY(digits > 0);
+            QVERIFY(!rows.isEmpty());
         }
     }
 

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <algorithm>
+
 // Figures typed as families in other locales type them: in the locale's own digits, in 0-9, and with
 // the numeric keypad's "." for the decimal point where the locale never groups with a ".".
 namespace LocaleTyping {
@@ -20,6 +22,16 @@ inline QStringList locales()
 {
     return {QStringLiteral("es_ES"), QStringLiteral("pt_BR"), QStringLiteral("fr_FR"), QStringLiteral("de_CH"),
             QStringLiteral("hi_IN"), QStringLiteral("fa_IR"), QStringLiteral("ar_EG"), QStringLiteral("mr_IN")};
+}
+
+// Whether every decimal digit of the text is one of the locale's own (0-9 where it writes those).
+inline bool inLocaleDigits(const QString &text, const QLocale &locale = QLocale())
+{
+    const char32_t zero = locale.zeroDigit().toUcs4().constFirst();
+    const QList<uint> characters = text.toUcs4();
+    return std::all_of(characters.cbegin(), characters.cend(), [zero](char32_t c) {
+        return QChar::category(c) != QChar::Number_DecimalDigit || c - char32_t(QChar::digitValue(c)) == zero;
+    });
 }
 
 // One row per locale and form: columns "locale" (QString) and "form" (int); the keypad's point for
