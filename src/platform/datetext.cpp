@@ -4,7 +4,6 @@
 #include "platform/module3.h"
 
 #include <QLocale>
-
 #include <QRegularExpression>
 #include <QStringList>
 
