@@ -10,6 +10,7 @@
 #include "platform/dbvalue.h"
 #include "platform/nameorder.h"
 #include "platform/jetfunctions.h"
+#include "platform/localetext.h"
 #include "widgets/frmviewoptions.h"
 
 #include <QComboBox>
@@ -80,10 +81,10 @@ QString generalDate(const QVariant &stored)
     const CurrentContext *context = CurrentContext::instance();
     const QString dateFormat = context && !context->DateFormat().isEmpty() ? context->DateFormat()
                                                                             : QStringLiteral("MM/DD/YYYY");
-    const QString date = Jet::format(at, dateFormat).toString();
+    const QString date = LocaleText::withLocaleDigits(Jet::format(at, dateFormat).toString());
     if (at.time() == QTime(0, 0))
         return date;
-    return date + QLatin1Char(' ') + Jet::format(at, QStringLiteral("h:nn:ss AM/PM")).toString();
+    return date + QLatin1Char(' ') + LocaleText::withLocaleDigits(Jet::format(at, QStringLiteral("h:nn:ss AM/PM")).toString());
 }
 
 } // namespace

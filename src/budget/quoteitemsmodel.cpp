@@ -3,6 +3,7 @@
 #include "budget/budgetmodel.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/localetext.h"
 #include "platform/numbervalidator.h"
 
 #include <QGuiApplication>
@@ -143,7 +144,7 @@ QVariant QuoteItemsModel::data(const QModelIndex &index, int role) const
     case Item: return row.item;
     case Description: return row.description;
     case UnitPrice: return editing ? row.price.toEditString(QLocale()) : row.price.toCurrencyString(QLocale());
-    case Qty: return QString::number(row.qty);
+    case Qty: return LocaleText::number(row.qty);
     case Total: {
         const std::optional<Money> total = row.price.checkedTimes(row.qty);
         return total ? total->toCurrencyString(QLocale()) : QString();

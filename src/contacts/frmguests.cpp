@@ -17,6 +17,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/localetext.h"
 #include "platform/nameorder.h"
 #include "platform/prompts.h"
 #include "platform/transaction.h"
@@ -470,7 +471,7 @@ void frmGuests::loadHousehold(qint32 groupId)
         m_anniversary = h.Anniversary;
         txtHPhone->setText(h.HPhone);
         const auto age = Households::age(p.Birthday);
-        lngAge[0]->setText(age ? QString::number(*age) : QString());
+        lngAge[0]->setText(age ? LocaleText::number(*age) : QString());
         showInCombo(cboGender[0], p.Gender);
         txtPHebrewName->setText(p.HebrewName);
         txtStreet->setPlainText(GuestsStore::streetForEditor(h.Address));
@@ -492,7 +493,7 @@ void frmGuests::loadHousehold(qint32 groupId)
         txtSOHebrewName->setText(s.HebrewName);
         showInCombo(cboGender[1], s.Gender);
         const auto partnerAge = Households::age(s.Birthday);
-        lngAge[1]->setText(partnerAge ? QString::number(*partnerAge) : QString());
+        lngAge[1]->setText(partnerAge ? LocaleText::number(*partnerAge) : QString());
         dtmBirthday[1]->setEnabled(real);
         if (!m_partner && m_head) {
             Households::Person guest = placeholderFromScreen();

@@ -8,6 +8,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/localetext.h"
 #include "platform/prompts.h"
 #include "platform/transaction.h"
 #include "widgets/dateeditors.h"
@@ -434,7 +435,7 @@ bool frmGuests::saveBirthday(int index)
         if (!stored)
             return false;
         person->Birthday = typed;
-        lngAge[index]->setText(stored->age ? QString::number(*stored->age) : QString());
+        lngAge[index]->setText(stored->age ? LocaleText::number(*stored->age) : QString());
     }
     // The date as the screen writes dates, whatever form it was typed in.
     if (field->text() != DateField::format(typed, field->displayFormat()))

@@ -4,6 +4,7 @@
 #include "contacts/importgridmodel.h"
 #include "contacts/nameimport.h"
 #include "platform/busycursor.h"
+#include "platform/localetext.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "version.h"
@@ -644,7 +645,7 @@ void frmImport::saveGrid()
 
 void frmImport::numberRows()
 {
-    lblRowCount[1]->setText(QString::number(m_grid.numberRows(firstRowHasNames())));
+    lblRowCount[1]->setText(LocaleText::number(m_grid.numberRows(firstRowHasNames())));
     m_model->reset();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/insertbatch.h"
+#include "platform/localetext.h"
 #include "platform/transaction.h"
 #include "version.h"
 
@@ -629,10 +630,10 @@ private:
 
 QString summaryText(const Result &result)
 {
-    return QStringLiteral("Import was successful!\r\n\t# Skipped Rows (names were missing) : ") + QString::number(result.skipped)
-           + QStringLiteral("\r\n\t# Singles:") + QString::number(result.singles) + QStringLiteral("\r\n\t# Couples:")
-           + QString::number(result.couples) + QStringLiteral("\r\n\tTotal Family and Friends added: ")
-           + QString::number(result.people);
+    return QStringLiteral("Import was successful!\r\n\t# Skipped Rows (names were missing) : ") + LocaleText::number(result.skipped)
+           + QStringLiteral("\r\n\t# Singles:") + LocaleText::number(result.singles) + QStringLiteral("\r\n\t# Couples:")
+           + LocaleText::number(result.couples) + QStringLiteral("\r\n\tTotal Family and Friends added: ")
+           + LocaleText::number(result.people);
 }
 
 Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool deleteExisting, const Tell &tell)

@@ -2,6 +2,7 @@
 
 #include "names/namebuilder.h"
 #include "platform/busycursor.h"
+#include "platform/localetext.h"
 #include "version.h"
 
 #include <algorithm>
@@ -193,7 +194,7 @@ void NameImportGrid::load(const QList<QStringList> &records)
 void NameImportGrid::writeHeadings()
 {
     for (int c = 1; c < m_cols; ++c)
-        m_cells[0][c] = QStringLiteral("Column ") + QString::number(c);
+        m_cells[0][c] = QStringLiteral("Column ") + LocaleText::number(c);
 }
 
 int NameImportGrid::numberRows(bool firstRowHasNames)
@@ -203,7 +204,7 @@ int NameImportGrid::numberRows(bool firstRowHasNames)
         m_cells[2][0].clear();
     int n = 0;
     for (int r = first; r < rows(); ++r)
-        m_cells[r][0] = QString::number(++n);
+        m_cells[r][0] = LocaleText::number(++n);
     return n;
 }
 
@@ -240,7 +241,7 @@ int NameImportGrid::ensureMappedColumn(const QString &name)
         row << QString();
     ++m_cols;
     const int col = m_cols - 1;
-    m_cells[0][col] = QStringLiteral("Column ") + QString::number(col);
+    m_cells[0][col] = QStringLiteral("Column ") + LocaleText::number(col);
     if (rows() > mappingRow)
         m_cells[mappingRow][col] = name;
     return col;

@@ -1,6 +1,7 @@
 #include "events/eventediting.h"
 
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
 #include "tasks/createtasklists.h"
@@ -210,7 +211,7 @@ QString countdown(const QDate &today, const QDate &date, const QString &name)
 {
     if (!date.isValid())
         return QStringLiteral("No date selected for the ") + name;
-    return QString::number(today.daysTo(date)) + QStringLiteral(" days left until the ") + name;
+    return LocaleText::number(today.daysTo(date)) + QStringLiteral(" days left until the ") + name;
 }
 
 } // namespace EventEditing

@@ -3,8 +3,10 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/money.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPalette>
 
 #include <optional>
@@ -163,9 +165,8 @@ std::optional<QVariant> eventListsStored(Cell cell, int maxLength, const QVarian
         const QString text = value.toString().trimmed();
         if (!value.isValid() || value.isNull() || text.isEmpty())
             return QVariant();
-        bool ok = false;
-        const qint64 number = text.toLongLong(&ok);
-        return ok && qAbs(number) < 1000000000 ? std::optional<QVariant>(QVariant(number)) : std::nullopt;
+        const std::optional<qint64> number = parseQuantity(text, QLocale(), -999999999, 999999999);
+        return number ? std::optional<QVariant>(QVariant(*number)) : std::nullopt;
     }
     case Cell::DateTime:
         if (!value.isValid() || value.isNull())

@@ -3,6 +3,7 @@
 #include "platform/connection.h"
 #include "platform/datetext.h"
 #include "platform/dbvalue.h"
+#include "platform/localetext.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -22,7 +23,7 @@ QList<QStandardItem *> eventsGridEventRow(const Recordset &events, int row, cons
     QList<QStandardItem *> cells{
         cell(events.at(row, QStringLiteral("PartyName")).toString()),
         cell(DateText::formatDate(DbValue::toDate(events.at(row, QStringLiteral("Date"))), dateFormat)),
-        cell(days.isNull() ? QString() : QString::number(days.toLongLong())),
+        cell(days.isNull() ? QString() : LocaleText::number(days.toLongLong())),
         cell(DateText::formatTime(DbValue::toTime(events.at(row, QStringLiteral("Time"))), timeFormat)),
         cell(DateText::formatTime(DbValue::toTime(events.at(row, QStringLiteral("EndTime"))), timeFormat)),
     };

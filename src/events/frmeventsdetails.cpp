@@ -14,6 +14,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/localetext.h"
 #include "platform/money.h"
 #include "platform/numbervalidator.h"
 #include "platform/prompts.h"
@@ -225,7 +226,7 @@ void frmEvents::showRow(int row)
     const char *comboColumns[4] = {"City", "State", "Style", "FoodService"};
     for (int i = 0; i < 4; ++i)
         cboPInfo[i]->setEditText(eventsText(e, row, comboColumns[i]));
-    lngEstNumGuests->setText(QString::number(e.at(row, QStringLiteral("EstGuests")).toLongLong()));
+    lngEstNumGuests->setText(LocaleText::number(e.at(row, QStringLiteral("EstGuests")).toLongLong()));
     const auto tick = [](QCheckBox *box, const QVariant &value) {
         const QSignalBlocker blocker(box);
         box->setChecked(value.toInt() != 0);

@@ -3,7 +3,11 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/money.h"
 
+#include <QLocale>
+
+#include <limits>
 #include <optional>
 
 namespace {
@@ -70,9 +74,9 @@ std::optional<QVariant> timeLineStored(int column, const QVariant &value)
         const QString text = value.toString().trimmed();
         if (value.isNull() || text.isEmpty())
             return QVariant();
-        bool ok = false;
-        const qint32 order = text.toInt(&ok);
-        return ok ? std::optional<QVariant>(QVariant(qint64(order))) : std::nullopt;
+        const std::optional<qint64> order
+            = parseQuantity(text, QLocale(), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+        return order ? std::optional<QVariant>(QVariant(*order)) : std::nullopt;
     }
     if (column == TimeLine::EventTime) {
         if (value.isNull() || !value.isValid())

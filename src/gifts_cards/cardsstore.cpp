@@ -5,6 +5,8 @@
 #include "platform/dbvalue.h"
 #include "platform/module3.h"
 
+#include <QLocale>
+
 namespace {
 
 QString cardsText(const QVariant &value)
@@ -39,7 +41,7 @@ namespace CardsStore {
 
 QString occasionText(const QString &name, const QDate &date)
 {
-    return name + QStringLiteral(" - ") + date.toString(Module3::toQtFormat(cardsShortDatePattern()));
+    return name + QStringLiteral(" - ") + QLocale().toString(date, Module3::toQtFormat(cardsShortDatePattern()));
 }
 
 QList<Occasion> occasions(Connection &c, qint32 holidayCardTypeId, bool hidePast, qint32 sort, const QDateTime &now)

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/localetext.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "report_ui/reportpreview.h"
@@ -249,7 +250,7 @@ void frmCardManager::ShowTotals()
     }
     const qint64 values[5] = {m_totals.families, m_totals.totalCards, m_totals.sent, m_totals.toSend, m_totals.received};
     for (int i = 0; i < 5; ++i)
-        lblValue[i]->setText(QString::number(values[i]));
+        lblValue[i]->setText(LocaleText::number(values[i]));
 }
 
 void frmCardManager::chkSend_Click(int index)

@@ -13,6 +13,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
 #include "platform/dberror.h"
+#include "platform/localetext.h"
 #include "platform/money.h"
 #include "platform/prompts.h"
 #include "platform/recordset.h"
@@ -338,7 +339,7 @@ void frmCards::showOccasion()
         txtOccasion->setText(details->name);
         txtCardDescription->setText(details->cardDescription);
         cboStore->setEditText(details->store);
-        lngQty->setText(QString::number(details->qty));
+        lngQty->setText(LocaleText::number(details->qty));
         cncCost->setText(details->cost.toCurrencyString(QLocale()));
         cboWEBSite->setEditText(details->webSite);
         txtNote->setPlainText(details->notes);
@@ -363,9 +364,9 @@ void frmCards::LoadHistory()
     for (int row = 0; row < lines.size(); ++row) {
         const CardsStore::HistoryRow &line = lines[row];
         grdHistory->setItem(row, 0, cell(DateField::format(line.date, dateFormat()), Qt::AlignHCenter));
-        grdHistory->setItem(row, 1, cell(QString::number(line.toSend), Qt::AlignLeft));
-        grdHistory->setItem(row, 2, cell(QString::number(line.sent), Qt::AlignHCenter));
-        grdHistory->setItem(row, 3, cell(QString::number(line.received), Qt::AlignHCenter));
+        grdHistory->setItem(row, 1, cell(LocaleText::number(line.toSend), Qt::AlignLeft));
+        grdHistory->setItem(row, 2, cell(LocaleText::number(line.sent), Qt::AlignHCenter));
+        grdHistory->setItem(row, 3, cell(LocaleText::number(line.received), Qt::AlignHCenter));
     }
     // A long date pattern needs more than the column's designed width.
     grdHistory->resizeColumnToContents(0);

@@ -1,6 +1,7 @@
 #include "gifts_cards/giftsgridmodels.h"
 
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "platform/money.h"
 
 #include <QLocale>
@@ -66,8 +67,8 @@ QVariant OtherGiftsModel::data(const QModelIndex &index, int role) const
     case Manufacturer: return giftsCellText(gift.manufacturer);
     case Description: return giftsCellText(gift.description);
     // Quantities edit as text, so an emptied cell can be told apart.
-    case Qty: return role == Qt::EditRole ? QVariant(QString::number(gift.qty)) : QVariant(gift.qty);
-    case ReturnQty: return role == Qt::EditRole ? QVariant(QString::number(gift.returnQty)) : QVariant(gift.returnQty);
+    case Qty: return role == Qt::EditRole ? QVariant(LocaleText::number(gift.qty)) : QVariant(gift.qty);
+    case ReturnQty: return role == Qt::EditRole ? QVariant(LocaleText::number(gift.returnQty)) : QVariant(gift.returnQty);
     case Store: return giftsCellText(gift.store);
     case OtherGiftID: return gift.otherGiftId;
     default: return {};

@@ -2,6 +2,7 @@
 
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
+#include "platform/localetext.h"
 #include "reportdoc/textmetrics.h"
 
 #include <algorithm>
@@ -156,7 +157,7 @@ QString CalendarMonthModel::cellText(int row, int column) const
     const Cell &cell = m_cells[row][column];
     if (cell.day == 0)
         return QString();
-    QString text = QLatin1Char(' ') + QString::number(cell.day);
+    QString text = QLatin1Char(' ') + LocaleText::number(cell.day);
     for (const QString &entry : cell.entries)
         text += QStringLiteral("\r\n") + entry + QStringLiteral("\r\n");
     return text;

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/localetext.h"
 #include "platform/module3.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
@@ -245,7 +246,7 @@ void frmMonthlyCalendar::Form_Load()
     const QDate today = Clock::current().today();
     m_loading = true;
     dtmMonth->setCurrentIndex(today.month() - 1);
-    lngYear->setText(QString::number(today.year()));
+    lngYear->setText(LocaleText::number(today.year()));
     m_loading = false;
     FillCalendar(QDate(today.year(), today.month(), 1), -1);
     cboShow->setCurrentIndex(0);
@@ -263,7 +264,7 @@ void frmMonthlyCalendar::refill(int monthNumber)
         return;
     const BusyCursor hourglass;
     const int month = monthNumber > 0 ? monthNumber : dtmMonth->currentIndex() + 1;
-    const QDate first(lngYear->text().toInt(), month, 1);
+    const QDate first(LocaleText::latinDigits(lngYear->text()).toInt(), month, 1);
     if (!first.isValid())
         return;
     FillCalendar(first, cboShow->currentIndex());

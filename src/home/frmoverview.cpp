@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/localetext.h"
 #include "platform/module3.h"
 #include "platform/prompts.h"
 #include "platform/transaction.h"
@@ -33,12 +34,14 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -71,7 +74,7 @@ QPixmap overviewLinkPicture(const QStyle *style, QStyle::StandardPixmap picture)
 
 QString overviewCaption(const char *start, int rows)
 {
-    return QString::fromLatin1(start) + QString::number(rows) + QLatin1Char(')');
+    return QString::fromLatin1(start) + LocaleText::number(rows) + QLatin1Char(')');
 }
 
 // Rows of an outline, headings and their events alike.
@@ -257,6 +260,8 @@ QWidget *frmOverview::buildLinkPanel()
     mvwCalendar->setObjectName(QStringLiteral("mvwCalendar"));
     mvwCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     mvwCalendar->setMaximumSize(260, 200);
+    if (QWidget *days = calendarDaysViewport())
+        days->installEventFilter(this);
     // The month view only shows: a click leaves the selected day on today.
     connect(mvwCalendar, &QCalendarWidget::selectionChanged, this, [this] {
         const QDate today = Clock::current().today();
@@ -468,6 +473,28 @@ void frmOverview::paintCalendarWeekend()
     }
 }
 
+QWidget *frmOverview::calendarDaysViewport() const
+{
+    const auto *days = mvwCalendar->findChild<QAbstractItemView *>();
+    return days ? days->viewport() : nullptr;
+}
+
+// The month's weekday headings in the locale's short names, or in its narrow ones where a short
+// name does not fit its column (Persian's short names are whole words).
+void frmOverview::fitCalendarWeekdayNames()
+{
+    const QLocale locale = mvwCalendar->locale();
+    const auto *days = mvwCalendar->findChild<QAbstractItemView *>();
+    if (!days)
+        return;
+    const int column = days->viewport()->width() / 7;
+    const QFontMetrics metrics(days->font());
+    int widest = 0;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        widest = std::max(widest, metrics.horizontalAdvance(locale.dayName(day, QLocale::ShortFormat)));
+    mvwCalendar->setHorizontalHeaderFormat(widest <= column ? QCalendarWidget::ShortDayNames : QCalendarWidget::SingleLetterDayNames);
+}
+
 void frmOverview::Form_Load()
 {
     const BusyCursor hourglass;
@@ -484,6 +511,7 @@ void frmOverview::Form_Load()
     const QDate today = Clock::current().today();
     mvwCalendar->setFirstDayOfWeek(calendarFirstDay(LocalePatterns::current().firstDayOfWeek()));
     paintCalendarWeekend();
+    fitCalendarWeekdayNames();
     {
         const QSignalBlocker quiet(mvwCalendar);
         mvwCalendar->setSelectedDate(today);
@@ -514,6 +542,8 @@ bool frmOverview::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == cboTaskFilter && event->type() == QEvent::FocusOut)
         storeTaskView();
+    if (event->type() == QEvent::Resize && watched == calendarDaysViewport())
+        fitCalendarWeekdayNames();
     return ChildScreen::eventFilter(watched, event);
 }
 

@@ -106,6 +106,8 @@ protected:
 
 private:
     void paintCalendarWeekend();
+    void fitCalendarWeekdayNames();
+    QWidget *calendarDaysViewport() const;
     void buildUi();
     QWidget *buildLinkPanel();
     QGroupBox *buildPanel(const QString &name, QWidget *grid, QLabel *history, QLabel *options, QWidget *extra = nullptr);

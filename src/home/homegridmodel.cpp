@@ -2,6 +2,7 @@
 
 #include "platform/datetext.h"
 #include "platform/dbvalue.h"
+#include "platform/localetext.h"
 
 #include <QBrush>
 #include <QGuiApplication>
@@ -104,7 +105,7 @@ QVariant HomeGridModel::data(const QModelIndex &index, int role) const
         case Kind::Check: return QVariant();
         case Kind::Date: return DateText::formatDate(v.toDate(), m_dateFormat);
         case Kind::Time: return DateText::formatTime(v.toTime(), m_timeFormat);
-        case Kind::Number: return v.isNull() ? QString() : QString::number(v.toLongLong());
+        case Kind::Number: return v.isNull() ? QString() : LocaleText::number(v.toLongLong());
         case Kind::Text: return v;
         }
         return v;

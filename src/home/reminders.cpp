@@ -5,6 +5,7 @@
 #include "platform/connection.h"
 #include "platform/datetext.h"
 #include "platform/dbvalue.h"
+#include "platform/localetext.h"
 #include "platform/preparedstatement.h"
 #include "platform/sqltext.h"
 #include "platform/transaction.h"
@@ -27,7 +28,7 @@ qint64 remindersCount(Connection &c, const QString &sql, const QVariantList &val
 
 QString remindersPlural(qint64 n, const char *one, const char *many)
 {
-    return QString::number(n) + QLatin1String(n == 1 ? one : many);
+    return LocaleText::number(n) + QLatin1String(n == 1 ? one : many);
 }
 
 // The window's day range as SQL conditions on a date column, both ends included.
@@ -250,7 +251,7 @@ Counts countTexts(Connection &c, const QDateTime &now, const SpecialTypes &types
                                     QVariantList{now, remindersMovedDays(now, 30)} + notEvents);
     const qint64 t = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM Parties WHERE Date >= ? ") + eventTypes,
                                     QVariantList{now} + notEvents);
-    out.events = QString::number(e) + QStringLiteral(" events in the next 30 days") + remindersCrLf + QString::number(t)
+    out.events = LocaleText::number(e) + QStringLiteral(" events in the next ") + LocaleText::number(30) + QStringLiteral(" days") + remindersCrLf + LocaleText::number(t)
                  + QStringLiteral(" Total Upcoming");
 
     const Window tasks = readWindow(c, Tasks).value_or(Window{});
@@ -260,8 +261,8 @@ Counts countTexts(Connection &c, const QDateTime &now, const SpecialTypes &types
                                      {startOfToday, remindersMovedDays(now, inDays(tasks.upcomingNumber, tasks.upcomingInterval))});
     const qint64 tp = remindersCount(c, QStringLiteral("SELECT Count(1) AS NumRecs FROM TaskList WHERE DueDate < ? AND Done = 0"),
                                      {startOfToday});
-    out.tasks = QString::number(tu) + QStringLiteral(" Tasks in the next ") + QString::number(tasks.upcomingNumber) + QLatin1Char(' ')
-                + unitWord(tasks.upcomingNumber, tasks.upcomingInterval) + remindersCrLf + QString::number(tp)
+    out.tasks = LocaleText::number(tu) + QStringLiteral(" Tasks in the next ") + LocaleText::number(tasks.upcomingNumber) + QLatin1Char(' ')
+                + unitWord(tasks.upcomingNumber, tasks.upcomingInterval) + remindersCrLf + LocaleText::number(tp)
                 + QStringLiteral(" Tasks are past due");
 
     // The occasions the holiday card panel lists (those with households) from today on, today's among them.
@@ -273,8 +274,8 @@ Counts countTexts(Connection &c, const QDateTime &now, const SpecialTypes &types
     const qint64 cu = remindersCount(c, listedOccasions + remindersRangeCondition(QStringLiteral("Date"), cardDays), {types.holidayCard});
     const qint64 ct = remindersCount(c, listedOccasions + QStringLiteral("Date >= ?"), {types.holidayCard, startOfToday});
     out.holidayCards = remindersPlural(cu, " Holiday Card due in the next ", " Holiday Cards due in the next ")
-                       + QString::number(cards.upcomingNumber) + QLatin1Char(' ') + unitWord(cards.upcomingNumber, cards.upcomingInterval)
-                       + remindersCrLf + QString::number(ct) + QStringLiteral(" Total Upcoming");
+                       + LocaleText::number(cards.upcomingNumber) + QLatin1Char(' ') + unitWord(cards.upcomingNumber, cards.upcomingInterval)
+                       + remindersCrLf + LocaleText::number(ct) + QStringLiteral(" Total Upcoming");
     return out;
 }
 

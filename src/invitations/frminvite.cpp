@@ -10,6 +10,7 @@
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
+#include "platform/localetext.h"
 #include "platform/prompts.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/notices.h"
@@ -232,8 +233,8 @@ void frmInvite::FillInviteGrid(const QList<Household> &rows)
 
 void frmInvite::showCounts()
 {
-    lblStatValue[0]->setText(QString::number(m_invitations));
-    lblStatValue[1]->setText(QString::number(m_invitees));
+    lblStatValue[0]->setText(LocaleText::number(m_invitations));
+    lblStatValue[1]->setText(LocaleText::number(m_invitees));
 }
 
 void frmInvite::setTools(bool enabled)

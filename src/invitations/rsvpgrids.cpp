@@ -1,6 +1,7 @@
 #include "invitations/rsvpgrids.h"
 
 #include "invitations/rsvpgridmodels.h"
+#include "platform/localetext.h"
 #include "widgets/dateeditors.h"
 #include "widgets/textlimits.h"
 
@@ -71,7 +72,7 @@ void RsvpRoomDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     }
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         const QVariant nights = index.data(Qt::EditRole);
-        line->setText(nights.isNull() ? QString() : QString::number(nights.toInt()));
+        line->setText(nights.isNull() ? QString() : LocaleText::number(nights.toInt()));
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);

@@ -3,6 +3,7 @@
 #include "app/gridrows.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/localetext.h"
 #include "platform/nameorder.h"
 #include "platform/preparedstatement.h"
 
@@ -253,7 +254,7 @@ void SeatingController::orderGridAsTree()
 
 QString SeatingController::numGuestsText() const
 {
-    return QString::number(m_guests ? m_guests->Count() : 0);
+    return LocaleText::number(m_guests ? m_guests->Count() : 0);
 }
 
 int SeatingController::freeSeats(const CTable *table) const
@@ -276,9 +277,9 @@ QString SeatingController::gridText(int row, Column column) const
     case NameColumn:
         return table ? table->TableName : QString();
     case NumSeatsColumn:
-        return table ? QString::number(table->NumSeats) : QString();
+        return table ? LocaleText::number(table->NumSeats) : QString();
     case SeatsAvailableColumn:
-        return table ? QString::number(freeSeats(table)) : QString();
+        return table ? LocaleText::number(freeSeats(table)) : QString();
     case TableIdColumn:
         return QString::number(tableId);
     case NoColumn:
@@ -303,12 +304,12 @@ void SeatingController::updateTableTotals()
     int seats = 0;
     int available = 0;
     for (int row = 1; row <= gridRowCount(); ++row) {
-        seats += gridText(row, NumSeatsColumn).toInt();
-        available += gridText(row, SeatsAvailableColumn).toInt();
+        seats += LocaleText::latinDigits(gridText(row, NumSeatsColumn)).toInt();
+        available += LocaleText::latinDigits(gridText(row, SeatsAvailableColumn)).toInt();
     }
-    m_numTables = QString::number(gridRowCount());
-    m_numSeats = QString::number(seats);
-    m_numAvailable = QString::number(available);
+    m_numTables = LocaleText::number(gridRowCount());
+    m_numSeats = LocaleText::number(seats);
+    m_numAvailable = LocaleText::number(available);
 }
 
 void SeatingController::updateTreeCaptions()
@@ -743,8 +744,9 @@ bool SeatingController::acceptKey(Column column, QChar key) const
 {
     if (column != NumSeatsColumn)
         return true;
+    // a digit in 0-9 or in the locale's own digits, as the count is shown
     const ushort code = key.unicode();
-    return (code >= '0' && code <= '9') || code == 13 || code == 46 || code == 8 || code == 27;
+    return key.isDigit() || code == 13 || code == 46 || code == 8 || code == 27;
 }
 
 bool SeatingController::validateEdit(int row, Column column, const QString &text)
@@ -773,7 +775,7 @@ bool SeatingController::validateEdit(int row, Column column, const QString &text
 bool SeatingController::changeSeatCount(CTable *table, const QString &text)
 {
     bool whole = false;
-    const int count = text.trimmed().toInt(&whole);
+    const int count = LocaleText::latinDigits(text).trimmed().toInt(&whole);
     if (!whole || count < 0 || count > 99) {
         warn(QStringLiteral("The number of seats can not be blank!"));
         return false;

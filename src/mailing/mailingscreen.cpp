@@ -3,7 +3,6 @@
 #include "app/appsettings.h"
 #include "app/currentcontext.h"
 #include "app/module1_lists.h"
-#include "widgets/readernames.h"
 #include "mailing/mailingscreens.h"
 #include "mailing/mailingstore.h"
 #include "mailing/mergegrid.h"
@@ -13,6 +12,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "report_ui/frmpreview.h"
@@ -21,6 +21,7 @@
 #include "widgets/frmconfigurenames2.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/notices.h"
+#include "widgets/readernames.h"
 #include "widgets/toldonce.h"
 
 #include <QApplication>
@@ -496,17 +497,17 @@ void MailingScreen::grid_afterEdit(bool ticked)
 
 int MailingScreen::selectedCount() const
 {
-    return lblCount[1]->text().toInt();
+    return LocaleText::latinDigits(lblCount[1]->text()).toInt();
 }
 
 void MailingScreen::setSelectedCount(int count)
 {
-    lblCount[1]->setText(QString::number(count));
+    lblCount[1]->setText(LocaleText::number(count));
 }
 
 void MailingScreen::setCounts()
 {
-    lblCount[0]->setText(QString::number(m_model->rowCount()));
+    lblCount[0]->setText(LocaleText::number(m_model->rowCount()));
     setSelectedCount(m_model->tickedCount());
 }
 

@@ -3,6 +3,7 @@
 #include "app/currentcontext.h"
 #include "platform/dbvalue.h"
 #include "platform/jetfunctions.h"
+#include "platform/localetext.h"
 #include "platform/recordset.h"
 #include "platform/twips.h"
 
@@ -139,6 +140,7 @@ QString partyRowText(const QVariant &name, const QVariant &date, const QString &
             shown = Jet::format(at, pattern).toString();
             if (at.time() != QTime(0, 0))
                 shown += QLatin1Char(' ') + Jet::format(at, QStringLiteral("h:nn:ss AM/PM")).toString();
+            shown = LocaleText::withLocaleDigits(shown);
         }
     }
     return name.toString() + QStringLiteral(" - ") + shown;

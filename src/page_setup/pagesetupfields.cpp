@@ -1,5 +1,6 @@
 #include "page_setup/pagesetupfields.h"
 
+#include "platform/localetext.h"
 #include "platform/money.h"
 #include "platform/nameorder.h"
 
@@ -58,7 +59,7 @@ CountField::CountField(const QString &name, QWidget *parent) : QLineEdit(parent)
 
 void CountField::showCount(qint32 count)
 {
-    setText(QString::number(count));
+    setText(LocaleText::number(count));
 }
 
 namespace {

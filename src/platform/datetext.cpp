@@ -1,7 +1,9 @@
 #include "platform/datetext.h"
 
+#include "platform/localetext.h"
 #include "platform/module3.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -74,11 +76,19 @@ QDate dateTextNumericDate(const QString &text, const QString &qtFormat)
     return QDate(year, month, day);
 }
 
+// A date in one Qt format, typed in 0-9 or in the locale's digits, with the locale's month names
+// or the English ones.
+QDate dateTextFromString(const QString &t, const QString &format)
+{
+    const QDate d = QDate::fromString(LocaleText::latinDigits(t), LocaleText::plainSymbol(format));
+    return d.isValid() ? d : QLocale().toDate(t, format);
+}
+
 // A date in the Qt format, with single digits for a numeric month and day, and a two-digit year for
 // a format with four.
 QDate dateTextInPattern(const QString &t, const QString &full)
 {
-    QDate d = QDate::fromString(t, full);
+    QDate d = dateTextFromString(t, full);
     if (d.isValid())
         return d;
     QString loose = full;
@@ -86,17 +96,33 @@ QDate dateTextInPattern(const QString &t, const QString &full)
     static const QRegularExpression twoDigitMonth(QStringLiteral("(?<!M)MM(?!M)"));
     static const QRegularExpression twoDigitDay(QStringLiteral("(?<!d)dd(?!d)"));
     loose.replace(twoDigitMonth, QStringLiteral("M")).replace(twoDigitDay, QStringLiteral("d"));
-    d = QDate::fromString(t, loose);
+    d = dateTextFromString(t, loose);
     if (d.isValid())
         return d;
     if (loose.contains(QLatin1String("yyyy"))) {
         // A two-digit year: from 30 on the last century, below 30 this one.
         loose.replace(QLatin1String("yyyy"), QLatin1String("yy"));
-        d = QDate::fromString(t, loose);
+        d = dateTextFromString(t, loose);
         if (d.isValid() && d.year() < 1930)
             d = d.addYears(100);
     }
     return d;
+}
+
+// The locale's AM and PM texts as "AM" and "PM", which a Qt format's "AP" reads in any locale.
+QString timeTextWithLatinMarkers(const QString &text)
+{
+    const QLocale locale;
+    QString am = LocaleText::plainSymbol(locale.amText()), pm = LocaleText::plainSymbol(locale.pmText());
+    if (am.isEmpty() || pm.isEmpty() || am.compare(pm, Qt::CaseInsensitive) == 0)
+        return text;
+    QString out = text;
+    // the longer first, should one of them hold the other
+    if (am.size() >= pm.size())
+        out.replace(am, QStringLiteral("AM"), Qt::CaseInsensitive).replace(pm, QStringLiteral("PM"), Qt::CaseInsensitive);
+    else
+        out.replace(pm, QStringLiteral("PM"), Qt::CaseInsensitive).replace(am, QStringLiteral("AM"), Qt::CaseInsensitive);
+    return out;
 }
 
 } // namespace
@@ -117,7 +143,7 @@ const QString &defaultTimePattern()
 
 QString formatDate(const QDate &date, const QString &pattern)
 {
-    return date.isValid() ? date.toString(dateTextQtFormat(pattern)) : QString();
+    return date.isValid() ? QLocale().toString(date, dateTextQtFormat(pattern)) : QString();
 }
 
 QDate parseDate(const QString &text, const QString &pattern)
@@ -128,9 +154,10 @@ QDate parseDate(const QString &text, const QString &pattern)
     const QString full = dateTextQtFormat(pattern);
     if (const QDate d = dateTextInPattern(t, full); d.isValid())
         return d;
-    if (const QDate d = QDate::fromString(t, Qt::ISODate); d.isValid())
+    const QString digits = LocaleText::latinDigits(t);
+    if (const QDate d = QDate::fromString(digits, Qt::ISODate); d.isValid())
         return d;
-    return dateTextNumericDate(t, full);
+    return dateTextNumericDate(digits, full);
 }
 
 QString dateRefusal(const QString &pattern)
@@ -144,9 +171,9 @@ QString dateRefusal(const QString &pattern)
         const QRegularExpressionMatch separator = separators.match(pattern);
         QStringList numbers;
         for (const QChar field : order)
-            numbers << (field == QLatin1Char('d')   ? QString::number(example.day())
-                        : field == QLatin1Char('M') ? QString::number(example.month())
-                                                    : QString::number(example.year() % 100));
+            numbers << LocaleText::number(field == QLatin1Char('d')   ? example.day()
+                                          : field == QLatin1Char('M') ? example.month()
+                                                                      : example.year() % 100);
         const QString numeric = numbers.join(separator.hasMatch() ? separator.captured(0) : QStringLiteral("/"));
         if (!forms.contains(numeric))
             forms << numeric;
@@ -157,8 +184,9 @@ QString dateRefusal(const QString &pattern)
 
 QString formatTime(const QTime &time, const QString &pattern)
 {
-    return time.isValid() ? time.toString(Module3::toQtFormat(pattern.isEmpty() ? DateText::defaultTimePattern() : pattern))
-                          : QString();
+    return time.isValid()
+               ? QLocale().toString(time, Module3::toQtFormat(pattern.isEmpty() ? DateText::defaultTimePattern() : pattern))
+               : QString();
 }
 
 QTime parseTime(const QString &text, const QString &pattern)
@@ -169,15 +197,19 @@ QTime parseTime(const QString &text, const QString &pattern)
     const QString full = Module3::toQtFormat(pattern.isEmpty() ? DateText::defaultTimePattern() : pattern);
     QString loose = full;
     loose.replace(QLatin1String("hh"), QLatin1String("h")).replace(QLatin1String("HH"), QLatin1String("H"));
+    // In 0-9 or the locale's digits, with AM and PM or the locale's own markers.
+    const QString digits = timeTextWithLatinMarkers(LocaleText::latinDigits(t));
     for (const QString &candidate : {full, loose, QStringLiteral("H:mm"), QStringLiteral("H:mm:ss")}) {
-        const QTime time = QTime::fromString(t, candidate);
+        QTime time = QTime::fromString(digits, LocaleText::plainSymbol(candidate));
+        if (!time.isValid())
+            time = QLocale().toTime(t, candidate);
         if (time.isValid())
             return time;
     }
     // The 12-hour form, whatever the pattern: the hour, optional minutes and seconds, then AM or PM
     // with or without a blank before it.
     static const QRegularExpression twelveHour(QStringLiteral("^(\\d{1,2})(?::(\\d{2}))?(?::(\\d{2}))?\\s*([AaPp])\\.?[Mm]\\.?$"));
-    const QRegularExpressionMatch match = twelveHour.match(t);
+    const QRegularExpressionMatch match = twelveHour.match(digits);
     if (!match.hasMatch())
         return QTime();
     const int hour = match.captured(1).toInt();
@@ -191,7 +223,7 @@ QString timeRefusal(const QString &pattern)
 {
     const QTime example(18, 30);
     QStringList forms{formatTime(example, pattern)};
-    for (const QString &form : {QStringLiteral("6:30 PM"), QStringLiteral("18:30")})
+    for (const QString &form : {formatTime(example, QStringLiteral("h:nn AP")), formatTime(example, QStringLiteral("H:nn"))})
         if (!forms.contains(form))
             forms << form;
     return QStringLiteral("You did not enter a valid time.  Please re-enter a valid time.") + QLatin1Char('\n')

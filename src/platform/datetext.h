@@ -10,7 +10,9 @@ KELVORA_MODEL_API_BEGIN
 
 // Dates and times as text in the program's display patterns (Module3's letters: "MM/dd/yyyy",
 // "h:nn AP"); an empty pattern is the default one. The date and time boxes show and read their
-// text with these, and so do the models that show dates in a grid.
+// text with these, and so do the models that show dates in a grid. Texts are written as the
+// user's locale writes them (its digits, month names and AM/PM texts) and read in those or in
+// 0-9, English month names and AM/PM.
 namespace DateText {
 
 const QString &defaultDatePattern();

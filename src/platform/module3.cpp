@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 const SystemLocalePatterns systemPatterns;
@@ -34,13 +36,88 @@ qsizetype copyQuoted(const QString &in, qsizetype i, QString &out)
     return i;
 }
 
+// What only belongs to a time zone: the blanks and commas that part it from the rest.
+bool isZoneSeparator(QChar c)
+{
+    return c.isSpace() || c == QLatin1Char(',') || c == QChar(0x060C) || c == QChar(0x200F) || c == QChar(0x200E);
+}
+
+bool isOpeningBracket(QChar c)
+{
+    return c == QLatin1Char('(') || c == QLatin1Char('[') || c == QChar(0xFF08);
+}
+
+QChar closingBracketOf(QChar c)
+{
+    return c == QLatin1Char('(') ? QLatin1Char(')') : c == QLatin1Char('[') ? QLatin1Char(']') : QChar(0xFF09);
+}
+
+// A Qt format without its time zone ("t", "tt", ...): the zone goes with the brackets around it and
+// the blanks and commas that part it from the rest, so "H:mm:ss (t)", "HH:mm:ss, t" and
+// "t HH:mm:ss" all keep their times alone. Quoted text stays as it is.
+QString withoutTimeZone(const QString &format)
+{
+    QString out = format;
+    qsizetype i = 0;
+    while (i < out.size()) {
+        if (out.at(i) == QLatin1Char('\'')) {
+            QString skipped;
+            i = copyQuoted(out, i, skipped);
+            continue;
+        }
+        if (out.at(i) != QLatin1Char('t')) {
+            ++i;
+            continue;
+        }
+        qsizetype from = i, to = i;
+        while (to < out.size() && out.at(to) == QLatin1Char('t'))
+            ++to;
+        // [from, to) is the zone; widen it over blanks, then over brackets that hold nothing else.
+        for (;;) {
+            while (from > 0 && out.at(from - 1).isSpace())
+                --from;
+            while (to < out.size() && out.at(to).isSpace())
+                ++to;
+            if (from > 0 && to < out.size() && isOpeningBracket(out.at(from - 1))
+                && out.at(to) == closingBracketOf(out.at(from - 1))) {
+                --from;
+                ++to;
+                continue;
+            }
+            break;
+        }
+        if (to == out.size()) {
+            while (from > 0 && isZoneSeparator(out.at(from - 1)))
+                --from;
+        } else if (from == 0) {
+            while (to < out.size() && isZoneSeparator(out.at(to)))
+                ++to;
+        } else if (std::any_of(out.cbegin() + from, out.cbegin() + to, [](QChar c) { return c.isSpace(); })) {
+            // between two parts of the time: one blank stays between them
+            out.replace(from, to - from, QLatin1Char(' '));
+            i = from + 1;
+            continue;
+        }
+        out.remove(from, to - from);
+        i = from;
+    }
+    return out;
+}
+
+// "A"/"a" (with a "P"/"p" after it) is Qt's AM/PM marker; a "B" is a day period that some of Qt's
+// locale data passes on unconverted and that would show as a letter: it is the marker too.
+bool isQtMarkerLetter(QChar c)
+{
+    return c == QLatin1Char('A') || c == QLatin1Char('a') || c == QLatin1Char('B');
+}
+
 bool hasQtMarker(const QString &format)
 {
     bool quoted = false;
     for (const QChar c : format) {
         if (c == QLatin1Char('\''))
             quoted = !quoted;
-        else if (!quoted && (c == QLatin1Char('A') || c == QLatin1Char('a')))
+        else if (!quoted && isQtMarkerLetter(c))
             return true;
     }
     return false;
@@ -58,35 +135,42 @@ void LocalePatterns::install(const LocalePatterns *patterns)
     localePatternsHook.install(patterns);
 }
 
+QLocale SystemLocalePatterns::locale() const
+{
+    return m_locale ? *m_locale : QLocale::system();
+}
+
 QStringList SystemLocalePatterns::shortDatePatterns() const
 {
-    return {Module3::fromQtFormat(QLocale::system().dateFormat(QLocale::ShortFormat))};
+    return {Module3::fromQtFormat(locale().dateFormat(QLocale::ShortFormat))};
 }
 
 QStringList SystemLocalePatterns::timePatterns() const
 {
     // The long time format is the one with seconds, as the platform's time patterns are.
-    return {Module3::fromQtFormat(QLocale::system().timeFormat(QLocale::LongFormat))};
+    return {Module3::fromQtFormat(locale().timeFormat(QLocale::LongFormat))};
 }
 
 Qt::DayOfWeek SystemLocalePatterns::firstDayOfWeek() const
 {
-    return QLocale::system().firstDayOfWeek();
+    return locale().firstDayOfWeek();
 }
 
 QStringList SystemLocalePatterns::weekdayNames() const
 {
+    const QLocale l = locale();
     QStringList names;
     for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
-        names << QLocale::system().standaloneDayName(day, QLocale::LongFormat);
+        names << l.standaloneDayName(day, QLocale::LongFormat);
     return names;
 }
 
 QStringList SystemLocalePatterns::monthNames() const
 {
+    const QLocale l = locale();
     QStringList names;
     for (int month = 1; month <= 12; ++month)
-        names << QLocale::system().standaloneMonthName(month, QLocale::LongFormat);
+        names << l.standaloneMonthName(month, QLocale::LongFormat);
     return names;
 }
 
@@ -149,24 +233,19 @@ DateTimeFormats formatsFromLocale()
 
 QString fromQtFormat(const QString &qtFormat)
 {
-    const bool marker = hasQtMarker(qtFormat);
+    const QString format = withoutTimeZone(qtFormat);
+    const bool marker = hasQtMarker(format);
     QString out;
     qsizetype i = 0;
-    while (i < qtFormat.size()) {
-        const QChar c = qtFormat.at(i);
+    while (i < format.size()) {
+        const QChar c = format.at(i);
         if (c == QLatin1Char('\'')) {
-            i = copyQuoted(qtFormat, i, out);
-        } else if (c == QLatin1Char('A') || c == QLatin1Char('a')) {
+            i = copyQuoted(format, i, out);
+        } else if (isQtMarkerLetter(c)) {
             ++i;
-            if (i < qtFormat.size() && (qtFormat.at(i) == QLatin1Char('P') || qtFormat.at(i) == QLatin1Char('p')))
+            if (i < format.size() && (format.at(i) == QLatin1Char('P') || format.at(i) == QLatin1Char('p')))
                 ++i;
             out += QLatin1String("tt");
-        } else if (c == QLatin1Char('t')) {
-            // The time zone: dropped with the blanks before it.
-            while (i < qtFormat.size() && qtFormat.at(i) == QLatin1Char('t'))
-                ++i;
-            while (!out.isEmpty() && out.back().isSpace())
-                out.chop(1);
         } else if (c == QLatin1Char('h') && !marker) {
             out += QLatin1Char('H');
             ++i;

@@ -2,10 +2,12 @@
 
 #include "platform/modelapi.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <Qt>
 
+#include <optional>
 #include <stdexcept>
 
 KELVORA_MODEL_API_BEGIN
@@ -33,15 +35,22 @@ public:
     static void install(const LocalePatterns *patterns); // not owned; nullptr restores the system's
 };
 
-// The system locale's patterns (QLocale::system()), turned from Qt's letters into the rules'.
+// The system locale's patterns (QLocale::system()), or those of the locale given, turned from Qt's
+// letters into the rules'.
 class SystemLocalePatterns final : public LocalePatterns
 {
 public:
+    SystemLocalePatterns() = default;
+    explicit SystemLocalePatterns(const QLocale &locale) : m_locale(locale) {}
     QStringList shortDatePatterns() const override;
     QStringList timePatterns() const override;
     Qt::DayOfWeek firstDayOfWeek() const override;
     QStringList weekdayNames() const override;
     QStringList monthNames() const override;
+
+private:
+    QLocale locale() const;
+    std::optional<QLocale> m_locale;
 };
 
 // Patterns a test gives. Without a first day and names: weeks from Sunday, English names.
@@ -100,8 +109,9 @@ DateTimeFormats deriveFormats(const QString &shortDatePattern, const QString &ti
 DateTimeFormats formatsFromLocale();
 
 // A Qt date or time format (QLocale's letters) in the rules' letters: the AM/PM marker ("AP", "ap",
-// "A", "a") becomes "tt", the time zone ("t") goes, and a bare "h" (Qt's 24-hour hour when no
-// marker is present) becomes "H".
+// "A", "a", and the day period "B" some locales carry) becomes "tt", the time zone ("t") goes with
+// whatever only belongs to it (its brackets, and the blanks and commas that part it from the time),
+// and a bare "h" (Qt's 24-hour hour when no marker is present) becomes "H".
 QString fromQtFormat(const QString &qtFormat);
 
 // The one place where a display pattern (DateFormat, TimeFormat, GridTimeFormat or a locale

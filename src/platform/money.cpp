@@ -1,6 +1,7 @@
 #include "platform/money.h"
 
 #include "platform/dberror.h"
+#include "platform/localetext.h"
 
 #include <QLocale>
 
@@ -36,17 +37,55 @@ bool moneyIsBlank(QChar c)
 
 QChar moneyDecimalPoint(const QLocale &locale)
 {
-    return locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().at(0);
+    const QString point = LocaleText::plainSymbol(locale.decimalPoint());
+    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
 }
 
 QChar moneyGroupSeparator(const QLocale &locale)
 {
-    return locale.groupSeparator().isEmpty() ? QLatin1Char(',') : locale.groupSeparator().at(0);
+    const QString group = LocaleText::plainSymbol(locale.groupSeparator());
+    return group.isEmpty() ? QLatin1Char(',') : group.at(0);
 }
 
+// What a reader compares a typed number with: the locale's symbols without direction marks.
+struct MoneySymbols
+{
+    QChar decimal;
+    QChar group;
+    bool keypadPoint = false; // a "." is the decimal point too (LocaleText::readsPointAsDecimal)
+    LocaleText::DigitGrouping grouping;
+    QString negative;
+    QString positive;
+    QString currency;
+    QString percent;
+};
+
+MoneySymbols moneySymbols(const QLocale &locale)
+{
+    MoneySymbols symbols;
+    symbols.decimal = moneyDecimalPoint(locale);
+    symbols.group = moneyGroupSeparator(locale);
+    symbols.keypadPoint = LocaleText::readsPointAsDecimal(locale);
+    symbols.grouping = LocaleText::digitGrouping(locale);
+    symbols.negative = LocaleText::plainSymbol(locale.negativeSign());
+    symbols.positive = LocaleText::plainSymbol(locale.positiveSign());
+    symbols.currency = LocaleText::plainSymbol(locale.currencySymbol());
+    if (symbols.currency.isEmpty()) // Qt writes the currency's code where the locale has no symbol
+        symbols.currency = LocaleText::plainSymbol(locale.currencySymbol(QLocale::CurrencyIsoCode));
+    symbols.percent = LocaleText::plainSymbol(locale.percent());
+    return symbols;
+}
+
+bool moneyIsDecimal(QChar c, const MoneySymbols &symbols)
+{
+    return c == symbols.decimal || (symbols.keypadPoint && c == QLatin1Char('.'));
+}
+
+// A blank stands for any blank group separator, and the keyboard's "'" for de_CH's "’".
 bool moneyIsGroup(QChar c, QChar group)
 {
-    return c == group || (moneyIsBlank(group) && moneyIsBlank(c));
+    return c == group || (moneyIsBlank(group) && moneyIsBlank(c))
+           || (group == QChar(0x2019) && c == QLatin1Char('\''));
 }
 
 QString moneyTrimmed(const QString &text)
@@ -75,48 +114,56 @@ bool moneyStripSuffix(QString &s, const QString &suffix)
     return true;
 }
 
-bool moneyStripSign(QString &s, const QLocale &locale)
+bool moneyStripSign(QString &s, const MoneySymbols &symbols)
 {
-    if (moneyStripPrefix(s, QStringLiteral("-")) || moneyStripPrefix(s, locale.negativeSign()))
+    if (moneyStripPrefix(s, QStringLiteral("-")) || moneyStripPrefix(s, symbols.negative))
         return true;
-    moneyStripPrefix(s, QStringLiteral("+")) || moneyStripPrefix(s, locale.positiveSign());
+    moneyStripPrefix(s, QStringLiteral("+")) || moneyStripPrefix(s, symbols.positive);
     return false;
 }
 
-// A number's digits as the locale writes them: the whole part, either ungrouped or grouped by
-// threes with the locale's group separator, then the decimal point and the decimals.
+// A number's digits as the locale writes them: the whole part, either ungrouped or grouped with
+// the locale's group separator (by threes, or as the locale groups: 12,34,567), then the decimal
+// point and the decimals.
 struct MoneyDigits
 {
     QString whole;
     QString fraction;
 };
 
-std::optional<MoneyDigits> moneySplitDigits(const QString &s, const QLocale &locale)
+// The runs of digits between group separators fit the locale's grouping or plain threes; the
+// leftmost group may hold the digits that a locale keeps together there (es_ES's "1234.567").
+bool moneyGroupsFit(const QList<int> &runs, const LocaleText::DigitGrouping &grouping)
 {
-    const QChar decimal = moneyDecimalPoint(locale);
-    const QChar group = moneyGroupSeparator(locale);
+    if (runs.size() < 2)
+        return true;
+    for (const int secondary : {grouping.secondary, grouping.primary}) {
+        bool fits = runs.back() == grouping.primary && runs.front() >= 1 && runs.front() <= secondary + grouping.top - 1;
+        for (qsizetype i = 1; fits && i + 1 < runs.size(); ++i)
+            fits = runs.at(i) == secondary;
+        if (fits)
+            return true;
+    }
+    return false;
+}
+
+std::optional<MoneyDigits> moneySplitDigits(const QString &s, const MoneySymbols &symbols)
+{
     MoneyDigits digits;
     qsizetype i = 0;
-    int run = 0;            // digits since the last group separator
-    bool grouped = false;
-    for (; i < s.size() && s.at(i) != decimal; ++i) {
+    QList<int> runs{0}; // the digits between group separators
+    for (; i < s.size() && !moneyIsDecimal(s.at(i), symbols); ++i) {
         const QChar c = s.at(i);
         if (c.isDigit() && c.unicode() < 128) {
             digits.whole += c;
-            ++run;
-            if (grouped && run > 3)
-                return std::nullopt;
-        } else if (moneyIsGroup(c, group)) {
-            // a separator follows one to three digits (three after an earlier one)
-            if (run == 0 || run > 3 || (grouped && run != 3))
-                return std::nullopt;
-            grouped = true;
-            run = 0;
+            ++runs.back();
+        } else if (moneyIsGroup(c, symbols.group) && runs.back() > 0) {
+            runs.append(0);
         } else {
             return std::nullopt;
         }
     }
-    if (grouped && run != 3)
+    if (!moneyGroupsFit(runs, symbols.grouping))
         return std::nullopt;
     if (i < s.size()) {
         for (++i; i < s.size(); ++i) {
@@ -157,33 +204,32 @@ std::optional<qint64> moneyTenThousandths(const MoneyDigits &digits)
     return value;
 }
 
-// The sign and the number of a typed text, currency symbols (and "%" when allowed) stripped.
+// The sign and the number of a typed text, in 0-9, currency symbols (and "%" when allowed) stripped.
 struct MoneyText
 {
     bool negative = false;
     QString number;
 };
 
-std::optional<MoneyText> moneySplitText(const QString &text, const QLocale &locale, bool currency, bool percent)
+std::optional<MoneyText> moneySplitText(const QString &text, const MoneySymbols &symbols, bool currency, bool percent)
 {
     MoneyText result;
-    QString s = moneyTrimmed(text);
+    QString s = moneyTrimmed(LocaleText::latinDigits(text));
     if (s.startsWith(QLatin1Char('(')) && s.endsWith(QLatin1Char(')'))) {
         result.negative = true;
         s = moneyTrimmed(s.mid(1, s.size() - 2));
     }
-    bool signSeen = moneyStripSign(s, locale);
+    bool signSeen = moneyStripSign(s, symbols);
     if (currency) {
-        const QString symbol = locale.currencySymbol();
-        if (moneyStripPrefix(s, symbol) || moneyStripPrefix(s, QStringLiteral("$"))) {
+        if (moneyStripPrefix(s, symbols.currency) || moneyStripPrefix(s, QStringLiteral("$"))) {
             if (!signSeen)
-                signSeen = moneyStripSign(s, locale);
+                signSeen = moneyStripSign(s, symbols);
         } else {
-            moneyStripSuffix(s, symbol) || moneyStripSuffix(s, QStringLiteral("$"));
+            moneyStripSuffix(s, symbols.currency) || moneyStripSuffix(s, QStringLiteral("$"));
         }
     }
     if (percent)
-        moneyStripSuffix(s, QStringLiteral("%")) || moneyStripSuffix(s, locale.percent());
+        moneyStripSuffix(s, QStringLiteral("%")) || moneyStripSuffix(s, symbols.percent);
     if (signSeen) {
         if (result.negative)
             return std::nullopt; // "(-12)" is no amount
@@ -195,10 +241,11 @@ std::optional<MoneyText> moneySplitText(const QString &text, const QLocale &loca
 
 std::optional<qint64> moneyReadScaled(const QString &text, const QLocale &locale, bool currency, bool percent, int maxDecimals)
 {
-    const std::optional<MoneyText> parts = moneySplitText(text, locale, currency, percent);
+    const MoneySymbols symbols = moneySymbols(locale);
+    const std::optional<MoneyText> parts = moneySplitText(text, symbols, currency, percent);
     if (!parts)
         return std::nullopt;
-    const std::optional<MoneyDigits> digits = moneySplitDigits(parts->number, locale);
+    const std::optional<MoneyDigits> digits = moneySplitDigits(parts->number, symbols);
     if (!digits || digits->fraction.size() > maxDecimals)
         return std::nullopt;
     const std::optional<qint64> value = moneyTenThousandths(*digits);
@@ -252,11 +299,13 @@ std::optional<PercentRate> PercentRate::parse(const QString &text, const QLocale
 
 std::optional<qint64> parseQuantity(const QString &text, const QLocale &locale, qint64 minimum, qint64 maximum)
 {
-    const std::optional<MoneyText> parts = moneySplitText(text, locale, false, false);
+    const MoneySymbols symbols = moneySymbols(locale);
+    const std::optional<MoneyText> parts = moneySplitText(text, symbols, false, false);
     if (!parts)
         return std::nullopt;
-    const std::optional<MoneyDigits> digits = moneySplitDigits(parts->number, locale);
-    if (!digits || !digits->fraction.isEmpty() || digits->whole.isEmpty() || parts->number.endsWith(moneyDecimalPoint(locale)))
+    const std::optional<MoneyDigits> digits = moneySplitDigits(parts->number, symbols);
+    if (!digits || !digits->fraction.isEmpty() || digits->whole.isEmpty()
+        || (!parts->number.isEmpty() && moneyIsDecimal(parts->number.back(), symbols)))
         return std::nullopt;
     if (digits->whole.size() > 18)
         return std::nullopt;
@@ -301,7 +350,7 @@ QString Money::toPlainString() const
 
 QString Money::toEditString(const QLocale &locale) const
 {
-    QString text = toPlainString();
+    QString text = LocaleText::withLocaleDigits(toPlainString(), locale);
     text.replace(QLatin1Char('.'), moneyDecimalPoint(locale));
     if (m_value < 0)
         text.replace(0, 1, locale.negativeSign());

@@ -34,10 +34,13 @@ public:
     static Money fromUnits(double units);
     // The one reading of an amount as the user types it, strict by the locale: "1234.5", "-12.3456",
     // "1,234.56", "$1,234.56", "(12.00)" in the C locale, "1.234,56 €" in de_DE, "1 234,56 €" in
-    // fr_FR. A group separator counts only where the locale puts one (every third digit left of the
-    // decimal point); the currency symbol (or "$") may stand before or after the number, a sign or
-    // parentheses make it negative. More than four decimals round half to even. Anything else, and
-    // an amount beyond the range, gives nullopt.
+    // fr_FR. Digits may be the locale's own ("۱۲۵۰٫۵۰" in fa_IR) or 0-9, direction marks are
+    // ignored, and a "." is the decimal point also where the locale never groups with a "." (the
+    // numeric keypad's key). A group separator counts only where the locale puts one (every third
+    // digit left of the decimal point, or as the locale groups: "12,34,567.50" in hi_IN); the
+    // currency symbol (or "$") may stand before or after the number, a sign or parentheses make it
+    // negative. More than four decimals round half to even. Anything else, and an amount beyond the
+    // range, gives nullopt.
     static std::optional<Money> parse(const QString &text);
     static std::optional<Money> parse(const QString &text, const QLocale &locale);
 

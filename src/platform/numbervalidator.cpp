@@ -1,5 +1,6 @@
 #include "platform/numbervalidator.h"
 
+#include "platform/localetext.h"
 #include "platform/money.h"
 
 #include <QLocale>
@@ -51,12 +52,17 @@ QValidator::State NumberValidator::validate(QString &input, int &) const
     return Intermediate;
 }
 
-bool NumberValidator::couldBecomeNumber(const QString &text) const
+bool NumberValidator::couldBecomeNumber(const QString &typed) const
 {
     const QLocale l = locale();
-    const QString decimal = l.decimalPoint();
-    const QString group = l.groupSeparator();
-    const QString symbol = l.currencySymbol();
+    // Typed in the locale's digits or in 0-9, with or without the direction marks of its signs.
+    const QString text = LocaleText::latinDigits(typed);
+    const QString decimal = LocaleText::plainSymbol(l.decimalPoint());
+    const QString group = LocaleText::plainSymbol(l.groupSeparator());
+    const QString negative = LocaleText::plainSymbol(l.negativeSign());
+    const QString symbol = LocaleText::plainSymbol(l.currencySymbol()) + l.currencySymbol(QLocale::CurrencyIsoCode);
+    const QString percent = LocaleText::plainSymbol(l.percent());
+    const bool pointIsDecimal = LocaleText::readsPointAsDecimal(l);
     const int maxDecimals = m_kind == Kind::Money ? 4 : m_kind == Kind::Rate ? 4 : 0;
     int decimals = -1; // -1 before the decimal point
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -66,24 +72,26 @@ bool NumberValidator::couldBecomeNumber(const QString &text) const
                 return false;
             continue;
         }
-        if (text.mid(i).startsWith(decimal) && maxDecimals > 0) {
+        const bool isDecimal = text.mid(i).startsWith(decimal) || (pointIsDecimal && c == QLatin1Char('.'));
+        if (isDecimal && maxDecimals > 0) {
             if (decimals >= 0)
                 return false;
             decimals = 0;
-            i += decimal.size() - 1;
+            if (c != QLatin1Char('.') || !pointIsDecimal)
+                i += decimal.size() - 1;
             continue;
         }
-        if (decimals < 0 && text.mid(i).startsWith(group)) {
+        if (decimals < 0 && (text.mid(i).startsWith(group) || (group == QString(QChar(0x2019)) && c == QLatin1Char('\'')))) {
             i += group.size() - 1;
             continue;
         }
         if (c.isSpace() || c == QChar(0x00A0) || c == QChar(0x202F) || c == QLatin1Char('-') || c == QLatin1Char('+')
-            || l.negativeSign().contains(c))
+            || negative.contains(c))
             continue;
         if (m_kind == Kind::Money
             && (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('$') || symbol.contains(c)))
             continue;
-        if (m_kind == Kind::Rate && (c == QLatin1Char('%') || l.percent().contains(c)))
+        if (m_kind == Kind::Rate && (c == QLatin1Char('%') || percent.contains(c)))
             continue;
         return false;
     }

@@ -27,7 +27,7 @@ public:
     std::optional<qint64> read(const QString &text) const;
 
 private:
-    bool couldBecomeNumber(const QString &text) const;
+    bool couldBecomeNumber(const QString &typed) const;
 
     Kind m_kind;
     qint64 m_minimum;

@@ -1,6 +1,7 @@
 #include "report_ui/reportviewer.h"
 
 #include "platform/busycursor.h"
+#include "platform/localetext.h"
 #include "report_ui/printdialogs.h"
 #include "reportdoc/renderer.h"
 #include "reportdoc/reportinterface.h"
@@ -376,12 +377,12 @@ void ReportViewer::refreshControls()
         const QSignalBlocker block(m_pageBox);
         m_pageBox->setRange(count > 0 ? 1 : 0, count);
         m_pageBox->setValue(m_current);
-        m_pageBox->setSuffix(tr(" of %1").arg(count));
+        m_pageBox->setSuffix(tr(" of %1").arg(LocaleText::number(count)));
     }
     if (m_toc->topLevelItemCount() > count)
         m_toc->clear();
     for (int page = m_toc->topLevelItemCount() + 1; page <= count; ++page) {
-        auto *item = new QTreeWidgetItem(m_toc, {tr("Page %1").arg(page)});
+        auto *item = new QTreeWidgetItem(m_toc, {tr("Page %1").arg(LocaleText::number(page))});
         item->setData(0, Qt::UserRole, page);
     }
     if (QTreeWidgetItem *item = m_current > 0 ? m_toc->topLevelItem(m_current - 1) : nullptr) {

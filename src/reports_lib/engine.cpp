@@ -3,6 +3,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
+#include "platform/localetext.h"
 #include "platform/memorytuning.h"
 #include "reportdoc/richdocument.h"
 #include "reportdoc/textmetrics.h"
@@ -289,7 +290,8 @@ QVariant addValues(const QVariant &sum, const QVariant &value)
     QVariant number = value;
     if (value.typeId() == QMetaType::QString) {
         bool ok = false;
-        const QString text = value.toString().trimmed();
+        // a figure a report wrote in the locale's digits adds up as well
+        const QString text = LocaleText::latinDigits(value.toString().trimmed());
         const qlonglong whole = text.toLongLong(&ok);
         if (ok)
             number = whole;
@@ -1380,7 +1382,7 @@ bool LayoutRun::execute()
     } else {
         finishPage();
         // Texts known only when every page is laid out: the page count.
-        const QString count = QString::number(r.m_document.pages.size());
+        const QString count = LocaleText::number(r.m_document.pages.size());
         for (const Late &late : m_late)
             r.m_document.pages.setText(late.page, late.item, count);
     }

@@ -1,6 +1,7 @@
 #include "reports_lib/guestreports.h"
 
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "platform/sqltext.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/financecommon.h"
@@ -180,7 +181,7 @@ void showAnswerCounts(Engine::Section &section, const AnswerCounts &counts)
                                                       {"txtAttendees", counts.attendees}};
     for (const auto &[name, value] : values) {
         if (auto *field = section.control<Engine::Field>(QString::fromLatin1(name)))
-            field->setText(QString::number(value));
+            field->setText(LocaleText::number(value));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/dbvalue.h"
 #include "platform/jetfunctions.h"
+#include "platform/localetext.h"
 #include "platform/module3.h"
 #include "platform/money.h"
 
@@ -101,6 +102,13 @@ QString generalDate(const QDateTime &value)
            + locale.toString(value.time(), timePattern());
 }
 
+// A figure the reports write in 0-9 (a time, a number in a pattern), in the locale's digits as
+// every screen and page writes its figures.
+QString figures(const QString &text)
+{
+    return LocaleText::withLocaleDigits(text);
+}
+
 QString twelveHour(const QTime &time, bool seconds, bool padHour)
 {
     int hour = time.hour() % 12;
@@ -111,7 +119,7 @@ QString twelveHour(const QTime &time, bool seconds, bool padHour)
     if (seconds)
         text += QStringLiteral(":%1").arg(time.second(), 2, 10, QLatin1Char('0'));
     const QLocale locale;
-    return text + QLatin1Char(' ') + (time.hour() < 12 ? locale.amText() : locale.pmText());
+    return figures(text) + QLatin1Char(' ') + (time.hour() < 12 ? locale.amText() : locale.pmText());
 }
 
 // Whole numbers are money as the database keeps it, in ten-thousandths; anything else (a double,
@@ -140,7 +148,15 @@ QString number(double value, int decimals, bool grouped)
     QString pattern = grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
     if (decimals > 0)
         pattern += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
-    return Jet::format(QVariant(value), pattern).toString();
+    return figures(Jet::format(QVariant(value), pattern).toString());
+}
+
+// A number as it stands (15 significant digits), in the locale's digits and decimal point.
+QString generalNumber(double value)
+{
+    QLocale plain;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'g', 15);
 }
 
 } // namespace
@@ -196,11 +212,14 @@ QString defaultText(const QVariant &value)
     QDateTime date;
     if (isDateValue(value, &date))
         return generalDate(date);
-    if (value.typeId() == QMetaType::Double) {
-        const double d = value.toDouble();
-        return QString::number(d, 'g', 15);
+    switch (value.typeId()) {
+    case QMetaType::Double: return generalNumber(value.toDouble());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short: return LocaleText::number(value.toLongLong());
+    default: return value.toString();
     }
-    return value.toString();
 }
 
 QString apply(const QVariant &value, const QString &format)
@@ -225,7 +244,7 @@ QString apply(const QVariant &value, const QString &format)
     if (key == QLatin1String("medium time"))
         return isDateValue(value, &date) ? twelveHour(date.time(), false, true) : defaultText(value);
     if (key == QLatin1String("short time"))
-        return isDateValue(value, &date) ? date.time().toString(QStringLiteral("HH:mm")) : defaultText(value);
+        return isDateValue(value, &date) ? QLocale().toString(date.time(), QStringLiteral("HH:mm")) : defaultText(value);
     if (key == QLatin1String("currency")) {
         const std::optional<Money> money = currencyAmount(value);
         return money ? money->toCurrencyString(QLocale()) : defaultText(value);
@@ -243,7 +262,7 @@ QString apply(const QVariant &value, const QString &format)
     if (key == QLatin1String("standard"))
         return isNumber(value, &n) ? number(n, 2, true) : defaultText(value);
     if (key == QLatin1String("general number"))
-        return isNumber(value, &n) ? QString::number(n, 'g', 15) : defaultText(value);
+        return isNumber(value, &n) ? generalNumber(n) : defaultText(value);
 
     // A pattern. "AMPM" is the 12-hour clock with the locale's markers.
     QString pattern = format;
@@ -257,7 +276,11 @@ QString apply(const QVariant &value, const QString &format)
     else if (value.typeId() == QMetaType::Bool)
         input = value.toBool() ? -1 : 0;
     const QVariant result = Jet::format(input, pattern);
-    return result.isNull() ? QString() : result.toString();
+    if (result.isNull())
+        return QString();
+    // a number or a date in the pattern is written in the locale's digits; a text stays as it is
+    double number = 0;
+    return isNumber(input, &number) || isDateValue(value, &date) ? figures(result.toString()) : result.toString();
 }
 
 } // namespace ReportFormat

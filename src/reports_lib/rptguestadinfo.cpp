@@ -1,6 +1,7 @@
 #include "reports_lib/rptguestadinfo.h"
 
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/guestreports.h"
@@ -69,7 +70,7 @@ RptGuestADInfo::RptGuestADInfo()
     lines.footer->height = 420;
     addHeading(*lines.footer, QStringLiteral("Label6"), QStringLiteral("Total:"), 900, 90, 1170);
     addText(*lines.footer, QStringLiteral("txtTotal"), QString(), 2160, 90, 900);
-    lines.footer->onFormat = [this] { control<Field>(QStringLiteral("txtTotal"))->setText(QString::number(m_total)); };
+    lines.footer->onFormat = [this] { control<Field>(QStringLiteral("txtTotal"))->setText(LocaleText::number(m_total)); };
 }
 
 QString RptGuestADInfo::statement(bool arrival, const QString &sqlWhere, const QString &sqlOrderBy)
@@ -113,6 +114,6 @@ void RptGuestADInfo::formatHousehold()
         return;
     const qint64 count = m_attending.value(
         {fieldValue(QStringLiteral("PartyID")).toLongLong(), fieldValue(QStringLiteral("GroupID")).toLongLong()});
-    control<Field>(QStringLiteral("txtNumber"))->setText(QString::number(count));
+    control<Field>(QStringLiteral("txtNumber"))->setText(LocaleText::number(count));
     m_total += count;
 }

@@ -1,6 +1,7 @@
 #include "reports_lib/rptguesthotel.h"
 
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/partyblock.h"
@@ -151,7 +152,7 @@ void RptGuestHotel::formatHousehold()
         return;
     const qint64 partyId = fieldValue(QStringLiteral("PartyID")).toLongLong();
     const qint64 groupId = fieldValue(QStringLiteral("GroupID")).toLongLong();
-    control<Field>(QStringLiteral("txtNumber"))->setText(QString::number(m_attending.value({partyId, groupId})));
+    control<Field>(QStringLiteral("txtNumber"))->setText(LocaleText::number(m_attending.value({partyId, groupId})));
     m_rooms->bind(dataControl().connectionString, m_roomsOf.of(partyId, groupId));
     const QVariant note = fieldValue(QStringLiteral("RSVPNote"));
     control<Field>(QStringLiteral("txtRSVPNote"))->visible = !note.isNull() && !note.toString().isEmpty();

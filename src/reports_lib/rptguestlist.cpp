@@ -1,6 +1,7 @@
 #include "reports_lib/rptguestlist.h"
 
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "platform/preparedstatement.h"
 #include "platform/sqltext.h"
 #include "reports_lib/definitions.h"
@@ -245,7 +246,7 @@ void RptGuestList::formatDetail()
     const qint64 group = fieldValue(QStringLiteral("HouseholdID")).toLongLong();
     const auto found = m_households.constFind({m_partyId, group});
     const Household household = found == m_households.cend() ? Household() : *found;
-    control<Field>(QStringLiteral("txtNumber"))->setText(QString::number(household.guests));
+    control<Field>(QStringLiteral("txtNumber"))->setText(LocaleText::number(household.guests));
     control<Field>(QStringLiteral("txtContact"))
         ->setText(contactText(fieldValue(QStringLiteral("HPhone")).toString(), household.addressLines));
 }

@@ -2,6 +2,7 @@
 
 #include "names/households.h"
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/guestreports.h"
@@ -103,9 +104,9 @@ void RptMenuSelections::formatParty()
                        "FROM Invitees INNER JOIN GuestNames ON GuestNames.GuestID = Invitees.GuestID "
                        "WHERE Invitees.PartyID = ? AND Invitees.Attending = -1"),
         {Households::Child, Households::Child, partyId});
-    control<Field>(QStringLiteral("txtNumInvitees"))->setText(QString::number(counts.at(0, 0).toLongLong()));
-    control<Field>(QStringLiteral("txtAdults"))->setText(QString::number(counts.at(0, 1).toLongLong()));
-    control<Field>(QStringLiteral("txtChildren"))->setText(QString::number(counts.at(0, 2).toLongLong()));
+    control<Field>(QStringLiteral("txtNumInvitees"))->setText(LocaleText::number(counts.at(0, 0).toLongLong()));
+    control<Field>(QStringLiteral("txtAdults"))->setText(LocaleText::number(counts.at(0, 1).toLongLong()));
+    control<Field>(QStringLiteral("txtChildren"))->setText(LocaleText::number(counts.at(0, 2).toLongLong()));
     [[maybe_unused]] const bool declared = m_summary->setProperty(QStringLiteral("PartyID"), partyId);
     m_summary->useRows(m_summaryOf.value(partyId, Recordset(m_summaryFields, {})));
 }

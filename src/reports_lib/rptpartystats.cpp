@@ -2,6 +2,7 @@
 
 #include "names/households.h"
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/guestreports.h"
@@ -153,8 +154,8 @@ void RptPartyStats::formatSummaries()
         return;
     const Recordset counts = side().query(QStringLiteral("SELECT Count(*), Coalesce(Sum(RSVPd = -1), 0) FROM PartyDetails WHERE PartyID = ?"),
                                            {m_partyId});
-    control<Field>(QStringLiteral("txtNumInvitations"))->setText(QString::number(counts.at(0, 0).toLongLong()));
-    control<Field>(QStringLiteral("txtNumRSVPs"))->setText(QString::number(counts.at(0, 1).toLongLong()));
+    control<Field>(QStringLiteral("txtNumInvitations"))->setText(LocaleText::number(counts.at(0, 0).toLongLong()));
+    control<Field>(QStringLiteral("txtNumRSVPs"))->setText(LocaleText::number(counts.at(0, 1).toLongLong()));
     [[maybe_unused]] bool declared = m_invited->setProperty(QStringLiteral("PartyID"), m_partyId);
     declared = m_invited->setProperty(QStringLiteral("Attending"), false);
     declared = m_attending->setProperty(QStringLiteral("Attending"), true);
@@ -189,7 +190,7 @@ void RptPartyStats::formatFigures()
                                                       {"txtATtl", attendingAdults + attendingChildren},
                                                       {"txtMTtl", figures.at(0, 4).toLongLong()}};
     for (const auto &[name, value] : values)
-        control<Field>(QString::fromLatin1(name))->setText(QString::number(value));
+        control<Field>(QString::fromLatin1(name))->setText(LocaleText::number(value));
 }
 
 // ---- the category summary

@@ -1,6 +1,7 @@
 #include "reports_lib/rptrsvp.h"
 
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/partyblock.h"
@@ -124,7 +125,7 @@ void RptRSVP::formatHousehold()
         return;
     const auto household = m_members.value(fieldValue(QStringLiteral("GroupID")).toLongLong());
     control<Field>(QStringLiteral("txtNames"))->setText(GuestReports::namesText(household.first));
-    control<Field>(QStringLiteral("txtNumber"))->setText(QString::number(household.second));
+    control<Field>(QStringLiteral("txtNumber"))->setText(LocaleText::number(household.second));
 }
 
 // ---- the detailed report

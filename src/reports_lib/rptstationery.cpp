@@ -2,6 +2,7 @@
 
 #include "mailing/mailingtext.h"
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "reportdoc/rtf.h"
 #include "stationery/stationeryscreenstore.h"
 
@@ -611,7 +612,7 @@ void RptStationery::formatDetail()
                     filling.tables += QStringLiteral(", ") + seating->table;
                 // A guest at a table without a seat (seat 0) adds no seat.
                 if (seating->seat != 0)
-                    appendJoined(filling.seats, QString::number(seating->seat));
+                    appendJoined(filling.seats, LocaleText::number(seating->seat));
             }
         }
         if (m_hasMenu) {

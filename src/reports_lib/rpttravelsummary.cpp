@@ -1,6 +1,7 @@
 #include "reports_lib/rpttravelsummary.h"
 
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/partyblock.h"
@@ -143,7 +144,7 @@ void RptTravelSummary::formatHousehold()
         return;
     const qint64 partyId = fieldValue(QStringLiteral("PartyID")).toLongLong();
     const qint64 groupId = fieldValue(QStringLiteral("GroupID")).toLongLong();
-    control<Field>(QStringLiteral("txtNumber"))->setText(QString::number(m_attending.value({partyId, groupId})));
+    control<Field>(QStringLiteral("txtNumber"))->setText(LocaleText::number(m_attending.value({partyId, groupId})));
     const QVariant note = fieldValue(QStringLiteral("RSVPNote"));
     control<Field>(QStringLiteral("txtRSVPNote"))->visible = !note.isNull() && !note.toString().isEmpty();
 }

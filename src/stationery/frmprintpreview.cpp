@@ -2,6 +2,7 @@
 
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/recordset.h"
@@ -216,7 +217,7 @@ void frmPrintPreview::UpdatePageControls()
     m_twoPageButton->setEnabled(m_zoom == 0 && count > 1);
     m_zoomIn->setEnabled(m_zoom < 2);
     m_zoomOut->setEnabled(m_zoom > 0);
-    m_pageLabel->setText(QStringLiteral("Page %1 of %2").arg(m_currentPage).arg(count));
+    m_pageLabel->setText(QStringLiteral("Page %1 of %2").arg(LocaleText::number(m_currentPage), LocaleText::number(count)));
 }
 
 void frmPrintPreview::RefreshPages()

@@ -1,7 +1,6 @@
 #include "stationery/frmstationery.h"
 
 #include "app/currentcontext.h"
-#include "widgets/readernames.h"
 #include "mailing/mailingscreens.h"
 #include "mailing/mailingstore.h"
 #include "mailing/recipientsgrid.h"
@@ -10,6 +9,7 @@
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "platform/module3.h"
 #include "platform/prompts.h"
 #include "stationery/frmstationerydesign.h"
@@ -17,6 +17,7 @@
 #include "stationery/richtextdocument.h"
 #include "stationery/stationeryprinting.h"
 #include "widgets/frmconfigurenames2.h"
+#include "widgets/readernames.h"
 #include "widgets/toldonce.h"
 
 #include <QCloseEvent>
@@ -477,7 +478,7 @@ void frmStationery::cmdSelect_Click(int index)
 
 void frmStationery::showSelectedCount()
 {
-    lblCount->setText(QString::number(m_names->tickedCount()));
+    lblCount->setText(LocaleText::number(m_names->tickedCount()));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "stationery/richtextdialogs.h"
 
+#include "platform/localetext.h"
 #include "platform/numbervalidator.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
@@ -1013,7 +1014,7 @@ void RichTextRuler::paintEvent(QPaintEvent *)
         const int tick = i % major == 0 ? height() / 2 : (i % (major / 2) == 0 ? height() / 3 : height() / 5);
         painter.drawLine(QPointF(x, height() - tick), QPointF(x, height()));
         if (i % major == 0 && i > 0)
-            painter.drawText(QPointF(x + 2, height() / 2.0), QString::number(i / major));
+            painter.drawText(QPointF(x + 2, height() / 2.0), LocaleText::number(i / major));
     }
 }
 
@@ -1256,12 +1257,8 @@ RichTextStatusBar::RichTextStatusBar(QWidget *parent) : QWidget(parent), m_label
 void RichTextStatusBar::show(int page, int pages, int line, int column, bool overwrite, int zoom)
 {
     m_label->setText(tr("Page %1 of %2    Line %3    Column %4    %5    %6%")
-                         .arg(page)
-                         .arg(pages)
-                         .arg(line)
-                         .arg(column)
-                         .arg(overwrite ? tr("Overwrite") : tr("Insert"))
-                         .arg(zoom));
+                         .arg(LocaleText::number(page), LocaleText::number(pages), LocaleText::number(line),
+                              LocaleText::number(column), overwrite ? tr("Overwrite") : tr("Insert"), LocaleText::number(zoom)));
 }
 
 QString RichTextStatusBar::text() const

@@ -103,6 +103,14 @@ private slots:
         QTest::newRow("zone first") << "t HH:mm:ss" << "HH:mm:ss";
         QTest::newRow("quoted text kept") << "h 'at' mm A" << "h 'at' mm tt";
         QTest::newRow("short date as it is") << "M/d/yy" << "M/d/yy";
+        QTest::newRow("zone in brackets") << "H:mm:ss (t)" << "H:mm:ss";
+        QTest::newRow("zone in square brackets") << "APh:mm:ss [t]" << "tth:mm:ss";
+        QTest::newRow("comma before zone") << "h:mm:ss AP, t" << "h:mm:ss tt";
+        QTest::newRow("quoted text before bracketed zone") << "'Klock' H.mm:ss (t)" << "'Klock' H.mm:ss";
+        QTest::newRow("abbreviation's dot stays") << "H:mm:ss 'ch'. t" << "H:mm:ss 'ch'.";
+        QTest::newRow("zone between marker and time") << "AP t h:mm" << "tt h:mm";
+        QTest::newRow("quoted t stays") << "H:mm 't' t" << "H:mm 't'";
+        QTest::newRow("day period letter is the marker") << "Bh:mm:ss [t]" << "tth:mm:ss";
     }
     void fromQtFormat()
     {

@@ -4,6 +4,7 @@
 #include "platform/shell.h"
 #include "support/drawntexts.h"
 #include "support/fulldisk.h"
+#include "support/localetyping.h"
 #include "support/scriptedprompts.h"
 #include "widgets/dateeditors.h"
 
@@ -628,7 +629,7 @@ private slots:
         QTest::newRow("de_DE letters are not typed") << "de_DE" << "5x" << "5" << qint64(50000) << false;
         QTest::newRow("de_DE a point for a comma") << "de_DE" << "12.50" << "12.50" << qint64(120000) << true;
         QTest::newRow("fr_FR grouped by a space") << "fr_FR" << "1 250,5" << "1 250,5" << qint64(12505000) << false;
-        QTest::newRow("fr_FR a point is not typed") << "fr_FR" << "12.5" << "125" << qint64(1250000) << false;
+        QTest::newRow("fr_FR the keypad's point") << "fr_FR" << "12.5" << "12.5" << qint64(125000) << false;
         QTest::newRow("fr_FR a misplaced space") << "fr_FR" << "12 50" << "12 50" << qint64(120000) << true;
     }
     void paymentFieldsInLocales()
@@ -729,6 +730,61 @@ private slots:
         items->setData(cell, typed.isEmpty() ? cell.data(Qt::EditRole) : QVariant(typed));
         QCOMPARE(f.t.value(QStringLiteral("SELECT Price FROM ExpenseItems WHERE rowid = ?"), {items->items().at(1).rowId}).toLongLong(), stored);
         QCOMPARE(prompts.texts().isEmpty(), stored != 40000 || typed.isEmpty());
+    }
+
+    // A price and a tax rate typed with real keys as a family in each locale types them are stored;
+    // the text the worksheet then shows, changed in its last digit, reads back.
+    void figuresTypedInLocales_data()
+    {
+        LocaleTyping::addRows(true);
+    }
+    void figuresTypedInLocales()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, form);
+        const QuoteLocale user(locale);
+        QuoteFixture f;
+        ScriptedPrompts prompts;
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        QVERIFY(QTest::qWaitForWindowExposed(&q));
+        auto *grid = quoteControl<QTableView>(q, "vsfItems");
+        const qint64 rowId = quoteItems(q)->items().at(1).rowId;
+        const auto price = [&] { return f.t.value(QStringLiteral("SELECT Price FROM ExpenseItems WHERE rowid = ?"), {rowId}).toLongLong(); };
+        const auto tax = [&] {
+            return f.t.value(QStringLiteral("SELECT Tax FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"), {f.budget}).toDouble();
+        };
+        const QModelIndex cell = grid->model()->index(1, QuoteItemsModel::UnitPrice);
+        const auto editPrice = [&] {
+            grid->setFocus();
+            grid->setCurrentIndex(cell);
+            grid->edit(cell);
+            return qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        };
+        QLineEdit *editor = editPrice();
+        QVERIFY(editor);
+        editor->selectAll();
+        typeKeys(*editor, LocaleTyping::typed(QStringLiteral("1250.50"), LocaleTyping::Form(form)));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(price(), qint64(12505000));
+        editor = editPrice();
+        QVERIFY(editor);
+        LocaleTyping::replaceLastDigit(*editor, 5);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(price(), qint64(12505500));
+
+        auto *rate = quoteControl<QLineEdit>(q, "dblTax");
+        rate->setFocus();
+        rate->selectAll();
+        typeKeys(*rate, LocaleTyping::typed(QStringLiteral("9.25"), LocaleTyping::Form(form)));
+        QTest::keyClick(rate, Qt::Key_Tab);
+        QCOMPARE(tax(), 9.25);
+        LocaleTyping::replaceLastDigit(*rate, 0);
+        QTest::keyClick(rate, Qt::Key_Tab);
+        QCOMPARE(tax(), 9.2);
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
     }
 
     // Reopening a quote recomputes its balance from the stored payments, so the schedule still adds

@@ -2,10 +2,13 @@
 // fixture's 12 December 2026.
 
 #include "guestsfixture.h"
+#include "support/localetyping.h"
 
 #include "contacts/childrenmodel.h"
 #include "contacts/emailgridmodel.h"
 #include "contacts/frmemail.h"
+#include "platform/module3.h"
+#include "widgets/dateeditors.h"
 
 #include <QAbstractItemView>
 #include <QTabWidget>
@@ -71,6 +74,41 @@ class GuestDatesTest : public QObject
     Q_OBJECT
 
 private slots:
+    // A birthday typed with real keys in the locale's short date, in its own digits or in 0-9, is
+    // stored; the date the field then shows, changed in its last digit, reads back.
+    void birthdayTypedInLocales_data()
+    {
+        LocaleTyping::addRows(false);
+    }
+    void birthdayTypedInLocales()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, form);
+        const DefaultLocale inLocale(locale);
+        GuestsDb db;
+        const qint32 guestId = db.person(db.household(), 0, QStringLiteral("Adam"), QStringLiteral("Stone"));
+        auto screen = openGuests();
+        auto *field = child<DateField>(*screen, QStringLiteral("dtmBirthday(0)"));
+        // the display pattern the main window derives from the locale
+        const SystemLocalePatterns patterns{QLocale()};
+        const QString pattern = Module3::widenDateFormat(patterns.shortDatePatterns().constLast());
+        field->setDisplayFormat(pattern);
+        const QDate birthday(1978, 3, 14);
+        const QString shortDate = LocaleText::plainSymbol(QLocale().toString(birthday, QLocale::ShortFormat));
+        QVERIFY(keyTarget(*field) == field);
+        field->selectAll();
+        typeKeys(*field, LocaleTyping::Form(form) == LocaleTyping::Form::Latin ? LocaleText::latinDigits(shortDate) : shortDate);
+        QTest::keyClick(field, Qt::Key_Tab);
+        const QString sql = QStringLiteral("SELECT Birthday FROM GuestNames WHERE GuestID = ?");
+        QCOMPARE(storedDate(db, sql, guestId), QStringLiteral("1978-03-14"));
+        LocaleTyping::replaceLastDigit(*field, 5);
+        QTest::keyClick(field, Qt::Key_Tab);
+        // the last digit is the year's or the day's, as the pattern ends
+        const bool yearLast = pattern.lastIndexOf(QLatin1Char('y')) > pattern.lastIndexOf(QLatin1Char('d'));
+        QCOMPARE(storedDate(db, sql, guestId), yearLast ? QStringLiteral("1975-03-14") : QStringLiteral("1978-03-15"));
+        QVERIFY2(db.prompts.shown.isEmpty(), qPrintable(db.prompts.texts().join(QLatin1Char('|'))));
+    }
+
     // A birthday typed into the head's, the partner's or a child's field and left: the person's date,
     // the age on screen and the coming occurrence. A changed or emptied birthday replaces the coming
     // row and keeps this year's past one with its tracking.

@@ -1,6 +1,7 @@
 // Editing the shown event's details and the Delete command on the events screen.
 
 #include "screenfixture.h"
+#include "support/localetyping.h"
 
 #include "app/saveonleaving.h"
 #include "events/eventediting.h"
@@ -152,6 +153,44 @@ private slots:
             QVERIFY(f.enter(control, stored));
             QCOMPARE(combo->count(), entries);
         }
+    }
+
+    // Estimated guests and a start time typed with real keys as a family in each locale types them
+    // are stored; the text each field then shows, changed in its last digit, reads back.
+    void figuresTypedInLocales_data()
+    {
+        LocaleTyping::addRows(false);
+    }
+    void figuresTypedInLocales()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, form);
+        const DefaultLocale inLocale(locale);
+        EditingDb f;
+        f.window->resize(1280, 720);
+        const struct
+        {
+            const char *control;
+            const char *typed;
+            const char *column;
+            QString stored;
+            int lastDigit;
+            QString edited;
+        } fields[] = {{"lngEstNumGuests", "150", "EstGuests", QStringLiteral("150"), 5, QStringLiteral("155")},
+                      {"dtmEventTime(0)", "20:15", "[Time]", QStringLiteral("1899-12-30 20:15:00"), 0,
+                       QStringLiteral("1899-12-30 20:10:00")}};
+        for (const auto &field : fields) {
+            auto *line = f.control<QLineEdit>(QString::fromLatin1(field.control));
+            QVERIFY(keyTarget(*line) == line);
+            line->selectAll();
+            typeKeys(*line, LocaleTyping::typed(QString::fromLatin1(field.typed), LocaleTyping::Form(form)));
+            QTest::keyClick(line, Qt::Key_Tab);
+            QCOMPARE(f.column(QString::fromLatin1(field.column)), field.stored);
+            LocaleTyping::replaceLastDigit(*line, field.lastDigit);
+            QTest::keyClick(line, Qt::Key_Tab);
+            QCOMPARE(f.column(QString::fromLatin1(field.column)), field.edited);
+        }
+        QVERIFY2(f.prompts.texts().isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
     }
 
     void refused_data()

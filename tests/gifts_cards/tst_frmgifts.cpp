@@ -3,6 +3,7 @@
 // grid found by its own key.
 
 #include "giftsfixture.h"
+#include "support/localetyping.h"
 
 #include "gifts_cards/giftsgridmodels.h"
 #include "gifts_cards/giftsgrids.h"
@@ -202,6 +203,34 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("A numeric value is required for this field")});
         QCOMPARE(GiftsScreenDb::money(screen)->text(), typed);
         QVERIFY(GiftsScreenDb::money(screen)->hasFocus());
+    }
+
+    // A monetary gift typed with real keys as a family in each locale types it is stored; the text
+    // the box then shows, changed in its last digit, reads back.
+    void amountTypedInLocales_data()
+    {
+        LocaleTyping::addRows(true);
+    }
+    void amountTypedInLocales()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, form);
+        const DefaultLocale inLocale(locale);
+        GiftsScreenDb f;
+        auto &screen = f.open<frmGifts>("btnGiftsReceived");
+        QLineEdit *money = GiftsScreenDb::money(screen);
+        const auto stored = [&] {
+            return f.c.scalar(QStringLiteral("SELECT MonetaryGift FROM PartyDetails WHERE PartyGroupID = ?"), {f.juniorRow}).toLongLong();
+        };
+        QVERIFY(keyTarget(*money) == money);
+        money->selectAll();
+        typeKeys(*money, LocaleTyping::typed(QStringLiteral("1250.50"), LocaleTyping::Form(form)));
+        QTest::keyClick(money, Qt::Key_Tab);
+        QCOMPARE(stored(), qint64(12505000));
+        LocaleTyping::replaceLastDigit(*money, 5);
+        QTest::keyClick(money, Qt::Key_Tab);
+        QCOMPARE(stored(), qint64(12505500));
+        QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
     }
 
     void addMarksReceivedAndWritesTheItemAtOnce()

@@ -3,12 +3,17 @@
 #include "events/eventsgridmodel.h"
 #include "app/mainwindowtables.h"
 #include "home/reminders.h"
+#include "platform/module3.h"
 #include "support/fulldisk.h"
+#include "support/localetyping.h"
 #include "support/scriptedprompts.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QStyledItemDelegate>
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QImage>
 #include <QTextCharFormat>
@@ -202,6 +207,60 @@ private slots:
         QCOMPARE(calendar->selectedDate(), db.today());
         QCOMPARE(calendar->monthShown(), 12);
         QCOMPARE(calendar->yearShown(), 2026);
+    }
+
+    // Every figure the home page shows (counts, dates, times, days until, the month's days) is in
+    // the digits of the user's locale, and the month's weekday headings are names that fit.
+    void homePageWritesOneDigitSystem_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("headings");
+        QTest::newRow("en_US") << "en_US" << int(QCalendarWidget::ShortDayNames);
+        QTest::newRow("fa_IR") << "fa_IR" << int(QCalendarWidget::SingleLetterDayNames);
+    }
+    void homePageWritesOneDigitSystem()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, headings);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        const QLocale user;
+        OverviewDb db;
+        db.patterns = FixedLocalePatterns({Module3::fromQtFormat(user.dateFormat(QLocale::ShortFormat))},
+                                          {Module3::fromQtFormat(user.timeFormat(QLocale::LongFormat))}, user.firstDayOfWeek());
+        for (const CountFixture rows : {CountFixture::OneOfEach, CountFixture::Tasks})
+            writeCountFixture(db, rows);
+        db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date], [Time]) VALUES (13, 'Picnic', ?, ?)"),
+                     {db.today().addDays(3), QTime(18, 30)});
+        db.cardHousehold(db.occasion(QStringLiteral("Hanukkah"), db.today().addDays(2)), true);
+        db.birthdayRow(db.bornOn(QDate(1970, 12, 20)), QDate(2026, 12, 20));
+        frmOverview &home = db.load();
+        QStringList texts;
+        for (const QLabel *label : home.findChildren<QLabel *>())
+            texts << label->text();
+        for (const QGroupBox *box : home.findChildren<QGroupBox *>())
+            texts << box->title();
+        for (const QTabWidget *tabs : home.findChildren<QTabWidget *>())
+            for (int i = 0; i < tabs->count(); ++i)
+                texts << tabs->tabText(i);
+        const QStyledItemDelegate plain; // how a delegate of Qt's own writes a value
+        for (const QAbstractItemView *view : home.findChildren<QAbstractItemView *>()) {
+            // each cell as its delegate draws it
+            const QAbstractItemModel *model = view->model();
+            for (int row = 0; model && row < model->rowCount(); ++row) {
+                for (int column = 0; column < model->columnCount(); ++column) {
+                    const QModelIndex index = model->index(row, column);
+                    const auto *delegate = qobject_cast<const QStyledItemDelegate *>(view->itemDelegateForIndex(index));
+                    texts << (delegate ? delegate : &plain)->displayText(index.data(), view->locale());
+                }
+            }
+        }
+        for (const QString &text : std::as_const(texts))
+            QVERIFY2(LocaleTyping::inLocaleDigits(text), qPrintable(text));
+        QVERIFY(texts.join(QString()).contains(QRegularExpression(QStringLiteral("\\d"), QRegularExpression::UseUnicodePropertiesOption)));
+        auto *calendar = homeControl<QCalendarWidget>(home, QStringLiteral("mvwCalendar"));
+        QCOMPARE(int(calendar->horizontalHeaderFormat()), headings);
     }
 
     // The month view paints the locale's weekend red, and only it.

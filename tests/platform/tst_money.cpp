@@ -201,7 +201,17 @@ private slots:
         QTest::newRow("fr_FR a typed space") << "fr_FR" << "1 234,5" << true << qint64(12345000);
         QTest::newRow("fr_FR negative display") << "fr_FR" << QStringLiteral("(1\u202F234,50\u00A0\u20AC)") << true
                                                 << qint64(-12345000);
-        QTest::newRow("fr_FR a point for a comma") << "fr_FR" << "12.50" << false << qint64(0);
+        QTest::newRow("fr_FR the keypad's point") << "fr_FR" << "12.50" << true << qint64(125000);
+        QTest::newRow("fa_IR its digits") << "fa_IR" << QStringLiteral("\u06F1\u06F2\u06F5\u06F0") << true << qint64(12500000);
+        QTest::newRow("fa_IR 0-9 with its point") << "fa_IR" << QStringLiteral("1250\u066B5") << true << qint64(12505000);
+        QTest::newRow("fa_IR the keypad's point") << "fa_IR" << "1250.50" << true << qint64(12505000);
+        QTest::newRow("ar_EG negative without its mark") << "ar_EG" << QStringLiteral("-\u0661\u066B\u0665") << true << qint64(-15000);
+        QTest::newRow("hi_IN its grouping") << "hi_IN" << "12,34,567.50" << true << qint64(12345675000);
+        QTest::newRow("hi_IN grouped by threes") << "hi_IN" << "1,234,567.50" << true << qint64(12345675000);
+        QTest::newRow("hi_IN a misplaced group") << "hi_IN" << "1,23,4567" << false << qint64(0);
+        QTest::newRow("de_CH the keyboard's apostrophe") << "de_CH" << "1'234.50" << true << qint64(12345000);
+        QTest::newRow("de_CH a point is its own") << "de_CH" << "1.234" << true << qint64(12340);
+        QTest::newRow("es_ES four digits left of a group") << "es_ES" << "1234.567,5" << true << qint64(12345675000);
         QTest::newRow("fr_FR a misplaced space") << "fr_FR" << "12 34" << false << qint64(0);
         QTest::newRow("C the largest amount") << "C" << "922337203685477.5807" << true << qint64(9223372036854775807);
         QTest::newRow("C beyond the largest") << "C" << "922337203685477.5808" << false << qint64(0);

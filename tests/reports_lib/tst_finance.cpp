@@ -1,5 +1,6 @@
 #include "financefixture.h"
 #include "fixtures.h"
+#include "support/localetyping.h"
 
 #include "reportdoc/textmetrics.h"
 
@@ -496,6 +497,39 @@ private slots:
             const QStringList rows = run.rows();
             QVERIFY2(std::any_of(rows.cbegin(), rows.cend(), [&](const QString &row) { return row.startsWith(place.line); }),
                      qPrintable(QLatin1String(place.report) + QLatin1Char('\n') + rows.join(QLatin1Char('\n'))));
+        }
+    }
+
+    // Under a locale with digits of its own, every figure a finance report prints (amounts, rates,
+    // quantities, the footer's date and page numbers) is in those digits.
+    void reportsWriteOneDigitSystem_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("fa_IR") << "fa_IR";
+        QTest::newRow("mr_IN") << "mr_IN";
+    }
+    void reportsWriteOneDigitSystem()
+    {
+        QFETCH(QString, locale);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
+        TestDatabase db;
+        ScriptedPrompts prompts;
+        CDBConnection connection;
+        addCatererWithItems(connection.DBConnection(), 9.0, 10.0, {QStringLiteral("1250.50|120|xp"), QStringLiteral("4028.45|1|x")});
+        const QString party = QStringLiteral(" Where ExpenseCategories.PartyID = 10 ");
+        for (const char *name : {"Party Finances - Budget Worksheets", "Party Vendors - Quote Comparison"}) {
+            FinanceRun run(QString::fromLatin1(name), db.databasePath(), {}, party);
+            QVERIFY2(run.run(), qPrintable(run.object->errorText()));
+            const QStringList rows = run.rows();
+            for (QString row : rows) {
+                // the fixture's item names ("Item 1") are text as the user typed it
+                static const QRegularExpression itemName(QStringLiteral("Item \\d+"));
+                row.remove(itemName);
+                QVERIFY2(LocaleTyping::inLocaleDigits(row), qPrintable(QLatin1String(name) + QLatin1Char(' ') + row));
+            }
+            QVERIFY(!rows.isEmpty());
         }
     }
 

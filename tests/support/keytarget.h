@@ -22,12 +22,19 @@ inline QWidget *keyTarget(QWidget &widget)
     return QApplication::focusWidget();
 }
 
-// Text typed, or a key pressed, as a user does it while working in the widget.
+// Text typed, or a key pressed, as a user does it while working in the widget. A character beyond
+// Latin-1 (a Persian digit, an Arabic decimal point) comes as its keyboard sends it: a key event
+// carrying its text.
 inline void typeKeys(QWidget &widget, const QString &text)
 {
     QWidget *focused = keyTarget(widget);
     QVERIFY(focused);
-    QTest::keyClicks(focused, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(focused, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, focused, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 inline void pressKey(QWidget &widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

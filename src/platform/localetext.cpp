@@ -1,0 +1,88 @@
+#include "platform/localetext.h"
+
+namespace {
+
+bool localeTextIsDirectionMark(char32_t c)
+{
+    return c == 0x200E || c == 0x200F || c == 0x061C;
+}
+
+} // namespace
+
+namespace LocaleText {
+
+QString number(qint64 value, const QLocale &locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(value);
+}
+
+QString withLocaleDigits(const QString &latin, const QLocale &locale)
+{
+    const QList<uint> zero = locale.zeroDigit().toUcs4();
+    if (zero.size() != 1 || zero.front() == u'0')
+        return latin;
+    QString out;
+    out.reserve(latin.size());
+    for (const QChar c : latin) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            const char32_t digit = char32_t(zero.front() + (c.unicode() - u'0'));
+            out += QString::fromUcs4(&digit, 1);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString latinDigits(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (localeTextIsDirectionMark(c))
+            continue;
+        if (QChar::category(c) == QChar::Number_DecimalDigit) {
+            out += QLatin1Char(char('0' + QChar::digitValue(c)));
+            continue;
+        }
+        out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
+QString plainSymbol(const QString &symbol)
+{
+    QString out = symbol;
+    out.remove(QChar(0x200E)).remove(QChar(0x200F)).remove(QChar(0x061C));
+    return out;
+}
+
+bool readsPointAsDecimal(const QLocale &locale)
+{
+    const QString point = plainSymbol(locale.decimalPoint());
+    return point != QLatin1String(".") && plainSymbol(locale.groupSeparator()) != QLatin1String(".");
+}
+
+DigitGrouping digitGrouping(const QLocale &locale)
+{
+    const QString group = plainSymbol(locale.groupSeparator());
+    DigitGrouping grouping;
+    if (group.isEmpty())
+        return grouping;
+    const QStringList runs = latinDigits(locale.toString(qlonglong(1234567890))).split(group);
+    if (runs.size() >= 3) {
+        grouping.primary = int(runs.at(runs.size() - 1).size());
+        grouping.secondary = int(runs.at(runs.size() - 2).size());
+    }
+    // The shortest leftmost group the locale writes: 1 where 1000 is grouped, 2 where only 10000 is.
+    qlonglong number = 1;
+    for (int digits = 0; digits < grouping.primary; ++digits)
+        number *= 10;
+    for (grouping.top = 1; grouping.top < 4 && !locale.toString(number).contains(locale.groupSeparator()); ++grouping.top)
+        number *= 10;
+    return grouping;
+}
+
+} // namespace LocaleText

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/modelapi.h"
+
+#include <QLocale>
+#include <QString>
+
+KELVORA_MODEL_API_BEGIN
+
+// Figures as the program writes and reads them. Everything it shows is written in the digits of
+// the user's locale (QLocale(), the system's unless a test chose another): Persian, Arabic-Indic,
+// Devanagari digits where the locale writes those, 0-9 elsewhere. Everything typed is read in
+// those digits or in 0-9.
+namespace LocaleText {
+
+// A whole number in the locale's digits, without group separators (a count, a quantity, a page
+// number, an age).
+QString number(qint64 value, const QLocale &locale = QLocale());
+
+// A text written in 0-9 ("12.50", "2027") with the locale's digits for 0-9; nothing else changes.
+QString withLocaleDigits(const QString &latin, const QLocale &locale = QLocale());
+
+// The text with every decimal digit of any script as 0-9 and without the invisible direction
+// marks (U+200E, U+200F, U+061C) that right-to-left locales write around signs and symbols; what a
+// reader looks at before it reads digits.
+QString latinDigits(const QString &text);
+
+// The locale's symbols as a reader compares them, without their direction marks.
+QString plainSymbol(const QString &symbol);
+
+// The decimal key of a numeric keypad types "." in many layouts: where the locale never groups with
+// a "." (fr_FR, ar_EG), a typed "." is its decimal point too.
+bool readsPointAsDecimal(const QLocale &locale);
+
+// The locale's digit grouping: how many digits stand right of the last group separator (3), between
+// the others (3, or 2 where it writes 12,34,567), and how many the leftmost group needs at least
+// (1, or 2 where it writes 1234 and 1234.567 ungrouped at the left: es_ES).
+struct DigitGrouping
+{
+    int primary = 3;
+    int secondary = 3;
+    int top = 1;
+};
+DigitGrouping digitGrouping(const QLocale &locale);
+
+} // namespace LocaleText
+
+KELVORA_MODEL_API_END
