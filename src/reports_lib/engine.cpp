@@ -55,15 +55,18 @@ void Field::setText(const QString &text)
 
 namespace {
 
-// A whole number a report set as a field's text ("12", "-3"); nullopt for any other text.
+// A whole number a report set as a field's text ("12", "-3", "۱۲" in the locale's digits); nullopt
+// for any other text.
 std::optional<double> wholeNumberText(const QString &text)
 {
     static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,15}$"));
     // most texts are names: no need to ask the expression
-    if (text.isEmpty() || text.size() > 16 || !(text.front().isDigit() || text.front() == QLatin1Char('-'))
-        || !whole.match(text).hasMatch())
+    if (text.isEmpty() || text.size() > 16 || !(text.front().isDigit() || text.front() == QLatin1Char('-')))
         return std::nullopt;
-    return text.toDouble();
+    const QString latin = LocaleText::latinDigits(text);
+    if (!whole.match(latin).hasMatch())
+        return std::nullopt;
+    return latin.toDouble();
 }
 
 } // namespace
