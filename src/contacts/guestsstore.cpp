@@ -77,14 +77,18 @@ auto inTransaction(Connection &c, Work &&work)
 
 } // namespace
 
+// A value equal to the stored one, letter case included, is not written again: leaving an editor
+// unchanged changes nothing, and the screen sees that nothing was written.
 void setHouseholdColumn(Connection &c, qint32 groupId, HouseholdColumn column, const QVariant &value)
 {
-    c.execute(QStringLiteral("UPDATE GroupIDs SET %1 = ? WHERE GroupID = ?").arg(columnName(column)), {value, groupId});
+    c.execute(QStringLiteral("UPDATE GroupIDs SET %1 = ?1 WHERE GroupID = ?2 AND %1 IS NOT ?1 COLLATE BINARY").arg(columnName(column)),
+              {value, groupId});
 }
 
 void setPersonColumn(Connection &c, qint32 guestId, PersonColumn column, const QVariant &value)
 {
-    c.execute(QStringLiteral("UPDATE GuestNames SET %1 = ? WHERE GuestID = ?").arg(columnName(column)), {value, guestId});
+    c.execute(QStringLiteral("UPDATE GuestNames SET %1 = ?1 WHERE GuestID = ?2 AND %1 IS NOT ?1 COLLATE BINARY").arg(columnName(column)),
+              {value, guestId});
 }
 
 QStringList categories(Connection &c)
@@ -230,8 +234,8 @@ void deleteHousehold(Connection &c, qint32 groupId)
 HouseholdPeople readPeople(Connection &c, qint32 groupId)
 {
     HouseholdPeople out;
-    const QList<Households::Person> people = Households::readPeople(c, groupId);
-    for (const Households::Person &p : people) {
+    out.all = Households::readPeople(c, groupId);
+    for (const Households::Person &p : std::as_const(out.all)) {
         if (p.Type == Households::Primary && !out.primary)
             out.primary = p;
         else if (p.Type == Households::SignificantOther && !out.partner)
@@ -255,6 +259,33 @@ HouseholdPeople readPeople(Connection &c, qint32 groupId)
         return NameOrder::compare(a.GLName, b.GLName) < 0;
     });
     return out;
+}
+
+bool labelIsCurrent(const NameConfiguration &labels, const Households::Household &household,
+                    const QList<Households::Person> &people)
+{
+    std::vector<NameBuilder::Member> members;
+    members.reserve(size_t(people.size()));
+    for (const Households::Person &p : people) {
+        NameBuilder::Member m;
+        m.guestId = p.GuestID;
+        m.type = p.Type;
+        m.title = p.GTitle;
+        m.firstName = p.GFName;
+        m.casualName = p.GCName;
+        m.lastName = p.GLName;
+        m.suffix = p.GSuffix;
+        m.guestOf = p.GuestOf;
+        members.push_back(std::move(m));
+    }
+    // A column's empty text and its Null are told apart as the builders read them.
+    const auto column = [](const QString &text) { return text.isNull() ? std::optional<QString>() : std::optional<QString>(text); };
+    const NameBuilder::Address address{column(household.Address), column(household.City), column(household.State),
+                                       column(household.PostalCode), column(household.Country)};
+    const auto built = NameBuilder::build(NameBuilder::Variant::HouseholdLabel, labels, members, address);
+    if (!built)
+        return true; // the rebuild writes nothing
+    return built->label == household.Label && household.LookUp && built->lookUp == *household.LookUp;
 }
 
 QString memberText(const Households::Person &p)

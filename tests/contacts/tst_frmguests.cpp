@@ -468,6 +468,43 @@ private slots:
         QVERIFY(db.prompts.texts().isEmpty());
     }
 
+    // Leaving a household rebuilds its label when the label stored is not the one its people make,
+    // and writes nothing when it is and nothing was changed.
+    void leavingRewritesOnlyAStaleLabel_data()
+    {
+        QTest::addColumn<QString>("storedLabel");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("stale") << QStringLiteral("The Old Name") << 1;
+        QTest::newRow("as built") << QString() << 0;
+    }
+    void leavingRewritesOnlyAStaleLabel()
+    {
+        QFETCH(QString, storedLabel);
+        QFETCH(int, writes);
+        GuestsDb db;
+        const qint32 a = db.household();
+        db.person(a, 0, QStringLiteral("Adam"), QStringLiteral("Alder"), QString(), false, QStringLiteral("Mr."));
+        const qint32 b = db.household();
+        db.person(b, 0, QStringLiteral("Zed"), QStringLiteral("Young"));
+        const auto leaveFirst = [] {
+            auto screen = openGuests();
+            child<QListWidget>(*screen, QStringLiteral("lstPGuests"))->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        };
+        leaveFirst(); // the label as the screen builds it
+        const QString built = db.value(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {a}).toString();
+        QVERIFY(!built.isEmpty());
+        if (!storedLabel.isNull())
+            db.c.execute(QStringLiteral("UPDATE GroupIDs SET Label = ? WHERE GroupID = ?"), {storedLabel, a});
+        db.c.execute(QStringLiteral("CREATE TABLE LabelWrites (GroupID INTEGER)"));
+        db.c.execute(QStringLiteral("CREATE TRIGGER LabelWritten AFTER UPDATE OF Label ON GroupIDs "
+                                    "BEGIN INSERT INTO LabelWrites VALUES (NEW.GroupID); END"));
+        leaveFirst();
+        QCOMPARE(db.value(QStringLiteral("SELECT count(*) FROM LabelWrites WHERE GroupID = ?"), {a}).toInt(), writes);
+        QCOMPARE(db.value(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {a}).toString(), built);
+        QVERIFY(db.prompts.texts().isEmpty());
+    }
+
     // A name the screen refuses keeps the focus and stops the switch that its leaving set off.
     void refusedNameStopsSwitch()
     {
