@@ -1,6 +1,7 @@
 #include "contacts/guestsstore.h"
 
 #include "names/namebuilder.h"
+#include "platform/changemarks.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/nameorder.h"
@@ -107,8 +108,34 @@ QStringList states(Connection &c)
     return texts(c.query(QStringLiteral("SELECT DISTINCT State FROM GroupIDs ORDER BY State")));
 }
 
+namespace {
+
+// The lists last read, the file they were read from, and the mark that says no household was
+// added, deleted or given another city or state since (in the session that read them).
+struct KnownPlaces
+{
+    QString file;
+    Places lists;
+};
+KnownPlaces &knownPlaces()
+{
+    static KnownPlaces known;
+    return known;
+}
+const QString placesWatch = QStringLiteral("Places");
+const QString placesKey = QStringLiteral("lists");
+
+} // namespace
+
 Places places(Connection &c)
 {
+    // The screen reads the lists at every opening; they are read again only after a change.
+    KnownPlaces &known = knownPlaces();
+    Transaction transaction(c);
+    if (known.file == c.filePath() && ChangeMarks::holds(c, placesWatch, placesKey)) {
+        transaction.commit();
+        return known.lists;
+    }
     // The households' rows are wide (addresses, notes, labels): their two short columns are read once
     // into a work table, and each list made from it as its own statement makes it from the rows.
     const Recordset rows = c.query(QStringLiteral(
@@ -118,6 +145,9 @@ Places places(Connection &c)
     Places out;
     for (const QVariantList &row : rows.rows())
         (row.at(0).toInt() == 0 ? out.cities : out.states) << (row.at(1).isNull() ? QString() : row.at(1).toString());
+    ChangeMarks::mark(c, placesWatch, placesKey, {ChangeMarks::everyRowAnd("GroupIDs", "City, State")});
+    transaction.commit();
+    known = {c.filePath(), out};
     return out;
 }
 

@@ -90,6 +90,45 @@ private slots:
         }
     }
 
+    // The lists are kept between openings: any change of a household's city or state, an added or a
+    // deleted household, shows at the next reading.
+    void placesFollowChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("cities");
+        QTest::addColumn<QStringList>("states");
+        QTest::newRow("city changed") << "UPDATE GroupIDs SET City = 'Haifa' WHERE City = 'Albany'"
+                                      << QStringList{"Boston", "Haifa"} << QStringList{"MA", "NY"};
+        QTest::newRow("letter case changed") << "UPDATE GroupIDs SET State = 'Ny' WHERE State = 'NY'"
+                                             << QStringList{"Albany", "Boston"} << QStringList{"MA", "Ny"};
+        QTest::newRow("household added") << "INSERT INTO GroupIDs (City, State) VALUES ('Eilat', NULL)"
+                                         << QStringList{"Albany", "Boston", "Eilat"}
+                                         << QStringList{QString(), "MA", "NY"};
+        QTest::newRow("household deleted") << "DELETE FROM GroupIDs WHERE City = 'Boston'" << QStringList{"Albany"}
+                                           << QStringList{"NY"};
+        QTest::newRow("other column") << "UPDATE GroupIDs SET HPhone = '555'" << QStringList{"Albany", "Boston"}
+                                      << QStringList{"MA", "NY"};
+    }
+    void placesFollowChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, cities);
+        QFETCH(QStringList, states);
+        GuestsDb db;
+        for (const auto &[city, state] : {std::pair{"Albany", "NY"}, std::pair{"Boston", "MA"}}) {
+            const qint32 h = db.household();
+            db.c.execute(QStringLiteral("UPDATE GroupIDs SET City = ?, State = ? WHERE GroupID = ?"),
+                         {QString::fromLatin1(city), QString::fromLatin1(state), h});
+        }
+        GuestsStore::places(db.c);
+        // Another handle of the file writes, as another screen does.
+        CDBConnection other;
+        other.DBConnection().execute(change);
+        const GuestsStore::Places places = GuestsStore::places(db.c);
+        QCOMPARE(places.cities, cities);
+        QCOMPARE(places.states, states);
+    }
+
     // The list's entries: last name, suffix, first name, and a real partner's first name, with the
     // partner's last name when it differs.
     void displayText_data()
