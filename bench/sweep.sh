@@ -51,11 +51,14 @@ figures_of() {
                echo "first opening, bare, ms|^first opening:.*painted: ([0-9.]+) ms"
                echo "first opening, ratio|^first opening:.*; ratio ([0-9.]+)"
                echo "repeat opening, ms|^repeat opening: ([0-9.]+) ms"
-               echo "repeat opening, bare, ms|^repeat opening:.*painted: ([0-9.]+) ms" ;;
+               echo "repeat opening, bare, ms|^repeat opening:.*painted: ([0-9.]+) ms"
+               echo "repeat opening, ratio|^repeat opening:.*; ratio ([0-9.]+)"
+               echo "repeat, its statements, ms|^repeat opening against.*bare: ([0-9.]+) ms" ;;
     invitations) echo "invitation view, ms|family and friends: ([0-9.]+) ms"
                  echo "Invite all, ms|^Invite all: ([0-9.]+) ms"
                  echo "RSVP household list, ms|^RSVP household list[^:]*: ([0-9.]+) ms" ;;
     family_screen) echo "opening, ms|^opening through.*painted: ([0-9.]+) ms"
+                   echo "opening, its statements, ms|^opening through.*bare: ([0-9.]+) ms"
                    echo "switching, ms|^switching the category[^:]*: ([0-9.]+) ms" ;;
     event_lists) echo "assignments dialog, ms|^assignments dialog[^:]*: ([0-9.]+) ms"
                  echo "guest picker, ms|^guest picker[^:]*: ([0-9.]+) ms" ;;
