@@ -1,8 +1,8 @@
 // bench_family_screen [--scale N] [benchmark database]: the family-and-friends screen as the user
 // gets it. The main window's navigation opens it (created, loaded, shown, laid out and painted
 // offscreen), then its category is switched and the list painted again. Each is compared with the
-// bare SQL reads of the same rows (the lists the screen fills, the household list and the first
-// household with its people); the two sides run in turn, round after round. Without a database one
+// screen's own statements: the reads it runs, captured once through a trace of the session and run
+// bare, round after round in turn with the screen. Without a database one
 // is made with make_bench_db (beside this program) at the scale in a temporary folder. The database
 // given is not changed: the benchmark works on a copy.
 #include "app/frmmdi.h"
@@ -30,36 +30,6 @@ QTextStream out(stdout);
 QTextStream err(stderr);
 
 constexpr int familyRounds = 7;
-
-// The rows the screen reads for a list of households and its first household, read bare.
-void familyBareReads(Connection &c, const QVariant &category)
-{
-    QString sql = QStringLiteral(
-        "SELECT n.GroupID, n.Type, n.GLName, n.GSuffix, n.GFName FROM GroupIDs g JOIN GuestNames n ON g.GroupID = n.GroupID "
-        "WHERE n.Type <= 1 AND n.GuestOf = 0 AND g.MyFamily = 0 ");
-    QVariantList params;
-    if (category.isValid()) {
-        sql += QStringLiteral("AND g.Category = ? ");
-        params << category;
-    }
-    const Recordset list = c.query(sql + QStringLiteral("ORDER BY n.GroupID, n.Type"), params);
-    if (list.isEmpty())
-        return;
-    const QVariant first = list.at(0, QStringLiteral("GroupID"));
-    c.query(QStringLiteral("SELECT * FROM GroupIDs WHERE GroupID = ?"), {first});
-    c.query(QStringLiteral("SELECT * FROM GuestNames WHERE GroupID = ?"), {first});
-}
-
-// The cities and the states in one statement, as the screen reads them (one pass over the wide
-// household rows), and the categories.
-void familyBareLists(Connection &c)
-{
-    c.query(QStringLiteral("WITH Places AS MATERIALIZED (SELECT City, State FROM GroupIDs) "
-                           "SELECT DISTINCT 0 AS Kind, City AS Value FROM Places UNION ALL SELECT DISTINCT 1, State FROM Places "
-                           "ORDER BY Kind, Value"));
-    c.query(QStringLiteral("SELECT Value FROM Picklists WHERE ListType = 'Category' "
-                           "UNION SELECT DISTINCT Category FROM GroupIDs ORDER BY Value"));
-}
 
 // Counts the paint events of the household list (any one, as the screen is opened anew each
 // round), so that a run shows it was painted.
@@ -147,6 +117,8 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents();
         };
 
+        Bench::CapturedStatements openingSql(c);   // the statements of an opening
+        Bench::CapturedStatements switchingSql(c); // those of a switch to the category and back
         // One round of the product: opening, then a switch to the category and back to "All".
         std::vector<double> openings, switches, bareOpenings, bareSwitches;
         const auto product = [&] {
@@ -167,19 +139,24 @@ int main(int argc, char **argv)
             return openMs + switchMs;
         };
         const auto baseline = [&] {
-            const double openMs = Bench::elapsedMs([&] {
-                familyBareLists(c);
-                familyBareReads(c, QVariant());
-            });
-            const double switchMs = Bench::elapsedMs([&] {
-                familyBareReads(c, category);
-                familyBareReads(c, QVariant());
-            }) / 2;
+            const double openMs = Bench::elapsedMs([&] { openingSql.run(); });
+            const double switchMs = Bench::elapsedMs([&] { switchingSql.run(); }) / 2;
             bareOpenings.push_back(openMs);
             bareSwitches.push_back(switchMs);
             return openMs + switchMs;
         };
-        product(); // the first opening fills the caches of both sides
+        // The first opening fills the caches; the next one and its switches give the statements.
+        product();
+        Bench::closeOpenScreens(window);
+        openingSql.capture([&] { open(); });
+        switchingSql.capture([&] {
+            choose(category);
+            choose(QStringLiteral("All"));
+        });
+        if (qEnvironmentVariableIsSet("BENCH_SHOW_SQL"))
+            err << openingSql.texts() << "\n--\n" << switchingSql.texts() << '\n';
+        if (openingSql.count() == 0 || switchingSql.count() == 0)
+            throw DbError(DbError::Kind::General, QStringLiteral("no statement of the screen was captured"));
         baseline();
         openings.clear();
         switches.clear();
@@ -193,11 +170,13 @@ int main(int argc, char **argv)
 
         out << "households: " << households << ", listed on opening: " << listed << ", in \"" << category
             << "\": " << inCategory << '\n';
-        out << QStringLiteral("opening through the navigation, shown and painted: %1 ms (bare reads of the same rows: %2 ms)\n")
+        out << QStringLiteral("opening through the navigation, shown and painted: %1 ms (its statements run bare: %2 ms)\n")
                    .arg(openMs, 0, 'f', 1).arg(bareOpenMs, 0, 'f', 1);
-        out << QStringLiteral("switching the category, list painted: %1 ms (bare reads: %2 ms)\n")
+        out << QStringLiteral("switching the category, list painted: %1 ms (its statements: %2 ms)\n")
                    .arg(switchMs, 0, 'f', 1).arg(bareSwitchMs, 0, 'f', 1);
-        out << "medians of " << both.rounds << " rounds, screen and bare reads in turn; goal: under 80 ms each at 20,000 households\n";
+        out << "statements of an opening: " << openingSql.count() << ", of a switch there and back: " << switchingSql.count() << '\n';
+        out << "medians of " << both.rounds << " rounds, screen and its statements in turn; goal: under 80 ms each at 20,000 households, "
+               "ratio at most 1.3 at scale 10\n";
         Bench::closeOpenScreens(window);
         if (prompts.failures > 0) {
             err << "bench_family_screen: the screen reported " << prompts.failures << " messages\n";

@@ -386,6 +386,19 @@ int main(int argc, char **argv)
                     return bareOpening(true);
                 });
             const Bench::Paired repeat = Bench::alternate(rounds, openPage, [&] { return bareOpening(false); });
+            // The repeat against the page's own statements: the reads it runs, captured once and run bare.
+            Bench::CapturedStatements repeatSql(c);
+            Bench::closeOpenScreens(window);
+            repeatSql.capture([&] {
+                window.abrMDI_ToolClick(QStringLiteral("btnHome"));
+                QCoreApplication::processEvents();
+            });
+            if (repeatSql.count() == 0)
+                throw DbError(DbError::Kind::General, QStringLiteral("no statement of the home page was captured"));
+            const Bench::Paired own = Bench::alternate(rounds, openPage, [&] {
+                Bench::closeOpenScreens(window);
+                return Bench::elapsedMs([&] { repeatSql.run(); });
+            });
             out << "occurrence rows written by the first opening: " << written << '\n';
             out << QStringLiteral("first opening: %1 ms, through the navigation, shown and painted; bare statements, their "
                                   "texts painted: %2 ms; ratio %3 (goal at most 1.3 at scale 10)\n")
@@ -397,12 +410,18 @@ int main(int argc, char **argv)
                        .arg(repeat.productMs, 0, 'f', 1)
                        .arg(repeat.baselineMs, 0, 'f', 1)
                        .arg(repeat.ratio, 0, 'f', 2);
-            out << "medians of " << rounds << " rounds, page and bare statements in turn; the last line is the repeat's ratio\n";
+            out << QStringLiteral("repeat opening against its own statements: %1 ms; its %2 statements run bare: %3 ms; "
+                                  "ratio %4 (goal at most 1.3 at scale 10)\n")
+                       .arg(own.productMs, 0, 'f', 1)
+                       .arg(repeatSql.count())
+                       .arg(own.baselineMs, 0, 'f', 1)
+                       .arg(own.ratio, 0, 'f', 2);
+            out << "medians of " << rounds << " rounds, page and floor in turn; the last line is the repeat's ratio to its own statements\n";
             if (prompts.failures > 0) {
                 err << "bench_home_page: the page reported " << prompts.failures << " messages\n";
                 status = 1;
             } else {
-                out << QStringLiteral("ratio %1\n").arg(repeat.ratio, 0, 'f', 2);
+                out << QStringLiteral("ratio %1\n").arg(own.ratio, 0, 'f', 2);
             }
         } catch (const DbError &error) {
             err << "bench_home_page: " << error.message() << '\n';

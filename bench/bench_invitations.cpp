@@ -62,6 +62,17 @@ void benchInviteBulk(Connection &c, qint32 partyId)
     transaction.commit();
 }
 
+// The event's invitation rows as both sides write them: its households, then its people with their
+// primary mark, each in key order.
+QString invitationRows(Connection &c, qint32 partyId)
+{
+    return c.scalar(QStringLiteral("SELECT (SELECT group_concat(GroupID, ',') FROM (SELECT GroupID FROM PartyDetails WHERE PartyID = ?1 "
+                                   "ORDER BY GroupID)) || ' / ' || (SELECT group_concat(GuestID || ':' || [Primary], ',') FROM "
+                                   "(SELECT GuestID, [Primary] FROM Invitees WHERE PartyID = ?1 ORDER BY GuestID))"),
+                    {partyId})
+        .toString();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -109,6 +120,8 @@ int main(int argc, char **argv)
 
             std::vector<double> uninvites;
             int invitees = 0;
+            QString productRows;
+            int differingRounds = 0;
             const Bench::Paired inviting = Bench::alternate(
                 rounds,
                 [&] {
@@ -116,12 +129,18 @@ int main(int argc, char **argv)
                     uninvites.push_back(Bench::elapsedMs([&] { screen.UnInviteAll(); }));
                     const double ms = Bench::elapsedMs([&] { screen.InviteAll(); });
                     invitees = screen.invitees();
+                    productRows = invitationRows(c, partyId);
                     return ms;
                 },
                 [&] {
                     screen.ChangeView(partyId, InvitationStore::allCategories());
                     screen.UnInviteAll();
-                    return Bench::elapsedMs([&] { benchInviteBulk(c, partyId); });
+                    const double ms = Bench::elapsedMs([&] { benchInviteBulk(c, partyId); });
+                    // The floor must have written what Invite all wrote, or the ratio compares
+                    // different work.
+                    if (invitationRows(c, partyId) != productRows)
+                        ++differingRounds;
+                    return ms;
                 });
 
             frmRSVPs rsvps;
@@ -133,17 +152,20 @@ int main(int argc, char **argv)
 
             out << "event " << partyId << ": " << invitedBefore << " invited at the start, " << households
                 << " households shown, " << invitees << " invited by Invite all\n";
-            out << QStringLiteral("invitation screen view of all family and friends: %1 ms; goal under 200 ms\n")
+            out << QStringLiteral("invitation screen view of all family and friends: %1 ms; goal under 100 ms\n")
                        .arg(Bench::median(views), 0, 'f', 1);
             out << QStringLiteral("Un-invite all: %1 ms\n").arg(Bench::median(uninvites), 0, 'f', 1);
             out << QStringLiteral("Invite all: %1 ms (bulk INSERT ... SELECT: %2 ms); goal within 5x\n")
                        .arg(inviting.productMs, 0, 'f', 1)
                        .arg(inviting.baselineMs, 0, 'f', 1);
-            out << QStringLiteral("RSVP household list of all with its first household: %1 ms (%2 households); goal under 200 ms\n")
+            out << QStringLiteral("RSVP household list of all with its first household: %1 ms (%2 households); goal under 100 ms\n")
                        .arg(Bench::median(rsvpLists), 0, 'f', 1)
                        .arg(listed);
             out << "medians of " << rounds << " rounds\n";
-            if (prompts.failures > 0 || households == 0 || listed == 0) {
+            if (differingRounds > 0) {
+                err << "bench_invitations: the bulk insert wrote other rows than Invite all in " << differingRounds << " rounds\n";
+                status = 1;
+            } else if (prompts.failures > 0 || households == 0 || listed == 0) {
                 err << "bench_invitations: the screen reported " << prompts.failures << " messages\n";
                 status = 1;
             } else {

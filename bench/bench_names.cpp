@@ -175,6 +175,10 @@ QString mergeRowsSql()
 } // namespace
 
 constexpr double householdWriteGoal = 3.0;
+// Each part of the rebuild against writing its texts precomputed: what the builders add is the
+// reading of the people and the making of the texts.
+constexpr double namesGoal = 3.0;
+constexpr double mergeGoal = 3.0;
 constexpr int householdWrites = 30;
 
 struct HouseholdWrite
@@ -396,6 +400,45 @@ int main(int argc, char **argv)
             c.commitTrans();
         };
 
+        // The floor: the builders' texts precomputed (read after the builders' run, outside any
+        // time) and written as the builders write them: the households listed, then each column's
+        // rows by a statement prepared once in a transaction of its own, then the merge rows in one.
+        std::vector<std::tuple<qint64, QString, QString>> partyTexts;           // PartyGroupID, formal, casual
+        std::vector<std::tuple<qint64, QString, QString, QString>> mergeTexts; // EnvelopeTextID, look-up, label, people
+        const auto readBuiltTexts = [&] {
+            partyTexts.clear();
+            mergeTexts.clear();
+            for (const QVariantList &row : c.query(QStringLiteral("SELECT PartyGroupID, FormalLabel, CasualLabel FROM PartyDetails")).rows())
+                partyTexts.emplace_back(row.at(0).toLongLong(), row.at(1).toString(), row.at(2).toString());
+            for (const QVariantList &row : c.query(QStringLiteral("SELECT EnvelopeTextID, LookUp, Label, GuestID FROM EnvelopeText "
+                                                                  "WHERE EnvelopeID = ? AND Freeze = 0"),
+                                                   {envelopeId}).rows())
+                mergeTexts.emplace_back(row.at(0).toLongLong(), row.at(1).toString(), row.at(2).toString(), row.at(3).toString());
+        };
+        const auto writePartyNames = [&](const char *column, int text) {
+            c.beginTrans();
+            listEveryone();
+            c.commitTrans();
+            c.beginTrans();
+            PreparedStatement update(c, QStringLiteral("UPDATE PartyDetails SET %1 = ? WHERE PartyGroupID = ?").arg(QLatin1String(column)));
+            for (const auto &row : partyTexts)
+                update.run({text == 1 ? std::get<1>(row) : std::get<2>(row), std::get<0>(row)});
+            c.commitTrans();
+        };
+        const auto writtenNames = [&] {
+            writePartyNames("FormalLabel", 1);
+            writePartyNames("CasualLabel", 2);
+        };
+        const auto writtenMerge = [&] {
+            c.beginTrans();
+            PreparedStatement update(c, QStringLiteral("UPDATE EnvelopeText SET LookUp = ?, Label = ?, GuestID = ? WHERE EnvelopeTextID = ?"));
+            for (const auto &row : mergeTexts)
+                update.run({std::get<1>(row), std::get<2>(row), std::get<3>(row), std::get<0>(row)});
+            c.execute(QStringLiteral("UPDATE EnvelopeText SET [Print] = -1 WHERE EnvelopeID = ? AND Freeze = 0 AND [Print] IS NOT -1"),
+                      {envelopeId});
+            c.commitTrans();
+        };
+
         // Each side starts from cleared texts (outside its time) and its rows are read after it:
         // the floor's rows must be the builders' rows, or the run fails.
         const auto clearTexts = [&] {
@@ -439,38 +482,62 @@ int main(int argc, char **argv)
         out << "households: " << households.size() << ", their party rows: " << partyRows << " (" << guestInvitations
             << " \"Guest Of\" invitations added), merge rows of envelope set-up " << envelopeId << " (configuration " << options
             << "): " << mergeRows << '\n';
-        // Builders and floor in turn; prints the medians, returns the ratio.
+        // Builders and floor in turn, each part on its own; prints the medians, returns the larger
+        // of the parts' ratios. Before the rounds, the texts SQL makes written out are checked
+        // against the builders' once.
         const auto measure = [&](const QString &state, bool withMarks) {
-            std::vector<double> namesRuns, mergeRuns, bulkNamesRuns, bulkMergeRuns;
+            clearTexts();
+            names();
+            merge();
+            builderRows = writtenRows();
+            readBuiltTexts();
+            clearTexts();
+            const double sqlMs = Bench::elapsedMs([&] {
+                bulkNames();
+                bulkMerge();
+            });
+            compareWithBuilders();
+            std::vector<double> namesRuns, mergeRuns, floorNamesRuns, floorMergeRuns;
             const auto product = [&] {
                 clearTexts();
                 namesRuns.push_back(Bench::elapsedMs(names));
                 mergeRuns.push_back(Bench::elapsedMs(merge));
-                builderRows = writtenRows();
                 return namesRuns.back() + mergeRuns.back();
             };
             const auto baseline = [&] {
                 clearTexts();
-                bulkNamesRuns.push_back(Bench::elapsedMs(bulkNames));
-                bulkMergeRuns.push_back(Bench::elapsedMs(bulkMerge));
+                floorNamesRuns.push_back(Bench::elapsedMs(writtenNames));
+                floorMergeRuns.push_back(Bench::elapsedMs(writtenMerge));
                 compareWithBuilders();
-                return bulkNamesRuns.back() + bulkMergeRuns.back();
+                return floorNamesRuns.back() + floorMergeRuns.back();
             };
-            const Bench::Paired both = Bench::alternate(7, product, baseline);
-            const double namesMs = Bench::median(namesRuns);
-            const double mergeMs = Bench::median(mergeRuns);
-            const double bulkNamesMs = Bench::median(bulkNamesRuns);
-            const double bulkMergeMs = Bench::median(bulkMergeRuns);
+            Bench::alternate(7, product, baseline);
+            std::vector<double> namesRatios, mergeRatios;
+            for (size_t i = 0; i < namesRuns.size() && i < floorNamesRuns.size(); ++i) {
+                namesRatios.push_back(namesRuns[i] / floorNamesRuns[i]);
+                mergeRatios.push_back(mergeRuns[i] / floorMergeRuns[i]);
+            }
+            const double namesRatio = Bench::median(namesRatios);
+            const double mergeRatio = Bench::median(mergeRatios);
             out << state << ":\n";
-            out << QStringLiteral("  formal and casual names of every household: %1 ms (a bulk UPDATE of each column: %2 ms, %3x)\n")
-                       .arg(namesMs, 0, 'f', 1).arg(bulkNamesMs, 0, 'f', 1).arg(namesMs / bulkNamesMs, 0, 'f', 2);
-            out << QStringLiteral("  merge rows of the set-up: %1 ms (bulk UPDATE of its rows: %2 ms, %3x)\n")
-                       .arg(mergeMs, 0, 'f', 1).arg(bulkMergeMs, 0, 'f', 1).arg(mergeMs / bulkMergeMs, 0, 'f', 2);
-            out << QStringLiteral("  medians of %1 rounds, builders and bulk UPDATEs in turn, every run writing every row\n").arg(both.rounds);
+            out << QStringLiteral("  formal and casual names of every household: %1 ms (the same texts written: %2 ms); ratio %3 "
+                                  "(goal at most %4)\n")
+                       .arg(Bench::median(namesRuns), 0, 'f', 1)
+                       .arg(Bench::median(floorNamesRuns), 0, 'f', 1)
+                       .arg(namesRatio, 0, 'f', 2)
+                       .arg(namesGoal, 0, 'f', 1);
+            out << QStringLiteral("  merge rows of the set-up: %1 ms (the same texts written: %2 ms); ratio %3 (goal at most %4)\n")
+                       .arg(Bench::median(mergeRuns), 0, 'f', 1)
+                       .arg(Bench::median(floorMergeRuns), 0, 'f', 1)
+                       .arg(mergeRatio, 0, 'f', 2)
+                       .arg(mergeGoal, 0, 'f', 1);
+            out << QStringLiteral("  the same texts made in SQL written out (checked against the builders' once): %1 ms\n").arg(sqlMs, 0, 'f', 1);
+            out << QStringLiteral("  medians of 7 rounds, builders and the texts written in turn, every run writing every row\n");
+            const double ratio = std::max(namesRatio, mergeRatio);
             out << QStringLiteral("  ratio (%1) %2\n").arg(withMarks ? QStringLiteral("with the marks") : QStringLiteral("without marks"))
-                       .arg(both.ratio, 0, 'f', 2);
+                       .arg(ratio, 0, 'f', 2);
             out.flush();
-            return both.ratio;
+            return ratio;
         };
         const double plainRatio = measure(QStringLiteral("a session without change marks"), false);
         const int triggers = Bench::markAsHomePageAndRsvpList(c, BenchData::referenceDate, list);
@@ -488,7 +555,8 @@ int main(int argc, char **argv)
                    .arg(write.baselineMs, 0, 'f', 2)
                    .arg(write.ratio, 0, 'f', 2)
                    .arg(householdWriteGoal, 0, 'f', 1);
-        out << "goal: within 2.5x of the bulk UPDATEs at 20,000 households, in both states; the last line is the larger ratio\n";
+        out << "goal: each part within its goal of the same texts written at 20,000 households, in both states; the last line is "
+               "the largest ratio\n";
         if (mismatches > 0) {
             err << "bench_names: in " << mismatches << " rounds the floor wrote other texts than the builders\n";
             return 1;

@@ -19,7 +19,10 @@
 #include <QProcess>
 #include <QTextStream>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -186,6 +189,93 @@ bool prepareDatabase(const QString &given, const QString &target, const QString 
         return true;
     err << benchName << ": make_bench_db failed\n";
     return false;
+}
+
+struct CapturedStatements::Private
+{
+    sqlite3 *handle = nullptr;
+    QStringList seen;
+    std::vector<sqlite3_stmt *> statements;
+    QStringList texts;
+
+    void finalizeAll()
+    {
+        for (sqlite3_stmt *statement : statements)
+            sqlite3_finalize(statement);
+        statements.clear();
+        texts.clear();
+    }
+};
+
+CapturedStatements::CapturedStatements(Connection &c) : d(new Private)
+{
+    d->handle = c.nativeHandle();
+}
+
+CapturedStatements::~CapturedStatements()
+{
+    d->finalizeAll();
+    delete d;
+}
+
+void CapturedStatements::capture(const std::function<void()> &work)
+{
+    d->finalizeAll();
+    d->seen.clear();
+    const auto onStatement = [](unsigned, void *context, void *statement, void *text) -> int {
+        // A statement inside a trigger comes as a comment ("-- TRIGGER ..."): it is its statement's work.
+        if (qstrncmp(static_cast<const char *>(text), "--", 2) == 0)
+            return 0;
+        auto *stmt = static_cast<sqlite3_stmt *>(statement);
+        if (!sqlite3_stmt_readonly(stmt) || sqlite3_column_count(stmt) == 0)
+            return 0; // writes and transaction control
+        if (char *sql = sqlite3_expanded_sql(stmt)) {
+            static_cast<QStringList *>(context)->append(QString::fromUtf8(sql));
+            sqlite3_free(sql);
+        }
+        return 0;
+    };
+    sqlite3_trace_v2(d->handle, SQLITE_TRACE_STMT, onStatement, &d->seen);
+    work();
+    sqlite3_trace_v2(d->handle, 0, nullptr, nullptr);
+    for (const QString &sql : std::as_const(d->seen)) {
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(d->handle, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr) == SQLITE_OK
+            && statement) {
+            d->statements.push_back(statement);
+            d->texts << sql;
+        }
+    }
+}
+
+void CapturedStatements::run()
+{
+    qint64 taken = 0;
+    for (sqlite3_stmt *statement : d->statements) {
+        const int columns = sqlite3_column_count(statement);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i) {
+                if (sqlite3_column_type(statement, i) == SQLITE_TEXT)
+                    taken += (sqlite3_column_text(statement, i) != nullptr) + sqlite3_column_bytes(statement, i);
+                else
+                    taken += sqlite3_column_int64(statement, i);
+            }
+        }
+        sqlite3_reset(statement);
+    }
+    static std::atomic<qint64> taken_sink;
+    taken_sink.store(taken, std::memory_order_relaxed); // the values are taken, not optimised away
+}
+
+int CapturedStatements::count() const
+{
+    return int(d->statements.size());
+}
+
+QString CapturedStatements::texts() const
+{
+    return d->texts.join(QLatin1Char('\n'));
 }
 
 } // namespace Bench

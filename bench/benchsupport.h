@@ -106,4 +106,30 @@ int usage(const QString &benchName);
 // with make_bench_db (beside the program) at the scale. False after saying why on standard error.
 bool prepareDatabase(const QString &given, const QString &target, const QString &benchName, int scale = 1);
 
+// The statements that the program's work runs on the session, captured with their values bound
+// (an SQLite trace of the session's handle), and the same statements run bare: each prepared once,
+// then stepped to its end with every column taken through the SQLite C API. Only statements that
+// read are kept: transaction control, writes and the statements inside triggers are left out. A
+// floor made of them is the screen's own SQL, whatever the screen's code does besides.
+class CapturedStatements
+{
+public:
+    explicit CapturedStatements(Connection &c);
+    ~CapturedStatements();
+    CapturedStatements(const CapturedStatements &) = delete;
+    CapturedStatements &operator=(const CapturedStatements &) = delete;
+
+    // Runs work and keeps the reads it ran (in place of those kept before).
+    void capture(const std::function<void()> &work);
+    // Runs the kept reads bare, in the order they ran.
+    void run();
+    int count() const;
+    // The kept statements' texts, one a line.
+    QString texts() const;
+
+private:
+    struct Private;
+    Private *d;
+};
+
 } // namespace Bench

@@ -41,7 +41,7 @@ done
 
 all_benchmarks="report family_report finance_reports guest_list gifts_report guest_reports labels
 stationery names compaction budget import family_screen vendors events event_lists home_page
-invitations calendar card_manager seating statements rtf"
+invitations calendar card_manager seating statements rtf startup"
 
 # The figures of each benchmark: "label|extended regular expression whose first group is the
 # figure" (one not starting with ^ may stand anywhere in a line). Every benchmark's last line, "ratio <value>", is its first figure.
@@ -51,11 +51,14 @@ figures_of() {
                echo "first opening, bare, ms|^first opening:.*painted: ([0-9.]+) ms"
                echo "first opening, ratio|^first opening:.*; ratio ([0-9.]+)"
                echo "repeat opening, ms|^repeat opening: ([0-9.]+) ms"
-               echo "repeat opening, bare, ms|^repeat opening:.*painted: ([0-9.]+) ms" ;;
+               echo "repeat opening, bare, ms|^repeat opening:.*painted: ([0-9.]+) ms"
+               echo "repeat opening, ratio|^repeat opening:.*; ratio ([0-9.]+)"
+               echo "repeat, its statements, ms|^repeat opening against.*bare: ([0-9.]+) ms" ;;
     invitations) echo "invitation view, ms|family and friends: ([0-9.]+) ms"
                  echo "Invite all, ms|^Invite all: ([0-9.]+) ms"
                  echo "RSVP household list, ms|^RSVP household list[^:]*: ([0-9.]+) ms" ;;
     family_screen) echo "opening, ms|^opening through.*painted: ([0-9.]+) ms"
+                   echo "opening, its statements, ms|^opening through.*bare: ([0-9.]+) ms"
                    echo "switching, ms|^switching the category[^:]*: ([0-9.]+) ms" ;;
     event_lists) echo "assignments dialog, ms|^assignments dialog[^:]*: ([0-9.]+) ms"
                  echo "guest picker, ms|^guest picker[^:]*: ([0-9.]+) ms" ;;
@@ -69,6 +72,8 @@ figures_of() {
                 echo "peak memory, MB|@peak" ;;
     gifts_report|guest_reports) echo "peak memory, MB|@peak" ;;
     card_manager) echo "repeated load, ms|repeated load ([0-9.]+) ms" ;;
+    startup) echo "main window painted, ms|^start until the main window is painted.*taken off: ([0-9.]+) ms"
+             echo "bare floor, ms|^start until.*bare floor[^:]*: ([0-9.]+) ms" ;;
     statements) echo "mark made again, µs|^mark made again: ([0-9.]+) us"
                 echo "mark's check, µs|holds: ([0-9.]+) us" ;;
     import) echo "ratio without marks|ratio \\(without marks\\) ([0-9.]+)"

@@ -18,8 +18,8 @@ int main(int argc, char **argv)
     TextDirectionStyle::install();
 
     registerProgramScreens();
-    frmMDI window;
-    MDIHost mainWindow(window);
+    // The main window is made when start-up loads it, after the splash has shown.
+    MDIHost mainWindow;
     SingleInstance instance;
     QObject::connect(&instance, &SingleInstance::activationRequested, [&mainWindow] { mainWindow.activate(); });
 

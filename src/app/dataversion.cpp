@@ -45,6 +45,12 @@ void answerHouseholdsWithAttendingMembers(Connection &c)
                              "AND Invitees.Attending = -1)"));
 }
 
+// Version 3: an event's card counts are read from an index of their own.
+void addCardCountsIndex(Connection &c)
+{
+    c.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_PartyDetails_PartyID_Cards ON PartyDetails (PartyID, SendCard, DateMailed)"));
+}
+
 } // namespace
 
 int DataVersion::of(Connection &c)
@@ -62,6 +68,8 @@ void DataVersion::bringUpToDate(Connection &c)
         postEveryWorksheetAgain(c);
     if (version < 2)
         answerHouseholdsWithAttendingMembers(c);
+    if (version < 3)
+        addCardCountsIndex(c);
     // The version is a constant of the program: a pragma takes no bound value.
     c.execute(QStringLiteral("PRAGMA user_version = %1").arg(Schema::dataVersion));
     transaction.commit();

@@ -1131,16 +1131,30 @@ void frmMDI::loadWithoutDatabase()
 
 // ---------------------------------------------------------------------------------------------
 
+MDIHost::MDIHost() = default;
+
+MDIHost::~MDIHost() = default;
+
+void MDIHost::load()
+{
+    if (!m_window) {
+        m_own = std::make_unique<frmMDI>();
+        m_window = m_own.get();
+    }
+    m_window->MDIForm_Load();
+}
+
 void MDIHost::show()
 {
-    m_window.show();
+    if (m_window)
+        m_window->show();
 }
 
 void MDIHost::activate()
 {
-    if (!m_window.isVisible())
+    if (!m_window || !m_window->isVisible())
         return;
-    m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
-    m_window.raise();
-    m_window.activateWindow();
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->raise();
+    m_window->activateWindow();
 }

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 KELVORA_SCREENS_API_BEGIN
 
@@ -189,14 +190,19 @@ private:
 class MDIHost final : public MainWindowHost
 {
 public:
-    explicit MDIHost(frmMDI &window) : m_window(window) {}
-    void load() override { m_window.MDIForm_Load(); }
+    explicit MDIHost(frmMDI &window) : m_window(&window) {}
+    // Builds the main window only when it loads, so that the splash shows before its widgets are
+    // made.
+    MDIHost();
+    ~MDIHost() override;
+    void load() override;
     void show() override;
     // Another start asked for the window: restore it if minimised and bring it to the front.
     void activate();
 
 private:
-    frmMDI &m_window;
+    std::unique_ptr<frmMDI> m_own;
+    frmMDI *m_window = nullptr;
 };
 
 KELVORA_SCREENS_API_END

@@ -20,6 +20,7 @@
 #include "platform/localetext.h"
 #include "platform/nameorder.h"
 #include "platform/prompts.h"
+#include "platform/sessionchanges.h"
 #include "platform/transaction.h"
 #include "widgets/dateeditors.h"
 #include "widgets/toldonce.h"
@@ -436,7 +437,10 @@ void frmGuests::moveHousehold(int step)
 
 void frmGuests::rebuildLabels(qint32 groupId)
 {
-    if (groupId != 0 && m_functions) {
+    // The household shown, untouched since it was read with its label as built: nothing to rebuild.
+    const bool untouched = groupId == m_currentGroupId && m_labelCurrent && !m_formalDirty && !m_casualDirty
+        && m_db && SessionChanges::total(m_db->DBConnection()) == m_changesAtLoad;
+    if (groupId != 0 && m_functions && !untouched) {
         m_functions->UpdateHouseholdTexts(groupId, NameConfiguration{m_labelOptions, m_labelSeparator, m_labelChildren},
                                           m_formalDirty, m_casualDirty, m_db->DBConnection(), ToldOnce::show);
     }
@@ -452,9 +456,11 @@ void frmGuests::loadHousehold(qint32 groupId)
         vsfChildren->commitOpenEditor();
         rebuildLabels(m_currentGroupId);
         m_currentGroupId = groupId;
+        m_labelCurrent = false;
         Connection &c = m_db->DBConnection();
         const std::optional<Households::Household> household = Households::readHousehold(c, groupId);
         const GuestsStore::HouseholdPeople people = GuestsStore::readPeople(c, groupId);
+        m_changesAtLoad = SessionChanges::total(c); // a placeholder added below is a change: the label is rebuilt
         m_head = people.primary;
         m_partner = people.partner;
         const Households::Household h = household.value_or(Households::Household{});
@@ -501,9 +507,13 @@ void frmGuests::loadHousehold(qint32 groupId)
             m_partner = guest;
         }
 
-        LoadChildren();
-        LoadFamilyMembers();
+        // The people read above fill the children and the family members: each is read once.
+        showChildren(people.children);
+        showFamilyMembers(people.members);
+        m_labelCurrent = GuestsStore::labelIsCurrent(NameConfiguration{m_labelOptions, m_labelSeparator, m_labelChildren}, h,
+                                                     people.all);
     } catch (const std::exception &error) {
+        m_labelCurrent = false;
         Prompts::current().message(QString::fromStdString(error.what()), Prompts::Buttons::Ok);
     }
     m_formalDirty = m_casualDirty = false;
@@ -557,7 +567,12 @@ void frmGuests::LoadChildren()
 {
     if (m_currentGroupId == 0)
         return;
-    m_children->load(m_currentGroupId, GuestsStore::readPeople(m_db->DBConnection(), m_currentGroupId).children);
+    showChildren(GuestsStore::readPeople(m_db->DBConnection(), m_currentGroupId).children);
+}
+
+void frmGuests::showChildren(const QList<Households::Person> &children)
+{
+    m_children->load(m_currentGroupId, children);
     // The visible columns share the width of the widest, plus a little room.
     vsfChildren->resizeColumnsToContents();
     int widest = 0;
@@ -575,7 +590,12 @@ void frmGuests::LoadFamilyMembers()
 {
     if (m_currentGroupId == 0)
         return;
-    m_members = GuestsStore::readPeople(m_db->DBConnection(), m_currentGroupId).members;
+    showFamilyMembers(GuestsStore::readPeople(m_db->DBConnection(), m_currentGroupId).members);
+}
+
+void frmGuests::showFamilyMembers(const QList<Households::Person> &members)
+{
+    m_members = members;
     {
         const QSignalBlocker quiet(lstFamily);
         lstFamily->clear();

@@ -104,6 +104,8 @@ private:
     // People of the household.
     void LoadChildren();
     void LoadFamilyMembers();
+    void showChildren(const QList<Households::Person> &children);
+    void showFamilyMembers(const QList<Households::Person> &members);
     void memberChosen(int row);
     void tabChanged(int index);
     void addChild();
@@ -147,6 +149,11 @@ private:
     bool m_formalDirty = false;
     bool m_casualDirty = false;
     qint32 m_currentGroupId = 0;
+    // Whether the current household's stored label was what the configuration makes of it when it
+    // was loaded, and the connection's count of changes then: with neither a dirty flag nor a write
+    // since, leaving it has no label to rebuild.
+    bool m_labelCurrent = false;
+    qint64 m_changesAtLoad = -1;
     std::optional<Households::Person> m_head;    // the household's primary person as stored
     std::optional<Households::Person> m_partner; // its Type 1 row as stored (real or placeholder)
     QDate m_anniversary;                         // the household's anniversary as stored

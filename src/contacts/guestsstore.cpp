@@ -1,6 +1,7 @@
 #include "contacts/guestsstore.h"
 
 #include "names/namebuilder.h"
+#include "platform/changemarks.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/nameorder.h"
@@ -77,14 +78,18 @@ auto inTransaction(Connection &c, Work &&work)
 
 } // namespace
 
+// A value equal to the stored one, letter case included, is not written again: leaving an editor
+// unchanged changes nothing, and the screen sees that nothing was written.
 void setHouseholdColumn(Connection &c, qint32 groupId, HouseholdColumn column, const QVariant &value)
 {
-    c.execute(QStringLiteral("UPDATE GroupIDs SET %1 = ? WHERE GroupID = ?").arg(columnName(column)), {value, groupId});
+    c.execute(QStringLiteral("UPDATE GroupIDs SET %1 = ?1 WHERE GroupID = ?2 AND %1 IS NOT ?1 COLLATE BINARY").arg(columnName(column)),
+              {value, groupId});
 }
 
 void setPersonColumn(Connection &c, qint32 guestId, PersonColumn column, const QVariant &value)
 {
-    c.execute(QStringLiteral("UPDATE GuestNames SET %1 = ? WHERE GuestID = ?").arg(columnName(column)), {value, guestId});
+    c.execute(QStringLiteral("UPDATE GuestNames SET %1 = ?1 WHERE GuestID = ?2 AND %1 IS NOT ?1 COLLATE BINARY").arg(columnName(column)),
+              {value, guestId});
 }
 
 QStringList categories(Connection &c)
@@ -103,8 +108,34 @@ QStringList states(Connection &c)
     return texts(c.query(QStringLiteral("SELECT DISTINCT State FROM GroupIDs ORDER BY State")));
 }
 
+namespace {
+
+// The lists last read, the file they were read from, and the mark that says no household was
+// added, deleted or given another city or state since (in the session that read them).
+struct KnownPlaces
+{
+    QString file;
+    Places lists;
+};
+KnownPlaces &knownPlaces()
+{
+    static KnownPlaces known;
+    return known;
+}
+const QString placesWatch = QStringLiteral("Places");
+const QString placesKey = QStringLiteral("lists");
+
+} // namespace
+
 Places places(Connection &c)
 {
+    // The screen reads the lists at every opening; they are read again only after a change.
+    KnownPlaces &known = knownPlaces();
+    Transaction transaction(c);
+    if (known.file == c.filePath() && ChangeMarks::holds(c, placesWatch, placesKey)) {
+        transaction.commit();
+        return known.lists;
+    }
     // The households' rows are wide (addresses, notes, labels): their two short columns are read once
     // into a work table, and each list made from it as its own statement makes it from the rows.
     const Recordset rows = c.query(QStringLiteral(
@@ -114,6 +145,9 @@ Places places(Connection &c)
     Places out;
     for (const QVariantList &row : rows.rows())
         (row.at(0).toInt() == 0 ? out.cities : out.states) << (row.at(1).isNull() ? QString() : row.at(1).toString());
+    ChangeMarks::mark(c, placesWatch, placesKey, {ChangeMarks::everyRowAnd("GroupIDs", "City, State")});
+    transaction.commit();
+    known = {c.filePath(), out};
     return out;
 }
 
@@ -230,8 +264,8 @@ void deleteHousehold(Connection &c, qint32 groupId)
 HouseholdPeople readPeople(Connection &c, qint32 groupId)
 {
     HouseholdPeople out;
-    const QList<Households::Person> people = Households::readPeople(c, groupId);
-    for (const Households::Person &p : people) {
+    out.all = Households::readPeople(c, groupId);
+    for (const Households::Person &p : std::as_const(out.all)) {
         if (p.Type == Households::Primary && !out.primary)
             out.primary = p;
         else if (p.Type == Households::SignificantOther && !out.partner)
@@ -255,6 +289,33 @@ HouseholdPeople readPeople(Connection &c, qint32 groupId)
         return NameOrder::compare(a.GLName, b.GLName) < 0;
     });
     return out;
+}
+
+bool labelIsCurrent(const NameConfiguration &labels, const Households::Household &household,
+                    const QList<Households::Person> &people)
+{
+    std::vector<NameBuilder::Member> members;
+    members.reserve(size_t(people.size()));
+    for (const Households::Person &p : people) {
+        NameBuilder::Member m;
+        m.guestId = p.GuestID;
+        m.type = p.Type;
+        m.title = p.GTitle;
+        m.firstName = p.GFName;
+        m.casualName = p.GCName;
+        m.lastName = p.GLName;
+        m.suffix = p.GSuffix;
+        m.guestOf = p.GuestOf;
+        members.push_back(std::move(m));
+    }
+    // A column's empty text and its Null are told apart as the builders read them.
+    const auto column = [](const QString &text) { return text.isNull() ? std::optional<QString>() : std::optional<QString>(text); };
+    const NameBuilder::Address address{column(household.Address), column(household.City), column(household.State),
+                                       column(household.PostalCode), column(household.Country)};
+    const auto built = NameBuilder::build(NameBuilder::Variant::HouseholdLabel, labels, members, address);
+    if (!built)
+        return true; // the rebuild writes nothing
+    return built->label == household.Label && household.LookUp && built->lookUp == *household.LookUp;
 }
 
 QString memberText(const Households::Person &p)

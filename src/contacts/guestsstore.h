@@ -1,6 +1,7 @@
 #pragma once
 
 #include "names/households.h"
+#include "names/nameconfig.h"
 #include "platform/modelapi.h"
 
 #include <QString>
@@ -88,8 +89,15 @@ struct HouseholdPeople
     std::optional<Households::Person> partner; // the Type 1 row, real or placeholder
     QList<Households::Person> children;       // by first name
     QList<Households::Person> members;        // real people: by type, first name, last name
+    QList<Households::Person> all;            // every row, in the order the name builders take them
 };
 HouseholdPeople readPeople(Connection &c, qint32 groupId);
+
+// Whether the household's stored Label and LookUp are what the label configuration makes of these
+// rows (the household and its people as read for the screen): then rebuilding them would write
+// nothing. Reads nothing.
+bool labelIsCurrent(const NameConfiguration &labels, const Households::Household &household,
+                    const QList<Households::Person> &people);
 
 // The text of a family-members entry: first name and suffix, outer blanks removed.
 QString memberText(const Households::Person &p);

@@ -41,6 +41,8 @@ CREATE TABLE PartyDetails (
 
 CREATE UNIQUE INDEX ux_PartyDetails_PartyID_GroupID ON PartyDetails (PartyID, GroupID);
 CREATE INDEX ix_PartyDetails_GroupID ON PartyDetails (GroupID);
+-- The card counts of an event (the home page's holiday-card panel) read from the index alone.
+CREATE INDEX ix_PartyDetails_PartyID_Cards ON PartyDetails (PartyID, SendCard, DateMailed);
 
 -- One row per person invited to an event. TableID, RoleID, AliyahID and
 -- CandleID hold 0 for none; MenuID is Null until a menu item is chosen.

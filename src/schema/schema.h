@@ -21,7 +21,8 @@ QString createDatabase(const QString &path);
 // brought up to it when the program opens it (DataVersion). New files are made at this version.
 //   1: every expense category's amounts posted by the one computation of a worksheet's figures
 //   2: a household with a member marked attending has its answer received
-inline constexpr int dataVersion = 2;
+//   3: the index of an event's card counts (ix_PartyDetails_PartyID_Cards)
+inline constexpr int dataVersion = 3;
 
 // The kind marker of a database of this program, held in DBInfo.DatabaseName.
 inline constexpr const char *databaseKind = "Nimbrel";

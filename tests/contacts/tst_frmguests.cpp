@@ -90,6 +90,45 @@ private slots:
         }
     }
 
+    // The lists are kept between openings: any change of a household's city or state, an added or a
+    // deleted household, shows at the next reading.
+    void placesFollowChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("cities");
+        QTest::addColumn<QStringList>("states");
+        QTest::newRow("city changed") << "UPDATE GroupIDs SET City = 'Haifa' WHERE City = 'Albany'"
+                                      << QStringList{"Boston", "Haifa"} << QStringList{"MA", "NY"};
+        QTest::newRow("letter case changed") << "UPDATE GroupIDs SET State = 'Ny' WHERE State = 'NY'"
+                                             << QStringList{"Albany", "Boston"} << QStringList{"MA", "Ny"};
+        QTest::newRow("household added") << "INSERT INTO GroupIDs (City, State) VALUES ('Eilat', NULL)"
+                                         << QStringList{"Albany", "Boston", "Eilat"}
+                                         << QStringList{QString(), "MA", "NY"};
+        QTest::newRow("household deleted") << "DELETE FROM GroupIDs WHERE City = 'Boston'" << QStringList{"Albany"}
+                                           << QStringList{"NY"};
+        QTest::newRow("other column") << "UPDATE GroupIDs SET HPhone = '555'" << QStringList{"Albany", "Boston"}
+                                      << QStringList{"MA", "NY"};
+    }
+    void placesFollowChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, cities);
+        QFETCH(QStringList, states);
+        GuestsDb db;
+        for (const auto &[city, state] : {std::pair{"Albany", "NY"}, std::pair{"Boston", "MA"}}) {
+            const qint32 h = db.household();
+            db.c.execute(QStringLiteral("UPDATE GroupIDs SET City = ?, State = ? WHERE GroupID = ?"),
+                         {QString::fromLatin1(city), QString::fromLatin1(state), h});
+        }
+        GuestsStore::places(db.c);
+        // Another handle of the file writes, as another screen does.
+        CDBConnection other;
+        other.DBConnection().execute(change);
+        const GuestsStore::Places places = GuestsStore::places(db.c);
+        QCOMPARE(places.cities, cities);
+        QCOMPARE(places.states, states);
+    }
+
     // The list's entries: last name, suffix, first name, and a real partner's first name, with the
     // partner's last name when it differs.
     void displayText_data()
@@ -465,6 +504,43 @@ private slots:
                 QVERIFY2(renamed(name), qPrintable(QStringLiteral("%1 of party %2: %3").arg(QLatin1String(column)).arg(party).arg(name)));
             }
         }
+        QVERIFY(db.prompts.texts().isEmpty());
+    }
+
+    // Leaving a household rebuilds its label when the label stored is not the one its people make,
+    // and writes nothing when it is and nothing was changed.
+    void leavingRewritesOnlyAStaleLabel_data()
+    {
+        QTest::addColumn<QString>("storedLabel");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("stale") << QStringLiteral("The Old Name") << 1;
+        QTest::newRow("as built") << QString() << 0;
+    }
+    void leavingRewritesOnlyAStaleLabel()
+    {
+        QFETCH(QString, storedLabel);
+        QFETCH(int, writes);
+        GuestsDb db;
+        const qint32 a = db.household();
+        db.person(a, 0, QStringLiteral("Adam"), QStringLiteral("Alder"), QString(), false, QStringLiteral("Mr."));
+        const qint32 b = db.household();
+        db.person(b, 0, QStringLiteral("Zed"), QStringLiteral("Young"));
+        const auto leaveFirst = [] {
+            auto screen = openGuests();
+            child<QListWidget>(*screen, QStringLiteral("lstPGuests"))->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        };
+        leaveFirst(); // the label as the screen builds it
+        const QString built = db.value(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {a}).toString();
+        QVERIFY(!built.isEmpty());
+        if (!storedLabel.isNull())
+            db.c.execute(QStringLiteral("UPDATE GroupIDs SET Label = ? WHERE GroupID = ?"), {storedLabel, a});
+        db.c.execute(QStringLiteral("CREATE TABLE LabelWrites (GroupID INTEGER)"));
+        db.c.execute(QStringLiteral("CREATE TRIGGER LabelWritten AFTER UPDATE OF Label ON GroupIDs "
+                                    "BEGIN INSERT INTO LabelWrites VALUES (NEW.GroupID); END"));
+        leaveFirst();
+        QCOMPARE(db.value(QStringLiteral("SELECT count(*) FROM LabelWrites WHERE GroupID = ?"), {a}).toInt(), writes);
+        QCOMPARE(db.value(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {a}).toString(), built);
         QVERIFY(db.prompts.texts().isEmpty());
     }
 

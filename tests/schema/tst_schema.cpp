@@ -1,3 +1,6 @@
+#include "app/dataversion.h"
+#include "home/reminders.h"
+#include "names/households.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
@@ -6,6 +9,10 @@
 
 #include <QFile>
 #include <QTest>
+
+#include <sqlite3.h>
+
+#include <functional>
 
 namespace {
 
@@ -86,12 +93,96 @@ const QStringList twoHouseholdsAtOneEvent = {
     "INSERT INTO StationeryText (StationeryID, PartyGroupID, GuestID, LookUp, Label) VALUES (1300, 2000, '21', 'Adler', 'Sara Adler')",
 };
 
+// The statements a piece of the program's work runs on the connection, with their values bound, as
+// a trace sees them.
+QStringList statementsRunBy(Connection &c, const std::function<void()> &work)
+{
+    QStringList seen;
+    const auto onStatement = [](unsigned, void *context, void *statement, void *) -> int {
+        if (char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement))) {
+            static_cast<QStringList *>(context)->append(QString::fromUtf8(sql));
+            sqlite3_free(sql);
+        }
+        return 0;
+    };
+    sqlite3_trace_v2(c.nativeHandle(), SQLITE_TRACE_STMT, onStatement, &seen);
+    work();
+    sqlite3_trace_v2(c.nativeHandle(), 0, nullptr, nullptr);
+    return seen;
+}
+
+// The lines of a statement's query plan.
+QString queryPlan(Connection &c, const QString &sql)
+{
+    QStringList lines;
+    for (const QVariantList &row : c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql).rows())
+        lines << row.at(3).toString();
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
+
+using ConnectionWork = std::function<void(Connection &)>;
+Q_DECLARE_METATYPE(ConnectionWork)
 
 class SchemaTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // What the screens read on opening, where its filter picks a few rows out of many, is found
+    // through an index and not by reading the whole table.
+    void openingReadsUseIndexes_data()
+    {
+        QTest::addColumn<ConnectionWork>("work");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("index");
+        using Work = ConnectionWork;
+        QTest::newRow("holiday-card panel")
+            << Work([](Connection &c) {
+                   c.query(Reminders::holidayCardsStatement(QDateTime(QDate(2026, 1, 15), QTime(10, 0)), 30, 7, 3));
+               })
+            << "PartyDetails" << "COVERING INDEX ix_PartyDetails_PartyID_Cards";
+        QTest::newRow("household shown") << Work([](Connection &c) { Households::readHousehold(c, 10); }) << "GroupIDs"
+                                         << "INTEGER PRIMARY KEY";
+        QTest::newRow("household's people") << Work([](Connection &c) { Households::readPeople(c, 10); }) << "GuestNames"
+                                            << "INDEX ix_GuestNames_GroupID_Type";
+    }
+    void openingReadsUseIndexes()
+    {
+        QFETCH(ConnectionWork, work);
+        QFETCH(QString, table);
+        QFETCH(QString, index);
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        run(c, twoHouseholdsAtOneEvent);
+        const QStringList statements = statementsRunBy(c, [&] { work(c); });
+        QVERIFY(!statements.isEmpty());
+        bool searched = false;
+        for (const QString &sql : statements) {
+            const QString plan = queryPlan(c, sql);
+            QVERIFY2(!plan.contains(QStringLiteral("SCAN ") + table), qPrintable(sql + QLatin1Char('\n') + plan));
+            searched = searched || plan.contains(QStringLiteral("SEARCH ") + table + QStringLiteral(" USING ") + index);
+        }
+        QVERIFY2(searched, qPrintable(statements.join(QLatin1Char('\n'))));
+    }
+
+    // A file of the version before the card counts' index gets it on opening, with its rows intact.
+    void olderFileGetsTheCardCountsIndex()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        run(c, twoHouseholdsAtOneEvent);
+        c.execute(QStringLiteral("DROP INDEX ix_PartyDetails_PartyID_Cards"));
+        c.execute(QStringLiteral("PRAGMA user_version = 2"));
+        DataVersion::bringUpToDate(c);
+        QCOMPARE(DataVersion::of(c), Schema::dataVersion);
+        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'ix_PartyDetails_PartyID_Cards'")), 1);
+        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM PartyDetails")), 3);
+        QCOMPARE(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+
     void buildsAndPassesIntegrityChecks()
     {
         TestDatabase fixture;
