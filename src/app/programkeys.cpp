@@ -1,6 +1,7 @@
 #include "app/programkeys.h"
 
 #include "widgets/dateeditors.h"
+#include "widgets/gridreader.h"
 #include "widgets/readernames.h"
 
 #include <QAbstractItemDelegate>
@@ -124,6 +125,7 @@ void ProgramKeys::install()
         return;
     if (!installed)
         installed = new ProgramKeys(qApp);
+    GridReader::install();
     // Again in front of the application's other filters: the window area, once shown, takes
     // Ctrl+Tab in a filter of its own.
     qApp->removeEventFilter(installed);
