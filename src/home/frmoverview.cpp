@@ -27,6 +27,8 @@
 #include "widgets/frmviewoptions.h"
 #include "widgets/gridcolumns.h"
 #include "widgets/memocelldelegate.h"
+#include "widgets/readernames.h"
+#include "widgets/readerroles.h"
 #include "widgets/toldonce.h"
 
 #include <QApplication>
@@ -113,6 +115,7 @@ HomeLink::HomeLink(QWidget *parent) : QLabel(parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setMargin(2); // room for the focus frame
+    ReaderRoles::readAsLink(this);
 }
 
 void HomeLink::mouseReleaseEvent(QMouseEvent *event)
@@ -434,6 +437,11 @@ void frmOverview::commitOpenEditors()
 void frmOverview::setPanelCaption(QGroupBox *panel, const QString &caption)
 {
     panel->setTitle(caption);
+    // Its links are named by what they open, "Upcoming Events Options", not one "Options" of four:
+    // the caption without its count.
+    const QString subject = ReaderNames::captionWords(caption.section(QStringLiteral(" ("), 0, 0));
+    for (HomeLink *link : panel->findChildren<HomeLink *>(QString(), Qt::FindDirectChildrenOnly))
+        link->setAccessibleName(subject + QLatin1Char(' ') + link->text());
     if (tabReminders) {
         const int tab = tabReminders->indexOf(panel);
         if (tab >= 0)

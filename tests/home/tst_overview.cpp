@@ -6,7 +6,9 @@
 #include "support/fulldisk.h"
 #include "support/scriptedprompts.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
+#include <QSet>
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -181,6 +183,27 @@ private slots:
         writeCountFixture(db, CountFixture(fixture));
         QCOMPARE(overviewCounters(db.load()), texts);
         QCOMPARE(db.caption("szrUpGreetingCards"), QStringLiteral("Upcoming Holiday Card Occasions (%1)").arg(cardsListed));
+    }
+
+    // Each link is heard as a link, named by what it opens: four "Options" links are four names.
+    void linksAreHeardByWhatTheyOpen()
+    {
+        OverviewDb db;
+        frmOverview &page = db.load();
+        QStringList names;
+        for (QLabel *label : page.findChildren<QLabel *>()) {
+            if (!label->objectName().startsWith(QLatin1String("lbl")) || label->focusPolicy() == Qt::NoFocus
+                || !label->inherits("HomeLink"))
+                continue;
+            QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(label);
+            QCOMPARE(heard->role(), QAccessible::Link);
+            QVERIFY(heard->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            names << heard->text(QAccessible::Name);
+        }
+        for (const char *name : {"Upcoming Events Options", "Upcoming Birthdays Options", "Upcoming Birthdays View History",
+                                 "Upcoming Events View Details", "Families and Businesses"})
+            QVERIFY2(names.contains(QLatin1String(name)), qPrintable(names.join(QLatin1String(", "))));
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
     }
 
     void monthView_data()
