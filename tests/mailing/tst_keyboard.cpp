@@ -6,6 +6,11 @@
 #include "app/childscreen.h"
 #include "budget/frmquote.h"
 #include "contacts/frmaddguest.h"
+#include "events/frmaddevent.h"
+#include "events/frmassignments.h"
+#include "events/frmguestpicklist.h"
+#include "events/frmmenu.h"
+#include "events/frmtimeline.h"
 #include "page_setup/frmpagesetup.h"
 #include "widgets/frmconfigurenames2.h"
 #include "platform/connection.h"
@@ -317,9 +322,9 @@ class TestKeyboard : public QObject
 private slots:
     void screenIsSmall() { QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 720)); }
 
-    // Every field that takes the Tab focus tells a screen reader what it is, on every screen and
-    // each of its tab pages: at most 2 % without a name or a "labelled by" relation (a combo box,
-    // whose name is its value, by the relation alone), and every grid, list and tree named.
+    // Every field that takes the Tab focus tells a screen reader what it is, on every screen, each
+    // of its tab pages and the dialogs the screens open: a name or a "labelled by" relation (a combo
+    // box, whose name is its value, by the relation alone), and every grid, list and tree named.
     void everyFieldIsNamedForAScreenReader()
     {
         MailingFixture f;
@@ -405,12 +410,30 @@ private slots:
             walkDialog(worksheet);
             worksheet.Close();
         }
+        // The dialogs the screens open, each walked while it waits for the user.
+        const auto walkModal = [&walkDialog](const QString &what, const std::function<void()> &open) {
+            bool walked = false;
+            QTimer::singleShot(0, [&walkDialog, &walked] {
+                if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                    walked = true;
+                    walkDialog(*dialog);
+                    dialog->reject();
+                }
+            });
+            open();
+            QVERIFY2(walked, qPrintable(what));
+        };
+        const QString party = QStringLiteral("Noa's Bat Mitzvah");
+        walkModal(QStringLiteral("Menu"), [&] { frmMenu::EditSelections(party, partyId, f.c()); });
+        walkModal(QStringLiteral("Time Line"), [&] { frmTimeLine::Edit(partyId, party, f.c(), QStringLiteral("h:mm AP"), QStringLiteral("h:mm AP")); });
+        walkModal(QStringLiteral("Add an Event"), [] { frmAddEvent::Add(); });
+        walkModal(QStringLiteral("Assignments"), [&] { frmAssignments::Display(partyId, 1); });
+        walkModal(QStringLiteral("Guest Pick List"), [&] { frmGuestPicklist::Display(partyId); });
         qInfo("%lld of %d focusable fields give a screen reader nothing to announce: %s", qlonglong(unnamed.size()), fields,
               qPrintable(unnamed.join(QLatin1String(", "))));
         QVERIFY(fields > 300);
         QVERIFY2(unnamedLists.isEmpty(), qPrintable(unnamedLists.join(QLatin1String(", "))));
-        QVERIFY2(unnamed.size() * 100 <= fields * 2,
-                 qPrintable(QStringLiteral("%1 of %2: ").arg(unnamed.size()).arg(fields) + unnamed.join(QLatin1String(", "))));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("%1 of %2: ").arg(unnamed.size()).arg(fields) + unnamed.join(QLatin1String(", "))));
     }
 
     // A tool's key is never also a letter that the screen showing the tool underlines: it would
