@@ -831,6 +831,41 @@ private slots:
         QVERIFY2(unexpected.shown.isEmpty(), qPrintable(unexpected.shown.join(QLatin1Char('|'))));
     }
 
+    // My Family on a new database: its empty first name, left as it was, lets the focus go by Tab,
+    // Shift+Tab, F6 and Alt+Home, with no refusal.
+    void myFamilysEmptyNameLetsTheFocusGo()
+    {
+        MailingFixture f;
+        QVERIFY(startAsTheUserDoes(f));
+        frmMDI &window = *f.window;
+        window.abrMDI_ToolClick(QStringLiteral("btnMyFamily"));
+        QWidget *screen = window.activeScreen();
+        QVERIFY(screen);
+        QCOMPARE(screen->parentWidget()->windowTitle(), QStringLiteral("My Family")); // its window, as a reader names it
+        auto *first = screen->findChild<QLineEdit *>(QStringLiteral("txtGName(0)"));
+        QVERIFY(first && first->text().isEmpty());
+        for (int i = 0; i < 3 && !focusIn(screen); ++i)
+            press(Qt::Key_F6);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, first->objectName()), qPrintable(focusedName()));
+
+        press(Qt::Key_Tab);
+        QVERIFY2(focusIn(screen) && QApplication::focusWidget() != first, qPrintable(focusedName()));
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), first);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY2(QApplication::focusWidget() != first, qPrintable(focusedName()));
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
+        press(Qt::Key_F6);
+        QVERIFY2(!focusIn(screen), qPrintable(focusedName()));
+        for (int i = 0; i < 3 && !focusIn(screen); ++i)
+            press(Qt::Key_F6);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, first->objectName()), qPrintable(focusedName()));
+        press(Qt::Key_Home, Qt::AltModifier);
+        QCOMPARE(window.activeScreen()->objectName(), QStringLiteral("frmOverview"));
+        QCOMPARE(f.prompts.texts(), QStringList());
+    }
+
     // A Hebrew-writing father's round without the mouse: a child added, a household seated, a guest
     // moved and one unseated, Import's button pressed with Return, a preview closed, the menu edited.
     void aSecondRoundInHebrew()
