@@ -377,6 +377,13 @@ void frmOverview::buildUi()
     setPanelCaption(szrUpAnniversaries, overviewCaption("Upcoming Anniversaries (", 0));
     setPanelCaption(szrUpBDays, overviewCaption("Upcoming Birthdays (", 0));
     setPanelCaption(szrUpGreetingCards, overviewCaption("Upcoming Holiday Card Occasions (", 0));
+    // Tab follows the page from top left to bottom right, each panel's links before its grid.
+    const QList<QWidget *> panelOrder{lblHistory[3], lblOptions[4], grdEvents,        cboTaskFilter,  lblOptions[2],
+                                      grdTasks,      lblHistory[1], lblOptions[1],    grdAnniversaries, tabReminders->tabBar(),
+                                      lblHistory[0], lblOptions[0], grdBDays,         lblHistory[2],  lblOptions[3],
+                                      grdCards};
+    for (qsizetype i = 1; i < panelOrder.size(); ++i)
+        setTabOrder(panelOrder[i - 1], panelOrder[i]);
     setUpEditing();
 }
 
