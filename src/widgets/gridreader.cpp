@@ -323,22 +323,12 @@ public:
     int selectedCellCount() const override { return int(shownSelection().size()); }
     QList<int> selectedColumns() const override
     {
-        QList<int> shown;
-        for (int column = 0; column < columnCount(); ++column) {
-            if (isColumnSelected(column))
-                shown << column;
-        }
-        return shown;
+        return whereSelected(columnCount(), [this](int column) { return isColumnSelected(column); });
     }
     int selectedColumnCount() const override { return int(selectedColumns().size()); }
     QList<int> selectedRows() const override
     {
-        QList<int> shown;
-        for (int row = 0; row < rowCount(); ++row) {
-            if (isRowSelected(row))
-                shown << row;
-        }
-        return shown;
+        return whereSelected(rowCount(), [this](int row) { return isRowSelected(row); });
     }
     int selectedRowCount() const override { return int(selectedRows().size()); }
     bool isColumnSelected(int column) const override
@@ -361,6 +351,17 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent *) override { forgetGoneChildren(); }
 
 private:
+    // The shown rows or columns, of the count, that are selected.
+    template <class IsSelected>
+    static QList<int> whereSelected(int count, IsSelected isSelected)
+    {
+        QList<int> selected;
+        for (int i = 0; i < count; ++i) {
+            if (isSelected(i))
+                selected << i;
+        }
+        return selected;
+    }
     QModelIndexList shownSelection() const
     {
         QModelIndexList shown;
@@ -558,6 +559,15 @@ void readGridEvent(QAccessibleEvent *event)
         QAccessibleStateChangeEvent told(view, static_cast<QAccessibleStateChangeEvent *>(event)->changedStates());
         told.setChild(child);
         passOn(&told);
+        return;
+    }
+    // Events of other kinds carry more than a cell (a value, a text): they go on as they came.
+    static const QList<QAccessible::Event> aboutACell{QAccessible::Focus,           QAccessible::Selection,
+                                                      QAccessible::SelectionAdd,    QAccessible::SelectionRemove,
+                                                      QAccessible::SelectionWithin, QAccessible::NameChanged,
+                                                      QAccessible::DescriptionChanged};
+    if (!aboutACell.contains(event->type())) {
+        passOn(event);
         return;
     }
     QAccessibleEvent told(view, event->type());
