@@ -124,8 +124,12 @@ public:
         const QRect shown = m_view->visualRect(m_index);
         return QRect(m_view->viewport()->mapToGlobal(shown.topLeft()), shown.size());
     }
+    // A tick is a check box, which a reader tells as checked or not (the platform bridge tells
+    // no cell's checkable state).
     QAccessible::Role role() const override
     {
+        if (isValid() && checkable())
+            return QAccessible::CheckBox;
         return qobject_cast<const QListView *>(m_view) ? QAccessible::ListItem : QAccessible::Cell;
     }
     QAccessible::State state() const override;
@@ -274,9 +278,11 @@ public:
     {
         if (!child || child->parent() != this)
             return -1;
-        if (child->role() == QAccessible::Cell || child->role() == QAccessible::ListItem)
-            return childNumber(static_cast<const GridCellReader *>(child)->index());
-        const auto *header = static_cast<const GridHeaderReader *>(child);
+        if (const auto *cell = dynamic_cast<const GridCellReader *>(child))
+            return childNumber(cell->index());
+        const auto *header = dynamic_cast<const GridHeaderReader *>(child);
+        if (!header)
+            return -1;
         const ShownSections shownColumns = columns();
         const ShownSections shownRows = rows();
         const int vertical = shownRows.headed ? 1 : 0;

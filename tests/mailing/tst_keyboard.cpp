@@ -36,6 +36,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
@@ -864,6 +865,49 @@ private slots:
         press(Qt::Key_Home, Qt::AltModifier);
         QCOMPARE(window.activeScreen()->objectName(), QStringLiteral("frmOverview"));
         QCOMPARE(f.prompts.texts(), QStringList());
+    }
+
+    // The screens as a screen reader hears them through the accessibility bus: no hidden key heard
+    // as a column, no heading over a list, every tick heard as one, each tool's key its shortcut.
+    void heardThroughTheAccessibilityBus()
+    {
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
+        QTRY_VERIFY(QAccessible::isActive());
+        MailingFixture f;
+        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
+        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+        registerProgramScreens();
+        frmMDI &window = *f.window;
+        window.setEventID(partyId);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString checker = qEnvironmentVariable("KELVORA_SOURCE_DIR") + QStringLiteral("/tests/support/atspi_check.py");
+        const QString hidden = QStringLiteral("TaskID,GroupID,GuestID,CategoryID,PartyGroupID,OtherGiftID,TableID,1");
+        const QString ticks = QStringLiteral("Primary Guest,Accompanied By,Attending?");
+        QStringList problems;
+        QMap<QString, QString> toolKeys;
+        for (const char *button : {"btnHome", "btnEvents", "btnInvite", "btnRSVPs", "btnFamilyandFriends", "btnBusinesses"}) {
+            window.abrMDI_ToolClick(QString::fromLatin1(button));
+            QProcess walk;
+            walk.start(QStringLiteral("/usr/bin/python3"), {checker, QString::number(QCoreApplication::applicationPid()), hidden, ticks});
+            QVERIFY2(walk.waitForStarted(), "python3 does not start");
+            // The program answers the walk's questions while it waits.
+            QTRY_VERIFY_WITH_TIMEOUT(walk.state() == QProcess::NotRunning, 60000);
+            if (walk.exitCode() == 77)
+                QSKIP(qPrintable(QString::fromUtf8(walk.readAllStandardError())));
+            QVERIFY2(walk.exitCode() == 0, walk.readAllStandardError().constData());
+            for (const QString &line : QString::fromUtf8(walk.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                if (line.startsWith(QLatin1String("tool\t")))
+                    toolKeys.insert(line.section(QLatin1Char('\t'), 1, 1), line.section(QLatin1Char('\t'), 2));
+                else
+                    problems << QString::fromLatin1(button) + QStringLiteral(": ") + line;
+            }
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QVERIFY2(toolKeys.values().contains(QStringLiteral("Ctrl+N")), qPrintable(QStringList(toolKeys.keys()).join(QLatin1Char(','))));
+        QVERIFY2(toolKeys.values().contains(QStringLiteral("F1")), qPrintable(QStringList(toolKeys.values()).join(QLatin1Char(','))));
     }
 
     // A Hebrew-writing father's round without the mouse: a child added, a household seated, a guest

@@ -18,7 +18,13 @@ if ! command -v dbus-run-session > /dev/null 2>&1 || [ -z "$launcher" ]; then
   exit 77
 fi
 if [ "${KELVORA_IN_ATSPI_SESSION:-}" != 1 ]; then
-  KELVORA_IN_ATSPI_SESSION=1 exec dbus-run-session -- "$0" "$@"
+  # A folder of its own for the bus's socket: test programs running at the same time each have
+  # their own bus, which no other one's end takes away.
+  runtime=$(mktemp -d)
+  KELVORA_IN_ATSPI_SESSION=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- "$0" "$@"
+  status=$?
+  rm -rf "$runtime"
+  exit "$status"
 fi
 
 # Asking the session for the accessibility bus's address starts the bus (the session activates it).
