@@ -25,6 +25,7 @@
 #include "widgets/dialogprompts.h"
 #include "widgets/gridcolumns.h"
 #include "widgets/notices.h"
+#include "widgets/readerroles.h"
 #include "widgets/toldonce.h"
 
 #include <QAbstractButton>
@@ -114,7 +115,8 @@ public:
         setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         setIconSize(QSize(24, 24)); // a page of eight buttons fits a screen 720 pixels high
         setAutoRaise(true);
-        setCheckable(true);
+        setCheckable(true); // down while its screen shows
+        ReaderRoles::readAsPushButton(this);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(this, &QToolButton::clicked, this, [this] {
             follow(); // the button shows the tool's state, not its own toggling
@@ -146,6 +148,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(Version::productNameText());
     placeOnScreen();
     GridColumns::keepHeadingsPlain();
+    ProgramKeys::install(); // before the bars, whose buttons a screen reader hears through it
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -158,7 +161,6 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     m_barKeyboard = new BarKeyboard(m_toolBar, m_pages, [this] { focusScreen(); }, this);
     buildToolKeys();
     buildAreaKeys();
-    ProgramKeys::install();
     DialogPrompts::setParentWindow(this);
 }
 
@@ -413,6 +415,8 @@ void frmMDI::buildToolKeys()
     for (const ToolKey &toolKey : toolKeys()) {
         QAction *action = tool(latin(toolKey.tool));
         action->setProperty(BarKeyboard::toolKeyProperty, QVariant::fromValue(toolKey.key));
+        if (QToolButton *button = toolButton(action->objectName()))
+            ReaderRoles::tellKey(button, toolKey.key);
         if (toolKey.underlined) {
             action->setIconText(latin(toolKey.underlined));
             // The button underlines the letter; the key itself is the window's, which leaves the

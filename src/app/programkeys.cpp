@@ -1,7 +1,9 @@
 #include "app/programkeys.h"
 
 #include "widgets/dateeditors.h"
+#include "widgets/gridreader.h"
 #include "widgets/readernames.h"
+#include "widgets/readerroles.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
@@ -30,18 +32,6 @@ struct FocusChainStep : QWidget
 {
     static bool step(QWidget *from, bool next) { return (from->*(&FocusChainStep::focusNextPrevChild))(next); }
 };
-
-// The target of the text's one link; null when it has none or several.
-QString onlyLinkOf(const QString &text)
-{
-    static const QRegularExpression link(QStringLiteral("<a\\s[^>]*href\\s*=\\s*[\"']([^\"']*)[\"']"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    QRegularExpressionMatchIterator found = link.globalMatch(text);
-    if (!found.hasNext())
-        return QString();
-    const QString href = found.next().captured(1);
-    return found.hasNext() ? QString() : href;
-}
 
 // The grid whose cell or cell editor the widget is, or null.
 QAbstractItemView *gridOf(QWidget *widget)
@@ -124,6 +114,8 @@ void ProgramKeys::install()
         return;
     if (!installed)
         installed = new ProgramKeys(qApp);
+    GridReader::install();
+    ReaderRoles::install();
     // Again in front of the application's other filters: the window area, once shown, takes
     // Ctrl+Tab in a filter of its own.
     qApp->removeEventFilter(installed);
@@ -231,7 +223,7 @@ bool ProgramKeys::keyOnLink(QWidget *receiver, const QKeyEvent &key)
     auto *label = qobject_cast<QLabel *>(receiver);
     if (!label || !(label->textInteractionFlags() & Qt::LinksAccessibleByKeyboard) || !label->parentWidget())
         return false;
-    const QString href = onlyLinkOf(label->text());
+    const QString href = ReaderRoles::onlyLink(label->text());
     if (href.isNull())
         return false;
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;

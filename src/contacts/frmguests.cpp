@@ -130,8 +130,10 @@ void frmGuests::Form_Load()
         for (QComboBox *combo : {cboCity, cboState, cboCategory})
             combo->setEditText(QString());
         stage = 9;
-        if (m_isMyFamily)
+        if (m_isMyFamily) {
+            setWindowTitle(QStringLiteral("My Family")); // the window is announced by what it shows
             hideHouseholdList();
+        }
         fillPicker(QStringLiteral("All"), categories);
         m_loaded = true;
         refill();

@@ -93,13 +93,15 @@ bool frmGuests::saveHeadName(int index)
 {
     if (lstPGuests->count() == 0)
         return true;
+    // Only a name the user changed is refused: leaving a field as it was (the empty names of a new
+    // family) never traps the focus in it.
+    if (!txtGName[index]->isEnabled() || !m_save->isChanged(txtGName[index]) || !m_head)
+        return true;
     if (trimBlanks(txtGName[0]->text()).isEmpty() && trimBlanks(txtGName[1]->text()).isEmpty()) {
         Prompts::current().message(QStringLiteral("A person must have at least a first name or a last name!"),
                                    Prompts::Buttons::Ok, Prompts::Icon::Information);
         return false;
     }
-    if (!txtGName[index]->isEnabled() || !m_save->isChanged(txtGName[index]) || !m_head)
-        return true;
     try {
         Connection &c = m_db->DBConnection();
         const QString value = trimBlanks(txtGName[index]->text());

@@ -36,6 +36,7 @@ frmMenu::frmMenu(QWidget *parent) : PartyGridDialog(parent)
     auto *body = new QHBoxLayout;
     vsfMenu = makeGrid(QStringLiteral("vsfMenu"), 16);
     vsfMenu->setMinimumSize(300, 220);
+    vsfMenu->setAccessibleName(QStringLiteral("Menu Items")); // the list the box above speaks of
     // The item editor: at most what the column holds, and each keystroke told to the dialog.
     const auto setUpItemEditor = [this](QLineEdit *line, const QModelIndex &) {
         line->setObjectName(QStringLiteral("menuItemEditor"));

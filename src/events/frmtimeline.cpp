@@ -53,6 +53,7 @@ frmTimeLine::frmTimeLine(QWidget *parent) : PartyGridDialog(parent)
     auto *layout = new QVBoxLayout(this);
     grdTimeLine = makeGrid(QStringLiteral("grdTimeLine"), int(Twips(330).pixels(Twips::screenDpi)));
     grdTimeLine->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grdTimeLine->setAccessibleName(QStringLiteral("Time Line"));
     grdTimeLine->setItemDelegate(new LineCellDelegate(setUpTimeLineTextEditor, grdTimeLine, timeLineWholeNumber));
     m_timeCells = new TimeCellDelegate(grdTimeLine);
     grdTimeLine->setItemDelegateForColumn(TimeLine::EventTime, m_timeCells);

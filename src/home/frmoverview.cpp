@@ -28,6 +28,8 @@
 #include "widgets/frmviewoptions.h"
 #include "widgets/gridcolumns.h"
 #include "widgets/memocelldelegate.h"
+#include "widgets/readernames.h"
+#include "widgets/readerroles.h"
 #include "widgets/toldonce.h"
 
 #include <QApplication>
@@ -116,6 +118,7 @@ HomeLink::HomeLink(QWidget *parent) : QLabel(parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setMargin(2); // room for the focus frame
+    ReaderRoles::readAsLink(this);
 }
 
 void HomeLink::mouseReleaseEvent(QMouseEvent *event)
@@ -379,6 +382,13 @@ void frmOverview::buildUi()
     setPanelCaption(szrUpAnniversaries, overviewCaption("Upcoming Anniversaries (", 0));
     setPanelCaption(szrUpBDays, overviewCaption("Upcoming Birthdays (", 0));
     setPanelCaption(szrUpGreetingCards, overviewCaption("Upcoming Holiday Card Occasions (", 0));
+    // Tab follows the page from top left to bottom right, each panel's links before its grid.
+    const QList<QWidget *> panelOrder{lblHistory[3], lblOptions[4], grdEvents,        cboTaskFilter,  lblOptions[2],
+                                      grdTasks,      lblHistory[1], lblOptions[1],    grdAnniversaries, tabReminders->tabBar(),
+                                      lblHistory[0], lblOptions[0], grdBDays,         lblHistory[2],  lblOptions[3],
+                                      grdCards};
+    for (qsizetype i = 1; i < panelOrder.size(); ++i)
+        setTabOrder(panelOrder[i - 1], panelOrder[i]);
     setUpEditing();
 }
 
@@ -439,6 +449,11 @@ void frmOverview::commitOpenEditors()
 void frmOverview::setPanelCaption(QGroupBox *panel, const QString &caption)
 {
     panel->setTitle(caption);
+    // Its links are named by what they open, "Upcoming Events Options", not one "Options" of four:
+    // the caption without its count.
+    const QString subject = ReaderNames::captionWords(caption.section(QStringLiteral(" ("), 0, 0));
+    for (HomeLink *link : panel->findChildren<HomeLink *>(QString(), Qt::FindDirectChildrenOnly))
+        link->setAccessibleName(subject + QLatin1Char(' ') + link->text());
     if (tabReminders) {
         const int tab = tabReminders->indexOf(panel);
         if (tab >= 0)

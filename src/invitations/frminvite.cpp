@@ -24,35 +24,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QSet>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
 using InvitationStore::Household;
 using InvitationStore::MemberCell;
-
-namespace {
-
-// The style's ticked and clear check-box indicators stand for the invited and not-invited markers.
-QPixmap inviteMarker(bool invited)
-{
-    QStyle *style = QApplication::style();
-    const int side = style->pixelMetric(QStyle::PM_IndicatorWidth);
-    QPixmap pixmap(side, style->pixelMetric(QStyle::PM_IndicatorHeight));
-    pixmap.fill(Qt::transparent);
-    QStyleOptionButton option;
-    option.rect = pixmap.rect();
-    option.state = QStyle::State_Enabled | (invited ? QStyle::State_On : QStyle::State_Off);
-    QPainter painter(&pixmap);
-    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter);
-    return pixmap;
-}
-
-} // namespace
 
 void registerInvitationScreens()
 {
@@ -116,7 +93,7 @@ void frmInvite::buildUi()
     vsfInvite = new QTableView(this);
     vsfInvite->setObjectName(QStringLiteral("vsfInvite"));
     vsfInvite->setAccessibleName(QStringLiteral("Invitations"));
-    m_model = new InviteGridModel(inviteMarker(false), inviteMarker(true), vsfInvite);
+    m_model = new InviteGridModel(vsfInvite);
     vsfInvite->setModel(m_model);
     vsfInvite->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vsfInvite->setSelectionMode(QAbstractItemView::SingleSelection);

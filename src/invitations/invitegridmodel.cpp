@@ -18,10 +18,7 @@ QStringList inviteGridHeadings(int columns)
 
 } // namespace
 
-InviteGridModel::InviteGridModel(const QPixmap &notInvited, const QPixmap &invited, QObject *parent)
-    : StoredRowsModel(inviteGridHeadings(4), parent), m_markers{notInvited, invited}
-{
-}
+InviteGridModel::InviteGridModel(QObject *parent) : StoredRowsModel(inviteGridHeadings(4), parent) {}
 
 void InviteGridModel::reset(const QList<Household> &households)
 {
@@ -57,15 +54,21 @@ QVariant InviteGridModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: return cell->text;
     case Qt::UserRole: return cell->guestId;
-    case Qt::DecorationRole: return m_markers[cell->invited ? 1 : 0];
+    case Qt::CheckStateRole: return cell->invited ? Qt::Checked : Qt::Unchecked;
     default: return {};
     }
+}
+
+Qt::ItemFlags InviteGridModel::flags(const QModelIndex &index) const
+{
+    const Qt::ItemFlags flags = rowFlags(index, false);
+    return member(index.row(), index.column()) ? flags | Qt::ItemIsUserCheckable : flags;
 }
 
 void InviteGridModel::showAll()
 {
     if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DecorationRole});
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::CheckStateRole});
 }
 
 void InviteGridModel::setInvited(int row, int column, bool invited)
@@ -73,5 +76,5 @@ void InviteGridModel::setInvited(int row, int column, bool invited)
     m_rows[row].members[column - 2].invited = invited;
     m_rows[row].changed = true;
     const QModelIndex cell = index(row, column);
-    Q_EMIT dataChanged(cell, cell, {Qt::DecorationRole});
+    Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole});
 }

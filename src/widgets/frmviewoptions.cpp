@@ -86,6 +86,7 @@ QLabel *newLink(QWidget *parent, LinkPlace place)
                                                                                                  : QPalette::Highlight);
     link->setText(QStringLiteral("<a href=\"#\" style=\"color:%1; text-decoration:underline\">Options</a>").arg(ink.name()));
     link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    link->setAccessibleName(QStringLiteral("View Options")); // what it opens
     return link;
 }
 

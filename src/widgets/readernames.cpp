@@ -91,6 +91,27 @@ QString enclosingWords(const QWidget *widget)
     return QString();
 }
 
+// The tab's text where the field is the one field of a tab page (or the page itself): a tab that
+// names what its page holds names that field.
+QString loneFieldTabWords(const QWidget *field)
+{
+    for (const QWidget *w = field; w && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        const auto *stack = qobject_cast<const QStackedWidget *>(parent);
+        const auto *tabs = stack ? qobject_cast<const QTabWidget *>(stack->parentWidget()) : nullptr;
+        const int index = tabs ? tabs->indexOf(const_cast<QWidget *>(w)) : -1;
+        if (index < 0)
+            continue;
+        for (const QWidget *other : w->findChildren<QWidget *>()) {
+            if (other != field && !field->isAncestorOf(other) && (other->focusPolicy() & Qt::TabFocus) && !other->isHidden()
+                && !qobject_cast<const QLabel *>(other))
+                return QString();
+        }
+        return ReaderNames::captionWords(tabs->tabText(index));
+    }
+    return QString();
+}
+
 } // namespace
 
 namespace ReaderNames {
@@ -146,6 +167,8 @@ void nameOnShowing(QWidget *widget)
         return;
     if (QLabel *caption = captionBeside(widget))
         caption->setBuddy(widget);
+    else if (const QString words = loneFieldTabWords(widget); !words.isEmpty())
+        widget->setAccessibleName(words);
 }
 
 } // namespace ReaderNames

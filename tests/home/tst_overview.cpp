@@ -9,7 +9,9 @@
 #include "support/scriptedprompts.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCalendarWidget>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QComboBox>
 #include <QLabel>
@@ -186,6 +188,55 @@ private slots:
         writeCountFixture(db, CountFixture(fixture));
         QCOMPARE(overviewCounters(db.load()), texts);
         QCOMPARE(db.caption("szrUpGreetingCards"), QStringLiteral("Upcoming Holiday Card Occasions (%1)").arg(cardsListed));
+    }
+
+    // Each link is heard as a link, named by what it opens: four "Options" links are four names.
+    void linksAreHeardByWhatTheyOpen()
+    {
+        OverviewDb db;
+        frmOverview &page = db.load();
+        QStringList names;
+        for (QLabel *label : page.findChildren<QLabel *>()) {
+            if (!label->objectName().startsWith(QLatin1String("lbl")) || label->focusPolicy() == Qt::NoFocus
+                || !label->inherits("HomeLink"))
+                continue;
+            QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(label);
+            QCOMPARE(heard->role(), QAccessible::Link);
+            QVERIFY(heard->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            names << heard->text(QAccessible::Name);
+        }
+        for (const char *name : {"Upcoming Events Options", "Upcoming Birthdays Options", "Upcoming Birthdays View History",
+                                 "Upcoming Events View Details", "Families and Businesses"})
+            QVERIFY2(names.contains(QLatin1String(name)), qPrintable(names.join(QLatin1String(", "))));
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    }
+
+    // Tab runs over the page from top left to bottom right: the links, the month, then each panel's
+    // links before its grid ("View Details" waits for an event).
+    void tabFollowsThePage()
+    {
+        OverviewDb db;
+        frmOverview &page = db.load();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        page.findChild<QWidget *>(QStringLiteral("lblLink(0)"))->setFocus();
+        QStringList visited;
+        while (QApplication::focusWidget() && !visited.contains(QApplication::focusWidget()->objectName()) && visited.size() < 80) {
+            visited << QApplication::focusWidget()->objectName();
+            if (visited.last() == QLatin1String("grdBDays"))
+                break; // Ctrl+Tab turns the page of the tabs holding it
+            // Ctrl+Tab passes a grid whole.
+            const bool grid = qobject_cast<QAbstractItemView *>(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, grid ? Qt::ControlModifier : Qt::NoModifier);
+        }
+        const QStringList expected{QStringLiteral("lblLink(0)"), QStringLiteral("lblLink(1)"), QStringLiteral("lblLink(2)"),
+                                   QStringLiteral("lblLink(3)"), QStringLiteral("lblLink(4)"), QStringLiteral("lblLink(5)"),
+                                   QStringLiteral("qt_calendar_calendarview"), QStringLiteral("lblOptions(4)"), QStringLiteral("grdEvents"),
+                                   QStringLiteral("cboTaskFilter"), QStringLiteral("lblOptions(2)"), QStringLiteral("grdTasks"),
+                                   QStringLiteral("lblHistory(1)"), QStringLiteral("lblOptions(1)"), QStringLiteral("grdAnniversaries"),
+                                   QStringLiteral("qt_tabwidget_tabbar"), QStringLiteral("lblHistory(0)"), QStringLiteral("lblOptions(0)"),
+                                   QStringLiteral("grdBDays")};
+        QCOMPARE(visited, expected);
     }
 
     void monthView_data()

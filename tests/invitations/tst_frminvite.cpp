@@ -7,6 +7,7 @@
 #include "invitations/invitationstore.h"
 #include "names/households.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QTableView>
 #include <QFile>
@@ -48,6 +49,15 @@ QModelIndex cellOf(frmInvite &screen, qint32 guestId)
             if (rows[row].members[i].guestId == guestId && !rows[row].members[i].text.isEmpty())
                 return screen.grid()->model()->index(row, i + 2);
     return {};
+}
+
+// What a screen reader hears of the cell's tick: "checked", "not checked", or "" where it has none.
+QString heardTick(frmInvite &screen, const QModelIndex &index)
+{
+    QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(screen.grid())->tableInterface()->cellAt(index.row(), index.column());
+    if (!cell || !cell->state().checkable)
+        return QString();
+    return cell->state().checked ? QStringLiteral("checked") : QStringLiteral("not checked");
 }
 
 void clickCell(frmInvite &screen, const QModelIndex &index)
@@ -192,13 +202,14 @@ private slots:
         QCOMPARE(InviteDb::label(screen, "lblStatValue0"), QString::number(invitations));
         QCOMPARE(InviteDb::label(screen, "lblStatValue1"), QString::number(invitees));
         QCOMPARE(db.prompts.texts(), question.isEmpty() ? QStringList{} : QStringList{question});
-        // The markers show what is stored.
+        // The ticks show, and a screen reader hears, what is stored.
         for (const qint32 guestId : {db.david, db.ruth, db.sam}) {
             const bool stored = db.count(QStringLiteral("SELECT COUNT(*) FROM Invitees WHERE PartyID = ? AND GuestID = ?"),
                                          {db.tracked, guestId})
                 > 0;
             const QModelIndex cell = cellOf(screen, guestId);
             QCOMPARE(screen.households()[cell.row()].members[cell.column() - 2].invited, stored);
+            QCOMPARE(heardTick(screen, cell), stored ? QStringLiteral("checked") : QStringLiteral("not checked"));
         }
     }
 
@@ -213,6 +224,7 @@ private slots:
 
         screen.InviteAll();
         QCOMPARE(invitedOf(db, db.tracked, db.adler), QStringLiteral("David*,Ruth,Sam"));
+        QCOMPARE(heardTick(screen, cellOf(screen, db.sam)), QStringLiteral("checked"));
         QCOMPARE(screen.invitations(), 1);
         QCOMPARE(screen.invitees(), 3);
 
@@ -454,6 +466,7 @@ private slots:
         grid->setCurrentIndex(empty);
         QTest::keyClick(grid, Qt::Key_Space);
         QCOMPARE(screen.invitees(), 0);
+        QCOMPARE(heardTick(screen, empty), QString());
         QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM Invitees WHERE PartyID = ?"), {db.tracked}), 0);
 
         // A press on a member cell toggles it without moving the current cell; space toggles too.
@@ -463,8 +476,10 @@ private slots:
         QCOMPARE(grid->currentIndex(), lastName);
         QCOMPARE(invitedOf(db, db.tracked, db.baker), QStringLiteral("Tom*"));
         grid->setCurrentIndex(cellOf(screen, db.sara));
+        QCOMPARE(heardTick(screen, cellOf(screen, db.sara)), QStringLiteral("not checked"));
         QTest::keyClick(grid, Qt::Key_Space);
         QCOMPARE(invitedOf(db, db.tracked, db.baker), QStringLiteral("Sara*,Tom"));
+        QCOMPARE(heardTick(screen, cellOf(screen, db.sara)), QStringLiteral("checked"));
         QCOMPARE(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Accompanied By"));
     }
 

@@ -15,6 +15,7 @@
 #include "schema/schema.h"
 #include "widgets/dateeditors.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -549,6 +550,16 @@ private slots:
         QTest::keyClick(grid, Qt::Key_F2);
         QVERIFY(!grid->indexWidget(name));
         QVERIFY(grid->isColumnHidden(RsvpGuestModel::MenuSelection));
+
+        // A screen reader meets the two columns that show, and hears the tick whether set or not.
+        QAccessibleTableInterface *heard = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+        QCOMPARE(heard->columnCount(), 2);
+        QCOMPARE(heard->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("Mr. David Adler "));
+        QAccessibleInterface *attending = heard->cellAt(0, 1);
+        QCOMPARE(attending->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name),
+                 grid->model()->headerData(RsvpGuestModel::Attending, Qt::Horizontal).toString());
+        QVERIFY(attending->state().checkable);
+        QCOMPARE(bool(attending->state().checked), s.guestModel().guests().at(0).attending);
     }
 
     // A menu item chosen from the drop-down is stored at once; the Menu command shows or hides the

@@ -6,6 +6,11 @@
 #include "app/childscreen.h"
 #include "budget/frmquote.h"
 #include "contacts/frmaddguest.h"
+#include "events/frmaddevent.h"
+#include "events/frmassignments.h"
+#include "events/frmguestpicklist.h"
+#include "events/frmmenu.h"
+#include "events/frmtimeline.h"
 #include "page_setup/frmpagesetup.h"
 #include "widgets/frmconfigurenames2.h"
 #include "platform/connection.h"
@@ -31,6 +36,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
@@ -317,9 +323,9 @@ class TestKeyboard : public QObject
 private slots:
     void screenIsSmall() { QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 720)); }
 
-    // Every field that takes the Tab focus tells a screen reader what it is, on every screen and
-    // each of its tab pages: at most 2 % without a name or a "labelled by" relation (a combo box,
-    // whose name is its value, by the relation alone), and every grid, list and tree named.
+    // Every field that takes the Tab focus tells a screen reader what it is, on every screen, each
+    // of its tab pages and the dialogs the screens open: a name or a "labelled by" relation (a combo
+    // box, whose name is its value, by the relation alone), and every grid, list and tree named.
     void everyFieldIsNamedForAScreenReader()
     {
         MailingFixture f;
@@ -405,12 +411,30 @@ private slots:
             walkDialog(worksheet);
             worksheet.Close();
         }
+        // The dialogs the screens open, each walked while it waits for the user.
+        const auto walkModal = [&walkDialog](const QString &what, const std::function<void()> &open) {
+            bool walked = false;
+            QTimer::singleShot(0, [&walkDialog, &walked] {
+                if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                    walked = true;
+                    walkDialog(*dialog);
+                    dialog->reject();
+                }
+            });
+            open();
+            QVERIFY2(walked, qPrintable(what));
+        };
+        const QString party = QStringLiteral("Noa's Bat Mitzvah");
+        walkModal(QStringLiteral("Menu"), [&] { frmMenu::EditSelections(party, partyId, f.c()); });
+        walkModal(QStringLiteral("Time Line"), [&] { frmTimeLine::Edit(partyId, party, f.c(), QStringLiteral("h:mm AP"), QStringLiteral("h:mm AP")); });
+        walkModal(QStringLiteral("Add an Event"), [] { frmAddEvent::Add(); });
+        walkModal(QStringLiteral("Assignments"), [&] { frmAssignments::Display(partyId, 1); });
+        walkModal(QStringLiteral("Guest Pick List"), [&] { frmGuestPicklist::Display(partyId); });
         qInfo("%lld of %d focusable fields give a screen reader nothing to announce: %s", qlonglong(unnamed.size()), fields,
               qPrintable(unnamed.join(QLatin1String(", "))));
         QVERIFY(fields > 300);
         QVERIFY2(unnamedLists.isEmpty(), qPrintable(unnamedLists.join(QLatin1String(", "))));
-        QVERIFY2(unnamed.size() * 100 <= fields * 2,
-                 qPrintable(QStringLiteral("%1 of %2: ").arg(unnamed.size()).arg(fields) + unnamed.join(QLatin1String(", "))));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("%1 of %2: ").arg(unnamed.size()).arg(fields) + unnamed.join(QLatin1String(", "))));
     }
 
     // A tool's key is never also a letter that the screen showing the tool underlines: it would
@@ -806,6 +830,84 @@ private slots:
         press(Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(focusedName(), before);
         QVERIFY2(unexpected.shown.isEmpty(), qPrintable(unexpected.shown.join(QLatin1Char('|'))));
+    }
+
+    // My Family on a new database: its empty first name, left as it was, lets the focus go by Tab,
+    // Shift+Tab, F6 and Alt+Home, with no refusal.
+    void myFamilysEmptyNameLetsTheFocusGo()
+    {
+        MailingFixture f;
+        QVERIFY(startAsTheUserDoes(f));
+        frmMDI &window = *f.window;
+        window.abrMDI_ToolClick(QStringLiteral("btnMyFamily"));
+        QWidget *screen = window.activeScreen();
+        QVERIFY(screen);
+        QCOMPARE(screen->parentWidget()->windowTitle(), QStringLiteral("My Family")); // its window, as a reader names it
+        auto *first = screen->findChild<QLineEdit *>(QStringLiteral("txtGName(0)"));
+        QVERIFY(first && first->text().isEmpty());
+        for (int i = 0; i < 3 && !focusIn(screen); ++i)
+            press(Qt::Key_F6);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, first->objectName()), qPrintable(focusedName()));
+
+        press(Qt::Key_Tab);
+        QVERIFY2(focusIn(screen) && QApplication::focusWidget() != first, qPrintable(focusedName()));
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), first);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY2(QApplication::focusWidget() != first, qPrintable(focusedName()));
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
+        press(Qt::Key_F6);
+        QVERIFY2(!focusIn(screen), qPrintable(focusedName()));
+        for (int i = 0; i < 3 && !focusIn(screen); ++i)
+            press(Qt::Key_F6);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, first->objectName()), qPrintable(focusedName()));
+        press(Qt::Key_Home, Qt::AltModifier);
+        QCOMPARE(window.activeScreen()->objectName(), QStringLiteral("frmOverview"));
+        QCOMPARE(f.prompts.texts(), QStringList());
+    }
+
+    // The screens as a screen reader hears them through the accessibility bus: no hidden key heard
+    // as a column, no heading over a list, every tick heard as one, each tool's key its shortcut.
+    void heardThroughTheAccessibilityBus()
+    {
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
+        QTRY_VERIFY(QAccessible::isActive());
+        MailingFixture f;
+        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
+        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+        registerProgramScreens();
+        frmMDI &window = *f.window;
+        window.setEventID(partyId);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString checker = qEnvironmentVariable("KELVORA_SOURCE_DIR") + QStringLiteral("/tests/support/atspi_check.py");
+        const QString hidden = QStringLiteral("TaskID,GroupID,GuestID,CategoryID,PartyGroupID,OtherGiftID,TableID,1");
+        const QString ticks = QStringLiteral("Primary Guest,Accompanied By,Attending?");
+        QStringList problems;
+        QMap<QString, QString> toolKeys;
+        for (const char *button : {"btnHome", "btnEvents", "btnInvite", "btnRSVPs", "btnFamilyandFriends", "btnBusinesses"}) {
+            window.abrMDI_ToolClick(QString::fromLatin1(button));
+            QProcess walk;
+            walk.start(QStringLiteral("/usr/bin/python3"), {checker, QString::number(QCoreApplication::applicationPid()), hidden, ticks});
+            QVERIFY2(walk.waitForStarted(), "python3 does not start");
+            // The program answers the walk's questions while it waits.
+            QTRY_VERIFY_WITH_TIMEOUT(walk.state() == QProcess::NotRunning, 60000);
+            if (walk.exitCode() == 77)
+                QSKIP(qPrintable(QString::fromUtf8(walk.readAllStandardError())));
+            QVERIFY2(walk.exitCode() == 0, walk.readAllStandardError().constData());
+            for (const QString &line : QString::fromUtf8(walk.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                if (line.startsWith(QLatin1String("tool\t")))
+                    toolKeys.insert(line.section(QLatin1Char('\t'), 1, 1), line.section(QLatin1Char('\t'), 2));
+                else
+                    problems << QString::fromLatin1(button) + QStringLiteral(": ") + line;
+            }
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QVERIFY2(toolKeys.values().contains(QStringLiteral("Ctrl+N")), qPrintable(QStringList(toolKeys.keys()).join(QLatin1Char(','))));
+        QVERIFY2(toolKeys.values().contains(QStringLiteral("F1")), qPrintable(QStringList(toolKeys.values()).join(QLatin1Char(','))));
     }
 
     // A Hebrew-writing father's round without the mouse: a child added, a household seated, a guest

@@ -3,6 +3,7 @@
 #include "platform/dberror.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -71,6 +72,7 @@ private slots:
     void printKeyDropsTheMenuDown();
     void toolTipsShowTheKeys_data();
     void toolTipsShowTheKeys();
+    void navigationButtonsAreHeardAsButtons();
     void enableAndDisableShowTheTool();
     void toolDispatch_data();
     void toolDispatch();
@@ -613,6 +615,30 @@ void NavigationTest::toolTipsShowTheKeys()
     QApplication::sendEvent(button, &help);
     QCOMPARE(QToolTip::text(), shown);
     QToolTip::hideText();
+
+    // A screen reader has the key as the button's shortcut, without hovering.
+    QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(button);
+    const QString key = shown.endsWith(QLatin1Char(')')) ? shown.section(QLatin1Char('('), -1).chopped(1) : QString();
+    QCOMPARE(heard->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()).value(0), key);
+    QCOMPARE(heard->text(QAccessible::Accelerator), key);
+}
+
+// The navigation bar's buttons are heard as buttons to press, the one of the open screen too.
+void NavigationTest::navigationButtonsAreHeardAsButtons()
+{
+    MainWindowFixture f;
+    frmMDI &window = f.loaded();
+    open(window, QStringLiteral("btnEvents"));
+    auto *pages = window.findChild<QToolBox *>(QStringLiteral("tbrSlider"));
+    const QList<QToolButton *> buttons = pages->currentWidget()->findChildren<QToolButton *>();
+    QVERIFY(!buttons.isEmpty());
+    for (QToolButton *button : buttons) {
+        QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(button);
+        QCOMPARE(heard->role(), QAccessible::Button);
+        QVERIFY(!heard->state().checkable);
+        QCOMPARE(heard->text(QAccessible::Name), button->text().simplified().remove(QLatin1Char('&')));
+        QVERIFY(heard->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
 }
 
 void NavigationTest::enableAndDisableShowTheTool()

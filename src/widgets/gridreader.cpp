@@ -1,0 +1,598 @@
+#include "widgets/gridreader.h"
+
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QHeaderView>
+#include <QListView>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QTableView>
+
+namespace {
+
+class GridTableReader;
+
+// Where a grid's header lies: the visual order of the shown columns (or rows) and whether the
+// grid shows the header at all.
+struct ShownSections
+{
+    QList<int> logical; // logical section of each shown one, in the order shown
+    bool headed = false;
+};
+
+ShownSections shownSections(const QHeaderView *header, int count)
+{
+    ShownSections shown;
+    shown.headed = header && !header->isHidden();
+    for (int visual = 0; visual < count; ++visual) {
+        const int logical = header ? header->logicalIndex(visual) : visual;
+        if (logical >= 0 && !(header && header->isSectionHidden(logical)))
+            shown.logical << logical;
+    }
+    return shown;
+}
+
+QHeaderView *columnHeaderOf(const QAbstractItemView *view)
+{
+    const auto *table = qobject_cast<const QTableView *>(view);
+    return table ? table->horizontalHeader() : nullptr;
+}
+
+QHeaderView *rowHeaderOf(const QAbstractItemView *view)
+{
+    const auto *table = qobject_cast<const QTableView *>(view);
+    return table ? table->verticalHeader() : nullptr;
+}
+
+// One heading of the grid's header: a column's or a row's.
+class GridHeaderReader final : public QAccessibleInterface
+{
+public:
+    GridHeaderReader(QAbstractItemView *view, Qt::Orientation orientation, int section)
+        : m_view(view), m_orientation(orientation), m_section(section)
+    {
+    }
+
+    bool isValid() const override
+    {
+        const QAbstractItemModel *rows = m_view ? m_view->model() : nullptr;
+        return rows && m_section >= 0
+               && m_section < (m_orientation == Qt::Horizontal ? rows->columnCount(m_view->rootIndex()) : rows->rowCount(m_view->rootIndex()));
+    }
+    QObject *object() const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_view); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !isValid())
+            return QString();
+        return m_view->model()->headerData(m_section, m_orientation, Qt::DisplayRole).toString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        const QHeaderView *header = m_orientation == Qt::Horizontal ? columnHeaderOf(m_view) : rowHeaderOf(m_view);
+        if (!header || !isValid())
+            return QRect();
+        const QPoint corner = header->mapToGlobal(QPoint(0, 0));
+        const int at = header->sectionViewportPosition(m_section);
+        const int size = header->sectionSize(m_section);
+        return m_orientation == Qt::Horizontal ? QRect(corner.x() + at, corner.y(), size, header->height())
+                                               : QRect(corner.x(), corner.y() + at, header->width(), size);
+    }
+    QAccessible::Role role() const override
+    {
+        return m_orientation == Qt::Horizontal ? QAccessible::ColumnHeader : QAccessible::RowHeader;
+    }
+    QAccessible::State state() const override { return QAccessible::State(); }
+
+    Qt::Orientation orientation() const { return m_orientation; }
+    int section() const { return m_section; }
+
+private:
+    QPointer<QAbstractItemView> m_view;
+    Qt::Orientation m_orientation;
+    int m_section;
+};
+
+// One cell of the grid, by its model index.
+class GridCellReader final : public QAccessibleInterface, public QAccessibleTableCellInterface
+{
+public:
+    GridCellReader(QAbstractItemView *view, const QModelIndex &index) : m_view(view), m_index(index) {}
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
+    }
+    bool isValid() const override { return m_view && m_index.isValid(); }
+    QObject *object() const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_view); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const QRect shown = m_view->visualRect(m_index);
+        return QRect(m_view->viewport()->mapToGlobal(shown.topLeft()), shown.size());
+    }
+    // A tick is a check box, which a reader tells as checked or not (the platform bridge tells
+    // no cell's checkable state).
+    QAccessible::Role role() const override
+    {
+        if (isValid() && checkable())
+            return QAccessible::CheckBox;
+        return qobject_cast<const QListView *>(m_view) ? QAccessible::ListItem : QAccessible::Cell;
+    }
+    QAccessible::State state() const override;
+
+    bool isSelected() const override { return isValid() && m_view->selectionModel() && m_view->selectionModel()->isSelected(m_index); }
+    QList<QAccessibleInterface *> columnHeaderCells() const override;
+    QList<QAccessibleInterface *> rowHeaderCells() const override;
+    int columnIndex() const override;
+    int rowIndex() const override;
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface *table() const override { return parent(); }
+
+    QModelIndex index() const { return m_index; }
+
+private:
+    GridTableReader *grid() const;
+    // The cell's tick: checkable when the model lets the user tick it and says how it stands.
+    bool checkable() const
+    {
+        return (m_index.flags() & Qt::ItemIsUserCheckable) && m_index.data(Qt::CheckStateRole).isValid();
+    }
+
+    QPointer<QAbstractItemView> m_view;
+    QPersistentModelIndex m_index;
+};
+
+// The grid itself: its shown cells in rows, under their column headings where the header shows,
+// each row after its row heading where that shows.
+class GridTableReader final : public QAccessibleWidget, public QAccessibleTableInterface
+{
+public:
+    explicit GridTableReader(QAbstractItemView *view)
+        : QAccessibleWidget(view, qobject_cast<QListView *>(view) ? QAccessible::List : QAccessible::Table)
+    {
+    }
+    ~GridTableReader() override { forgetChildren(); }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QAbstractItemView *view() const { return static_cast<QAbstractItemView *>(widget()); }
+
+    ShownSections columns() const
+    {
+        const QAbstractItemModel *rows = view()->model();
+        if (const auto *list = qobject_cast<const QListView *>(view())) {
+            ShownSections shown; // a list shows one column, unheaded
+            if (rows && list->modelColumn() < rows->columnCount(view()->rootIndex()))
+                shown.logical << list->modelColumn();
+            return shown;
+        }
+        return shownSections(columnHeaderOf(view()), rows ? rows->columnCount(view()->rootIndex()) : 0);
+    }
+    ShownSections rows() const
+    {
+        const QAbstractItemModel *rows = view()->model();
+        ShownSections shown = shownSections(rowHeaderOf(view()), rows ? rows->rowCount(view()->rootIndex()) : 0);
+        if (const auto *list = qobject_cast<const QListView *>(view())) {
+            shown.logical.removeIf([list](int row) { return list->isRowHidden(row); });
+        }
+        return shown;
+    }
+
+    // The model index of the shown cell; invalid past the grid.
+    QModelIndex modelIndex(int row, int column) const
+    {
+        const ShownSections shownRows = rows();
+        const ShownSections shownColumns = columns();
+        if (!view()->model() || row < 0 || column < 0 || row >= shownRows.logical.size() || column >= shownColumns.logical.size())
+            return QModelIndex();
+        return view()->model()->index(shownRows.logical[row], shownColumns.logical[column], view()->rootIndex());
+    }
+    // The cell's place among the shown: its row and column there, or -1 where it does not show.
+    int shownRow(const QModelIndex &index) const { return rows().logical.indexOf(index.row()); }
+    int shownColumn(const QModelIndex &index) const { return columns().logical.indexOf(index.column()); }
+
+    // The child number of a shown cell, as childCount and child count them; -1 for one that does not show.
+    int childNumber(const QModelIndex &index) const
+    {
+        const ShownSections shownColumns = columns();
+        const ShownSections shownRows = rows();
+        const int row = shownRows.logical.indexOf(index.row());
+        const int column = shownColumns.logical.indexOf(index.column());
+        if (!index.isValid() || row < 0 || column < 0)
+            return -1;
+        const int width = int(shownColumns.logical.size()) + (shownRows.headed ? 1 : 0);
+        return (row + (shownColumns.headed ? 1 : 0)) * width + column + (shownRows.headed ? 1 : 0);
+    }
+
+    QAccessibleInterface *cellInterface(const QModelIndex &index) const
+    {
+        if (!index.isValid())
+            return nullptr;
+        const QPersistentModelIndex key(index);
+        if (const auto known = m_cells.constFind(key); known != m_cells.constEnd()) {
+            if (QAccessibleInterface *cell = QAccessible::accessibleInterface(known.value()); cell && cell->isValid())
+                return cell;
+        }
+        auto *cell = new GridCellReader(view(), index);
+        m_cells.insert(key, QAccessible::registerAccessibleInterface(cell));
+        return cell;
+    }
+    QAccessibleInterface *headerInterface(Qt::Orientation orientation, int section) const
+    {
+        const quint64 key = (quint64(orientation) << 32) | quint32(section);
+        if (const auto known = m_headers.constFind(key); known != m_headers.constEnd())
+            return QAccessible::accessibleInterface(known.value());
+        auto *header = new GridHeaderReader(view(), orientation, section);
+        m_headers.insert(key, QAccessible::registerAccessibleInterface(header));
+        return header;
+    }
+
+    // QAccessibleInterface
+    int childCount() const override
+    {
+        if (!view()->model())
+            return 0;
+        const ShownSections shownColumns = columns();
+        const ShownSections shownRows = rows();
+        return int(shownRows.logical.size() + (shownColumns.headed ? 1 : 0))
+               * int(shownColumns.logical.size() + (shownRows.headed ? 1 : 0));
+    }
+    QAccessibleInterface *child(int number) const override
+    {
+        if (number < 0 || number >= childCount())
+            return nullptr;
+        const ShownSections shownColumns = columns();
+        const ShownSections shownRows = rows();
+        const int width = int(shownColumns.logical.size()) + (shownRows.headed ? 1 : 0);
+        const int row = number / width - (shownColumns.headed ? 1 : 0);
+        const int column = number % width - (shownRows.headed ? 1 : 0);
+        if (row < 0 && column < 0)
+            return nullptr; // the corner above the row headings
+        if (row < 0)
+            return headerInterface(Qt::Horizontal, shownColumns.logical[column]);
+        if (column < 0)
+            return headerInterface(Qt::Vertical, shownRows.logical[row]);
+        return cellInterface(view()->model()->index(shownRows.logical[row], shownColumns.logical[column], view()->rootIndex()));
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child || child->parent() != this)
+            return -1;
+        if (const auto *cell = dynamic_cast<const GridCellReader *>(child))
+            return childNumber(cell->index());
+        const auto *header = dynamic_cast<const GridHeaderReader *>(child);
+        if (!header)
+            return -1;
+        const ShownSections shownColumns = columns();
+        const ShownSections shownRows = rows();
+        const int vertical = shownRows.headed ? 1 : 0;
+        if (header->orientation() == Qt::Horizontal) {
+            const int column = shownColumns.logical.indexOf(header->section());
+            return column < 0 ? -1 : column + vertical;
+        }
+        const int row = shownRows.logical.indexOf(header->section());
+        return row < 0 ? -1 : (row + (shownColumns.headed ? 1 : 0)) * (int(shownColumns.logical.size()) + vertical);
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QPoint at = view()->viewport()->mapFromGlobal(QPoint(x, y));
+        const QModelIndex index = view()->indexAt(at);
+        return shownColumn(index) >= 0 ? cellInterface(index) : nullptr;
+    }
+
+    // QAccessibleTableInterface
+    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *summary() const override { return nullptr; }
+    QString columnDescription(int column) const override
+    {
+        const ShownSections shownColumns = columns();
+        if (!shownColumns.headed || column < 0 || column >= shownColumns.logical.size())
+            return QString();
+        return view()->model()->headerData(shownColumns.logical[column], Qt::Horizontal).toString();
+    }
+    QString rowDescription(int row) const override
+    {
+        const ShownSections shownRows = rows();
+        if (!shownRows.headed || row < 0 || row >= shownRows.logical.size())
+            return QString();
+        return view()->model()->headerData(shownRows.logical[row], Qt::Vertical).toString();
+    }
+    int columnCount() const override { return int(columns().logical.size()); }
+    int rowCount() const override { return int(rows().logical.size()); }
+    QList<QAccessibleInterface *> selectedCells() const override
+    {
+        QList<QAccessibleInterface *> cells;
+        for (const QModelIndex &index : shownSelection())
+            cells << cellInterface(index);
+        return cells;
+    }
+    int selectedCellCount() const override { return int(shownSelection().size()); }
+    QList<int> selectedColumns() const override
+    {
+        return whereSelected(columnCount(), [this](int column) { return isColumnSelected(column); });
+    }
+    int selectedColumnCount() const override { return int(selectedColumns().size()); }
+    QList<int> selectedRows() const override
+    {
+        return whereSelected(rowCount(), [this](int row) { return isRowSelected(row); });
+    }
+    int selectedRowCount() const override { return int(selectedRows().size()); }
+    bool isColumnSelected(int column) const override
+    {
+        const QModelIndex top = modelIndex(0, column);
+        return top.isValid() && view()->selectionModel() && view()->selectionModel()->isColumnSelected(top.column(), view()->rootIndex());
+    }
+    bool isRowSelected(int row) const override
+    {
+        const QModelIndex first = modelIndex(row, 0);
+        return first.isValid() && view()->selectionModel() && view()->selectionModel()->isRowSelected(first.row(), view()->rootIndex());
+    }
+    bool selectRow(int row) override { return selectShown(modelIndex(row, 0), QItemSelectionModel::Rows, true); }
+    bool selectColumn(int column) override { return selectShown(modelIndex(0, column), QItemSelectionModel::Columns, true); }
+    bool unselectRow(int row) override { return selectShown(modelIndex(row, 0), QItemSelectionModel::Rows, false); }
+    bool unselectColumn(int column) override { return selectShown(modelIndex(0, column), QItemSelectionModel::Columns, false); }
+    QAccessibleInterface *cellAt(int row, int column) const override { return cellInterface(modelIndex(row, column)); }
+    // Rows and columns came or went: the cells that are gone are forgotten; the others keep their
+    // interfaces, which follow their model indexes.
+    void modelChange(QAccessibleTableModelChangeEvent *) override { forgetGoneChildren(); }
+
+private:
+    // The shown rows or columns, of the count, that are selected.
+    template <class IsSelected>
+    static QList<int> whereSelected(int count, IsSelected isSelected)
+    {
+        QList<int> selected;
+        for (int i = 0; i < count; ++i) {
+            if (isSelected(i))
+                selected << i;
+        }
+        return selected;
+    }
+    QModelIndexList shownSelection() const
+    {
+        QModelIndexList shown;
+        if (!view()->selectionModel())
+            return shown;
+        for (const QModelIndex &index : view()->selectionModel()->selectedIndexes()) {
+            if (index.parent() == view()->rootIndex() && childNumber(index) >= 0)
+                shown << index;
+        }
+        return shown;
+    }
+    bool selectShown(const QModelIndex &index, QItemSelectionModel::SelectionFlag whole, bool select)
+    {
+        if (!index.isValid() || !view()->selectionModel() || view()->selectionMode() == QAbstractItemView::NoSelection)
+            return false;
+        QItemSelectionModel::SelectionFlags how = whole | (select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+        if (select && view()->selectionMode() == QAbstractItemView::SingleSelection)
+            how |= QItemSelectionModel::Clear;
+        view()->selectionModel()->select(index, how);
+        return true;
+    }
+    void forgetGoneChildren()
+    {
+        for (auto cell = m_cells.begin(); cell != m_cells.end();) {
+            if (cell.key().isValid()) {
+                ++cell;
+                continue;
+            }
+            QAccessible::deleteAccessibleInterface(cell.value());
+            cell = m_cells.erase(cell);
+        }
+        for (const QAccessible::Id id : std::as_const(m_headers))
+            QAccessible::deleteAccessibleInterface(id);
+        m_headers.clear();
+    }
+    void forgetChildren()
+    {
+        for (const QAccessible::Id id : std::as_const(m_cells))
+            QAccessible::deleteAccessibleInterface(id);
+        for (const QAccessible::Id id : std::as_const(m_headers))
+            QAccessible::deleteAccessibleInterface(id);
+        m_cells.clear();
+        m_headers.clear();
+    }
+
+    mutable QHash<QPersistentModelIndex, QAccessible::Id> m_cells;
+    mutable QHash<quint64, QAccessible::Id> m_headers;
+};
+
+GridTableReader *GridCellReader::grid() const
+{
+    return m_view ? dynamic_cast<GridTableReader *>(QAccessible::queryAccessibleInterface(m_view)) : nullptr;
+}
+
+QString GridCellReader::text(QAccessible::Text t) const
+{
+    if (!isValid())
+        return QString();
+    if (t == QAccessible::Description)
+        return m_index.data(Qt::AccessibleDescriptionRole).toString();
+    if (t != QAccessible::Name)
+        return QString();
+    QString words = m_index.data(Qt::AccessibleTextRole).toString();
+    if (words.isEmpty())
+        words = m_index.data(Qt::DisplayRole).toString();
+    // A tick alone says what it ticks by its column's heading.
+    if (words.trimmed().isEmpty() && checkable() && m_view->model())
+        words = m_view->model()->headerData(m_index.column(), Qt::Horizontal).toString();
+    return words;
+}
+
+QAccessible::State GridCellReader::state() const
+{
+    QAccessible::State state;
+    if (!isValid())
+        return state;
+    QRect shownArea = m_view->viewport()->rect();
+    shownArea.moveTopLeft(m_view->viewport()->mapToGlobal(QPoint(0, 0)));
+    state.invisible = !m_view->isVisible() || !shownArea.intersects(rect());
+    const Qt::ItemFlags flags = m_index.flags();
+    state.disabled = !(flags & Qt::ItemIsEnabled);
+    state.selected = isSelected();
+    state.focused = m_view->hasFocus() && m_view->currentIndex() == QModelIndex(m_index);
+    state.checkable = checkable();
+    state.checked = state.checkable && m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    state.checkStateMixed = state.checkable && m_index.data(Qt::CheckStateRole).toInt() == Qt::PartiallyChecked;
+    state.editable = flags & Qt::ItemIsEditable;
+    if (flags & Qt::ItemIsSelectable) {
+        state.selectable = true;
+        state.focusable = true;
+        state.multiSelectable = m_view->selectionMode() == QAbstractItemView::MultiSelection;
+        state.extSelectable = m_view->selectionMode() == QAbstractItemView::ExtendedSelection;
+    }
+    return state;
+}
+
+QList<QAccessibleInterface *> GridCellReader::columnHeaderCells() const
+{
+    const GridTableReader *table = grid();
+    if (!table || !isValid() || !table->columns().headed)
+        return {};
+    return {table->headerInterface(Qt::Horizontal, m_index.column())};
+}
+
+QList<QAccessibleInterface *> GridCellReader::rowHeaderCells() const
+{
+    const GridTableReader *table = grid();
+    if (!table || !isValid() || !table->rows().headed)
+        return {};
+    return {table->headerInterface(Qt::Vertical, m_index.row())};
+}
+
+int GridCellReader::columnIndex() const
+{
+    const GridTableReader *table = grid();
+    return table && isValid() ? table->shownColumn(m_index) : -1;
+}
+
+int GridCellReader::rowIndex() const
+{
+    const GridTableReader *table = grid();
+    return table && isValid() ? table->shownRow(m_index) : -1;
+}
+
+// The grids the program reads its own way: its tables and flat lists, not the lists inside a
+// combo box's popup, which the toolkit reads as part of the box.
+QAbstractItemView *readableGrid(QObject *object)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(object);
+    if (!view || !(qobject_cast<QTableView *>(view) || qobject_cast<QListView *>(view)))
+        return nullptr;
+    if (view->parent() && qstrcmp(view->parent()->metaObject()->className(), "QComboBoxPrivateContainer") == 0)
+        return nullptr;
+    return view;
+}
+
+QAccessibleInterface *gridReaderFactory(const QString &, QObject *object)
+{
+    QAbstractItemView *view = readableGrid(object);
+    return view ? new GridTableReader(view) : nullptr;
+}
+
+// The cell a toolkit event about a grid's cell names, from its child number as the toolkit counts
+// them: every column, with a header row and row-heading column where the grid has the headers.
+QModelIndex toolkitCell(const QAbstractItemView &view, int child)
+{
+    const QAbstractItemModel *rows = view.model();
+    if (!rows || child < 0)
+        return QModelIndex();
+    if (const auto *list = qobject_cast<const QListView *>(&view))
+        return rows->index(child, list->modelColumn(), view.rootIndex());
+    const int vertical = rowHeaderOf(&view) ? 1 : 0;
+    const int width = rows->columnCount(view.rootIndex()) + vertical;
+    return rows->index(child / width - (columnHeaderOf(&view) ? 1 : 0), child % width - vertical, view.rootIndex());
+}
+
+// The handler the toolkit had before this one, if any: it takes the events after this one.
+QAccessible::UpdateHandler toolkitHandler = nullptr;
+
+void passOn(QAccessibleEvent *event)
+{
+    if (toolkitHandler) {
+        toolkitHandler(event);
+        return;
+    }
+    // Without a handler of its own the toolkit tells the platform: let it, then take the events
+    // again in whatever handler took them.
+    const QAccessible::UpdateHandler taking = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(taking);
+}
+
+// An event about one of the program's grids names its cell as the reader counts them; a grid that
+// does not have the focus does not tell its current cell.
+void readGridEvent(QAccessibleEvent *event)
+{
+    QAbstractItemView *view = readableGrid(event->object());
+    if (!view || event->child() < 0) {
+        passOn(event);
+        return;
+    }
+    auto *table = dynamic_cast<GridTableReader *>(QAccessible::queryAccessibleInterface(view));
+    if (!table) {
+        passOn(event);
+        return;
+    }
+    const bool focus = event->type() == QAccessible::Focus;
+    if (focus && !view->hasFocus())
+        return;
+    const QModelIndex cell = focus ? view->currentIndex() : toolkitCell(*view, event->child());
+    const int child = table->childNumber(cell);
+    if (child < 0)
+        return;
+    if (event->type() == QAccessible::StateChanged) {
+        QAccessibleStateChangeEvent told(view, static_cast<QAccessibleStateChangeEvent *>(event)->changedStates());
+        told.setChild(child);
+        passOn(&told);
+        return;
+    }
+    // Events of other kinds carry more than a cell (a value, a text): they go on as they came.
+    static const QList<QAccessible::Event> aboutACell{QAccessible::Focus,           QAccessible::Selection,
+                                                      QAccessible::SelectionAdd,    QAccessible::SelectionRemove,
+                                                      QAccessible::SelectionWithin, QAccessible::NameChanged,
+                                                      QAccessible::DescriptionChanged};
+    if (!aboutACell.contains(event->type())) {
+        passOn(event);
+        return;
+    }
+    QAccessibleEvent told(view, event->type());
+    told.setChild(child);
+    passOn(&told);
+}
+
+} // namespace
+
+namespace GridReader {
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(gridReaderFactory);
+    toolkitHandler = QAccessible::installUpdateHandler(readGridEvent);
+}
+
+} // namespace GridReader

@@ -1,0 +1,204 @@
+#include "widgets/readerroles.h"
+
+#include "widgets/readernames.h"
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr const char *pushButtonProperty = "readerPushButton";
+constexpr const char *toolKeyProperty = "readerKey";
+constexpr const char *linkProperty = "readerLink";
+
+// A button as the program wants it heard: pressed by its one action, its key its shortcut.
+class ButtonRoleReader final : public QAccessibleWidget
+{
+public:
+    explicit ButtonRoleReader(QAbstractButton *button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
+
+    QAccessible::Role role() const override
+    {
+        const auto *tool = qobject_cast<const QToolButton *>(button());
+        if (tool && tool->menu())
+            return tool->popupMode() == QToolButton::InstantPopup ? QAccessible::ButtonMenu : QAccessible::ButtonDropDown;
+        if (button()->isCheckable() && !button()->property(pushButtonProperty).toBool())
+            return QAccessible::CheckBox;
+        return QAccessible::Button;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        const bool checkBox = role() == QAccessible::CheckBox;
+        state.checkable = checkBox;
+        state.checked = checkBox && button()->isChecked();
+        state.hasPopup = role() == QAccessible::ButtonMenu || role() == QAccessible::ButtonDropDown;
+        return state;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: {
+            QString words = button()->accessibleName();
+            if (words.isEmpty())
+                words = ReaderNames::captionWords(button()->text());
+            if (words.isEmpty())
+                words = ReaderNames::captionWords(button()->toolTip());
+            return words;
+        }
+        case QAccessible::Accelerator: return key().toString(QKeySequence::NativeText);
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names{pressAction()};
+        if (role() != QAccessible::Button)
+            names << showMenuAction();
+        if (button()->focusPolicy() != Qt::NoFocus)
+            names << setFocusAction();
+        return names;
+    }
+    void doAction(const QString &action) override
+    {
+        if (!button()->isEnabled())
+            return;
+        auto *tool = qobject_cast<QToolButton *>(button());
+        if (action == pressAction())
+            button()->click();
+        else if (action == showMenuAction() && tool)
+            tool->showMenu();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+    QStringList keyBindingsForAction(const QString &action) const override
+    {
+        if (action == pressAction() && !key().isEmpty())
+            return {key().toString(QKeySequence::NativeText)};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+private:
+    // The tool's key where one was told, else the letter its caption underlines.
+    QKeySequence key() const
+    {
+        const auto told = button()->property(toolKeyProperty).value<QKeySequence>();
+        return told.isEmpty() ? QKeySequence::mnemonic(button()->text()) : told;
+    }
+};
+
+// A label the user presses to open something, heard as a link named by its words.
+class LinkRoleReader final : public QAccessibleWidget
+{
+public:
+    explicit LinkRoleReader(QLabel *label) : QAccessibleWidget(label, QAccessible::Link) {}
+
+    QLabel *label() const { return static_cast<QLabel *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        QString words = label()->accessibleName();
+        if (words.isEmpty())
+            words = ReaderNames::captionWords(label()->text());
+        return words.isEmpty() ? ReaderNames::captionWords(label()->toolTip()) : words;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.linked = true;
+        return state;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names{pressAction()};
+        if (label()->focusPolicy() != Qt::NoFocus)
+            names << setFocusAction();
+        return names;
+    }
+    void doAction(const QString &action) override
+    {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (!label()->isEnabled())
+            return;
+        const QString href = ReaderRoles::onlyLink(label()->text());
+        if (!href.isEmpty()) {
+            emit label()->linkActivated(href);
+            return;
+        }
+        // A link of its own making opens on Return, as when the user presses it.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(label(), &press);
+    }
+};
+
+QAccessibleInterface *roleReaderFactory(const QString &, QObject *object)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(object)) {
+        // A tool bar's buttons are read so from the start: their keys may be told after the first reading.
+        if (button->property(pushButtonProperty).isValid() || button->property(toolKeyProperty).isValid()
+            || (qobject_cast<QToolButton *>(button) && qobject_cast<QToolBar *>(button->parent())))
+            return new ButtonRoleReader(button);
+        return nullptr;
+    }
+    auto *label = qobject_cast<QLabel *>(object);
+    if (label && (label->property(linkProperty).toBool() || !ReaderRoles::onlyLink(label->text()).isEmpty()))
+        return new LinkRoleReader(label);
+    return nullptr;
+}
+
+} // namespace
+
+namespace ReaderRoles {
+
+QString onlyLink(const QString &text)
+{
+    static const QRegularExpression href(QStringLiteral("<a\\s[^>]*href\\s*=\\s*[\"']([^\"']*)[\"']"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatchIterator found = href.globalMatch(text);
+    if (!found.hasNext())
+        return QString();
+    const QString target = found.next().captured(1);
+    return found.hasNext() ? QString() : target;
+}
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(roleReaderFactory);
+}
+
+void readAsPushButton(QAbstractButton *button)
+{
+    button->setProperty(pushButtonProperty, true);
+}
+
+void tellKey(QAbstractButton *button, const QKeySequence &key)
+{
+    button->setProperty(toolKeyProperty, QVariant::fromValue(key));
+}
+
+void readAsLink(QLabel *label)
+{
+    label->setProperty(linkProperty, true);
+}
+
+} // namespace ReaderRoles

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "widgets/screensapi.h"
+
+KELVORA_SCREENS_API_BEGIN
+
+class QAbstractButton;
+class QKeySequence;
+class QLabel;
+class QString;
+
+// What a screen reader is told a button or a link is, where the toolkit would tell it wrong: a
+// button that stays down to show where the user is, heard as a button to press (not a check box);
+// the key that uses a tool, told as its shortcut; a label that opens something, heard as a link.
+namespace ReaderRoles {
+
+// Puts the program's reading of the buttons and links below in front of the toolkit's own; once is
+// enough, again is harmless. A label showing one link is heard as a link without being told.
+void install();
+
+// The button is heard as a push button that can be pressed, whether it shows itself down or not;
+// call before it shows.
+void readAsPushButton(QAbstractButton *button);
+
+// The key that uses the button, told as its shortcut; call before it shows.
+void tellKey(QAbstractButton *button, const QKeySequence &key);
+
+// The target of the text's one link; empty when it has none or several.
+QString onlyLink(const QString &text);
+
+// The label, which the user presses to open something, is heard as a link; call before it shows.
+void readAsLink(QLabel *label);
+
+} // namespace ReaderRoles
+
+KELVORA_SCREENS_API_END
