@@ -68,6 +68,15 @@ public:
     virtual int defaultPaperSize(const QString &printer) const = 0;
     // Whether documents can be written to PDF files in place of a printer.
     virtual bool writesPdf() const { return true; }
+    // Whether the print system takes jobs for the printer now: a queue set to refuse them does
+    // not; a paused queue takes them and keeps them.
+    virtual bool acceptsJobs(const QString &printer) const
+    {
+        static_cast<void>(printer);
+        return true;
+    }
+    // Right after a job was handed to the print system by this thread: whether it took the job.
+    virtual bool tookLastJob() const { return true; }
 
     // The printers to offer: the installed ones, else the PDF output where it serves, else none.
     QStringList printerChoices() const;

@@ -156,10 +156,18 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
         job = &collated;
         from = to = 0;
     }
+    // A queue that refuses jobs would take none of these pages; the job goes out only where it is
+    // taken, and the print system's answer to it counts as much as the painting.
+    const bool toPrintSystem = device.outputFormat() == QPrinter::NativeFormat && device.outputFileName().isEmpty();
+    const PrinterBackend &printers = PrinterBackend::current();
+    if (toPrintSystem && !printers.acceptsJobs(device.printerName()))
+        throw PrintError(QStringLiteral("The printer \"%1\" does not take print jobs now.").arg(device.printerName()));
     BusyCursor busy;
     const QString problem = ReportDoc::paintDocument(device, *job, from, to, true);
     if (!problem.isEmpty())
         throw PrintError(problem);
+    if (toPrintSystem && !printers.tookLastJob())
+        throw PrintError(QStringLiteral("The printer \"%1\" did not take the print job.").arg(device.printerName()));
     return true;
 }
 

@@ -51,7 +51,8 @@ using LayOutAgain = std::function<const ReportDoc::Document *(const ReportPrinte
 // dialog comes first. Pages laid out for other paper than the printer's (an envelope, a label sheet,
 // stationery) go out on their own size whatever the dialog's paper; pages laid out for the printer's
 // paper are laid out again by layOutAgain (when given) for a paper the dialog ends with. False when
-// there was nothing to print or the dialog was cancelled. Throws PrintError when the printer fails.
+// there was nothing to print or the dialog was cancelled. Throws PrintError when the printer fails or
+// the print system does not take the job (a paused queue takes it and keeps it).
 bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, bool showDialog, QWidget *parent,
                 const LayOutAgain &layOutAgain = {});
 

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QDir>
@@ -76,12 +77,13 @@ QString printerNameOf(int envelopeId)
         .toString();
 }
 
-// Clicks the Print button of the platform's print dialog once it shows (a real click on it); a
-// dialog still open after 20 s is closed, so that no test waits on it.
+// Clicks the Print button of the platform's print dialog once it shows (a real click on it), after
+// noting the paper it shows and picking the paper asked for in its properties; a dialog still open
+// after 20 s is closed, so that no test waits on it.
 class PrintDialogClicker
 {
 public:
-    PrintDialogClicker()
+    explicit PrintDialogClicker(const QString &pick = QString()) : m_pick(pick)
     {
         m_clock.start();
         m_timer.setInterval(50);
@@ -89,6 +91,8 @@ public:
         m_timer.start();
     }
     bool clicked = false;
+    QString paperShown; // the page size the dialog's properties showed as it opened
+    bool picked = false;
 
 private:
     void look()
@@ -100,6 +104,14 @@ private:
             auto *buttons = dialog->findChild<QDialogButtonBox *>();
             QPushButton *print = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
             if (print && print->isEnabled() && !clicked) {
+                if (auto *sizes = dialog->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))) {
+                    paperShown = sizes->currentText();
+                    const int index = m_pick.isEmpty() ? -1 : sizes->findText(m_pick);
+                    if (index >= 0) {
+                        sizes->setCurrentIndex(index);
+                        picked = true;
+                    }
+                }
                 clicked = true;
                 QTest::mouseClick(print, Qt::LeftButton);
             } else if (m_clock.elapsed() > 20000) {
@@ -107,6 +119,7 @@ private:
             }
         }
     }
+    QString m_pick;
     QTimer m_timer;
     QElapsedTimer m_clock;
 };
@@ -885,19 +898,32 @@ private slots:
 
     // Through the platform's own print dialog, its Print button clicked, to a real print queue:
     // pages of their own size go out on it whatever the queue's paper, and a report is laid out
-    // for the queue's. The queue writes the PDF it gets to a file, measured with the job's media.
+    // for the queue's or the paper picked. The queue writes the PDF it gets to a file, measured
+    // with the job's media. A queue that refuses the job has the user told; a paused one keeps it.
     void printsThroughARealQueue_data()
     {
         QTest::addColumn<QString>("queue");
         QTest::addColumn<QSizeF>("pages");     // twips as laid out; empty: the Family and Friends report
         QTest::addColumn<int>("envelopeSize"); // the envelope set-up's paper; 0 none
-        QTest::addColumn<QSizeF>("points");    // every page as spooled
+        QTest::addColumn<bool>("toolBar");     // printed by the tool bar's Print, else by File > Print
+        QTest::addColumn<QString>("pick");     // the paper picked in the dialog's properties
+        QTest::addColumn<QSizeF>("points");    // every page as spooled; empty: the queue holds the job
         QTest::addColumn<QString>("media");    // the job's media, as the queue names it
+        QTest::addColumn<QString>("told");     // the message shown; nothing printed
+        const QString printing = QStringLiteral("An error has occurred while printing.  Make sure that the printer is on-line.");
         QTest::newRow("#10 envelope, the queue on A4")
-            << "KelvoraA4" << QSizeF(13680, 5940) << 20 << QSizeF(684, 297) << "Env10";
+            << "KelvoraA4" << QSizeF(13680, 5940) << 20 << false << "" << QSizeF(684, 297) << "Env10" << "";
         QTest::newRow("L7160 label sheet, the queue on Letter")
-            << "KelvoraLetter" << QSizeF(11906, 16838) << 0 << QSizeF(595, 842) << "A4";
-        QTest::newRow("a report on the A4 queue") << "KelvoraA4" << QSizeF() << 0 << QSizeF(595, 842) << "A4";
+            << "KelvoraLetter" << QSizeF(11906, 16838) << 0 << false << "" << QSizeF(595, 842) << "A4" << "";
+        QTest::newRow("a report on the A4 queue")
+            << "KelvoraA4" << QSizeF() << 0 << false << "" << QSizeF(595, 842) << "A4" << "";
+        QTest::newRow("a report on a queue refusing jobs")
+            << "KelvoraRefusing" << QSizeF() << 0 << false << "" << QSizeF() << "" << printing;
+        QTest::newRow("a report by the tool bar on a queue refusing jobs")
+            << "KelvoraRefusing" << QSizeF() << 0 << true << "" << QSizeF() << "" << printing;
+        QTest::newRow("sheets on a queue refusing jobs")
+            << "KelvoraRefusing" << QSizeF(12240, 15840) << 0 << false << "" << QSizeF() << "" << printing;
+        QTest::newRow("a report on a paused queue") << "KelvoraPaused" << QSizeF() << 0 << false << "" << QSizeF() << "" << "";
     }
 
     void printsThroughARealQueue()
@@ -905,9 +931,12 @@ private slots:
         QFETCH(QString, queue);
         QFETCH(QSizeF, pages);
         QFETCH(int, envelopeSize);
+        QFETCH(bool, toolBar);
+        QFETCH(QString, pick);
         QFETCH(QSizeF, points);
         QFETCH(QString, media);
-        const PrivatePrintServer server;
+        QFETCH(QString, told);
+        const PrivatePrintServer &server = printServer();
         if (!server.problem().isEmpty())
             QSKIP(qPrintable(QStringLiteral("No print server of the test's own: ") + server.problem()));
         QCOMPARE(PrinterBackend::current().defaultPrinterName(), QStringLiteral("KelvoraA4"));
@@ -920,6 +949,11 @@ private slots:
             report = Report().GetNewReport(QStringLiteral("Family And Friends"));
             QVERIFY(report->setProperty(QStringLiteral("ConnectionString"), db.databasePath()));
             QVERIFY(report->setProperty(QStringLiteral("ReportName"), QStringLiteral("Family and Friends")));
+            if (queue != PrinterBackend::current().defaultPrinterName()) {
+                ReportPrinter printer;
+                printer.setDeviceName(queue);
+                report->setPrinter(printer);
+            }
         } else {
             auto fake = std::make_unique<FakeReport>(withPageSize(twoPageDocument(), pages), true);
             fake->remakes = true; // laid out again, an envelope or a sheet keeps its own size
@@ -936,10 +970,25 @@ private slots:
         QCOMPARE(report->printer().deviceName(), queue);
 
         const int before = server.completedJobs(queue);
-        const PrintDialogClicker clicker;
-        preview.miFPrint->trigger();
+        const int waiting = server.waitingJobs(queue);
+        const PrintDialogClicker clicker(pick);
+        if (toolBar)
+            preview.arvPreview->tool(2)->action()->trigger();
+        else
+            preview.miFPrint->trigger();
         QVERIFY(clicker.clicked);
+        QCOMPARE(clicker.picked, !pick.isEmpty());
+        if (!told.isEmpty()) {
+            QCOMPARE(prompts.texts(), QStringList{told});
+            QCOMPARE(server.waitingJobs(queue), waiting);
+            QCOMPARE(server.completedJobs(queue), before);
+            return;
+        }
         QCOMPARE(prompts.texts(), QStringList());
+        if (points.isEmpty()) {
+            QCOMPARE(server.waitingJobs(queue), waiting + 1);
+            return;
+        }
         QVERIFY2(server.waitForJobs(queue, before, 20000), "the job did not end within 20 s");
         const QString mediaSent = server.lastJobAttribute(queue, "media");
         const QList<QSizeF> sizes = pdfPageSizes(server.outputOf(queue));
@@ -951,7 +1000,7 @@ private slots:
         QCOMPARE(mediaSent, media);
         if (!pages.isEmpty())
             return;
-        // The report's title centres on A4.
+        // The report's title centres on its paper.
         double titleLeft = 1e9;
         double titleRight = 0;
         for (const PdfWord &word : pdfWords(server.outputOf(queue))) {
@@ -963,6 +1012,8 @@ private slots:
         QVERIFY2(titleRight == 0 || std::abs((titleLeft + titleRight) / 2 - points.width() / 2) < 3,
                  qPrintable(QStringLiteral("title from %1 to %2").arg(titleLeft).arg(titleRight)));
     }
+
+    void cleanupTestCase() { m_printServer.reset(); }
 
     void theViewMenu()
     {
@@ -1138,6 +1189,16 @@ private slots:
         QCOMPARE(prompts.messages.size(), 0);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
+
+private:
+    // One print server for the whole run, started when a test first needs it.
+    const PrivatePrintServer &printServer()
+    {
+        if (!m_printServer)
+            m_printServer = std::make_unique<PrivatePrintServer>();
+        return *m_printServer;
+    }
+    std::unique_ptr<PrivatePrintServer> m_printServer;
 };
 
 QObject *createPreviewTest() { return new PreviewTest; }
