@@ -334,15 +334,7 @@ void frmPreview::miFPrint_Click()
                 return;
             // A paper picked in the print dialog gets the report laid out anew for it.
             std::unique_ptr<IReportObject> again;
-            const auto layOutAgain = [report, &again](const ReportPrinter &paper) -> const ReportDoc::Document * {
-                BusyCursor busy;
-                again = report->remade();
-                if (!again)
-                    return nullptr;
-                again->setPrinter(paper);
-                return again->run() ? &again->document() : nullptr;
-            };
-            printPages(report->document(), report->printer(), true, this, layOutAgain);
+            printPages(report->document(), report->printer(), true, this, remakingReport(*report, again));
         } else {
             arvPreview->printReport(true);
         }

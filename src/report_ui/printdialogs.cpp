@@ -6,6 +6,7 @@
 #include "platform/servicehook.h"
 #include "platform/userfolders.h"
 #include "reportdoc/renderer.h"
+#include "reportdoc/reportinterface.h"
 #include "widgets/systemprinters.h"
 
 #include <QDir>
@@ -90,6 +91,18 @@ PrintDialogs &PrintDialogs::current()
 void PrintDialogs::install(PrintDialogs *dialogs)
 {
     printDialogsHook.install(dialogs);
+}
+
+LayOutAgain remakingReport(const IReportObject &report, std::unique_ptr<IReportObject> &made)
+{
+    return [&report, &made](const ReportPrinter &paper) -> const ReportDoc::Document * {
+        BusyCursor busy;
+        made = report.remade();
+        if (!made)
+            return nullptr;
+        made->setPrinter(paper);
+        return made->run() ? &made->document() : nullptr;
+    };
 }
 
 bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, bool showDialog, QWidget *parent,

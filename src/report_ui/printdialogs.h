@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include <stdexcept>
 
@@ -46,6 +47,11 @@ private:
 
 // Lays pages out again for the printer given (another paper); null when they cannot be.
 using LayOutAgain = std::function<const ReportDoc::Document *(const ReportPrinter &printer)>;
+
+class IReportObject;
+// Lays a report out again: the report made anew, given the printer, runs; `made` keeps it (and so
+// its pages) and must outlive the print. Null pages where the report cannot be made again.
+LayOutAgain remakingReport(const IReportObject &report, std::unique_ptr<IReportObject> &made);
 
 // Prints the pages with the printer, its paper size, orientation and bin; with showDialog the print
 // dialog comes first. Pages laid out for other paper than the printer's (an envelope, a label sheet,

@@ -77,13 +77,14 @@ QString printerNameOf(int envelopeId)
         .toString();
 }
 
-// Clicks the Print button of the platform's print dialog once it shows (a real click on it), after
-// noting the paper it shows and picking the paper asked for in its properties; a dialog still open
-// after 20 s is closed, so that no test waits on it.
+// Clicks the Print button of the platform's print dialog once it shows (a real click on it); first,
+// when asked, opens its properties, notes the paper they show, picks the paper asked for there (or
+// none) and closes them. A dialog still open after 20 s is closed, so that no test waits on it.
 class PrintDialogClicker
 {
 public:
-    explicit PrintDialogClicker(const QString &pick = QString()) : m_pick(pick)
+    explicit PrintDialogClicker(bool openProperties = false, const QString &pick = QString())
+        : m_openProperties(openProperties), m_pick(pick)
     {
         m_clock.start();
         m_timer.setInterval(50);
@@ -91,7 +92,7 @@ public:
         m_timer.start();
     }
     bool clicked = false;
-    QString paperShown; // the page size the dialog's properties showed as it opened
+    QString paperShown; // the page size the dialog's properties showed
     bool picked = false;
 
 private:
@@ -104,21 +105,38 @@ private:
             auto *buttons = dialog->findChild<QDialogButtonBox *>();
             QPushButton *print = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
             if (print && print->isEnabled() && !clicked) {
-                if (auto *sizes = dialog->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))) {
-                    paperShown = sizes->currentText();
-                    const int index = m_pick.isEmpty() ? -1 : sizes->findText(m_pick);
-                    if (index >= 0) {
-                        sizes->setCurrentIndex(index);
-                        picked = true;
-                    }
-                }
                 clicked = true;
+                if (m_openProperties) {
+                    // The properties show modally: they are seen to once they are up.
+                    QTimer::singleShot(0, dialog, [this, dialog] { setProperties(dialog); });
+                    if (auto *properties = dialog->findChild<QPushButton *>(QStringLiteral("properties")))
+                        QTest::mouseClick(properties, Qt::LeftButton);
+                }
                 QTest::mouseClick(print, Qt::LeftButton);
             } else if (m_clock.elapsed() > 20000) {
                 dialog->reject();
             }
         }
     }
+    void setProperties(QPrintDialog *dialog)
+    {
+        auto *sizes = dialog->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+        QDialog *properties = sizes ? qobject_cast<QDialog *>(sizes->window()) : nullptr;
+        if (!properties)
+            return;
+        paperShown = sizes->currentText();
+        const int index = m_pick.isEmpty() ? -1 : sizes->findText(m_pick);
+        if (index >= 0) {
+            sizes->setCurrentIndex(index);
+            picked = true;
+        }
+        auto *buttons = properties->findChild<QDialogButtonBox *>();
+        if (QPushButton *ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            properties->reject();
+    }
+    bool m_openProperties;
     QString m_pick;
     QTimer m_timer;
     QElapsedTimer m_clock;
@@ -917,6 +935,8 @@ private slots:
             << "KelvoraLetter" << QSizeF(11906, 16838) << 0 << false << "" << QSizeF(595, 842) << "A4" << "";
         QTest::newRow("a report on the A4 queue")
             << "KelvoraA4" << QSizeF() << 0 << false << "" << QSizeF(595, 842) << "A4" << "";
+        QTest::newRow("the tool bar's Print, A4 picked on the Letter queue")
+            << "KelvoraLetter" << QSizeF() << 0 << true << "A4" << QSizeF(595, 842) << "A4" << "";
         QTest::newRow("a report on a queue refusing jobs")
             << "KelvoraRefusing" << QSizeF() << 0 << false << "" << QSizeF() << "" << printing;
         QTest::newRow("a report by the tool bar on a queue refusing jobs")
@@ -952,6 +972,7 @@ private slots:
             if (queue != PrinterBackend::current().defaultPrinterName()) {
                 ReportPrinter printer;
                 printer.setDeviceName(queue);
+                printer.setPaperSize(PrinterBackend::current().defaultPaperSize(queue));
                 report->setPrinter(printer);
             }
         } else {
@@ -971,7 +992,7 @@ private slots:
 
         const int before = server.completedJobs(queue);
         const int waiting = server.waitingJobs(queue);
-        const PrintDialogClicker clicker(pick);
+        const PrintDialogClicker clicker(!pick.isEmpty(), pick);
         if (toolBar)
             preview.arvPreview->tool(2)->action()->trigger();
         else
