@@ -11,6 +11,9 @@
 #include "reports_lib/contract.h"
 #include "reports_lib/fixtures.h"
 #include "reports_lib/report.h"
+#include "stationery/frmprintpreview.h"
+#include "stationery/frmstationerydesign.h"
+#include "stationery/richtextdocument.h"
 #include "support/testsupport.h"
 #include "widgets/dialogprompts.h"
 
@@ -1032,6 +1035,55 @@ private slots:
         }
         QVERIFY2(titleRight == 0 || std::abs((titleLeft + titleRight) / 2 - points.width() / 2) < 3,
                  qPrintable(QStringLiteral("title from %1 to %2").arg(titleLeft).arg(titleRight)));
+    }
+
+    // A stationery job reaches the queue under the document's name, from the print preview of a
+    // merge as from the designer.
+    void stationeryJobsCarryTheirNames_data()
+    {
+        QTest::addColumn<bool>("designer");
+        QTest::newRow("the stationery print preview") << false;
+        QTest::newRow("the designer's Print") << true;
+    }
+
+    void stationeryJobsCarryTheirNames()
+    {
+        QFETCH(bool, designer);
+        const PrivatePrintServer &server = printServer();
+        if (!server.problem().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("No print server of the test's own: ") + server.problem()));
+        TestDatabase db;
+        RecordingPrompts prompts;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName) VALUES (1, 'Ari''s Bar Mitzvah')"));
+        const auto party = qint32(c.lastInsertId());
+        const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Thank you\\par}");
+        c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName, Document) "
+                                 "VALUES (?, 1, 'Thank You Notes', ?)"),
+                  {party, rtf});
+        const auto id = qint32(c.lastInsertId());
+        const QString queue = QStringLiteral("KelvoraA4");
+        const int before = server.completedJobs(queue);
+        const PrintDialogClicker clicker;
+        if (designer) {
+            frmStationeryDesign design;
+            QVERIFY(design.open(id, 1, 0, QString(), party));
+            design.Print();
+        } else {
+            RichTextDocument document;
+            QVERIFY(document.load(rtf.toUtf8()));
+            document.setPage(ReportDoc::PageGeometry{12240, 15840, 1440, 1440, 1440, 1440});
+            frmPrintPreview preview;
+            QVERIFY(preview.open(document, id, false));
+            auto *print = preview.findChild<QPushButton *>(QStringLiteral("cmdPrint"));
+            QVERIFY(print);
+            QTest::mouseClick(print, Qt::LeftButton);
+        }
+        QVERIFY(clicker.clicked);
+        QCOMPARE(prompts.texts(), QStringList());
+        QVERIFY2(server.waitForJobs(queue, before, 20000), "the job did not end within 20 s");
+        QCOMPARE(server.lastJobAttribute(queue, "job-name"), QStringLiteral("Thank You Notes"));
     }
 
     void cleanupTestCase() { m_printServer.reset(); }
