@@ -132,6 +132,11 @@ constexpr int firstCustom = 256;
 // The paper a locale's users have: Letter where Letter is the usual paper (the United States,
 // Canada, Mexico, the Philippines and parts of Latin America; the C locale too), A4 elsewhere.
 int usualFor(const QLocale &locale);
+// Whether a size number is an envelope's.
+bool isEnvelope(int id);
+// Whether paper of this size number and these dimensions (twips, portrait) takes a page of a report:
+// no envelope, and as wide and as high as both A4 and Letter are.
+bool takesAReportPage(int id, const QSizeF &portrait);
 } // namespace PaperSizes
 
 // The printer object of a report: a device by name, orientation, paper size, bin and custom
@@ -171,6 +176,10 @@ public:
 
     QList<PaperSizeInfo> paperSizes() const;
     QList<PaperBinInfo> paperBins() const;
+
+    // Puts the printer on the usual paper of the user's locale when its paper is an envelope or
+    // smaller than a page of a report (a printer whose own paper is an envelope).
+    void takeReportPaper();
 
 private:
     const PrinterBackend *m_backend;

@@ -9,10 +9,14 @@
 #include "reportdoc/reportinterface.h"
 #include "widgets/systemprinters.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -20,15 +24,81 @@
 
 namespace {
 
+// Puts the paper list of the printer properties of Qt's print dialog on the paper given, where the
+// printer offers it.
+void showPaperIn(QDialog &properties, const QPageSize &paper)
+{
+    auto *sizes = properties.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+    if (!sizes)
+        return;
+    const QSizeF wanted = paper.size(QPageSize::Point);
+    for (int i = 0; i < sizes->count(); ++i) {
+        const QPageSize offered = qvariant_cast<QPageSize>(sizes->itemData(i));
+        if (!offered.isValid())
+            continue;
+        const QSizeF size = offered.size(QPageSize::Point);
+        if (std::abs(size.width() - wanted.width()) <= 3 && std::abs(size.height() - wanted.height()) <= 3) {
+            sizes->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+// Qt's print dialog makes its printer properties (paper among them) as they are first opened, or
+// as the dialog closes, on the queue's own paper. This keeps the paper the pages are laid out for:
+// the properties open on it, and where they were not opened and accepted it stays the printer's.
+class PaperKeeper final : public QObject
+{
+public:
+    PaperKeeper(QPrintDialog &dialog, QPrinter &printer) : m_dialog(dialog), m_printer(printer), m_layout(printer.pageLayout())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaperKeeper() override { QCoreApplication::instance()->removeEventFilter(this); }
+    PaperKeeper(const PaperKeeper &) = delete;
+    PaperKeeper &operator=(const PaperKeeper &) = delete;
+
+    // After the dialog was accepted: the paper stays the pages' unless picked in the properties.
+    void keepUnlessPicked()
+    {
+        if (m_properties && m_properties->result() == QDialog::Accepted)
+            return;
+        m_printer.setPageLayout(m_layout);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *properties = qobject_cast<QDialog *>(watched);
+            if (properties && properties != &m_dialog && properties->parent() == &m_dialog && properties != m_properties) {
+                m_properties = properties;
+                showPaperIn(*properties, m_layout.pageSize());
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPrintDialog &m_dialog;
+    QPrinter &m_printer;
+    const QPageLayout m_layout;
+    QPointer<QDialog> m_properties;
+};
+
 class QtPrintDialogs final : public PrintDialogs
 {
 public:
     bool exec(QPrinter &printer, const ReportPrinter &, int pageCount, QWidget *parent) override
     {
         QPrintDialog dialog(&printer, parent);
+        PaperKeeper keeper(dialog, printer);
         dialog.setMinMax(1, std::max(1, pageCount));
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        return dialog.exec() == QDialog::Accepted;
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        keeper.keepUnlessPicked();
+        return true;
     }
 };
 
@@ -140,8 +210,13 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
         if (again && !again->pages.isEmpty())
             laidOut = again;
         const QSizeF laidOutFor = laidOut->pages.first().size;
-        if (!sameSize(ending, laidOutFor))
+        if (!sameSize(ending, laidOutFor)) {
             device.setPageLayout(paperLayoutOf(laidOutFor));
+            Prompts::current().message(
+                QStringLiteral("These pages are made for their own paper (%1) and print on it, not on the paper chosen.")
+                    .arg(device.pageLayout().pageSize().name()),
+                Prompts::Buttons::Ok, Prompts::Icon::Information);
+        }
     }
     device.setFullPage(true);
     device.setPageMargins(QMarginsF(0, 0, 0, 0));

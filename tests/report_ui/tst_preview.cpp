@@ -871,8 +871,8 @@ private slots:
         QCOMPARE(dialogs.shown.first().fileOffered, offered);
     }
 
-    // Pages of their own size (an envelope, a label sheet) go out on it whatever paper the print
-    // dialog gives the printer back.
+    // Pages of their own size (an envelope, a label sheet) go out on it whatever paper was picked
+    // in the print dialog, and the user hears that they do.
     void pagesKeepTheirOwnSizeAfterTheDialog_data()
     {
         QTest::addColumn<QSizeF>("pages");     // twips as laid out
@@ -880,11 +880,14 @@ private slots:
         QTest::addColumn<int>("dialogPaper");  // the QPageSize the dialog ends with
         QTest::addColumn<QSizeF>("points");
         QTest::addColumn<bool>("remakes"); // laid out again for the dialog's paper, it keeps its size
-        QTest::newRow("#10 envelope, the queue on A4") << QSizeF(13680, 5940) << 1 << int(QPageSize::A4) << QSizeF(684, 297) << false;
-        QTest::newRow("DL envelope, the queue on A4") << QSizeF(12472, 6236) << 1 << int(QPageSize::A4) << QSizeF(624, 312) << false;
-        QTest::newRow("A4 sheet, the queue on Letter") << QSizeF(11906, 16838) << 9 << int(QPageSize::Letter) << QSizeF(595, 842) << false;
+        QTest::addColumn<QString>("paper"); // as the message names it
+        QTest::newRow("#10 envelope, A4 picked")
+            << QSizeF(13680, 5940) << 1 << int(QPageSize::A4) << QSizeF(684, 297) << false << "Envelope US 10";
+        QTest::newRow("DL envelope, A4 picked")
+            << QSizeF(12472, 6236) << 1 << int(QPageSize::A4) << QSizeF(624, 312) << false << "Envelope DL";
+        QTest::newRow("A4 sheet, Letter picked") << QSizeF(11906, 16838) << 9 << int(QPageSize::Letter) << QSizeF(595, 842) << false << "A4";
         QTest::newRow("A4 sheet on an A4 printer, laid out again for Letter")
-            << QSizeF(11906, 16838) << 9 << int(QPageSize::Letter) << QSizeF(595, 842) << true;
+            << QSizeF(11906, 16838) << 9 << int(QPageSize::Letter) << QSizeF(595, 842) << true << "A4";
     }
 
     void pagesKeepTheirOwnSizeAfterTheDialog()
@@ -894,9 +897,11 @@ private slots:
         QFETCH(int, dialogPaper);
         QFETCH(QSizeF, points);
         QFETCH(bool, remakes);
+        QFETCH(QString, paper);
         const FakePrinterBackend printers = testPrinters();
         UsePrinters use(printers);
         FakePrintDialogs dialogs;
+        RecordingPrompts prompts;
         QTemporaryDir dir;
         FakeReport report(withPageSize(twoPageDocument(), pages), true);
         report.remakes = remakes;
@@ -915,6 +920,9 @@ private slots:
             QVERIFY2(std::abs(size.width() - points.width()) < 1 && std::abs(size.height() - points.height()) < 1,
                      qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
         }
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("These pages are made for their own paper (%1) and print on it, "
+                                                             "not on the paper chosen.").arg(paper)});
+        QCOMPARE(prompts.messages.first().icon, Prompts::Icon::Information);
     }
 
     // Through the platform's own print dialog, its Print button clicked, to a real print queue:
@@ -928,25 +936,34 @@ private slots:
         QTest::addColumn<int>("envelopeSize"); // the envelope set-up's paper; 0 none
         QTest::addColumn<bool>("toolBar");     // printed by the tool bar's Print, else by File > Print
         QTest::addColumn<QString>("pick");     // the paper picked in the dialog's properties
-        QTest::addColumn<QSizeF>("points");    // every page as spooled; empty: the queue holds the job
+        QTest::addColumn<QSizeF>("points");    // every page as spooled; empty: none spooled
         QTest::addColumn<QString>("media");    // the job's media, as the queue names it
-        QTest::addColumn<QString>("told");     // the message shown; nothing printed
+        QTest::addColumn<QString>("told");     // the message shown
+        QTest::addColumn<QString>("locale");   // the user's; empty: en_US
+        QTest::addColumn<QString>("shown");    // the paper the dialog's properties show; empty: not looked at
         const QString printing = QStringLiteral("An error has occurred while printing.  Make sure that the printer is on-line.");
         QTest::newRow("#10 envelope, the queue on A4")
-            << "KelvoraA4" << QSizeF(13680, 5940) << 20 << false << "" << QSizeF(684, 297) << "Env10" << "";
+            << "KelvoraA4" << QSizeF(13680, 5940) << 20 << false << "" << QSizeF(684, 297) << "Env10" << "" << "" << "";
         QTest::newRow("L7160 label sheet, the queue on Letter")
-            << "KelvoraLetter" << QSizeF(11906, 16838) << 0 << false << "" << QSizeF(595, 842) << "A4" << "";
+            << "KelvoraLetter" << QSizeF(11906, 16838) << 0 << false << "" << QSizeF(595, 842) << "A4" << "" << "" << "A4";
+        QTest::newRow("L7160 label sheet, US Letter picked")
+            << "KelvoraLetter" << QSizeF(11906, 16838) << 0 << false << "US Letter" << QSizeF(595, 842) << "A4"
+            << "These pages are made for their own paper (A4) and print on it, not on the paper chosen." << "" << "A4";
+        QTest::newRow("a report on the #10 envelope queue, en_US")
+            << "KelvoraEnvelope" << QSizeF() << 0 << false << "" << QSizeF(612, 792) << "Letter" << "" << "" << "US Letter";
+        QTest::newRow("a report on the #10 envelope queue, he_IL")
+            << "KelvoraEnvelope" << QSizeF() << 0 << false << "" << QSizeF(595, 842) << "A4" << "" << "he_IL" << "A4";
         QTest::newRow("a report on the A4 queue")
-            << "KelvoraA4" << QSizeF() << 0 << false << "" << QSizeF(595, 842) << "A4" << "";
+            << "KelvoraA4" << QSizeF() << 0 << false << "" << QSizeF(595, 842) << "A4" << "" << "" << "";
         QTest::newRow("the tool bar's Print, A4 picked on the Letter queue")
-            << "KelvoraLetter" << QSizeF() << 0 << true << "A4" << QSizeF(595, 842) << "A4" << "";
+            << "KelvoraLetter" << QSizeF() << 0 << true << "A4" << QSizeF(595, 842) << "A4" << "" << "" << "";
         QTest::newRow("a report on a queue refusing jobs")
-            << "KelvoraRefusing" << QSizeF() << 0 << false << "" << QSizeF() << "" << printing;
+            << "KelvoraRefusing" << QSizeF() << 0 << false << "" << QSizeF() << "" << printing << "" << "";
         QTest::newRow("a report by the tool bar on a queue refusing jobs")
-            << "KelvoraRefusing" << QSizeF() << 0 << true << "" << QSizeF() << "" << printing;
+            << "KelvoraRefusing" << QSizeF() << 0 << true << "" << QSizeF() << "" << printing << "" << "";
         QTest::newRow("sheets on a queue refusing jobs")
-            << "KelvoraRefusing" << QSizeF(12240, 15840) << 0 << false << "" << QSizeF() << "" << printing;
-        QTest::newRow("a report on a paused queue") << "KelvoraPaused" << QSizeF() << 0 << false << "" << QSizeF() << "" << "";
+            << "KelvoraRefusing" << QSizeF(12240, 15840) << 0 << false << "" << QSizeF() << "" << printing << "" << "";
+        QTest::newRow("a report on a paused queue") << "KelvoraPaused" << QSizeF() << 0 << false << "" << QSizeF() << "" << "" << "" << "";
     }
 
     void printsThroughARealQueue()
@@ -959,12 +976,24 @@ private slots:
         QFETCH(QSizeF, points);
         QFETCH(QString, media);
         QFETCH(QString, told);
+        QFETCH(QString, locale);
+        QFETCH(QString, shown);
         const PrivatePrintServer &server = printServer();
         if (!server.problem().isEmpty())
             QSKIP(qPrintable(QStringLiteral("No print server of the test's own: ") + server.problem()));
         QCOMPARE(PrinterBackend::current().defaultPrinterName(), QStringLiteral("KelvoraA4"));
         TestDatabase db;
         RecordingPrompts prompts;
+        // A report goes to the default printer: the queue is made the default for the row.
+        const QLocale localeBefore;
+        const auto restore = qScopeGuard([&server, &localeBefore] {
+            server.setDefaultQueue(QStringLiteral("KelvoraA4"));
+            QLocale::setDefault(localeBefore);
+        });
+        if (!locale.isEmpty())
+            QLocale::setDefault(QLocale(locale));
+        if (pages.isEmpty())
+            QVERIFY(server.setDefaultQueue(queue));
         std::unique_ptr<IReportObject> report;
         int setup = 0;
         if (pages.isEmpty()) {
@@ -972,12 +1001,6 @@ private slots:
             report = Report().GetNewReport(QStringLiteral("Family And Friends"));
             QVERIFY(report->setProperty(QStringLiteral("ConnectionString"), db.databasePath()));
             QVERIFY(report->setProperty(QStringLiteral("ReportName"), QStringLiteral("Family and Friends")));
-            if (queue != PrinterBackend::current().defaultPrinterName()) {
-                ReportPrinter printer;
-                printer.setDeviceName(queue);
-                printer.setPaperSize(PrinterBackend::current().defaultPaperSize(queue));
-                report->setPrinter(printer);
-            }
         } else {
             auto fake = std::make_unique<FakeReport>(withPageSize(twoPageDocument(), pages), true);
             fake->remakes = true; // laid out again, an envelope or a sheet keeps its own size
@@ -995,22 +1018,20 @@ private slots:
 
         const int before = server.completedJobs(queue);
         const int waiting = server.waitingJobs(queue);
-        const PrintDialogClicker clicker(!pick.isEmpty(), pick);
+        const PrintDialogClicker clicker(!pick.isEmpty() || !shown.isEmpty(), pick);
         if (toolBar)
             preview.arvPreview->tool(2)->action()->trigger();
         else
             preview.miFPrint->trigger();
         QVERIFY(clicker.clicked);
         QCOMPARE(clicker.picked, !pick.isEmpty());
-        if (!told.isEmpty()) {
-            QCOMPARE(prompts.texts(), QStringList{told});
-            QCOMPARE(server.waitingJobs(queue), waiting);
-            QCOMPARE(server.completedJobs(queue), before);
-            return;
-        }
-        QCOMPARE(prompts.texts(), QStringList());
+        if (!shown.isEmpty())
+            QCOMPARE(clicker.paperShown, shown);
+        QCOMPARE(prompts.texts(), told.isEmpty() ? QStringList() : QStringList{told});
         if (points.isEmpty()) {
-            QCOMPARE(server.waitingJobs(queue), waiting + 1);
+            // Refused: nothing printed; else the paused queue holds the job.
+            QCOMPARE(server.waitingJobs(queue), told.isEmpty() ? waiting + 1 : waiting);
+            QCOMPARE(server.completedJobs(queue), before);
             return;
         }
         QVERIFY2(server.waitForJobs(queue, before, 20000), "the job did not end within 20 s");

@@ -502,6 +502,16 @@ int PrivatePrintServer::completedJobs(const QString &queue) const
     return std::max(count, 0);
 }
 
+bool PrivatePrintServer::setDefaultQueue(const QString &queue) const
+{
+    ipp_t *request = ippNewRequest(IPP_OP_CUPS_SET_DEFAULT);
+    const QByteArray uri = "ipp://localhost/printers/" + queue.toUtf8();
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+    return cupsLastError() < IPP_STATUS_ERROR_BAD_REQUEST;
+}
+
 int PrivatePrintServer::waitingJobs(const QString &queue) const
 {
     cups_job_t *jobs = nullptr;

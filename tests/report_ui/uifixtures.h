@@ -200,6 +200,8 @@ public:
     QString outputOf(const QString &queue) const;  // the file the queue's last job was written to
     int completedJobs(const QString &queue) const;
     int waitingJobs(const QString &queue) const; // taken and not yet done
+    // Makes the queue the server's default printer, as lpadmin -d does; false when it did not take.
+    bool setDefaultQueue(const QString &queue) const;
     // Waits (at most timeoutMs) until the queue has completed more than `before` jobs and has none
     // waiting; false when it has not.
     bool waitForJobs(const QString &queue, int before, int timeoutMs) const;
