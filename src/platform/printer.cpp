@@ -103,6 +103,14 @@ QString name(int id)
 
 } // namespace PaperSizes
 
+QString gonePrinterText(const QString &gone, const QString &used)
+{
+    QString text = QStringLiteral("The printer \"%1\" is not available.").arg(gone);
+    if (!used.isEmpty())
+        text += QStringLiteral("  \"%1\" is used instead.").arg(used);
+    return text;
+}
+
 // ---- the PDF output ------------------------------------------------------------------------------
 
 QString PdfOutput::name()

@@ -47,6 +47,10 @@ private:
     QString m_message;
 };
 
+// What the user hears when the printer a set-up names is gone and `used` prints in its place
+// (empty: no printer at all).
+QString gonePrinterText(const QString &gone, const QString &used);
+
 // Where no printer is installed, documents print to a PDF file (the print dialog asks for its
 // name). The PDF output then stands in the printer lists as the one printer, with the paper sizes a
 // PDF file takes: Letter, Legal, A4 and the envelope sizes. A set-up that names it goes on printing

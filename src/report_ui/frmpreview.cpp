@@ -258,12 +258,18 @@ void frmPreview::RunReport(IReportObject &rpt, qint32 PaperID)
                         if (error.number() != PrinterError::printerUnavailable || retried)
                             throw;
                         retried = true;
+                        const QString gone = arvPreview->printer().deviceName();
+                        const ReportPrinter used = onDefaultPrinter(arvPreview->printer());
                         busy.reset();
-                        Prompts::current().message(error.message(), Prompts::Buttons::Ok, Prompts::Icon::None);
+                        // The printer used instead is named where it is there (a default printer
+                        // that is gone too fails the retried step on its own).
+                        const bool usable = PrinterBackend::current().printerChoices().contains(used.deviceName());
+                        Prompts::current().message(gonePrinterText(gone, usable ? used.deviceName() : QString()),
+                                                   Prompts::Buttons::Ok, Prompts::Icon::None);
                         busy.emplace();
                         setup.setValue(QStringLiteral("PrinterName"), QString());
                         setup.update();
-                        arvPreview->setPrinter(onDefaultPrinter(arvPreview->printer()));
+                        arvPreview->setPrinter(used);
                     }
                 }
             };

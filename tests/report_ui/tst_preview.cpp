@@ -413,7 +413,7 @@ private slots:
         RecordingPrompts prompts;
         frmPreview preview;
         preview.RunReport(report, id);
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("The printer \"Envelope Printer\" is not available.")});
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("The printer \"Envelope Printer\" is not available.  \"Office Laser\" is used instead.")});
         QCOMPARE(prompts.messages.first().icon, Prompts::Icon::None);
         QCOMPARE(printerNameOf(id), QString());
         // The setting is tried again on the default printer, and the rest follow.
