@@ -70,8 +70,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show) {
+            // The printer properties, not another dialog of the print dialog's (a file dialog).
             auto *properties = qobject_cast<QDialog *>(watched);
-            if (properties && properties != &m_dialog && properties->parent() == &m_dialog && properties != m_properties) {
+            if (properties && properties != &m_dialog && properties->parent() == &m_dialog && properties != m_properties
+                && properties->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))) {
                 m_properties = properties;
                 showPaperIn(*properties, m_layout.pageSize());
             }
