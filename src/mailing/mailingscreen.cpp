@@ -643,14 +643,18 @@ void MailingScreen::printReport(const MailingText::Properties &properties, qint3
 {
     std::unique_ptr<IReportObject> report = ReportMaker::newReport(QStringLiteral("rptLabels"));
     for (auto property : properties) {
-        // A set-up's printer that is gone: the user hears so, and the print goes on with the default
-        // printer (the PDF output where none is installed), as a report's does.
+        // A set-up's printer that is gone: the user hears so, with the printer used instead (the
+        // default printer, else the PDF output), and the set-up forgets it, so it is told once.
         if (property.first == QLatin1String("PrinterName") && !property.second.toString().isEmpty()) {
             try {
                 ReportPrinter(PrinterBackend::current()).setDeviceName(property.second.toString());
-            } catch (const PrinterError &error) {
-                Prompts::current().message(error.message(), Prompts::Buttons::Ok, Prompts::Icon::None);
-                property.second = PrinterBackend::current().defaultChoice();
+            } catch (const PrinterError &) {
+                const QString used = PrinterBackend::current().defaultChoice();
+                Prompts::current().message(gonePrinterText(property.second.toString(), used), Prompts::Buttons::Ok,
+                                           Prompts::Icon::None);
+                property.second = used;
+                if (paperId != 0 && m_db)
+                    MailingStore::forgetEnvelopePrinter(m_db->DBConnection(), paperId);
             }
         }
         if (!report->setProperty(property.first, property.second))

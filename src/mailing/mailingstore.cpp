@@ -114,6 +114,11 @@ Recordset envelopeShown(Connection &c, qint32 envelopeId)
         {envelopeId});
 }
 
+void forgetEnvelopePrinter(Connection &c, qint32 envelopeId)
+{
+    c.execute(QStringLiteral("UPDATE EnvelopeSetup SET PrinterName = '' WHERE EnvelopeID = ?"), {envelopeId});
+}
+
 Recordset envelopeForPrinting(Connection &c, qint32 partyId, qint32 envelopeTypeId)
 {
     return c.query(

@@ -60,6 +60,8 @@ void writeSetupColumn(Connection &c, Paper paper, qint32 setupId, const QString 
 std::optional<qint32> envelopeSetupId(Connection &c, qint32 partyId, qint32 envelopeTypeId);
 Recordset envelopeShown(Connection &c, qint32 envelopeId);
 Recordset envelopeForPrinting(Connection &c, qint32 partyId, qint32 envelopeTypeId);
+// The set-up forgets its printer (one that is gone): it prints on the default printer from then on.
+void forgetEnvelopePrinter(Connection &c, qint32 envelopeId);
 
 // Labels: the makers by name, a maker's sheets ("part number - description") in part-number order,
 // one sheet's size and layout, a party's label set-up with its sheet's maker (a set-up whose sheet

@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using ComboAssist::itemId;
 using ComboAssist::setCurrentQuietly;
 using ComboAssist::typeAhead;
@@ -338,7 +340,15 @@ void frmPageSetup::listPrinters()
             remembered = cboPrinters->count() - 1;
     }
     if (cboPrinters->count() > 0) {
-        setCurrentQuietly(cboPrinters, remembered >= 0 ? remembered : 0);
+        // A stored printer that is gone gives way to the one a print would use, and the user hears
+        // so; the PDF output gives way to an installed printer without a word.
+        if (remembered < 0) {
+            remembered = std::max(0, int(names.indexOf(defaultName)));
+            if (m_doc->PrinterName() != PdfOutput::name())
+                Prompts::current().message(gonePrinterText(m_doc->PrinterName(), names.at(remembered)),
+                                           Prompts::Buttons::Ok, Prompts::Icon::Information);
+        }
+        setCurrentQuietly(cboPrinters, remembered);
         printerClick();
     } else {
         Prompts::current().message(

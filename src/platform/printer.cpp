@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPageSize>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -78,6 +79,22 @@ int usualFor(const QLocale &locale)
     return idOf(int(letter ? QPageSize::Letter : QPageSize::A4));
 }
 
+bool isEnvelope(int id)
+{
+    const QPageSize::PageSizeId qt = qtIdOf(id);
+    return qt != QPageSize::Custom && QPageSize::key(qt).startsWith(QLatin1String("Env"));
+}
+
+bool takesAReportPage(int id, const QSizeF &portrait)
+{
+    constexpr double tolerance = 60; // twips, three points
+    const QSizeF a4 = twips(QPageSize(QPageSize::A4));
+    const QSizeF letter = twips(QPageSize(QPageSize::Letter));
+    const QSizeF least(std::min(a4.width(), letter.width()) - tolerance, std::min(a4.height(), letter.height()) - tolerance);
+    const QSizeF upright(std::min(portrait.width(), portrait.height()), std::max(portrait.width(), portrait.height()));
+    return !isEnvelope(id) && upright.width() >= least.width() && upright.height() >= least.height();
+}
+
 QString name(int id)
 {
     const QPageSize::PageSizeId qt = qtIdOf(id);
@@ -85,6 +102,14 @@ QString name(int id)
 }
 
 } // namespace PaperSizes
+
+QString gonePrinterText(const QString &gone, const QString &used)
+{
+    QString text = QStringLiteral("The printer \"%1\" is not available.").arg(gone);
+    if (!used.isEmpty())
+        text += QStringLiteral("  \"%1\" is used instead.").arg(used);
+    return text;
+}
 
 // ---- the PDF output ------------------------------------------------------------------------------
 
@@ -261,6 +286,12 @@ void ReportPrinter::setPaperHeight(double twips)
         m_portrait.setWidth(twips);
     else
         m_portrait.setHeight(twips);
+}
+
+void ReportPrinter::takeReportPaper()
+{
+    if (!PaperSizes::takesAReportPage(m_paperSize, m_portrait))
+        setPaperSize(PaperSizes::usualFor(QLocale()));
 }
 
 bool ReportPrinter::isPdfOutput() const

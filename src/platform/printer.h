@@ -47,6 +47,10 @@ private:
     QString m_message;
 };
 
+// What the user hears when the printer a set-up names is gone and `used` prints in its place
+// (empty: no printer at all).
+QString gonePrinterText(const QString &gone, const QString &used);
+
 // Where no printer is installed, documents print to a PDF file (the print dialog asks for its
 // name). The PDF output then stands in the printer lists as the one printer, with the paper sizes a
 // PDF file takes: Letter, Legal, A4 and the envelope sizes. A set-up that names it goes on printing
@@ -68,6 +72,15 @@ public:
     virtual int defaultPaperSize(const QString &printer) const = 0;
     // Whether documents can be written to PDF files in place of a printer.
     virtual bool writesPdf() const { return true; }
+    // Whether the print system takes jobs for the printer now: a queue set to refuse them does
+    // not; a paused queue takes them and keeps them.
+    virtual bool acceptsJobs(const QString &printer) const
+    {
+        static_cast<void>(printer);
+        return true;
+    }
+    // Right after a job was handed to the print system by this thread: whether it took the job.
+    virtual bool tookLastJob() const { return true; }
 
     // The printers to offer: the installed ones, else the PDF output where it serves, else none.
     QStringList printerChoices() const;
@@ -123,6 +136,11 @@ constexpr int firstCustom = 256;
 // The paper a locale's users have: Letter where Letter is the usual paper (the United States,
 // Canada, Mexico, the Philippines and parts of Latin America; the C locale too), A4 elsewhere.
 int usualFor(const QLocale &locale);
+// Whether a size number is an envelope's.
+bool isEnvelope(int id);
+// Whether paper of this size number and these dimensions (twips, portrait) takes a page of a report:
+// no envelope, and as wide and as high as both A4 and Letter are.
+bool takesAReportPage(int id, const QSizeF &portrait);
 } // namespace PaperSizes
 
 // The printer object of a report: a device by name, orientation, paper size, bin and custom
@@ -162,6 +180,10 @@ public:
 
     QList<PaperSizeInfo> paperSizes() const;
     QList<PaperBinInfo> paperBins() const;
+
+    // Puts the printer on the usual paper of the user's locale when its paper is an envelope or
+    // smaller than a page of a report (a printer whose own paper is an envelope).
+    void takeReportPaper();
 
 private:
     const PrinterBackend *m_backend;

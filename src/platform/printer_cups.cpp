@@ -67,3 +67,27 @@ QString keyword(const QString &printer, int id)
 }
 
 } // namespace CupsBins
+
+namespace CupsQueues {
+
+bool acceptsJobs(const QString &printer)
+{
+    if (printer.isEmpty())
+        return true;
+    const QByteArray name = printer.toLocal8Bit();
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    if (!dest)
+        return true;
+    const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const bool refuses = accepting && qstrcmp(accepting, "false") == 0;
+    cupsFreeDests(1, dest);
+    return !refuses;
+}
+
+bool lastRequestSucceeded()
+{
+    // Below the client errors: successful answers, with or without remarks, and redirections.
+    return cupsLastError() < IPP_STATUS_ERROR_BAD_REQUEST;
+}
+
+} // namespace CupsQueues

@@ -26,4 +26,16 @@ int idOf(const QString &keyword, int index);
 
 } // namespace CupsBins
 
+// Whether the CUPS server takes print jobs.
+namespace CupsQueues {
+
+// Whether the printer takes jobs now: a queue set to refuse them does not; a paused queue takes
+// them and keeps them. True for a printer the server does not know (printing then fails itself).
+bool acceptsJobs(const QString &printer);
+// Whether the last request this thread made to the server succeeded: right after a job was sent,
+// whether the server took the job.
+bool lastRequestSucceeded();
+
+} // namespace CupsQueues
+
 KELVORA_MODEL_API_END

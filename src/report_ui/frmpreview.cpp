@@ -259,12 +259,18 @@ void frmPreview::RunReport(IReportObject &rpt, qint32 PaperID)
                         if (error.number() != PrinterError::printerUnavailable || retried)
                             throw;
                         retried = true;
+                        const QString gone = arvPreview->printer().deviceName();
+                        const ReportPrinter used = onDefaultPrinter(arvPreview->printer());
                         busy.reset();
-                        Prompts::current().message(error.message(), Prompts::Buttons::Ok, Prompts::Icon::None);
+                        // The printer used instead is named where it is there (a default printer
+                        // that is gone too fails the retried step on its own).
+                        const bool usable = PrinterBackend::current().printerChoices().contains(used.deviceName());
+                        Prompts::current().message(gonePrinterText(gone, usable ? used.deviceName() : QString()),
+                                                   Prompts::Buttons::Ok, Prompts::Icon::None);
                         busy.emplace();
                         setup.setValue(QStringLiteral("PrinterName"), QString());
                         setup.update();
-                        arvPreview->setPrinter(onDefaultPrinter(arvPreview->printer()));
+                        arvPreview->setPrinter(used);
                     }
                 }
             };
@@ -335,15 +341,7 @@ void frmPreview::miFPrint_Click()
                 return;
             // A paper picked in the print dialog gets the report laid out anew for it.
             std::unique_ptr<IReportObject> again;
-            const auto layOutAgain = [report, &again](const ReportPrinter &paper) -> const ReportDoc::Document * {
-                BusyCursor busy;
-                again = report->remade();
-                if (!again)
-                    return nullptr;
-                again->setPrinter(paper);
-                return again->run() ? &again->document() : nullptr;
-            };
-            printPages(report->document(), report->printer(), true, this, layOutAgain);
+            printPages(report->document(), report->printer(), true, this, remakingReport(*report, again));
         } else {
             arvPreview->printReport(true);
         }

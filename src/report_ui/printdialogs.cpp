@@ -6,12 +6,17 @@
 #include "platform/servicehook.h"
 #include "platform/userfolders.h"
 #include "reportdoc/renderer.h"
+#include "reportdoc/reportinterface.h"
 #include "widgets/systemprinters.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -19,15 +24,83 @@
 
 namespace {
 
+// Puts the paper list of the printer properties of Qt's print dialog on the paper given, where the
+// printer offers it.
+void showPaperIn(QDialog &properties, const QPageSize &paper)
+{
+    auto *sizes = properties.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+    if (!sizes)
+        return;
+    const QSizeF wanted = paper.size(QPageSize::Point);
+    for (int i = 0; i < sizes->count(); ++i) {
+        const QPageSize offered = qvariant_cast<QPageSize>(sizes->itemData(i));
+        if (!offered.isValid())
+            continue;
+        const QSizeF size = offered.size(QPageSize::Point);
+        if (std::abs(size.width() - wanted.width()) <= 3 && std::abs(size.height() - wanted.height()) <= 3) {
+            sizes->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+// Qt's print dialog makes its printer properties (paper among them) as they are first opened, or
+// as the dialog closes, on the queue's own paper. This keeps the paper the pages are laid out for:
+// the properties open on it, and where they were not opened and accepted it stays the printer's.
+class PaperKeeper final : public QObject
+{
+public:
+    PaperKeeper(QPrintDialog &dialog, QPrinter &printer) : m_dialog(dialog), m_printer(printer), m_layout(printer.pageLayout())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaperKeeper() override { QCoreApplication::instance()->removeEventFilter(this); }
+    PaperKeeper(const PaperKeeper &) = delete;
+    PaperKeeper &operator=(const PaperKeeper &) = delete;
+
+    // After the dialog was accepted: the paper stays the pages' unless picked in the properties.
+    void keepUnlessPicked()
+    {
+        if (m_properties && m_properties->result() == QDialog::Accepted)
+            return;
+        m_printer.setPageLayout(m_layout);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            // The printer properties, not another dialog of the print dialog's (a file dialog).
+            auto *properties = qobject_cast<QDialog *>(watched);
+            if (properties && properties != &m_dialog && properties->parent() == &m_dialog && properties != m_properties
+                && properties->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))) {
+                m_properties = properties;
+                showPaperIn(*properties, m_layout.pageSize());
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPrintDialog &m_dialog;
+    QPrinter &m_printer;
+    const QPageLayout m_layout;
+    QPointer<QDialog> m_properties;
+};
+
 class QtPrintDialogs final : public PrintDialogs
 {
 public:
     bool exec(QPrinter &printer, const ReportPrinter &, int pageCount, QWidget *parent) override
     {
         QPrintDialog dialog(&printer, parent);
+        PaperKeeper keeper(dialog, printer);
         dialog.setMinMax(1, std::max(1, pageCount));
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        return dialog.exec() == QDialog::Accepted;
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        keeper.keepUnlessPicked();
+        return true;
     }
 };
 
@@ -92,6 +165,18 @@ void PrintDialogs::install(PrintDialogs *dialogs)
     printDialogsHook.install(dialogs);
 }
 
+LayOutAgain remakingReport(const IReportObject &report, std::unique_ptr<IReportObject> &made)
+{
+    return [&report, &made](const ReportPrinter &paper) -> const ReportDoc::Document * {
+        BusyCursor busy;
+        made = report.remade();
+        if (!made)
+            return nullptr;
+        made->setPrinter(paper);
+        return made->run() ? &made->document() : nullptr;
+    };
+}
+
 bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, bool showDialog, QWidget *parent,
                 const LayOutAgain &layOutAgain)
 {
@@ -127,8 +212,13 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
         if (again && !again->pages.isEmpty())
             laidOut = again;
         const QSizeF laidOutFor = laidOut->pages.first().size;
-        if (!sameSize(ending, laidOutFor))
+        if (!sameSize(ending, laidOutFor)) {
             device.setPageLayout(paperLayoutOf(laidOutFor));
+            Prompts::current().message(
+                QStringLiteral("These pages are made for their own paper (%1) and print on it, not on the paper chosen.")
+                    .arg(device.pageLayout().pageSize().name()),
+                Prompts::Buttons::Ok, Prompts::Icon::Information);
+        }
     }
     device.setFullPage(true);
     device.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -156,10 +246,18 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
         job = &collated;
         from = to = 0;
     }
+    // A queue that refuses jobs would take none of these pages; the job goes out only where it is
+    // taken, and the print system's answer to it counts as much as the painting.
+    const bool toPrintSystem = device.outputFormat() == QPrinter::NativeFormat && device.outputFileName().isEmpty();
+    const PrinterBackend &printers = PrinterBackend::current();
+    if (toPrintSystem && !printers.acceptsJobs(device.printerName()))
+        throw PrintError(QStringLiteral("The printer \"%1\" does not take print jobs now.").arg(device.printerName()));
     BusyCursor busy;
     const QString problem = ReportDoc::paintDocument(device, *job, from, to, true);
     if (!problem.isEmpty())
         throw PrintError(problem);
+    if (toPrintSystem && !printers.tookLastJob())
+        throw PrintError(QStringLiteral("The printer \"%1\" did not take the print job.").arg(device.printerName()));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include <stdexcept>
 
@@ -51,11 +52,17 @@ QString offeredFileName(const ReportDoc::Document &pages);
 // Lays pages out again for the printer given (another paper); null when they cannot be.
 using LayOutAgain = std::function<const ReportDoc::Document *(const ReportPrinter &printer)>;
 
+class IReportObject;
+// Lays a report out again: the report made anew, given the printer, runs; `made` keeps it (and so
+// its pages) and must outlive the print. Null pages where the report cannot be made again.
+LayOutAgain remakingReport(const IReportObject &report, std::unique_ptr<IReportObject> &made);
+
 // Prints the pages with the printer, its paper size, orientation and bin; with showDialog the print
 // dialog comes first. Pages laid out for other paper than the printer's (an envelope, a label sheet,
 // stationery) go out on their own size whatever the dialog's paper; pages laid out for the printer's
 // paper are laid out again by layOutAgain (when given) for a paper the dialog ends with. False when
-// there was nothing to print or the dialog was cancelled. Throws PrintError when the printer fails.
+// there was nothing to print or the dialog was cancelled. Throws PrintError when the printer fails or
+// the print system does not take the job (a paused queue takes it and keeps it).
 bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, bool showDialog, QWidget *parent,
                 const LayOutAgain &layOutAgain = {});
 

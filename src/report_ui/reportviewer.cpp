@@ -485,5 +485,7 @@ void ReportViewer::printReport(bool showDialog)
     if (!runReport())
         return;
     const ReportPrinter &with = m_useSourcePrinter && m_source ? m_source->printer() : printer();
-    printPages(m_pages, with, showDialog, window());
+    // A paper picked in the print dialog gets the report laid out anew for it, as File > Print does.
+    std::unique_ptr<IReportObject> again;
+    printPages(m_pages, with, showDialog, window(), m_source ? remakingReport(*m_source, again) : LayOutAgain());
 }

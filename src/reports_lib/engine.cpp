@@ -1409,8 +1409,11 @@ Report::~Report() = default;
 
 const ReportPrinter &Report::printer() const
 {
-    if (!m_printer)
+    if (!m_printer) {
         m_printer.emplace();
+        // The default printer's own paper may be an envelope: a report is laid out on paper.
+        m_printer->takeReportPaper();
+    }
     return *m_printer;
 }
 

@@ -432,17 +432,23 @@ void frmPrintPreview::placeScrolled()
 void frmPrintPreview::printDocument()
 {
     int orientation = 1;
+    QString name;
     try {
         CDBConnection db;
-        orientation = db.DBConnection()
-                          .scalar(QStringLiteral("SELECT Orientation FROM StationerySetup WHERE StationeryID = ?"), {m_stationeryId})
-                          .toInt();
+        const Recordset setup = db.DBConnection().query(
+            QStringLiteral("SELECT Orientation, DocumentName FROM StationerySetup WHERE StationeryID = ?"), {m_stationeryId});
+        if (!setup.isEmpty()) {
+            orientation = setup.at(0, QStringLiteral("Orientation")).toInt();
+            name = setup.at(0, QStringLiteral("DocumentName")).toString();
+        }
     } catch (const std::exception &) {
-        orientation = 1; // the dialog then offers portrait
+        orientation = 1; // the dialog then offers portrait, the job goes untitled
     }
     try {
         ReportPrinter printer;
         printer.setOrientation(orientation == 2 ? 2 : 1);
+        // The queue lists the job, and a file of it is offered, under the document's name.
+        m_pages.title = name;
         printPages(m_pages, printer, true, this);
     } catch (const std::exception &error) {
         reportPrintFailure(error);

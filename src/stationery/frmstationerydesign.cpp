@@ -697,7 +697,8 @@ void frmStationeryDesign::PageSetup()
 
 void frmStationeryDesign::Print()
 {
-    const ReportDoc::Document pages = m_editor->document().pageModel();
+    ReportDoc::Document pages = m_editor->document().pageModel();
+    pages.title = m_documentName; // the name the queue lists the job under
     try {
         ReportPrinter printer;
         printer.setOrientation(currentOrientation() == 2 ? 2 : 1);

@@ -18,6 +18,8 @@ public:
     QList<PaperSizeInfo> paperSizes(const QString &printer) const override;
     QList<PaperBinInfo> paperBins(const QString &printer) const override;
     int defaultPaperSize(const QString &printer) const override;
+    bool acceptsJobs(const QString &printer) const override { return CupsQueues::acceptsJobs(printer); }
+    bool tookLastJob() const override { return CupsQueues::lastRequestSucceeded(); }
 };
 
 QStringList SystemPrinterBackend::printerNames() const

@@ -598,9 +598,11 @@ private slots:
         const QString printed = printFamilyEnvelopes(
             f, 1, pdf,
             [&f](MailingScreen &) { f.c().execute(QStringLiteral("UPDATE EnvelopeSetup SET PrinterName = 'KelvoraA4'")); },
-            {QStringLiteral("The printer \"KelvoraA4\" is not available.")}, &offered);
+            {QStringLiteral("The printer \"KelvoraA4\" is not available.  \"PDF File\" is used instead.")}, &offered);
         if (QTest::currentTestFailed())
             return;
+        // The set-up forgets the printer: the next print goes to the PDF output without a word.
+        QCOMPARE(f.c().scalar(QStringLiteral("SELECT PrinterName FROM EnvelopeSetup")).toString(), QString());
         QVERIFY2(printed.contains(QStringLiteral("Lindenstrasse 12")), qPrintable(printed));
         QCOMPARE(offered, QStringLiteral("Family Letters.pdf"));
         QProcess info;

@@ -436,14 +436,17 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("empty: the default printer") << "" << "Label Printer";
-        QTest::newRow("gone: the first printer") << "Gone" << "Office Laser";
-        QTest::newRow("named") << "Sizeless" << "Sizeless";
+        QTest::addColumn<QString>("told");
+        QTest::newRow("empty: the default printer") << "" << "Label Printer" << "";
+        QTest::newRow("gone: the default printer, as a print uses")
+            << "Gone" << "Label Printer" << "The printer \"Gone\" is not available.  \"Label Printer\" is used instead.";
+        QTest::newRow("named") << "Sizeless" << "Sizeless" << "";
     }
     void printerOfTheDocument()
     {
         QFETCH(QString, stored);
         QFETCH(QString, chosen);
+        QFETCH(QString, told);
         PageSetupDb t(false);
         t.printers.addPrinter({QStringLiteral("Office Laser"), {letterSize()}, {}, 1});
         t.printers.addPrinter({QStringLiteral("Label Printer"), {letterSize()}, {}, 1}, true);
@@ -455,6 +458,7 @@ private slots:
             Dialog d(doc.DocID(), frmPageSetup::Stationery, &doc);
             QCOMPARE(d.get<QComboBox>(QStringLiteral("cboPrinters"))->currentText(), chosen);
             QCOMPARE(doc.PrinterName(), chosen);
+            QCOMPARE(t.prompts.texts(), told.isEmpty() ? QStringList() : QStringList{told});
             d.cancel();
             QVERIFY(!d.finish());
         }

@@ -11,11 +11,15 @@
 #include "reports_lib/contract.h"
 #include "reports_lib/fixtures.h"
 #include "reports_lib/report.h"
+#include "stationery/frmprintpreview.h"
+#include "stationery/frmstationerydesign.h"
+#include "stationery/richtextdocument.h"
 #include "support/testsupport.h"
 #include "widgets/dialogprompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QDir>
@@ -76,12 +80,14 @@ QString printerNameOf(int envelopeId)
         .toString();
 }
 
-// Clicks the Print button of the platform's print dialog once it shows (a real click on it); a
-// dialog still open after 20 s is closed, so that no test waits on it.
+// Clicks the Print button of the platform's print dialog once it shows (a real click on it); first,
+// when asked, opens its properties, notes the paper they show, picks the paper asked for there (or
+// none) and closes them. A dialog still open after 20 s is closed, so that no test waits on it.
 class PrintDialogClicker
 {
 public:
-    PrintDialogClicker()
+    explicit PrintDialogClicker(bool openProperties = false, const QString &pick = QString())
+        : m_openProperties(openProperties), m_pick(pick)
     {
         m_clock.start();
         m_timer.setInterval(50);
@@ -89,6 +95,8 @@ public:
         m_timer.start();
     }
     bool clicked = false;
+    QString paperShown; // the page size the dialog's properties showed
+    bool picked = false;
 
 private:
     void look()
@@ -101,12 +109,38 @@ private:
             QPushButton *print = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
             if (print && print->isEnabled() && !clicked) {
                 clicked = true;
+                if (m_openProperties) {
+                    // The properties show modally: they are seen to once they are up.
+                    QTimer::singleShot(0, dialog, [this, dialog] { setProperties(dialog); });
+                    if (auto *properties = dialog->findChild<QPushButton *>(QStringLiteral("properties")))
+                        QTest::mouseClick(properties, Qt::LeftButton);
+                }
                 QTest::mouseClick(print, Qt::LeftButton);
             } else if (m_clock.elapsed() > 20000) {
                 dialog->reject();
             }
         }
     }
+    void setProperties(QPrintDialog *dialog)
+    {
+        auto *sizes = dialog->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+        QDialog *properties = sizes ? qobject_cast<QDialog *>(sizes->window()) : nullptr;
+        if (!properties)
+            return;
+        paperShown = sizes->currentText();
+        const int index = m_pick.isEmpty() ? -1 : sizes->findText(m_pick);
+        if (index >= 0) {
+            sizes->setCurrentIndex(index);
+            picked = true;
+        }
+        auto *buttons = properties->findChild<QDialogButtonBox *>();
+        if (QPushButton *ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            properties->reject();
+    }
+    bool m_openProperties;
+    QString m_pick;
     QTimer m_timer;
     QElapsedTimer m_clock;
 };
@@ -379,7 +413,7 @@ private slots:
         RecordingPrompts prompts;
         frmPreview preview;
         preview.RunReport(report, id);
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("The printer \"Envelope Printer\" is not available.")});
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("The printer \"Envelope Printer\" is not available.  \"Office Laser\" is used instead.")});
         QCOMPARE(prompts.messages.first().icon, Prompts::Icon::None);
         QCOMPARE(printerNameOf(id), QString());
         // The setting is tried again on the default printer, and the rest follow.
@@ -837,8 +871,8 @@ private slots:
         QCOMPARE(dialogs.shown.first().fileOffered, offered);
     }
 
-    // Pages of their own size (an envelope, a label sheet) go out on it whatever paper the print
-    // dialog gives the printer back.
+    // Pages of their own size (an envelope, a label sheet) go out on it whatever paper was picked
+    // in the print dialog, and the user hears that they do.
     void pagesKeepTheirOwnSizeAfterTheDialog_data()
     {
         QTest::addColumn<QSizeF>("pages");     // twips as laid out
@@ -846,11 +880,14 @@ private slots:
         QTest::addColumn<int>("dialogPaper");  // the QPageSize the dialog ends with
         QTest::addColumn<QSizeF>("points");
         QTest::addColumn<bool>("remakes"); // laid out again for the dialog's paper, it keeps its size
-        QTest::newRow("#10 envelope, the queue on A4") << QSizeF(13680, 5940) << 1 << int(QPageSize::A4) << QSizeF(684, 297) << false;
-        QTest::newRow("DL envelope, the queue on A4") << QSizeF(12472, 6236) << 1 << int(QPageSize::A4) << QSizeF(624, 312) << false;
-        QTest::newRow("A4 sheet, the queue on Letter") << QSizeF(11906, 16838) << 9 << int(QPageSize::Letter) << QSizeF(595, 842) << false;
+        QTest::addColumn<QString>("paper"); // as the message names it
+        QTest::newRow("#10 envelope, A4 picked")
+            << QSizeF(13680, 5940) << 1 << int(QPageSize::A4) << QSizeF(684, 297) << false << "Envelope US 10";
+        QTest::newRow("DL envelope, A4 picked")
+            << QSizeF(12472, 6236) << 1 << int(QPageSize::A4) << QSizeF(624, 312) << false << "Envelope DL";
+        QTest::newRow("A4 sheet, Letter picked") << QSizeF(11906, 16838) << 9 << int(QPageSize::Letter) << QSizeF(595, 842) << false << "A4";
         QTest::newRow("A4 sheet on an A4 printer, laid out again for Letter")
-            << QSizeF(11906, 16838) << 9 << int(QPageSize::Letter) << QSizeF(595, 842) << true;
+            << QSizeF(11906, 16838) << 9 << int(QPageSize::Letter) << QSizeF(595, 842) << true << "A4";
     }
 
     void pagesKeepTheirOwnSizeAfterTheDialog()
@@ -860,9 +897,11 @@ private slots:
         QFETCH(int, dialogPaper);
         QFETCH(QSizeF, points);
         QFETCH(bool, remakes);
+        QFETCH(QString, paper);
         const FakePrinterBackend printers = testPrinters();
         UsePrinters use(printers);
         FakePrintDialogs dialogs;
+        RecordingPrompts prompts;
         QTemporaryDir dir;
         FakeReport report(withPageSize(twoPageDocument(), pages), true);
         report.remakes = remakes;
@@ -881,23 +920,50 @@ private slots:
             QVERIFY2(std::abs(size.width() - points.width()) < 1 && std::abs(size.height() - points.height()) < 1,
                      qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
         }
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("These pages are made for their own paper (%1) and print on it, "
+                                                             "not on the paper chosen.").arg(paper)});
+        QCOMPARE(prompts.messages.first().icon, Prompts::Icon::Information);
     }
 
     // Through the platform's own print dialog, its Print button clicked, to a real print queue:
     // pages of their own size go out on it whatever the queue's paper, and a report is laid out
-    // for the queue's. The queue writes the PDF it gets to a file, measured with the job's media.
+    // for the queue's or the paper picked. The queue writes the PDF it gets to a file, measured
+    // with the job's media. A queue that refuses the job has the user told; a paused one keeps it.
     void printsThroughARealQueue_data()
     {
         QTest::addColumn<QString>("queue");
         QTest::addColumn<QSizeF>("pages");     // twips as laid out; empty: the Family and Friends report
         QTest::addColumn<int>("envelopeSize"); // the envelope set-up's paper; 0 none
-        QTest::addColumn<QSizeF>("points");    // every page as spooled
+        QTest::addColumn<bool>("toolBar");     // printed by the tool bar's Print, else by File > Print
+        QTest::addColumn<QString>("pick");     // the paper picked in the dialog's properties
+        QTest::addColumn<QSizeF>("points");    // every page as spooled; empty: none spooled
         QTest::addColumn<QString>("media");    // the job's media, as the queue names it
+        QTest::addColumn<QString>("told");     // the message shown
+        QTest::addColumn<QString>("locale");   // the user's; empty: en_US
+        QTest::addColumn<QString>("shown");    // the paper the dialog's properties show; empty: not looked at
+        const QString printing = QStringLiteral("An error has occurred while printing.  Make sure that the printer is on-line.");
         QTest::newRow("#10 envelope, the queue on A4")
-            << "KelvoraA4" << QSizeF(13680, 5940) << 20 << QSizeF(684, 297) << "Env10";
+            << "KelvoraA4" << QSizeF(13680, 5940) << 20 << false << "" << QSizeF(684, 297) << "Env10" << "" << "" << "";
         QTest::newRow("L7160 label sheet, the queue on Letter")
-            << "KelvoraLetter" << QSizeF(11906, 16838) << 0 << QSizeF(595, 842) << "A4";
-        QTest::newRow("a report on the A4 queue") << "KelvoraA4" << QSizeF() << 0 << QSizeF(595, 842) << "A4";
+            << "KelvoraLetter" << QSizeF(11906, 16838) << 0 << false << "" << QSizeF(595, 842) << "A4" << "" << "" << "A4";
+        QTest::newRow("L7160 label sheet, US Letter picked")
+            << "KelvoraLetter" << QSizeF(11906, 16838) << 0 << false << "US Letter" << QSizeF(595, 842) << "A4"
+            << "These pages are made for their own paper (A4) and print on it, not on the paper chosen." << "" << "A4";
+        QTest::newRow("a report on the #10 envelope queue, en_US")
+            << "KelvoraEnvelope" << QSizeF() << 0 << false << "" << QSizeF(612, 792) << "Letter" << "" << "" << "US Letter";
+        QTest::newRow("a report on the #10 envelope queue, he_IL")
+            << "KelvoraEnvelope" << QSizeF() << 0 << false << "" << QSizeF(595, 842) << "A4" << "" << "he_IL" << "A4";
+        QTest::newRow("a report on the A4 queue")
+            << "KelvoraA4" << QSizeF() << 0 << false << "" << QSizeF(595, 842) << "A4" << "" << "" << "";
+        QTest::newRow("the tool bar's Print, A4 picked on the Letter queue")
+            << "KelvoraLetter" << QSizeF() << 0 << true << "A4" << QSizeF(595, 842) << "A4" << "" << "" << "";
+        QTest::newRow("a report on a queue refusing jobs")
+            << "KelvoraRefusing" << QSizeF() << 0 << false << "" << QSizeF() << "" << printing << "" << "";
+        QTest::newRow("a report by the tool bar on a queue refusing jobs")
+            << "KelvoraRefusing" << QSizeF() << 0 << true << "" << QSizeF() << "" << printing << "" << "";
+        QTest::newRow("sheets on a queue refusing jobs")
+            << "KelvoraRefusing" << QSizeF(12240, 15840) << 0 << false << "" << QSizeF() << "" << printing << "" << "";
+        QTest::newRow("a report on a paused queue") << "KelvoraPaused" << QSizeF() << 0 << false << "" << QSizeF() << "" << "" << "" << "";
     }
 
     void printsThroughARealQueue()
@@ -905,14 +971,29 @@ private slots:
         QFETCH(QString, queue);
         QFETCH(QSizeF, pages);
         QFETCH(int, envelopeSize);
+        QFETCH(bool, toolBar);
+        QFETCH(QString, pick);
         QFETCH(QSizeF, points);
         QFETCH(QString, media);
-        const PrivatePrintServer server;
+        QFETCH(QString, told);
+        QFETCH(QString, locale);
+        QFETCH(QString, shown);
+        const PrivatePrintServer &server = printServer();
         if (!server.problem().isEmpty())
             QSKIP(qPrintable(QStringLiteral("No print server of the test's own: ") + server.problem()));
         QCOMPARE(PrinterBackend::current().defaultPrinterName(), QStringLiteral("KelvoraA4"));
         TestDatabase db;
         RecordingPrompts prompts;
+        // A report goes to the default printer: the queue is made the default for the row.
+        const QLocale localeBefore;
+        const auto restore = qScopeGuard([&server, &localeBefore] {
+            server.setDefaultQueue(QStringLiteral("KelvoraA4"));
+            QLocale::setDefault(localeBefore);
+        });
+        if (!locale.isEmpty())
+            QLocale::setDefault(QLocale(locale));
+        if (pages.isEmpty())
+            QVERIFY(server.setDefaultQueue(queue));
         std::unique_ptr<IReportObject> report;
         int setup = 0;
         if (pages.isEmpty()) {
@@ -936,10 +1017,23 @@ private slots:
         QCOMPARE(report->printer().deviceName(), queue);
 
         const int before = server.completedJobs(queue);
-        const PrintDialogClicker clicker;
-        preview.miFPrint->trigger();
+        const int waiting = server.waitingJobs(queue);
+        const PrintDialogClicker clicker(!pick.isEmpty() || !shown.isEmpty(), pick);
+        if (toolBar)
+            preview.arvPreview->tool(2)->action()->trigger();
+        else
+            preview.miFPrint->trigger();
         QVERIFY(clicker.clicked);
-        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(clicker.picked, !pick.isEmpty());
+        if (!shown.isEmpty())
+            QCOMPARE(clicker.paperShown, shown);
+        QCOMPARE(prompts.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        if (points.isEmpty()) {
+            // Refused: nothing printed; else the paused queue holds the job.
+            QCOMPARE(server.waitingJobs(queue), told.isEmpty() ? waiting + 1 : waiting);
+            QCOMPARE(server.completedJobs(queue), before);
+            return;
+        }
         QVERIFY2(server.waitForJobs(queue, before, 20000), "the job did not end within 20 s");
         const QString mediaSent = server.lastJobAttribute(queue, "media");
         const QList<QSizeF> sizes = pdfPageSizes(server.outputOf(queue));
@@ -951,7 +1045,7 @@ private slots:
         QCOMPARE(mediaSent, media);
         if (!pages.isEmpty())
             return;
-        // The report's title centres on A4.
+        // The report's title centres on its paper.
         double titleLeft = 1e9;
         double titleRight = 0;
         for (const PdfWord &word : pdfWords(server.outputOf(queue))) {
@@ -963,6 +1057,57 @@ private slots:
         QVERIFY2(titleRight == 0 || std::abs((titleLeft + titleRight) / 2 - points.width() / 2) < 3,
                  qPrintable(QStringLiteral("title from %1 to %2").arg(titleLeft).arg(titleRight)));
     }
+
+    // A stationery job reaches the queue under the document's name, from the print preview of a
+    // merge as from the designer.
+    void stationeryJobsCarryTheirNames_data()
+    {
+        QTest::addColumn<bool>("designer");
+        QTest::newRow("the stationery print preview") << false;
+        QTest::newRow("the designer's Print") << true;
+    }
+
+    void stationeryJobsCarryTheirNames()
+    {
+        QFETCH(bool, designer);
+        const PrivatePrintServer &server = printServer();
+        if (!server.problem().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("No print server of the test's own: ") + server.problem()));
+        TestDatabase db;
+        RecordingPrompts prompts;
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName) VALUES (1, 'Ari''s Bar Mitzvah')"));
+        const auto party = qint32(c.lastInsertId());
+        const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Thank you\\par}");
+        c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName, Document) "
+                                 "VALUES (?, 1, 'Thank You Notes', ?)"),
+                  {party, rtf});
+        const auto id = qint32(c.lastInsertId());
+        const QString queue = QStringLiteral("KelvoraA4");
+        const int before = server.completedJobs(queue);
+        const PrintDialogClicker clicker;
+        if (designer) {
+            frmStationeryDesign design;
+            QVERIFY(design.open(id, 1, 0, QString(), party));
+            design.Print();
+        } else {
+            RichTextDocument document;
+            QVERIFY(document.load(rtf.toUtf8()));
+            document.setPage(ReportDoc::PageGeometry{12240, 15840, 1440, 1440, 1440, 1440});
+            frmPrintPreview preview;
+            QVERIFY(preview.open(document, id, false));
+            auto *print = preview.findChild<QPushButton *>(QStringLiteral("cmdPrint"));
+            QVERIFY(print);
+            QTest::mouseClick(print, Qt::LeftButton);
+        }
+        QVERIFY(clicker.clicked);
+        QCOMPARE(prompts.texts(), QStringList());
+        QVERIFY2(server.waitForJobs(queue, before, 20000), "the job did not end within 20 s");
+        QCOMPARE(server.lastJobAttribute(queue, "job-name"), QStringLiteral("Thank You Notes"));
+    }
+
+    void cleanupTestCase() { m_printServer.reset(); }
 
     void theViewMenu()
     {
@@ -1139,6 +1284,16 @@ private slots:
         QCOMPARE(prompts.messages.size(), 0);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
+
+private:
+    // One print server for the whole run, started when a test first needs it.
+    const PrivatePrintServer &printServer()
+    {
+        if (!m_printServer)
+            m_printServer = std::make_unique<PrivatePrintServer>();
+        return *m_printServer;
+    }
+    std::unique_ptr<PrivatePrintServer> m_printServer;
 };
 
 QObject *createPreviewTest() { return new PreviewTest; }

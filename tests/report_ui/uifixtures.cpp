@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QThread>
 
+#include <iterator>
 #include <tuple>
 
 #include <cups/cups.h>
@@ -348,7 +349,19 @@ bool writeServerFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
-const char *const printServerQueues[][2] = {{"KelvoraA4", "A4"}, {"KelvoraLetter", "Letter"}};
+struct PrintServerQueue
+{
+    const char *name;
+    const char *paper;
+    const char *state; // as the scheduler's printers.conf has it
+};
+const PrintServerQueue printServerQueues[] = {
+    {"KelvoraA4", "A4", "State Idle\nAccepting Yes\n"},
+    {"KelvoraLetter", "Letter", "State Idle\nAccepting Yes\n"},
+    {"KelvoraEnvelope", "Env10", "State Idle\nAccepting Yes\n"},
+    {"KelvoraRefusing", "A4", "State Idle\nAccepting No\n"}, // as cupsreject leaves it
+    {"KelvoraPaused", "A4", "State Stopped\nAccepting Yes\n"}, // as cupsdisable leaves it
+};
 
 } // namespace
 
@@ -419,9 +432,9 @@ bool PrivatePrintServer::start()
     QByteArray printers;
     bool first = true;
     for (const auto &queue : printServerQueues) {
-        const QByteArray name(queue[0]);
+        const QByteArray name(queue.name);
         printers += (first ? "<DefaultPrinter " : "<Printer ") + name + ">\nInfo " + name + "\nDeviceURI file://"
-                    + path + "/out/" + name + ".pdf\nState Idle\nAccepting Yes\nShared No\n"
+                    + path + "/out/" + name + ".pdf\n" + queue.state + "Shared No\n"
                     + (first ? "</DefaultPrinter>\n" : "</Printer>\n");
         first = false;
         // The scheduler writes a file device's jobs only into a file that is there.
@@ -432,7 +445,7 @@ bool PrivatePrintServer::start()
             return false;
         }
         if (!writeServerFile(root.filePath(QStringLiteral("conf/ppd/") + QString::fromLatin1(name) + QStringLiteral(".ppd")),
-                             pdfQueueDescription(queue[1], copier))) {
+                             pdfQueueDescription(queue.paper, copier))) {
             m_problem = QStringLiteral("the queues could not be written");
             return false;
         }
@@ -453,7 +466,7 @@ bool PrivatePrintServer::start()
     }
     qputenv("CUPS_SERVER", socket);
     cupsSetServer(socket.constData());
-    // Ready once both queues answer.
+    // Ready once every queue answers.
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 10000) {
@@ -463,7 +476,7 @@ bool PrivatePrintServer::start()
             cups_dest_t *dests = nullptr;
             const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
             cupsFreeDests(count, dests);
-            if (count == 2)
+            if (count == int(std::size(printServerQueues)))
                 return true;
         }
         QThread::msleep(50);
@@ -489,15 +502,30 @@ int PrivatePrintServer::completedJobs(const QString &queue) const
     return std::max(count, 0);
 }
 
+bool PrivatePrintServer::setDefaultQueue(const QString &queue) const
+{
+    ipp_t *request = ippNewRequest(IPP_OP_CUPS_SET_DEFAULT);
+    const QByteArray uri = "ipp://localhost/printers/" + queue.toUtf8();
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+    return cupsLastError() < IPP_STATUS_ERROR_BAD_REQUEST;
+}
+
+int PrivatePrintServer::waitingJobs(const QString &queue) const
+{
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(std::max(count, 0), jobs);
+    return std::max(count, 0);
+}
+
 bool PrivatePrintServer::waitForJobs(const QString &queue, int before, int timeoutMs) const
 {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
-        cups_job_t *jobs = nullptr;
-        const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
-        cupsFreeJobs(std::max(active, 0), jobs);
-        if (active == 0 && completedJobs(queue) > before)
+        if (waitingJobs(queue) == 0 && completedJobs(queue) > before)
             return true;
         QThread::msleep(50);
     }

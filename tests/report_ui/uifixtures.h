@@ -183,10 +183,11 @@ class QProcess;
 class QTemporaryDir;
 
 // A print server of the test's own: cupsd with its configuration, spool and logs in a temporary
-// folder, listening on a socket there, with two queues that write the PDF they are sent to a file:
-// "KelvoraA4" (the default, on A4) and "KelvoraLetter" (on Letter), each offering Letter, A4 and
-// the #10 and DL envelopes. While it runs, CUPS_SERVER names it, so that Qt's print support and
-// the printer lists reach it and no other.
+// folder, listening on a socket there, with queues that write the PDF they are sent to a file:
+// "KelvoraA4" (the default, on A4), "KelvoraLetter" (on Letter), "KelvoraEnvelope" (on the #10
+// envelope), "KelvoraRefusing" (on A4, refusing jobs) and "KelvoraPaused" (on A4, stopped: it
+// keeps its jobs), each offering Letter, A4 and the #10 and DL envelopes. While it runs,
+// CUPS_SERVER names it, so that Qt's print support and the printer lists reach it and no other.
 class PrivatePrintServer
 {
 public:
@@ -198,6 +199,9 @@ public:
     QString problem() const { return m_problem; } // empty while it runs
     QString outputOf(const QString &queue) const;  // the file the queue's last job was written to
     int completedJobs(const QString &queue) const;
+    int waitingJobs(const QString &queue) const; // taken and not yet done
+    // Makes the queue the server's default printer, as lpadmin -d does; false when it did not take.
+    bool setDefaultQueue(const QString &queue) const;
     // Waits (at most timeoutMs) until the queue has completed more than `before` jobs and has none
     // waiting; false when it has not.
     bool waitForJobs(const QString &queue, int before, int timeoutMs) const;

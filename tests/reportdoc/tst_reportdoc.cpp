@@ -24,6 +24,7 @@
 #include "platform/connection.h"
 #include "support/drawnpage.h"
 #include "support/testsupport.h"
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -1793,6 +1794,39 @@ private slots:
         QCOMPARE(PaperSizes::twips(id), twips);
         if (twips.isValid())
             QCOMPARE(PaperSizes::twips(PaperSizes::idOf(int(QPageSize::id(id)))), twips);
+    }
+
+    // A report on a printer whose own paper is an envelope or too small for a page lays out on
+    // the usual paper of the user's locale; other paper stays.
+    void reportPaper_data()
+    {
+        QTest::addColumn<int>("ownPaper");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("laidOutOn");
+        QTest::newRow("#10 envelope, en_US") << 20 << "en_US" << 1;
+        QTest::newRow("#10 envelope, he_IL") << 20 << "he_IL" << 9;
+        QTest::newRow("C4 envelope, as large as A4") << 30 << "he_IL" << 9;
+        QTest::newRow("A5") << 11 << "en_US" << 1;
+        QTest::newRow("a small custom size") << 257 << "he_IL" << 9;
+        QTest::newRow("A4 under en_US stays") << 9 << "en_US" << 9;
+        QTest::newRow("Letter under he_IL stays") << 1 << "he_IL" << 1;
+        QTest::newRow("Legal stays") << 5 << "he_IL" << 5;
+    }
+    void reportPaper()
+    {
+        QFETCH(int, ownPaper);
+        QFETCH(QString, locale);
+        QFETCH(int, laidOutOn);
+        FakePrinterBackend backend;
+        backend.addPrinter({QStringLiteral("Office"), {{QStringLiteral("Photo 4x6"), 257, QSizeF(5760, 8640)}}, {}, ownPaper});
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        ReportPrinter printer(backend);
+        QCOMPARE(printer.paperSize(), qint16(ownPaper));
+        printer.takeReportPaper();
+        QCOMPARE(printer.paperSize(), qint16(laidOutOn));
+        QCOMPARE(QSizeF(printer.paperWidth(), printer.paperHeight()), PaperSizes::twips(laidOutOn));
     }
 
     void binNumbers_data()
