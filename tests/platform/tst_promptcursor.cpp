@@ -44,8 +44,8 @@ class PromptCursorTest : public QObject
 {
     Q_OBJECT
 private slots:
-    // One busy scope or two nested, with a cursor of another shape between them: the box shows
-    // none of them, and each is back afterwards.
+    // One busy scope or two nested, over a cursor of another shape: the box shows none of them,
+    // and each is back afterwards, in its place.
     void boxLiftsEveryCursor_data()
     {
         QTest::addColumn<int>("depth");
@@ -56,20 +56,21 @@ private slots:
     {
         QFETCH(int, depth);
         ScriptedPrompts prompts;
+        QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
         {
-            std::optional<BusyCursor> outer(std::in_place);
-            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+            const BusyCursor outer;
             std::optional<BusyCursor> inner;
             if (depth == 2)
                 inner.emplace();
             Prompts::current().inform(QStringLiteral("Done"));
+            QCOMPARE(prompts.shown.size(), 1);
             QVERIFY(!prompts.shown.constFirst().busy);
-            QVERIFY(waitCursorShown() == (depth == 2));
+            QVERIFY(waitCursorShown());
             inner.reset();
-            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
-            QGuiApplication::restoreOverrideCursor();
             QVERIFY(waitCursorShown());
         }
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+        QGuiApplication::restoreOverrideCursor();
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
