@@ -9,6 +9,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
+#include "platform/sqliteerror.h"
 #include "version.h"
 #include "widgets/notices.h"
 
@@ -33,7 +34,8 @@ QString bringRestoredDataUpToDate()
         DataVersion::bringUpToDate(db.DBConnection());
         return QString();
     } catch (const DbError &error) {
-        return error.message();
+        // The step's own transaction ended with it: nothing of the user's was in it to lose.
+        return error.endedTransaction() ? sqliteDescription(error.nativeCode(), error.kind()) : error.message();
     } catch (const std::exception &error) {
         return QString::fromLocal8Bit(error.what());
     }

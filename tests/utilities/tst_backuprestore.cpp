@@ -366,10 +366,10 @@ void BackupRestoreTest::restoreOfAnEarlierVersion()
     const ScriptedPrompts::Shown &shown = f.prompts.shown.first();
     const QString restored = QStringLiteral("Your data has been successfully restored!");
     if (diskFull) {
-        QVERIFY2(shown.text.startsWith(restored + QStringLiteral("\n\nIt could not be brought up to date for this version of Kelvora yet: ")),
-                 qPrintable(shown.text));
-        QVERIFY2(shown.text.contains(QStringLiteral("The disk is full.")), qPrintable(shown.text));
-        QVERIFY2(shown.text.endsWith(QStringLiteral("\n\nKelvora will try again the next time it starts.")), qPrintable(shown.text));
+        QCOMPARE(shown.text, restored
+                                 + QStringLiteral("\n\nIt could not be brought up to date for this version of Kelvora yet: "
+                                                  "The disk is full.  Free some space on the disk and try again.\n\n"
+                                                  "Kelvora will try again the next time it starts."));
         QCOMPARE(shown.icon, Prompts::Icon::Warning);
     } else {
         QCOMPARE(shown.text, restored);
