@@ -9,6 +9,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
+#include "platform/sqliteerror.h"
 #include "version.h"
 #include "widgets/notices.h"
 
@@ -24,14 +25,31 @@
 namespace {
 
 // A backup written by an earlier version has its data brought up to date as the start does it; when
-// that cannot be done the file stays as restored and the next start tries again.
-void bringRestoredDataUpToDate()
+// that cannot be done the file stays as restored and the next start tries again. Returns why it
+// could not be done, empty when it was (or when there was nothing to do).
+QString bringRestoredDataUpToDate()
 {
     try {
         CDBConnection db;
         DataVersion::bringUpToDate(db.DBConnection());
-    } catch (const std::exception &) {
+        return QString();
+    } catch (const DbError &error) {
+        // The step's own transaction ended with it: nothing of the user's was in it to lose.
+        return error.endedTransaction() ? sqliteDescription(error.nativeCode(), error.kind()) : error.message();
+    } catch (const std::exception &error) {
+        return QString::fromLocal8Bit(error.what());
     }
+}
+
+// The restore's closing message: the data step's failure said with the restore that did happen.
+QString restoredText(const QString &notUpToDate)
+{
+    const QString restored = QStringLiteral("Your data has been successfully restored!");
+    if (notUpToDate.isEmpty())
+        return restored;
+    return restored + QStringLiteral("\n\nIt could not be brought up to date for this version of ") + Version::productNameText()
+        + QStringLiteral(" yet: ") + notUpToDate + QStringLiteral("\n\n") + Version::productNameText()
+        + QStringLiteral(" will try again the next time it starts.");
 }
 
 QString backupDescribe(const std::exception &error)
@@ -202,13 +220,15 @@ void frmBackupAndRestore::restore()
             warn(BackupRestore::liveDatabaseRefusal(path));
             return;
         }
+        QString notUpToDate;
         {
             const BusyCursor hourglass;
             BackupRestore::restoreFrom(path);
-            bringRestoredDataUpToDate();
+            notUpToDate = bringRestoredDataUpToDate();
         }
-        Prompts::current().message(QStringLiteral("Your data has been successfully restored!"), Prompts::Buttons::Ok,
-                                   Prompts::Icon::Information, Version::productNameText());
+        Prompts::current().message(restoredText(notUpToDate), Prompts::Buttons::Ok,
+                                   notUpToDate.isEmpty() ? Prompts::Icon::Information : Prompts::Icon::Warning,
+                                   Version::productNameText());
     } catch (const BackupRestore::NotOurDatabase &error) {
         Prompts::current().message(QString::fromStdString(error.what()), Prompts::Buttons::Ok, Prompts::Icon::Warning,
                                    Version::productNameText());

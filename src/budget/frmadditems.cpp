@@ -99,7 +99,11 @@ QString frmAddItems::Add(const QString &, qint32 CategoryID, qint32 BusinessAssi
                 try {
                     insertInto(cnnDB, sheet.worksheetId, sheet.businessName, item);
                 } catch (const DbError &error) {
-                    reportAddItemsError(error); // the next worksheet still gets the item
+                    // The worksheets are independent: the next one still gets the item, unless the
+                    // failure ended the whole transaction and took the ones before with it.
+                    if (error.endedTransaction())
+                        throw;
+                    reportAddItemsError(error);
                 }
             }
         } else {

@@ -666,7 +666,7 @@ void overviewTellOnce(const DbError &error)
 
 } // namespace
 
-void frmOverview::addNext(bool birthdays)
+bool frmOverview::addNext(bool birthdays)
 {
     try {
         if (birthdays)
@@ -675,20 +675,22 @@ void frmOverview::addNext(bool birthdays)
             Reminders::addNextAnniversaries(m_db->DBConnection(), Clock::current().today());
     } catch (const DbError &error) {
         overviewTellOnce(error);
+        return !error.endedTransaction();
     }
+    return true;
 }
 
 // Both passes in one transaction: the first opening on a new file writes the next occurrences of
-// every person and household with one commit, not two. A pass that fails is told and rolled back
-// alone; the other still lands.
+// every person and household with one commit, not two. The passes are independent: one that fails
+// is told and rolled back alone and the other still lands, unless the failure ended the whole
+// transaction (the other pass would then land without it): that stops both.
 void frmOverview::addNextOccurrences()
 {
     const ToldOnce told; // a full disk fails both passes and the commit alike: told once
     try {
         Transaction both(m_db->DBConnection());
-        addNext(true);
-        addNext(false);
-        both.commit();
+        if (addNext(true) && addNext(false))
+            both.commit();
     } catch (const DbError &error) {
         overviewTellOnce(error);
     }

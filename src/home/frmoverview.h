@@ -124,7 +124,8 @@ private:
         qint64 past = 0;
     };
     DayWindow dayWindow(qint32 kind);
-    void addNext(bool birthdays);
+    // One pass, a failure told; false when the failure ended the whole transaction.
+    bool addNext(bool birthdays);
     void addNextOccurrences();
 
     std::unique_ptr<CDBConnection> m_db;

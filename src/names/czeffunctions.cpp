@@ -718,6 +718,9 @@ bool CZefFunctions::UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 Pape
             storePartyNames(GroupIDs, PaperID == 1, PaperID != 1, HouseholdReads(c, GroupIDs), c);
             namesTransaction.commit();
         } catch (const DbError &error) {
+            // A failure that ended the whole transaction took the listing with it.
+            if (error.endedTransaction())
+                throw;
             namesError = error;
         }
         transaction.commit();
@@ -740,6 +743,10 @@ void CZefFunctions::UpdateHouseholdTexts(qint32 GroupID, const NameConfiguration
             work();
             part.commit();
         } catch (const DbError &error) {
+            // The parts are independent, but after a failure that ended the whole transaction the
+            // parts left would be stored without the ones before: the whole call stops.
+            if (error.endedTransaction())
+                throw;
             reportError(error, tell);
         }
     };

@@ -86,7 +86,8 @@ public:
     // the labels configuration and, where asked, its formal and casual names in every party (the
     // household put on the family-and-friends list first, as UpdateFamilyNames does), all committed
     // in one transaction on the caller's connection. A part that fails is told through tell and
-    // leaves its own texts as they were; the other parts are still written.
+    // leaves its own texts as they were; the other parts are still written, unless the failure ended
+    // the whole transaction: then none is, and that is told.
     void UpdateHouseholdTexts(qint32 GroupID, const NameConfiguration &labels, bool formal, bool casual, Connection &c,
                               const Tell &tell);
     // For many new or changed households at once (the import): what UpdateFamilyNames does for the

@@ -14,4 +14,19 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
+// Takes every cursor set over the program's own down while it lives and puts them back after: a
+// box or dialog shown in the middle of long work shows the ordinary pointer. A busy scope that ends
+// meanwhile is not put back.
+class CursorLift
+{
+public:
+    CursorLift();
+    ~CursorLift();
+    CursorLift(const CursorLift &) = delete;
+    CursorLift &operator=(const CursorLift &) = delete;
+
+private:
+    int m_below; // the cursors lifted by outer lifts, which stay down after this one
+};
+
 KELVORA_MODEL_API_END

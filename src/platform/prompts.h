@@ -52,7 +52,8 @@ public:
         return message(text, Buttons::YesNo, icon) == Answer::Yes;
     }
 
-    // The prompts in use: the program's dialogs unless a test installed others.
+    // The prompts in use: the program's dialogs unless a test installed others. No box or dialog
+    // shows under the busy cursor: it is lifted while one is open.
     static Prompts &current();
     static void install(Prompts *prompts); // not owned; nullptr restores the program's dialogs
     // The program's dialogs, which the screens' layer registers as it loads (not owned).

@@ -2,6 +2,7 @@
 #include "budget/frmeditcategories.h"
 #include "budgetfixture.h"
 #include "platform/dberror.h"
+#include "platform/transaction.h"
 #include "support/scriptedprompts.h"
 #include "widgets/frmmemo.h"
 
@@ -76,6 +77,37 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Petal & Stem already has an item named Cake  Duplicates are not aloud, "
                                                              "so it will not be added for this vendor.")});
         QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Warning);
+    }
+
+    // Inside the quote's transaction, a worksheet that refuses the item: the others still get it,
+    // unless the failure ended the whole transaction, which took the quote's earlier changes and
+    // the worksheets before with it: then none does.
+    void addToEveryWorksheetWhenOneFails_data()
+    {
+        QTest::addColumn<QString>("undoing"); // what the failure undoes: the statement or the transaction
+        QTest::addColumn<int>("cakes");       // the worksheets with the item after OK
+        QTest::newRow("the statement") << "ABORT" << 3;
+        QTest::newRow("the transaction") << "ROLLBACK" << 0;
+    }
+    void addToEveryWorksheetWhenOneFails()
+    {
+        QFETCH(QString, undoing);
+        QFETCH(int, cakes);
+        BudgetFixture t;
+        ScriptedPrompts prompts;
+        FourWorksheets w(t);
+        // The first worksheet (the lowest key) refuses.
+        t.c.execute(QStringLiteral("CREATE TEMP TRIGGER refuseCake BEFORE INSERT ON ExpenseItems WHEN NEW.BusinessAssignmentID = %1 "
+                                   "BEGIN SELECT RAISE(%2, 'refused'); END")
+                        .arg(w.budget)
+                        .arg(undoing));
+        Transaction quote(t.c);
+        answerItemDialog(QStringLiteral("Cake"), true);
+        QCOMPARE(frmAddItems::Add(QStringLiteral("Flowers"), w.category, w.budget, t.c), QStringLiteral("Cake"));
+        QCOMPARE(prompts.shown.size(), 1);
+        quote.commit();
+        QCOMPARE(itemRows(t, QStringLiteral("Cake"), w.budget), 0);
+        QCOMPARE(itemRows(t, QStringLiteral("Cake")), cakes);
     }
 
     void addToOneWorksheet_data()

@@ -386,24 +386,32 @@ private slots:
         Q_UNUSED(today);
     }
 
+    // A pass that fails is rolled back alone and the other lands; a failure that ends the whole
+    // transaction (as a full disk or an I/O error does) lands neither.
     void aFailedPassIsToldAndThePageOpens_data()
     {
-        QTest::addColumn<QString>("refused"); // the table whose pass fails
-        QTest::addColumn<QString>("kept");    // the other pass's, whose row lands
-        QTest::addColumn<QString>("panel");   // the other pass's panel
-        QTest::newRow("birthdays") << "Birthdays" << "Anniversaries" << "szrUpAnniversaries";
-        QTest::newRow("anniversaries") << "Anniversaries" << "Birthdays" << "szrUpBDays";
+        QTest::addColumn<QString>("refused");  // the table whose pass fails
+        QTest::addColumn<QString>("kept");     // the other pass's
+        QTest::addColumn<QString>("panel");    // the other pass's panel
+        QTest::addColumn<QString>("undoing");  // what the failure undoes: the statement or the transaction
+        QTest::addColumn<int>("keptRows");     // the other pass's rows afterwards
+        QTest::newRow("birthdays") << "Birthdays" << "Anniversaries" << "szrUpAnniversaries" << "ABORT" << 1;
+        QTest::newRow("anniversaries") << "Anniversaries" << "Birthdays" << "szrUpBDays" << "ABORT" << 1;
+        QTest::newRow("birthdays, transaction ended") << "Birthdays" << "Anniversaries" << "szrUpAnniversaries" << "ROLLBACK" << 0;
+        QTest::newRow("anniversaries, transaction ended") << "Anniversaries" << "Birthdays" << "szrUpBDays" << "ROLLBACK" << 0;
     }
     void aFailedPassIsToldAndThePageOpens()
     {
         QFETCH(QString, refused);
         QFETCH(QString, kept);
         QFETCH(QString, panel);
+        QFETCH(QString, undoing);
+        QFETCH(int, keptRows);
         OverviewDb db;
         db.bornOn(QDate(1970, 12, 20));
         db.marriedOn(QDate(2000, 12, 20));
         db.c.execute(QStringLiteral("CREATE TEMP TRIGGER refuseRows BEFORE INSERT ON %1 "
-                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(refused));
+                                    "BEGIN SELECT RAISE(%2, 'refused'); END").arg(refused, undoing));
         db.load();
         QCOMPARE(db.prompts.shown.size(), 1);
         // The constraint failure a trigger raises: its number, then the plain reason.
@@ -411,8 +419,8 @@ private slots:
         QVERIFY(db.prompts.shown.first().text.size() > 10);
         QCOMPARE(db.prompts.shown.first().title, QStringLiteral("Kelvora"));
         QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM %1").arg(refused)), 0);
-        QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM %1").arg(kept)), 1);
-        QVERIFY(db.caption(panel.toLatin1().constData()).endsWith(QStringLiteral(" (1)")));
+        QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM %1").arg(kept)), keptRows);
+        QVERIFY(db.caption(panel.toLatin1().constData()).endsWith(QStringLiteral(" (%1)").arg(keptRows)));
     }
 
     // Opening on a full disk: the households' names and the home page's reminders fail alike, and

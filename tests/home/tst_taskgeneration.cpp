@@ -229,6 +229,7 @@ private slots:
         QCOMPARE(f.prompts.texts(), asked);
         for (const auto &shown : f.prompts.shown) {
             QCOMPARE(shown.title, QStringLiteral("Kelvora"));
+            QVERIFY(!shown.busy); // the work shows the busy cursor, never over its questions
             if (shown.text == generationRemoveQuestion) {
                 QCOMPARE(shown.buttons, Prompts::Buttons::YesNoCancel);
                 QCOMPARE(shown.icon, Prompts::Icon::Warning);
@@ -302,6 +303,7 @@ private slots:
         QCOMPARE(f.rows(party), before);
         QCOMPARE(f.prompts.texts().size(), 2);
         QVERIFY(f.prompts.texts().at(1).contains(QLatin1String("could not be")));
+        QVERIFY(!f.prompts.shown.at(1).busy);
         QCOMPARE(f.c.transactionDepth(), 0);
     }
 };

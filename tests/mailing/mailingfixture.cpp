@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QTest>
 
@@ -25,7 +26,8 @@ QStringList MailingPrompts::texts() const
 
 Prompts::Answer MailingPrompts::message(const QString &text, Buttons buttons, Icon icon, const QString &)
 {
-    shown.append({text, buttons, icon});
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    shown.append({text, buttons, icon, cursor && cursor->shape() == Qt::WaitCursor});
     if (!answers.isEmpty())
         return answers.takeFirst();
     return buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;

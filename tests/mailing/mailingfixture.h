@@ -36,6 +36,7 @@ public:
         QString text;
         Buttons buttons;
         Icon icon;
+        bool busy = false; // shown under the wait cursor
     };
     QList<Shown> shown;
     QList<Answer> answers;

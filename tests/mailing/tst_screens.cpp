@@ -311,6 +311,34 @@ private slots:
         QVERIFY(grid->printed(0));
     }
 
+    // Configure Names rebuilds the names under the busy cursor; a failure to store them is told
+    // with the ordinary pointer, and the grid keeps the stored rows.
+    void configureNamesRefused()
+    {
+        MailingFixture f;
+        const qint32 partyId = f.party(QStringLiteral("Party"));
+        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Cohen"), QStringLiteral("3 Elm St"), QStringLiteral("Troy"));
+        f.labelSetup(partyId, 1);
+        MailingScreen &s = f.open("btnLabels");
+        const QString before = count(s, 0);
+        f.c().execute(QStringLiteral("CREATE TRIGGER RefuseNames BEFORE DELETE ON LabelText BEGIN SELECT RAISE(ABORT, 'Refused'); END"));
+        f.c().execute(QStringLiteral("CREATE TRIGGER RefuseNewNames BEFORE INSERT ON LabelText BEGIN SELECT RAISE(ABORT, 'Refused'); END"));
+        f.c().execute(QStringLiteral("CREATE TRIGGER RefuseChangedNames BEFORE UPDATE ON LabelText BEGIN SELECT RAISE(ABORT, 'Refused'); END"));
+        {
+            ModalHandler handler([](QDialog &dialog) {
+                if (dialog.objectName() == QLatin1String("frmConfigureNames2"))
+                    dialog.findChild<QPushButton *>(QStringLiteral("cmdButton(0)"))->click();
+                else
+                    dialog.reject();
+            });
+            control<QPushButton>(s, QStringLiteral("cmdConfigure"))->click();
+            QVERIFY(handler.shown.contains(QStringLiteral("frmConfigureNames2")));
+        }
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QVERIFY(!f.prompts.shown.first().busy);
+        QCOMPARE(count(s, 0), before);
+    }
+
     // Adding: the new set-up is selected and loaded; a name the party has is refused by the dialog.
     void addSetup()
     {

@@ -245,14 +245,20 @@ private slots:
     void householdTextsOnLeavingIt_data()
     {
         QTest::addColumn<QString>("failing"); // the column whose update fails; empty: none
-        QTest::newRow("nothing fails") << QString();
-        QTest::newRow("label") << "Label";
-        QTest::newRow("formal names") << "FormalLabel";
-        QTest::newRow("casual names") << "CasualLabel";
+        QTest::addColumn<QString>("undoing"); // what the failure undoes: the statement or the transaction
+        QTest::newRow("nothing fails") << QString() << "ABORT";
+        QTest::newRow("label") << "Label" << "ABORT";
+        QTest::newRow("formal names") << "FormalLabel" << "ABORT";
+        QTest::newRow("casual names") << "CasualLabel" << "ABORT";
+        // A failure that ends the whole transaction (a full disk, an I/O error) stores no part.
+        QTest::newRow("label, transaction ended") << "Label" << "ROLLBACK";
+        QTest::newRow("formal names, transaction ended") << "FormalLabel" << "ROLLBACK";
     }
     void householdTextsOnLeavingIt()
     {
         QFETCH(QString, failing);
+        QFETCH(QString, undoing);
+        const bool ended = undoing == QLatin1String("ROLLBACK");
         NamesDb t;
         const qint32 g = t.household();
         const qint32 john = t.person(g, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smith"));
@@ -268,12 +274,13 @@ private slots:
 
         t.c.execute(QStringLiteral("UPDATE GuestNames SET GLName = 'Cohen' WHERE GroupID = ?"), {g});
         if (!failing.isEmpty())
-            t.c.execute(QStringLiteral("CREATE TRIGGER failing BEFORE UPDATE OF %1 ON %2 BEGIN SELECT RAISE(ABORT, 'Injected failure'); END")
-                            .arg(failing, failing == QLatin1String("Label") ? QStringLiteral("GroupIDs") : QStringLiteral("PartyDetails")));
+            t.c.execute(QStringLiteral("CREATE TRIGGER failing BEFORE UPDATE OF %1 ON %2 BEGIN SELECT RAISE(%3, 'Injected failure'); END")
+                            .arg(failing, failing == QLatin1String("Label") ? QStringLiteral("GroupIDs") : QStringLiteral("PartyDetails"),
+                                 undoing));
         zef.UpdateHouseholdTexts(g, labels, true, true, t.c, ToldOnce::show);
 
         const auto lastName = [&](const QString &column) {
-            return column == failing ? QStringLiteral("Smith") : QStringLiteral("Cohen");
+            return column == failing || ended ? QStringLiteral("Smith") : QStringLiteral("Cohen");
         };
         QVERIFY(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {g}).endsWith(lastName(QStringLiteral("Label"))));
         for (const qint32 party : {gala, t.context.FamilyAndFriendsPartyID()}) {

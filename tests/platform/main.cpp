@@ -9,6 +9,7 @@ QObject *createGridModelsTest();
 QObject *createJetFunctionsTest();
 QObject *createMoneyTest();
 QObject *createNameOrderTest();
+QObject *createPromptCursorTest();
 QObject *createStoredRowsModelTest();
 QObject *createTransactionsTest();
 
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createJetFunctionsTest());
     tests.emplace_back(createMoneyTest());
     tests.emplace_back(createNameOrderTest());
+    tests.emplace_back(createPromptCursorTest());
     tests.emplace_back(createStoredRowsModelTest());
     tests.emplace_back(createTransactionsTest());
     int failures = 0;

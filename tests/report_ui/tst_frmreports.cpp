@@ -725,14 +725,17 @@ private slots:
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("formal") << 0 << true;
-        QTest::newRow("casual") << 1 << true;
-        QTest::newRow("cancel") << 0 << false;
+        QTest::addColumn<bool>("refused"); // the names cannot be stored
+        QTest::newRow("formal") << 0 << true << false;
+        QTest::newRow("casual") << 1 << true << false;
+        QTest::newRow("cancel") << 0 << false << false;
+        QTest::newRow("formal, refused") << 0 << true << true;
     }
     void configurePartyNames()
     {
         QFETCH(int, button);
         QFETCH(bool, ok);
+        QFETCH(bool, refused);
         ReportsScreenDb t;
         t.fixtureCatalogue();
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = 501, LabelConfiguration2 = 169, Separator = 'and' "
@@ -743,6 +746,8 @@ private slots:
             t.invite(party, guest, true);
         frmReports &screen = t.open();
         t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = 'old', CasualLabel = 'old'"));
+        if (refused)
+            t.c.execute(QStringLiteral("CREATE TRIGGER refuse_names BEFORE UPDATE ON PartyDetails BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         screen.selectRow(GuestListRow);
         reportsPick(screen.cboParam[0], QStringLiteral("Beth's Bat Mitzvah - (No Date)"));
         reportsWhenModal([&](QWidget &dialog) {
@@ -752,11 +757,14 @@ private slots:
         const auto label = [&](qint32 party, const char *column) {
             return t.text(QStringLiteral("SELECT %1 FROM PartyDetails WHERE PartyID = ?").arg(QLatin1String(column)), {party});
         };
-        QCOMPARE(label(t.beth, "FormalLabel") != QLatin1String("old"), ok && button == 0);
-        QCOMPARE(label(t.beth, "CasualLabel") != QLatin1String("old"), ok && button == 1);
+        QCOMPARE(label(t.beth, "FormalLabel") != QLatin1String("old"), ok && button == 0 && !refused);
+        QCOMPARE(label(t.beth, "CasualLabel") != QLatin1String("old"), ok && button == 1 && !refused);
         QCOMPARE(label(t.ari, "FormalLabel"), QStringLiteral("old"));
         QCOMPARE(label(t.ari, "CasualLabel"), QStringLiteral("old"));
-        QVERIFY(t.prompts.shown.isEmpty());
+        // The names are rebuilt under the busy cursor; their failure is told with the ordinary pointer.
+        QCOMPARE(t.prompts.shown.size(), refused ? 1 : 0);
+        if (refused)
+            QVERIFY(!t.prompts.shown.first().busy);
     }
 
     void configureFamilyLabels_data()

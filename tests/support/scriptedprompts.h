@@ -3,6 +3,8 @@
 #include "platform/notice.h"
 #include "platform/prompts.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QList>
 #include <QStringList>
 
@@ -20,6 +22,7 @@ public:
         QString title;
         Buttons buttons;
         Icon icon;
+        bool busy = false; // shown under the wait cursor
     };
 
     QList<Shown> shown;          // message boxes, in order
@@ -43,7 +46,8 @@ public:
 
     Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override
     {
-        shown.append({text, title.isEmpty() ? defaultTitle() : title, buttons, icon});
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        shown.append({text, title.isEmpty() ? defaultTitle() : title, buttons, icon, cursor && cursor->shape() == Qt::WaitCursor});
         if (!answers.isEmpty())
             return answers.takeFirst();
         switch (buttons) {

@@ -1,9 +1,11 @@
 #include "utilitiesfixture.h"
 
 #include "app/backuprestore.h"
+#include "app/dataversion.h"
 #include "app/frmbackupandrestore.h"
 #include "platform/dberror.h"
 #include "platform/settings.h"
+#include "schema/schema.h"
 #include "support/fulldisk.h"
 #include "support/plaintext.h"
 #include "support/scriptedprompts.h"
@@ -82,6 +84,8 @@ private slots:
     void browseForBackup();
     void restoreFromScreen_data();
     void restoreFromScreen();
+    void restoreOfAnEarlierVersion_data();
+    void restoreOfAnEarlierVersion();
     void backupInterrupted_data();
     void backupInterrupted();
     void restoreInterrupted_data();
@@ -323,6 +327,59 @@ void BackupRestoreTest::restoreFromScreen()
     QVERIFY(leftovers(f.database.folder()).isEmpty());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(Settings::text(Settings::Keys::lastBackup, QStringLiteral("unset")), QStringLiteral("unset"));
+}
+
+void BackupRestoreTest::restoreOfAnEarlierVersion_data()
+{
+    QTest::addColumn<bool>("diskFull"); // the data step cannot write
+    QTest::newRow("brought up to date") << false;
+    QTest::newRow("the data step fails") << true;
+}
+
+// A backup written by an earlier version is restored and its data brought up to date; when that
+// step fails the restore stands, and the message says so and what happens next.
+void BackupRestoreTest::restoreOfAnEarlierVersion()
+{
+    QFETCH(bool, diskFull);
+    // Before the fixture, whose connection the restore's data step shares: only the live file's
+    // journal, which the data step writes first, runs out of room.
+    FullDisk disk(QString::fromLatin1(CDBConnection::databaseFileName) + QStringLiteral("-journal"));
+    disk.makeRoom();
+    UtilitiesFixture f;
+    const QString live = f.database.databasePath();
+    const QString backup = f.path(QStringLiteral("family.bak"));
+    addEvent(live, QStringLiteral("Test in the backup"));
+    BackupRestore::writeBackup(backup);
+    rawExecute(backup, "PRAGMA user_version = 0");
+    addEvent(live, QStringLiteral("Test after the backup"));
+
+    Screen s;
+    s.screen.optBackupAndRestore_Click(1);
+    s.file()->setText(backup);
+    if (diskFull)
+        disk.fill(0);
+    s.screen.cmdOK_Click();
+    QCOMPARE(disk.refused(), diskFull);
+    disk.makeRoom();
+
+    QCOMPARE(f.prompts.shown.size(), 1);
+    const ScriptedPrompts::Shown &shown = f.prompts.shown.first();
+    const QString restored = QStringLiteral("Your data has been successfully restored!");
+    if (diskFull) {
+        QCOMPARE(shown.text, restored
+                                 + QStringLiteral("\n\nIt could not be brought up to date for this version of Kelvora yet: "
+                                                  "The disk is full.  Free some space on the disk and try again.\n\n"
+                                                  "Kelvora will try again the next time it starts."));
+        QCOMPARE(shown.icon, Prompts::Icon::Warning);
+    } else {
+        QCOMPARE(shown.text, restored);
+        QCOMPARE(shown.icon, Prompts::Icon::Information);
+    }
+    QVERIFY2(technicalPartOf(shown.text).isEmpty(), qPrintable(shown.text));
+    QVERIFY(!shown.busy);
+    QCOMPARE(eventNames(live), QStringList{QStringLiteral("Test in the backup")});
+    CDBConnection db(live);
+    QCOMPARE(DataVersion::of(db.DBConnection()), diskFull ? 0 : Schema::dataVersion);
 }
 
 void BackupRestoreTest::backupInterrupted_data()
