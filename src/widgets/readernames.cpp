@@ -157,12 +157,6 @@ void nameOnShowing(QWidget *widget)
 {
     if (widget->isWindow() || widget->window()->windowType() == Qt::Popup || !(widget->focusPolicy() & Qt::TabFocus))
         return;
-    // A widget whose focus goes to a part of it (a tab widget's to its tabs, a calendar's to its
-    // days) is no field of its own: a reader would meet it as a nameless stop before the part.
-    if (QWidget *part = widget->focusProxy(); part && widget->isAncestorOf(part)) {
-        widget->setFocusPolicy(Qt::NoFocus);
-        return;
-    }
     if (auto *area = qobject_cast<QScrollArea *>(widget)) {
         if (area->widget())
             area->setFocusPolicy(Qt::NoFocus);
