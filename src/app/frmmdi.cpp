@@ -824,6 +824,9 @@ ChildScreen *frmMDI::openScreen(const QString &screenName, const std::function<v
     window->setObjectName(screenName + QStringLiteral("Window"));
     window->setWindowTitle(raw->windowTitle());
     window->setAttribute(Qt::WA_DeleteOnClose, false); // closeActiveChild deletes it
+    // The screen's fields take the focus, never its window: a reader would be told the window
+    // as the focus each time Tab comes round the screen.
+    window->setFocusPolicy(Qt::NoFocus);
     m_child = window;
     try {
         raw->Form_Load();

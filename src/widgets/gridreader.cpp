@@ -544,6 +544,11 @@ void passOn(QAccessibleEvent *event)
 // does not have the focus does not tell its current cell.
 void readGridEvent(QAccessibleEvent *event)
 {
+    // A tree too tells its current cell only while it has the focus (a refresh moves the cell).
+    const auto *anyView = qobject_cast<const QAbstractItemView *>(event->object());
+    if (anyView && event->type() == QAccessible::Focus && event->child() >= 0 && !anyView->hasFocus()
+        && anyView->window()->windowType() != Qt::Popup)
+        return;
     QAbstractItemView *view = readableGrid(event->object());
     if (!view || event->child() < 0) {
         passOn(event);

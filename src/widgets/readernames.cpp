@@ -3,10 +3,12 @@
 #include <QAbstractItemView>
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QRegularExpression>
@@ -62,16 +64,29 @@ QLabel *captionBeside(QWidget *widget)
     return caption;
 }
 
-bool hasBuddyCaption(const QWidget *widget)
+// The caption whose buddy the widget is; null when none names it.
+const QLabel *buddyCaption(const QWidget *widget)
 {
     const QWidget *parent = widget->parentWidget();
     if (!parent)
-        return false;
+        return nullptr;
     for (const QObject *child : parent->children()) {
         if (const auto *label = qobject_cast<const QLabel *>(child); label && label->buddy() == widget)
-            return true;
+            return label;
     }
-    return false;
+    return nullptr;
+}
+
+bool hasBuddyCaption(const QWidget *widget)
+{
+    return buddyCaption(widget) != nullptr;
+}
+
+// The combo box whose text part the widget is; null for any other widget.
+QComboBox *comboOfTextPart(QWidget *widget)
+{
+    auto *combo = qobject_cast<QComboBox *>(widget->parentWidget());
+    return combo && combo->lineEdit() == widget ? combo : nullptr;
 }
 
 // A grid's words where no caption shows them: its group's title, else its tab's text.
@@ -153,12 +168,20 @@ void nameOnShowing(QWidget *widget)
         QString words;
         if (QLabel *caption = captionBeside(widget))
             words = captionWords(caption->text());
-        for (const QObject *child : widget->parentWidget()->children()) {
-            if (const auto *label = qobject_cast<const QLabel *>(child); words.isEmpty() && label && label->buddy() == widget)
-                words = captionWords(label->text());
-        }
+        if (const QLabel *caption = buddyCaption(widget); words.isEmpty() && caption)
+            words = captionWords(caption->text());
         if (words.isEmpty())
             words = enclosingWords(widget);
+        if (!words.isEmpty())
+            widget->setAccessibleName(words);
+        return;
+    }
+    // The text part of an editable combo box takes the focus on its own to a reader: it is named as
+    // its box is (the box shows after its parts, so it is named first).
+    if (QComboBox *combo = comboOfTextPart(widget)) {
+        nameOnShowing(combo);
+        const QLabel *caption = buddyCaption(combo);
+        const QString words = caption ? captionWords(caption->text()) : combo->accessibleName();
         if (!words.isEmpty())
             widget->setAccessibleName(words);
         return;

@@ -4,12 +4,14 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -147,8 +149,26 @@ public:
     }
 };
 
+// A tab widget or a calendar, whose focus goes to a part of it (its tabs, its days): the part is
+// the field a reader meets, the whole no nameless focusable stop before it.
+class FocusPassingReader final : public QAccessibleWidget
+{
+public:
+    explicit FocusPassingReader(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Client) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = false;
+        state.focused = false;
+        return state;
+    }
+};
+
 QAccessibleInterface *roleReaderFactory(const QString &, QObject *object)
 {
+    if (qobject_cast<QTabWidget *>(object) || qobject_cast<QCalendarWidget *>(object))
+        return new FocusPassingReader(static_cast<QWidget *>(object));
     if (auto *button = qobject_cast<QAbstractButton *>(object)) {
         // A tool bar's buttons are read so from the start: their keys may be told after the first reading.
         if (button->property(pushButtonProperty).isValid() || button->property(toolKeyProperty).isValid()

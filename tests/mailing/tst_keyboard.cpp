@@ -867,8 +867,9 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList());
     }
 
-    // The screens as a screen reader hears them through the accessibility bus: no hidden key heard
-    // as a column, no heading over a list, every tick heard as one, each tool's key its shortcut.
+    // The screens as a screen reader hears them through the accessibility bus: every field that
+    // takes the focus named, no hidden key heard as a column, no heading over a list, every tick
+    // heard as one, each tool's key its shortcut.
     void heardThroughTheAccessibilityBus()
     {
         if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
@@ -908,6 +909,87 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         QVERIFY2(toolKeys.values().contains(QStringLiteral("Ctrl+N")), qPrintable(QStringList(toolKeys.keys()).join(QLatin1Char(','))));
         QVERIFY2(toolKeys.values().contains(QStringLiteral("F1")), qPrintable(QStringList(toolKeys.values()).join(QLatin1Char(','))));
+    }
+
+    // The focus as a screen reader is told it over a Tab walk of three screens, round past their
+    // last field: each focus event names a field, never the screen's window, and a grid's cell is
+    // told only while the grid has the focus.
+    void focusToldThroughTheAccessibilityBus()
+    {
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
+        QTRY_VERIFY(QAccessible::isActive());
+        MailingFixture f;
+        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
+        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+        registerProgramScreens();
+        frmMDI &window = *f.window;
+        window.setEventID(partyId);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QProcess listener;
+        listener.start(QStringLiteral("/usr/bin/python3"), {qEnvironmentVariable("KELVORA_SOURCE_DIR") + QStringLiteral("/tests/support/atspi_focus.py"),
+                                                           QString::number(QCoreApplication::applicationPid())});
+        QVERIFY2(listener.waitForStarted(), "python3 does not start");
+        QTRY_VERIFY_WITH_TIMEOUT(listener.canReadLine() || listener.state() == QProcess::NotRunning, 30000);
+        if (listener.state() == QProcess::NotRunning && listener.exitCode() == 77)
+            QSKIP(qPrintable(QString::fromUtf8(listener.readAllStandardError())));
+        QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
+        // After each key the listener is told where the focus went, once the program has told the bus.
+        const auto tellWhere = [&listener](const QString &key) {
+            QTest::qWait(40);
+            const QWidget *focused = QApplication::focusWidget();
+            const bool inGrid = focused && qobject_cast<const QAbstractItemView *>(focused);
+            listener.write(QStringLiteral("key\t%1\t%2\t%3\n").arg(key, focusedName(), inGrid ? QStringLiteral("grid") : QString()).toUtf8());
+        };
+        for (const char *button : {"btnEvents", "btnRSVPs", "btnFamilyandFriends"}) {
+            window.abrMDI_ToolClick(QString::fromLatin1(button));
+            tellWhere(QString::fromLatin1(button));
+            QWidget *screen = window.activeScreen();
+            QVERIFY(screen);
+            for (int i = 0; i < 3 && !focusIn(screen); ++i)
+                press(Qt::Key_F6);
+            tellWhere(QStringLiteral("F6"));
+            // Round the screen by Tab until the focus is back where it came in, once past its last field.
+            const QWidget *first = QApplication::focusWidget();
+            for (int i = 0; i < 80; ++i) {
+                press(Qt::Key_Tab);
+                tellWhere(QStringLiteral("Tab"));
+                if (QApplication::focusWidget() == first)
+                    break;
+            }
+            QCOMPARE(QApplication::focusWidget(), first);
+        }
+        listener.closeWriteChannel();
+        QTRY_VERIFY_WITH_TIMEOUT(listener.state() == QProcess::NotRunning, 30000);
+        QVERIFY2(listener.exitCode() == 0, listener.readAllStandardError().constData());
+
+        // The events told for a key come before the line that says where it left the focus.
+        QStringList wrong;
+        QStringList windowsTold;
+        QStringList cellsTold;
+        for (const QString &line : QString::fromUtf8(listener.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList parts = line.split(QLatin1Char('\t'));
+            if (parts.value(0) == QLatin1String("focus")) {
+                if (QStringList{QStringLiteral("frame"), QStringLiteral("window"), QStringLiteral("internal frame")}.contains(parts.value(1)))
+                    windowsTold << parts.value(1) + QLatin1Char(' ') + parts.value(2);
+                if (parts.value(3) == QLatin1String("cell"))
+                    cellsTold << parts.value(2);
+                continue;
+            }
+            const QString key = QStringLiteral("%1 to %2").arg(parts.value(1), parts.value(2));
+            for (const QString &told : std::as_const(windowsTold))
+                wrong << QStringLiteral("%1 told as the focus after %2").arg(told, key);
+            if (parts.value(3) != QLatin1String("grid")) {
+                for (const QString &cell : std::as_const(cellsTold))
+                    wrong << QStringLiteral("cell \"%1\" told as the focus after %2").arg(cell, key);
+            }
+            windowsTold.clear();
+            cellsTold.clear();
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
     // A Hebrew-writing father's round without the mouse: a child added, a household seated, a guest

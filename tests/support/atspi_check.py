@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Walks a program's windows as a screen reader does, through the accessibility bus, and prints
-what a blind user would be told wrong of its grids, one line each (a hidden key heard as a
-column, a heading a list does not show, a tick that cannot be heard as one), and a line for each
-tool bar button: "tool<TAB>name<TAB>key". Exits 77 when the client library is not there.
+what a blind user would be told wrong, one line each (a field that takes the focus with neither a
+name nor a caption that labels it, a hidden key heard as a column, a heading a list does not show,
+a tick that cannot be heard as one), and a line for each tool bar button: "tool<TAB>name<TAB>key". Exits 77 when the client library is not there.
 
     atspi_check.py PID HIDDEN_COLUMNS TICK_COLUMNS
 
@@ -54,11 +54,30 @@ def check_table(node):
                 problems.append('tick "%s" not checkable in %s' % (heading, where(node)))
 
 
+def labelled(node):
+    for relation in node.get_relation_set() or []:
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY and relation.get_n_targets() > 0:
+            return True
+    return False
+
+
+def check_named(node):
+    states = node.get_state_set()
+    if not (states.contains(S.FOCUSABLE) and states.contains(S.SHOWING)):
+        return
+    if node.get_role() in (R.TABLE_CELL, R.LIST_ITEM, R.TREE_ITEM, R.MENU_ITEM, R.PAGE_TAB, R.CHECK_BOX) and node.get_parent() is not None \
+            and node.get_parent().get_role() in (R.TABLE, R.LIST, R.TREE_TABLE, R.TREE, R.PAGE_TAB_LIST, R.MENU):
+        return  # a cell, an item or a tab is named by what it shows
+    if not (node.get_name() or '').strip() and not labelled(node):
+        problems.append('unnamed %s in %s' % (node.get_role_name(), where(node)))
+
+
 def walk(node, depth=0):
     if node is None or depth > 40:
         return
     role = node.get_role()
     states = node.get_state_set()
+    check_named(node)
     if role in (R.TABLE, R.LIST, R.TREE_TABLE, R.TREE):
         if states.contains(S.SHOWING):
             check_table(node)
