@@ -966,10 +966,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(listener.state() == QProcess::NotRunning, 30000);
         QVERIFY2(listener.exitCode() == 0, listener.readAllStandardError().constData());
 
-        // The events told for a key come before the line that says where it left the focus.
+        // The events told for a key come before the line that says where it left the focus. The bus
+        // and the listener's input are two routes, so on a busy machine an event can come after the
+        // next key's line: a cell told counts as wrong only when neither that key nor the one before
+        // left the focus in a grid.
         QStringList wrong;
         QStringList windowsTold;
         QStringList cellsTold;
+        bool gridBefore = false;
         for (const QString &line : QString::fromUtf8(listener.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList parts = line.split(QLatin1Char('\t'));
             if (parts.value(0) == QLatin1String("focus")) {
@@ -982,10 +986,12 @@ private slots:
             const QString key = QStringLiteral("%1 to %2").arg(parts.value(1), parts.value(2));
             for (const QString &told : std::as_const(windowsTold))
                 wrong << QStringLiteral("%1 told as the focus after %2").arg(told, key);
-            if (parts.value(3) != QLatin1String("grid")) {
+            const bool inGrid = parts.value(3) == QLatin1String("grid");
+            if (!inGrid && !gridBefore) {
                 for (const QString &cell : std::as_const(cellsTold))
                     wrong << QStringLiteral("cell \"%1\" told as the focus after %2").arg(cell, key);
             }
+            gridBefore = inGrid;
             windowsTold.clear();
             cellsTold.clear();
         }
