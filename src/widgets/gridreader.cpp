@@ -44,12 +44,31 @@ QHeaderView *rowHeaderOf(const QAbstractItemView *view)
     return table ? table->verticalHeader() : nullptr;
 }
 
+// A part of a grid with no children of its own (a heading, a cell): the grid is its parent, and a
+// reader cannot change its text.
+class GridPartReader : public QAccessibleInterface
+{
+public:
+    explicit GridPartReader(QAbstractItemView *view) : m_view(view) {}
+
+    QObject *object() const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_view); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString &) override {}
+
+protected:
+    QPointer<QAbstractItemView> m_view;
+};
+
 // One heading of the grid's header: a column's or a row's.
-class GridHeaderReader final : public QAccessibleInterface
+class GridHeaderReader final : public GridPartReader
 {
 public:
     GridHeaderReader(QAbstractItemView *view, Qt::Orientation orientation, int section)
-        : m_view(view), m_orientation(orientation), m_section(section)
+        : GridPartReader(view), m_orientation(orientation), m_section(section)
     {
     }
 
@@ -59,19 +78,12 @@ public:
         return rows && m_section >= 0
                && m_section < (m_orientation == Qt::Horizontal ? rows->columnCount(m_view->rootIndex()) : rows->rowCount(m_view->rootIndex()));
     }
-    QObject *object() const override { return nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_view); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name || !isValid())
             return QString();
         return m_view->model()->headerData(m_section, m_orientation, Qt::DisplayRole).toString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
         const QHeaderView *header = m_orientation == Qt::Horizontal ? columnHeaderOf(m_view) : rowHeaderOf(m_view);
@@ -93,30 +105,22 @@ public:
     int section() const { return m_section; }
 
 private:
-    QPointer<QAbstractItemView> m_view;
     Qt::Orientation m_orientation;
     int m_section;
 };
 
 // One cell of the grid, by its model index.
-class GridCellReader final : public QAccessibleInterface, public QAccessibleTableCellInterface
+class GridCellReader final : public GridPartReader, public QAccessibleTableCellInterface
 {
 public:
-    GridCellReader(QAbstractItemView *view, const QModelIndex &index) : m_view(view), m_index(index) {}
+    GridCellReader(QAbstractItemView *view, const QModelIndex &index) : GridPartReader(view), m_index(index) {}
 
     void *interface_cast(QAccessible::InterfaceType t) override
     {
         return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
     }
     bool isValid() const override { return m_view && m_index.isValid(); }
-    QObject *object() const override { return nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_view); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
         if (!isValid())
@@ -153,7 +157,6 @@ private:
         return (m_index.flags() & Qt::ItemIsUserCheckable) && m_index.data(Qt::CheckStateRole).isValid();
     }
 
-    QPointer<QAbstractItemView> m_view;
     QPersistentModelIndex m_index;
 };
 
