@@ -981,7 +981,7 @@ void frmMDI::goHome()
 {
     if (!closeActiveChild())
         return;
-    ShowTools(128);
+    ShowTools(ToolMask::Print);
     openScreen(QStringLiteral("frmOverview"));
     RecalcLayout();
     keepFocusInWindow();
@@ -1066,7 +1066,7 @@ void frmMDI::MDIForm_Load()
                              QStringLiteral("Holiday Card\nManagement"));
 
         ++step; // 4
-        ShowTools(128);
+        ShowTools(ToolMask::Print);
 
         ++step; // 5
         RecalcLayout();
@@ -1105,8 +1105,8 @@ void frmMDI::loadWithDatabase()
         }
         CZefFunctions names(*this);
         // The second paper's names would fail alike after a failure (a full disk).
-        if (names.UpdateFamilyNames(households, 1, ToldOnce::show))
-            names.UpdateFamilyNames(households, 2, ToldOnce::show);
+        if (names.UpdateFamilyNames(households, PartyNameForms::Formal, ToldOnce::show))
+            names.UpdateFamilyNames(households, PartyNameForms::Casual, ToldOnce::show);
     }
 
     if (AppSettings::showTipsAtStartup() > 0) {
@@ -1115,11 +1115,11 @@ void frmMDI::loadWithDatabase()
         tip.exec();
     }
 
-    ShowTools(0);
+    ShowTools(ToolMask::None);
     // The family-and-friends screen is loaded once and closed at once.
     openScreen(QStringLiteral("frmGuests"));
     closeActiveChild();
-    ShowTools(128);
+    ShowTools(ToolMask::Print);
     openScreen(QStringLiteral("frmOverview"));
     RecalcLayout();
 }

@@ -295,13 +295,13 @@ const QList<ToolBarItem> &toolBarItems()
 const QList<MaskBit> &maskBits()
 {
     static const QList<MaskBit> bits{
-        {2, {"btnAdd", "btnDelete"}},
-        {4, {"btnEMail"}},
-        {8, {"btnDetail"}},
-        {16, {"btnInviteAll", "btnUnInviteAll"}},
-        {32, {"btnTimeLine", "btnMenu"}},
-        {128, {"btnPrint"}},
-        {256, {"btnInternet"}},
+        {ToolMask::AddDelete, {"btnAdd", "btnDelete"}},
+        {ToolMask::EMail, {"btnEMail"}},
+        {ToolMask::Detail, {"btnDetail"}},
+        {ToolMask::InviteAll, {"btnInviteAll", "btnUnInviteAll"}},
+        {ToolMask::TimeLineMenu, {"btnTimeLine", "btnMenu"}},
+        {ToolMask::Print, {"btnPrint"}},
+        {ToolMask::Internet, {"btnInternet"}},
     };
     return bits;
 }

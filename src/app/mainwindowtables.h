@@ -85,6 +85,20 @@ struct ToolBarItem
     QStyle::StandardPixmap icon;
 };
 const QList<ToolBarItem> &toolBarItems();
+// The bits of a screen's tool mask (a navigation row's mask is their sum).
+namespace ToolMask {
+enum : qint32 {
+    None = 0,
+    AddDelete = 2,
+    EMail = 4,
+    Detail = 8,
+    InviteAll = 16,
+    TimeLineMenu = 32,
+    Print = 128,
+    Internet = 256,
+};
+} // namespace ToolMask
+
 // The screen tools by mask bit, in the order their visibility is set.
 struct MaskBit
 {

@@ -2,23 +2,22 @@
 
 namespace EventPrinting {
 
-QString journalQuery(qint32 partyId)
+QString journalQuery()
 {
-    return QStringLiteral("SELECT PartyID, EntryID, EntryDate, Subject, Entry FROM Journal WHERE Journal.PartyID= %1 "
-                          "ORDER BY EntryDate")
-        .arg(partyId);
+    return QStringLiteral("SELECT PartyID, EntryID, EntryDate, Subject, Entry FROM Journal WHERE Journal.PartyID = ? "
+                          "ORDER BY EntryDate");
 }
 
 Command command(List list, qint32 partyId)
 {
-    const QString id = QString::number(partyId);
+    const QVariantList event{partyId};
     switch (list) {
-    case List::Journal: return {QStringLiteral("rptJournal"), QStringLiteral("SQL"), journalQuery(partyId), QStringLiteral("Event Journal")};
+    case List::Journal: return {QStringLiteral("rptJournal"), QStringLiteral("SQL"), journalQuery(), event, QStringLiteral("Event Journal")};
     case List::Notes:
-        return {QStringLiteral("rptEventNotes"), QStringLiteral("SQL"), QStringLiteral("SELECT Parties.Notes FROM Parties WHERE PartyID = ") + id,
-                QStringLiteral("Notes")};
+        return {QStringLiteral("rptEventNotes"), QStringLiteral("SQL"), QStringLiteral("SELECT Parties.Notes FROM Parties WHERE PartyID = ?"),
+                event, QStringLiteral("Notes")};
     case List::Roles:
-        return {QStringLiteral("Guests with Roles"), QStringLiteral("SQLWhere"), QStringLiteral(" WHERE Invitees.PartyID = ") + id,
+        return {QStringLiteral("Guests with Roles"), QStringLiteral("SQLWhere"), QStringLiteral(" WHERE Invitees.PartyID = ?"), event,
                 QStringLiteral("Roles / Honors")};
     case List::CandleLighting:
         return {QStringLiteral("CandleLighting"), QStringLiteral("SQL"),
@@ -27,17 +26,15 @@ Command command(List list, qint32 partyId)
                                "FROM CandleLighting INNER JOIN Invitees ON CandleLighting.CandleID = Invitees.CandleID "
                                "INNER JOIN GuestNames ON GuestNames.GuestID = Invitees.GuestID "
                                "INNER JOIN GroupIDs ON GroupIDs.GroupID = GuestNames.GroupID "
-                               "WHERE CandleLighting.PartyID = ")
-                    + id + QStringLiteral(" ORDER BY CandleLighting.CandleNo, CandleLighting.CandleID"),
-                QStringLiteral("Candle Lighting List")};
+                               "WHERE CandleLighting.PartyID = ? ORDER BY CandleLighting.CandleNo, CandleLighting.CandleID"),
+                event, QStringLiteral("Candle Lighting List")};
     case List::FoodVolunteers:
         return {QStringLiteral("rptFoodVolunteers"), QStringLiteral("SQL"),
                 QStringLiteral("SELECT FoodItemID, PartyID, FoodVolunteers.GuestID, "
                                "trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName, FoodItem, FoodQty, FoodNotes "
                                "FROM FoodVolunteers INNER JOIN GuestNames ON FoodVolunteers.GuestID = GuestNames.GuestID "
-                               "WHERE PartyID = ")
-                    + id + QStringLiteral(" ORDER BY GLName COLLATE USERLOCALE, GFName COLLATE USERLOCALE, GSuffix COLLATE USERLOCALE"),
-                QStringLiteral("Food Volunteers")};
+                               "WHERE PartyID = ? ORDER BY GLName COLLATE USERLOCALE, GFName COLLATE USERLOCALE, GSuffix COLLATE USERLOCALE"),
+                event, QStringLiteral("Food Volunteers")};
     case List::Aliyot: break;
     }
     return {QStringLiteral("rptAliyot"), QStringLiteral("SQL"),
@@ -45,9 +42,9 @@ Command command(List list, qint32 partyId)
                            "GuestNames.HebrewName, Aliyot.AliyahNote "
                            "FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
                            "INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
-                           "INNER JOIN Aliyot ON Invitees.AliyahID = Aliyot.AliyahID WHERE Aliyot.PartyID = ")
-                + id + QStringLiteral(" ORDER BY Aliyot.AliyahNo, Aliyot.AliyahID"),
-            QStringLiteral("Aliyot")};
+                           "INNER JOIN Aliyot ON Invitees.AliyahID = Aliyot.AliyahID WHERE Aliyot.PartyID = ? "
+                           "ORDER BY Aliyot.AliyahNo, Aliyot.AliyahID"),
+            event, QStringLiteral("Aliyot")};
 }
 
 QList<QPair<QString, QVariant>> properties(const Command &command, const Formats &formats, const QString &connectionString,
@@ -57,6 +54,7 @@ QList<QPair<QString, QVariant>> properties(const Command &command, const Formats
             {QStringLiteral("DateFormat"), formats.dateFormat},
             {QStringLiteral("ConnectionString"), connectionString},
             {command.queryProperty, command.query},
+            {QStringLiteral("SQLParameters"), command.parameters},
             {QStringLiteral("Criteria"), criteria},
             {QStringLiteral("ReportName"), command.title}};
 }

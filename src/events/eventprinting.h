@@ -20,19 +20,20 @@ struct Command
     QString reportName;    // the name the reports library answers to
     QString queryProperty; // "SQL", or "SQLWhere" for the roles report
     QString query;
+    QVariantList parameters; // bound to the query's "?" in order: the event's id
     QString title;         // the report's ReportName
 };
 Command command(List list, qint32 partyId);
 
-// The journal list of the event, oldest entry first.
-QString journalQuery(qint32 partyId);
+// The journal list of one event (its id bound), oldest entry first.
+QString journalQuery();
 
 struct Formats
 {
     QString timeFormat;
     QString dateFormat;
 };
-// TimeFormat, DateFormat, ConnectionString, the query property, Criteria and ReportName.
+// TimeFormat, DateFormat, ConnectionString, the query property, SQLParameters, Criteria and ReportName.
 QList<QPair<QString, QVariant>> properties(const Command &command, const Formats &formats, const QString &connectionString,
                                            const QString &criteria);
 

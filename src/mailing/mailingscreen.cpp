@@ -402,7 +402,7 @@ void MailingScreen::cmdConfigure_Click()
 {
     try {
         QString description;
-        if (!frmConfigureNames2::Edit(m_setupId, description, qint32(m_paper), 1))
+        if (!frmConfigureNames2::Edit(m_setupId, description, MailingStore::nameOwner(m_paper)))
             return;
         const BusyCursor hourglass;
         CZefFunctions().GetMergeNames(m_partyId, m_setupId, MailingStore::nameOwner(m_paper), m_listKind, ToldOnce::show);

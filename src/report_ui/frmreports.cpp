@@ -620,13 +620,13 @@ void frmReports::cmdConfig_Click(int index)
     try {
         if (index == 0 && reportsIsFamilyAndFriends(name)) {
             QString description = QStringLiteral("Family and Friends Report");
-            if (frmConfigureNames2::Edit(0, description, 32, 1))
+            if (frmConfigureNames2::Edit(0, description, NameOwner::Database))
                 rebuildFamilyLabels();
             return;
         }
         const PartyNameForm formalCasual = index == 0 ? PartyNameForm::Formal : PartyNameForm::Casual;
         QString description = QStringLiteral("Guest Reports");
-        if (frmConfigureNames2::Edit(party, description, qint32(NameOwner::Party), formalCasual)) {
+        if (frmConfigureNames2::Edit(party, description, NameOwner::Party, formalCasual)) {
             const BusyCursor hourglass;
             CZefFunctions().GetMergeNames(party, formalCasual, NameOwner::Party, ListKind::Events, ToldOnce::show);
         }

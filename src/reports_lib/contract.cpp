@@ -47,6 +47,8 @@ ContractReport::ContractReport(const QString &definitionName, const QStringList 
         const QString key = name.toLower();
         if (key == QLatin1String("connectionstring")) {
             declareProperty(name, [this](const QVariant &v) { dataControl().connectionString = v.toString(); });
+        } else if (key == QLatin1String("sqlparameters")) {
+            declareProperty(name, [this](const QVariant &v) { dataControl().parameters = v.toList(); });
         } else if (key == QLatin1String("timeformat")) {
             declareProperty(name, [this, name](const QVariant &v) {
                 keepProperty(name, keptTimeFormat(v.toString()));

@@ -77,6 +77,9 @@ const QHash<QString, Definition> &table()
                                  "rptTravelSummary", "rptRSVPDetail", "rptGiftsParty"})
             t.insert(QString::fromLatin1(name), Definition{{eventId}});
         t[QStringLiteral("rptWeddingParty")].titlesOnce = true;
+        // Values bound to the "?" of a caller's query or filter.
+        const QString parameters = QStringLiteral("SQLParameters");
+        t[QStringLiteral("rptWeddingParty")].ownProperties << parameters;
         for (const char *name : {"rptGuestADInfo", "rptGuestTables", "rptPartyAttendance", "rptVendorSummary"})
             t.insert(QString::fromLatin1(name), Definition{{eventId, mode}});
         t.insert(QStringLiteral("rptGuestList"), Definition{{eventId, QStringLiteral("DisplayNotes")}});
@@ -88,7 +91,7 @@ const QHash<QString, Definition> &table()
         t.insert(QStringLiteral("rptBDaysAnniv"), Definition{{sql, QStringLiteral("Birthdays")}});
         for (const char *name : {"rptUpcomingHolidays", "rptJournal", "rptCandleLighting", "rptEventNotes",
                                  "rptFoodVolunteers", "rptAliyot"})
-            t.insert(QString::fromLatin1(name), Definition{{sql}});
+            t.insert(QString::fromLatin1(name), Definition{{sql, parameters}});
         const QStringList shared = {QStringLiteral("TimeFormat"), QStringLiteral("DateFormat"),
                                     QStringLiteral("ConnectionString")};
         t.insert(QStringLiteral("rptLabels"), Definition{shared + QStringList{eventId} + labelLayout, false, false});

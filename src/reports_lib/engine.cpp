@@ -252,7 +252,7 @@ void DataControl::open()
         if (!connection.isOpen())
             throw DbError(DbError::Kind::NotOpen,
                           QStringLiteral("The database \"%1\" could not be opened.").arg(connectionString));
-        m_rows = connection.query(source);
+        m_rows = connection.query(source, parameters);
     }
     m_rows.moveFirst();
     m_open = true;

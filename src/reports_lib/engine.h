@@ -314,6 +314,7 @@ public:
     QString name = QStringLiteral("datRpt");
     QString connectionString;
     QString source; // the query
+    QVariantList parameters; // bound to the query's "?" in order
 
     // Rows given directly take the place of the query.
     void setRecordset(Recordset rows);

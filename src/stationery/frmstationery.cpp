@@ -462,7 +462,7 @@ void frmStationery::cmdConfigure_Click()
         if (id == 0)
             return;
         QString description;
-        if (frmConfigureNames2::Edit(id, description, 4, 1))
+        if (frmConfigureNames2::Edit(id, description, NameOwner::Stationery))
             FillNamesGrid();
     });
 }

@@ -41,27 +41,27 @@ struct OwnerRow
     QString keyColumn; // empty for the one DBInfo row
 };
 
-std::optional<OwnerRow> ownerRow(qint32 paperType, qint32 formalCasual)
+std::optional<OwnerRow> ownerRow(NameOwner paperType, PartyNameForms::PartyNameForm form)
 {
     switch (paperType) {
-    case 1: return OwnerRow{QStringLiteral("EnvelopeSetup"), QStringLiteral("LabelConfiguration"), QStringLiteral("EnvelopeID")};
-    case 2: return OwnerRow{QStringLiteral("LabelSetup"), QStringLiteral("LabelConfiguration"), QStringLiteral("LabelSetupID")};
-    case 4: return OwnerRow{QStringLiteral("StationerySetup"), QStringLiteral("LabelConfiguration"), QStringLiteral("StationeryID")};
-    case 16:
+    case NameOwner::Envelope: return OwnerRow{QStringLiteral("EnvelopeSetup"), QStringLiteral("LabelConfiguration"), QStringLiteral("EnvelopeID")};
+    case NameOwner::Label: return OwnerRow{QStringLiteral("LabelSetup"), QStringLiteral("LabelConfiguration"), QStringLiteral("LabelSetupID")};
+    case NameOwner::Stationery: return OwnerRow{QStringLiteral("StationerySetup"), QStringLiteral("LabelConfiguration"), QStringLiteral("StationeryID")};
+    case NameOwner::Party:
         return OwnerRow{QStringLiteral("Parties"),
-                        formalCasual == 1 ? QStringLiteral("LabelConfiguration1") : QStringLiteral("LabelConfiguration2"),
+                        form == PartyNameForms::Formal ? QStringLiteral("LabelConfiguration1") : QStringLiteral("LabelConfiguration2"),
                         QStringLiteral("PartyID")};
-    case 32: return OwnerRow{QStringLiteral("DBInfo"), QStringLiteral("LabelConfig"), QString()};
+    case NameOwner::Database: return OwnerRow{QStringLiteral("DBInfo"), QStringLiteral("LabelConfig"), QString()};
     default: break;
     }
     return std::nullopt;
 }
 
-OwnerRow requireOwnerRow(qint32 paperType, qint32 formalCasual)
+OwnerRow requireOwnerRow(NameOwner paperType, PartyNameForms::PartyNameForm form)
 {
-    const auto row = ownerRow(paperType, formalCasual);
+    const auto row = ownerRow(paperType, form);
     if (!row)
-        throw DbError(DbError::Kind::General, QStringLiteral("Unknown name owner code %1").arg(paperType));
+        throw DbError(DbError::Kind::General, QStringLiteral("Unknown name owner code %1").arg(qint32(paperType)));
     return *row;
 }
 
@@ -278,7 +278,7 @@ void frmConfigureNames2::connectRules()
 
 frmConfigureNames2::~frmConfigureNames2() = default;
 
-bool frmConfigureNames2::Edit(qint32 PaperID, QString &Description, qint32 PaperType, qint32 FormalCasual)
+bool frmConfigureNames2::Edit(qint32 PaperID, QString &Description, NameOwner PaperType, PartyNameForms::PartyNameForm FormalCasual)
 {
     Q_UNUSED(Description)
     frmConfigureNames2 dialog(QApplication::activeWindow());
@@ -288,7 +288,7 @@ bool frmConfigureNames2::Edit(qint32 PaperID, QString &Description, qint32 Paper
     return dialog.result();
 }
 
-void frmConfigureNames2::load(qint32 PaperID, qint32 PaperType, qint32 FormalCasual)
+void frmConfigureNames2::load(qint32 PaperID, NameOwner PaperType, PartyNameForms::PartyNameForm FormalCasual)
 {
     m_paperId = PaperID;
     m_paperType = PaperType;
@@ -314,10 +314,10 @@ void frmConfigureNames2::load(qint32 PaperID, qint32 PaperType, qint32 FormalCas
 
 void frmConfigureNames2::formLoad()
 {
-    const bool generate = m_paperType != int(NameOwner::Party) && m_paperType != int(NameOwner::Database);
+    const bool generate = m_paperType != NameOwner::Party && m_paperType != NameOwner::Database;
     optGenerate[0]->setVisible(generate);
     optGenerate[1]->setVisible(generate);
-    chkAdult[6]->setVisible(m_paperType != int(NameOwner::Database));
+    chkAdult[6]->setVisible(m_paperType != NameOwner::Database);
 }
 
 void frmConfigureNames2::ShowConfiguration(qint32 options)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "names/nameconfig.h"
 #include "widgets/screensapi.h"
 
 #include <QCheckBox>
@@ -45,14 +46,15 @@ public:
     ~frmConfigureNames2() override;
 
     // Shows the configuration of the row PaperID of owner PaperType modally; true when the user
-    // confirmed it with OK (the row has been written). For owner 16, FormalCasual 1 edits the formal
-    // set, any other value the casual one; owner 32 ignores PaperID. Description is not used.
+    // confirmed it with OK (the row has been written). For a party, FormalCasual says which of its
+    // two sets; the database's own row ignores PaperID. Description is not used.
     // A row that does not exist throws DbError before anything is shown.
-    static bool Edit(qint32 PaperID, QString &Description, qint32 PaperType, qint32 FormalCasual = 1);
+    static bool Edit(qint32 PaperID, QString &Description, NameOwner PaperType,
+                     PartyNameForms::PartyNameForm FormalCasual = PartyNameForms::Formal);
 
     // Edit's work before and after the modal loop, for callers that show the dialog themselves:
     // reads the row into the controls (throws DbError when there is none)...
-    void load(qint32 PaperID, qint32 PaperType, qint32 FormalCasual = 1);
+    void load(qint32 PaperID, NameOwner PaperType, PartyNameForms::PartyNameForm FormalCasual = PartyNameForms::Formal);
     // ...and whether OK wrote it.
     bool result() const { return m_result; }
 
@@ -95,8 +97,8 @@ private:
 
     std::unique_ptr<CDBConnection> m_db;
     qint32 m_paperId = 0;
-    qint32 m_paperType = 0;
-    qint32 m_formalCasual = 1;
+    NameOwner m_paperType = NameOwner::Envelope;
+    PartyNameForms::PartyNameForm m_formalCasual = PartyNameForms::Formal;
     bool m_result = false;
 };
 

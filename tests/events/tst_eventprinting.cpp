@@ -112,32 +112,32 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("title");
         QTest::newRow("journal") << "btnEventJournal" << "rptJournal" << "SQL"
-                                 << "SELECT PartyID, EntryID, EntryDate, Subject, Entry FROM Journal WHERE Journal.PartyID= %1 "
+                                 << "SELECT PartyID, EntryID, EntryDate, Subject, Entry FROM Journal WHERE Journal.PartyID = ? "
                                     "ORDER BY EntryDate"
                                  << "Event Journal";
-        QTest::newRow("notes") << "btnEventNotes" << "rptEventNotes" << "SQL" << "SELECT Parties.Notes FROM Parties WHERE PartyID = %1"
+        QTest::newRow("notes") << "btnEventNotes" << "rptEventNotes" << "SQL" << "SELECT Parties.Notes FROM Parties WHERE PartyID = ?"
                                << "Notes";
-        QTest::newRow("roles") << "btnRoles" << "Guests with Roles" << "SQLWhere" << " WHERE Invitees.PartyID = %1" << "Roles / Honors";
+        QTest::newRow("roles") << "btnRoles" << "Guests with Roles" << "SQLWhere" << " WHERE Invitees.PartyID = ?" << "Roles / Honors";
         QTest::newRow("candles") << "btnCandleLighting" << "CandleLighting" << "SQL"
                                  << "SELECT CandleLighting.PartyID, CandleLighting.CandleID, CandleLighting.CandleNo, GuestNames.GFName, "
                                     "Invitees.PhoneticSpelling, Invitees.Relationship, CandleLighting.Song, CandleLighting.CandleNotes "
                                     "FROM CandleLighting INNER JOIN Invitees ON CandleLighting.CandleID = Invitees.CandleID "
                                     "INNER JOIN GuestNames ON GuestNames.GuestID = Invitees.GuestID "
                                     "INNER JOIN GroupIDs ON GroupIDs.GroupID = GuestNames.GroupID "
-                                    "WHERE CandleLighting.PartyID = %1 ORDER BY CandleLighting.CandleNo, CandleLighting.CandleID"
+                                    "WHERE CandleLighting.PartyID = ? ORDER BY CandleLighting.CandleNo, CandleLighting.CandleID"
                                  << "Candle Lighting List";
         QTest::newRow("food volunteers") << "btnFoodVolunteers" << "rptFoodVolunteers" << "SQL"
                                          << "SELECT FoodItemID, PartyID, FoodVolunteers.GuestID, "
                                             "trim(GLName || ', ' || GFName || ' ' || GSuffix) AS GuestName, FoodItem, FoodQty, FoodNotes "
                                             "FROM FoodVolunteers INNER JOIN GuestNames ON FoodVolunteers.GuestID = GuestNames.GuestID "
-                                            "WHERE PartyID = %1 ORDER BY GLName COLLATE USERLOCALE, GFName COLLATE USERLOCALE, GSuffix COLLATE USERLOCALE"
+                                            "WHERE PartyID = ? ORDER BY GLName COLLATE USERLOCALE, GFName COLLATE USERLOCALE, GSuffix COLLATE USERLOCALE"
                                          << "Food Volunteers";
         QTest::newRow("aliyot") << "btnAliyot" << "rptAliyot" << "SQL"
                                 << "SELECT Aliyot.PartyID, Aliyot.AliyahID, Aliyot.AliyahNo, Aliyot.Aliyah, GuestNames.Sect, "
                                    "GuestNames.GFName, GuestNames.HebrewName, Aliyot.AliyahNote "
                                    "FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
                                    "INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
-                                   "INNER JOIN Aliyot ON Invitees.AliyahID = Aliyot.AliyahID WHERE Aliyot.PartyID = %1 "
+                                   "INNER JOIN Aliyot ON Invitees.AliyahID = Aliyot.AliyahID WHERE Aliyot.PartyID = ? "
                                    "ORDER BY Aliyot.AliyahNo, Aliyot.AliyahID"
                                 << "Aliyot";
     }
@@ -163,7 +163,8 @@ private slots:
                                         {QStringLiteral("TimeFormat"), s.timeFormat()},
                                         {QStringLiteral("DateFormat"), s.dateFormat()},
                                         {QStringLiteral("ConnectionString"), f.c.connectionString()},
-                                        {queryProperty, query.arg(partyId)},
+                                        {queryProperty, query},
+                                        {QStringLiteral("SQLParameters"), QVariantList{partyId}},
                                         {QStringLiteral("Criteria"), QStringLiteral("Big Day")},
                                         {QStringLiteral("ReportName"), title}};
         QCOMPARE(f.log, expected);

@@ -127,7 +127,7 @@ private slots:
         DialogDb t;
         t.setEnvelope(loaded);
         frmConfigureNames2 dialog;
-        dialog.load(t.envelope, 1);
+        dialog.load(t.envelope, NameOwner::Envelope);
         QCOMPARE(dialog.configuration(), stored);
         dialog.show();
         click(dialog, QStringLiteral("cmdButton(0)"));
@@ -140,7 +140,7 @@ private slots:
         DialogDb t;
         t.setEnvelope(1 | 4 | 32 | 128 | 2048 | 131072);
         frmConfigureNames2 dialog;
-        dialog.load(t.envelope, 1);
+        dialog.load(t.envelope, NameOwner::Envelope);
         QVERIFY(button(dialog, QStringLiteral("optChildren(2)"))->isChecked());
         QVERIFY(button(dialog, QStringLiteral("optChildren(2)"))->isEnabled());
         QVERIFY(button(dialog, QStringLiteral("optGenerate(0)"))->isChecked());
@@ -152,7 +152,7 @@ private slots:
     {
         DialogDb t;
         frmConfigureNames2 dialog;
-        dialog.load(t.event, 16, 2);
+        dialog.load(t.event, NameOwner::Party, PartyNameForms::Casual);
         dialog.show();
         QVERIFY(!button(dialog, QStringLiteral("optGenerate(0)"))->isVisible());
         QVERIFY(!button(dialog, QStringLiteral("optGenerate(1)"))->isVisible());
@@ -176,7 +176,7 @@ private slots:
         const qint32 loaded = 98804 | 2 | 1024;
         t.c.execute(QStringLiteral("UPDATE DBInfo SET LabelConfig = ?"), {loaded});
         frmConfigureNames2 dialog;
-        dialog.load(0, 32);
+        dialog.load(0, NameOwner::Database);
         dialog.show();
         for (const char *hidden : {"optGenerate(0)", "optGenerate(1)", "chkAdult(6)"})
             QVERIFY(!button(dialog, QString::fromLatin1(hidden))->isVisible());
@@ -191,7 +191,7 @@ private slots:
         DialogDb t;
         t.setEnvelope(1 | 4 | 32 | 128 | 2048 | 8192);
         frmConfigureNames2 dialog;
-        dialog.load(t.envelope, 1);
+        dialog.load(t.envelope, NameOwner::Envelope);
         dialog.show();
         click(dialog, QStringLiteral("chkChildren(0)"));
         QVERIFY(button(dialog, QStringLiteral("optChildren(1)"))->isChecked());
@@ -216,7 +216,7 @@ private slots:
         DialogDb t;
         t.setEnvelope(1 | 4 | 16 | 32 | 64 | 128 | 512);
         frmConfigureNames2 dialog;
-        dialog.load(t.envelope, 1);
+        dialog.load(t.envelope, NameOwner::Envelope);
         dialog.show();
         click(dialog, QStringLiteral("optGenerate(1)"));
         for (const char *name : {"chkAdult(2)", "chkAdult(5)"}) {
@@ -236,7 +236,7 @@ private slots:
         DialogDb t;
         t.setEnvelope(1 | 4 | 16 | 32 | 64 | 128);
         frmConfigureNames2 dialog;
-        dialog.load(t.envelope, 1);
+        dialog.load(t.envelope, NameOwner::Envelope);
         dialog.show();
         // Titles off: first names on and fixed, the short form off and fixed.
         click(dialog, QStringLiteral("chkAdult(1)")); // first names off while titles are on
@@ -278,7 +278,7 @@ private slots:
         DialogDb t;
         t.setEnvelope(98805, QVariant());
         frmConfigureNames2 dialog;
-        dialog.load(t.envelope, 1);
+        dialog.load(t.envelope, NameOwner::Envelope);
         dialog.show();
         auto *ok = control<QPushButton>(dialog, QStringLiteral("cmdButton(0)"));
         auto *separator = control<QLineEdit>(dialog, QStringLiteral("txtSeperator"));
@@ -307,7 +307,7 @@ private slots:
         DialogDb t;
         t.setEnvelope(98805);
         frmConfigureNames2 dialog;
-        dialog.load(t.envelope, 1);
+        dialog.load(t.envelope, NameOwner::Envelope);
         dialog.show();
         click(dialog, QStringLiteral("chkAdult(0)"));
         QVERIFY(dialog.isVisible());
@@ -338,19 +338,19 @@ private slots:
             click(*dialog, QStringLiteral("chkAdult(4)"));
             click(*dialog, QStringLiteral("cmdButton(0)"));
         });
-        QVERIFY(frmConfigureNames2::Edit(t.envelope, description, 1));
+        QVERIFY(frmConfigureNames2::Edit(t.envelope, description, NameOwner::Envelope));
         QCOMPARE(description, QStringLiteral("Guest Reports"));
         QCOMPARE(t.envelopeOptions(), (98805 & ~256) | 8192);
 
         QTimer::singleShot(0, [] { click(*QApplication::activeModalWidget(), QStringLiteral("cmdButton(1)")); });
-        QVERIFY(!frmConfigureNames2::Edit(t.envelope, description, 1));
+        QVERIFY(!frmConfigureNames2::Edit(t.envelope, description, NameOwner::Envelope));
     }
 
     void missingRowFailsBeforeShowing()
     {
         DialogDb t;
         QString description;
-        QVERIFY_THROWS_EXCEPTION(DbError, frmConfigureNames2::Edit(9999, description, 2));
+        QVERIFY_THROWS_EXCEPTION(DbError, frmConfigureNames2::Edit(9999, description, NameOwner::Label));
         QVERIFY(!QApplication::activeModalWidget());
     }
 };
