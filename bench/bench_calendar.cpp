@@ -3,13 +3,13 @@
 // that has a source included: the monthly calendar opened on the reference month (laid out and
 // filled with every kind of entry), and the Tasks screen's list rebuilt with "All" and no range,
 // each against the bare SQL of the same statement read to its end, in turn.
-#include "app/currentcontext.h"
+#include "app/model/currentcontext.h"
 #include "benchdata.h"
 #include "benchsupport.h"
-#include "home/calendarmonth.h"
+#include "home/model/calendarmonth.h"
 #include "home/frmchecklists.h"
 #include "home/frmmonthlycalendar.h"
-#include "home/tasklistquery.h"
+#include "home/model/tasklistquery.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
 #include "platform/connection.h"

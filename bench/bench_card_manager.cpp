@@ -10,7 +10,7 @@
 // "ratio <median of the pairwise ratios of the repeated load over the repeated bare SQL>".
 #include "benchsupport.h"
 
-#include "gifts_cards/cardmanager.h"
+#include "gifts_cards/model/cardmanager.h"
 #include "platform/connection.h"
 #include "platform/preparedstatement.h"
 #include "platform/recordset.h"

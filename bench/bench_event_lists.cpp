@@ -6,7 +6,7 @@
 // program) at the scale in a temporary folder. The database given is not changed: the benchmark
 // works on a copy.
 #include "benchsupport.h"
-#include "events/assignments.h"
+#include "events/model/assignments.h"
 #include "events/frmassignments.h"
 #include "events/frmguestpicklist.h"
 #include "platform/cdbconnection.h"

@@ -3,10 +3,10 @@
 // every event's attendance; opening and showing are measured in turn with the bare SQL reads of the
 // same rows. Without a database one is made with make_bench_db (beside this program) at the scale in
 // a temporary folder. The database given is not changed: the benchmark works on a copy.
-#include "app/currentcontext.h"
+#include "app/model/currentcontext.h"
 #include "benchsupport.h"
 #include "events/eventsgrid.h"
-#include "events/eventsgridmodel.h"
+#include "events/model/eventsgridmodel.h"
 #include "events/frmevents.h"
 #include "names/czeffunctions.h"
 #include "platform/cdbconnection.h"

@@ -8,7 +8,7 @@
 // whose texts are then shown and painted in bare Qt widgets: four labels, a calendar, a tree view of
 // the events and four table views over the rows read, two of them on tabs, as the page lays them out.
 // A few holiday-card occasions with their households are added first, with a fixed seed.
-#include "app/currentcontext.h"
+#include "app/model/currentcontext.h"
 #include "app/frmmdi.h"
 #include "benchdata.h"
 #include "benchsupport.h"

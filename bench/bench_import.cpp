@@ -8,9 +8,9 @@
 // person rows alone through raw SQLite. The ratio is the median of the ratios of the rounds.
 #include "benchdata.h"
 #include "benchsupport.h"
-#include "contacts/delimitedtext.h"
-#include "contacts/nameimport.h"
-#include "contacts/nameimportgrid.h"
+#include "contacts/model/delimitedtext.h"
+#include "contacts/model/nameimport.h"
+#include "contacts/model/nameimportgrid.h"
 #include "names/namescontext.h"
 #include "platform/cdbconnection.h"
 #include "platform/prompts.h"

@@ -5,10 +5,10 @@
 // a ratio to inserting the same PartyDetails and Invitees rows with two INSERT ... SELECT
 // statements in one transaction. Without a database one is made with make_bench_db.
 #include "benchsupport.h"
-#include "app/currentcontext.h"
+#include "app/model/currentcontext.h"
 #include "invitations/frminvite.h"
 #include "invitations/frmrsvps.h"
-#include "invitations/invitationstore.h"
+#include "invitations/model/invitationstore.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"

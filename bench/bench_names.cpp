@@ -5,7 +5,7 @@
 // in a temporary folder. The database given is not changed: the benchmark works on a copy.
 #include "benchdata.h"
 #include "benchsupport.h"
-#include "contacts/guestsstore.h"
+#include "contacts/model/guestsstore.h"
 #include "names/czeffunctions.h"
 #include "names/namescontext.h"
 #include "platform/cdbconnection.h"

@@ -6,10 +6,10 @@
 // statements in one transaction; before it, each seating report of the event written to PDF, in
 // milliseconds. Without a database one is made with make_bench_db.
 #include "benchsupport.h"
-#include "app/currentcontext.h"
+#include "app/model/currentcontext.h"
 #include "invitations/frmtablesassign.h"
-#include "invitations/seatingcontroller.h"
-#include "invitations/seatingmodel.h"
+#include "invitations/model/seatingcontroller.h"
+#include "invitations/model/seatingmodel.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"

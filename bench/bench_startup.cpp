@@ -10,7 +10,7 @@
 // when the started one says so on its output. Without a database one is made with make_bench_db
 // (beside this program) at the scale in a temporary folder.
 #include "app/frmmdi.h"
-#include "app/singleinstance.h"
+#include "app/model/singleinstance.h"
 #include "app/submain.h"
 #include "benchsupport.h"
 #include "platform/cdbconnection.h"

@@ -11,8 +11,8 @@
 // and the peak memory of the process before and after the merges (the picture is held once).
 // The database given is not changed: the benchmark works on a copy.
 #include "benchsupport.h"
-#include "mailing/mailingstore.h"
-#include "mailing/mergetextmodel.h"
+#include "mailing/model/mailingstore.h"
+#include "mailing/model/mergetextmodel.h"
 #include "names/czeffunctions.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
@@ -23,7 +23,7 @@
 #include "reportdoc/renderer.h"
 #include "reports_lib/report.h"
 #include "stationery/frmprintpreview.h"
-#include "stationery/richtextdocument.h"
+#include "stationery/model/richtextdocument.h"
 #include "stationery/stationeryprinting.h"
 #include "widgets/toldonce.h"
 #include "widgets/notices.h"

@@ -12,6 +12,7 @@
 #include "benchsupport.h"
 #include "budget/businessgrids.h"
 #include "budget/frmwedpros.h"
+#include "budget/model/businessgridmodels.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
 #include "platform/connection.h"

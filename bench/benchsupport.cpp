@@ -1,7 +1,7 @@
 #include "benchsupport.h"
 
-#include "events/attendancechanges.h"
-#include "home/reminders.h"
+#include "events/model/attendancechanges.h"
+#include "home/model/reminders.h"
 #include "platform/connection.h"
 #include "reportdoc/pagemodel.h"
 #include "reportdoc/textmetrics.h"

@@ -1,5 +1,5 @@
 #include "app/frmmdi.h"
-#include "app/singleinstance.h"
+#include "app/model/singleinstance.h"
 #include "app/submain.h"
 #include "platform/memorytuning.h"
 #include "programscreens.h"

@@ -1,6 +1,6 @@
 #include "app/formattedscreen.h"
 
-#include "app/currentcontext.h"
+#include "app/model/currentcontext.h"
 
 FormattedScreen::FormattedScreen(const QString &screenName, QWidget *parent) : ChildScreen(screenName, parent) {}
 

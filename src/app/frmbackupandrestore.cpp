@@ -1,9 +1,9 @@
 #include "app/frmbackupandrestore.h"
 
-#include "app/appsettings.h"
-#include "app/backuprestore.h"
-#include "app/dataversion.h"
-#include "app/programend.h"
+#include "app/model/appsettings.h"
+#include "app/model/backuprestore.h"
+#include "app/model/dataversion.h"
+#include "app/model/programend.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"

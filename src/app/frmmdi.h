@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/childscreen.h"
-#include "app/currentcontext.h"
+#include "app/model/currentcontext.h"
 #include "app/submain.h"
 #include "widgets/screensapi.h"
 

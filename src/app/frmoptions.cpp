@@ -1,7 +1,7 @@
 #include "app/frmoptions.h"
 
-#include "app/currentcontext.h"
-#include "app/programend.h"
+#include "app/model/currentcontext.h"
+#include "app/model/programend.h"
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"

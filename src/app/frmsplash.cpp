@@ -1,6 +1,6 @@
 #include "app/frmsplash.h"
 
-#include "app/programend.h"
+#include "app/model/programend.h"
 #include "platform/prompts.h"
 #include "version.h"
 

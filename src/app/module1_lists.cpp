@@ -1,7 +1,7 @@
 #include "app/module1_lists.h"
 
-#include "app/appsettings.h"
-#include "app/currentcontext.h"
+#include "app/model/appsettings.h"
+#include "app/model/currentcontext.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "budget/businessesstore.h"
+#include "budget/model/businessesstore.h"
 #include "budget/businessgrids.h"
+#include "budget/model/businessgridmodels.h"
 #include "widgets/screensapi.h"
 
 #include <QObject>

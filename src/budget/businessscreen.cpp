@@ -2,6 +2,7 @@
 
 #include "app/saveonleaving.h"
 #include "budget/businessdetails.h"
+#include "budget/model/businessgridmodels.h"
 #include "contacts/frmemail.h"
 #include "platform/cdbconnection.h"
 

@@ -1,8 +1,8 @@
 #include "budget/frmaddbusiness.h"
 
-#include "budget/budgetmodel.h"
+#include "budget/model/budgetmodel.h"
 #include "budget/businessdetails.h"
-#include "budget/businessesstore.h"
+#include "budget/model/businessesstore.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "widgets/smalldialog.h"

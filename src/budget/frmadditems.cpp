@@ -1,6 +1,6 @@
 #include "budget/frmadditems.h"
 
-#include "budget/budgetmodel.h"
+#include "budget/model/budgetmodel.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"

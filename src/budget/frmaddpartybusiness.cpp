@@ -1,10 +1,10 @@
 #include "budget/frmaddpartybusiness.h"
 
 #include "app/module1_lists.h"
-#include "budget/budgetmodel.h"
+#include "budget/model/budgetmodel.h"
 #include "budget/businessdetails.h"
-#include "budget/businessesstore.h"
-#include "budget/vendorsstore.h"
+#include "budget/model/businessesstore.h"
+#include "budget/model/vendorsstore.h"
 #include "platform/busycursor.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"

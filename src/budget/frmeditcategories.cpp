@@ -1,6 +1,6 @@
 #include "budget/frmeditcategories.h"
 
-#include "budget/budgetmodel.h"
+#include "budget/model/budgetmodel.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"

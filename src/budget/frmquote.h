@@ -1,6 +1,6 @@
 #pragma once
 
-#include "budget/budgetmodel.h"
+#include "budget/model/budgetmodel.h"
 #include "platform/dialogtransaction.h"
 #include "platform/money.h"
 #include "widgets/screensapi.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "budget/businessscreen.h"
-#include "budget/vendorsstore.h"
+#include "budget/model/vendorsstore.h"
 #include "widgets/screensapi.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "budget/quoteitemsview.h"
 
-#include "budget/quoteitemsmodel.h"
+#include "budget/model/quoteitemsmodel.h"
 #include "widgets/dateeditors.h"
 #include "widgets/textlimits.h"
 

@@ -1,6 +1,6 @@
 #include "contacts/childrengrid.h"
 
-#include "contacts/childrenmodel.h"
+#include "contacts/model/childrenmodel.h"
 #include "widgets/dateeditors.h"
 #include "widgets/textlimits.h"
 

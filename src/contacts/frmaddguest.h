@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contacts/guestsstore.h"
+#include "contacts/model/guestsstore.h"
 #include "widgets/screensapi.h"
 
 #include <QDialog>

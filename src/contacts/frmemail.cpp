@@ -1,8 +1,8 @@
 #include "contacts/frmemail.h"
 
-#include "contacts/emailgridmodel.h"
-#include "contacts/emailstore.h"
-#include "contacts/mailtolink.h"
+#include "contacts/model/emailgridmodel.h"
+#include "contacts/model/emailstore.h"
+#include "contacts/model/mailtolink.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"

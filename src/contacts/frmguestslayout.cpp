@@ -2,8 +2,8 @@
 
 #include "app/saveonleaving.h"
 #include "contacts/childrengrid.h"
-#include "contacts/childrenmodel.h"
-#include "contacts/guestsstore.h"
+#include "contacts/model/childrenmodel.h"
+#include "contacts/model/guestsstore.h"
 #include "platform/nameorder.h"
 #include "widgets/dateeditors.h"
 #include "widgets/notices.h"

@@ -2,9 +2,9 @@
 
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
-#include "contacts/childrenmodel.h"
-#include "contacts/guestsstore.h"
-#include "contacts/nextoccurrence.h"
+#include "contacts/model/childrenmodel.h"
+#include "contacts/model/guestsstore.h"
+#include "contacts/model/nextoccurrence.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"

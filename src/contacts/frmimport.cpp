@@ -1,8 +1,8 @@
 #include "contacts/frmimport.h"
 
-#include "contacts/delimitedtext.h"
-#include "contacts/importgridmodel.h"
-#include "contacts/nameimport.h"
+#include "contacts/model/delimitedtext.h"
+#include "contacts/model/importgridmodel.h"
+#include "contacts/model/nameimport.h"
 #include "platform/busycursor.h"
 #include "platform/localetext.h"
 #include "platform/prompts.h"

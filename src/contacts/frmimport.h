@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/childscreen.h"
-#include "contacts/nameimportgrid.h"
+#include "contacts/model/nameimportgrid.h"
 #include "widgets/screensapi.h"
 
 KELVORA_SCREENS_API_BEGIN

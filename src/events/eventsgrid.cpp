@@ -1,7 +1,7 @@
 #include "events/eventsgrid.h"
 
-#include "app/appsettings.h"
-#include "events/eventsgridmodel.h"
+#include "app/model/appsettings.h"
+#include "events/model/eventsgridmodel.h"
 
 #include <QHeaderView>
 #include <QTreeView>

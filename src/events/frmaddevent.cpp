@@ -1,8 +1,8 @@
 #include "events/frmaddevent.h"
 
-#include "app/currentcontext.h"
-#include "events/eventerrors.h"
-#include "events/eventseeding.h"
+#include "app/model/currentcontext.h"
+#include "events/model/eventerrors.h"
+#include "events/model/eventseeding.h"
 #include "names/households.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"

@@ -1,7 +1,7 @@
 #include "events/frmassignments.h"
 
-#include "app/currentcontext.h"
-#include "events/eventerrors.h"
+#include "app/model/currentcontext.h"
+#include "events/model/eventerrors.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"

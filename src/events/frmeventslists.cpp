@@ -1,9 +1,9 @@
 #include "events/frmevents.h"
 
 #include "events/eventgridview.h"
-#include "events/eventlists.h"
-#include "events/eventprinting.h"
-#include "events/eventslist.h"
+#include "events/model/eventlists.h"
+#include "events/model/eventprinting.h"
+#include "events/model/eventslist.h"
 #include "events/frmassignments.h"
 #include "events/frmguestpicklist.h"
 #include "events/linecelldelegate.h"

@@ -1,7 +1,7 @@
 #include "events/frmguestpicklist.h"
 
-#include "events/eventerrors.h"
-#include "events/guestpicker.h"
+#include "events/model/eventerrors.h"
+#include "events/model/guestpicker.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"

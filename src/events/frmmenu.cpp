@@ -1,9 +1,9 @@
 #include "events/frmmenu.h"
 
-#include "events/eventerrors.h"
+#include "events/model/eventerrors.h"
 #include "events/eventgridview.h"
 #include "events/linecelldelegate.h"
-#include "events/menuediting.h"
+#include "events/model/menuediting.h"
 #include "platform/busycursor.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"

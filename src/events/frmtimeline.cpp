@@ -2,10 +2,10 @@
 
 #include "app/frmmdi.h"
 #include "app/module1_web.h"
-#include "events/eventerrors.h"
+#include "events/model/eventerrors.h"
 #include "events/eventgridview.h"
 #include "events/linecelldelegate.h"
-#include "events/timeline.h"
+#include "events/model/timeline.h"
 #include "platform/busycursor.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "events/assignments.h"
+#include "events/model/assignments.h"
 #include "widgets/screensapi.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "events/partygriddialog.h"
 
-#include "events/eventerrors.h"
+#include "events/model/eventerrors.h"
 #include "events/eventgridview.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/formattedscreen.h"
-#include "gifts_cards/cardmanager.h"
+#include "gifts_cards/model/cardmanager.h"
 #include "widgets/screensapi.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "gifts_cards/occasionslist.h"
 
-#include "app/appsettings.h"
-#include "app/currentcontext.h"
-#include "gifts_cards/cardsstore.h"
+#include "app/model/appsettings.h"
+#include "app/model/currentcontext.h"
+#include "gifts_cards/model/cardsstore.h"
 #include "platform/clock.h"
 
 #include <QBoxLayout>

@@ -1,8 +1,8 @@
 #include "home/frmaddtask.h"
 
-#include "app/currentcontext.h"
+#include "app/model/currentcontext.h"
 #include "app/module1_lists.h"
-#include "home/taskstore.h"
+#include "home/model/taskstore.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
 #include "platform/dberror.h"

@@ -1,11 +1,12 @@
 #include "home/frmchecklists.h"
 
-#include "app/appsettings.h"
-#include "app/currentcontext.h"
+#include "app/model/appsettings.h"
+#include "app/model/currentcontext.h"
 #include "app/frmmdi.h"
 #include "home/frmaddtask.h"
-#include "home/homegridmodel.h"
-#include "home/reminders.h"
+#include "home/model/checklistsgridmodel.h"
+#include "home/model/homegridmodel.h"
+#include "home/model/reminders.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
@@ -33,41 +34,6 @@ namespace {
 
 const QString checkListsAddTool = QStringLiteral("btnAdd");
 const QString checkListsDeleteTool = QStringLiteral("btnDelete");
-
-// The task list's columns with the task-kind image of each row in its icon column.
-class CheckListsGridModel final : public HomeGridModel
-{
-public:
-    explicit CheckListsGridModel(QObject *parent)
-        : HomeGridModel({{QStringLiteral("TaskID"), QStringLiteral("TaskID"), Kind::Number, true},
-                         {QStringLiteral("ImageIco"), QString(), Kind::Number, true},
-                         {QStringLiteral("Done"), QStringLiteral("Done"), Kind::Check, false},
-                         {QStringLiteral("TaskSubject"), QStringLiteral("Subject"), Kind::Text, false},
-                         {QStringLiteral("Task"), QStringLiteral("Task"), Kind::Text, false},
-                         {QStringLiteral("DueDate"), QStringLiteral("Due Date"), Kind::Date, false},
-                         {QStringLiteral("TimeDue"), QStringLiteral("Time"), Kind::Time, false},
-                         {QStringLiteral("AssignedTo"), QStringLiteral("Assigned To"), Kind::Text, false}},
-                        parent)
-    {
-    }
-    void setImages(QList<QIcon> images) { m_images = std::move(images); }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (index.isValid() && column(index.column()).field == QLatin1String("ImageIco")) {
-            if (role == Qt::DisplayRole)
-                return QVariant();
-            if (role == Qt::DecorationRole) {
-                const int image = HomeGridModel::data(index, Qt::EditRole).toInt();
-                return image >= 0 && image < m_images.size() ? QVariant(m_images.at(image)) : QVariant();
-            }
-        }
-        return HomeGridModel::data(index, role);
-    }
-
-private:
-    QList<QIcon> m_images;
-};
 
 } // namespace
 

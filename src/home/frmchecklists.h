@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/formattedscreen.h"
-#include "home/tasklistquery.h"
+#include "home/model/tasklistquery.h"
 #include "widgets/screensapi.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "home/frmhistory.h"
 
-#include "app/currentcontext.h"
-#include "home/homegridmodel.h"
-#include "home/reminders.h"
+#include "app/model/currentcontext.h"
+#include "home/model/homegridmodel.h"
+#include "home/model/reminders.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"

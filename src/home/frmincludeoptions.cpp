@@ -1,6 +1,6 @@
 #include "home/frmincludeoptions.h"
 
-#include "home/includeoptionsmodel.h"
+#include "home/model/includeoptionsmodel.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"

@@ -1,7 +1,7 @@
 #include "home/frmmonthlycalendar.h"
 
-#include "app/currentcontext.h"
-#include "home/calendarmonth.h"
+#include "app/model/currentcontext.h"
+#include "home/model/calendarmonth.h"
 #include "home/frmincludeoptions.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/childscreen.h"
-#include "home/calendarmonth.h"
+#include "home/model/calendarmonth.h"
 #include "widgets/screensapi.h"
 
 #include <QTableView>

@@ -1,7 +1,7 @@
 #include "home/frmoverviewoptions.h"
 
 #include "app/module1_lists.h"
-#include "home/reminders.h"
+#include "home/model/reminders.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"

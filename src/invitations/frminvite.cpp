@@ -2,10 +2,10 @@
 #include "invitations/frmrsvps.h"
 #include "invitations/frmtablesassign.h"
 
-#include "app/currentcontext.h"
+#include "app/model/currentcontext.h"
 #include "app/module1_lists.h"
-#include "events/eventerrors.h"
-#include "invitations/invitegridmodel.h"
+#include "events/model/eventerrors.h"
+#include "invitations/model/invitegridmodel.h"
 #include "names/czeffunctions.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/childscreen.h"
-#include "invitations/invitationstore.h"
+#include "invitations/model/invitationstore.h"
 #include "widgets/screensapi.h"
 
 #include <memory>

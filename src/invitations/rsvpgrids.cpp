@@ -1,6 +1,6 @@
 #include "invitations/rsvpgrids.h"
 
-#include "invitations/rsvpgridmodels.h"
+#include "invitations/model/rsvpgridmodels.h"
 #include "platform/localetext.h"
 #include "widgets/dateeditors.h"
 #include "widgets/textlimits.h"

@@ -1,7 +1,7 @@
 #include "invitations/rsvptravelfields.h"
 
 #include "app/module1_lists.h"
-#include "invitations/rsvpstore.h"
+#include "invitations/model/rsvpstore.h"
 #include "widgets/dateeditors.h"
 #include "widgets/textlimits.h"
 

@@ -1,7 +1,7 @@
 #include "mailing/frmenvelopes.h"
 
 #include "mailing/mailingscreens.h"
-#include "mailing/mailingstore.h"
+#include "mailing/model/mailingstore.h"
 #include "page_setup/frmpagesetup.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"

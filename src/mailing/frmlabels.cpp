@@ -1,8 +1,8 @@
 #include "mailing/frmlabels.h"
 
 #include "mailing/mailingscreens.h"
-#include "mailing/mailingstore.h"
-#include "page_setup/cdocument.h"
+#include "mailing/model/mailingstore.h"
+#include "page_setup/model/cdocument.h"
 #include "page_setup/frmpagesetup.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/childscreen.h"
-#include "mailing/mailingtext.h"
+#include "mailing/model/mailingtext.h"
 #include "platform/listkind.h"
 #include "mailing/recipientsgrid.h"
 #include "widgets/screensapi.h"

@@ -1,7 +1,7 @@
 #include "mailing/mailingscreens.h"
 
 #include "app/childscreen.h"
-#include "app/currentcontext.h"
+#include "app/model/currentcontext.h"
 #include "app/frmmdi.h"
 #include "mailing/frmenvelopes.h"
 #include "mailing/frmlabels.h"

@@ -1,6 +1,6 @@
 #include "mailing/mergegrid.h"
 
-#include "mailing/mergetextmodel.h"
+#include "mailing/model/mergetextmodel.h"
 
 #include <QHeaderView>
 #include <QPlainTextEdit>

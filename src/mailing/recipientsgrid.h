@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mailing/mergetextmodel.h"
+#include "mailing/model/mergetextmodel.h"
 #include "widgets/screensapi.h"
 
 #include <QTableView>

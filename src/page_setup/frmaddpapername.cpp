@@ -1,6 +1,6 @@
 #include "page_setup/frmaddpapername.h"
 
-#include "page_setup/pagesetupstore.h"
+#include "page_setup/model/pagesetupstore.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"

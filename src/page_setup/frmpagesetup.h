@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page_setup/cdocument.h"
+#include "page_setup/model/cdocument.h"
 #include "widgets/screensapi.h"
 #include <QVariantMap>
 

@@ -2,7 +2,7 @@
 
 #include "page_setup/frmlabeldimensions.h"
 #include "page_setup/pagesetupfields.h"
-#include "page_setup/pagesetupstore.h"
+#include "page_setup/model/pagesetupstore.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"

@@ -9,7 +9,7 @@
 #include "platform/recordset.h"
 #include "report_ui/frmtextexportoptions.h"
 #include "report_ui/printdialogs.h"
-#include "report_ui/reportexport.h"
+#include "report_ui/model/reportexport.h"
 #include "report_ui/reportviewer.h"
 #include "reportdoc/reportinterface.h"
 

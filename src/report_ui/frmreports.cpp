@@ -1,7 +1,7 @@
 #include "report_ui/frmreports.h"
 
-#include "app/appsettings.h"
-#include "app/currentcontext.h"
+#include "app/model/appsettings.h"
+#include "app/model/currentcontext.h"
 #include "names/czeffunctions.h"
 #include "names/nameconfig.h"
 #include "platform/busycursor.h"
@@ -11,7 +11,7 @@
 #include "platform/module3.h"
 #include "platform/prompts.h"
 #include "report_ui/reportpreview.h"
-#include "report_ui/reportsstore.h"
+#include "report_ui/model/reportsstore.h"
 #include "version.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmconfigurenames2.h"

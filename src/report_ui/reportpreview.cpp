@@ -1,7 +1,7 @@
 #include "report_ui/reportpreview.h"
 
 #include "report_ui/frmpreview.h"
-#include "report_ui/reportmaker.h"
+#include "report_ui/model/reportmaker.h"
 #include "reportdoc/reportinterface.h"
 
 #include <stdexcept>

@@ -1,10 +1,10 @@
 #include "reports_lib/rptstationery.h"
 
-#include "mailing/mailingtext.h"
+#include "mailing/model/mailingtext.h"
 #include "platform/connection.h"
 #include "platform/localetext.h"
 #include "reportdoc/rtf.h"
-#include "stationery/stationeryscreenstore.h"
+#include "stationery/model/stationeryscreenstore.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

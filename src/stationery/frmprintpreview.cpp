@@ -10,8 +10,8 @@
 #include "report_ui/printdialogs.h"
 #include "reportdoc/renderer.h"
 #include "stationery/richtextcontrol.h"
-#include "stationery/richtextdocument.h"
-#include "stationery/stationeryscreenstore.h"
+#include "stationery/model/richtextdocument.h"
+#include "stationery/model/stationeryscreenstore.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

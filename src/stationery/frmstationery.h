@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/formattedscreen.h"
-#include "stationery/stationeryscreenstore.h"
+#include "stationery/model/stationeryscreenstore.h"
 #include "widgets/screensapi.h"
 
 #include <QList>

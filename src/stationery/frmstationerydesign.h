@@ -1,8 +1,8 @@
 #pragma once
 
-#include "page_setup/cdocument.h"
+#include "page_setup/model/cdocument.h"
 #include "platform/prompts.h"
-#include "stationery/stationerydesignstore.h"
+#include "stationery/model/stationerydesignstore.h"
 #include "widgets/screensapi.h"
 
 #include <QHash>

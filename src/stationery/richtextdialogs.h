@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stationery/richtextdocument.h"
+#include "stationery/model/richtextdocument.h"
 #include "widgets/screensapi.h"
 
 #include <QDialog>

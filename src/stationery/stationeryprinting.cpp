@@ -5,10 +5,10 @@
 #include "platform/prompts.h"
 #include "platform/recordset.h"
 #include "report_ui/frmpreview.h"
-#include "report_ui/reportmaker.h"
+#include "report_ui/model/reportmaker.h"
 #include "reportdoc/reportinterface.h"
 #include "stationery/frmprintpreview.h"
-#include "stationery/richtextdocument.h"
+#include "stationery/model/richtextdocument.h"
 #include "widgets/notices.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mailing/mailingtext.h"
+#include "mailing/model/mailingtext.h"
 #include "widgets/screensapi.h"
 
 #include <QString>

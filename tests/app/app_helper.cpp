@@ -2,7 +2,7 @@
 // holds the database or the instance lock, a start-up that is killed during compaction).
 #include "apptestsupport.h"
 
-#include "app/singleinstance.h"
+#include "app/model/singleinstance.h"
 #include "app/submain.h"
 #include "platform/settings.h"
 #include "support/scriptedprompts.h"

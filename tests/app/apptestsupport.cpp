@@ -1,7 +1,7 @@
 #include "apptestsupport.h"
 
 #include "app/frmsplash.h"
-#include "app/programend.h"
+#include "app/model/programend.h"
 #include "platform/connection.h"
 
 #include <QCryptographicHash>

@@ -1,4 +1,4 @@
-#include "app/currentcontext.h"
+#include "app/model/currentcontext.h"
 #include "app/formattedscreen.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"

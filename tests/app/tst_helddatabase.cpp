@@ -1,7 +1,7 @@
 #include "apptestsupport.h"
 
 #include "app/frmmdi.h"
-#include "app/singleinstance.h"
+#include "app/model/singleinstance.h"
 #include "app/submain.h"
 #include "platform/settings.h"
 #include "programscreens.h"

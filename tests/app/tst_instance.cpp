@@ -1,6 +1,6 @@
 #include "apptestsupport.h"
 
-#include "app/singleinstance.h"
+#include "app/model/singleinstance.h"
 #include "app/frmsplash.h"
 #include "support/scriptedprompts.h"
 

@@ -1,4 +1,4 @@
-#include "app/appsettings.h"
+#include "app/model/appsettings.h"
 #include "platform/settings.h"
 
 #include "support/fulldisk.h"

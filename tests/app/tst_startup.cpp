@@ -1,9 +1,9 @@
 #include "apptestsupport.h"
 
-#include "app/compaction.h"
+#include "app/model/compaction.h"
 #include "app/frmoptions.h"
 #include "app/frmsplash.h"
-#include "app/singleinstance.h"
+#include "app/model/singleinstance.h"
 #include "app/submain.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"

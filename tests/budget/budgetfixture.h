@@ -1,6 +1,6 @@
 #pragma once
 
-#include "budget/quoteitemsmodel.h"
+#include "budget/model/quoteitemsmodel.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/money.h"

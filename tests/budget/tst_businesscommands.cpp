@@ -1,7 +1,8 @@
 #include "app/saveonleaving.h"
-#include "budget/businessesstore.h"
+#include "budget/model/businessesstore.h"
 #include "budget/businessgrids.h"
 #include "budget/frmbusinesses.h"
+#include "budget/model/businessgridmodels.h"
 #include "businessesfixture.h"
 #include "contacts/frmemail.h"
 

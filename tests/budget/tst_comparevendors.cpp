@@ -1,4 +1,4 @@
-#include "budget/comparevendors.h"
+#include "budget/model/comparevendors.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "support/testsupport.h"

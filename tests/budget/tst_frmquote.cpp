@@ -1,5 +1,5 @@
 #include "budget/frmquote.h"
-#include "budget/quoteitemsmodel.h"
+#include "budget/model/quoteitemsmodel.h"
 #include "budgetfixture.h"
 #include "platform/shell.h"
 #include "support/drawntexts.h"

@@ -1,6 +1,7 @@
 #include "app/saveonleaving.h"
 #include "budget/businessgrids.h"
 #include "budget/frmwedpros.h"
+#include "budget/model/businessgridmodels.h"
 #include "businessesfixture.h"
 
 #include <QCheckBox>

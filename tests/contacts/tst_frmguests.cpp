@@ -1,8 +1,8 @@
 #include "guestsfixture.h"
 
 #include "app/saveonleaving.h"
-#include "contacts/guestsstore.h"
-#include "contacts/childrenmodel.h"
+#include "contacts/model/guestsstore.h"
+#include "contacts/model/childrenmodel.h"
 #include "support/drawntexts.h"
 #include "support/languageorder.h"
 

@@ -4,8 +4,8 @@
 #include "guestsfixture.h"
 #include "support/localetyping.h"
 
-#include "contacts/childrenmodel.h"
-#include "contacts/emailgridmodel.h"
+#include "contacts/model/childrenmodel.h"
+#include "contacts/model/emailgridmodel.h"
 #include "contacts/frmemail.h"
 #include "platform/module3.h"
 #include "widgets/dateeditors.h"

@@ -1,4 +1,4 @@
-#include "contacts/nextoccurrence.h"
+#include "contacts/model/nextoccurrence.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"

@@ -1,4 +1,4 @@
-#include "contacts/emailstore.h"
+#include "contacts/model/emailstore.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "support/testsupport.h"

@@ -1,7 +1,7 @@
 #include "contacts/frmemail.h"
 
-#include "contacts/emailgridmodel.h"
-#include "contacts/mailtolink.h"
+#include "contacts/model/emailgridmodel.h"
+#include "contacts/model/mailtolink.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/shell.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contacts/nameimportgrid.h"
+#include "contacts/model/nameimportgrid.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "support/scriptedprompts.h"

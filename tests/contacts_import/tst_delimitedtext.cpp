@@ -1,4 +1,4 @@
-#include "contacts/delimitedtext.h"
+#include "contacts/model/delimitedtext.h"
 #include "importfixture.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "contacts/nameimport.h"
-#include "contacts/nameimportgrid.h"
+#include "contacts/model/nameimport.h"
+#include "contacts/model/nameimportgrid.h"
 #include "importfixture.h"
 #include "names/czeffunctions.h"
 #include "names/nameconfig.h"

@@ -1,4 +1,4 @@
-#include "contacts/nameimportgrid.h"
+#include "contacts/model/nameimportgrid.h"
 #include "importfixture.h"
 #include "support/scriptedprompts.h"
 #include "widgets/notices.h"

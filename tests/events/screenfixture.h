@@ -4,7 +4,7 @@
 
 #include "app/frmmdi.h"
 #include "events/eventsgrid.h"
-#include "events/eventsgridmodel.h"
+#include "events/model/eventsgridmodel.h"
 #include "events/frmevents.h"
 #include "platform/module3.h"
 #include "platform/settings.h"

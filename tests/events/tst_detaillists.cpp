@@ -4,8 +4,8 @@
 #include "editorsfixture.h"
 #include "screenfixture.h"
 
-#include "events/eventlists.h"
-#include "events/eventsgridmodel.h"
+#include "events/model/eventlists.h"
+#include "events/model/eventsgridmodel.h"
 #include "events/frmassignments.h"
 #include "events/frmguestpicklist.h"
 

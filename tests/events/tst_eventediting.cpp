@@ -4,7 +4,7 @@
 #include "support/localetyping.h"
 
 #include "app/saveonleaving.h"
-#include "events/eventediting.h"
+#include "events/model/eventediting.h"
 #include "platform/dberror.h"
 #include "tasks/createtasklists.h"
 #include "widgets/dateeditors.h"

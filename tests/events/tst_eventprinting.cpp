@@ -4,7 +4,7 @@
 #include "screenfixture.h"
 
 #include "report_ui/frmpreview.h"
-#include "report_ui/reportmaker.h"
+#include "report_ui/model/reportmaker.h"
 #include "support/recordingreport.h"
 
 #include <QAction>

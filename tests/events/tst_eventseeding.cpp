@@ -3,7 +3,7 @@
 
 #include "eventsfixture.h"
 
-#include "events/eventseeding.h"
+#include "events/model/eventseeding.h"
 #include "platform/dberror.h"
 #include "schema/stationerynames.h"
 

@@ -2,7 +2,7 @@
 
 #include "eventsfixture.h"
 
-#include "app/currentcontext.h"
+#include "app/model/currentcontext.h"
 #include "events/frmaddevent.h"
 
 #include <QApplication>

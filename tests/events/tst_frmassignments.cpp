@@ -2,11 +2,11 @@
 
 #include "eventsfixture.h"
 
-#include "app/currentcontext.h"
-#include "contacts/guestsstore.h"
-#include "events/assignments.h"
+#include "app/model/currentcontext.h"
+#include "contacts/model/guestsstore.h"
+#include "events/model/assignments.h"
 #include "events/frmassignments.h"
-#include "events/guestpicker.h"
+#include "events/model/guestpicker.h"
 #include "support/languageorder.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 
 #include "screenfixture.h"
 
-#include "events/eventslist.h"
+#include "events/model/eventslist.h"
 #include "events/frmaddevent.h"
 #include "support/scriptedprompts.h"
 #include "widgets/frmviewoptions.h"

@@ -3,7 +3,7 @@
 #include "eventsfixture.h"
 
 #include "events/frmguestpicklist.h"
-#include "events/guestpicker.h"
+#include "events/model/guestpicker.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "editorsfixture.h"
 
 #include "events/frmmenu.h"
-#include "events/menuediting.h"
+#include "events/model/menuediting.h"
 
 #include <QCheckBox>
 #include <QTest>

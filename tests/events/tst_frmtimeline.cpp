@@ -2,9 +2,9 @@
 
 #include "editorsfixture.h"
 
-#include "app/gridrows.h"
+#include "app/model/gridrows.h"
 #include "events/frmtimeline.h"
-#include "events/timeline.h"
+#include "events/model/timeline.h"
 #include "support/recordingshell.h"
 
 #include <QHeaderView>

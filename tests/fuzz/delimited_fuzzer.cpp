@@ -4,7 +4,7 @@
 // the separator, the rest is the file. Nothing may hang, crash or reach undefined behaviour; a file
 // taken as text holds no NUL, and whatever the writer says it can keep reads back as it was.
 // Built and run by scripts/fuzz.sh.
-#include "contacts/delimitedtext.h"
+#include "contacts/model/delimitedtext.h"
 
 #include <QByteArray>
 #include <QList>

@@ -4,12 +4,12 @@
 
 #include "giftsfixture.h"
 
-#include "contacts/guestsstore.h"
-#include "gifts_cards/cardmanager.h"
-#include "gifts_cards/cardtrackermodel.h"
+#include "contacts/model/guestsstore.h"
+#include "gifts_cards/model/cardmanager.h"
+#include "gifts_cards/model/cardtrackermodel.h"
 #include "gifts_cards/frmcardmanager.h"
 #include "platform/dbvalue.h"
-#include "report_ui/reportmaker.h"
+#include "report_ui/model/reportmaker.h"
 #include "support/languageorder.h"
 #include "support/recordingreport.h"
 #include "support/scriptedprompts.h"

@@ -5,7 +5,7 @@
 #include "giftsfixture.h"
 #include "support/localetyping.h"
 
-#include "gifts_cards/giftsgridmodels.h"
+#include "gifts_cards/model/giftsgridmodels.h"
 #include "gifts_cards/giftsgrids.h"
 #include "widgets/dateeditors.h"
 

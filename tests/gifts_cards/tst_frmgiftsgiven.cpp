@@ -3,7 +3,7 @@
 
 #include "giftsfixture.h"
 
-#include "gifts_cards/giftsgridmodels.h"
+#include "gifts_cards/model/giftsgridmodels.h"
 #include "support/drawntexts.h"
 
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "home/frmhistory.h"
 #include "home/frmoverview.h"
 #include "home/frmoverviewoptions.h"
-#include "home/homegridmodel.h"
+#include "home/model/homegridmodel.h"
 #include "platform/settings.h"
 #include "support/scriptedprompts.h"
 #include "support/standinscreens.h"

@@ -3,7 +3,7 @@
 
 #include "overviewfixture.h"
 
-#include "home/calendarmonth.h"
+#include "home/model/calendarmonth.h"
 #include "home/frmincludeoptions.h"
 #include "home/frmmonthlycalendar.h"
 #include "report_ui/printdialogs.h"

@@ -5,7 +5,7 @@
 
 #include "home/frmaddtask.h"
 #include "home/frmchecklists.h"
-#include "report_ui/reportmaker.h"
+#include "report_ui/model/reportmaker.h"
 #include "support/recordingreport.h"
 #include "widgets/dateeditors.h"
 

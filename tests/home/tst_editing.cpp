@@ -1,7 +1,7 @@
 #include "overviewfixture.h"
 
-#include "home/reminders.h"
-#include "report_ui/reportmaker.h"
+#include "home/model/reminders.h"
+#include "report_ui/model/reportmaker.h"
 #include "support/recordingreport.h"
 #include "widgets/memocelldelegate.h"
 

@@ -2,8 +2,8 @@
 
 #include "home/frmhistory.h"
 #include "home/frmoverviewoptions.h"
-#include "home/homegridmodel.h"
-#include "home/reminders.h"
+#include "home/model/homegridmodel.h"
+#include "home/model/reminders.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "overviewfixture.h"
 
-#include "events/eventsgridmodel.h"
+#include "events/model/eventsgridmodel.h"
 #include "app/mainwindowtables.h"
-#include "home/reminders.h"
+#include "home/model/reminders.h"
 #include "platform/module3.h"
 #include "support/fulldisk.h"
 #include "support/localetyping.h"

@@ -1,6 +1,6 @@
 #include "homefixture.h"
 
-#include "home/reminders.h"
+#include "home/model/reminders.h"
 #include "platform/dberror.h"
 #include "platform/transaction.h"
 

@@ -1,6 +1,6 @@
 // Stored dates read the same in every time zone. CTest runs this program with TZ set to a zone whose
 // daylight-saving time starts at midnight (so that day has no 00:00) and again with TZ=UTC.
-#include "home/calendarmonth.h"
+#include "home/model/calendarmonth.h"
 #include "overviewfixture.h"
 #include "platform/dbvalue.h"
 #include "support/scriptedprompts.h"

@@ -3,8 +3,8 @@
 
 #include "invitationsfixture.h"
 
-#include "contacts/guestsstore.h"
-#include "invitations/invitationstore.h"
+#include "contacts/model/guestsstore.h"
+#include "invitations/model/invitationstore.h"
 #include "names/households.h"
 
 #include <QAccessible>

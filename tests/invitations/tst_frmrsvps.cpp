@@ -4,12 +4,12 @@
 
 #include "invitationsfixture.h"
 
-#include "app/dataversion.h"
+#include "app/model/dataversion.h"
 #include "app/saveonleaving.h"
 #include "events/frmmenu.h"
 #include "invitations/frmrsvps.h"
-#include "invitations/rsvpgridmodels.h"
-#include "invitations/rsvpstore.h"
+#include "invitations/model/rsvpgridmodels.h"
+#include "invitations/model/rsvpstore.h"
 #include "names/czeffunctions.h"
 #include "reports_lib/guestreports.h"
 #include "schema/schema.h"

@@ -2,12 +2,12 @@
 
 #include "events/eventsfixture.h"
 
-#include "contacts/emailstore.h"
-#include "contacts/guestsstore.h"
-#include "events/assignments.h"
-#include "gifts_cards/cardmanager.h"
-#include "invitations/invitationstore.h"
-#include "invitations/rsvpstore.h"
+#include "contacts/model/emailstore.h"
+#include "contacts/model/guestsstore.h"
+#include "events/model/assignments.h"
+#include "gifts_cards/model/cardmanager.h"
+#include "invitations/model/invitationstore.h"
+#include "invitations/model/rsvpstore.h"
 #include "support/languageorder.h"
 
 #include <QHash>

@@ -10,33 +10,42 @@ set(cases
   "platform/money.cpp|#include \"app/frmmdi.h\"|src/platform/money.cpp:2: error: includes \"app/frmmdi.h\" of layer app, which layer platform does not use"
   "names/namebuilder.cpp|#include \"widgets/smalldialog.h\"|src/names/namebuilder.cpp:2: error: includes \"widgets/smalldialog.h\" of layer widgets, which layer names does not use"
   "widgets/smalldialog.cpp|#include \"app/childscreen.h\"|src/widgets/smalldialog.cpp:2: error: includes \"app/childscreen.h\" of layer app, which layer widgets does not use"
-  "contacts/guestsstore.cpp|#include \"contacts/frmguests.h\"|src/contacts/guestsstore.cpp:2: error: includes \"contacts/frmguests.h\" of layer contacts, which layer contacts_model does not use"
-  "events/eventlists.cpp|#include \"invitations/invitationstore.h\"|src/events/eventlists.cpp:2: error: includes \"invitations/invitationstore.h\" of layer invitations_model, which layer events_model does not use"
+  "contacts/model/guestsstore.cpp|#include \"contacts/frmguests.h\"|src/contacts/model/guestsstore.cpp:2: error: includes \"contacts/frmguests.h\" of layer contacts, which layer contacts_model does not use"
+  "events/model/eventlists.cpp|#include \"invitations/model/invitationstore.h\"|src/events/model/eventlists.cpp:2: error: includes \"invitations/model/invitationstore.h\" of layer invitations_model, which layer events_model does not use"
   "events/frmevents.cpp|#include \"invitations/frminvite.h\"|src/events/frmevents.cpp:2: error: includes \"invitations/frminvite.h\" of layer invitations, which layer events does not use"
   "reports_lib/rptfamily.cpp|#include \"budget/frmquote.h\"|src/reports_lib/rptfamily.cpp:2: error: includes \"budget/frmquote.h\" of layer budget, which layer reports_lib does not use"
   "names/namebuilder.cpp|#include <QWidget>|src/names/namebuilder.cpp:2: error: includes the widget header <QWidget> in layer names, which is model code"
   "platform/money.h|#  include <qlineedit.h>|src/platform/money.h:2: error: includes the widget header <qlineedit.h> in layer platform, which is model code"
-  "contacts/guestsstore.cpp|#include <QtWidgets/QLabel>|src/contacts/guestsstore.cpp:2: error: includes the widget header <QtWidgets/QLabel> in layer contacts_model, which is model code"
-  "budget/budgetmodel.cpp|#include <QPrinter>|src/budget/budgetmodel.cpp:2: error: includes the widget header <QPrinter> in layer budget_model, which is model code"
+  "contacts/model/guestsstore.cpp|#include <QtWidgets/QLabel>|src/contacts/model/guestsstore.cpp:2: error: includes the widget header <QtWidgets/QLabel> in layer contacts_model, which is model code"
+  "budget/model/budgetmodel.cpp|#include <QPrinter>|src/budget/model/budgetmodel.cpp:2: error: includes the widget header <QPrinter> in layer budget_model, which is model code"
   "reportdoc/renderer.cpp|#include <QtPrintSupport>|src/reportdoc/renderer.cpp:2: error: includes the widget header <QtPrintSupport> in layer reportdoc, which is model code"
   "reportdoc/renderer.cpp|#include \"QtWidgets/QWidget\"|src/reportdoc/renderer.cpp:2: error: includes the widget header \"QtWidgets/QWidget\" in layer reportdoc, which is model code"
-  "budget/budgetmodel.cpp|#include \"QPrinter\"|src/budget/budgetmodel.cpp:2: error: includes the widget header \"QPrinter\" in layer budget_model, which is model code"
-  "events/eventmodel.cpp|#include <budget/budgetmodel.h>|src/events/eventmodel.cpp:2: error: includes <budget/budgetmodel.h> of layer budget_model, which layer events_model does not use"
-  "events/eventmodel.cpp|#include \"../invitations/invitationstore.h\"|src/events/eventmodel.cpp:2: error: includes \"../invitations/invitationstore.h\" of layer invitations_model, which layer events_model does not use"
-  "events/eventmodel.cpp|#include \"frmevents.h\"|src/events/eventmodel.cpp:2: error: includes \"frmevents.h\" of layer events, which layer events_model does not use"
+  "budget/model/budgetmodel.cpp|#include \"QPrinter\"|src/budget/model/budgetmodel.cpp:2: error: includes the widget header \"QPrinter\" in layer budget_model, which is model code"
+  "events/model/eventmodel.cpp|#include <budget/model/budgetmodel.h>|src/events/model/eventmodel.cpp:2: error: includes <budget/model/budgetmodel.h> of layer budget_model, which layer events_model does not use"
+  "events/model/eventmodel.cpp|#include \"../../invitations/model/invitationstore.h\"|src/events/model/eventmodel.cpp:2: error: includes \"../../invitations/model/invitationstore.h\" of layer invitations_model, which layer events_model does not use"
+  "events/model/eventmodel.cpp|#include \"../frmevents.h\"|src/events/model/eventmodel.cpp:2: error: includes \"../frmevents.h\" of layer events, which layer events_model does not use"
   "platform/money.cpp|#  include <app/frmmdi.h>|src/platform/money.cpp:2: error: includes <app/frmmdi.h> of layer app, which layer platform does not use"
-  "events/eventmodel.cpp|#include \"./../events/../budget/budgetmodel.h\"|src/events/eventmodel.cpp:2: error: includes \"./../events/../budget/budgetmodel.h\" of layer budget_model, which layer events_model does not use"
+  "events/model/eventmodel.cpp|#include \"./../../events/../budget/model/budgetmodel.h\"|src/events/model/eventmodel.cpp:2: error: includes \"./../../events/../budget/model/budgetmodel.h\" of layer budget_model, which layer events_model does not use"
   "platform/money.h|KELVORA_MODEL_API_END|src/platform/money.h:1: error: a header of the model library declares its interface between KELVORA_MODEL_API_BEGIN and KELVORA_MODEL_API_END"
   "widgets/textlimits.h|KELVORA_SCREENS_API_END|src/widgets/textlimits.h:1: error: a header of the screens library declares its interface between KELVORA_SCREENS_API_BEGIN and KELVORA_SCREENS_API_END"
   "invitations/frminvite.cpp|#include \"events/frmevents.h\"|"
-  "invitations/rsvpstore.cpp|#include \"events/guestpicker.h\"|"
+  "invitations/model/rsvpstore.cpp|#include \"events/model/guestpicker.h\"|"
   "contacts/frmguests.cpp|#include <QtWidgets/QLabel>|"
   "programscreens.cpp|#include \"stationery/frmstationery.h\"|"
-  "invitations/rsvpstore.cpp|#include <events/eventmodel.h>|"
-  "invitations/rsvpstore.cpp|#include \"../events/eventmodel.h\"|"
-  "events/eventmodel.cpp|#include \"eventlists.h\"|"
+  "invitations/model/rsvpstore.cpp|#include <events/model/eventmodel.h>|"
+  "invitations/model/rsvpstore.cpp|#include \"../../events/model/eventmodel.h\"|"
+  "events/model/eventmodel.cpp|#include \"eventlists.h\"|"
   "platform/money.cpp|#include <QtGui/QFont>|"
   "platform/money.cpp|#include \"QtGui/QFont\"|")
+
+# A file added to a folder belongs to the folder's part: a new file in a model folder is model code,
+# and one added among the screens is a screen to every model that includes it.
+# new file | file changed | line put in | what the check says ("" when it passes)
+set(added_cases
+  "contacts/model/newstore.cpp|contacts/model/newstore.cpp|#include \"contacts/model/guestsstore.h\"|"
+  "contacts/model/newview.cpp|contacts/model/newview.cpp|#include <QWidget>|src/contacts/model/newview.cpp:2: error: includes the widget header <QWidget> in layer contacts_model, which is model code"
+  "contacts/newstore.h|contacts/model/guestsstore.cpp|#include \"contacts/newstore.h\"|src/contacts/model/guestsstore.cpp:2: error: includes \"contacts/newstore.h\" of layer contacts, which layer contacts_model does not use"
+  "contacts/newstore.h|contacts/frmguests.cpp|#include \"contacts/newstore.h\"|")
 
 # The table itself: a subsystem that uses one listed after it closes a circle.
 set(table_cases
@@ -48,6 +57,15 @@ function(check_case name edit_file line table_from table_to expected)
   set(copy ${WORK_DIR}/${name})
   file(REMOVE_RECURSE ${copy})
   file(COPY ${SOURCE_DIR}/ DESTINATION ${copy} FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h" PATTERN "*.cmake")
+  if(ARGN) # a file added to the sources; a header with the marks of its folder's library
+    set(added "// added\n")
+    if(ARGN MATCHES "/model/.*\\.h$")
+      set(added "#pragma once\nKELVORA_MODEL_API_BEGIN\nKELVORA_MODEL_API_END\n")
+    elseif(ARGN MATCHES "\\.h$")
+      set(added "#pragma once\nKELVORA_SCREENS_API_BEGIN\nKELVORA_SCREENS_API_END\n")
+    endif()
+    file(WRITE ${copy}/${ARGN} "${added}")
+  endif()
   if(edit_file)
     file(READ ${copy}/${edit_file} content)
     string(FIND "${content}" "\n" first_break)
@@ -94,6 +112,19 @@ foreach(case IN LISTS cases)
   endif()
   math(EXPR index "${index} + 1")
   check_case(case${index} ${edit_file} "${line}" "" "" "${expected}")
+endforeach()
+foreach(case IN LISTS added_cases)
+  string(REPLACE "|" ";" fields "${case}")
+  list(LENGTH fields count)
+  list(GET fields 0 new_file)
+  list(GET fields 1 edit_file)
+  list(GET fields 2 line)
+  set(expected "")
+  if(count GREATER 3)
+    list(GET fields 3 expected)
+  endif()
+  math(EXPR index "${index} + 1")
+  check_case(case${index} ${edit_file} "${line}" "" "" "${expected}" ${new_file})
 endforeach()
 foreach(case IN LISTS table_cases)
   string(REPLACE "|" ";" fields "${case}")

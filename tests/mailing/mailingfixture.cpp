@@ -5,7 +5,7 @@
 #include "home/frmoverview.h"
 #include "mailing/mailingscreens.h"
 #include "platform/settings.h"
-#include "report_ui/reportmaker.h"
+#include "report_ui/model/reportmaker.h"
 #include "support/scriptedprompts.h"
 #include "widgets/frmviewoptions.h"
 

@@ -15,7 +15,7 @@
 #include "widgets/frmconfigurenames2.h"
 #include "platform/connection.h"
 #include "platform/recordset.h"
-#include "invitations/seatingmodel.h"
+#include "invitations/model/seatingmodel.h"
 #include "programscreens.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
-#include "mailing/mailingstore.h"
-#include "mailing/mailingtext.h"
+#include "mailing/model/mailingstore.h"
+#include "mailing/model/mailingtext.h"
 #include "platform/listkind.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"

@@ -1,6 +1,6 @@
 // The texts and codes the mailing screens work out from their set-ups.
 
-#include "mailing/mailingtext.h"
+#include "mailing/model/mailingtext.h"
 #include "platform/recordset.h"
 
 #include <QTest>

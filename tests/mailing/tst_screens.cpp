@@ -5,7 +5,7 @@
 #include "mailing/frmenvelopes.h"
 #include "mailing/frmlabels.h"
 #include "mailing/mailingscreens.h"
-#include "mailing/mergetextmodel.h"
+#include "mailing/model/mergetextmodel.h"
 #include "platform/settings.h"
 #include "programscreens.h"
 #include "support/scriptedprompts.h"

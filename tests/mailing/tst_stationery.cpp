@@ -4,12 +4,12 @@
 
 #include "mailingfixture.h"
 
-#include "mailing/mergetextmodel.h"
+#include "mailing/model/mergetextmodel.h"
 #include "report_ui/frmpreview.h"
 #include "stationery/frmprintpreview.h"
 #include "stationery/frmstationery.h"
 #include "stationery/richtextcontrol.h"
-#include "stationery/richtextdocument.h"
+#include "stationery/model/richtextdocument.h"
 #include "stationery/stationeryprinting.h"
 #include "support/keytarget.h"
 

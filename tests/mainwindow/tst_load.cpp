@@ -1,7 +1,7 @@
 #include "mainwindowfixture.h"
 
 #include "app/frmsplash.h"
-#include "app/windowplacement.h"
+#include "app/model/windowplacement.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "support/scriptedprompts.h"

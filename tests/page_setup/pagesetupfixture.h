@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page_setup/cdocument.h"
+#include "page_setup/model/cdocument.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/printer.h"

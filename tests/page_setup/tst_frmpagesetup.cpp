@@ -1,4 +1,4 @@
-#include "page_setup/cdocument.h"
+#include "page_setup/model/cdocument.h"
 #include "page_setup/frmpagesetup.h"
 #include "pagesetupfixture.h"
 

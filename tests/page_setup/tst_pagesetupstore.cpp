@@ -1,4 +1,4 @@
-#include "page_setup/pagesetupstore.h"
+#include "page_setup/model/pagesetupstore.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"

@@ -1,5 +1,5 @@
-#include "events/eventsgridmodel.h"
-#include "mailing/mergetextmodel.h"
+#include "events/model/eventsgridmodel.h"
+#include "mailing/model/mergetextmodel.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/recordset.h"

@@ -2,7 +2,7 @@
 
 #include "platform/module3.h"
 #include "platform/money.h"
-#include "report_ui/reportexport.h"
+#include "report_ui/model/reportexport.h"
 #include "reportdoc/richdocument.h"
 #include "reportdoc/rtf.h"
 #include "support/xlsxsheet.h"

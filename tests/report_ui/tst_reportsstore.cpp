@@ -1,4 +1,4 @@
-#include "report_ui/reportsstore.h"
+#include "report_ui/model/reportsstore.h"
 
 #include "platform/connection.h"
 #include "platform/dberror.h"

@@ -1,7 +1,7 @@
 #include "fixtures.h"
 
 #include "platform/connection.h"
-#include "report_ui/exportlayout.h"
+#include "report_ui/model/exportlayout.h"
 #include "reportdoc/textmetrics.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "platform/connection.h"
 #include "platform/printer.h"
 #include "platform/sqltext.h"
-#include "report_ui/reportexport.h"
+#include "report_ui/model/reportexport.h"
 #include "reportdoc/renderer.h"
 #include "reports_lib/report.h"
 #include "support/testsupport.h"

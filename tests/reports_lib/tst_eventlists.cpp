@@ -3,7 +3,7 @@
 
 #include "fixtures.h"
 
-#include "events/eventprinting.h"
+#include "events/model/eventprinting.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/module3.h"

@@ -9,7 +9,7 @@
 #include "platform/connection.h"
 #include "platform/module3.h"
 #include "platform/money.h"
-#include "report_ui/reportexport.h"
+#include "report_ui/model/reportexport.h"
 #include "reportdoc/renderer.h"
 #include "reports_lib/report.h"
 #include "support/pdfwords.h"

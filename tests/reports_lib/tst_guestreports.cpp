@@ -4,12 +4,12 @@
 
 #include "fixtures.h"
 
-#include "events/eventprinting.h"
+#include "events/model/eventprinting.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/module3.h"
 #include "platform/printer.h"
-#include "report_ui/reportexport.h"
+#include "report_ui/model/reportexport.h"
 #include "reportdoc/renderer.h"
 #include "reports_lib/guestreports.h"
 #include "reports_lib/report.h"

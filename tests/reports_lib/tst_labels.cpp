@@ -7,7 +7,7 @@
 #include "reports_lib/report.h"
 #include "reports_lib/rptlabels.h"
 #include "reports_lib/rptstationery.h"
-#include "stationery/richtextdocument.h"
+#include "stationery/model/richtextdocument.h"
 #include "support/drawnpage.h"
 #include "support/pdfwords.h"
 #include "support/scriptedprompts.h"

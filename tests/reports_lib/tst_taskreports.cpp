@@ -1,7 +1,7 @@
 // The task list report and the home page's birthday, anniversary and holiday-card reports, read
 // back from their PDF.
 
-#include "home/reminders.h"
+#include "home/model/reminders.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/module3.h"

@@ -1,5 +1,5 @@
-#include "app/dataversion.h"
-#include "home/reminders.h"
+#include "app/model/dataversion.h"
+#include "home/model/reminders.h"
 #include "names/households.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"

@@ -5,7 +5,7 @@
 
 #include "tablesassignfixture.h"
 
-#include "invitations/seatingcontroller.h"
+#include "invitations/model/seatingcontroller.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>

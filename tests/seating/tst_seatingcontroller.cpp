@@ -3,7 +3,7 @@
 
 #include "seatingfixture.h"
 
-#include "invitations/seatingcontroller.h"
+#include "invitations/model/seatingcontroller.h"
 #include "widgets/notices.h"
 
 #include <QTest>

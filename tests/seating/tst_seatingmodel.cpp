@@ -2,7 +2,7 @@
 
 #include "seatingfixture.h"
 
-#include "invitations/seatingmodel.h"
+#include "invitations/model/seatingmodel.h"
 #include "platform/dberror.h"
 
 #include <QTest>

@@ -10,7 +10,7 @@
 #include "stationery/stationeryprinting.h"
 #include "stationery/frmprintpreview.h"
 #include "report_ui/frmpreview.h"
-#include "report_ui/reportmaker.h"
+#include "report_ui/model/reportmaker.h"
 #include "platform/printer.h"
 #include "support/keytarget.h"
 #include "support/pdfwords.h"

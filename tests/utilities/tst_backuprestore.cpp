@@ -1,7 +1,7 @@
 #include "utilitiesfixture.h"
 
-#include "app/backuprestore.h"
-#include "app/dataversion.h"
+#include "app/model/backuprestore.h"
+#include "app/model/dataversion.h"
 #include "app/frmbackupandrestore.h"
 #include "platform/dberror.h"
 #include "platform/settings.h"

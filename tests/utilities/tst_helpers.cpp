@@ -1,6 +1,6 @@
 #include "utilitiesfixture.h"
 
-#include "app/currentcontext.h"
+#include "app/model/currentcontext.h"
 #include "app/frmoptions.h"
 #include "app/frmtip.h"
 #include "app/module1_lists.h"

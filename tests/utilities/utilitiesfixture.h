@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/module1_shell.h"
-#include "app/programend.h"
+#include "app/model/module1_shell.h"
+#include "app/model/programend.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/shell.h"

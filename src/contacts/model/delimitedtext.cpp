@@ -1,0 +1,440 @@
+#include "contacts/model/delimitedtext.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringDecoder>
+
+#include <unicode/ucnv.h>
+#include <unicode/ucsdet.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace DelimitedText {
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F; its five unassigned codes map to the C1
+// controls, as Windows itself maps them.
+constexpr char16_t windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString fromWindows1252(QByteArrayView bytes)
+{
+    QString out;
+    out.resize(bytes.size());
+    QChar *p = out.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *p++ = (b >= 0x80 && b < 0xA0) ? QChar(windows1252High[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
+
+// The Windows code page in which older programs wrote the files of users of a language.
+int windowsCodePageOf(QLocale::Language language)
+{
+    switch (language) {
+    case QLocale::Russian:
+    case QLocale::Ukrainian:
+    case QLocale::Bulgarian:
+    case QLocale::Belarusian:
+    case QLocale::Macedonian:
+        return 1251;
+    case QLocale::Hebrew:
+    case QLocale::Yiddish:
+        return 1255;
+    case QLocale::Arabic:
+    case QLocale::Persian:
+    case QLocale::Urdu:
+        return 1256;
+    case QLocale::Greek:
+        return 1253;
+    case QLocale::Turkish:
+    case QLocale::Azerbaijani:
+        return 1254;
+    case QLocale::Polish:
+    case QLocale::Czech:
+    case QLocale::Slovak:
+    case QLocale::Hungarian:
+    case QLocale::Slovenian:
+    case QLocale::Croatian:
+    case QLocale::Romanian:
+    case QLocale::Bosnian:
+    case QLocale::Albanian:
+        return 1250;
+    case QLocale::Lithuanian:
+    case QLocale::Latvian:
+    case QLocale::Estonian:
+        return 1257;
+    default:
+        return 1252;
+    }
+}
+
+// The Windows code page a character-set detector's answer stands for; 0 for one that is none.
+int windowsCodePageNamed(const char *name)
+{
+    static const std::pair<const char *, int> names[] = {
+        {"windows-1250", 1250}, {"windows-1251", 1251}, {"windows-1252", 1252}, {"windows-1253", 1253},
+        {"windows-1254", 1254}, {"windows-1255", 1255}, {"windows-1256", 1256}, {"ISO-8859-1", 1252},
+        {"ISO-8859-2", 1250},   {"ISO-8859-7", 1253},   {"ISO-8859-8", 1255},   {"ISO-8859-8-I", 1255},
+        {"ISO-8859-6", 1256},   {"ISO-8859-9", 1254},
+    };
+    for (const auto &[known, page] : names) {
+        if (qstrcmp(known, name) == 0)
+            return page;
+    }
+    return 0;
+}
+
+struct ConverterClose
+{
+    void operator()(UConverter *converter) const { ucnv_close(converter); }
+};
+
+// The bytes in a Windows code page; nullopt when the page leaves one of them unassigned.
+std::optional<QString> fromWindowsCodePage(QByteArrayView bytes, int page)
+{
+    if (page == 1252)
+        return fromWindows1252(bytes);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UConverter, ConverterClose> converter(
+        ucnv_open(QByteArray("windows-" + QByteArray::number(page)).constData(), &status));
+    if (U_FAILURE(status))
+        return std::nullopt;
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    QString text(bytes.size(), Qt::Uninitialized); // one byte, one character in these pages
+    UChar *target = reinterpret_cast<UChar *>(text.data());
+    const char *source = bytes.data();
+    ucnv_toUnicode(converter.get(), &target, target + text.size(), &source, bytes.data() + bytes.size(), nullptr,
+                   true, &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    text.truncate(target - reinterpret_cast<UChar *>(text.data()));
+    return text;
+}
+
+struct DetectorClose
+{
+    void operator()(UCharsetDetector *detector) const { ucsdet_close(detector); }
+};
+
+// How well the bytes read as each Windows code page a detector recognises (0 to 100).
+std::map<int, int> codePageConfidence(QByteArrayView bytes)
+{
+    std::map<int, int> confidence;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UCharsetDetector, DetectorClose> detector(ucsdet_open(&status));
+    // The first megabyte tells the language well enough; the detector takes no more than 2 GB anyway.
+    const int32_t sample = int32_t(std::min<qsizetype>(bytes.size(), 1 << 20));
+    ucsdet_setText(detector.get(), bytes.data(), sample, &status);
+    int32_t count = 0;
+    const UCharsetMatch **matches = ucsdet_detectAll(detector.get(), &count, &status);
+    if (U_FAILURE(status))
+        return confidence;
+    for (int32_t i = 0; i < count; ++i) {
+        UErrorCode matchStatus = U_ZERO_ERROR;
+        const int page = windowsCodePageNamed(ucsdet_getName(matches[i], &matchStatus));
+        const int value = ucsdet_getConfidence(matches[i], &matchStatus);
+        if (page != 0 && U_SUCCESS(matchStatus))
+            confidence[page] = std::max(confidence[page], value);
+    }
+    return confidence;
+}
+
+// Bytes in a legacy code page: the one whose letters the bytes read as best, the code page of the
+// user's language where it reads about as well or nothing reads clearly, Windows-1252 at last.
+QString fromLegacyCodePage(QByteArrayView bytes)
+{
+    // A match this much weaker than the best is still taken for the user's own code page: the
+    // detector's figures for short texts differ by chance.
+    constexpr int nearBest = 15;
+    const int own = windowsCodePageOf(QLocale().language());
+    const std::map<int, int> confidence = codePageConfidence(bytes);
+    int best = 0;
+    for (const auto &[page, value] : confidence)
+        best = std::max(best, value);
+    std::vector<int> order;
+    const auto ownFound = confidence.find(own);
+    if (confidence.empty() || (ownFound != confidence.end() && ownFound->second + nearBest >= best))
+        order.push_back(own);
+    std::vector<std::pair<int, int>> byConfidence(confidence.begin(), confidence.end());
+    std::stable_sort(byConfidence.begin(), byConfidence.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
+    for (const auto &[page, value] : byConfidence)
+        order.push_back(page);
+    order.push_back(own);
+    for (const int page : order) {
+        if (std::optional<QString> text = fromWindowsCodePage(bytes, page))
+            return *std::move(text);
+    }
+    return fromWindows1252(bytes);
+}
+
+constexpr QChar byteOrderMark(0xFEFF);
+
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// A separator that holds a double quote leaves no way to tell a quoted field from the separator:
+// its files are read and written with every field as it stands.
+bool separatorAllowsQuoting(const QString &separator)
+{
+    return !separator.contains(QLatin1Char('"'));
+}
+
+// Whether the value, written as it stands before the separator, ends where it ends: it holds no
+// line break and the first separator found from its start is the one after it ("a|" before "||"
+// reads as "a" then "|").
+bool standsBeforeSeparator(const QString &value, const QString &separator)
+{
+    return !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'))
+           && (value + separator).indexOf(separator) == value.size();
+}
+
+// A surrogate without its other half stands for no character: it becomes the replacement
+// character, as it would when the text is saved in UTF-8, so a saved grid reads back as it was read.
+QString withoutLoneSurrogates(QString text)
+{
+    if (text.isValidUtf16())
+        return text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+QString decodedWithoutBom(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    return withoutLoneSurrogates(utf16(QByteArrayView(bytes).sliced(2)));
+}
+
+} // namespace
+
+QString decode(const QByteArray &bytes, bool *isText)
+{
+    if (isText)
+        *isText = true;
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        // A NUL character is no text in any encoding: the grid saved from it could not be read.
+        QString text = decodedWithoutBom(bytes);
+        if (!text.contains(QChar(0)))
+            return text;
+        if (isText)
+            *isText = false;
+        return QString();
+    }
+    if (bytes.contains('\0')) {
+        if (isText)
+            *isText = false;
+        return QString();
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return fromLegacyCodePage(bytes);
+}
+
+FileText readFile(const QString &path)
+{
+    FileText result;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return result;
+    const QByteArray bytes = file.readAll();
+    result.found = true;
+    result.text = decode(bytes, &result.isText);
+    return result;
+}
+
+QStringList lines(const QString &text)
+{
+    QStringList out;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (!isLineBreak(c))
+            continue;
+        out << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        out << text.mid(start);
+    return out;
+}
+
+Detection detect(const QStringList &lines)
+{
+    Detection result;
+    long long tabs = 0;
+    long long semicolons = 0;
+    long long commas = 0;
+    for (const QString &line : lines) {
+        if (line.isEmpty()) {
+            --tabs;
+            --semicolons;
+            --commas;
+            continue;
+        }
+        tabs += line.count(QLatin1Char('\t'));
+        semicolons += line.count(QLatin1Char(';'));
+        commas += line.count(QLatin1Char(','));
+    }
+    if (tabs > 0)
+        result.delimiter = QStringLiteral("\t");
+    else if (semicolons > 0)
+        result.delimiter = QStringLiteral(";");
+    else if (commas > 0)
+        result.delimiter = QStringLiteral(",");
+    result.suspectHeader = !lines.isEmpty() && lines.first().contains(QLatin1String("Name"));
+    return result;
+}
+
+QList<QStringList> parse(const QString &text, const QString &separator)
+{
+    QList<QStringList> records;
+    if (separator.isEmpty())
+        return records;
+    const bool quoting = separatorAllowsQuoting(separator);
+    const QStringView view(text);
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    QStringList record;
+    QString field;
+    bool lineHasContent = false; // the record has a field or a separator
+    // Records after the last one that holds anything are dropped at the end.
+    qsizetype lastFilled = 0;
+
+    const auto endRecord = [&] {
+        if (lineHasContent || !field.isEmpty())
+            record << field;
+        const bool filled = !record.isEmpty();
+        records << record;
+        if (filled)
+            lastFilled = records.size();
+        record.clear();
+        field.clear();
+        lineHasContent = false;
+    };
+
+    while (i < n) {
+        // The start of a field.
+        if (quoting && text.at(i) == QLatin1Char('"')) {
+            lineHasContent = true;
+            ++i;
+            while (i < n) {
+                const QChar c = text.at(i);
+                if (c == QLatin1Char('"')) {
+                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                        field += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i; // the closing quote
+                    break;
+                }
+                field += c;
+                ++i;
+            }
+        }
+        // The rest of the field, up to the separator or the end of the line.
+        while (i < n) {
+            const QChar c = text.at(i);
+            if (isLineBreak(c) || view.sliced(i).startsWith(separator))
+                break;
+            field += c;
+            ++i;
+        }
+        if (i >= n)
+            break;
+        if (isLineBreak(text.at(i))) {
+            if (text.at(i) == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            ++i;
+            endRecord();
+        } else {
+            record << field;
+            field.clear();
+            lineHasContent = true;
+            i += separator.size();
+        }
+    }
+    if (lineHasContent || !field.isEmpty() || !record.isEmpty())
+        endRecord();
+    records.resize(lastFilled);
+    return records;
+}
+
+bool canWrite(const QList<QStringList> &records, const QString &separator)
+{
+    if (separator.isEmpty())
+        return false;
+    if (separatorAllowsQuoting(separator))
+        return true;
+    if (!records.isEmpty() && !records.first().isEmpty() && records.first().first().startsWith(byteOrderMark))
+        return false;
+    for (const QStringList &record : records) {
+        for (qsizetype f = 0; f < record.size(); ++f) {
+            const QString &value = record.at(f);
+            const bool last = f + 1 == record.size();
+            if (last ? value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')) || value.contains(separator)
+                     : !standsBeforeSeparator(value, separator))
+                return false;
+        }
+    }
+    return true;
+}
+
+QString write(const QList<QStringList> &records, const QString &separator)
+{
+    const bool quoting = separatorAllowsQuoting(separator);
+    QString out;
+    for (const QStringList &record : records) {
+        for (qsizetype f = 0; f < record.size(); ++f) {
+            if (f > 0)
+                out += separator;
+            const QString &value = record.at(f);
+            if (!quoting) {
+                out += value;
+                continue;
+            }
+            // A separator of several characters is also found where the value's end and the
+            // separator after it form one ("a|" before "||"): such a value is quoted too.
+            // A byte-order mark at the start of the file would be taken for the file's own.
+            const bool quote = (!separator.isEmpty() && (value + separator).indexOf(separator) < value.size())
+                               || value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\n'))
+                               || value.contains(QLatin1Char('\r')) || value.startsWith(byteOrderMark);
+            if (quote) {
+                QString doubled = value;
+                doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));
+                out += QLatin1Char('"') + doubled + QLatin1Char('"');
+            } else {
+                out += value;
+            }
+        }
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+} // namespace DelimitedText

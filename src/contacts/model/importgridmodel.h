@@ -1,0 +1,54 @@
+#pragma once
+
+#include "contacts/model/nameimportgrid.h"
+#include "platform/modelapi.h"
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+
+KELVORA_MODEL_API_BEGIN
+
+// The name import's grid seen through a table model: model row r is grid row r + 1, model column c
+// grid column c + 1; the heading row and the number column are the view's headers. It edits the
+// grid in memory (nothing is stored until the import), so it stands on no stored-rows base.
+class ImportGridModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit ImportGridModel(NameImportGrid &grid, QObject *parent) : QAbstractTableModel(parent), m_grid(grid) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_grid.rows() - 1; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_grid.cols() - 1; }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    // Shows the grid afresh after it was changed as a whole.
+    void reset();
+
+signals:
+    // After the user changed the cell's text (row and col of the grid).
+    void edited(int row, int col);
+
+private:
+    NameImportGrid &m_grid;
+};
+
+// The rows one of the two views of the import grid shows: the frozen rows at the top, or the rows
+// below them.
+class ImportRowsFilter final : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    ImportRowsFilter(bool frozen, QObject *parent) : QSortFilterProxyModel(parent), m_frozen(frozen) {}
+    void setFrozenCount(int count);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    bool m_frozen;
+    int m_count = 1;
+};
+
+KELVORA_MODEL_API_END
