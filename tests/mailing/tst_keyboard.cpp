@@ -905,7 +905,8 @@ private slots:
         QStringList problems;
         QMap<QString, QString> toolKeys;
         // Table Assignments, with its two trees, opened as a user does, by keys.
-        for (const char *button : {"btnHome", "btnEvents", "btnInvite", "btnRSVPs", "btnFamilyandFriends", "btnBusinesses", "btnTableAssignments"}) {
+        for (const char *button : {"btnHome", "btnEvents", "btnInvite", "btnRSVPs", "btnFamilyandFriends", "btnBusinesses",
+                                   "btnWeddingPros", "btnTableAssignments"}) {
             if (qstrcmp(button, "btnTableAssignments") == 0)
                 QVERIFY2(openByKeys(window, QString::fromLatin1(button)), qPrintable(focusedName()));
             else
