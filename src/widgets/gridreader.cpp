@@ -7,6 +7,9 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,8 +35,43 @@ ShownSections shownSections(const QHeaderView *header, int count)
     return shown;
 }
 
+// Where a grid's rows lie: the first cell of each shown row, in the order shown, and whether the
+// grid shows row headings.
+struct ShownRows
+{
+    QModelIndexList first;
+    bool headed = false;
+
+    int indexOf(const QModelIndex &cell) const { return cell.isValid() ? int(first.indexOf(cell.siblingAtColumn(0))) : -1; }
+};
+
+// The items a tree shows under the parent, in the order shown: each row that is not hidden, then
+// the items of its branch where it is open.
+void addShownTreeRows(const QTreeView &tree, const QModelIndex &parent, QModelIndexList &shown)
+{
+    const QAbstractItemModel *rows = tree.model();
+    for (int row = 0; row < rows->rowCount(parent); ++row) {
+        if (tree.isRowHidden(row, parent))
+            continue;
+        const QModelIndex item = rows->index(row, 0, parent);
+        shown << item;
+        if (tree.isExpanded(item))
+            addShownTreeRows(tree, item, shown);
+    }
+}
+
+QModelIndexList shownTreeRows(const QTreeView &tree)
+{
+    QModelIndexList shown;
+    if (tree.model())
+        addShownTreeRows(tree, tree.rootIndex(), shown);
+    return shown;
+}
+
 QHeaderView *columnHeaderOf(const QAbstractItemView *view)
 {
+    if (const auto *tree = qobject_cast<const QTreeView *>(view))
+        return tree->header();
     const auto *table = qobject_cast<const QTableView *>(view);
     return table ? table->horizontalHeader() : nullptr;
 }
@@ -134,6 +172,8 @@ public:
     {
         if (isValid() && checkable())
             return QAccessible::CheckBox;
+        if (qobject_cast<const QTreeView *>(m_view))
+            return QAccessible::TreeItem;
         return qobject_cast<const QListView *>(m_view) ? QAccessible::ListItem : QAccessible::Cell;
     }
     QAccessible::State state() const override;
@@ -160,15 +200,20 @@ private:
     QPersistentModelIndex m_index;
 };
 
+QAccessible::Role gridRole(const QAbstractItemView *view)
+{
+    if (qobject_cast<const QTreeView *>(view))
+        return QAccessible::Tree;
+    return qobject_cast<const QListView *>(view) ? QAccessible::List : QAccessible::Table;
+}
+
 // The grid itself: its shown cells in rows, under their column headings where the header shows,
-// each row after its row heading where that shows.
+// each row after its row heading where that shows. A tree's rows are the items it shows, each
+// open branch's items after their parent's.
 class GridTableReader final : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
-    explicit GridTableReader(QAbstractItemView *view)
-        : QAccessibleWidget(view, qobject_cast<QListView *>(view) ? QAccessible::List : QAccessible::Table)
-    {
-    }
+    explicit GridTableReader(QAbstractItemView *view) : QAccessibleWidget(view, gridRole(view)) {}
     ~GridTableReader() override { forgetChildren(); }
 
     void *interface_cast(QAccessible::InterfaceType t) override
@@ -191,35 +236,54 @@ public:
         }
         return shownSections(columnHeaderOf(view()), rows ? rows->columnCount(view()->rootIndex()) : 0);
     }
-    ShownSections rows() const
+    ShownRows rows() const
     {
+        ShownRows shown;
         const QAbstractItemModel *rows = view()->model();
-        ShownSections shown = shownSections(rowHeaderOf(view()), rows ? rows->rowCount(view()->rootIndex()) : 0);
-        if (const auto *list = qobject_cast<const QListView *>(view())) {
-            shown.logical.removeIf([list](int row) { return list->isRowHidden(row); });
+        if (!rows)
+            return shown;
+        if (const auto *tree = qobject_cast<const QTreeView *>(view())) {
+            shown.first = shownTreeRows(*tree);
+            return shown;
         }
+        const ShownSections sections = shownSections(rowHeaderOf(view()), rows->rowCount(view()->rootIndex()));
+        const auto *list = qobject_cast<const QListView *>(view());
+        for (const int row : sections.logical) {
+            if (!(list && list->isRowHidden(row)))
+                shown.first << rows->index(row, 0, view()->rootIndex());
+        }
+        shown.headed = sections.headed;
         return shown;
     }
 
     // The model index of the shown cell; invalid past the grid.
     QModelIndex modelIndex(int row, int column) const
     {
-        const ShownSections shownRows = rows();
+        const ShownRows shownRows = rows();
         const ShownSections shownColumns = columns();
-        if (!view()->model() || row < 0 || column < 0 || row >= shownRows.logical.size() || column >= shownColumns.logical.size())
+        if (!view()->model() || row < 0 || column < 0 || row >= shownRows.first.size() || column >= shownColumns.logical.size())
             return QModelIndex();
-        return view()->model()->index(shownRows.logical[row], shownColumns.logical[column], view()->rootIndex());
+        return shownRows.first[row].siblingAtColumn(shownColumns.logical[column]);
     }
     // The cell's place among the shown: its row and column there, or -1 where it does not show.
-    int shownRow(const QModelIndex &index) const { return rows().logical.indexOf(index.row()); }
+    int shownRow(const QModelIndex &index) const { return rows().indexOf(index); }
     int shownColumn(const QModelIndex &index) const { return columns().logical.indexOf(index.column()); }
+    // The cell where it shows, else the first shown cell of its row: a whole row selected names
+    // its hidden key first.
+    QModelIndex shownCellOfRow(const QModelIndex &index) const
+    {
+        const ShownSections shownColumns = columns();
+        if (!index.isValid() || shownColumns.logical.contains(index.column()) || shownColumns.logical.isEmpty())
+            return index;
+        return index.siblingAtColumn(shownColumns.logical.first());
+    }
 
     // The child number of a shown cell, as childCount and child count them; -1 for one that does not show.
     int childNumber(const QModelIndex &index) const
     {
         const ShownSections shownColumns = columns();
-        const ShownSections shownRows = rows();
-        const int row = shownRows.logical.indexOf(index.row());
+        const ShownRows shownRows = rows();
+        const int row = shownRows.indexOf(index);
         const int column = shownColumns.logical.indexOf(index.column());
         if (!index.isValid() || row < 0 || column < 0)
             return -1;
@@ -256,8 +320,8 @@ public:
         if (!view()->model())
             return 0;
         const ShownSections shownColumns = columns();
-        const ShownSections shownRows = rows();
-        return int(shownRows.logical.size() + (shownColumns.headed ? 1 : 0))
+        const ShownRows shownRows = rows();
+        return int(shownRows.first.size() + (shownColumns.headed ? 1 : 0))
                * int(shownColumns.logical.size() + (shownRows.headed ? 1 : 0));
     }
     QAccessibleInterface *child(int number) const override
@@ -265,7 +329,7 @@ public:
         if (number < 0 || number >= childCount())
             return nullptr;
         const ShownSections shownColumns = columns();
-        const ShownSections shownRows = rows();
+        const ShownRows shownRows = rows();
         const int width = int(shownColumns.logical.size()) + (shownRows.headed ? 1 : 0);
         const int row = number / width - (shownColumns.headed ? 1 : 0);
         const int column = number % width - (shownRows.headed ? 1 : 0);
@@ -274,8 +338,8 @@ public:
         if (row < 0)
             return headerInterface(Qt::Horizontal, shownColumns.logical[column]);
         if (column < 0)
-            return headerInterface(Qt::Vertical, shownRows.logical[row]);
-        return cellInterface(view()->model()->index(shownRows.logical[row], shownColumns.logical[column], view()->rootIndex()));
+            return headerInterface(Qt::Vertical, shownRows.first[row].row());
+        return cellInterface(shownRows.first[row].siblingAtColumn(shownColumns.logical[column]));
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
@@ -287,20 +351,23 @@ public:
         if (!header)
             return -1;
         const ShownSections shownColumns = columns();
-        const ShownSections shownRows = rows();
+        const ShownRows shownRows = rows();
         const int vertical = shownRows.headed ? 1 : 0;
         if (header->orientation() == Qt::Horizontal) {
             const int column = shownColumns.logical.indexOf(header->section());
             return column < 0 ? -1 : column + vertical;
         }
-        const int row = shownRows.logical.indexOf(header->section());
-        return row < 0 ? -1 : (row + (shownColumns.headed ? 1 : 0)) * (int(shownColumns.logical.size()) + vertical);
+        const auto sameRow = [header](const QModelIndex &first) { return first.row() == header->section(); };
+        const int row = int(std::find_if(shownRows.first.cbegin(), shownRows.first.cend(), sameRow) - shownRows.first.cbegin());
+        if (row == shownRows.first.size())
+            return -1;
+        return (row + (shownColumns.headed ? 1 : 0)) * (int(shownColumns.logical.size()) + vertical);
     }
     QAccessibleInterface *childAt(int x, int y) const override
     {
         const QPoint at = view()->viewport()->mapFromGlobal(QPoint(x, y));
         const QModelIndex index = view()->indexAt(at);
-        return shownColumn(index) >= 0 ? cellInterface(index) : nullptr;
+        return childNumber(index) >= 0 ? cellInterface(index) : nullptr;
     }
 
     // QAccessibleTableInterface
@@ -315,13 +382,13 @@ public:
     }
     QString rowDescription(int row) const override
     {
-        const ShownSections shownRows = rows();
-        if (!shownRows.headed || row < 0 || row >= shownRows.logical.size())
+        const ShownRows shownRows = rows();
+        if (!shownRows.headed || row < 0 || row >= shownRows.first.size())
             return QString();
-        return view()->model()->headerData(shownRows.logical[row], Qt::Vertical).toString();
+        return view()->model()->headerData(shownRows.first[row].row(), Qt::Vertical).toString();
     }
     int columnCount() const override { return int(columns().logical.size()); }
-    int rowCount() const override { return int(rows().logical.size()); }
+    int rowCount() const override { return int(rows().first.size()); }
     QList<QAccessibleInterface *> selectedCells() const override
     {
         QList<QAccessibleInterface *> cells;
@@ -343,12 +410,12 @@ public:
     bool isColumnSelected(int column) const override
     {
         const QModelIndex top = modelIndex(0, column);
-        return top.isValid() && view()->selectionModel() && view()->selectionModel()->isColumnSelected(top.column(), view()->rootIndex());
+        return top.isValid() && view()->selectionModel() && view()->selectionModel()->isColumnSelected(top.column(), top.parent());
     }
     bool isRowSelected(int row) const override
     {
         const QModelIndex first = modelIndex(row, 0);
-        return first.isValid() && view()->selectionModel() && view()->selectionModel()->isRowSelected(first.row(), view()->rootIndex());
+        return first.isValid() && view()->selectionModel() && view()->selectionModel()->isRowSelected(first.row(), first.parent());
     }
     bool selectRow(int row) override { return selectShown(modelIndex(row, 0), QItemSelectionModel::Rows, true); }
     bool selectColumn(int column) override { return selectShown(modelIndex(0, column), QItemSelectionModel::Columns, true); }
@@ -377,7 +444,7 @@ private:
         if (!view()->selectionModel())
             return shown;
         for (const QModelIndex &index : view()->selectionModel()->selectedIndexes()) {
-            if (index.parent() == view()->rootIndex() && childNumber(index) >= 0)
+            if (childNumber(index) >= 0)
                 shown << index;
         }
         return shown;
@@ -458,6 +525,13 @@ QAccessible::State GridCellReader::state() const
     state.checked = state.checkable && m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     state.checkStateMixed = state.checkable && m_index.data(Qt::CheckStateRole).toInt() == Qt::PartiallyChecked;
     state.editable = flags & Qt::ItemIsEditable;
+    // Every cell of a tree's row tells whether the row's branch is open, as its first cell does.
+    if (const auto *tree = qobject_cast<const QTreeView *>(m_view)) {
+        const QModelIndex item = QModelIndex(m_index).siblingAtColumn(0);
+        state.expandable = tree->model()->hasChildren(item);
+        state.expanded = state.expandable && tree->isExpanded(item);
+        state.collapsed = state.expandable && !state.expanded;
+    }
     if (flags & Qt::ItemIsSelectable) {
         state.selectable = true;
         state.focusable = true;
@@ -495,12 +569,12 @@ int GridCellReader::rowIndex() const
     return table && isValid() ? table->shownRow(m_index) : -1;
 }
 
-// The grids the program reads its own way: its tables and flat lists, not the lists inside a
+// The grids the program reads its own way: its tables, flat lists and trees, not the lists inside a
 // combo box's popup, which the toolkit reads as part of the box.
 QAbstractItemView *readableGrid(QObject *object)
 {
     auto *view = qobject_cast<QAbstractItemView *>(object);
-    if (!view || !(qobject_cast<QTableView *>(view) || qobject_cast<QListView *>(view)))
+    if (!view || !(qobject_cast<QTableView *>(view) || qobject_cast<QListView *>(view) || qobject_cast<QTreeView *>(view)))
         return nullptr;
     if (view->parent() && qstrcmp(view->parent()->metaObject()->className(), "QComboBoxPrivateContainer") == 0)
         return nullptr;
@@ -522,6 +596,13 @@ QModelIndex toolkitCell(const QAbstractItemView &view, int child)
         return QModelIndex();
     if (const auto *list = qobject_cast<const QListView *>(&view))
         return rows->index(child, list->modelColumn(), view.rootIndex());
+    if (const auto *tree = qobject_cast<const QTreeView *>(&view)) {
+        // A tree counts the items it shows, after a row for its header even where that is hidden.
+        const int width = rows->columnCount();
+        const QModelIndexList shown = shownTreeRows(*tree);
+        const int row = width > 0 ? child / width - 1 : -1;
+        return row >= 0 && row < shown.size() ? shown[row].siblingAtColumn(child % width) : QModelIndex();
+    }
     const int vertical = rowHeaderOf(&view) ? 1 : 0;
     const int width = rows->columnCount(view.rootIndex()) + vertical;
     return rows->index(child / width - (columnHeaderOf(&view) ? 1 : 0), child % width - vertical, view.rootIndex());
@@ -547,7 +628,8 @@ void passOn(QAccessibleEvent *event)
 // does not have the focus does not tell its current cell.
 void readGridEvent(QAccessibleEvent *event)
 {
-    // A tree too tells its current cell only while it has the focus (a refresh moves the cell).
+    // Any other item view too tells its current cell only while it has the focus (a refresh moves
+    // the cell), but for the list a combo box pops up.
     const auto *anyView = qobject_cast<const QAbstractItemView *>(event->object());
     if (anyView && event->type() == QAccessible::Focus && event->child() >= 0 && !anyView->hasFocus()
         && anyView->window()->windowType() != Qt::Popup)
@@ -566,7 +648,7 @@ void readGridEvent(QAccessibleEvent *event)
     if (focus && !view->hasFocus())
         return;
     const QModelIndex cell = focus ? view->currentIndex() : toolkitCell(*view, event->child());
-    const int child = table->childNumber(cell);
+    const int child = table->childNumber(table->shownCellOfRow(cell));
     if (child < 0)
         return;
     if (event->type() == QAccessible::StateChanged) {

@@ -4,11 +4,12 @@
 
 KELVORA_SCREENS_API_BEGIN
 
-// What a screen reader is told of the program's tables and flat lists, in one place: only the
-// columns the screen shows (a hidden key column is no column to it), header cells only where the
-// grid shows its header (a list has none), also over a grid without rows, and each tick cell as a
-// check box that is checked or not, named by its column where it shows no words. The grid tells
-// which cell is current only while it has the focus.
+// What a screen reader is told of the program's tables, flat lists and trees, in one place: only
+// the columns the screen shows (a hidden key column is no column to it), header cells only where
+// the grid shows its header (a list has none, nor a tree whose header is hidden), also over a grid
+// without rows, and each tick cell as a check box that is checked or not, named by its column where
+// it shows no words. A tree's rows are the items it shows, each telling whether its branch can open
+// and is open. The grid tells which cell is current only while it has the focus.
 namespace GridReader {
 
 // Puts the program's reading of grids in front of the toolkit's own; once is enough, again is harmless.

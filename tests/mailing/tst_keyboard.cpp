@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -233,6 +234,19 @@ bool openByKeys(frmMDI &window, const QString &button)
         return false;
     press(Qt::Key_Return);
     return focusIn(window.activeScreen());
+}
+
+// Waits up to the time for the process to end while the program answers what it asks: at once, as
+// a wait in steps would keep each of a walk's many questions to the next step.
+bool endedWhileAnswering(QProcess &process, int milliseconds)
+{
+    if (process.state() == QProcess::NotRunning)
+        return true;
+    QEventLoop answering;
+    QObject::connect(&process, &QProcess::finished, &answering, &QEventLoop::quit);
+    QTimer::singleShot(milliseconds, &answering, &QEventLoop::quit);
+    answering.exec();
+    return process.state() == QProcess::NotRunning;
 }
 
 // The navigation bar's buttons, each opening its screen.
@@ -868,8 +882,8 @@ private slots:
     }
 
     // The screens as a screen reader hears them through the accessibility bus: every field that
-    // takes the focus named, no hidden key heard as a column, no heading over a list, every tick
-    // heard as one, each tool's key its shortcut.
+    // takes the focus named, no hidden key heard as a column, no heading over a list or a tree
+    // that shows none, every tick heard as one, each tool's key its shortcut.
     void heardThroughTheAccessibilityBus()
     {
         if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
@@ -878,6 +892,7 @@ private slots:
         MailingFixture f;
         const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
         f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+        f.c().execute(QStringLiteral("INSERT INTO Tables (PartyID, TableID, TableName, NumSeats) VALUES (?, 1, 'Table 1', 4)"), {partyId});
         registerProgramScreens();
         frmMDI &window = *f.window;
         window.setEventID(partyId);
@@ -885,17 +900,21 @@ private slots:
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QString checker = qEnvironmentVariable("KELVORA_SOURCE_DIR") + QStringLiteral("/tests/support/atspi_check.py");
-        const QString hidden = QStringLiteral("TaskID,GroupID,GuestID,CategoryID,PartyGroupID,OtherGiftID,TableID,1");
+        const QString hidden = QStringLiteral("TaskID,GroupID,GuestID,CategoryID,PartyGroupID,OtherGiftID,TableID");
         const QString ticks = QStringLiteral("Primary Guest,Accompanied By,Attending?");
         QStringList problems;
         QMap<QString, QString> toolKeys;
-        for (const char *button : {"btnHome", "btnEvents", "btnInvite", "btnRSVPs", "btnFamilyandFriends", "btnBusinesses"}) {
-            window.abrMDI_ToolClick(QString::fromLatin1(button));
+        // Table Assignments, with its two trees, opened as a user does, by keys.
+        for (const char *button : {"btnHome", "btnEvents", "btnInvite", "btnRSVPs", "btnFamilyandFriends", "btnBusinesses",
+                                   "btnWeddingPros", "btnTableAssignments"}) {
+            if (qstrcmp(button, "btnTableAssignments") == 0)
+                QVERIFY2(openByKeys(window, QString::fromLatin1(button)), qPrintable(focusedName()));
+            else
+                window.abrMDI_ToolClick(QString::fromLatin1(button));
             QProcess walk;
             walk.start(QStringLiteral("/usr/bin/python3"), {checker, QString::number(QCoreApplication::applicationPid()), hidden, ticks});
             QVERIFY2(walk.waitForStarted(), "python3 does not start");
-            // The program answers the walk's questions while it waits.
-            QTRY_VERIFY_WITH_TIMEOUT(walk.state() == QProcess::NotRunning, 60000);
+            QVERIFY2(endedWhileAnswering(walk, 60000), "the walk did not end within a minute");
             if (walk.exitCode() == 77)
                 QSKIP(qPrintable(QString::fromUtf8(walk.readAllStandardError())));
             QVERIFY2(walk.exitCode() == 0, walk.readAllStandardError().constData());

@@ -2,7 +2,9 @@
 """Walks a program's windows as a screen reader does, through the accessibility bus, and prints
 what a blind user would be told wrong, one line each (a field that takes the focus with neither a
 name nor a caption that labels it, a hidden key heard as a column, a heading a list does not show,
-a tick that cannot be heard as one), and a line for each tool bar button: "tool<TAB>name<TAB>key". Exits 77 when the client library is not there.
+a heading made up of the column's number where a grid or a tree shows none, a tick that cannot be
+heard as one), and a line for each tool bar button: "tool<TAB>name<TAB>key". Exits 77 when the
+client library is not there.
 
     atspi_check.py PID HIDDEN_COLUMNS TICK_COLUMNS
 
@@ -47,6 +49,8 @@ def check_table(node):
             problems.append('hidden column "%s" heard in %s' % (heading, where(node)))
         if node.get_role() == R.LIST and heading:
             problems.append('list %s has the heading "%s"' % (where(node), heading))
+        elif heading and heading.strip().isdigit():
+            problems.append('made-up heading "%s" in %s' % (heading, where(node)))
         if heading in ticks and table.get_n_rows() > 0:
             cell = table.get_accessible_at(0, column)
             heard_as_tick = cell is not None and (cell.get_role() == R.CHECK_BOX or cell.get_state_set().contains(S.CHECKABLE))

@@ -10,6 +10,9 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTreeView>
+
+#include <optional>
 
 namespace {
 
@@ -52,6 +55,61 @@ struct GuestGrid
     }
     QAccessibleInterface *reader() { return QAccessible::queryAccessibleInterface(&view); }
 };
+
+// Tables and the guests seated at them, each table a branch of its guests, beside a hidden key: a
+// name, the key, a tick.
+struct SeatingTree
+{
+    QStandardItemModel rows{0, 3};
+    QTreeView view;
+
+    SeatingTree()
+    {
+        rows.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("TableID"), QStringLiteral("Attending?")});
+        QStandardItem *first = addRow(rows.invisibleRootItem(), QStringLiteral("Table 1"), 1);
+        addRow(first, QStringLiteral("Ann"), 0, Qt::Unchecked);
+        addRow(first, QStringLiteral("Ben"), 0, Qt::Checked);
+        addRow(rows.invisibleRootItem(), QStringLiteral("Table 2"), 2);
+        view.setModel(&rows);
+        view.setColumnHidden(1, true);
+        view.resize(400, 300);
+    }
+    static QStandardItem *addRow(QStandardItem *under, const QString &name, int tableId, std::optional<Qt::CheckState> tick = {})
+    {
+        auto *item = new QStandardItem(name);
+        auto *ticked = new QStandardItem;
+        if (tick) {
+            ticked->setCheckable(true);
+            ticked->setCheckState(*tick);
+        }
+        under->appendRow({item, new QStandardItem(tableId ? QString::number(tableId) : QString()), ticked});
+        return item;
+    }
+    QModelIndex guest(int row) const { return rows.index(row, 0, rows.index(0, 0)); }
+    QAccessibleInterface *reader() { return QAccessible::queryAccessibleInterface(&view); }
+};
+
+// The names of the cells the recorded events of the kind name.
+QStringList toldCells(QAccessible::Event type)
+{
+    QStringList told;
+    for (const HeardEvent &event : std::as_const(heard)) {
+        if (event.type == type)
+            told << event.cell;
+    }
+    return told;
+}
+
+// Shows the view in the window beside a field that can take the focus from it; the field once the
+// window is active, else none.
+QWidget *showBesideAField(QWidget &window, QAbstractItemView &view)
+{
+    auto *field = new QWidget(&window);
+    field->setFocusPolicy(Qt::StrongFocus);
+    view.setParent(&window);
+    window.show();
+    return QTest::qWaitForWindowActive(&window) ? field : nullptr;
+}
 
 QStringList childNames(QAccessibleInterface *grid, QAccessible::Role role)
 {
@@ -155,6 +213,62 @@ private slots:
         }
     }
 
+    // A tree is read as one: its shown columns, a heading only where its header shows, its rows the
+    // items it shows in their order, each telling whether its branch opens and is open.
+    void aTreeIsReadAsATree_data()
+    {
+        QTest::addColumn<bool>("headed");
+        QTest::newRow("header shown") << true;
+        QTest::newRow("header hidden") << false;
+    }
+    void aTreeIsReadAsATree()
+    {
+        QFETCH(bool, headed);
+        SeatingTree tree;
+        tree.view.setHeaderHidden(!headed);
+        tree.view.show();
+        QAccessibleInterface *reader = tree.reader();
+        QCOMPARE(reader->role(), QAccessible::Tree);
+        QAccessibleTableInterface *table = reader->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->columnCount(), 2);
+        QCOMPARE(table->rowCount(), 2);
+        QAccessibleInterface *first = table->cellAt(0, 0);
+        QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Table 1"));
+        QCOMPARE(first->role(), QAccessible::TreeItem);
+        QVERIFY(first->state().expandable && first->state().collapsed && !first->state().expanded);
+        const QStringList headings = headed ? QStringList{QStringLiteral("Name"), QStringLiteral("Attending?")} : QStringList();
+        QCOMPARE(childNames(reader, QAccessible::ColumnHeader), headings);
+        QCOMPARE(table->columnDescription(0), headed ? QStringLiteral("Name") : QString());
+        QCOMPARE(first->tableCellInterface()->columnHeaderCells().size(), headed ? 1 : 0);
+
+        tree.view.expand(tree.rows.index(0, 0));
+        QCOMPARE(table->rowCount(), 4);
+        QVERIFY(first->state().expanded && !first->state().collapsed);
+        QCOMPARE(childNames(reader, QAccessible::TreeItem),
+                 (QStringList{QStringLiteral("Table 1"), QString(), QStringLiteral("Ann"), QStringLiteral("Ben"), QStringLiteral("Table 2"), QString()}));
+        QAccessibleInterface *ben = table->cellAt(2, 0);
+        QCOMPARE(ben->text(QAccessible::Name), QStringLiteral("Ben"));
+        QVERIFY(!ben->state().expandable);
+        QCOMPARE(ben->tableCellInterface()->rowIndex(), 2);
+        QCOMPARE(reader->child(reader->indexOfChild(ben)), ben);
+        QAccessibleInterface *tick = table->cellAt(2, 1);
+        QCOMPARE(tick->role(), QAccessible::CheckBox);
+        QVERIFY(tick->state().checkable && tick->state().checked);
+        QVERIFY(!table->cellAt(1, 1)->state().checked);
+        for (int i = 0; i < reader->childCount(); ++i)
+            QVERIFY(!QStringList({QStringLiteral("TableID"), QStringLiteral("1"), QStringLiteral("2")}).contains(reader->child(i)->text(QAccessible::Name)));
+
+        // A hidden row is no row; a closed branch's items are gone, the others keep their place.
+        tree.view.setRowHidden(0, tree.rows.index(0, 0), true);
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->cellAt(1, 0), ben);
+        tree.view.collapse(tree.rows.index(0, 0));
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Name), QStringLiteral("Table 2"));
+        QCOMPARE(reader->indexOfChild(ben), -1);
+    }
+
     // The current cell is told, past the hidden key, while the grid has the focus; never without it.
     void aGridTellsItsCurrentCellOnlyWithTheFocus()
     {
@@ -162,33 +276,54 @@ private slots:
             QSKIP("needs the accessibility bus: tst_gridreader_atspi runs it with one");
         QTRY_VERIFY(QAccessible::isActive());
         QWidget window;
-        auto *field = new QWidget(&window);
-        field->setFocusPolicy(Qt::StrongFocus);
         GuestGrid grid;
-        grid.view.setParent(&window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        const auto toldCells = [] {
-            QStringList told;
-            for (const HeardEvent &event : std::as_const(heard)) {
-                if (event.type == QAccessible::Focus)
-                    told << event.cell;
-            }
-            heard.clear();
-            return told;
-        };
+        QWidget *field = showBesideAField(window, grid.view);
+        QVERIFY(field);
         field->setFocus();
         heard.clear();
         grid.view.setCurrentIndex(grid.rows.index(1, 1));
-        QCOMPARE(toldCells(), QStringList());
+        QCOMPARE(toldCells(QAccessible::Focus), QStringList());
 
         grid.view.setFocus();
         heard.clear();
         grid.view.setCurrentIndex(grid.rows.index(0, 1));
-        QCOMPARE(toldCells(), QStringList{QStringLiteral("Ann")});
+        QCOMPARE(toldCells(QAccessible::Focus), QStringList{QStringLiteral("Ann")});
         grid.rows.item(1, 3)->setText(QStringLiteral("vegan"));
+        heard.clear();
         grid.view.setCurrentIndex(grid.rows.index(1, 3));
-        QCOMPARE(toldCells(), QStringList{QStringLiteral("vegan")});
+        QCOMPARE(toldCells(QAccessible::Focus), QStringList{QStringLiteral("vegan")});
+
+        // A whole row chosen is told by its first shown cell, not its hidden key.
+        grid.view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        heard.clear();
+        grid.view.selectRow(0);
+        QCOMPARE(toldCells(QAccessible::SelectionAdd), QStringList{QStringLiteral("Ann")});
+    }
+
+    // A tree tells the item it moves to, in an open branch too, only while it has the focus.
+    void aTreeTellsItsCurrentItemOnlyWithTheFocus()
+    {
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs the accessibility bus: tst_gridreader_atspi runs it with one");
+        QTRY_VERIFY(QAccessible::isActive());
+        QWidget window;
+        SeatingTree tree;
+        tree.view.expandAll();
+        QWidget *field = showBesideAField(window, tree.view);
+        QVERIFY(field);
+        field->setFocus();
+        heard.clear();
+        tree.view.setCurrentIndex(tree.guest(1));
+        QCOMPARE(toldCells(QAccessible::Focus), QStringList());
+
+        tree.view.setFocus();
+        heard.clear();
+        tree.view.setCurrentIndex(tree.guest(0));
+        QCOMPARE(toldCells(QAccessible::Focus), QStringList{QStringLiteral("Ann")});
+        QCOMPARE(toldCells(QAccessible::SelectionAdd), QStringList{QStringLiteral("Ann")});
+        heard.clear();
+        tree.view.setCurrentIndex(tree.rows.index(1, 0));
+        QCOMPARE(toldCells(QAccessible::Focus), QStringList{QStringLiteral("Table 2")});
     }
 };
 
