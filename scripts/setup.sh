@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev libxlsxwriter-dev zlib1g-dev libcups2-dev libicu-dev
   fonts-liberation2
   poppler-utils unzip xdg-utils
