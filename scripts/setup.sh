@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsqlite3-dev libxlsxwriter-dev zlib1g-dev libcups2-dev libicu-dev
+  libsqlite3-dev libxlsxwriter-dev libcups2-dev libicu-dev
   # HarfBuzz (the shaper Qt itself uses): the OpenType features a font offers
   libharfbuzz-dev
   fonts-liberation2
