@@ -5,8 +5,10 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-  libsqlite3-dev libxlsxwriter-dev zlib1g-dev libcups2-dev libicu-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libsqlite3-dev libxlsxwriter-dev libcups2-dev libicu-dev
+  # HarfBuzz (the shaper Qt itself uses): the OpenType features a font offers
+  libharfbuzz-dev
   fonts-liberation2
   poppler-utils unzip xdg-utils
   # the locale sources from which the spreadsheet export's test makes a decimal-comma locale

@@ -9,13 +9,9 @@
 #include "platform/sqltext.h"
 #include "platform/statementcache.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUrl>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -23,7 +19,7 @@
 
 #include <sqlite3.h>
 
-// One shared QSqlDatabase per database file, opened by the first handle and closed with the last.
+// One shared SQLite handle per database file, opened by the first handle and closed with the last.
 // SQLite would otherwise answer "database is locked" whenever one screen holds a read while a
 // dialog writes.
 namespace DbSessions {
@@ -37,13 +33,11 @@ struct SavepointLevel
 
 struct Session
 {
-    Session(QString filePath, QString name, sqlite3 *openHandle)
-        : path(std::move(filePath)), connectionName(std::move(name)), handle(openHandle), statements(openHandle)
+    Session(QString filePath, sqlite3 *openHandle) : path(std::move(filePath)), handle(openHandle), statements(openHandle)
     {
     }
 
     QString path;
-    QString connectionName;
     sqlite3 *handle = nullptr;
     int users = 1;
     QList<SavepointLevel> levels; // outermost first
@@ -63,8 +57,6 @@ QHash<QString, Session *> &sessions()
     return all;
 }
 
-int nextConnectionNumber = 0;
-
 QString sessionKey(const QString &filePath)
 {
     const QFileInfo info(filePath);
@@ -72,29 +64,42 @@ QString sessionKey(const QString &filePath)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
-bool applyConnectionSettings(QSqlDatabase &db)
+// How long a statement waits for another program's lock before it fails as busy.
+constexpr int connectionBusyTimeoutMs = 2000;
+
+// The file opened for reading and writing as it is: without SQLITE_OPEN_CREATE a missing file is
+// never created, and a write-protected one opens for reading only. The handle is used by one
+// thread, so SQLite need not lock it; its result codes are the extended ones from the start.
+int openDatabaseFile(const QString &path, sqlite3 *&handle)
 {
-    QSqlQuery q(db);
+    constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    handle = nullptr;
+    const int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_close_v2(handle); // a failed open may still hand back a handle to free
+        handle = nullptr;
+    }
+    return code;
+}
+
+// The functions, collations and settings every statement of the program relies on; SQLite's reason
+// when they cannot be applied.
+int prepareDatabaseHandle(sqlite3 *handle)
+{
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, connectionBusyTimeoutMs);
+    Jet::registerFunctions(handle);
+    ItemTotalFunctions::registerFunctions(handle);
+    NameOrder::registerCollation(handle);
     // A cache that holds a family's whole file and statement journals in memory: with SQLite's
     // 2 MB default a long write transaction (an import, a large rebuild) spills to disk and every
     // statement then takes milliseconds. The probe fails on a file that is not a database.
-    for (const char *statement : {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = DELETE",
-                                  "PRAGMA synchronous = FULL", "PRAGMA cache_size = -32768",
-                                  "PRAGMA temp_store = MEMORY", "SELECT count(*) FROM sqlite_schema"}) {
-        if (!q.exec(QString::fromLatin1(statement)))
-            return false;
-        while (q.next()) {
-        }
-    }
-    return true;
-}
-
-sqlite3 *driverHandle(const QSqlDatabase &db)
-{
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.data());
+    const int code = sqlite3_exec(handle,
+                                  "PRAGMA foreign_keys = ON; PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; "
+                                  "PRAGMA cache_size = -32768; PRAGMA temp_store = MEMORY; "
+                                  "SELECT count(*) FROM sqlite_schema;",
+                                  nullptr, nullptr, nullptr);
+    return code == SQLITE_OK ? SQLITE_OK : sqlite3_extended_errcode(handle);
 }
 
 } // namespace
@@ -112,40 +117,15 @@ Session *acquire(const QString &filePath, int &failure)
     if (!QFileInfo(key).isFile())
         return nullptr;
 
-    QString name;
-    do
-        name = QStringLiteral("kelvora-db-%1").arg(++nextConnectionNumber);
-    while (QSqlDatabase::contains(name));
-    bool opened = false;
     sqlite3 *handle = nullptr;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        // mode=rw: a missing file is never created.
-        db.setDatabaseName(QUrl::fromLocalFile(key).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
-        if (db.open()) {
-            handle = driverHandle(db);
-            if (handle) {
-                sqlite3_extended_result_codes(handle, 1);
-                Jet::registerFunctions(handle);
-                ItemTotalFunctions::registerFunctions(handle);
-                NameOrder::registerCollation(handle);
-                opened = applyConnectionSettings(db);
-                if (!opened)
-                    failure = sqlite3_extended_errcode(handle);
-            }
-            if (!opened)
-                db.close();
-        } else if (const int code = db.lastError().nativeErrorCode().toInt()) {
-            failure = code;
-        }
-    }
-    if (!opened) {
-        QSqlDatabase::removeDatabase(name);
+    failure = openDatabaseFile(key, handle);
+    if (failure == SQLITE_OK)
+        failure = prepareDatabaseHandle(handle);
+    if (failure != SQLITE_OK) {
+        sqlite3_close_v2(handle);
         return nullptr;
     }
-    failure = SQLITE_OK;
-    auto *session = new Session(key, name, handle);
+    auto *session = new Session(key, handle);
     sessions().insert(key, session);
     return session;
 }
@@ -155,13 +135,9 @@ void release(Session *session)
     if (!session || --session->users > 0)
         return;
     sessions().remove(session->path);
-    const QString name = session->connectionName;
-    delete session;
-    {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    sqlite3 *handle = session->handle;
+    delete session; // finalises the kept statements first
+    sqlite3_close_v2(handle);
 }
 
 } // namespace DbSessions

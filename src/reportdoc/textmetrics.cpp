@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include <hb-ot.h>
+
 namespace ReportDoc {
 
 namespace {
@@ -35,23 +37,34 @@ QFont newTwipsFont(const FontSpec &spec)
     return font;
 }
 
-// The feature tags of an OpenType layout table (GSUB or GPOS): its feature list, at the offset the
-// table's header gives, holds a count and then a four-letter tag and an offset for each feature.
-QList<QByteArray> layoutFeatureTags(const QByteArray &table)
+// The font's tables as HarfBuzz asks for them, each copied out of the raw font once asked for.
+hb_blob_t *rawFontTable(hb_face_t *, hb_tag_t tag, void *rawFont)
 {
-    const auto word = [&table](qsizetype at) {
-        return at + 2 <= table.size() ? (uchar(table.at(at)) << 8) | uchar(table.at(at + 1)) : -1;
-    };
+    char name[4];
+    hb_tag_to_string(tag, name);
+    auto *table = new QByteArray(static_cast<const QRawFont *>(rawFont)->fontTable(name));
+    return hb_blob_create(table->constData(), static_cast<unsigned>(table->size()), HB_MEMORY_MODE_READONLY, table,
+                          [](void *kept) { delete static_cast<QByteArray *>(kept); });
+}
+
+// The feature tags of one of the font's OpenType layout tables (GSUB or GPOS).
+QList<QByteArray> layoutFeatureTags(hb_face_t *face, hb_tag_t table)
+{
     QList<QByteArray> tags;
-    const int list = word(6);
-    const int count = list <= 0 ? 0 : word(list); // a table without a feature list has 0 there
-    for (int i = 0; i < count; ++i) {
-        const qsizetype record = list + 2 + qsizetype(i) * 6;
-        if (record + 6 > table.size())
-            break;
-        tags.append(table.mid(record, 4));
+    std::array<hb_tag_t, 32> page;
+    unsigned start = 0;
+    for (;;) {
+        unsigned count = unsigned(page.size());
+        hb_ot_layout_table_get_feature_tags(face, table, start, &count, page.data());
+        for (unsigned i = 0; i < count; ++i) {
+            char name[4];
+            hb_tag_to_string(page[i], name);
+            tags.append(QByteArray(name, 4));
+        }
+        if (count < page.size())
+            return tags;
+        start += count;
     }
-    return tags;
 }
 
 // Whether a line of Latin letters, digits and signs is as wide in this font as its characters'
@@ -66,11 +79,13 @@ bool shapesAsAdvancesAddUp(const QFont &font)
         return false;
     static const QList<QByteArray> substitutions{"rvrn", "ltra", "ltrm", "locl", "rlig", "calt", "clig", "liga", "rclt"};
     static const QList<QByteArray> positionings{"curs", "dist"};
-    const auto hasAny = [](const QByteArray &table, const QList<QByteArray> &features) {
-        const QList<QByteArray> tags = layoutFeatureTags(table);
+    const std::unique_ptr<hb_face_t, decltype(&hb_face_destroy)> face(
+        hb_face_create_for_tables(rawFontTable, const_cast<QRawFont *>(&raw), nullptr), hb_face_destroy);
+    const auto hasAny = [&face](hb_tag_t table, const QList<QByteArray> &features) {
+        const QList<QByteArray> tags = layoutFeatureTags(face.get(), table);
         return std::any_of(tags.cbegin(), tags.cend(), [&features](const QByteArray &tag) { return features.contains(tag); });
     };
-    return !hasAny(raw.fontTable("GSUB"), substitutions) && !hasAny(raw.fontTable("GPOS"), positionings);
+    return !hasAny(HB_OT_TAG_GSUB, substitutions) && !hasAny(HB_OT_TAG_GPOS, positionings);
 }
 
 // One font's metrics, with the widths of the texts measured in it: a report measures the same

@@ -8,7 +8,9 @@
 #include "support/scriptedprompts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QTextStream>
 
 #include <sqlite3.h>
@@ -57,6 +59,29 @@ int holdInstance(const QString &folder)
         return 2;
     say("held");
     waitForTest();
+    return 0;
+}
+
+// A client of the running instance that sends its request in two parts, the second when the test
+// says so on our standard input.
+int activateInTwoParts(const QString &folder)
+{
+    QLocalSocket socket;
+    socket.connectToServer(QDir(folder).filePath(QStringLiteral("Kelvora.socket")));
+    if (!socket.waitForConnected(15000))
+        return 2;
+    const auto send = [&socket](const char *part) {
+        socket.write(part);
+        return socket.waitForBytesWritten(15000);
+    };
+    if (!send("act"))
+        return 3;
+    say("half");
+    std::string line;
+    std::getline(std::cin, line);
+    if (!send("ivate\n"))
+        return 4;
+    socket.disconnectFromServer();
     return 0;
 }
 
@@ -117,11 +142,13 @@ int main(int argc, char **argv)
         return holdDatabase(args.at(1), args.at(2));
     if (mode == QLatin1String("hold-instance") && args.size() == 2)
         return holdInstance(args.at(1));
+    if (mode == QLatin1String("activate-in-two-parts") && args.size() == 2)
+        return activateInTwoParts(args.at(1));
     if (mode == QLatin1String("second-start") && args.size() == 3)
         return secondStart(args.at(1), args.at(2));
     if (mode == QLatin1String("compact-loop") && args.size() == 3)
         return compactLoop(args.at(1), args.at(2));
     QTextStream(stderr) << "usage: kelvora_app_helper hold-db <db> shared|exclusive | hold-instance <folder> | "
-                           "second-start <folder> <settings> | compact-loop <folder> <settings>\n";
+                           "activate-in-two-parts <folder> | second-start <folder> <settings> | compact-loop <folder> <settings>\n";
     return 1;
 }

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/file.h>
 
@@ -36,14 +37,46 @@ private slots:
         SingleInstance first(folder.path());
         QSignalSpy activated(&first, &SingleInstance::activationRequested);
         QVERIFY(first.acquire());
+        // The window of the running instance is served all along: its timers keep firing.
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        timer.start(1);
         QProcess second;
         second.start(AppTest::helperProgram(),
                      {QStringLiteral("second-start"), folder.path(), folder.filePath(QStringLiteral("settings.ini"))});
-        QVERIFY(second.waitForFinished(15000));
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 15000);
+        QVERIFY(ticks > 0);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(!second.readAllStandardOutput().contains("started"));
         QTRY_COMPARE(activated.count(), 1);
+    }
+
+    // A start whose request arrives in parts: while half of it is there the running instance goes
+    // on serving its window (a timer fires again and again), and the request counts once whole.
+    void aRequestInPartsLeavesTheWindowServed()
+    {
+        QTemporaryDir folder;
+        SingleInstance first(folder.path());
+        QSignalSpy activated(&first, &SingleInstance::activationRequested);
+        QVERIFY(first.acquire());
+        QProcess second;
+        second.start(AppTest::helperProgram(), {QStringLiteral("activate-in-two-parts"), folder.path()});
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += second.readAllStandardOutput()).contains("half"), 15000);
+
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        timer.start(1);
+        QTRY_VERIFY(ticks >= 5);
+        QCOMPARE(activated.count(), 0);
+
+        second.write("go\n");
+        QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 15000);
+        QCOMPARE(second.exitCode(), 0);
     }
 
     // In this process: start-up ends at step 0, before the hourglass, the splash or any database work.

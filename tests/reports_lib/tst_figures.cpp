@@ -11,6 +11,7 @@
 #include "platform/money.h"
 #include "report_ui/model/reportexport.h"
 #include "reportdoc/renderer.h"
+#include "reports_lib/engine.h"
 #include "reports_lib/report.h"
 #include "support/pdfwords.h"
 #include "support/scriptedprompts.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <numeric>
 #include <map>
 #include <memory>
 
@@ -231,6 +233,48 @@ QStringList figureFaults(const ReportDoc::Document &document, const QList<PdfWor
 
 } // namespace
 
+// Amounts stored as ten-thousandths, one a row, each shown in the currency format and all of them
+// summed in the report's footing.
+class AmountsReport : public Engine::Report
+{
+public:
+    explicit AmountsReport(const QList<qint64> &stored) : Engine::Report(QStringLiteral("fixAmounts"))
+    {
+        QList<QVariantList> rows;
+        for (const qint64 amount : stored)
+            rows.append(QVariantList{amount});
+        dataControl().setRecordset(Recordset(QStringList{QStringLiteral("Amount")}, rows));
+        detail().height = 300;
+        amountField(detail(), QStringLiteral("txtAmount"));
+        reportFooter().height = 300;
+        amountField(reportFooter(), QStringLiteral("txtTotal"))->summaryType = Engine::SummaryType::GrandTotal;
+    }
+
+private:
+    Engine::Field *amountField(Engine::Section &section, const QString &name)
+    {
+        auto *field = section.add<Engine::Field>(name);
+        field->dataField = QStringLiteral("Amount");
+        field->outputFormat = QStringLiteral("Currency");
+        field->width = 2500;
+        field->height = 300;
+        return field;
+    }
+};
+
+// The texts of a document's figures, page by page from the top.
+QStringList figureTexts(const ReportDoc::Document &document)
+{
+    QStringList texts;
+    for (const ReportDoc::Page &page : document.pages) {
+        for (const ReportDoc::Item &item : page.items) {
+            if (const auto *text = std::get_if<ReportDoc::TextItem>(&item); text && text->figure == ReportDoc::FigureKind::Amount)
+                texts << text->text;
+        }
+    }
+    return texts;
+}
+
 class FigureReportsTest : public QObject
 {
     Q_OBJECT
@@ -354,6 +398,47 @@ private slots:
         for (const char *stored : {"9999999.99", "-9999999.99", "33.333", "1666.65", "9999"})
             QVERIFY2(numbers.contains(QString::fromLatin1(stored)), stored);
         QVERIFY(!numbers.contains(QStringLiteral("33.33")));
+    }
+
+    // Amounts and their sum exported to a spreadsheet and read back: each cell holds the double
+    // nearest the amount stored (not a sum of doubles, which is off in the last digits), so that
+    // the cell shows in cents the figure the report shows.
+    void spreadsheetAmountsReadBackAsShown_data()
+    {
+        QTest::addColumn<QList<qint64>>("stored"); // ten-thousandths
+        QTest::newRow("tenths whose sum is inexact in doubles") << QList<qint64>{1000, 2000};
+        QTest::newRow("cents") << QList<qint64>{100, 700, 9281800, 4500};
+        QTest::newRow("negatives") << QList<qint64>{-350000, 1200, -1000, -2000};
+        QTest::newRow("widest") << QList<qint64>{widest * 100, -widest * 100, widest * 100};
+        QTest::newRow("a sum to nothing") << QList<qint64>{1000, 2000, -3000};
+    }
+    void spreadsheetAmountsReadBackAsShown()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        QFETCH(QList<qint64>, stored);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // not the data tag's
+        AmountsReport report(stored);
+        report.setPrinter(ReportPrinter(m_printers));
+        QVERIFY2(report.run(), qPrintable(report.errorText()));
+        const QStringList shown = figureTexts(report.document());
+        QList<qint64> expected = stored;
+        expected << std::accumulate(stored.cbegin(), stored.cend(), qint64(0));
+        QCOMPARE(shown.size(), expected.size());
+
+        QTemporaryDir out;
+        const QString xlsx = out.filePath(QStringLiteral("amounts.xlsx"));
+        QCOMPARE(ReportExport::writeXlsx(report.document(), xlsx), QString());
+        const XlsxSheet sheet = readXlsxSheet(xlsx);
+        for (int i = 0; i < expected.size(); ++i) {
+            const QString reference = QStringLiteral("A%1").arg(i + 1);
+            const XlsxCell cell = sheet.cells.value(reference);
+            QVERIFY2(cell.number, qPrintable(reference));
+            const double read = cell.value.toDouble();
+            const double nearest = double(expected.at(i)) / 10000.0;
+            QVERIFY2(read == nearest, qPrintable(QStringLiteral("%1: %2, not %3").arg(reference).arg(read, 0, 'g', 17).arg(nearest, 0, 'g', 17)));
+            QCOMPARE(Money::fromUnits(read).toCurrencyString(QLocale()), shown.at(i));
+        }
     }
 };
 

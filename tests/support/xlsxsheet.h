@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -39,11 +40,21 @@ inline QString xlsxInnerText(QXmlStreamReader &xml)
 
 struct XlsxCell
 {
+    // A text as it stands; a number as the double a spreadsheet reads from the file, in the shortest
+    // form that reads as that double ("928.18" where the file has 928.1799999999999).
     QString value;
     bool number = false;
     bool styled = false;
     bool boolean = false;
 };
+
+// A number cell's value as a spreadsheet reads it (the text itself when it is no number).
+inline QString xlsxNumberRead(const QString &value)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? QString::number(number, 'g', QLocale::FloatingPointShortest) : value;
+}
 
 struct XlsxSheet
 {
@@ -72,8 +83,9 @@ inline XlsxSheet readXlsxSheet(const QString &xlsx)
             const bool isBoolean = xml.attributes().value(QLatin1String("t")) == QLatin1String("b");
             const bool styled = xml.attributes().hasAttribute(QLatin1String("s"));
             const QString value = xlsxInnerText(xml);
-            sheet.cells.insert(reference,
-                               XlsxCell{isString ? shared.value(value.toInt()) : value, !isString && !isBoolean, styled, isBoolean});
+            const bool isNumber = !isString && !isBoolean;
+            sheet.cells.insert(reference, XlsxCell{isString ? shared.value(value.toInt()) : isNumber ? xlsxNumberRead(value) : value,
+                                                   isNumber, styled, isBoolean});
         } else if (xml.name() == QLatin1String("brk")) {
             sheet.rowBreaks.append(xml.attributes().value(QLatin1String("id")).toInt());
         }

@@ -4,54 +4,19 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
-#include <QSocketNotifier>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
-
-#include <cerrno>
-#include <cstring>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
 const QByteArray activateRequest = QByteArrayLiteral("activate\n");
+// What the running instance looks for, the line's end not needed.
+const QByteArray activateWord = activateRequest.trimmed();
 
-// The socket address of a path; false when the path is too long for one.
-bool socketAddress(const QString &path, sockaddr_un &address)
-{
-    const QByteArray native = QFile::encodeName(path);
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    if (native.size() >= qsizetype(sizeof address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-    return true;
-}
-
-// Reads what one client sent, waiting a moment for it.
-QByteArray readRequest(int fd)
-{
-    QByteArray received;
-    char buffer[64];
-    QDeadlineTimer deadline(500);
-    while (received.size() < 256 && !deadline.hasExpired()) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, int(qMax<qint64>(1, deadline.remainingTime()))) <= 0)
-            break;
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        received.append(buffer, n);
-        if (received.contains('\n'))
-            break;
-    }
-    return received;
-}
+// More than a request ever holds: a client that sends this much without one is not a start of ours.
+constexpr qint64 longestRequest = 256;
 
 } // namespace
 
@@ -106,67 +71,67 @@ bool SingleInstance::takeOverHalfWrittenLock()
 
 void SingleInstance::listen()
 {
-    sockaddr_un address;
-    if (!socketAddress(m_socketPath, address)) {
-        qWarning("Kelvora: the path %s is too long for a socket", qPrintable(m_socketPath));
-        return;
-    }
     // A socket left by an instance that did not end cleanly is ours to replace: we hold the lock.
-    ::unlink(address.sun_path);
-    m_serverFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (m_serverFd < 0
-        || ::bind(m_serverFd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
-        || ::chmod(address.sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(m_serverFd, 8) != 0) {
-        qWarning("Kelvora: cannot listen for other starts at %s: %s", qPrintable(m_socketPath), std::strerror(errno));
+    QLocalServer::removeServer(m_socketPath);
+    m_server = new QLocalServer(this);
+    // Only this user may reach the socket; Qt makes it with these permissions before it is named.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_socketPath)) {
+        qWarning("Kelvora: cannot listen for other starts at %s: %s", qPrintable(m_socketPath),
+                 qPrintable(m_server->errorString()));
         closeServer();
         return;
     }
-    m_notifier = new QSocketNotifier(qintptr(m_serverFd), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &SingleInstance::acceptPending);
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptPending);
 }
 
+// Each client is read as its bytes arrive, so a slow or silent one never holds up the window.
 void SingleInstance::acceptPending()
 {
-    for (;;) {
-        const int client = ::accept4(m_serverFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            return;
-        const QByteArray request = readRequest(client);
-        ::close(client);
-        if (request.contains(activateRequest.trimmed()))
-            emit activationRequested();
+    while (QLocalSocket *client = m_server->nextPendingConnection()) {
+        connect(client, &QLocalSocket::readyRead, this, [this, client] { readRequest(client); });
+        connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+        readRequest(client);
+    }
+}
+
+// Acts on a client's request once it is whole and lets the client go; one that sends more than a
+// request without making one is let go unanswered.
+void SingleInstance::readRequest(QLocalSocket *client)
+{
+    const QByteArray received = client->peek(longestRequest);
+    if (received.contains(activateWord)) {
+        client->disconnect(this);
+        client->abort();
+        emit activationRequested();
+    } else if (received.size() >= longestRequest) {
+        client->disconnect(this);
+        client->abort();
     }
 }
 
 void SingleInstance::closeServer()
 {
-    delete m_notifier;
-    m_notifier = nullptr;
-    if (m_serverFd >= 0) {
-        ::close(m_serverFd);
-        m_serverFd = -1;
-        QFile::remove(m_socketPath);
-    }
+    // Closing removes the socket file.
+    delete m_server;
+    m_server = nullptr;
 }
 
 bool SingleInstance::activateRunning(int timeoutMs)
 {
-    sockaddr_un address;
-    if (!socketAddress(m_socketPath, address))
-        return false;
     // The running instance may hold the lock a moment before it listens: try until the deadline.
+    // This start has no window yet, so waiting here holds up nothing the user sees.
     QDeadlineTimer deadline(timeoutMs);
     do {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return false;
-        bool sent = false;
-        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
-            sent = ::send(fd, activateRequest.constData(), size_t(activateRequest.size()), MSG_NOSIGNAL)
-                   == ssize_t(activateRequest.size());
-        ::close(fd);
-        if (sent)
+        QLocalSocket socket;
+        socket.connectToServer(m_socketPath, QIODevice::WriteOnly);
+        if (socket.waitForConnected(int(qMax<qint64>(1, deadline.remainingTime())))
+            && socket.write(activateRequest) == activateRequest.size()
+            && socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())))) {
+            socket.disconnectFromServer();
             return true;
+        }
+        socket.abort();
         QThread::msleep(50);
     } while (!deadline.hasExpired());
     return false;

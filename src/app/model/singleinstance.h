@@ -8,10 +8,11 @@
 
 KELVORA_MODEL_API_BEGIN
 
-class QSocketNotifier;
+class QLocalServer;
+class QLocalSocket;
 
 // Keeps the program to one running instance per user. The running instance holds a lock file and
-// listens on a local (Unix domain) socket; a later start finds the lock taken, asks the running
+// listens on a local socket; a later start finds the lock taken, asks the running
 // instance over the socket to bring its main window to the front, and ends.
 class SingleInstance : public QObject
 {
@@ -42,12 +43,12 @@ private:
     bool takeOverHalfWrittenLock();
     void listen();
     void acceptPending();
+    void readRequest(QLocalSocket *client);
     void closeServer();
 
     QString m_socketPath;
     QLockFile m_lock;
-    int m_serverFd = -1;
-    QSocketNotifier *m_notifier = nullptr;
+    QLocalServer *m_server = nullptr;
     bool m_primary = false;
 };
 

@@ -11,11 +11,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryFile>
-#include <QtEndian>
 #include <QTime>
 
 #include <xlsxwriter.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +43,9 @@ bool isNumber(const QString &text)
 struct XlsxCellValue
 {
     enum class Kind { Text, Number, Date, Time } kind = Kind::Text;
+    // The double nearest the value the report shows: an amount is its stored ten-thousandths over
+    // 10,000, taken once from the whole number (Money::toUnits), never a sum of doubles. The library
+    // writes it with sixteen significant digits, which a spreadsheet reads back as the same double.
     double number = 0;
     QDate date;
     QTime time;
@@ -272,191 +273,6 @@ QList<Layout::Row> xlsxRowsOf(const ReportDoc::Page &page, bool firstPage)
     return rows;
 }
 
-// ---- the sheet's numbers as they are shown
-//
-// The library writes a number with sixteen significant digits, so an amount of 928.18 stands in
-// the file as 928.1799999999999 (the same binary value). The workbook's sheet is written again with
-// every number in the shortest form that reads back as the same value ("928.18"): the archive's
-// members are copied as they are, the sheet inflated, its numbers rewritten and deflated again.
-
-quint16 zipRead16(const QByteArray &bytes, qsizetype at)
-{
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
-}
-
-quint32 zipRead32(const QByteArray &bytes, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
-
-void zipPut16(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void zipPut32(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-// A raw deflate stream of the size given, inflated; nullopt when it does not inflate to that size.
-std::optional<QByteArray> zipInflate(const QByteArray &deflated, qsizetype size)
-{
-    QByteArray out(size, Qt::Uninitialized);
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return std::nullopt;
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(deflated.constData()));
-    stream.avail_in = uInt(deflated.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    const int result = inflate(&stream, Z_FINISH);
-    const bool whole = result == Z_STREAM_END && stream.total_out == uLong(size);
-    inflateEnd(&stream);
-    return whole ? std::optional<QByteArray>(out) : std::nullopt;
-}
-
-std::optional<QByteArray> zipDeflate(const QByteArray &data)
-{
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return std::nullopt;
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    const uLong written = stream.total_out;
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
-        return std::nullopt;
-    out.truncate(qsizetype(written));
-    return out;
-}
-
-// The sheet's XML with each number cell's value in its shortest form.
-QByteArray xlsxShortestNumbers(const QByteArray &xml)
-{
-    static const QRegularExpression numberCell(QStringLiteral("<c ([^>]*)><v>([^<]*)</v>"));
-    const QString text = QString::fromUtf8(xml);
-    QString out;
-    out.reserve(text.size());
-    qsizetype done = 0;
-    QRegularExpressionMatchIterator it = numberCell.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        if (match.captured(1).contains(QLatin1String(" t=\"")) || match.captured(1).startsWith(QLatin1String("t=\"")))
-            continue; // a text, a truth value or a formula's result
-        bool ok = false;
-        const double value = match.captured(2).toDouble(&ok);
-        if (!ok)
-            continue;
-        out += QStringView(text).mid(done, match.capturedStart(2) - done);
-        out += QString::number(value, 'g', QLocale::FloatingPointShortest);
-        done = match.capturedEnd(2);
-    }
-    out += QStringView(text).mid(done);
-    return out.toUtf8();
-}
-
-// The workbook at path with its sheet's numbers in their shortest form; an archive not of the plain
-// form the library writes is left as it is. False when the file could not be read or written again.
-bool xlsxWriteShortestNumbers(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray zip = file.readAll();
-    file.close();
-    // the end of the central directory, without an archive comment
-    const qsizetype end = zip.size() - 22;
-    if (end < 0 || zipRead32(zip, end) != 0x06054b50)
-        return true;
-    const int entries = zipRead16(zip, end + 10);
-    qsizetype central = zipRead32(zip, end + 16);
-    QByteArray members;
-    QByteArray directory;
-    for (int i = 0; i < entries; ++i) {
-        if (central + 46 > end || zipRead32(zip, central) != 0x02014b50)
-            return true;
-        const quint16 flags = zipRead16(zip, central + 8);
-        const quint16 method = zipRead16(zip, central + 10);
-        quint32 crc = zipRead32(zip, central + 16);
-        quint32 packed = zipRead32(zip, central + 20);
-        quint32 size = zipRead32(zip, central + 24);
-        const quint16 nameLength = zipRead16(zip, central + 28);
-        const qsizetype local = zipRead32(zip, central + 42);
-        const QByteArray name = zip.mid(central + 46, nameLength);
-        if (packed == 0xffffffffu || size == 0xffffffffu || local + 30 > end || zipRead32(zip, local) != 0x04034b50)
-            return true;
-        const qsizetype dataAt = local + 30 + zipRead16(zip, local + 26) + zipRead16(zip, local + 28);
-        if (dataAt + qsizetype(packed) > end)
-            return true;
-        QByteArray data = zip.mid(dataAt, packed);
-        if (name == "xl/worksheets/sheet1.xml" && method == 8) {
-            const std::optional<QByteArray> xml = zipInflate(data, size);
-            if (!xml)
-                return true;
-            const QByteArray shortest = xlsxShortestNumbers(*xml);
-            const std::optional<QByteArray> deflated = zipDeflate(shortest);
-            if (!deflated)
-                return true;
-            data = *deflated;
-            crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(shortest.constData()), uInt(shortest.size())));
-            packed = quint32(data.size());
-            size = quint32(shortest.size());
-        }
-        const quint32 offset = quint32(members.size());
-        // the sizes stand in the header: no data descriptor follows
-        const quint16 headerFlags = flags & ~quint16(0x0008);
-        zipPut32(members, 0x04034b50);
-        members.append(zip.mid(central + 6, 2)); // version needed
-        zipPut16(members, headerFlags);
-        zipPut16(members, method);
-        members.append(zip.mid(central + 12, 4)); // time and date
-        zipPut32(members, crc);
-        zipPut32(members, packed);
-        zipPut32(members, size);
-        zipPut16(members, nameLength);
-        zipPut16(members, 0);
-        members.append(name);
-        members.append(data);
-
-        zipPut32(directory, 0x02014b50);
-        directory.append(zip.mid(central + 4, 4)); // versions made by and needed
-        zipPut16(directory, headerFlags);
-        zipPut16(directory, method);
-        directory.append(zip.mid(central + 12, 4));
-        zipPut32(directory, crc);
-        zipPut32(directory, packed);
-        zipPut32(directory, size);
-        zipPut16(directory, nameLength);
-        zipPut16(directory, 0);                      // no extra field
-        zipPut16(directory, 0);                      // no comment
-        directory.append(zip.mid(central + 34, 8)); // disk, internal and external attributes
-        zipPut32(directory, offset);
-        directory.append(name);
-        central += 46 + nameLength + zipRead16(zip, central + 30) + zipRead16(zip, central + 32);
-    }
-    QByteArray rewritten = members + directory;
-    zipPut32(rewritten, 0x06054b50);
-    zipPut16(rewritten, 0);
-    zipPut16(rewritten, 0);
-    zipPut16(rewritten, quint16(entries));
-    zipPut16(rewritten, quint16(entries));
-    zipPut32(rewritten, quint32(directory.size()));
-    zipPut32(rewritten, quint32(members.size()));
-    zipPut16(rewritten, 0);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(rewritten) == rewritten.size() && file.flush();
-}
-
 // The file mode every other export gets: what the user's file creation mask leaves of read and
 // write for all (a temporary file is made for its owner alone).
 void xlsxGiveUsualMode(const QString &path)
@@ -564,8 +380,6 @@ QString writeXlsx(const ReportDoc::Document &document, const QString &fileName)
     const lxw_error closed = book.close();
     if (closed != LXW_NO_ERROR)
         return QStringLiteral("The file %1 could not be written: %2").arg(fileName, QString::fromUtf8(lxw_strerror(closed)));
-    if (!xlsxWriteShortestNumbers(workPath))
-        return QStringLiteral("The file %1 could not be written.").arg(fileName);
     xlsxGiveUsualMode(workPath);
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(workPath).toStdString(), QFile::encodeName(target.absoluteFilePath()).toStdString(),
