@@ -40,7 +40,10 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTabWidget>
+#include <QHeaderView>
+#include <QSet>
 #include <QTableView>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -234,6 +237,33 @@ bool openByKeys(frmMDI &window, const QString &button)
         return false;
     press(Qt::Key_Return);
     return focusIn(window.activeScreen());
+}
+
+// The headings of the columns the program's grids and trees hide (their keys): a reader must not
+// hear them as columns. A heading a grid also shows is left out.
+QString hiddenHeadings()
+{
+    QSet<QString> hidden;
+    QSet<QString> shown;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        for (QAbstractItemView *view : top->findChildren<QAbstractItemView *>()) {
+            QHeaderView *header = nullptr;
+            if (auto *table = qobject_cast<QTableView *>(view))
+                header = table->horizontalHeader();
+            else if (auto *tree = qobject_cast<QTreeView *>(view))
+                header = tree->header();
+            if (!header || !view->model())
+                continue;
+            for (int column = 0; column < view->model()->columnCount(); ++column) {
+                const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
+                if (!heading.isEmpty())
+                    (header->isSectionHidden(column) ? hidden : shown).insert(heading);
+            }
+        }
+    }
+    QStringList names = (hidden - shown).values();
+    names.sort();
+    return names.join(QLatin1Char(','));
 }
 
 // Waits up to the time for the process to end while the program answers what it asks: at once, as
@@ -881,9 +911,10 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList());
     }
 
-    // The screens as a screen reader hears them through the accessibility bus: every field that
-    // takes the focus named, no hidden key heard as a column, no heading over a list or a tree
-    // that shows none, every tick heard as one, each tool's key its shortcut.
+    // Every navigation screen and the dialogs the screens open, as a screen reader hears them
+    // through the accessibility bus: every field that takes the focus named, no hidden key heard
+    // as a column, no heading over a list or a tree that shows none, every tick heard as one, each
+    // tool's key its shortcut.
     void heardThroughTheAccessibilityBus()
     {
         if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
@@ -900,31 +931,99 @@ private slots:
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QString checker = qEnvironmentVariable("KELVORA_SOURCE_DIR") + QStringLiteral("/tests/support/atspi_check.py");
-        const QString hidden = QStringLiteral("TaskID,GroupID,GuestID,CategoryID,PartyGroupID,OtherGiftID,TableID");
         const QString ticks = QStringLiteral("Primary Guest,Accompanied By,Attending?");
         QStringList problems;
         QMap<QString, QString> toolKeys;
-        // Table Assignments, with its two trees, opened as a user does, by keys.
-        for (const char *button : {"btnHome", "btnEvents", "btnInvite", "btnRSVPs", "btnFamilyandFriends", "btnBusinesses",
-                                   "btnWeddingPros", "btnTableAssignments"}) {
-            if (qstrcmp(button, "btnTableAssignments") == 0)
-                QVERIFY2(openByKeys(window, QString::fromLatin1(button)), qPrintable(focusedName()));
-            else
-                window.abrMDI_ToolClick(QString::fromLatin1(button));
+        bool skipped = false;
+        QString skipReason;
+        // One walk of the program's windows over the bus, as they stand now.
+        const auto hear = [&](const QString &what) {
+            if (skipped)
+                return;
             QProcess walk;
-            walk.start(QStringLiteral("/usr/bin/python3"), {checker, QString::number(QCoreApplication::applicationPid()), hidden, ticks});
-            QVERIFY2(walk.waitForStarted(), "python3 does not start");
-            QVERIFY2(endedWhileAnswering(walk, 60000), "the walk did not end within a minute");
-            if (walk.exitCode() == 77)
-                QSKIP(qPrintable(QString::fromUtf8(walk.readAllStandardError())));
-            QVERIFY2(walk.exitCode() == 0, walk.readAllStandardError().constData());
+            walk.start(QStringLiteral("/usr/bin/python3"),
+                       {checker, QString::number(QCoreApplication::applicationPid()), hiddenHeadings(), ticks});
+            if (!walk.waitForStarted()) {
+                problems << what + QStringLiteral(": python3 does not start");
+                return;
+            }
+            if (!endedWhileAnswering(walk, 60000)) {
+                problems << what + QStringLiteral(": the walk did not end within a minute");
+                return;
+            }
+            if (walk.exitCode() == 77) {
+                skipped = true;
+                skipReason = QString::fromUtf8(walk.readAllStandardError());
+                return;
+            }
+            if (walk.exitCode() != 0) {
+                problems << what + QStringLiteral(": ") + QString::fromUtf8(walk.readAllStandardError());
+                return;
+            }
             for (const QString &line : QString::fromUtf8(walk.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
                 if (line.startsWith(QLatin1String("tool\t")))
                     toolKeys.insert(line.section(QLatin1Char('\t'), 1, 1), line.section(QLatin1Char('\t'), 2));
                 else
-                    problems << QString::fromLatin1(button) + QStringLiteral(": ") + line;
+                    problems << what + QStringLiteral(": ") + line;
             }
+        };
+        // Every navigation screen; Table Assignments, with its two trees, opened as a user does, by keys.
+        const QStringList buttons = screenButtons() << QStringLiteral("btnHome");
+        for (const QString &button : buttons) {
+            if (button == QLatin1String("btnTableAssignments"))
+                QVERIFY2(openByKeys(window, button), qPrintable(focusedName()));
+            else
+                window.abrMDI_ToolClick(button);
+            hear(button);
         }
+        // The dialogs, each heard while it is up as the program shows it.
+        const auto hearDialog = [&hear](QDialog &dialog) {
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            hear(dialog.objectName());
+            dialog.hide();
+        };
+        {
+            frmConfigureNames2 configureNames;
+            hearDialog(configureNames);
+        }
+        {
+            frmPageSetup pageSetup;
+            QVERIFY(pageSetup.begin(f.envelopeSetup(partyId, 1), partyId, qint32(frmPageSetup::Envelope)));
+            hearDialog(pageSetup);
+        }
+        {
+            f.c().execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category, VendorRequired) VALUES (?, 'Flowers', 0)"),
+                          {partyId});
+            const qint32 category = qint32(f.c().lastInsertId());
+            f.c().execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (CategoryID, BusinessID, WorksheetType, Selected) "
+                                         "SELECT ?, BusinessID, 0, 0 FROM Businesses WHERE IsBudget = -1"),
+                          {category});
+            frmQuote worksheet;
+            QVERIFY(worksheet.Open(partyId, QStringLiteral("Flowers"), category, false, QStringLiteral("Budget"), 0));
+            hearDialog(worksheet);
+            worksheet.Close();
+        }
+        const auto hearModal = [&hear](const QString &what, const std::function<void()> &open) {
+            bool heard = false;
+            QTimer::singleShot(0, [&hear, &heard, what] {
+                if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                    heard = true;
+                    hear(what);
+                    dialog->reject();
+                }
+            });
+            open();
+            QVERIFY2(heard, qPrintable(what));
+        };
+        const QString party = QStringLiteral("Noa's Bat Mitzvah");
+        hearModal(QStringLiteral("Menu"), [&] { frmMenu::EditSelections(party, partyId, f.c()); });
+        hearModal(QStringLiteral("Time Line"), [&] { frmTimeLine::Edit(partyId, party, f.c(), QStringLiteral("h:mm AP"), QStringLiteral("h:mm AP")); });
+        hearModal(QStringLiteral("Add an Event"), [] { frmAddEvent::Add(); });
+        hearModal(QStringLiteral("Assignments"), [&] { frmAssignments::Display(partyId, 1); });
+        hearModal(QStringLiteral("Guest Pick List"), [&] { frmGuestPicklist::Display(partyId); });
+        if (skipped)
+            QSKIP(qPrintable(skipReason));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         QVERIFY2(toolKeys.values().contains(QStringLiteral("Ctrl+N")), qPrintable(QStringList(toolKeys.keys()).join(QLatin1Char(','))));
         QVERIFY2(toolKeys.values().contains(QStringLiteral("F1")), qPrintable(QStringList(toolKeys.values()).join(QLatin1Char(','))));
