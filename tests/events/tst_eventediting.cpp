@@ -343,6 +343,59 @@ private slots:
         QCOMPARE(f.tasks().size(), generated);
     }
 
+    // No box waits for the user while giving the event a date holds a transaction open: the task
+    // list's question, the message of a date gone by and a failure's message all come outside it.
+    void noBoxInsideTheDateTransaction_data()
+    {
+        QTest::addColumn<bool>("tasks");   // the event has a task list already
+        QTest::addColumn<QString>("typed"); // empty: the date cleared
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("failing"); // writing the task list fails
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<QString>("stored");
+        const QString given = QStringLiteral("2028-07-01 00:00:00");
+        const QString kept = QStringLiteral("2030-06-01 00:00:00");
+        QTest::newRow("recalculated") << true << "7/1/2028" << int(Prompts::Answer::Yes) << false << 1 << given;
+        QTest::newRow("kept") << true << "7/1/2028" << int(Prompts::Answer::No) << false << 1 << given;
+        QTest::newRow("cancelled") << true << "7/1/2028" << int(Prompts::Answer::Cancel) << false << 1 << kept;
+        QTest::newRow("cleared, removed") << true << "" << int(Prompts::Answer::Yes) << false << 1 << "<null>";
+        QTest::newRow("gone by") << false << "1/1/2026" << int(Prompts::Answer::Ok) << false << 1 << kept;
+        QTest::newRow("generation fails") << false << "7/1/2028" << int(Prompts::Answer::Ok) << true << 1 << kept;
+        QTest::newRow("recalculation fails") << true << "7/1/2028" << int(Prompts::Answer::Yes) << true << 2 << kept;
+    }
+    void noBoxInsideTheDateTransaction()
+    {
+        QFETCH(bool, tasks);
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, failing);
+        QFETCH(int, boxes);
+        QFETCH(QString, stored);
+        EditingDb f;
+        if (tasks)
+            f.c.execute(QStringLiteral("INSERT INTO TaskList (PartyID, TaskSubject, Task) VALUES (?, 'Spring Picnic', 'Book tent')"), {f.picnic});
+        if (failing)
+            f.c.execute(QStringLiteral("CREATE TRIGGER taskListFails BEFORE INSERT ON TaskList "
+                                       "BEGIN SELECT RAISE(ABORT, 'The task list could not be written'); END"));
+        f.prompts.transactionOpen = [&f] { return transactionOpenOn(f.c); };
+        f.prompts.answers << Prompts::Answer(answer);
+        auto *field = f.control<QLineEdit>(QStringLiteral("dtmEventDate"));
+        QWidget *focused = keyTarget(*field);
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+        if (typed.isEmpty())
+            QTest::keyClick(focused, Qt::Key_Delete);
+        else
+            typeKeys(*field, typed);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QCOMPARE(f.prompts.texts().size(), boxes);
+        QCOMPARE(f.prompts.shownInTransaction, QStringList{});
+        if (failing) // told in the task list's own words
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("A value could not be saved because it is missing, too long or not allowed.  "
+                                                              "Check the entries and try again."));
+        QCOMPARE(f.column(QStringLiteral("[Date]")), stored);
+    }
+
     // The attend task follows date and start time while the event is on the task list; clearing
     // the box removes every task row of the event.
     void attendTask()
