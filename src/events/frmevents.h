@@ -136,6 +136,8 @@ private:
     bool saveName();
     bool saveDate();
     Module1::TaskListsAnswer askAboutTaskLists(const QDate &date);
+    bool giveDate(const QDate &date, Module1::TaskListsAnswer taskLists);
+    void showCountdown(const QDate &date);
     void reportTaskListsFailure(const std::exception &error);
     bool saveTime(int index);
     bool saveEditor(const std::function<void()> &save);

@@ -364,35 +364,45 @@ bool frmEvents::saveDate()
     const QDate date = dtmEventDate->date();
     if (date == m_storedDate)
         return true;
-    const Module1::TaskListsAnswer taskLists = askAboutTaskLists(date);
-    bool given = taskLists != Module1::TaskListsAnswer::Cancel;
-    const QString name = txtParty->text().trimmed();
-    const bool onTaskList = chkAddTask->isChecked();
-    if (given) {
-        try {
-            const BusyCursor busy;
-            EventEditing::giveDate(m_db->DBConnection(), m_currentEventId, m_eventTypeId, m_shownName,
-                                   {name, date, dtmEventTime[0]->time()}, onTaskList, taskLists);
-        } catch (const Module1::TaskListsFailure &failure) {
-            reportTaskListsFailure(failure);
-            given = false;
-        } catch (const std::exception &error) {
-            reportError(error, true);
-            return true;
-        }
+    bool given = false;
+    try {
+        const Module1::TaskListsAnswer taskLists = askAboutTaskLists(date);
+        given = taskLists != Module1::TaskListsAnswer::Cancel && giveDate(date, taskLists);
+    } catch (const std::exception &error) {
+        reportError(error, true);
+        return true;
     }
-    if (frmMDI *window = frmMDI::instance()) {
-        window->statusTool(QStringLiteral("lblDaysLeft"))
-            ->setText(EventEditing::countdown(Clock::current().today(), given ? date : m_storedDate, txtParty->text()));
-        window->RecalcLayout();
-    }
+    showCountdown(given ? date : m_storedDate);
     if (!given)
         return false; // refused: the typed date stays, as a text box keeps its text
     m_storedDate = date;
-    if (onTaskList)
-        m_shownName = name;
+    if (chkAddTask->isChecked())
+        m_shownName = txtParty->text().trimmed();
     QTimer::singleShot(0, this, [this] { LoadEvents(); });
     return true;
+}
+
+// Gives the event the date with the user's answer about its task list; false, told, when the task
+// list failed. Other failures throw.
+bool frmEvents::giveDate(const QDate &date, Module1::TaskListsAnswer taskLists)
+{
+    try {
+        const BusyCursor busy;
+        EventEditing::giveDate(m_db->DBConnection(), m_currentEventId, m_eventTypeId, m_shownName,
+                               {txtParty->text().trimmed(), date, dtmEventTime[0]->time()}, chkAddTask->isChecked(), taskLists);
+        return true;
+    } catch (const Module1::TaskListsFailure &failure) {
+        reportTaskListsFailure(failure);
+        return false;
+    }
+}
+
+void frmEvents::showCountdown(const QDate &date)
+{
+    if (frmMDI *window = frmMDI::instance()) {
+        window->statusTool(QStringLiteral("lblDaysLeft"))->setText(EventEditing::countdown(Clock::current().today(), date, txtParty->text()));
+        window->RecalcLayout();
+    }
 }
 
 // The task list's question for the new date, asked before the date is given; Cancel refuses the
