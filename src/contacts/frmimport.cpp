@@ -453,7 +453,7 @@ void frmImport::vsfImport_AfterEdit(int Row, int Col)
     const QWidget *focused = QApplication::focusWidget();
     const bool gridFocused = !focused || focused == vsfImportFrozen || focused == vsfImport
                              || vsfImportFrozen->isAncestorOf(focused) || vsfImport->isAncestorOf(focused);
-    if (NameImportSplits::afterEdit(m_grid, Row, Col, firstRowHasNames(), m_flags, Notices::ask)) {
+    if (offerSplits(Row, Col)) {
         refreshGrid();
         sizeColumns(40);
         for (int c = 0; c < int(kept.size()) && c < m_model->columnCount(); ++c) {
@@ -470,6 +470,21 @@ void frmImport::vsfImport_AfterEdit(int Row, int Col)
                 view->setFocus(Qt::OtherFocusReason);
         }
     }
+}
+
+// The splits an edit offers, each asked before it changes the grid; whether the grid changed.
+bool frmImport::offerSplits(int Row, int Col)
+{
+    const bool names = firstRowHasNames();
+    const std::optional<Question> couples = NameImportSplits::coupleSplitQuestion(m_grid, Row, Col, names);
+    const bool splitCouples = couples && Notices::ask(*couples) == Prompts::Answer::Yes;
+    bool changed = NameImportSplits::afterEdit(m_grid, Row, Col, names, m_flags, splitCouples);
+    if (const std::optional<Question> split = NameImportSplits::nameSplitQuestion(m_grid, names, m_flags);
+        split && Notices::ask(*split) == Prompts::Answer::Yes) {
+        NameImportSplits::splitNames(m_grid, names, m_flags);
+        changed = true;
+    }
+    return changed;
 }
 
 void frmImport::editCell(int Row, int Col, const QString &text)

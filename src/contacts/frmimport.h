@@ -51,6 +51,7 @@ public:
     void selectCells(int Row, int Col, int EndRow, int EndCol);
 
 private:
+    bool offerSplits(int Row, int Col);
     QGridLayout *buildFileChoices();
     QHBoxLayout *buildDelimiterChoices();
     QHBoxLayout *buildImportChoices();

@@ -36,6 +36,9 @@ enum class Tracking;
 namespace EventPrinting {
 enum class List;
 }
+namespace Module1 {
+enum class TaskListsAnswer;
+}
 
 // Registers the events screen (frmEvents) with the main window.
 void registerEventsScreens();
@@ -132,6 +135,10 @@ private:
     void watchEditors();
     bool saveName();
     bool saveDate();
+    Module1::TaskListsAnswer askAboutTaskLists(const QDate &date);
+    bool giveDate(const QDate &date, Module1::TaskListsAnswer taskLists);
+    void showCountdown(const QDate &date);
+    void reportTaskListsFailure(const std::exception &error);
     bool saveTime(int index);
     bool saveEditor(const std::function<void()> &save);
     void trackingClicked(EventEditing::Tracking column, bool on);

@@ -19,6 +19,7 @@
 #include "platform/numbervalidator.h"
 #include "platform/prompts.h"
 #include "platform/recordset.h"
+#include "tasks/createtasklists.h"
 #include "widgets/dateeditors.h"
 #include "widgets/notices.h"
 #include "widgets/textlimits.h"
@@ -363,29 +364,67 @@ bool frmEvents::saveDate()
     const QDate date = dtmEventDate->date();
     if (date == m_storedDate)
         return true;
-    BusyCursor busy;
+    bool given = false;
     try {
-        const QString name = txtParty->text().trimmed();
-        const bool onTaskList = chkAddTask->isChecked();
-        const qint32 answer = EventEditing::giveDate(m_db->DBConnection(), m_currentEventId, m_eventTypeId, m_shownName,
-                                                     {name, date, dtmEventTime[0]->time()}, onTaskList, Notices::ask);
-        const QDate kept = answer == 2 ? m_storedDate : date;
-        if (frmMDI *window = frmMDI::instance()) {
-            window->statusTool(QStringLiteral("lblDaysLeft"))
-                ->setText(EventEditing::countdown(Clock::current().today(), kept, txtParty->text()));
-            window->RecalcLayout();
-        }
-        if (answer == 2)
-            return false; // refused: the typed date stays, as a text box keeps its text
-        m_storedDate = date;
-        if (onTaskList)
-            m_shownName = name;
+        const Module1::TaskListsAnswer taskLists = askAboutTaskLists(date);
+        given = taskLists != Module1::TaskListsAnswer::Cancel && giveDate(date, taskLists);
     } catch (const std::exception &error) {
         reportError(error, true);
         return true;
     }
+    showCountdown(given ? date : m_storedDate);
+    if (!given)
+        return false; // refused: the typed date stays, as a text box keeps its text
+    m_storedDate = date;
+    if (chkAddTask->isChecked())
+        m_shownName = txtParty->text().trimmed();
     QTimer::singleShot(0, this, [this] { LoadEvents(); });
     return true;
+}
+
+// Gives the event the date with the user's answer about its task list; false, told, when the task
+// list failed. Other failures throw.
+bool frmEvents::giveDate(const QDate &date, Module1::TaskListsAnswer taskLists)
+{
+    try {
+        const BusyCursor busy;
+        EventEditing::giveDate(m_db->DBConnection(), m_currentEventId, m_eventTypeId, m_shownName,
+                               {txtParty->text().trimmed(), date, dtmEventTime[0]->time()}, chkAddTask->isChecked(), taskLists);
+        return true;
+    } catch (const Module1::TaskListsFailure &failure) {
+        reportTaskListsFailure(failure);
+        return false;
+    }
+}
+
+void frmEvents::showCountdown(const QDate &date)
+{
+    if (frmMDI *window = frmMDI::instance()) {
+        window->statusTool(QStringLiteral("lblDaysLeft"))->setText(EventEditing::countdown(Clock::current().today(), date, txtParty->text()));
+        window->RecalcLayout();
+    }
+}
+
+// The task list's question for the new date, asked before the date is given; Cancel refuses the
+// date, as does a failure to read what to ask.
+Module1::TaskListsAnswer frmEvents::askAboutTaskLists(const QDate &date)
+{
+    try {
+        const std::optional<Module1::TaskListsQuestion> question =
+            Module1::taskListsQuestion(date.isValid() ? QVariant(date) : QVariant(QString()), m_currentEventId, m_db->DBConnection());
+        if (!question)
+            return Module1::TaskListsAnswer::NotAsked;
+        return Module1::taskListsAnswer(*question, Notices::ask(question->question));
+    } catch (const std::exception &error) {
+        reportTaskListsFailure(error);
+        return Module1::TaskListsAnswer::Cancel;
+    }
+}
+
+// The task list tells its failures in its own words, OK only.
+void frmEvents::reportTaskListsFailure(const std::exception &error)
+{
+    Prompts::current().message(QString::fromUtf8(error.what()), Prompts::Buttons::Ok, Prompts::Icon::None);
 }
 
 bool frmEvents::saveTime(int index)

@@ -237,11 +237,25 @@ void frmInvite::RefreshMergeNames(qint32 party)
     }
 }
 
-bool frmInvite::SaveFamilyRow(int row, bool skipQuestion)
+// Asks the removal questions the save of the household's row would need answered, before the save.
+InvitationStore::RemovalAnswers frmInvite::askRemovals(int row)
 {
     const Household &household = m_model->households()[row];
-    return InvitationStore::SaveFamilyRow(m_db->DBConnection(), m_party, household.groupId, household.lastName,
-                                          household.members, skipQuestion ? Ask() : Ask(Notices::ask));
+    InvitationStore::RemovalAnswers answers;
+    const std::optional<InvitationStore::RemovalQuestions> questions = InvitationStore::removalQuestions(
+        m_db->DBConnection(), m_party, household.groupId, household.lastName, household.members);
+    if (!questions)
+        return answers;
+    for (const qint32 guestId : questions->guestIds)
+        answers.insert(guestId, Notices::ask(questions->question) == Prompts::Answer::Yes ? InvitationStore::Removal::Confirmed
+                                                                                          : InvitationStore::Removal::Refused);
+    return answers;
+}
+
+bool frmInvite::SaveFamilyRow(int row, const InvitationStore::RemovalAnswers &removals)
+{
+    const Household &household = m_model->households()[row];
+    return InvitationStore::SaveFamilyRow(m_db->DBConnection(), m_party, household.groupId, household.members, removals);
 }
 
 bool frmInvite::toggleMember(int row, int column)
@@ -249,7 +263,6 @@ bool frmInvite::toggleMember(int row, int column)
     const MemberCell *cell = m_model->member(row, column);
     if (!cell || m_party == 0)
         return false;
-    BusyCursor busy;
     const QList<Household> shown = m_model->households();
     const int invitationsBefore = m_invitations;
     const int inviteesBefore = m_invitees;
@@ -269,7 +282,9 @@ bool frmInvite::toggleMember(int row, int column)
     }
     showCounts();
     try {
-        if (SaveFamilyRow(row, false)) {
+        const InvitationStore::RemovalAnswers removals = askRemovals(row);
+        const BusyCursor busy;
+        if (SaveFamilyRow(row, removals)) {
             m_model->setInvited(row, column, wasInvited);
             m_invitations = invitationsBefore;
             m_invitees = inviteesBefore;

@@ -36,8 +36,12 @@ public:
     void UnInviteAll();
     // Rebuilds the party's formal and casual household names when a household row was changed.
     void RefreshMergeNames(qint32 party);
-    // Saves the household row; true when the user refused the removal.
-    bool SaveFamilyRow(int row, bool skipQuestion);
+    // Asks the removal questions that saving the household row needs answered (none when it
+    // removes nobody from a household that answered or sent gifts).
+    InvitationStore::RemovalAnswers askRemovals(int row);
+    // Saves the household row with the answers asked before (none: no question, no give-back);
+    // true when the user refused the removal.
+    bool SaveFamilyRow(int row, const InvitationStore::RemovalAnswers &removals);
     // Invites or un-invites the member of the cell, as a click does; false when the cell holds none.
     bool toggleMember(int row, int column);
 

@@ -22,8 +22,4 @@ struct Notice
 
 using Tell = std::function<void(const Notice &notice)>;
 
-// A question model code asks in the middle of its work, with the buttons it offers; the answer
-// decides what it does next. The screen asks it (Notices::ask).
-using Ask = std::function<Prompts::Answer(const Notice &question, Prompts::Buttons buttons)>;
-
 KELVORA_MODEL_API_END

@@ -11,20 +11,6 @@
 
 namespace {
 
-// Prompts answers as the numbers the events screen reads.
-constexpr qint32 taskListsYes = 6;
-constexpr qint32 taskListsNo = 7;
-constexpr qint32 taskListsCancel = 2;
-
-qint32 taskListsAnswerCode(Prompts::Answer answer)
-{
-    switch (answer) {
-    case Prompts::Answer::Yes: return taskListsYes;
-    case Prompts::Answer::No: return taskListsNo;
-    default: return taskListsCancel;
-    }
-}
-
 QString taskListsEventName(Connection &cnn, qint32 partyId)
 {
     const Recordset found = cnn.query(QStringLiteral("SELECT PartyName FROM Parties WHERE PartyID = ?"), {partyId});
@@ -83,79 +69,109 @@ QString programName()
     return Prompts::defaultTitle();
 }
 
-qint32 removeTaskLists(Connection &cnn, qint32 partyId, const Ask &ask)
+Module1::TaskListsQuestion taskListsRemovalQuestion()
 {
-    if (taskListsCount(cnn, partyId) <= 0)
-        return 0;
-    const qint32 answer = taskListsAnswerCode(ask(
-        {QStringLiteral("You have cleared the event date!  ") + programName() +
-             QStringLiteral(" can remove your task list(s).  Do you want to remove the task lists?"),
-         Prompts::Icon::Warning, QString()},
-        Prompts::Buttons::YesNoCancel));
-    if (answer == taskListsYes) {
-        Transaction transaction(cnn);
-        deleteEventTasks(cnn, partyId);
-        transaction.commit();
-    }
-    return answer;
+    return {{QStringLiteral("You have cleared the event date!  ") + programName() +
+                 QStringLiteral(" can remove your task list(s).  Do you want to remove the task lists?"),
+             Prompts::Icon::Warning, Prompts::Buttons::YesNoCancel}};
 }
 
-qint32 dateTaskLists(Connection &cnn, const QDate &eventDate, qint32 eventTypeId, qint32 partyId, const QString &eventName,
-                     const Ask &ask)
+Module1::TaskListsQuestion taskListsPassedMessage()
 {
-    if (Clock::current().today() > eventDate) {
-        ask({programName() + QStringLiteral(" cannot create your checklists because the date you "
+    return {{programName() + QStringLiteral(" cannot create your checklists because the date you "
                                             "have indicated as your event date has already passed!"),
-             Prompts::Icon::None, QString()},
-            Prompts::Buttons::Ok);
-        return taskListsCancel;
-    }
-    qint32 result = 0;
-    if (taskListsCount(cnn, partyId) > 0) {
-        result = taskListsAnswerCode(ask(
-            {QStringLiteral("You have changed the date of your event.  ") + programName() +
+             Prompts::Icon::None, Prompts::Buttons::Ok},
+            true};
+}
+
+Module1::TaskListsQuestion taskListsRecalculationQuestion()
+{
+    return {{QStringLiteral("You have changed the date of your event.  ") + programName() +
                  QStringLiteral(" can re-calculate the task list due dates.  "
                                 "Any changes you have made to the task list will be lost, and any "
                                 "checked off items will no longer be checked.  Do you want ") +
                  programName() + QStringLiteral(" to re-calculate the task list due dates?"),
-             Prompts::Icon::Question, QString()},
-            Prompts::Buttons::YesNoCancel));
-        if (result != taskListsYes)
-            return result;
-    }
-    Transaction transaction(cnn);
-    if (result == taskListsYes)
-        deleteEventTasks(cnn, partyId);
-    writeGeneratedTasks(cnn, eventTypeId, partyId, eventName, eventDate);
-    transaction.commit();
-    return result;
+             Prompts::Icon::Question, Prompts::Buttons::YesNoCancel}};
+}
+
+bool taskListsDateCleared(const QVariant &eventDate)
+{
+    return eventDate.toString().trimmed().isEmpty();
 }
 
 QDate taskListsEventDate(const QVariant &eventDate)
 {
-    if (eventDate.metaType().id() == QMetaType::QDate || eventDate.metaType().id() == QMetaType::QDateTime)
-        return eventDate.toDate();
-    return DbValue::toDate(eventDate);
+    const bool typed = eventDate.metaType().id() == QMetaType::QDate || eventDate.metaType().id() == QMetaType::QDateTime;
+    const QDate date = typed ? eventDate.toDate() : DbValue::toDate(eventDate);
+    if (!date.isValid())
+        throw std::runtime_error("The event date is not a valid date.");
+    return date;
+}
+
+void writeTaskLists(Connection &cnn, const QVariant &eventDate, qint32 eventTypeId, qint32 partyId,
+                    Module1::TaskListsAnswer answer)
+{
+    using Answer = Module1::TaskListsAnswer;
+    if (answer == Answer::Cancel || answer == Answer::No)
+        return;
+    if (taskListsDateCleared(eventDate)) {
+        if (answer == Answer::Yes)
+            deleteEventTasks(cnn, partyId);
+        return;
+    }
+    const QString eventName = taskListsEventName(cnn, partyId);
+    const QDate date = taskListsEventDate(eventDate);
+    if (Clock::current().today() > date)
+        return; // refused: no task list is made for a date gone by
+    if (answer == Answer::Yes)
+        deleteEventTasks(cnn, partyId);
+    writeGeneratedTasks(cnn, eventTypeId, partyId, eventName, date);
 }
 
 } // namespace
 
-// Everything the call writes happens in one transaction, so a failure leaves the event's tasks as
-// they were; the result is then 2 and the events screen keeps the stored date.
-qint32 Module1::createTaskListsFromCheckLists(const QVariant &EventDate, qint32 EventTypeID, qint32 PartyID, Connection &cnn,
-                                              const Ask &ask)
+namespace Module1 {
+
+std::optional<TaskListsQuestion> taskListsQuestion(const QVariant &EventDate, qint32 PartyID, Connection &cnn)
 {
-    BusyCursor busy;
-    try {
-        const QString eventName = taskListsEventName(cnn, PartyID);
-        if (EventDate.toString().trimmed().isEmpty())
-            return removeTaskLists(cnn, PartyID, ask);
-        const QDate eventDate = taskListsEventDate(EventDate);
-        if (!eventDate.isValid())
-            throw std::runtime_error("The event date is not a valid date.");
-        return dateTaskLists(cnn, eventDate, EventTypeID, PartyID, eventName, ask);
-    } catch (const std::exception &error) {
-        ask({QString::fromStdString(error.what()), Prompts::Icon::None, QString()}, Prompts::Buttons::Ok);
-        return taskListsCancel;
+    taskListsEventName(cnn, PartyID); // an event that is gone is told before anything is asked
+    if (taskListsDateCleared(EventDate)) {
+        if (taskListsCount(cnn, PartyID) > 0)
+            return taskListsRemovalQuestion();
+        return std::nullopt;
+    }
+    if (Clock::current().today() > taskListsEventDate(EventDate))
+        return taskListsPassedMessage();
+    if (taskListsCount(cnn, PartyID) > 0)
+        return taskListsRecalculationQuestion();
+    return std::nullopt;
+}
+
+TaskListsAnswer taskListsAnswer(const TaskListsQuestion &question, Prompts::Answer answer)
+{
+    if (question.refusal)
+        return TaskListsAnswer::Cancel;
+    switch (answer) {
+    case Prompts::Answer::Yes: return TaskListsAnswer::Yes;
+    case Prompts::Answer::No: return TaskListsAnswer::No;
+    default: return TaskListsAnswer::Cancel;
     }
 }
+
+// Everything the call writes happens in one transaction, so a failure leaves the event's tasks as
+// they were; the events screen then keeps the stored date.
+void CreateTaskLists(const QVariant &EventDate, qint32 EventTypeID, qint32 PartyID, Connection &cnn, TaskListsAnswer answer)
+{
+    const BusyCursor busy;
+    try {
+        Transaction transaction(cnn);
+        writeTaskLists(cnn, EventDate, EventTypeID, PartyID, answer);
+        transaction.commit();
+    } catch (const DbError &error) {
+        throw TaskListsFailure(error);
+    } catch (const std::exception &error) {
+        throw TaskListsFailure(QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace Module1

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/dberror.h"
 #include "platform/modelapi.h"
-#include "platform/notice.h"
+#include "platform/question.h"
 
 #include <QVariant>
 
-#include <functional>
+#include <optional>
 
 KELVORA_MODEL_API_BEGIN
 
@@ -13,23 +14,48 @@ class Connection;
 
 namespace Module1 {
 
-// Generates the task list of an event from the default check lists of its type when the events
-// screen gives the event a date, or offers to remove it when the date is cleared. EventDate is the
-// new date, or an empty text when the date was cleared. Every statement runs on cnn; the questions,
-// and the messages (with OK) when the date has passed or the work failed, go to ask. The result is
-// the user's answer to the question asked (6 yes, 7 no, 2 cancel, also 2 when the date has already
-// passed), or 0 when nothing was asked.
-qint32 CreateTaskLists(const QVariant &EventDate, qint32 EventTypeID, qint32 PartyID, Connection &cnn, const Ask &ask);
+// The task list of an event follows its date: the events screen asks the question
+// taskListsQuestion offers for the new date before any work, then gives the date (CreateTaskLists
+// inside EventEditing::giveDate) with the answer. EventDate is the new date, or an empty text when
+// the date was cleared.
 
-// The generation itself (createtasklists.cpp), which CreateTaskLists calls unless a test installed
-// a function of its own.
-qint32 createTaskListsFromCheckLists(const QVariant &EventDate, qint32 EventTypeID, qint32 PartyID, Connection &cnn,
-                                     const Ask &ask);
+// What the user decided about the event's task list, as the work takes it.
+enum class TaskListsAnswer {
+    NotAsked, // the event has no tasks: a date generates them, a cleared date leaves nothing to do
+    Yes,      // remove the tasks (date cleared), or delete and generate them again (date changed)
+    No,       // keep the tasks as they are
+    Cancel,   // refuse the new date; also the answer to the message that the date has passed
+};
 
-// Tests script the answer and see the arguments; an empty function restores the generation.
-using CreateTaskListsFunction =
-    std::function<qint32(const QVariant &EventDate, qint32 EventTypeID, qint32 PartyID, Connection &cnn)>;
-void setCreateTaskLists(CreateTaskListsFunction function);
+// What giving the date asks first.
+struct TaskListsQuestion
+{
+    Question question;
+    // The date has already passed: the box only tells so (OK), and the date is refused.
+    bool refusal = false;
+};
+
+// The question for the new date: whether to remove the task lists (date cleared) or recalculate
+// their due dates (date changed) when the event has tasks, the message when the date has already
+// passed, none otherwise. Reads only; throws when the event no longer exists or the date is no date.
+std::optional<TaskListsQuestion> taskListsQuestion(const QVariant &EventDate, qint32 PartyID, Connection &cnn);
+// The work's answer from the button the user chose.
+TaskListsAnswer taskListsAnswer(const TaskListsQuestion &question, Prompts::Answer answer);
+
+// A failure of the task list's work, which the events screen reports in the task list's own words
+// (its description, OK only) while the date stays refused.
+class TaskListsFailure final : public DbError
+{
+public:
+    explicit TaskListsFailure(const DbError &cause) : DbError(cause) {}
+    explicit TaskListsFailure(const QString &description) : DbError(Kind::General, description) {}
+};
+
+// Generates the event's task list from the default check lists of its type, deletes its tasks
+// first (Yes) or removes them (date cleared, Yes), as answered; Cancel, No and a cleared date not
+// asked about write nothing. Every statement runs on cnn, in one transaction; a failure throws
+// TaskListsFailure and leaves the event's tasks as they were.
+void CreateTaskLists(const QVariant &EventDate, qint32 EventTypeID, qint32 PartyID, Connection &cnn, TaskListsAnswer answer);
 
 } // namespace Module1
 

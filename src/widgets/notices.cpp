@@ -7,9 +7,9 @@ void show(const Notice &notice)
     Prompts::current().message(notice.text, Prompts::Buttons::Ok, notice.icon, notice.title);
 }
 
-Prompts::Answer ask(const Notice &question, Prompts::Buttons buttons)
+Prompts::Answer ask(const Question &question)
 {
-    return Prompts::current().message(question.text, buttons, question.icon, question.title);
+    return Prompts::current().message(question.text, question.buttons, question.icon);
 }
 
 } // namespace Notices

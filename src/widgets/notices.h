@@ -1,17 +1,18 @@
 #pragma once
 
 #include "platform/notice.h"
+#include "platform/question.h"
 #include "widgets/screensapi.h"
 
 KELVORA_SCREENS_API_BEGIN
 
-// How the screens show what model code tells and asks: through the program's prompts, in an OK
-// box (show) or with the buttons the question offers (ask). Screens hand these to the model
-// functions they call.
+// How the screens show what model code tells and ask what it offers to ask: through the program's
+// prompts, in an OK box (show) or with the buttons the question offers (ask). Screens hand show to
+// the model functions they call, and ask a question before they start the work it decides.
 namespace Notices {
 
 void show(const Notice &notice);
-Prompts::Answer ask(const Notice &question, Prompts::Buttons buttons);
+Prompts::Answer ask(const Question &question);
 
 } // namespace Notices
 

@@ -27,6 +27,17 @@ QStringList mappingRow(const NameImportGrid &grid)
     return out;
 }
 
+// The offers after an edit as the import screen makes them: each question through the prompts
+// before the change it decides.
+void editOffers(NameImportGrid &grid, int row, int col, bool firstRowHasNames, NameImportSplits::Flags &flags)
+{
+    const std::optional<Question> couples = NameImportSplits::coupleSplitQuestion(grid, row, col, firstRowHasNames);
+    NameImportSplits::afterEdit(grid, row, col, firstRowHasNames, flags, couples && Notices::ask(*couples) == Prompts::Answer::Yes);
+    const std::optional<Question> split = NameImportSplits::nameSplitQuestion(grid, firstRowHasNames, flags);
+    if (split && Notices::ask(*split) == Prompts::Answer::Yes)
+        NameImportSplits::splitNames(grid, firstRowHasNames, flags);
+}
+
 } // namespace
 
 class NameImportGridTest : public QObject
@@ -171,7 +182,7 @@ private slots:
         NameImportSplits::Flags flags;
         for (qsizetype c = 0; c < mapping.size(); ++c) {
             grid.setText(NameImportGrid::mappingRow, int(c) + 1, mapping.at(c));
-            NameImportSplits::afterEdit(grid, NameImportGrid::mappingRow, int(c) + 1, false, flags, Notices::ask);
+            editOffers(grid, NameImportGrid::mappingRow, int(c) + 1, false, flags);
         }
         QTEST(int(prompts.shown.size()), "questions");
         QTEST(mappingRow(grid), "finalMapping");
@@ -187,7 +198,7 @@ private slots:
         prompts.answers = {Prompts::Answer::No, Prompts::Answer::No};
         NameImportGrid grid = gridOf({"Title", "First Name", "Last Name"}, {{"Mr. & Mrs.", "Ann Lee", ""}});
         NameImportSplits::Flags flags;
-        NameImportSplits::afterEdit(grid, NameImportGrid::mappingRow, 1, false, flags, Notices::ask);
+        editOffers(grid, NameImportGrid::mappingRow, 1, false, flags);
         QCOMPARE(prompts.texts(),
                  QStringList({"Kelvora has determined that you have two titles in the title column.  Kelvora tracks family and "
                               "friends as individuals (a primary family member and a significant other). Would you like Kelvora to "
@@ -200,7 +211,7 @@ private slots:
         QCOMPARE(prompts.shown.first().buttons, Prompts::Buttons::YesNo);
         // A No leaves the name split to be offered again after the next edit.
         QVERIFY(!flags.nameSplit);
-        NameImportSplits::afterEdit(grid, 2, 3, false, flags, Notices::ask);
+        editOffers(grid, 2, 3, false, flags);
         QCOMPARE(prompts.shown.size(), 3);
     }
 
@@ -209,7 +220,7 @@ private slots:
         ScriptedPrompts prompts;
         NameImportGrid grid = gridOf({"First Name", "Last Name"}, {{"First Name", "Last Name"}, {"Ann", "Lee"}});
         NameImportSplits::Flags flags;
-        NameImportSplits::afterEdit(grid, NameImportGrid::mappingRow, 2, true, flags, Notices::ask);
+        editOffers(grid, NameImportGrid::mappingRow, 2, true, flags);
         QVERIFY(prompts.shown.isEmpty());
     }
 

@@ -267,41 +267,40 @@ private slots:
 
     // The date goes through the task-list generation; its answer decides what is stored, and the
     // countdown shows the date the event keeps.
+    // Per case: the answer to the task list's question (none: the event has no tasks, nothing is
+    // asked), the date typed, then what is stored, the countdown and whether the field keeps the focus.
     void date_data()
     {
-        QTest::addColumn<qint32>("answer");
+        QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("countdown");
         QTest::addColumn<bool>("focusKept");
-        QTest::newRow("nothing asked, today") << 0 << "12/12/2026" << "2026-12-12 00:00:00" << "0 days left until the Spring Picnic" << false;
-        QTest::newRow("yes") << 6 << "12/31/2026" << "2026-12-31 00:00:00" << "19 days left until the Spring Picnic" << false;
-        QTest::newRow("no") << 7 << "12/31/2026" << "2026-12-31 00:00:00" << "19 days left until the Spring Picnic" << false;
-        QTest::newRow("cancel keeps the stored date and the typed text") << 2 << "12/31/2026" << "2030-06-01 00:00:00"
+        const int notAsked = -1;
+        QTest::newRow("nothing asked, today") << notAsked << "12/12/2026" << "2026-12-12 00:00:00" << "0 days left until the Spring Picnic" << false;
+        QTest::newRow("yes") << int(Prompts::Answer::Yes) << "12/31/2026" << "2026-12-31 00:00:00" << "19 days left until the Spring Picnic" << false;
+        QTest::newRow("no") << int(Prompts::Answer::No) << "12/31/2026" << "2026-12-31 00:00:00" << "19 days left until the Spring Picnic" << false;
+        QTest::newRow("cancel keeps the stored date and the typed text") << int(Prompts::Answer::Cancel) << "12/31/2026" << "2030-06-01 00:00:00"
                                                       << "1267 days left until the Spring Picnic" << true;
-        QTest::newRow("emptied") << 0 << "" << "<null>" << "No date selected for the Spring Picnic" << false;
-        QTest::newRow("emptied, cancelled") << 2 << "" << "2030-06-01 00:00:00" << "1267 days left until the Spring Picnic" << true;
+        QTest::newRow("emptied") << notAsked << "" << "<null>" << "No date selected for the Spring Picnic" << false;
+        QTest::newRow("emptied, cancelled") << int(Prompts::Answer::Cancel) << "" << "2030-06-01 00:00:00" << "1267 days left until the Spring Picnic" << true;
     }
     void date()
     {
-        QFETCH(qint32, answer);
+        QFETCH(int, answer);
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         QFETCH(QString, countdown);
         QFETCH(bool, focusKept);
         EditingDb f;
-        QList<QVariantList> calls;
-        Module1::setCreateTaskLists([&](const QVariant &date, qint32 type, qint32 partyId, Connection &) {
-            calls.append({date, type, partyId});
-            return answer;
-        });
+        const bool asked = answer >= 0;
+        if (asked) {
+            f.c.execute(QStringLiteral("INSERT INTO TaskList (PartyID, TaskSubject, Task) VALUES (?, 'Spring Picnic', 'Book tent')"), {f.picnic});
+            f.prompts.answers << Prompts::Answer(answer);
+        }
         const bool saved = f.enter(QStringLiteral("dtmEventDate"), typed);
-        Module1::setCreateTaskLists({});
         QCOMPARE(saved, !focusKept);
-        QCOMPARE(calls.size(), 1);
-        QCOMPARE(calls.first().at(0), typed.isEmpty() ? QVariant(QString()) : QVariant(DateField::parse(typed, QStringLiteral("MM/dd/yyyy"))));
-        QCOMPARE(calls.first().at(1), QVariant(1));
-        QCOMPARE(calls.first().at(2), QVariant(f.picnic));
+        QCOMPARE(f.prompts.texts().size(), asked ? 1 : 0);
         QCOMPARE(f.column(QStringLiteral("[Date]")), stored);
         QCOMPARE(f.countdown(), countdown);
         if (focusKept) {
@@ -311,7 +310,7 @@ private slots:
         // Leaving it again unchanged asks nothing more.
         if (!focusKept) {
             QVERIFY(f.enter(QStringLiteral("dtmEventDate"), f.control<QLineEdit>(QStringLiteral("dtmEventDate"))->text()));
-            QCOMPARE(calls.size(), 1);
+            QCOMPARE(f.prompts.texts().size(), asked ? 1 : 0);
         }
     }
 
@@ -342,6 +341,59 @@ private slots:
         QCOMPARE(f.column(QStringLiteral("[Date]")), QStringLiteral("2028-06-01 00:00:00"));
         QCOMPARE(f.control<QLineEdit>(QStringLiteral("dtmEventDate"))->text(), QStringLiteral("1/1/2026"));
         QCOMPARE(f.tasks().size(), generated);
+    }
+
+    // No box waits for the user while giving the event a date holds a transaction open: the task
+    // list's question, the message of a date gone by and a failure's message all come outside it.
+    void noBoxInsideTheDateTransaction_data()
+    {
+        QTest::addColumn<bool>("tasks");   // the event has a task list already
+        QTest::addColumn<QString>("typed"); // empty: the date cleared
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("failing"); // writing the task list fails
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<QString>("stored");
+        const QString given = QStringLiteral("2028-07-01 00:00:00");
+        const QString kept = QStringLiteral("2030-06-01 00:00:00");
+        QTest::newRow("recalculated") << true << "7/1/2028" << int(Prompts::Answer::Yes) << false << 1 << given;
+        QTest::newRow("kept") << true << "7/1/2028" << int(Prompts::Answer::No) << false << 1 << given;
+        QTest::newRow("cancelled") << true << "7/1/2028" << int(Prompts::Answer::Cancel) << false << 1 << kept;
+        QTest::newRow("cleared, removed") << true << "" << int(Prompts::Answer::Yes) << false << 1 << "<null>";
+        QTest::newRow("gone by") << false << "1/1/2026" << int(Prompts::Answer::Ok) << false << 1 << kept;
+        QTest::newRow("generation fails") << false << "7/1/2028" << int(Prompts::Answer::Ok) << true << 1 << kept;
+        QTest::newRow("recalculation fails") << true << "7/1/2028" << int(Prompts::Answer::Yes) << true << 2 << kept;
+    }
+    void noBoxInsideTheDateTransaction()
+    {
+        QFETCH(bool, tasks);
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, failing);
+        QFETCH(int, boxes);
+        QFETCH(QString, stored);
+        EditingDb f;
+        if (tasks)
+            f.c.execute(QStringLiteral("INSERT INTO TaskList (PartyID, TaskSubject, Task) VALUES (?, 'Spring Picnic', 'Book tent')"), {f.picnic});
+        if (failing)
+            f.c.execute(QStringLiteral("CREATE TRIGGER taskListFails BEFORE INSERT ON TaskList "
+                                       "BEGIN SELECT RAISE(ABORT, 'The task list could not be written'); END"));
+        f.prompts.transactionOpen = [&f] { return transactionOpenOn(f.c); };
+        f.prompts.answers << Prompts::Answer(answer);
+        auto *field = f.control<QLineEdit>(QStringLiteral("dtmEventDate"));
+        QWidget *focused = keyTarget(*field);
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+        if (typed.isEmpty())
+            QTest::keyClick(focused, Qt::Key_Delete);
+        else
+            typeKeys(*field, typed);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QCOMPARE(f.prompts.texts().size(), boxes);
+        QCOMPARE(f.prompts.shownInTransaction, QStringList{});
+        if (failing) // told in the task list's own words
+            QCOMPARE(f.prompts.texts().last(), QStringLiteral("A value could not be saved because it is missing, too long or not allowed.  "
+                                                              "Check the entries and try again."));
+        QCOMPARE(f.column(QStringLiteral("[Date]")), stored);
     }
 
     // The attend task follows date and start time while the event is on the task list; clearing
@@ -426,9 +478,9 @@ private slots:
         const qint32 party = f.party(QStringLiteral("Spring Picnic"), 500, 168, QStringLiteral("and"), 1);
         f.c.execute(QStringLiteral("INSERT INTO TaskList (PartyID, TaskSubject, Task) VALUES (?, 'Spring Picnic', 'Book tent')"), {party});
         f.c.execute(QStringLiteral("CREATE TRIGGER refuse_date BEFORE UPDATE OF [Date] ON Parties BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        f.prompts.answers << Prompts::Answer::Yes; // recalculate the task list
         const QString name = QStringLiteral("Spring Picnic");
-        QVERIFY_THROWS_EXCEPTION(DbError, EventEditing::giveDate(f.c, party, 1, name, {name, QDate(2030, 6, 1), QTime()}, true, Notices::ask));
+        QVERIFY_THROWS_EXCEPTION(DbError, EventEditing::giveDate(f.c, party, 1, name, {name, QDate(2030, 6, 1), QTime()}, true,
+                                                                 Module1::TaskListsAnswer::Yes));
         QCOMPARE(f.text(QStringLiteral("SELECT group_concat(Task, ',') FROM TaskList WHERE PartyID = ?"), {party}), QStringLiteral("Book tent"));
         QCOMPARE(f.c.transactionDepth(), 0);
     }

@@ -1,5 +1,5 @@
 // The task lists generated from the default check lists, as a pure function and through
-// CreateTaskLists with its questions.
+// CreateTaskLists after its questions.
 
 #include "homefixture.h"
 
@@ -72,6 +72,19 @@ struct GenerationDb : HomeDb
     }
     int taskCount(qint32 party) { return count(QStringLiteral("SELECT COUNT(*) FROM TaskList WHERE PartyID = ?"), {party}); }
 };
+
+using Module1::TaskListsAnswer;
+
+// Gives the event the date as the events screen does: the question first, through the prompts, then
+// the work with the answer.
+TaskListsAnswer generationGiveDate(GenerationDb &f, const QVariant &date, qint32 party)
+{
+    TaskListsAnswer answer = TaskListsAnswer::NotAsked;
+    if (const std::optional<Module1::TaskListsQuestion> question = Module1::taskListsQuestion(date, party, f.c))
+        answer = Module1::taskListsAnswer(*question, Notices::ask(question->question));
+    Module1::CreateTaskLists(date, f.type, party, f.c, answer);
+    return answer;
+}
 
 const QString generationRemoveQuestion = QStringLiteral(
     "You have cleared the event date!  Kelvora can remove your task list(s).  Do you want to remove the task lists?");
@@ -171,7 +184,7 @@ private slots:
         const qint32 planning = f.list(QStringLiteral("Planning"), true);
         f.defaultTask(planning, QStringLiteral("Book hall"), -1);
         const qint32 party = f.event(QStringLiteral("Summer Party"), QVariant(), f.type);
-        QCOMPARE(Module1::CreateTaskLists(QDate(2027, 6, 30), f.type, party, f.c, Notices::ask), 0);
+        QCOMPARE(generationGiveDate(f, QDate(2027, 6, 30), party), TaskListsAnswer::NotAsked);
         const QString keys = QStringLiteral("%1|%2|Summer Party|").arg(party).arg(f.type);
         QCOMPARE(f.rows(party), (QStringList{keys + "<null>|<null>|<null>|<null>|0",
                                              keys + "Book hall|2027-05-30 00:00:00|<null>|1|0",
@@ -180,32 +193,32 @@ private slots:
     }
 
     // Per case: the event's tasks before the call (0 none, else 3 of its own), the argument, the
-    // answer given, then the result, the questions asked and the rows left.
+    // button the user chooses, then the answer the work takes, the questions asked and the rows left.
     void createTaskLists_data()
     {
         QTest::addColumn<int>("existing");
         QTest::addColumn<QVariant>("date");
         QTest::addColumn<int>("answer");
-        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("result"); // TaskListsAnswer
         QTest::addColumn<QStringList>("asked");
         QTest::addColumn<int>("left");
         const QVariant cleared = QVariant(QStringLiteral(" "));
         const QVariant later = QVariant(QDate(2027, 6, 30));
         const QStringList removal{generationRemoveQuestion};
         const QStringList recalc{generationRecalculateQuestion};
-        QTest::newRow("cleared, Yes") << 3 << cleared << int(Prompts::Answer::Yes) << 6 << removal << 0;
-        QTest::newRow("cleared, No") << 3 << cleared << int(Prompts::Answer::No) << 7 << removal << 3;
-        QTest::newRow("cleared, Cancel") << 3 << cleared << int(Prompts::Answer::Cancel) << 2 << removal << 3;
-        QTest::newRow("cleared without tasks") << 0 << cleared << int(Prompts::Answer::Yes) << 0 << QStringList{} << 0;
-        QTest::newRow("already passed") << 0 << QVariant(QDate(2026, 12, 11)) << int(Prompts::Answer::Ok) << 2
+        QTest::newRow("cleared, Yes") << 3 << cleared << int(Prompts::Answer::Yes) << int(TaskListsAnswer::Yes) << removal << 0;
+        QTest::newRow("cleared, No") << 3 << cleared << int(Prompts::Answer::No) << int(TaskListsAnswer::No) << removal << 3;
+        QTest::newRow("cleared, Cancel") << 3 << cleared << int(Prompts::Answer::Cancel) << int(TaskListsAnswer::Cancel) << removal << 3;
+        QTest::newRow("cleared without tasks") << 0 << cleared << int(Prompts::Answer::Yes) << int(TaskListsAnswer::NotAsked) << QStringList{} << 0;
+        QTest::newRow("already passed") << 0 << QVariant(QDate(2026, 12, 11)) << int(Prompts::Answer::Ok) << int(TaskListsAnswer::Cancel)
                                         << QStringList{generationPassedMessage} << 0;
-        QTest::newRow("passed, tasks kept") << 3 << QVariant(QDate(2026, 12, 11)) << int(Prompts::Answer::Ok) << 2
+        QTest::newRow("passed, tasks kept") << 3 << QVariant(QDate(2026, 12, 11)) << int(Prompts::Answer::Ok) << int(TaskListsAnswer::Cancel)
                                             << QStringList{generationPassedMessage} << 3;
-        QTest::newRow("first date") << 0 << later << int(Prompts::Answer::Yes) << 0 << QStringList{} << 3;
-        QTest::newRow("dated today") << 0 << QVariant(QDate(2026, 12, 12)) << int(Prompts::Answer::Yes) << 0 << QStringList{} << 3;
-        QTest::newRow("recalculate, Yes") << 3 << later << int(Prompts::Answer::Yes) << 6 << recalc << 3;
-        QTest::newRow("recalculate, No") << 3 << later << int(Prompts::Answer::No) << 7 << recalc << 3;
-        QTest::newRow("recalculate, Cancel") << 3 << later << int(Prompts::Answer::Cancel) << 2 << recalc << 3;
+        QTest::newRow("first date") << 0 << later << int(Prompts::Answer::Yes) << int(TaskListsAnswer::NotAsked) << QStringList{} << 3;
+        QTest::newRow("dated today") << 0 << QVariant(QDate(2026, 12, 12)) << int(Prompts::Answer::Yes) << int(TaskListsAnswer::NotAsked) << QStringList{} << 3;
+        QTest::newRow("recalculate, Yes") << 3 << later << int(Prompts::Answer::Yes) << int(TaskListsAnswer::Yes) << recalc << 3;
+        QTest::newRow("recalculate, No") << 3 << later << int(Prompts::Answer::No) << int(TaskListsAnswer::No) << recalc << 3;
+        QTest::newRow("recalculate, Cancel") << 3 << later << int(Prompts::Answer::Cancel) << int(TaskListsAnswer::Cancel) << recalc << 3;
     }
     void createTaskLists()
     {
@@ -225,7 +238,7 @@ private slots:
                         {party, QStringLiteral("Own %1").arg(i)});
         const QStringList before = f.rows(party);
         f.prompts.answers << Prompts::Answer(answer);
-        QCOMPARE(Module1::CreateTaskLists(date, f.type, party, f.c, Notices::ask), result);
+        QCOMPARE(int(generationGiveDate(f, date, party)), result);
         QCOMPARE(f.prompts.texts(), asked);
         for (const auto &shown : f.prompts.shown) {
             QCOMPARE(shown.title, QStringLiteral("Kelvora"));
@@ -242,9 +255,9 @@ private slots:
             }
         }
         QCOMPARE(f.taskCount(party), left);
-        if (result == 2 || result == 7)
+        if (result == int(TaskListsAnswer::Cancel) || result == int(TaskListsAnswer::No))
             QCOMPARE(f.rows(party), before);
-        if (result == 6 && left > 0)
+        if (result == int(TaskListsAnswer::Yes) && left > 0)
             QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM TaskList WHERE PartyID = ? AND Task LIKE 'Own%'"), {party}), 0);
     }
 
@@ -253,11 +266,11 @@ private slots:
     {
         GenerationDb f;
         const qint32 party = f.event(QStringLiteral("Summer Party"), QVariant(), f.type);
-        QCOMPARE(Module1::CreateTaskLists(QDate(2027, 6, 30), f.type, party, f.c, Notices::ask), 0);
+        QCOMPARE(generationGiveDate(f, QDate(2027, 6, 30), party), TaskListsAnswer::NotAsked);
         QCOMPARE(f.taskCount(party), 0);
         f.c.execute(QStringLiteral("INSERT INTO TaskList (PartyID, Task) VALUES (?, 'Attend')"), {party});
         f.prompts.answers << Prompts::Answer::Yes;
-        QCOMPARE(Module1::CreateTaskLists(QDate(2027, 7, 30), f.type, party, f.c, Notices::ask), 6);
+        QCOMPARE(generationGiveDate(f, QDate(2027, 7, 30), party), TaskListsAnswer::Yes);
         QCOMPARE(f.taskCount(party), 0);
     }
 
@@ -270,13 +283,13 @@ private slots:
         const qint32 other = f.event(QStringLiteral("Winter Party"), QVariant(), f.type);
         f.c.execute(QStringLiteral("INSERT INTO TaskList (PartyID, Task) VALUES (?, 'Theirs'), (0, 'Mine'), (?, 'Ours')"), {other, party});
         f.prompts.answers << Prompts::Answer::Yes;
-        QCOMPARE(Module1::CreateTaskLists(QDate(2027, 6, 30), f.type, party, f.c, Notices::ask), 6);
+        QCOMPARE(generationGiveDate(f, QDate(2027, 6, 30), party), TaskListsAnswer::Yes);
         QCOMPARE(f.taskCount(party), 2);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM TaskList WHERE PartyID <> ?"), {party}), 2);
     }
 
-    // A failure after the Yes rolls everything back: the old tasks stay, the error's description
-    // shows, and the result 2 has the events screen keep its stored date.
+    // A failure after the Yes rolls everything back: the old tasks stay, and the failure says what
+    // went wrong in the task list's own words.
     void failureRollsBack_data()
     {
         QTest::addColumn<QVariant>("date");
@@ -299,12 +312,24 @@ private slots:
         f.c.execute(QStringLiteral("CREATE TRIGGER generationFails ") + trigger);
         const QStringList before = f.rows(party);
         f.prompts.answers << Prompts::Answer::Yes;
-        QCOMPARE(Module1::CreateTaskLists(date, f.type, party, f.c, Notices::ask), 2);
+        QString failure;
+        try {
+            generationGiveDate(f, date, party);
+        } catch (const Module1::TaskListsFailure &error) {
+            failure = error.description();
+        }
+        QVERIFY2(failure.contains(QLatin1String("could not be")), qPrintable(failure));
         QCOMPARE(f.rows(party), before);
-        QCOMPARE(f.prompts.texts().size(), 2);
-        QVERIFY(f.prompts.texts().at(1).contains(QLatin1String("could not be")));
-        QVERIFY(!f.prompts.shown.at(1).busy);
+        QCOMPARE(f.prompts.texts().size(), 1);
         QCOMPARE(f.c.transactionDepth(), 0);
+    }
+
+    // The question for a date reads only, and tells an event that is gone before it asks anything.
+    void questionOfAGoneEvent()
+    {
+        GenerationDb f;
+        QVERIFY_THROWS_EXCEPTION(std::exception, Module1::taskListsQuestion(QDate(2027, 6, 30), 9999, f.c));
+        QVERIFY(f.prompts.shown.isEmpty());
     }
 };
 

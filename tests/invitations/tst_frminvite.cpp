@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QTableView>
+#include <QToolButton>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -65,6 +66,19 @@ void clickCell(frmInvite &screen, const QModelIndex &index)
     QTableView *grid = screen.grid();
     grid->scrollTo(index);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+}
+
+// Clicks the main window's button of the tool, as the user does.
+void clickTool(frmMDI &window, const char *name)
+{
+    const QAction *action = window.tool(QString::fromLatin1(name));
+    for (QToolButton *button : window.findChildren<QToolButton *>()) {
+        if (button->defaultAction() == action && button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    qFatal("No button for the tool %s", name);
 }
 
 void choosePartyIn(QComboBox *combo, qint32 partyId)
@@ -211,6 +225,37 @@ private slots:
             QCOMPARE(screen.households()[cell.row()].members[cell.column() - 2].invited, stored);
             QCOMPARE(heardTick(screen, cell), stored ? QStringLiteral("checked") : QStringLiteral("not checked"));
         }
+    }
+
+    // The invitation paths that ask do so before their save begins: no box waits for the user while
+    // a transaction is open on the database.
+    void askedBeforeTheSave_data()
+    {
+        QTest::addColumn<bool>("wholeList"); // Un-invite all, else a click on the member's cell
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("invitedAfter");
+        QTest::newRow("removal confirmed") << false << int(Prompts::Answer::Yes) << "";
+        QTest::newRow("removal refused") << false << int(Prompts::Answer::No) << "David*";
+        QTest::newRow("un-invite all") << true << int(Prompts::Answer::Yes) << "";
+    }
+    void askedBeforeTheSave()
+    {
+        QFETCH(bool, wholeList);
+        QFETCH(int, answer);
+        QFETCH(QString, invitedAfter);
+        InviteDb db;
+        db.invite(db.tracked, db.david, true);
+        db.c.execute(QStringLiteral("UPDATE PartyDetails SET RSVPd = -1 WHERE PartyGroupID = ?"), {db.partyGroup(db.tracked, db.adler)});
+        frmInvite &screen = db.open();
+        db.prompts.transactionOpen = [&db] { return transactionOpenOn(db.c); };
+        db.prompts.answers << Prompts::Answer(answer);
+        if (wholeList)
+            clickTool(*db.window, "btnUnInviteAll");
+        else
+            clickCell(screen, cellOf(screen, db.david));
+        QCOMPARE(db.prompts.texts().size(), 1);
+        QCOMPARE(db.prompts.shownInTransaction, QStringList{});
+        QCOMPARE(invitedOf(db, db.tracked, db.adler), invitedAfter);
     }
 
     void inviteAllAndUnInviteAllKeepToTheCategory()

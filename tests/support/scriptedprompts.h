@@ -8,6 +8,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 // Prompts for tests: records every text shown and answers from a script. Unscripted questions
 // answer Ok / Yes-less defaults (No, Cancel), unscripted dialogs are cancelled.
 class ScriptedPrompts final : public Prompts
@@ -36,6 +38,11 @@ public:
     QStringList defaultSuffixes; // the default suffix each file dialog was given
     QList<int> chosenFilters;    // next filter the user leaves a file dialog with (unscripted: the one it opened on)
 
+    // When set, whether a transaction is open on the database under test (transactionOpenOn): a box
+    // shown while one is, a question asked in the middle of a write, is a fault noted here.
+    std::function<bool()> transactionOpen;
+    QStringList shownInTransaction;
+
     QStringList texts() const
     {
         QStringList out;
@@ -48,6 +55,8 @@ public:
     {
         const QCursor *cursor = QGuiApplication::overrideCursor();
         shown.append({text, title.isEmpty() ? defaultTitle() : title, buttons, icon, cursor && cursor->shape() == Qt::WaitCursor});
+        if (transactionOpen && transactionOpen())
+            shownInTransaction << text;
         if (!answers.isEmpty())
             return answers.takeFirst();
         switch (buttons) {

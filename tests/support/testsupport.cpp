@@ -1,11 +1,14 @@
 #include "support/testsupport.h"
 
 #include "platform/cdbconnection.h"
+#include "platform/connection.h"
 #include "platform/settings.h"
 #include "schema/schema.h"
 #include "support/scriptedprompts.h"
 
 #include <QFile>
+
+#include <sqlite3.h>
 
 #include <stdexcept>
 
@@ -23,6 +26,12 @@ QString testDatabaseTemplate()
 }
 
 } // namespace
+
+bool transactionOpenOn(const Connection &c)
+{
+    sqlite3 *handle = c.nativeHandle();
+    return handle && !sqlite3_get_autocommit(handle);
+}
 
 TestDatabase::TestDatabase(const QDateTime &now) : m_clock(now)
 {

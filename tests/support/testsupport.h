@@ -8,6 +8,11 @@
 
 #include <memory>
 
+class Connection;
+
+// Whether a transaction is open on the connection's database session, begun by any of its handles.
+bool transactionOpenOn(const Connection &c);
+
 // A fresh data folder with a new database built from the schema, its own settings store and a
 // fixed clock, all removed again when the fixture goes.
 class TestDatabase

@@ -246,13 +246,12 @@ const QList<KillCase> &killCases()
          }},
         {"event given a new date",
          [](KillFixture &f, const QString &) {
-             f.prompts.answers = {Prompts::Answer::Yes}; // recalculate the task list
              return KillPoints::Action{[event = f.event] {
                                            ProgramDb p;
                                            const QString name = QStringLiteral("Ari's Bar Mitzvah");
-                                           if (EventEditing::giveDate(p.c, event, 1, name, {name, QDate(2027, 4, 10), QTime(11, 0)}, true, Notices::ask)
-                                               != 6)
-                                               throw std::runtime_error("the task list was not recalculated");
+                                           // the user answered Yes: recalculate the task list
+                                           EventEditing::giveDate(p.c, event, 1, name, {name, QDate(2027, 4, 10), QTime(11, 0)}, true,
+                                                                  Module1::TaskListsAnswer::Yes);
                                        },
                                        {}};
          }},

@@ -61,32 +61,29 @@ void copyLastNameToPartner(NameImportGrid &grid, int row, int lastCol, int other
         grid.setText(row, otherLastCol, grid.text(row, lastCol));
 }
 
-// The couple split of one column (titles or first names).
-// A Yes/No question asked through ask.
-bool importGridAsk(const Ask &ask, const QString &question)
+// The couple split an edit of the cell offers: whether it splits first names (else titles), none
+// when the mapping cell names neither or no data row of the column holds a couple.
+std::optional<bool> offeredCoupleSplit(const NameImportGrid &grid, int row, int col, int firstRow)
 {
-    return ask({question, Prompts::Icon::Question, QString()}, Prompts::Buttons::YesNo) == Prompts::Answer::Yes;
+    const QString edited = row == NameImportGrid::mappingRow ? grid.text(row, col) : QString();
+    if (edited != titleName && edited != firstName)
+        return std::nullopt;
+    const bool firstNames = edited == firstName;
+    for (int r = firstRow; r < grid.rows(); ++r) {
+        if (holdsCouple(grid.text(r, col), !firstNames))
+            return firstNames;
+    }
+    return std::nullopt;
 }
 
-bool offerCoupleSplit(NameImportGrid &grid, int col, int firstRow, bool firstNames, NameImportSplits::Flags &flags,
-                      const Ask &ask)
+// The couple split of one column (titles or first names).
+void splitCouplesOf(NameImportGrid &grid, int col, int firstRow, bool firstNames, NameImportSplits::Flags &flags)
 {
-    bool found = false;
-    for (int r = firstRow; r < grid.rows() && !found; ++r)
-        found = holdsCouple(grid.text(r, col), !firstNames);
-    if (!found)
-        return false;
-    const QString target = firstNames ? otherFirst : otherTitle;
-    const QString question = firstNames ? coupleQuestion(QStringLiteral("names in the first name"), target)
-                                        : coupleQuestion(QStringLiteral("titles in the title"), target);
-    if (!importGridAsk(ask, question))
-        return false;
-
     std::optional<BusyCursor> hourglass;
     if (firstNames)
         hourglass.emplace();
     flags.coupleSplit = true;
-    const int targetCol = grid.ensureMappedColumn(target);
+    const int targetCol = grid.ensureMappedColumn(firstNames ? otherFirst : otherTitle);
     const int lastCol = grid.mappedColumn(lastName);
     const int otherLastCol = lastCol >= 0 ? grid.ensureMappedColumn(otherLast) : -1;
     for (int r = firstRow; r < grid.rows(); ++r) {
@@ -107,7 +104,22 @@ bool offerCoupleSplit(NameImportGrid &grid, int col, int firstRow, bool firstNam
         grid.setRowData(r, 1);
         copyLastNameToPartner(grid, r, lastCol, otherLastCol);
     }
-    return true;
+}
+
+// The rows the first/last name split would change: a blank in the first name and the last name
+// still empty (a filled last name is the user's). None once the split was accepted.
+QList<int> nameSplitRows(const NameImportGrid &grid, int firstRow, const NameImportSplits::Flags &flags)
+{
+    const int firstCol = grid.mappedColumn(firstName);
+    const int lastCol = grid.mappedColumn(lastName);
+    QList<int> rows;
+    if (firstCol < 0 || lastCol < 0 || flags.nameSplit)
+        return rows;
+    for (int r = firstRow; r < grid.rows(); ++r) {
+        if (grid.text(r, firstCol).trimmed().contains(QLatin1Char(' ')) && grid.text(r, lastCol).trimmed().isEmpty())
+            rows << r;
+    }
+    return rows;
 }
 
 } // namespace
@@ -301,19 +313,28 @@ bool splitCouple(const QString &cell, QString &first, QString &second, bool titl
     return true;
 }
 
-bool afterEdit(NameImportGrid &grid, int row, int col, bool firstRowHasNames, Flags &flags, const Ask &ask)
+std::optional<Question> coupleSplitQuestion(const NameImportGrid &grid, int row, int col, bool firstRowHasNames)
+{
+    const std::optional<bool> firstNames = offeredCoupleSplit(grid, row, col, NameImportGrid::firstDataRow(firstRowHasNames));
+    if (!firstNames)
+        return std::nullopt;
+    return Question{*firstNames ? coupleQuestion(QStringLiteral("names in the first name"), otherFirst)
+                                : coupleQuestion(QStringLiteral("titles in the title"), otherTitle)};
+}
+
+bool afterEdit(NameImportGrid &grid, int row, int col, bool firstRowHasNames, Flags &flags, bool splitCouples)
 {
     bool changed = false;
     const int firstRow = NameImportGrid::firstDataRow(firstRowHasNames);
-    const QString edited = row == NameImportGrid::mappingRow ? grid.text(row, col) : QString();
-
-    if (edited == titleName)
-        changed |= offerCoupleSplit(grid, col, firstRow, false, flags, ask);
-    else if (edited == firstName)
-        changed |= offerCoupleSplit(grid, col, firstRow, true, flags, ask);
-
-    const int lastCol = grid.mappedColumn(lastName);
-    if (edited == lastName && flags.coupleSplit) {
+    if (splitCouples) {
+        if (const std::optional<bool> firstNames = offeredCoupleSplit(grid, row, col, firstRow)) {
+            splitCouplesOf(grid, col, firstRow, *firstNames, flags);
+            changed = true;
+        }
+    }
+    const bool lastNamesMapped = row == NameImportGrid::mappingRow && grid.text(row, col) == lastName;
+    if (lastNamesMapped && flags.coupleSplit) {
+        const int lastCol = grid.mappedColumn(lastName);
         const int otherLastCol = grid.ensureMappedColumn(otherLast);
         for (int r = firstRow; r < grid.rows(); ++r) {
             if (grid.rowData(r) == 1)
@@ -321,40 +342,37 @@ bool afterEdit(NameImportGrid &grid, int row, int col, bool firstRowHasNames, Fl
         }
         changed = true;
     }
-
-    const int firstCol = grid.mappedColumn(firstName);
-    if (firstCol >= 0 && lastCol >= 0 && !flags.nameSplit) {
-        // Only rows whose last name is still empty are split: a filled last name is the user's.
-        QList<int> rows;
-        for (int r = firstRow; r < grid.rows(); ++r) {
-            if (grid.text(r, firstCol).trimmed().contains(QLatin1Char(' ')) && grid.text(r, lastCol).trimmed().isEmpty())
-                rows << r;
-        }
-        if (!rows.isEmpty()) {
-            const QString product = Version::productNameText();
-            const QString question =
-                product + QStringLiteral(" has suspects that you have the first name and last name in the same column in some of the rows.  ")
-                + product + QStringLiteral(" ") + QStringLiteral("tracks family and friends by first name and last name in two seperate fields. ")
-                + QStringLiteral("Would you like ") + product
-                + QStringLiteral(" to remove the last name from the first name field and copy it to the ") + inQuotes(lastName)
-                + QStringLiteral(" column?");
-            if (importGridAsk(ask, question)) {
-                const BusyCursor hourglass;
-                const int otherLastCol = grid.mappedColumn(otherLast);
-                for (const int r : rows) {
-                    const QString whole = grid.text(r, firstCol).trimmed();
-                    const qsizetype blank = whole.indexOf(QLatin1Char(' '));
-                    grid.setText(r, firstCol, whole.left(blank).trimmed());
-                    grid.setText(r, lastCol, whole.mid(blank + 1).trimmed());
-                    if (hasPartner(grid, r))
-                        copyLastNameToPartner(grid, r, lastCol, otherLastCol);
-                }
-                flags.nameSplit = true;
-                changed = true;
-            }
-        }
-    }
     return changed;
+}
+
+std::optional<Question> nameSplitQuestion(const NameImportGrid &grid, bool firstRowHasNames, const Flags &flags)
+{
+    if (nameSplitRows(grid, NameImportGrid::firstDataRow(firstRowHasNames), flags).isEmpty())
+        return std::nullopt;
+    const QString product = Version::productNameText();
+    return Question{
+        product + QStringLiteral(" has suspects that you have the first name and last name in the same column in some of the rows.  ")
+        + product + QStringLiteral(" ") + QStringLiteral("tracks family and friends by first name and last name in two seperate fields. ")
+        + QStringLiteral("Would you like ") + product
+        + QStringLiteral(" to remove the last name from the first name field and copy it to the ") + inQuotes(lastName)
+        + QStringLiteral(" column?")};
+}
+
+void splitNames(NameImportGrid &grid, bool firstRowHasNames, Flags &flags)
+{
+    const BusyCursor hourglass;
+    const int firstCol = grid.mappedColumn(firstName);
+    const int lastCol = grid.mappedColumn(lastName);
+    const int otherLastCol = grid.mappedColumn(otherLast);
+    for (const int r : nameSplitRows(grid, NameImportGrid::firstDataRow(firstRowHasNames), flags)) {
+        const QString whole = grid.text(r, firstCol).trimmed();
+        const qsizetype blank = whole.indexOf(QLatin1Char(' '));
+        grid.setText(r, firstCol, whole.left(blank).trimmed());
+        grid.setText(r, lastCol, whole.mid(blank + 1).trimmed());
+        if (hasPartner(grid, r))
+            copyLastNameToPartner(grid, r, lastCol, otherLastCol);
+    }
+    flags.nameSplit = true;
 }
 
 } // namespace NameImportSplits

@@ -2,10 +2,13 @@
 
 #include "platform/modelapi.h"
 #include "platform/notice.h"
+#include "platform/question.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 KELVORA_MODEL_API_BEGIN
 
@@ -77,11 +80,21 @@ struct Flags
     bool nameSplit = false;
 };
 
-// After an edit of a cell: offers the couple splits (when the mapping cell now names "Title" or
-// "First Name"), copies last names to the significant other (when it names "Last Name" after a
-// couple split) and offers the first/last name split, each a Yes/No question asked through ask.
-// Returns whether the grid changed.
-bool afterEdit(NameImportGrid &grid, int row, int col, bool firstRowHasNames, Flags &flags, const Ask &ask);
+// What an edit of a cell offers first: when the mapping cell now names "Title" or "First Name" and
+// a data row of the column holds a couple, the question whether to map the second name to the
+// significant other's column; none otherwise.
+std::optional<Question> coupleSplitQuestion(const NameImportGrid &grid, int row, int col, bool firstRowHasNames);
+// After an edit of a cell: the couple split offered, when the user accepted it (splitCouples), and
+// the last names copied to the significant other (when the mapping cell names "Last Name" after a
+// couple split). Returns whether the grid changed.
+bool afterEdit(NameImportGrid &grid, int row, int col, bool firstRowHasNames, Flags &flags, bool splitCouples);
+// What the grid offers after that: the question whether to split first and last names written in
+// the first name column of rows without a last name, until the user accepted it once; none when no
+// row has them.
+std::optional<Question> nameSplitQuestion(const NameImportGrid &grid, bool firstRowHasNames, const Flags &flags);
+// The split the user accepted: the last name moved out of the first name (and given to the
+// significant other where the row names one).
+void splitNames(NameImportGrid &grid, bool firstRowHasNames, Flags &flags);
 
 } // namespace NameImportSplits
 

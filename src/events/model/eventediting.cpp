@@ -4,7 +4,6 @@
 #include "platform/localetext.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
-#include "tasks/createtasklists.h"
 
 namespace {
 
@@ -105,19 +104,17 @@ void rename(Connection &c, qint32 partyId, const QString &taskName, const Attend
     transaction.commit();
 }
 
-qint32 giveDate(Connection &c, qint32 partyId, qint32 eventTypeId, const QString &taskName, const AttendTask &now, bool onTaskList,
-                const Ask &ask)
+void giveDate(Connection &c, qint32 partyId, qint32 eventTypeId, const QString &taskName, const AttendTask &now, bool onTaskList,
+              Module1::TaskListsAnswer taskLists)
 {
+    if (taskLists == Module1::TaskListsAnswer::Cancel)
+        return;
     Transaction transaction(c);
-    const qint32 answer =
-        Module1::CreateTaskLists(now.date.isValid() ? QVariant(now.date) : QVariant(QString()), eventTypeId, partyId, c, ask);
-    if (answer == 2)
-        return answer;
+    Module1::CreateTaskLists(now.date.isValid() ? QVariant(now.date) : QVariant(QString()), eventTypeId, partyId, c, taskLists);
     saveDate(c, partyId, now.date);
     if (onTaskList)
         updateEventTask(c, partyId, taskName, now);
     transaction.commit();
-    return answer;
 }
 
 void saveTracking(Connection &c, qint32 partyId, Tracking column, bool on)

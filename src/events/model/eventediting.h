@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/modelapi.h"
-#include "platform/notice.h"
+#include "tasks/createtasklists.h"
 
 #include <QDate>
 #include <QString>
@@ -53,13 +53,13 @@ void updateEventTask(Connection &c, qint32 partyId, const QString &taskName, con
 void rename(Connection &c, qint32 partyId, const QString &taskName, const AttendTask &now, bool onTaskList);
 
 // Gives the event a new date (a null date clears it) with everything that follows from it, in one
-// transaction: its task list generated, recalculated or removed as the user answers
-// (Module1::CreateTaskLists), the date, and, when the event is on the task list, its tasks brought
-// in line as updateEventTask does. Returns the task list's answer; on 2 (cancel, or a failure the
-// task list reported) nothing is written.
-// The task list's questions and messages go to ask.
-qint32 giveDate(Connection &c, qint32 partyId, qint32 eventTypeId, const QString &taskName, const AttendTask &now, bool onTaskList,
-                const Ask &ask);
+// transaction: its task list generated, recalculated or removed as the user answered the task
+// list's question (Module1::taskListsQuestion, asked before), the date, and, when the event is on
+// the task list, its tasks brought in line as updateEventTask does. On Cancel nothing is written.
+// A failure of the task list throws Module1::TaskListsFailure, any other DbError; either leaves the
+// event and its tasks as they were.
+void giveDate(Connection &c, qint32 partyId, qint32 eventTypeId, const QString &taskName, const AttendTask &now, bool onTaskList,
+              Module1::TaskListsAnswer taskLists);
 
 // The tracking columns the option boxes write.
 enum class Tracking { Invitations, Budget, Gifts, Honors, VolFood };

@@ -160,6 +160,21 @@ void giveRegistryGiftsBack(Connection &c, qint32 partyId, qint32 groupId)
               {partyId, groupId, partyId, groupId, partyId, groupId});
 }
 
+// The household's stored invitations for the party, whether each is Primary by GuestID, read once:
+// each member's row is then written by key only when it has to change. CROSS JOIN keeps the
+// household's few people as the outer loop instead of every invitation of the party.
+QHash<qint32, bool> storedInvitations(Connection &c, qint32 partyId, qint32 groupId)
+{
+    QHash<qint32, bool> storedPrimary;
+    const Recordset storedRows = c.query(QStringLiteral("SELECT Invitees.GuestID, Invitees.[Primary] FROM GuestNames CROSS JOIN "
+                                                        "Invitees ON Invitees.GuestID = GuestNames.GuestID "
+                                                        "WHERE Invitees.PartyID = ? AND GuestNames.GroupID = ?"),
+                                         {partyId, groupId});
+    for (const Recordset::Row row : storedRows.records())
+        storedPrimary.insert(row["GuestID"].toInt(), DbValue::toBool(row["Primary"]));
+    return storedPrimary;
+}
+
 QString inviteIdsJson(const QList<qint32> &ids)
 {
     QStringList parts;
@@ -444,12 +459,36 @@ QString removalQuestion(const QString &lastName, bool answered, bool gifts)
     return text;
 }
 
-bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString &lastName,
-                   const QList<MemberCell> &members, const Ask &confirmRemoval)
+std::optional<RemovalQuestions> removalQuestions(Connection &c, qint32 partyId, qint32 groupId, const QString &lastName,
+                                                 const QList<MemberCell> &members)
+{
+    if (std::any_of(members.cbegin(), members.cend(), [](const MemberCell &m) { return !m.text.isEmpty() && m.invited; }))
+        return std::nullopt;
+    const QHash<qint32, bool> stored = storedInvitations(c, partyId, groupId);
+    QList<qint32> removed;
+    for (const MemberCell &member : members) {
+        if (!member.text.isEmpty() && !member.invited && stored.contains(member.guestId))
+            removed << member.guestId;
+    }
+    if (removed.isEmpty())
+        return std::nullopt;
+    const Recordset answer = c.query(QStringLiteral("SELECT RSVPd, GReceived, GDescription FROM PartyDetails "
+                                                    "WHERE PartyID = ? AND GroupID = ?"),
+                                     {partyId, groupId});
+    if (answer.isEmpty())
+        return std::nullopt;
+    const bool answered = DbValue::toBool(answer.at(0, 0));
+    const bool gifts = DbValue::toBool(answer.at(0, 1)) || !inviteNamePart(answer.at(0, 2)).isEmpty();
+    if (!answered && !gifts)
+        return std::nullopt;
+    return RemovalQuestions{{removalQuestion(lastName, answered, gifts), Prompts::Icon::Question, Prompts::Buttons::YesNo}, removed};
+}
+
+bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QList<MemberCell> &members,
+                   const RemovalAnswers &removals)
 {
     Transaction transaction(c);
     int primaryColumn = -1;
-    int invitedCount = 0;
     for (int i = 0; i < members.size(); ++i) {
         if (members[i].text.isEmpty() || !members[i].invited)
             continue;
@@ -459,23 +498,10 @@ bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString 
                                      "(SELECT 1 FROM PartyDetails WHERE PartyID = ? AND GroupID = ?)"),
                       {partyId, groupId, partyId, groupId});
         }
-        ++invitedCount;
     }
 
-    // The household's stored invitations, read once: each member's row is then written by key only
-    // when it has to change. CROSS JOIN keeps the household's few people as the outer loop instead
-    // of every invitation of the party.
-    QHash<qint32, bool> storedPrimary;
-    const Recordset storedRows = c.query(QStringLiteral("SELECT Invitees.GuestID, Invitees.[Primary] FROM GuestNames CROSS JOIN "
-                                                        "Invitees ON Invitees.GuestID = GuestNames.GuestID "
-                                                        "WHERE Invitees.PartyID = ? AND GuestNames.GroupID = ?"),
-                                         {partyId, groupId});
-    for (const Recordset::Row row : storedRows.records())
-        storedPrimary.insert(row["GuestID"].toInt(), DbValue::toBool(row["Primary"]));
-
+    const QHash<qint32, bool> storedPrimary = storedInvitations(c, partyId, groupId);
     bool refused = false;
-    bool answered = false;
-    bool gifts = false;
     bool givenBack = false;
     for (int i = 0; i < members.size(); ++i) {
         const MemberCell &member = members[i];
@@ -496,25 +522,17 @@ bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString 
         }
         if (!stored)
             continue;
-        if (confirmRemoval) {
-            const Recordset answer = c.query(QStringLiteral("SELECT RSVPd, GReceived, GDescription FROM PartyDetails "
-                                                            "WHERE PartyID = ? AND GroupID = ?"),
-                                             {partyId, groupId});
-            if (!answer.isEmpty()) {
-                answered = answered || DbValue::toBool(answer.at(0, 0));
-                gifts = gifts || DbValue::toBool(answer.at(0, 1)) || !inviteNamePart(answer.at(0, 2)).isEmpty();
+        // Removals are asked about only while nobody of the household stays invited.
+        const auto answer = removals.constFind(member.guestId);
+        if (primaryColumn < 0 && answer != removals.cend()) {
+            if (answer.value() == Removal::Refused) {
+                refused = true;
+                continue;
             }
-            if (invitedCount == 0 && (answered || gifts)) {
-                const Notice question{removalQuestion(lastName, answered, gifts), Prompts::Icon::Question, QString()};
-                if (confirmRemoval(question, Prompts::Buttons::YesNo) != Prompts::Answer::Yes) {
-                    refused = true;
-                    continue;
-                }
-                refused = false;
-                if (!givenBack)
-                    giveRegistryGiftsBack(c, partyId, groupId);
-                givenBack = true;
-            }
+            refused = false;
+            if (!givenBack)
+                giveRegistryGiftsBack(c, partyId, groupId);
+            givenBack = true;
         }
         c.execute(QStringLiteral("DELETE FROM Invitees WHERE PartyID = ? AND GuestID = ?"), {partyId, member.guestId});
     }

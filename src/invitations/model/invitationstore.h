@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/modelapi.h"
-#include "platform/notice.h"
+#include "platform/question.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 KELVORA_MODEL_API_BEGIN
 
@@ -75,15 +78,32 @@ private:
     QList<Household> m_names;
 };
 
+// The user's answer to the removal question about one member.
+enum class Removal { Confirmed, Refused };
+// The answers to the removal questions, by the member's GuestID.
+using RemovalAnswers = QHash<qint32, Removal>;
+
+// What saving the household asks first: before it removes the invitation of a member while no
+// member stays invited and the household has answered or sent gifts, the removal question, asked
+// once for each such member (their GuestIDs, in column order). None when the save removes nobody
+// that way. Reads only.
+struct RemovalQuestions
+{
+    Question question;
+    QList<qint32> guestIds;
+};
+std::optional<RemovalQuestions> removalQuestions(Connection &c, qint32 partyId, qint32 groupId, const QString &lastName,
+                                                 const QList<MemberCell> &members);
+
 // Saves the household's invited state for the party in one transaction: adds and removes its
 // Invitees rows, gives Primary to the first invited member, makes the PartyDetails row when somebody
 // is invited and deletes it with every Invitees row of the household (members without a name too)
-// when nobody is. Before the last invited member of a household that has
-// answered or sent gifts is removed it asks confirmRemoval (Yes or No; an empty one asks nothing
-// and removes); on No that member's row and the household row stay and the result is true
-// (refused). Database failures throw DbError and leave the household as stored.
-bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QString &lastName,
-                   const QList<MemberCell> &members, const Ask &confirmRemoval);
+// when nobody is. A member whose removal the user confirmed goes, and the household's registry gifts
+// are given back once; one the user refused stays with the household row, and the result is true
+// (refused). A member without an answer goes without a give-back. Database failures throw DbError
+// and leave the household as stored.
+bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QList<MemberCell> &members,
+                   const RemovalAnswers &removals);
 
 // Invites every member of the households shown (each member cell that names somebody) and saves
 // every household row that this or an earlier change marked, with the same rows as a SaveFamilyRow
