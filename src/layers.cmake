@@ -68,7 +68,8 @@ kelvora_part(page_setup SCREENS DIR page_setup USES page_setup_model widgets)
 
 kelvora_subsystem(contacts
   MODEL childrenmodel.cpp childrenmodel.h delimitedtext.cpp delimitedtext.h emailgridmodel.cpp emailgridmodel.h
-        emailstore.cpp emailstore.h guestsstore.cpp guestsstore.h importgridmodel.cpp importgridmodel.h
+        emailstore.cpp emailstore.h guestsstore.cpp guestsstore.h householdlistmodel.cpp householdlistmodel.h
+        importgridmodel.cpp importgridmodel.h
         mailtolink.cpp mailtolink.h nameimport.cpp nameimport.h nameimportgrid.cpp nameimportgrid.h
         nextoccurrence.cpp nextoccurrence.h)
 kelvora_subsystem(report_ui
