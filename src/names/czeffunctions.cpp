@@ -15,8 +15,12 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -71,6 +75,32 @@ constexpr qsizetype scanFromHouseholds = 100;
 // them: by type, the oldest child first. The stored Age is what the order is defined by; the
 // birthday (oldest first) and the key settle the rows it leaves equal, which are all of them as long
 // as nothing writes Age. One query reads them all.
+// The texts of one read, each distinct one made once: the people of every household repeat a few
+// hundred titles, first and last names tens of thousands of times, and the copies then share them.
+class RepeatedTexts
+{
+public:
+    QString text(const PreparedStatement &row, int column)
+    {
+        if (row.isNull(column))
+            return QString();
+        const QByteArrayView bytes = row.utf8(column);
+        const std::string_view key(bytes.data(), size_t(bytes.size()));
+        const auto found = m_texts.find(key);
+        if (found != m_texts.end())
+            return found->second;
+        return m_texts.emplace(std::string(key), QString::fromUtf8(bytes)).first->second;
+    }
+
+private:
+    struct KeyHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, QString, KeyHash, std::equal_to<>> m_texts;
+};
+
 struct People
 {
     std::vector<Member> members; // by household, then in reading order
@@ -95,17 +125,18 @@ struct People
                                                  "n.GSuffix, n.GuestOf, n.Age, n.Birthday FROM GuestNames n ")
                                       + where);
         read.start(params);
+        RepeatedTexts texts;
         while (read.next()) {
             Row row{read.integer(0), read.integer(2), !read.isNull(9), read.integer(9),
                     read.isNull(10) ? QString() : read.text(10), Member()};
             Member &m = row.member;
             m.guestId = read.integer(1);
             m.type = row.type;
-            m.title = read.text(3);
-            m.firstName = read.text(4);
-            m.casualName = read.text(5);
-            m.lastName = read.text(6);
-            m.suffix = read.text(7);
+            m.title = texts.text(read, 3);
+            m.firstName = texts.text(read, 4);
+            m.casualName = texts.text(read, 5);
+            m.lastName = texts.text(read, 6);
+            m.suffix = texts.text(read, 7);
             m.guestOf = read.integer(8) != 0;
             rows.push_back(std::move(row));
         }

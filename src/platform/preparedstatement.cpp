@@ -146,6 +146,12 @@ QString PreparedStatement::text(int column) const
     return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
 }
 
+QByteArrayView PreparedStatement::utf8(int column) const
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
+}
+
 void PreparedStatement::fail() const
 {
     throw m_connection.afterFailure(sqliteError(m_connection.nativeHandle(), QString(), m_sql));

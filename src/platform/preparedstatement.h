@@ -42,6 +42,8 @@ public:
     qint64 integer64(int column) const;
     double real(int column) const;
     QString text(int column) const; // a null QString for NULL
+    // The column's text as the engine holds it (UTF-8), valid until the next step; empty for NULL.
+    QByteArrayView utf8(int column) const;
 
 private:
     void bind(const QVariant *values, qsizetype count);
