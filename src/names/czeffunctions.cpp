@@ -15,12 +15,8 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
-#include <string>
-#include <string_view>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,32 +71,6 @@ constexpr qsizetype scanFromHouseholds = 100;
 // them: by type, the oldest child first. The stored Age is what the order is defined by; the
 // birthday (oldest first) and the key settle the rows it leaves equal, which are all of them as long
 // as nothing writes Age. One query reads them all.
-// The texts of one read, each distinct one made once: the people of every household repeat a few
-// hundred titles, first and last names tens of thousands of times, and the copies then share them.
-class RepeatedTexts
-{
-public:
-    QString text(const PreparedStatement &row, int column)
-    {
-        if (row.isNull(column))
-            return QString();
-        const QByteArrayView bytes = row.utf8(column);
-        const std::string_view key(bytes.data(), size_t(bytes.size()));
-        const auto found = m_texts.find(key);
-        if (found != m_texts.end())
-            return found->second;
-        return m_texts.emplace(std::string(key), QString::fromUtf8(bytes)).first->second;
-    }
-
-private:
-    struct KeyHash
-    {
-        using is_transparent = void;
-        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-    };
-    std::unordered_map<std::string, QString, KeyHash, std::equal_to<>> m_texts;
-};
-
 struct People
 {
     std::vector<Member> members; // by household, then in reading order

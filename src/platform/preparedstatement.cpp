@@ -156,3 +156,15 @@ void PreparedStatement::fail() const
 {
     throw m_connection.afterFailure(sqliteError(m_connection.nativeHandle(), QString(), m_sql));
 }
+
+QString RepeatedTexts::text(const PreparedStatement &row, int column)
+{
+    if (row.isNull(column))
+        return QString();
+    const QByteArrayView bytes = row.utf8(column);
+    const std::string_view key(bytes.data(), size_t(bytes.size()));
+    const auto found = m_texts.find(key);
+    if (found != m_texts.end())
+        return found->second;
+    return m_texts.emplace(std::string(key), QString::fromUtf8(bytes)).first->second;
+}
