@@ -10,6 +10,7 @@
 #include "contacts/frmaddguest.h"
 #include "contacts/frmemail.h"
 #include "contacts/model/guestsstore.h"
+#include "contacts/model/householdlistmodel.h"
 #include "names/czeffunctions.h"
 #include "names/module1_names.h"
 #include "names/namescontext.h"
@@ -32,9 +33,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -169,8 +172,8 @@ void frmGuests::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
-        if (QListWidgetItem *item = lstPGuests->currentItem())
-            rebuildLabels(item->data(Qt::UserRole).toInt());
+        if (listRow() >= 0)
+            rebuildLabels(m_households->groupIdAt(listRow()));
         m_functions.reset();
         m_loaded = false;
     }
@@ -327,7 +330,7 @@ void frmGuests::refill()
         }
         refillList(0);
         const bool all = cboShowCtgry->currentData().toInt() != 0;
-        if (lstPGuests->count() == 0) {
+        if (m_households->rowCount() == 0) {
             emptyEditors(false);
             setEditorsEnabled(false);
             m_currentGroupId = 0;
@@ -354,80 +357,62 @@ void frmGuests::refillList(qint32 selectGroupId)
     const bool all = cboShowCtgry->currentData().toInt() != 0;
     const int scroll = lstPGuests->verticalScrollBar()->value();
     try {
-        fillList(Module1::AdultNames(m_db->DBConnection(), all ? everyCategory : cboShowCtgry->currentText(), m_isMyFamily));
+        const QList<Module1::AdultName> names =
+            Module1::AdultNames(m_db->DBConnection(), all ? everyCategory : cboShowCtgry->currentText(), m_isMyFamily);
+        const QScopedValueRollback quiet(m_listQuiet, true);
+        m_households->setHouseholds(names);
     } catch (const DbError &error) {
         // The list keeps what it held.
         ToldOnce::tell(QStringLiteral("An Unexpected Error has occurred at in GetAdultNames: \n") + error.numberedText(),
                        Prompts::Icon::Warning);
     }
     lstPGuests->verticalScrollBar()->setValue(scroll);
-    lstPGuests->setEnabled(lstPGuests->count() > 0);
+    lstPGuests->setEnabled(m_households->rowCount() > 0);
     if (selectGroupId != 0) {
-        const int row = rowOfGroup(selectGroupId);
+        const int row = m_households->rowOfGroup(selectGroupId);
         if (row >= 0)
             selectRow(row);
     }
 }
 
-// The list is kept in the alphabetical order of the user's language, letter case aside: by last
-// name, then by the rest of the entry ("Wood, Abigail" before "Wood-Ward, Ben").
-void frmGuests::fillList(const QList<Module1::AdultName> &names)
+int frmGuests::listRow() const
 {
-    QList<Module1::AdultName> sorted = names;
-    NameOrder::sortByFields(sorted, [](const Module1::AdultName &name) { return std::array<QString, 2>{name.lastName, name.text}; });
-    QStringList texts;
-    texts.reserve(sorted.size());
-    for (const Module1::AdultName &name : std::as_const(sorted))
-        texts << name.text;
-    const QSignalBlocker quiet(lstPGuests);
-    lstPGuests->clear();
-    // The entries go in at once (one insertion, not one per household), then their keys without
-    // telling the list of each: it was filled just now and shows none of them.
-    lstPGuests->addItems(texts);
-    const QSignalBlocker quietEntries(lstPGuests->model());
-    for (int row = 0; row < sorted.size(); ++row)
-        lstPGuests->item(row)->setData(Qt::UserRole, sorted.at(row).groupId);
+    const QModelIndex current = lstPGuests->currentIndex();
+    return current.isValid() ? current.row() : -1;
 }
 
-int frmGuests::rowOfGroup(qint32 groupId) const
+void frmGuests::setListRow(int row)
 {
-    for (int r = 0; r < lstPGuests->count(); ++r) {
-        if (lstPGuests->item(r)->data(Qt::UserRole).toInt() == groupId)
-            return r;
-    }
-    return -1;
+    const QScopedValueRollback quiet(m_listQuiet, true);
+    lstPGuests->setCurrentIndex(m_households->index(row));
 }
 
 void frmGuests::selectRow(int row)
 {
-    {
-        const QSignalBlocker quiet(lstPGuests);
-        lstPGuests->setCurrentRow(row);
-    }
-    if (QListWidgetItem *item = lstPGuests->item(row))
-        loadHousehold(item->data(Qt::UserRole).toInt());
+    setListRow(row);
+    if (row >= 0 && row < m_households->rowCount())
+        loadHousehold(m_households->groupIdAt(row));
 }
 
 void frmGuests::listRowChanged(int row)
 {
-    if (row < 0)
+    if (row < 0 || m_listQuiet)
         return;
     if (!m_save->flush()) {
-        const QSignalBlocker quiet(lstPGuests);
-        lstPGuests->setCurrentRow(rowOfGroup(m_currentGroupId));
+        setListRow(m_households->rowOfGroup(m_currentGroupId));
         m_save->refocus();
         return;
     }
-    if (QListWidgetItem *item = lstPGuests->item(row))
-        loadHousehold(item->data(Qt::UserRole).toInt());
+    if (row < m_households->rowCount())
+        loadHousehold(m_households->groupIdAt(row));
 }
 
 void frmGuests::moveHousehold(int step)
 {
     if (!m_save->flush())
         return;
-    const int count = lstPGuests->count();
-    const int row = lstPGuests->currentRow();
+    const int count = m_households->rowCount();
+    const int row = listRow();
     int next = -1;
     if (step < 0 && row > 0)
         next = row - 1;
@@ -725,7 +710,7 @@ void frmGuests::Add()
     } catch (const std::exception &error) {
         reportError(error);
     }
-    if (lstPGuests->count() == 1) {
+    if (m_households->rowCount() == 1) {
         setEditorsEnabled(true);
         setTool(QStringLiteral("btnDelete"), true);
         setTool(QStringLiteral("btnEMail"), true);
@@ -744,7 +729,7 @@ void frmGuests::Delete()
 {
     if (!m_loaded || !m_save->flush())
         return;
-    const int row = lstPGuests->currentRow();
+    const int row = listRow();
     if (row < 0 || m_currentGroupId == 0)
         return;
     const QString name = trimBlanks(txtGName[0]->text() + QLatin1Char(' ') + txtGName[1]->text());
@@ -765,10 +750,10 @@ void frmGuests::Delete()
     m_head.reset();
     m_partner.reset();
     {
-        const QSignalBlocker quiet(lstPGuests);
-        delete lstPGuests->takeItem(row);
+        const QScopedValueRollback quiet(m_listQuiet, true);
+        m_households->removeHousehold(row);
     }
-    if (lstPGuests->count() > 0) {
+    if (m_households->rowCount() > 0) {
         selectRow(row > 0 ? row - 1 : 0);
     } else {
         emptyEditors(true);

@@ -25,12 +25,14 @@ class CDBConnection;
 class CZefFunctions;
 class ChildrenGrid;
 class ChildrenModel;
+class HouseholdListModel;
 class Connection;
 class DateField;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QPlainTextEdit;
 class QTabWidget;
@@ -91,8 +93,9 @@ private:
     void hideHouseholdList();
     void refill();
     void refillList(qint32 selectGroupId);
-    void fillList(const QList<Module1::AdultName> &names);
-    int rowOfGroup(qint32 groupId) const;
+    int listRow() const;
+    // Makes the row the list's current one without loading its household.
+    void setListRow(int row);
     void selectRow(int row);
     void listRowChanged(int row);
     void loadHousehold(qint32 groupId);
@@ -170,11 +173,13 @@ private:
     std::unique_ptr<CZefFunctions> m_functions;
     SaveOnLeaving *m_save = nullptr;
     ChildrenModel *m_children = nullptr;
+    HouseholdListModel *m_households = nullptr;
+    bool m_listQuiet = false; // while the screen itself moves the list's current row
 
     // Controls.
     QLabel *lblCaption = nullptr;
     QComboBox *cboShowCtgry = nullptr;
-    QListWidget *lstPGuests = nullptr;
+    QListView *lstPGuests = nullptr;
     QComboBox *cboTitle[2] = {};
     QLineEdit *txtGName[3] = {};
     QLineEdit *txtAGName[3] = {};

@@ -4,6 +4,7 @@
 #include "contacts/childrengrid.h"
 #include "contacts/model/childrenmodel.h"
 #include "contacts/model/guestsstore.h"
+#include "contacts/model/householdlistmodel.h"
 #include "platform/nameorder.h"
 #include "widgets/dateeditors.h"
 #include "widgets/notices.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -117,8 +119,10 @@ void frmGuests::buildHouseholdList(QVBoxLayout *left)
     cboShowCtgry = picker;
     cboShowCtgry->setObjectName(QStringLiteral("cboShowCtgry"));
     cboShowCtgry->setProperty("sorted", true);
-    lstPGuests = new QListWidget(this);
+    m_households = new HouseholdListModel(this);
+    lstPGuests = new QListView(this);
     lstPGuests->setObjectName(QStringLiteral("lstPGuests"));
+    lstPGuests->setModel(m_households);
     // Every entry is one line: the list lays out only what it shows, however many households.
     lstPGuests->setUniformItemSizes(true);
     lstPGuests->setToolTip(QStringLiteral("Family and Friends (Alt+Up/Down)"));
@@ -324,7 +328,8 @@ void frmGuests::connectControls()
         if (m_save->flush())
             refill();
     });
-    connect(lstPGuests, &QListWidget::currentRowChanged, this, &frmGuests::listRowChanged);
+    connect(lstPGuests->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { listRowChanged(current.isValid() ? current.row() : -1); });
     connect(lstFamily, &QListWidget::currentRowChanged, this, &frmGuests::memberChosen);
     connect(tabGuestInfo, &QTabWidget::currentChanged, this, &frmGuests::tabChanged);
     connect(lblAdd, &QLabel::linkActivated, this, &frmGuests::addChild);

@@ -4,6 +4,7 @@
 #include "app/saveonleaving.h"
 #include "contacts/model/childrenmodel.h"
 #include "contacts/model/guestsstore.h"
+#include "contacts/model/householdlistmodel.h"
 #include "contacts/model/nextoccurrence.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
@@ -91,7 +92,7 @@ void frmGuests::addPartnerRowIfMissing()
 
 bool frmGuests::saveHeadName(int index)
 {
-    if (lstPGuests->count() == 0)
+    if (m_households->rowCount() == 0)
         return true;
     // Only a name the user changed is refused: leaving a field as it was (the empty names of a new
     // family) never traps the focus in it.

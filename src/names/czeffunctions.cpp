@@ -95,17 +95,18 @@ struct People
                                                  "n.GSuffix, n.GuestOf, n.Age, n.Birthday FROM GuestNames n ")
                                       + where);
         read.start(params);
+        RepeatedTexts texts;
         while (read.next()) {
             Row row{read.integer(0), read.integer(2), !read.isNull(9), read.integer(9),
                     read.isNull(10) ? QString() : read.text(10), Member()};
             Member &m = row.member;
             m.guestId = read.integer(1);
             m.type = row.type;
-            m.title = read.text(3);
-            m.firstName = read.text(4);
-            m.casualName = read.text(5);
-            m.lastName = read.text(6);
-            m.suffix = read.text(7);
+            m.title = texts.text(read, 3);
+            m.firstName = texts.text(read, 4);
+            m.casualName = texts.text(read, 5);
+            m.lastName = texts.text(read, 6);
+            m.suffix = texts.text(read, 7);
             m.guestOf = read.integer(8) != 0;
             rows.push_back(std::move(row));
         }

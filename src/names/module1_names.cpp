@@ -74,19 +74,20 @@ QList<AdultName> AdultNames(Connection &connection, const QString &category, boo
     PreparedStatement rows(connection, adultNameSql(category, isMyFamily, params));
     rows.start(params);
     QList<AdultName> names;
+    RepeatedTexts texts;
     bool more = rows.next();
     while (more) {
         if (rows.isNull(2))
             throw DbError(DbError::Kind::General, QStringLiteral("Invalid use of Null (last name)"));
         const qint32 groupId = rows.integer(0);
-        const QString lastName = rows.text(2);
-        const QString suffix = rows.text(3);
-        const QString firstName = rows.text(4);
+        const QString lastName = texts.text(rows, 2);
+        const QString suffix = texts.text(rows, 3);
+        const QString firstName = texts.text(rows, 4);
         std::optional<std::pair<QString, QString>> partner;
         more = rows.next();
         // The row after the head joins it when it is a significant other.
         if (more && rows.integer(1) == 1) {
-            partner = std::make_pair(rows.text(4), rows.text(2));
+            partner = std::make_pair(texts.text(rows, 4), texts.text(rows, 2));
             more = rows.next();
         }
         names.append(AdultName{adultEntryText(lastName, suffix, firstName, partner), groupId, lastName.trimmed()});

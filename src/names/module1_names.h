@@ -32,4 +32,7 @@ QString GetInvitedGroupNames(qint32 partyGroupId, Connection &connection);
 
 } // namespace Module1
 
+// The list of every household holds twenty thousand: growing it moves them as bytes.
+Q_DECLARE_TYPEINFO(Module1::AdultName, Q_RELOCATABLE_TYPE);
+
 KELVORA_MODEL_API_END

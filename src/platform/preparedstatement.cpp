@@ -146,7 +146,25 @@ QString PreparedStatement::text(int column) const
     return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
 }
 
+QByteArrayView PreparedStatement::utf8(int column) const
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
+}
+
 void PreparedStatement::fail() const
 {
     throw m_connection.afterFailure(sqliteError(m_connection.nativeHandle(), QString(), m_sql));
+}
+
+QString RepeatedTexts::text(const PreparedStatement &row, int column)
+{
+    if (row.isNull(column))
+        return QString();
+    const QByteArrayView bytes = row.utf8(column);
+    const std::string_view key(bytes.data(), size_t(bytes.size()));
+    const auto found = m_texts.find(key);
+    if (found != m_texts.end())
+        return found->second;
+    return m_texts.emplace(std::string(key), QString::fromUtf8(bytes)).first->second;
 }

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 KELVORA_MODEL_API_BEGIN
@@ -42,6 +45,8 @@ public:
     qint64 integer64(int column) const;
     double real(int column) const;
     QString text(int column) const; // a null QString for NULL
+    // The column's text as the engine holds it (UTF-8), valid until the next step; empty for NULL.
+    QByteArrayView utf8(int column) const;
 
 private:
     void bind(const QVariant *values, qsizetype count);
@@ -55,6 +60,23 @@ private:
     // while a new binding replaces them.
     std::vector<QByteArray> m_texts;
     std::vector<QByteArray> m_previousTexts;
+};
+
+// The texts of one read, each distinct one made once: the rows of every person repeat a few hundred
+// titles, first and last names tens of thousands of times, and the copies then share them.
+class RepeatedTexts
+{
+public:
+    // As row.text(column): a null QString for NULL.
+    QString text(const PreparedStatement &row, int column);
+
+private:
+    struct KeyHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, QString, KeyHash, std::equal_to<>> m_texts;
 };
 
 KELVORA_MODEL_API_END

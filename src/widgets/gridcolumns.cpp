@@ -147,7 +147,10 @@ int gridCellsWidth(const QTableView &grid, int column)
     return width < 0 ? -1 : (grid.showGrid() ? width + 1 : width);
 }
 
-// Sizes the last shown column of its grid whenever the grid's width changes.
+// Sizes the last shown column of its grid whenever the grid's width changes. What the column's
+// cells need is measured once for the rows the grid holds, not at every resize (a grid being shown
+// and laid out is resized several times, and measuring a thousand rows lays out their texts): the
+// measure is taken again once the rows, their texts or the grid's font change.
 class GridLastColumnFiller final : public QObject
 {
 public:
@@ -155,17 +158,20 @@ public:
     {
         grid->horizontalHeader()->setStretchLastSection(false);
         m_viewport->installEventFilter(this);
+        grid->installEventFilter(this);
     }
 
+    // Called by the screen after it sized the columns; so also when the grid's model was replaced.
     void fit()
     {
+        watchModel();
         QHeaderView *header = m_grid->horizontalHeader();
         const int last = gridLastShownColumn(*header);
         if (last < 0 || m_fitting)
             return;
         m_fitting = true;
         const int others = header->length() - header->sectionSize(last);
-        const int wanted = std::max(header->sectionSizeHint(last), gridCellsWidth(*m_grid, last));
+        const int wanted = std::max(header->sectionSizeHint(last), cellsWidth(last));
         header->resizeSection(last, std::max(wanted, m_grid->viewport()->width() - others));
         m_fitting = false;
     }
@@ -177,12 +183,50 @@ protected:
     {
         if (event->type() == QEvent::Resize && watched == m_viewport)
             fit();
+        else if (event->type() == QEvent::FontChange && watched == m_grid)
+            forgetWidth();
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    int cellsWidth(int column)
+    {
+        if (m_measuredColumn != column) {
+            m_cellsWidth = gridCellsWidth(*m_grid, column);
+            m_measuredColumn = column;
+        }
+        return m_cellsWidth;
+    }
+
+    void forgetWidth() { m_measuredColumn = -1; }
+
+    void watchModel()
+    {
+        QAbstractItemModel *model = m_grid->model();
+        if (model == m_model)
+            return;
+        if (m_model)
+            disconnect(m_model, nullptr, this, nullptr);
+        m_model = model;
+        forgetWidth();
+        if (!model)
+            return;
+        connect(model, &QAbstractItemModel::modelReset, this, &GridLastColumnFiller::forgetWidth);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &GridLastColumnFiller::forgetWidth);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &GridLastColumnFiller::forgetWidth);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &GridLastColumnFiller::forgetWidth);
+        connect(model, &QAbstractItemModel::rowsMoved, this, &GridLastColumnFiller::forgetWidth);
+        connect(model, &QAbstractItemModel::dataChanged, this, &GridLastColumnFiller::forgetWidth);
+        connect(model, &QAbstractItemModel::columnsInserted, this, &GridLastColumnFiller::forgetWidth);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, &GridLastColumnFiller::forgetWidth);
+        connect(model, &QAbstractItemModel::columnsMoved, this, &GridLastColumnFiller::forgetWidth);
+    }
+
     QTableView *m_grid;
     QObject *m_viewport;
+    QPointer<QAbstractItemModel> m_model;
+    int m_measuredColumn = -1; // the column m_cellsWidth was measured for, -1 when none is valid
+    int m_cellsWidth = -1;
     bool m_fitting = false;
 };
 

@@ -13,7 +13,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -98,4 +98,28 @@ inline void addThroughDialog(frmGuests &screen, const std::function<void(frmAddG
 inline void leaveTo(QWidget *next)
 {
     next->setFocus(Qt::OtherFocusReason);
+}
+
+// The household list, and its rows as a click picks them.
+inline QListView *householdList(QWidget &screen)
+{
+    return child<QListView>(screen, QStringLiteral("lstPGuests"));
+}
+
+inline int householdCount(QWidget &screen)
+{
+    return householdList(screen)->model()->rowCount();
+}
+
+// The list's current row, -1 without one.
+inline int householdRow(QWidget &screen)
+{
+    const QModelIndex current = householdList(screen)->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+inline void pickHousehold(QWidget &screen, int row)
+{
+    QListView *list = householdList(screen);
+    list->setCurrentIndex(list->model()->index(row, 0));
 }

@@ -7,6 +7,7 @@
 QObject *createEditorsTest();
 QObject *createGuestsScreenTest();
 QObject *createGuestDatesTest();
+QObject *createHouseholdListTest();
 
 int main(int argc, char **argv)
 {
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createEditorsTest());
     tests.emplace_back(createGuestsScreenTest());
     tests.emplace_back(createGuestDatesTest());
+    tests.emplace_back(createHouseholdListTest());
     int failures = 0;
     for (const auto &test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

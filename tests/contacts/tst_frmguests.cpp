@@ -23,16 +23,15 @@ namespace {
 QStringList listTexts(frmGuests &screen)
 {
     QStringList out;
-    auto *list = child<QListWidget>(screen, QStringLiteral("lstPGuests"));
-    for (int r = 0; r < list->count(); ++r)
-        out << list->item(r)->text();
+    const QAbstractItemModel *model = householdList(screen)->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->index(r, 0).data().toString();
     return out;
 }
 
 QString selectedText(frmGuests &screen)
 {
-    QListWidgetItem *item = child<QListWidget>(screen, QStringLiteral("lstPGuests"))->currentItem();
-    return item ? item->text() : QString();
+    return householdList(screen)->currentIndex().data().toString();
 }
 
 void choosePicker(frmGuests &screen, const QString &text)
@@ -384,7 +383,7 @@ private slots:
         const qint32 child1 = db.person(g, 2, QStringLiteral("Cain"), QStringLiteral("Stone"));
         const qint32 child2 = db.person(g, 2, QStringLiteral("Abel"), QStringLiteral("Stonewall"));
         auto screen = openGuests();
-        auto *list = child<QListWidget>(*screen, QStringLiteral("lstPGuests"));
+        QListView *list = householdList(*screen);
         const auto edit = [&](const QString &name, const QString &text) {
             QWidget *w = child<QWidget>(*screen, name);
             w->setFocus();
@@ -527,7 +526,7 @@ private slots:
         db.person(b, 0, QStringLiteral("Zed"), QStringLiteral("Young"));
         const auto leaveFirst = [] {
             auto screen = openGuests();
-            child<QListWidget>(*screen, QStringLiteral("lstPGuests"))->setFocus();
+            householdList(*screen)->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
         };
         leaveFirst(); // the label as the screen builds it
@@ -556,15 +555,14 @@ private slots:
         QCOMPARE(screen->currentGroupId(), a);
         auto *first = child<QLineEdit>(*screen, QStringLiteral("txtGName(0)"));
         auto *last = child<QLineEdit>(*screen, QStringLiteral("txtGName(1)"));
-        auto *list = child<QListWidget>(*screen, QStringLiteral("lstPGuests"));
         first->setFocus();
         first->clear();
         last->clear();
 
-        list->setCurrentRow(1); // the user picks the other household
+        pickHousehold(*screen, 1); // the user picks the other household
         QCOMPARE(db.prompts.texts().value(0), QStringLiteral("A person must have at least a first name or a last name!"));
         QCOMPARE(screen->currentGroupId(), a);
-        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(householdRow(*screen), 0);
         QCOMPARE(QApplication::focusWidget(), first);
 
         QTest::keyClick(first, Qt::Key_Down, Qt::AltModifier);
@@ -616,14 +614,13 @@ private slots:
             db.person(groups.last(), 0, QStringLiteral("Ann"), QLatin1String(last));
         }
         auto screen = openGuests();
-        auto *list = child<QListWidget>(*screen, QStringLiteral("lstPGuests"));
-        list->setCurrentRow(start);
+        pickHousehold(*screen, start);
         auto *postal = child<QLineEdit>(*screen, QStringLiteral("txtGAddress(1)"));
         postal->setFocus();
         postal->setText(QStringLiteral("10001"));
         const qint32 left = screen->currentGroupId();
         QTest::keyClick(postal, Qt::Key(key), Qt::AltModifier);
-        QCOMPARE(list->currentRow(), expected);
+        QCOMPARE(householdRow(*screen), expected);
         QCOMPARE(screen->currentGroupId(), groups.at(expected));
         QCOMPARE(QApplication::focusWidget(), postal);
         // The field was saved before the move, or without one.
@@ -785,9 +782,8 @@ private slots:
         if (closeScreen) {
             QVERIFY(screen->close());
         } else {
-            auto *list = child<QListWidget>(*screen, QStringLiteral("lstPGuests"));
-            list->setFocus(Qt::MouseFocusReason);
-            list->setCurrentRow(1);
+            householdList(*screen)->setFocus(Qt::MouseFocusReason);
+            pickHousehold(*screen, 1);
             QCOMPARE(screen->currentGroupId(), b);
         }
         QCOMPARE(db.value(QStringLiteral("SELECT GFName FROM GuestNames WHERE GuestID = ?"), {kid}).toString(),
@@ -852,8 +848,7 @@ private slots:
         auto screen = openGuests();
         const QString entry = QString::fromUtf8("ברגר, בתיה and אורח");
         QCOMPARE(listTexts(*screen), QStringList{entry});
-        auto *list = screen->findChild<QListWidget *>(QStringLiteral("lstPGuests"));
-        QVERIFY(list);
+        QListView *list = householdList(*screen);
         QList<DrawnTexts::Text> runs;
         for (const DrawnTexts::Text &drawn : DrawnTexts::of(*list->viewport()))
             if (entry.contains(drawn.text) && !drawn.text.trimmed().isEmpty())
@@ -1023,14 +1018,13 @@ private slots:
         db.c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) VALUES (?, ?)"), {party, a});
         db.c.execute(QStringLiteral("INSERT INTO Invitees (PartyID, GuestID, [Primary]) VALUES (?, ?, -1)"), {party, headA});
         auto screen = openGuests();
-        auto *list = child<QListWidget>(*screen, QStringLiteral("lstPGuests"));
 
         db.prompts.answers = {Prompts::Answer::No};
         screen->callMember(ScreenMember::Delete);
         QCOMPARE(db.prompts.texts().value(0),
                  QStringLiteral("Are you sure that you want to remove Adam Alder from the list of Family and Friends?  "
                                 "All information about Adam Alder will be removed including any significant other or children."));
-        QCOMPARE(list->count(), 2);
+        QCOMPARE(householdCount(*screen), 2);
 
         db.prompts.answers = {Prompts::Answer::Yes};
         screen->callMember(ScreenMember::Delete);
@@ -1042,7 +1036,7 @@ private slots:
 
         db.prompts.answers = {Prompts::Answer::Yes};
         screen->callMember(ScreenMember::Delete);
-        QCOMPARE(list->count(), 0);
+        QCOMPARE(householdCount(*screen), 0);
         QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM GroupIDs")), 0);
         QVERIFY(!child<QWidget>(*screen, QStringLiteral("txtGName(0)"))->isEnabled());
         QVERIFY(child<QLineEdit>(*screen, QStringLiteral("txtGName(0)"))->text().isEmpty());
@@ -1107,7 +1101,7 @@ private slots:
         db.person(other, 0, QStringLiteral("Zed"), QStringLiteral("Young"));
         for (int open = 0; open < 2; ++open) {
             auto screen = openGuests(true);
-            QCOMPARE(child<QListWidget>(*screen, QStringLiteral("lstPGuests"))->count(), 1);
+            QCOMPARE(householdCount(*screen), 1);
             QVERIFY(screen->currentGroupId() != other);
             QVERIFY(child<QWidget>(*screen, QStringLiteral("txtGName(0)"))->isEnabled());
             QVERIFY(child<QWidget>(*screen, QStringLiteral("chkOutOfTown"))->isHidden());

@@ -271,7 +271,7 @@ private slots:
                                                "Type a date such as 03/14/1978 or 3/14/78.")});
         QCOMPARE(box->text(), QStringLiteral("14/31/1978"));
         QTRY_COMPARE(QApplication::focusWidget(), box);
-        child<QListWidget>(*screen, QStringLiteral("lstPGuests"))->setCurrentRow(1);
+        pickHousehold(*screen, 1);
         QCOMPARE(screen->currentGroupId(), a);
         QCOMPARE(box->text(), QStringLiteral("14/31/1978"));
         QVERIFY(db.value(QStringLiteral("SELECT Birthday FROM GuestNames WHERE GuestID = ?"), {head}).isNull());
@@ -280,7 +280,7 @@ private slots:
         // Mended, it is stored and the switch goes ahead.
         box->selectAll();
         QTest::keyClicks(box, QStringLiteral("1978-03-14"));
-        child<QListWidget>(*screen, QStringLiteral("lstPGuests"))->setCurrentRow(1);
+        pickHousehold(*screen, 1);
         QCOMPARE(screen->currentGroupId(), b);
         const QString stored = field == QLatin1String("dtmAnniversary")
                                    ? storedDate(db, QStringLiteral("SELECT Anniversary FROM GroupIDs WHERE GroupID = ?"), a)
@@ -340,7 +340,7 @@ private slots:
         auto *field = child<QLineEdit>(*screen, QStringLiteral("dtmBirthday(0)"));
         field->setFocus(Qt::OtherFocusReason);
         QTest::keyClicks(field, QStringLiteral("3/15/1980"));
-        child<QListWidget>(*screen, QStringLiteral("lstPGuests"))->setCurrentRow(1);
+        pickHousehold(*screen, 1);
         QCOMPARE(db.prompts.shown.size(), 1);
         // Reported in plain words; the engine's refusal stays out of the message.
         QVERIFY2(db.prompts.texts().value(0).contains(QStringLiteral("A value could not be saved because it is missing, too long or not allowed.")), qPrintable(db.prompts.texts().value(0)));
@@ -352,7 +352,7 @@ private slots:
         QVERIFY(child<QLineEdit>(*screen, QStringLiteral("lngAge(0)"))->text().isEmpty());
 
         db.c.execute(QStringLiteral("DROP TRIGGER refuse"));
-        child<QListWidget>(*screen, QStringLiteral("lstPGuests"))->setCurrentRow(1);
+        pickHousehold(*screen, 1);
         QCOMPARE(screen->currentGroupId(), b);
         QCOMPARE(birthdayRows(db, head), QStringList{QStringLiteral("2027-03-15|0")});
     }

@@ -85,6 +85,8 @@ private slots:
     void gridSizedToItsContents();
     void gridCellsOfOneTextSizedAlike_data();
     void gridCellsOfOneTextSizedAlike();
+    void lastColumnFollowsItsCells_data();
+    void lastColumnFollowsItsCells();
     void optionsScreen();
     void optionsLocate_data();
     void optionsLocate();
@@ -844,6 +846,53 @@ void HelpersTest::gridCellsOfOneTextSizedAlike()
     GridColumns::sizeToContents(&grid);
     for (int column = 0; column < 2; ++column)
         QCOMPARE(grid.columnWidth(column), reference.columnWidth(column));
+}
+
+void HelpersTest::lastColumnFollowsItsCells_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a cell's text") << QStringLiteral("text");
+    QTest::newRow("a row added") << QStringLiteral("row");
+    QTest::newRow("the rows replaced") << QStringLiteral("reset");
+    QTest::newRow("the grid's font") << QStringLiteral("font");
+}
+
+// The last column fills the grid and, once its cells need more, is as wide as they need at the
+// grid's next resize, whatever changed them.
+void HelpersTest::lastColumnFollowsItsCells()
+{
+    QFETCH(QString, change);
+    const QString wide = QStringLiteral("A note far wider than the grid is, whatever the font: ").repeated(2);
+    QStandardItemModel model(20, 2);
+    for (int row = 0; row < 20; ++row) {
+        model.setItem(row, 0, new QStandardItem(QStringLiteral("Guest %1").arg(row)));
+        model.setItem(row, 1, new QStandardItem(QStringLiteral("Note")));
+    }
+    QTableView grid;
+    grid.setModel(&model);
+    grid.resize(300, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    GridColumns::sizeToContents(&grid);
+    GridColumns::fillWithLastColumn(&grid);
+    QCOMPARE(grid.horizontalHeader()->length(), grid.viewport()->width());
+
+    if (change == QLatin1String("text")) {
+        model.item(5, 1)->setText(wide);
+    } else if (change == QLatin1String("row")) {
+        model.appendRow({new QStandardItem(QStringLiteral("Guest")), new QStandardItem(wide)});
+    } else if (change == QLatin1String("reset")) {
+        model.clear();
+        model.appendRow({new QStandardItem(QStringLiteral("Guest")), new QStandardItem(wide)});
+    } else {
+        QFont big = grid.font();
+        big.setPointSize(big.pointSize() * 8);
+        grid.setFont(big);
+    }
+    grid.resize(310, 200);
+    const int needed = static_cast<const QAbstractItemView &>(grid).sizeHintForColumn(1);
+    QVERIFY(needed > grid.viewport()->width());
+    QVERIFY2(grid.columnWidth(1) >= needed, qPrintable(QStringLiteral("%1 < %2").arg(grid.columnWidth(1)).arg(needed)));
 }
 
 QObject *createHelpersTest()
