@@ -279,8 +279,8 @@ int main(int argc, char **argv)
                       .toInt();
         letterId = stationeryDocument(c, eventId, 1, QStringLiteral("Thank You Letter"), letter.rtf(), false);
         cardId = stationeryDocument(c, eventId, 2, QStringLiteral("Place Cards"), card.rtf(), true);
-        builder.GetMergeNames(eventId, cardId, NameOwner::Stationery, ListKind::Events, ToldOnce::show);
-        builder.GetMergeNames(eventId, letterId, NameOwner::Stationery, ListKind::Events, ToldOnce::show);
+        builder.GetMergeNames(eventId, cardId, NameOwner::Stationery, ListKind::Events);
+        builder.GetMergeNames(eventId, letterId, NameOwner::Stationery, ListKind::Events);
         households = c.scalar(QStringLiteral("SELECT count(*) FROM StationeryText WHERE StationeryID = ?"), {letterId}).toInt();
     } catch (const DbError &e) {
         stationeryErr << "bench_stationery: " << e.message() << '\n';
@@ -299,7 +299,7 @@ int main(int argc, char **argv)
         stationeryRounds,
         [&] {
             return Bench::elapsedMs([&] {
-                builder.GetMergeNames(eventId, letterId, NameOwner::Stationery, ListKind::Events, ToldOnce::show);
+                builder.GetMergeNames(eventId, letterId, NameOwner::Stationery, ListKind::Events);
                 names.loadStationery(c, shown);
             });
         },

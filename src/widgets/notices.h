@@ -1,7 +1,12 @@
 #pragma once
 
+#include "platform/dberror.h"
 #include "platform/notice.h"
 #include "widgets/screensapi.h"
+
+#include <QList>
+
+#include <optional>
 
 KELVORA_SCREENS_API_BEGIN
 
@@ -11,6 +16,12 @@ KELVORA_SCREENS_API_BEGIN
 namespace Notices {
 
 void show(const Notice &notice);
+// Shows what model work came back with, if it has anything to say; true when it had nothing.
+bool showAny(const std::optional<Notice> &notice);
+// Shows a failure model work threw or came back with as a warning with its numbered text, once per
+// user action (ToldOnce); true when there was none.
+void warn(const DbError &failure);
+bool warnAny(const QList<DbError> &failures);
 Prompts::Answer ask(const Notice &question, Prompts::Buttons buttons);
 
 } // namespace Notices
