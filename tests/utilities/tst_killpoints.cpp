@@ -336,7 +336,7 @@ const QList<KillCase> &killCases()
         {"names imported",
          [](KillFixture &, const QString &) {
              return KillPoints::Action{[] {
-                                           if (!NameImport::importGrid(killImportGrid(), false, false, Notices::show).written)
+                                           if (!NameImport::importGrid(killImportGrid(), false, false).written)
                                                throw std::runtime_error("nothing was imported");
                                        },
                                        {}};
