@@ -55,8 +55,6 @@ std::unique_ptr<IReportObject> labelsReport(const QString &database, qint32 setu
     const Recordset sheet = c.query(QStringLiteral("SELECT * FROM LabelDefinitions WHERE LabelID = 1"));
     Report factory;
     std::unique_ptr<IReportObject> report = factory.GetNewReport(QStringLiteral("rptLabels"));
-    if (report)
-        report->setTell(Notices::show);
     const QList<QPair<QString, QVariant>> properties = {
         {QStringLiteral("Envelopes"), false},
         {QStringLiteral("StartRow"), 1},

@@ -132,7 +132,6 @@ double benchSeatingReport(const QString &name, const QString &database, qint32 p
     return Bench::elapsedMs([&] {
         Report factory;
         const auto report = factory.GetNewReport(name);
-        report->setTell(Notices::show);
         for (const auto &[property, value] :
              {std::pair<const char *, QVariant>{"TimeFormat", QStringLiteral("h:nn AP")}, {"DateFormat", QStringLiteral("MM/dd/yyyy")},
               {"ConnectionString", database}, {"SQLWhere", QStringLiteral(" Where Parties.PartyID = %1").arg(partyId)},

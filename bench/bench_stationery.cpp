@@ -188,7 +188,6 @@ std::unique_ptr<IReportObject> stationeryCardsReport(const QString &database, qi
     const Recordset sheet = StationeryPrinting::cardSheet(c, document.labelId);
     Report factory;
     std::unique_ptr<IReportObject> report = factory.GetNewReport(QStringLiteral("Stationery"));
-    report->setTell(Notices::show);
     for (const auto &property : StationeryPrinting::reportProperties(document, database, sheet))
         report->setProperty(property.first, property.second);
     ReportPrinter printer = report->printer();

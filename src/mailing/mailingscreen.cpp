@@ -682,8 +682,9 @@ void MailingScreen::printReport(const MailingText::Properties &properties, qint3
         if (!report->setProperty(property.first, property.second))
             throw std::runtime_error(QStringLiteral("The report has no property %1.").arg(property.first).toStdString());
     }
-    report->setTell(Notices::show);
-    if (!report->run() && !report->errorText().isEmpty())
+    const bool ran = report->run();
+    Notices::showAll(report->notes());
+    if (!ran && !report->errorText().isEmpty())
         throw std::runtime_error(report->errorText().toStdString());
     frmPreview preview(window());
     preview.RunReport(*report, paperId);

@@ -17,6 +17,12 @@ bool showAny(const std::optional<Notice> &notice)
     return false;
 }
 
+void showAll(const QList<Notice> &notices)
+{
+    for (const Notice &notice : notices)
+        show(notice);
+}
+
 void warn(const DbError &failure)
 {
     ToldOnce::tell(failure.numberedText(), Prompts::Icon::Warning);

@@ -18,6 +18,8 @@ namespace Notices {
 void show(const Notice &notice);
 // Shows what model work came back with, if it has anything to say; true when it had nothing.
 bool showAny(const std::optional<Notice> &notice);
+// Shows each of them, in order (the notes of a report's run).
+void showAll(const QList<Notice> &notices);
 // Shows a failure model work threw or came back with as a warning with its numbered text, once per
 // user action (ToldOnce); true when there was none.
 void warn(const DbError &failure);
