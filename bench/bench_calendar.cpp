@@ -70,7 +70,7 @@ int main(int argc, char **argv)
     if (!Bench::prepareDatabase(args.database, database, QStringLiteral("bench_calendar"), args.scale))
         return 1;
     Settings::useStoreFile(work.filePath(QStringLiteral("settings.ini")));
-    Settings::setText(Settings::Keys::dataPath, work.path(), Notices::show);
+    Settings::setText(Settings::Keys::dataPath, work.path());
     Bench::QuietPrompts prompts;
     Prompts::install(&prompts);
     const FixedClock clock(QDateTime(BenchData::referenceDate, QTime(10, 0)));

@@ -113,7 +113,7 @@ int main(int argc, char **argv)
     if (!Bench::prepareDatabase(args.database, database, QStringLiteral("bench_event_lists"), args.scale))
         return 1;
     Settings::useStoreFile(work.filePath(QStringLiteral("settings.ini")));
-    Settings::setText(Settings::Keys::dataPath, work.path(), Notices::show);
+    Settings::setText(Settings::Keys::dataPath, work.path());
     Bench::QuietPrompts prompts;
     Prompts::install(&prompts);
     int status = 0;

@@ -86,8 +86,8 @@ int main(int argc, char **argv)
     if (!Bench::prepareDatabase(args.database, database, QStringLiteral("bench_events"), args.scale))
         return 1;
     Settings::useStoreFile(work.filePath(QStringLiteral("settings.ini")));
-    Settings::setText(Settings::Keys::dataPath, work.path(), Notices::show);
-    Settings::setYesNo(Settings::Keys::groupEvents, true, Notices::show);
+    Settings::setText(Settings::Keys::dataPath, work.path());
+    Settings::setYesNo(Settings::Keys::groupEvents, true);
     Bench::QuietPrompts prompts;
     Prompts::install(&prompts);
     const QDateTime now(QDate(2026, 1, 15), QTime(10, 0));

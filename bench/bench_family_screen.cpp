@@ -83,7 +83,7 @@ int main(int argc, char **argv)
     int status = 0;
     try {
         frmMDI window;
-        window.setAppDataPath(work.path(), Notices::show);
+        window.setAppDataPath(work.path());
         window.resize(1280, 800);
         window.show();
         QCoreApplication::processEvents();

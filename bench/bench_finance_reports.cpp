@@ -106,7 +106,6 @@ double runWorkload(Workload &w, const QString &database, const QString &pdf, Fak
         timer.start();
         Report factory;
         const auto object = factory.GetNewReport(run.reportName);
-        object->setTell(Notices::show);
         for (auto it = run.properties.cbegin(); it != run.properties.cend(); ++it)
             static_cast<void>(object->setProperty(it.key(), it.value()));
         static_cast<void>(object->setProperty(QStringLiteral("ConnectionString"), database));

@@ -84,7 +84,6 @@ double giftsBenchReport(GiftsBenchRun &run, const QString &database, const QStri
     timer.start();
     Report factory;
     const auto object = factory.GetNewReport(QStringLiteral("Gifts by Party"));
-    object->setTell(Notices::show);
     const QList<QPair<QString, QVariant>> properties{{QStringLiteral("TimeFormat"), QStringLiteral("h:nn AP")},
                                                     {QStringLiteral("DateFormat"), QStringLiteral("MM/dd/yyyy")},
                                                     {QStringLiteral("ConnectionString"), database},

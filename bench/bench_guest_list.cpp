@@ -101,7 +101,6 @@ int main(int argc, char **argv)
         timer.start();
         Report factory;
         const auto report = factory.GetNewReport(QStringLiteral("Guest List - with notes"));
-        report->setTell(Notices::show);
         const QList<QPair<QString, QVariant>> properties{
             {QStringLiteral("TimeFormat"), QStringLiteral("h:nn AP")}, {QStringLiteral("DateFormat"), QStringLiteral("MM/dd/yyyy")},
             {QStringLiteral("ConnectionString"), database},          {QStringLiteral("SQLWhere"), QString()},

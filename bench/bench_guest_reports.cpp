@@ -95,7 +95,6 @@ double runGuestReport(GuestReport &r, const QString &database, const QString &pd
     const auto object = factory.GetNewReport(r.name);
     if (!object)
         qFatal("no report %s", qPrintable(r.name));
-    object->setTell(Notices::show);
     const QList<QPair<QString, QVariant>> properties = {{QStringLiteral("TimeFormat"), QStringLiteral("h:nn AP")},
                                                         {QStringLiteral("DateFormat"), QStringLiteral("mm/dd/yyyy")},
                                                         {QStringLiteral("ConnectionString"), database},

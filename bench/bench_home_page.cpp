@@ -322,7 +322,7 @@ int main(int argc, char **argv)
     if (!Bench::prepareDatabase(args.database, database, QStringLiteral("bench_home_page"), args.scale))
         return 1;
     Settings::useStoreFile(work.filePath(QStringLiteral("settings.ini")));
-    Settings::setText(Settings::Keys::dataPath, work.path(), Notices::show);
+    Settings::setText(Settings::Keys::dataPath, work.path());
     Bench::QuietPrompts prompts;
     Prompts::install(&prompts);
     const QDateTime now(BenchData::referenceDate, QTime(10, 0));
@@ -332,7 +332,7 @@ int main(int argc, char **argv)
     int status = 0;
     {
         frmMDI window;
-        window.setAppDataPath(work.path(), Notices::show);
+        window.setAppDataPath(work.path());
         window.resize(1280, 800);
         window.show();
         QCoreApplication::processEvents();

@@ -448,7 +448,7 @@ int main(int argc, char **argv)
             if (withMarks)
                 triggers = Bench::markAsHomePageAndRsvpList(db.DBConnection(), BenchData::referenceDate, context.FamilyAndFriendsPartyID());
             NamesContext::install(&context);
-            const double ms = Bench::elapsedMs([&] { last = NameImport::importGrid(grid, true, false, Notices::show); });
+            const double ms = Bench::elapsedMs([&] { last = NameImport::importGrid(grid, true, false); });
             NamesContext::install(nullptr);
             CDBConnection::setDataFolderProvider({});
             if (!last.written || prompts.failures > 0)

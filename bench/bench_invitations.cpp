@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     if (!Bench::prepareDatabase(args.database, database, QStringLiteral("bench_invitations"), args.scale))
         return 1;
     Settings::useStoreFile(work.filePath(QStringLiteral("settings.ini")));
-    Settings::setText(Settings::Keys::dataPath, work.path(), Notices::show);
+    Settings::setText(Settings::Keys::dataPath, work.path());
     BenchInviteYesPrompts prompts;
     Prompts::install(&prompts);
     int status = 0;

@@ -55,8 +55,6 @@ std::unique_ptr<IReportObject> labelsReport(const QString &database, qint32 setu
     const Recordset sheet = c.query(QStringLiteral("SELECT * FROM LabelDefinitions WHERE LabelID = 1"));
     Report factory;
     std::unique_ptr<IReportObject> report = factory.GetNewReport(QStringLiteral("rptLabels"));
-    if (report)
-        report->setTell(Notices::show);
     const QList<QPair<QString, QVariant>> properties = {
         {QStringLiteral("Envelopes"), false},
         {QStringLiteral("StartRow"), 1},
@@ -208,7 +206,7 @@ int main(int argc, char **argv)
         c.execute(QStringLiteral("INSERT INTO LabelSetup (PartyID, LabelTypeID) VALUES (?, 99)"), {list});
         setupId = qint32(c.lastInsertId());
         CZefFunctions builder(context);
-        rebuildMs = Bench::elapsedMs([&] { builder.GetMergeNames(list, setupId, NameOwner::Label, ListKind::FamilyAndFriends, ToldOnce::show); });
+        rebuildMs = Bench::elapsedMs([&] { builder.GetMergeNames(list, setupId, NameOwner::Label, ListKind::FamilyAndFriends); });
         addresses = c.scalar(QStringLiteral("SELECT count(*) FROM LabelText WHERE LabelSetupID = ?"), {setupId}).toInt();
         if (addresses == 0 || prompts.failures > 0) {
             err << "bench_labels: the merge builder wrote no rows or reported an error\n";

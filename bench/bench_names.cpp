@@ -220,7 +220,7 @@ HouseholdWrite measureHouseholdWrites(Connection &c, NamesContext &context, CZef
     // gives back the names and texts the households had (SQLite leaves a row written with the
     // values it holds untouched, with no page to write).
     const auto rebuild = [&](const RenamedHousehold &h) {
-        zef.UpdateHouseholdTexts(h.group, labels, true, true, screenConnection.DBConnection(), ToldOnce::show);
+        zef.UpdateHouseholdTexts(h.group, labels, true, true, screenConnection.DBConnection());
     };
     struct Texts
     {
@@ -348,10 +348,10 @@ int main(int argc, char **argv)
 
         CZefFunctions zef(context);
         const auto names = [&] {
-            zef.UpdateFamilyNames(households, 1, ToldOnce::show);
-            zef.UpdateFamilyNames(households, 2, ToldOnce::show);
+            zef.UpdateFamilyNames(households, PartyNameForm::Formal);
+            zef.UpdateFamilyNames(households, PartyNameForm::Casual);
         };
-        const auto merge = [&] { zef.GetMergeNames(list, envelopeId, NameOwner::Envelope, ListKind::FamilyAndFriends, ToldOnce::show); };
+        const auto merge = [&] { zef.GetMergeNames(list, envelopeId, NameOwner::Envelope, ListKind::FamilyAndFriends); };
         names(); // the first run puts missing members on the list; later runs only rebuild
         merge();
 

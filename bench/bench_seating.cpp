@@ -132,7 +132,6 @@ double benchSeatingReport(const QString &name, const QString &database, qint32 p
     return Bench::elapsedMs([&] {
         Report factory;
         const auto report = factory.GetNewReport(name);
-        report->setTell(Notices::show);
         for (const auto &[property, value] :
              {std::pair<const char *, QVariant>{"TimeFormat", QStringLiteral("h:nn AP")}, {"DateFormat", QStringLiteral("MM/dd/yyyy")},
               {"ConnectionString", database}, {"SQLWhere", QStringLiteral(" Where Parties.PartyID = %1").arg(partyId)},
@@ -167,7 +166,7 @@ int main(int argc, char **argv)
     if (!Bench::prepareDatabase(args.database, database, QStringLiteral("bench_seating"), args.scale))
         return 1;
     Settings::useStoreFile(work.filePath(QStringLiteral("settings.ini")));
-    Settings::setText(Settings::Keys::dataPath, work.path(), Notices::show);
+    Settings::setText(Settings::Keys::dataPath, work.path());
     Bench::QuietPrompts prompts;
     Prompts::install(&prompts);
     int status = 0;

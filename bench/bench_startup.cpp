@@ -122,8 +122,7 @@ int runProgram(QApplication &app, const QString &folder, const QString &traceFil
     // No tip of the day and no backup question at the end: nobody is there to answer them.
     Settings::setTexts({{Settings::Keys::dataPath, folder},
                         {Settings::Keys::showTipsAtStartup, QStringLiteral("0")},
-                        {Settings::Keys::promptForBackup, QStringLiteral("0")}},
-                       Notices::show);
+                        {Settings::Keys::promptForBackup, QStringLiteral("0")}});
     WaitlessClock clock;
     Clock::install(&clock);
     Bench::QuietPrompts prompts;

@@ -188,7 +188,6 @@ std::unique_ptr<IReportObject> stationeryCardsReport(const QString &database, qi
     const Recordset sheet = StationeryPrinting::cardSheet(c, document.labelId);
     Report factory;
     std::unique_ptr<IReportObject> report = factory.GetNewReport(QStringLiteral("Stationery"));
-    report->setTell(Notices::show);
     for (const auto &property : StationeryPrinting::reportProperties(document, database, sheet))
         report->setProperty(property.first, property.second);
     ReportPrinter printer = report->printer();
@@ -279,8 +278,8 @@ int main(int argc, char **argv)
                       .toInt();
         letterId = stationeryDocument(c, eventId, 1, QStringLiteral("Thank You Letter"), letter.rtf(), false);
         cardId = stationeryDocument(c, eventId, 2, QStringLiteral("Place Cards"), card.rtf(), true);
-        builder.GetMergeNames(eventId, cardId, NameOwner::Stationery, ListKind::Events, ToldOnce::show);
-        builder.GetMergeNames(eventId, letterId, NameOwner::Stationery, ListKind::Events, ToldOnce::show);
+        builder.GetMergeNames(eventId, cardId, NameOwner::Stationery, ListKind::Events);
+        builder.GetMergeNames(eventId, letterId, NameOwner::Stationery, ListKind::Events);
         households = c.scalar(QStringLiteral("SELECT count(*) FROM StationeryText WHERE StationeryID = ?"), {letterId}).toInt();
     } catch (const DbError &e) {
         stationeryErr << "bench_stationery: " << e.message() << '\n';
@@ -299,7 +298,7 @@ int main(int argc, char **argv)
         stationeryRounds,
         [&] {
             return Bench::elapsedMs([&] {
-                builder.GetMergeNames(eventId, letterId, NameOwner::Stationery, ListKind::Events, ToldOnce::show);
+                builder.GetMergeNames(eventId, letterId, NameOwner::Stationery, ListKind::Events);
                 names.loadStationery(c, shown);
             });
         },

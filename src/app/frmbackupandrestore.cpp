@@ -203,7 +203,7 @@ void frmBackupAndRestore::backup()
                 return;
             }
             BackupRestore::writeBackup(path);
-            Settings::setText(Settings::Keys::lastBackup, path, Notices::show);
+            Notices::showAny(Settings::setText(Settings::Keys::lastBackup, path).failure);
         }
         prompts.message(QStringLiteral("Your data has been successfully backed up!"), Prompts::Buttons::Ok,
                         Prompts::Icon::Information, Version::productNameText());

@@ -1035,7 +1035,7 @@ void frmMDI::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    WindowPlacement::remember({normalGeometry(), isMaximized()}, Notices::show);
+    Notices::showAny(WindowPlacement::remember({normalGeometry(), isMaximized()}).failure);
     // With the screens closed, the backup the settings ask for is offered.
     BackupRestore::exitBackup();
 }
@@ -1089,6 +1089,7 @@ void frmMDI::MDIForm_Load()
 
 void frmMDI::loadWithDatabase()
 {
+    std::optional<DbError> failure; // shown once the busy cursor is gone
     {
         // Every household that the family-and-friends list does not hold yet joins it, with its
         // formal and casual names.
@@ -1105,9 +1106,18 @@ void frmMDI::loadWithDatabase()
         }
         CZefFunctions names(*this);
         // The second paper's names would fail alike after a failure (a full disk).
-        if (names.UpdateFamilyNames(households, PartyNameForms::Formal, ToldOnce::show))
-            names.UpdateFamilyNames(households, PartyNameForms::Casual, ToldOnce::show);
+        try {
+            CZefFunctions::FailedParts failed = names.UpdateFamilyNames(households, PartyNameForms::Formal);
+            if (failed.isEmpty())
+                failed = names.UpdateFamilyNames(households, PartyNameForms::Casual);
+            if (!failed.isEmpty())
+                failure = failed.first();
+        } catch (const DbError &error) {
+            failure = error;
+        }
     }
+    if (failure)
+        Notices::warn(*failure);
 
     if (AppSettings::showTipsAtStartup() > 0) {
         const DefaultPointer pointer;

@@ -77,7 +77,7 @@ void frmOptions::Form_Load()
 
 void frmOptions::chkOptions_Click(int Index, bool checked)
 {
-    if (Settings::setText(keyOf[Index], checked ? QStringLiteral("1") : QStringLiteral("0"), Notices::show))
+    if (Notices::showAny(Settings::setText(keyOf[Index], checked ? QStringLiteral("1") : QStringLiteral("0")).failure))
         return;
     // Not saved (the user has been told): the box shows what is stored.
     const QSignalBlocker quiet(chkOptions[Index]);
@@ -108,10 +108,8 @@ void frmOptions::cmdBrowse_Click()
                 ProgramEnd::now(0);
                 return;
             }
-            if (CurrentContext *context = CurrentContext::instance())
-                context->setAppDataPath(folder, Notices::show);
-            else
-                Settings::setText(Settings::Keys::dataPath, folder, Notices::show);
+            CurrentContext *context = CurrentContext::instance();
+            Notices::showAny((context ? context->setAppDataPath(folder) : Settings::setText(Settings::Keys::dataPath, folder)).failure);
             txtPath->setText(folder);
             return;
         }

@@ -91,7 +91,7 @@ frmTip::frmTip(QWidget *parent) : QDialog(parent)
     resize(396, 229); // 5940 by 3435 twips
 
     connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this, [](bool checked) {
-        Settings::setText(Settings::Keys::showTipsAtStartup, checked ? QStringLiteral("1") : QStringLiteral("0"), Notices::show);
+        Notices::showAny(Settings::setText(Settings::Keys::showTipsAtStartup, checked ? QStringLiteral("1") : QStringLiteral("0")).failure);
     });
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdNextTip, &QPushButton::clicked, this, [this] { ShowNextTip(true); });

@@ -488,7 +488,7 @@ void frmQuote::LoadItems()
 {
     if (!m_items) {
         m_items = new QuoteItemsModel(mcnnQuote->DBConnection(), this);
-        m_items->tell = Notices::show;
+        connect(m_items, &QuoteItemsModel::refused, this, [](const Notice &notice) { Notices::show(notice); });
         connect(m_items, &QuoteItemsModel::cellEdited, this, [this] { markChanged(); });
         connect(m_items, &QuoteItemsModel::cellStored, this, [this](int row, int column) { afterCellStored(row, column); });
         connect(m_items, &QuoteItemsModel::transactionEnded, this, [this] { showStoredAgain(); });

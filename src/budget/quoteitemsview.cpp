@@ -58,13 +58,8 @@ void QuoteItemsDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
     // A text the worksheet refuses is not lost: its message shows once the editor has closed and
     // the cell opens again holding the text, for correction.
     const QString typed = line->text();
-    QString refusal;
-    const Tell shown = std::exchange(items->tell, [&refusal](const Notice &notice) { refusal = notice.text; });
-    const bool stored = items->setData(index, typed, Qt::EditRole);
-    items->tell = shown;
-    if (stored || refusal.isEmpty())
-        return;
-    refuseCellTextLater(editor, index, typed, refusal);
+    if (const std::optional<Notice> refusal = items->storeTyped(index, typed))
+        refuseCellTextLater(editor, index, typed, refusal->text);
 }
 
 void QuoteItemsView::discardOpenEditor()

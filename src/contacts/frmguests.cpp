@@ -24,6 +24,7 @@
 #include "platform/sessionchanges.h"
 #include "platform/transaction.h"
 #include "widgets/dateeditors.h"
+#include "widgets/notices.h"
 #include "widgets/toldonce.h"
 
 #include <QApplication>
@@ -428,8 +429,13 @@ void frmGuests::rebuildLabels(qint32 groupId)
     const bool untouched = groupId == m_currentGroupId && m_labelCurrent && !m_formalDirty && !m_casualDirty
         && m_db && SessionChanges::total(m_db->DBConnection()) == m_changesAtLoad;
     if (groupId != 0 && m_functions && !untouched) {
-        m_functions->UpdateHouseholdTexts(groupId, NameConfiguration{m_labelOptions, m_labelSeparator, m_labelChildren},
-                                          m_formalDirty, m_casualDirty, m_db->DBConnection(), ToldOnce::show);
+        try {
+            Notices::warnAny(m_functions->UpdateHouseholdTexts(
+                groupId, NameConfiguration{m_labelOptions, m_labelSeparator, m_labelChildren}, m_formalDirty, m_casualDirty,
+                m_db->DBConnection()));
+        } catch (const DbError &error) {
+            Notices::warn(error);
+        }
     }
     m_formalDirty = m_casualDirty = false;
 }

@@ -265,7 +265,7 @@ void frmGuests::buildChildrenPage()
     links->addStretch();
     childrenLayout->addLayout(links);
     m_children = new ChildrenModel(this);
-    m_children->tell = Notices::show;
+    connect(m_children, &ChildrenModel::refused, this, [](const Notice &notice) { Notices::show(notice); });
     childrenLayout->addWidget(vsfChildren = new ChildrenGrid(childrenPage), 1);
     vsfChildren->setObjectName(QStringLiteral("vsfChildren"));
     tabGuestInfo->addTab(childrenPage, QStringLiteral("&Children"));

@@ -393,7 +393,10 @@ void frmImport::cmdDelete_Click(int Index)
         return;
     if (Index == 0) {
         bool names = firstRowHasNames();
-        const int next = NameImportEdit::deleteRows(m_grid, row, endRow, names, Notices::show);
+        const NameImportEdit::RowsDeleted deleted = NameImportEdit::deleteRows(m_grid, row, endRow, names);
+        for (const Notice &refusal : deleted.refusals)
+            Notices::show(refusal);
+        const int next = deleted.nextRow;
         if (names != firstRowHasNames())
             chkFirstRow->setChecked(names);
         refreshGrid();
@@ -620,12 +623,13 @@ void frmImport::importFile()
             return;
     }
     // The panel is repainted when its percentage moves, not for each of thousands of rows.
-    NameImport::importGrid(m_grid, firstRowHasNames(), optImport[1]->isChecked(), [this](int value) {
+    const NameImport::Result imported = NameImport::importGrid(m_grid, firstRowHasNames(), optImport[1]->isChecked(), [this](int value) {
         if (value == szrStatus->value())
             return;
         szrStatus->setValue(value);
         szrStatus->repaint();
-    }, Notices::show);
+    });
+    Notices::show(imported.notice);
 }
 
 void frmImport::saveGrid()

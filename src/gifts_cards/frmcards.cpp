@@ -659,7 +659,8 @@ void frmAddCard::okClicked()
         CDBConnection db;
         Connection &c = db.DBConnection();
         m_result = CardsStore::addOccasion(c, cardsTypeId(), name, date);
-        CardsStore::addDefaultSetups(c, m_result, [](const DbError &error) { cardsShowFailure(error); });
+        for (const DbError &failure : CardsStore::addDefaultSetups(c, m_result))
+            cardsShowFailure(failure);
     } catch (const DbError &error) {
         if (error.isDuplicateKey())
             Prompts::current().message(name + QStringLiteral(" - ") + dateText + QStringLiteral(" already exists."), Prompts::Buttons::Ok,

@@ -185,9 +185,9 @@ TaskListQuery::Range frmCheckLists::checkedRange()
         dtmTimeFrame[0]->setDate(DateField::parse(AppSettings::tasksDateFrom(QString()), dateFormat()));
         dtmTimeFrame[1]->setDate(DateField::parse(AppSettings::tasksDateTo(), dateFormat()));
     }
-    Settings::setTexts({{Settings::Keys::tasksDateFrom, dtmTimeFrame[0]->text()},
-                        {Settings::Keys::tasksDateTo, dtmTimeFrame[1]->text()}},
-                       Notices::show);
+    Notices::showAny(Settings::setTexts({{Settings::Keys::tasksDateFrom, dtmTimeFrame[0]->text()},
+                                         {Settings::Keys::tasksDateTo, dtmTimeFrame[1]->text()}})
+                         .failure);
     range.from = dtmTimeFrame[0]->date();
     range.to = dtmTimeFrame[1]->date();
     return range;

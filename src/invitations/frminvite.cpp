@@ -230,8 +230,15 @@ void frmInvite::RefreshMergeNames(qint32 party)
         return;
     try {
         CZefFunctions names;
-        names.GetMergeNames(party, PartyNameForm::Formal, NameOwner::Party, ListKind::Events, ToldOnce::show);
-        names.GetMergeNames(party, PartyNameForm::Casual, NameOwner::Party, ListKind::Events, ToldOnce::show);
+        // The two rebuilds stand apart (each in its own transaction): the casual names are rebuilt
+        // after the formal ones failed.
+        for (const PartyNameForm form : {PartyNameForm::Formal, PartyNameForm::Casual}) {
+            try {
+                names.GetMergeNames(party, form, NameOwner::Party, ListKind::Events);
+            } catch (const DbError &error) {
+                Notices::warn(error);
+            }
+        }
     } catch (const std::exception &error) {
         reportFailure(error);
     }

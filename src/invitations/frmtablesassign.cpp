@@ -462,7 +462,8 @@ void frmTablesAssign::Form_Load()
 {
     BusyCursor busy;
     m_db = std::make_unique<CDBConnection>();
-    m_controller = std::make_unique<SeatingController>(m_db->DBConnection(), Notices::show);
+    m_controller = std::make_unique<SeatingController>(m_db->DBConnection());
+    connect(m_controller.get(), &SeatingController::warned, this, [](const Notice &notice) { Notices::show(notice); });
     m_gridModel->setController(m_controller.get());
     showNoParty();
     try {

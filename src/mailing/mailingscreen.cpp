@@ -12,6 +12,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
 #include "platform/connection.h"
+#include "platform/dberror.h"
 #include "platform/localetext.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
@@ -398,14 +399,34 @@ void MailingScreen::lblViewOptions_Click()
         applyEmptyPartyList();
 }
 
+namespace {
+
+// Rebuilds a set-up's merge rows; false, once the failure has been shown, when they keep the old ones.
+bool mergeRowsRebuilt(qint32 partyId, qint32 setupId, NameOwner owner, qint32 listKind)
+{
+    try {
+        const BusyCursor hourglass;
+        CZefFunctions().GetMergeNames(partyId, setupId, owner, listKind);
+        return true;
+    } catch (const DbError &error) {
+        Notices::warn(error);
+        return false;
+    }
+}
+
+} // namespace
+
 void MailingScreen::cmdConfigure_Click()
 {
     try {
         QString description;
         if (!frmConfigureNames2::Edit(m_setupId, description, MailingStore::nameOwner(m_paper)))
             return;
+        // A rebuild that failed left the stored rows as they were, which the grid shows already:
+        // the failure is shown (without the busy cursor) and the grid is left alone.
+        if (!mergeRowsRebuilt(m_partyId, m_setupId, MailingStore::nameOwner(m_paper), m_listKind))
+            return;
         const BusyCursor hourglass;
-        CZefFunctions().GetMergeNames(m_partyId, m_setupId, MailingStore::nameOwner(m_paper), m_listKind, ToldOnce::show);
         m_model->load(m_db->DBConnection(), m_setupId);
         QApplication::processEvents();
         applyOrClearGridFormat();
@@ -525,7 +546,8 @@ void MailingScreen::unbindGrid()
 void MailingScreen::bindRows()
 {
     unbindGrid();
-    CZefFunctions().GetMergeNames(m_partyId, m_setupId, MailingStore::nameOwner(m_paper), m_listKind, ToldOnce::show);
+    // A failed rebuild keeps the set-up's stored rows, which the grid then shows.
+    mergeRowsRebuilt(m_partyId, m_setupId, MailingStore::nameOwner(m_paper), m_listKind);
     vsfContents->reload([this](MergeTextModel &rows) { rows.load(m_db->DBConnection(), m_setupId); });
     setCounts();
 }
@@ -660,8 +682,9 @@ void MailingScreen::printReport(const MailingText::Properties &properties, qint3
         if (!report->setProperty(property.first, property.second))
             throw std::runtime_error(QStringLiteral("The report has no property %1.").arg(property.first).toStdString());
     }
-    report->setTell(Notices::show);
-    if (!report->run() && !report->errorText().isEmpty())
+    const bool ran = report->run();
+    Notices::showAll(report->notes());
+    if (!ran && !report->errorText().isEmpty())
         throw std::runtime_error(report->errorText().toStdString());
     frmPreview preview(window());
     preview.RunReport(*report, paperId);

@@ -24,11 +24,6 @@ using NameBuilder::Member;
 
 namespace {
 
-void reportError(const DbError &error, const Tell &tell)
-{
-    tell(Notice{error.numberedText(), Prompts::Icon::Warning, QString()});
-}
-
 DbError missingValue(const QString &what)
 {
     return DbError(DbError::Kind::General, QStringLiteral("Invalid use of Null (") + what + QLatin1Char(')'));
@@ -470,13 +465,9 @@ CZefFunctions::CZefFunctions(NamesContext &context) : m_context(&context)
 CZefFunctions::~CZefFunctions() = default;
 
 void CZefFunctions::CreateLabelForGroup(qint32 GroupID, qint32 Options, const QString &Separator,
-                                        const QString &ShowChildNamesAs, CDBConnection &cnnDB, const Tell &tell)
+                                        const QString &ShowChildNamesAs, CDBConnection &cnnDB)
 {
-    try {
-        CreateLabelsForGroups({GroupID}, NameConfiguration{Options, Separator, ShowChildNamesAs}, cnnDB.DBConnection());
-    } catch (const DbError &error) {
-        reportError(error, tell);
-    }
+    CreateLabelsForGroups({GroupID}, NameConfiguration{Options, Separator, ShowChildNamesAs}, cnnDB.DBConnection());
 }
 
 void CZefFunctions::CreateLabelsForGroups(const QList<qint32> &GroupIDs, const NameConfiguration &config, Connection &c,
@@ -488,7 +479,7 @@ void CZefFunctions::CreateLabelsForGroups(const QList<qint32> &GroupIDs, const N
 }
 
 
-void CZefFunctions::GetMergeNames(qint32 PartyID, qint32 PaperID, NameOwner PaperType, qint32 enmEventType, const Tell &tell)
+void CZefFunctions::GetMergeNames(qint32 PartyID, qint32 PaperID, NameOwner PaperType, qint32 enmEventType)
 {
     CDBConnection db;
     Connection &c = db.DBConnection();
@@ -516,133 +507,129 @@ void CZefFunctions::GetMergeNames(qint32 PartyID, qint32 PaperID, NameOwner Pape
     // A party's own names are always one per household, whatever else its configuration says: every
     // invited household has them from the moment it is invited.
     if (PaperType == NameOwner::Party || (options & qint32(NameOption::PerHousehold)))
-        MergeGroupNames(c, PartyID, PaperID, options, PaperType, enmEventType, tell);
+        MergeGroupNames(c, PartyID, PaperID, options, PaperType, enmEventType);
     else if (options & qint32(NameOption::PerPerson))
         MergeGuestNames(c, PartyID, PaperID, options, PaperType);
 }
 
 void CZefFunctions::MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType,
-                                    qint32 enmEventType, const Tell &tell)
+                                    qint32 enmEventType)
 {
     const bool partyNames = PaperType == NameOwner::Party;
     const auto tables = setupTables(PaperType);
     if (!partyNames && !tables)
         return;
-    try {
-        Transaction transaction(c);
+    Transaction transaction(c);
 
-        NameConfiguration config =
-            partyNames ? readSeparatorTexts(c, QStringLiteral("SELECT Separator, ShowChildNamesAs FROM Parties WHERE PartyID = ?"),
-                                            {PartyID}, QStringLiteral("the party"))
-                       : readSeparatorTexts(c, QStringLiteral("SELECT Separator, ShowChildNamesAs FROM ") + tables->setup
-                                                   + QStringLiteral(" WHERE ") + tables->key + QStringLiteral(" = ?"),
-                                            {PaperID}, tables->setup);
-        config.options = Options;
+    NameConfiguration config =
+        partyNames ? readSeparatorTexts(c, QStringLiteral("SELECT Separator, ShowChildNamesAs FROM Parties WHERE PartyID = ?"),
+                                        {PartyID}, QStringLiteral("the party"))
+                   : readSeparatorTexts(c, QStringLiteral("SELECT Separator, ShowChildNamesAs FROM ") + tables->setup
+                                               + QStringLiteral(" WHERE ") + tables->key + QStringLiteral(" = ?"),
+                                        {PaperID}, tables->setup);
+    config.options = Options;
 
-        // Every unfrozen row is replaced: a household that still qualifies gets its row rewritten in
-        // place (new texts, Print back to its column default), the others lose theirs, new ones get a
-        // new row. A household that keeps a frozen row gets no second one.
-        QHash<qint32, qint64> unfrozen; // PartyGroupID -> rowid
-        std::vector<qint64> surplus;    // unfrozen rows beyond one per household
-        QVariant printDefault;
-        if (!partyNames) {
-            PreparedStatement existing(c, QStringLiteral("SELECT PartyGroupID, rowid FROM ") + tables->text + QStringLiteral(" WHERE ")
-                                              + tables->key + QStringLiteral(" = ? AND Freeze = 0"));
-            existing.start({PaperID});
-            while (existing.next()) {
-                const qint64 rowId = existing.integer64(1);
-                if (unfrozen.contains(existing.integer(0)))
-                    surplus.push_back(rowId);
-                else
-                    unfrozen.insert(existing.integer(0), rowId);
-            }
-            printDefault = c.scalar(QStringLiteral("SELECT CAST(dflt_value AS INTEGER) FROM pragma_table_info(?) WHERE name = 'Print'"),
-                                    {tables->text});
-        }
-
-        QString householdSql = QStringLiteral(
-            "SELECT d.PartyGroupID, d.GroupID, g.Address, g.City, g.State, g.PostalCode, g.Country "
-            "FROM PartyDetails d JOIN GroupIDs g ON g.GroupID = d.GroupID WHERE d.PartyID = ?");
-        QVariantList householdParams{PartyID};
-        if (!partyNames) {
-            // On a holiday-card occasion envelopes and labels go to the households that get a card.
-            if (enmEventType == ListKind::HolidayCards && PaperType != NameOwner::Stationery)
-                householdSql += QStringLiteral(" AND d.SendCard = -1");
-            householdSql += QStringLiteral(" AND d.PartyGroupID NOT IN (SELECT PartyGroupID FROM ") + tables->text
-                + QStringLiteral(" WHERE ") + tables->key + QStringLiteral(" = ? AND Freeze <> 0)");
-            householdParams << PaperID;
-        }
-        householdSql += QStringLiteral(" ORDER BY d.GroupID");
-
-        // Events and the family-and-friends list name the invited members, the primary invitee
-        // first; card lists name every member of the household.
-        const People people(c, QStringLiteral("WHERE n.GroupID IN (SELECT GroupID FROM PartyDetails WHERE PartyID = ?)"), {PartyID});
-        std::vector<std::pair<qint32, std::vector<Member>>> runs; // (GroupID, members), by GroupID
-        const auto append = [&runs](qint32 group, const Member &m) {
-            if (runs.empty() || runs.back().first != group)
-                runs.emplace_back(group, std::vector<Member>());
-            runs.back().second.push_back(m);
-        };
-        if (enmEventType == ListKind::Events || enmEventType == ListKind::FamilyAndFriends) {
-            for (const Invitation &inv : readInvitations(c, QStringLiteral("SELECT PartyID, GuestID, [Primary] FROM Invitees WHERE PartyID = ?"),
-                                                         {PartyID}, people))
-                append(inv.group, people.members[size_t(inv.person)]);
-        } else {
-            for (size_t i = 0; i < people.members.size(); ++i)
-                append(people.groups[i], people.members[i]);
-        }
-
-        std::vector<std::pair<qint32, QString>> names;          // owner 16: PartyGroupID, label
-        std::vector<std::pair<qint32, NameBuilder::Result>> rows; // set-ups: PartyGroupID, texts
-        PreparedStatement households(c, householdSql);
-        households.start(householdParams);
-        size_t r = 0;
-        while (households.next()) {
-            const qint32 groupId = households.integer(1);
-            while (r < runs.size() && runs[r].first < groupId)
-                ++r;
-            if (r == runs.size() || runs[r].first != groupId)
-                continue;
-            auto built = NameBuilder::build(NameBuilder::Variant::MergeRow, config, runs[r].second, readAddress(households, 2));
-            if (!built)
-                continue;
-            if (partyNames)
-                names.emplace_back(households.integer(0), built->label);
+    // Every unfrozen row is replaced: a household that still qualifies gets its row rewritten in
+    // place (new texts, Print back to its column default), the others lose theirs, new ones get a
+    // new row. A household that keeps a frozen row gets no second one.
+    QHash<qint32, qint64> unfrozen; // PartyGroupID -> rowid
+    std::vector<qint64> surplus;    // unfrozen rows beyond one per household
+    QVariant printDefault;
+    if (!partyNames) {
+        PreparedStatement existing(c, QStringLiteral("SELECT PartyGroupID, rowid FROM ") + tables->text + QStringLiteral(" WHERE ")
+                                          + tables->key + QStringLiteral(" = ? AND Freeze = 0"));
+        existing.start({PaperID});
+        while (existing.next()) {
+            const qint64 rowId = existing.integer64(1);
+            if (unfrozen.contains(existing.integer(0)))
+                surplus.push_back(rowId);
             else
-                rows.emplace_back(households.integer(0), std::move(*built));
+                unfrozen.insert(existing.integer(0), rowId);
         }
-
-        if (partyNames) {
-            writePartyNames(c, PaperID == PartyNameForm::Formal, std::move(names));
-        } else {
-            PreparedStatement insert(c, QStringLiteral("INSERT INTO ") + tables->text + QStringLiteral(" (") + tables->key
-                                            + QStringLiteral(", PartyGroupID, LookUp, Label, GuestID) VALUES (?, ?, ?, ?, ?)"));
-            PreparedStatement rewrite(c, QStringLiteral("UPDATE ") + tables->text
-                                             + QStringLiteral(" SET LookUp = ?, Label = ?, GuestID = ? WHERE rowid = ?"));
-            for (const auto &[partyGroupId, texts] : rows) {
-                const auto old = unfrozen.constFind(partyGroupId);
-                if (old != unfrozen.cend()) {
-                    rewrite.run({texts.lookUp, texts.label, texts.guestIds, *old});
-                    unfrozen.erase(old);
-                } else {
-                    insert.run({PaperID, partyGroupId, texts.lookUp, texts.label, texts.guestIds});
-                }
-            }
-            PreparedStatement remove(c, QStringLiteral("DELETE FROM ") + tables->text + QStringLiteral(" WHERE rowid = ?"));
-            for (const qint64 rowId : std::as_const(unfrozen))
-                remove.run({rowId});
-            for (const qint64 rowId : surplus)
-                remove.run({rowId});
-            // The unfrozen rows left are the ones just written: each prints again. Written only where
-            // it changed, in one statement, so the column's trigger runs for those rows alone.
-            c.execute(QStringLiteral("UPDATE ") + tables->text + QStringLiteral(" SET [Print] = ? WHERE ") + tables->key
-                          + QStringLiteral(" = ? AND Freeze = 0 AND [Print] IS NOT ?"),
-                      {printDefault, PaperID, printDefault});
-        }
-        transaction.commit();
-    } catch (const DbError &error) {
-        reportError(error, tell);
+        printDefault = c.scalar(QStringLiteral("SELECT CAST(dflt_value AS INTEGER) FROM pragma_table_info(?) WHERE name = 'Print'"),
+                                {tables->text});
     }
+
+    QString householdSql = QStringLiteral(
+        "SELECT d.PartyGroupID, d.GroupID, g.Address, g.City, g.State, g.PostalCode, g.Country "
+        "FROM PartyDetails d JOIN GroupIDs g ON g.GroupID = d.GroupID WHERE d.PartyID = ?");
+    QVariantList householdParams{PartyID};
+    if (!partyNames) {
+        // On a holiday-card occasion envelopes and labels go to the households that get a card.
+        if (enmEventType == ListKind::HolidayCards && PaperType != NameOwner::Stationery)
+            householdSql += QStringLiteral(" AND d.SendCard = -1");
+        householdSql += QStringLiteral(" AND d.PartyGroupID NOT IN (SELECT PartyGroupID FROM ") + tables->text
+            + QStringLiteral(" WHERE ") + tables->key + QStringLiteral(" = ? AND Freeze <> 0)");
+        householdParams << PaperID;
+    }
+    householdSql += QStringLiteral(" ORDER BY d.GroupID");
+
+    // Events and the family-and-friends list name the invited members, the primary invitee
+    // first; card lists name every member of the household.
+    const People people(c, QStringLiteral("WHERE n.GroupID IN (SELECT GroupID FROM PartyDetails WHERE PartyID = ?)"), {PartyID});
+    std::vector<std::pair<qint32, std::vector<Member>>> runs; // (GroupID, members), by GroupID
+    const auto append = [&runs](qint32 group, const Member &m) {
+        if (runs.empty() || runs.back().first != group)
+            runs.emplace_back(group, std::vector<Member>());
+        runs.back().second.push_back(m);
+    };
+    if (enmEventType == ListKind::Events || enmEventType == ListKind::FamilyAndFriends) {
+        for (const Invitation &inv : readInvitations(c, QStringLiteral("SELECT PartyID, GuestID, [Primary] FROM Invitees WHERE PartyID = ?"),
+                                                     {PartyID}, people))
+            append(inv.group, people.members[size_t(inv.person)]);
+    } else {
+        for (size_t i = 0; i < people.members.size(); ++i)
+            append(people.groups[i], people.members[i]);
+    }
+
+    std::vector<std::pair<qint32, QString>> names;          // owner 16: PartyGroupID, label
+    std::vector<std::pair<qint32, NameBuilder::Result>> rows; // set-ups: PartyGroupID, texts
+    PreparedStatement households(c, householdSql);
+    households.start(householdParams);
+    size_t r = 0;
+    while (households.next()) {
+        const qint32 groupId = households.integer(1);
+        while (r < runs.size() && runs[r].first < groupId)
+            ++r;
+        if (r == runs.size() || runs[r].first != groupId)
+            continue;
+        auto built = NameBuilder::build(NameBuilder::Variant::MergeRow, config, runs[r].second, readAddress(households, 2));
+        if (!built)
+            continue;
+        if (partyNames)
+            names.emplace_back(households.integer(0), built->label);
+        else
+            rows.emplace_back(households.integer(0), std::move(*built));
+    }
+
+    if (partyNames) {
+        writePartyNames(c, PaperID == PartyNameForm::Formal, std::move(names));
+    } else {
+        PreparedStatement insert(c, QStringLiteral("INSERT INTO ") + tables->text + QStringLiteral(" (") + tables->key
+                                        + QStringLiteral(", PartyGroupID, LookUp, Label, GuestID) VALUES (?, ?, ?, ?, ?)"));
+        PreparedStatement rewrite(c, QStringLiteral("UPDATE ") + tables->text
+                                         + QStringLiteral(" SET LookUp = ?, Label = ?, GuestID = ? WHERE rowid = ?"));
+        for (const auto &[partyGroupId, texts] : rows) {
+            const auto old = unfrozen.constFind(partyGroupId);
+            if (old != unfrozen.cend()) {
+                rewrite.run({texts.lookUp, texts.label, texts.guestIds, *old});
+                unfrozen.erase(old);
+            } else {
+                insert.run({PaperID, partyGroupId, texts.lookUp, texts.label, texts.guestIds});
+            }
+        }
+        PreparedStatement remove(c, QStringLiteral("DELETE FROM ") + tables->text + QStringLiteral(" WHERE rowid = ?"));
+        for (const qint64 rowId : std::as_const(unfrozen))
+            remove.run({rowId});
+        for (const qint64 rowId : surplus)
+            remove.run({rowId});
+        // The unfrozen rows left are the ones just written: each prints again. Written only where
+        // it changed, in one statement, so the column's trigger runs for those rows alone.
+        c.execute(QStringLiteral("UPDATE ") + tables->text + QStringLiteral(" SET [Print] = ? WHERE ") + tables->key
+                      + QStringLiteral(" = ? AND Freeze = 0 AND [Print] IS NOT ?"),
+                  {printDefault, PaperID, printDefault});
+    }
+    transaction.commit();
 }
 
 void CZefFunctions::MergeGuestNames(Connection &c, qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType)
@@ -698,46 +685,41 @@ void CZefFunctions::MergeGuestNames(Connection &c, qint32 PartyID, qint32 PaperI
     transaction.commit();
 }
 
-void CZefFunctions::UpdateFamilyNames(qint32 GroupID, qint32 PaperID, const Tell &tell)
+CZefFunctions::FailedParts CZefFunctions::UpdateFamilyNames(qint32 GroupID, PartyNameForm form)
 {
-    UpdateFamilyNames(QList<qint32>{GroupID}, PaperID, tell);
+    return UpdateFamilyNames(QList<qint32>{GroupID}, form);
 }
 
-bool CZefFunctions::UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 PaperID, const Tell &tell)
+CZefFunctions::FailedParts CZefFunctions::UpdateFamilyNames(const QList<qint32> &GroupIDs, PartyNameForm form)
 {
     if (GroupIDs.isEmpty())
-        return true;
+        return {};
     CDBConnection db;
     Connection &c = db.DBConnection();
+    Transaction transaction(c);
+    listOnFamilyAndFriends(GroupIDs, c);
+    // The list stays when the names fail; the names are written all or none.
+    FailedParts failed;
     try {
-        Transaction transaction(c);
-        listOnFamilyAndFriends(GroupIDs, c);
-        // The list stays when the names fail; the names are written all or none.
-        std::optional<DbError> namesError;
-        try {
-            Transaction namesTransaction(c);
-            storePartyNames(GroupIDs, PaperID == 1, PaperID != 1, HouseholdReads(c, GroupIDs), c);
-            namesTransaction.commit();
-        } catch (const DbError &error) {
-            // A failure that ended the whole transaction took the listing with it.
-            if (error.endedTransaction())
-                throw;
-            namesError = error;
-        }
-        transaction.commit();
-        if (namesError)
-            reportError(*namesError, tell);
-        return !namesError;
+        Transaction namesTransaction(c);
+        const bool formal = form == PartyNameForm::Formal;
+        storePartyNames(GroupIDs, formal, !formal, HouseholdReads(c, GroupIDs), c);
+        namesTransaction.commit();
     } catch (const DbError &error) {
-        reportError(error, tell);
-        return false;
+        // A failure that ended the whole transaction took the listing with it.
+        if (error.endedTransaction())
+            throw;
+        failed << error;
     }
+    transaction.commit();
+    return failed;
 }
 
-void CZefFunctions::UpdateHouseholdTexts(qint32 GroupID, const NameConfiguration &labels, bool formal, bool casual,
-                                         Connection &c, const Tell &tell)
+CZefFunctions::FailedParts CZefFunctions::UpdateHouseholdTexts(qint32 GroupID, const NameConfiguration &labels, bool formal,
+                                                               bool casual, Connection &c)
 {
     const QList<qint32> ids{GroupID};
+    FailedParts failed;
     const auto ownPart = [&](const std::function<void()> &work) {
         try {
             Transaction part(c);
@@ -748,27 +730,24 @@ void CZefFunctions::UpdateHouseholdTexts(qint32 GroupID, const NameConfiguration
             // parts left would be stored without the ones before: the whole call stops.
             if (error.endedTransaction())
                 throw;
-            reportError(error, tell);
+            failed << error;
         }
     };
-    try {
-        Transaction transaction(c);
-        const HouseholdReads reads(c, ids);
-        ownPart([&] { storeHouseholdLabels(ids, labels, reads, c, {}); });
-        if (formal || casual) {
-            // As UpdateFamilyNames: the listing stays when a name fails.
-            ownPart([&] {
-                listOnFamilyAndFriends(ids, c);
-                if (formal)
-                    ownPart([&] { storePartyNames(ids, true, false, reads, c); });
-                if (casual)
-                    ownPart([&] { storePartyNames(ids, false, true, reads, c); });
-            });
-        }
-        transaction.commit();
-    } catch (const DbError &error) {
-        reportError(error, tell);
+    Transaction transaction(c);
+    const HouseholdReads reads(c, ids);
+    ownPart([&] { storeHouseholdLabels(ids, labels, reads, c, {}); });
+    if (formal || casual) {
+        // As UpdateFamilyNames: the listing stays when a name fails.
+        ownPart([&] {
+            listOnFamilyAndFriends(ids, c);
+            if (formal)
+                ownPart([&] { storePartyNames(ids, true, false, reads, c); });
+            if (casual)
+                ownPart([&] { storePartyNames(ids, false, true, reads, c); });
+        });
     }
+    transaction.commit();
+    return failed;
 }
 
 void CZefFunctions::UpdateFamilyNamesAndLabels(const QList<qint32> &GroupIDs, const NameConfiguration &labels, Connection &c,

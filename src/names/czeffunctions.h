@@ -3,8 +3,8 @@
 #include "names/namebuilder.h"
 #include "names/nameconfig.h"
 #include "platform/listkind.h"
+#include "platform/dberror.h"
 #include "platform/modelapi.h"
-#include "platform/notice.h"
 
 #include <QList>
 #include <QString>
@@ -37,12 +37,16 @@ public:
     CZefFunctions(const CZefFunctions &) = delete;
     CZefFunctions &operator=(const CZefFunctions &) = delete;
 
+    // What the calls below that go on past a failed part come back with: the failures of the parts
+    // that kept their old texts, in the order they happened; empty when everything was stored.
+    using FailedParts = QList<DbError>;
+
     // Builds and stores the household's Label and LookUp (GroupIDs) under the name configuration
     // Options / Separator / ShowChildNamesAs, on the caller's connection. A household that does not
-    // exist or has no member is left unchanged. Errors are told as a warning through tell, not passed
-    // on; the stored texts then keep their previous values.
+    // exist or has no member is left unchanged. A failure throws DbError; the stored texts then keep
+    // their previous values.
     void CreateLabelForGroup(qint32 GroupID, qint32 Options, const QString &Separator, const QString &ShowChildNamesAs,
-                             CDBConnection &cnnDB, const Tell &tell);
+                             CDBConnection &cnnDB);
     // The same for many households at once, in the caller's transaction on its connection (it
     // opens none): the households and their people are read in one pass each and one UPDATE is
     // prepared for all. A failure throws DbError and leaves the rollback to the caller. progress,
@@ -51,8 +55,9 @@ public:
                                const std::function<void(int)> &progress = {});
 
     // Recomputes one expense category's stored Budget (Budget true) or Actual and PaymentsMade in a
-    // transaction of its own. Errors are told as a warning and leave the amounts as they were.
-    void UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired, const Tell &tell);
+    // transaction of its own. A failure leaves the amounts as they were and throws DbError, its
+    // description the roll-up's own message.
+    void UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired);
     // The same on the caller's connection, inside the caller's transaction, so that the change that
     // calls for the roll-up and the roll-up commit together. A failure throws DbError and leaves the
     // rollback to the caller. The statements are prepared once per connection and kept while the
@@ -68,28 +73,27 @@ public:
     // CasualLabel). enmEventType is the kind of list (a ListKind, or a stationery kind): holiday-card
     // occasions name the households that get a card, events and the family-and-friends list the
     // invited members.
-    // Under the configuration's bit 1 one row per household (errors told as a warning through tell),
-    // else under bit 2 one row per person; with neither nothing changes. Frozen rows are kept.
-    // Each rebuild runs in one transaction: a failure leaves the previous rows in place.
-    // Errors of reading the configuration and of the per-person rebuild throw DbError.
-    void GetMergeNames(qint32 PartyID, qint32 PaperID, NameOwner PaperType, qint32 enmEventType, const Tell &tell);
+    // Under the configuration's bit 1 one row per household, else under bit 2 one row per person;
+    // with neither nothing changes. Frozen rows are kept.
+    // Each rebuild runs in one transaction: a failure leaves the previous rows in place and throws
+    // DbError.
+    void GetMergeNames(qint32 PartyID, qint32 PaperID, NameOwner PaperType, qint32 enmEventType);
 
     // Puts the household on the family-and-friends list (its primary person as the primary invitee,
-    // every other real member invited) and rebuilds its formal (PaperID 1) or casual (any other
-    // PaperID) name in every party it belongs to, under each party's own configuration. Errors are
-    // told as a warning through tell, not passed on.
-    void UpdateFamilyNames(qint32 GroupID, qint32 PaperID, const Tell &tell);
+    // every other real member invited) and rebuilds its formal or casual name in every party it
+    // belongs to, under each party's own configuration. The listing stays when the names fail: the
+    // names' failure comes back; a failure that stores nothing throws DbError.
+    FailedParts UpdateFamilyNames(qint32 GroupID, PartyNameForm form);
     // The same for many households at once (start-up, import): each ends as if it had been called
-    // for alone. False when the names could not be stored (and tell has been told).
-    bool UpdateFamilyNames(const QList<qint32> &GroupIDs, qint32 PaperID, const Tell &tell);
+    // for alone.
+    FailedParts UpdateFamilyNames(const QList<qint32> &GroupIDs, PartyNameForm form);
     // A household left on the family screen after its members changed: its Label and LookUp under
     // the labels configuration and, where asked, its formal and casual names in every party (the
     // household put on the family-and-friends list first, as UpdateFamilyNames does), all committed
-    // in one transaction on the caller's connection. A part that fails is told through tell and
-    // leaves its own texts as they were; the other parts are still written, unless the failure ended
-    // the whole transaction: then none is, and that is told.
-    void UpdateHouseholdTexts(qint32 GroupID, const NameConfiguration &labels, bool formal, bool casual, Connection &c,
-                              const Tell &tell);
+    // in one transaction on the caller's connection. A part that fails leaves its own texts as they
+    // were and comes back in the result; the other parts are still written, unless the failure ended
+    // the whole transaction: then none is, and it throws DbError.
+    FailedParts UpdateHouseholdTexts(qint32 GroupID, const NameConfiguration &labels, bool formal, bool casual, Connection &c);
     // For many new or changed households at once (the import): what UpdateFamilyNames does for the
     // formal and the casual names and CreateLabelsForGroups does under the labels configuration,
     // reading the households and their people once, in the caller's transaction on its connection
@@ -105,7 +109,7 @@ private:
     void listOnFamilyAndFriends(const QList<qint32> &GroupIDs, Connection &c);
     // GetMergeNames's two rebuilds, on its connection.
     void MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType,
-                         qint32 enmEventType, const Tell &tell);
+                         qint32 enmEventType);
     void MergeGuestNames(Connection &c, qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType);
 
     NamesContext *m_context;

@@ -5,21 +5,17 @@
 
 #include <QString>
 
-#include <functional>
-
 KELVORA_MODEL_API_BEGIN
 
-// What model code has to tell the user while it works (a refusal, a failure, a summary): the text
-// as the user reads it, the icon of its box and its title (empty: the program's name). Model code
-// never shows it itself: it hands it to the Tell its caller gave, and the screen shows it then
-// (Notices::show), so the box comes at the same moment within the work.
+// What model code has to say to the user (a refusal, a failure, a summary): the text as the user
+// reads it, the icon of its box and its title (empty: the program's name). Model code never shows
+// it itself: it returns it with its result (or a grid model signals it as a cell edit is refused),
+// and the screen shows it (Notices).
 struct Notice
 {
     QString text;
     Prompts::Icon icon = Prompts::Icon::None;
     QString title;
 };
-
-using Tell = std::function<void(const Notice &notice)>;
 
 KELVORA_MODEL_API_END

@@ -311,8 +311,8 @@ Notice storeFailure(const QString &reason)
 }
 
 // Writes a complete new store beside the old one and puts it in the old one's place; on failure the
-// old store is untouched and the user is told why.
-bool saveStore(const QString &file, const QByteArray &content, const Tell &tell)
+// old store is untouched and the outcome says why.
+Saved saveStore(const QString &file, const QByteArray &content)
 {
     // Each save writes a file of its own: two saves at once would otherwise write and rename one
     // shared file under each other.
@@ -325,28 +325,27 @@ bool saveStore(const QString &file, const QByteArray &content, const Tell &tell)
         if (info.exists())
             QFile::setPermissions(temporary, QFile::permissions(file));
         FileSwap::renameOver(temporary, file);
-        return true;
+        return {};
     } catch (const DbError &error) {
         if (!temporary.isEmpty())
             QFile::remove(temporary);
-        tell(storeFailure(error.description()));
-        return false;
+        return {storeFailure(error.description())};
     }
 }
 
-bool storeValues(const std::vector<std::pair<QString, std::pair<QString, QString>>> &values, const Tell &tell)
+Saved storeValues(const std::vector<std::pair<QString, std::pair<QString, QString>>> &values)
 {
     const QString file = storePath();
     QByteArray content;
-    if (!readStore(file, &content)) {
-        tell(storeFailure(QStringLiteral("The file ") + QDir::toNativeSeparators(file) + QStringLiteral(" cannot be read.")));
-        return false;
-    }
+    if (!readStore(file, &content))
+        return {storeFailure(QStringLiteral("The file ") + QDir::toNativeSeparators(file) + QStringLiteral(" cannot be read."))};
     Store store = parsedStore(content);
     for (const auto &[section, keyAndValue] : values)
         putEntry(store, section, keyAndValue.first, keyAndValue.second);
     const QByteArray changed = writtenStore(store);
-    return changed == content || saveStore(file, changed, tell);
+    if (changed == content)
+        return {};
+    return saveStore(file, changed);
 }
 
 [[noreturn]] void typeMismatch()
@@ -386,9 +385,9 @@ QString text(const QString &section, const QString &key, const QString &defaultV
     return isValue ? value : defaultValue;
 }
 
-bool setText(const QString &section, const QString &key, const QString &value, const Tell &tell)
+Saved setText(const QString &section, const QString &key, const QString &value)
 {
-    return storeValues({{section, {key, value}}}, tell);
+    return storeValues({{section, {key, value}}});
 }
 
 QString text(Key key, const QString &defaultValue)
@@ -396,17 +395,17 @@ QString text(Key key, const QString &defaultValue)
     return text(QString::fromLatin1(key.section), QString::fromLatin1(key.name), defaultValue);
 }
 
-bool setText(Key key, const QString &value, const Tell &tell)
+Saved setText(Key key, const QString &value)
 {
-    return setText(QString::fromLatin1(key.section), QString::fromLatin1(key.name), value, tell);
+    return setText(QString::fromLatin1(key.section), QString::fromLatin1(key.name), value);
 }
 
-bool setTexts(std::initializer_list<std::pair<Key, QString>> values, const Tell &tell)
+Saved setTexts(std::initializer_list<std::pair<Key, QString>> values)
 {
     std::vector<std::pair<QString, std::pair<QString, QString>>> entries;
     for (const auto &[key, value] : values)
         entries.push_back({QString::fromLatin1(key.section), {QString::fromLatin1(key.name), value}});
-    return storeValues(entries, tell);
+    return storeValues(entries);
 }
 
 qint32 toWholeNumber(const QString &text)
@@ -437,14 +436,14 @@ QString yesNoText(bool value)
     return value ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
-bool setYesNo(Key key, bool value, const Tell &tell)
+Saved setYesNo(Key key, bool value)
 {
-    return setText(key, yesNoText(value), tell);
+    return setText(key, yesNoText(value));
 }
 
-bool setWholeNumber(Key key, qint32 value, const Tell &tell)
+Saved setWholeNumber(Key key, qint32 value)
 {
-    return setText(key, QString::number(value), tell);
+    return setText(key, QString::number(value));
 }
 
 void useStoreFile(const QString &iniFile)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -55,16 +56,23 @@ private:
     QString m_description;
 };
 
+// What a save came to: stored, or the notice that says why not (the store then stays as it was).
+struct Saved
+{
+    std::optional<Notice> failure;
+    explicit operator bool() const { return !failure; }
+};
+
 // Every write is one complete save of the store: written beside it, forced to the disk, then put in
-// its place. When that fails (a full disk, a read-only folder) the store stays as it was, the writer
-// tells why through the Tell it is given, and returns false.
+// its place. When that fails (a full disk, a read-only folder) the store stays as it was and the
+// writer returns why; the caller shows it.
 QString text(const QString &section, const QString &key, const QString &defaultValue);
-bool setText(const QString &section, const QString &key, const QString &value, const Tell &tell);
+Saved setText(const QString &section, const QString &key, const QString &value);
 
 QString text(Key key, const QString &defaultValue);
-bool setText(Key key, const QString &value, const Tell &tell);
+Saved setText(Key key, const QString &value);
 // Several values in one save: all are stored or none.
-bool setTexts(std::initializer_list<std::pair<Key, QString>> values, const Tell &tell);
+Saved setTexts(std::initializer_list<std::pair<Key, QString>> values);
 
 // A whole number: the stored text (or the default when the key has no value) converted to a
 // 32-bit whole number; a fraction rounds half to even. Throws ConversionError.
@@ -72,8 +80,8 @@ qint32 wholeNumber(Key key, qint32 defaultValue);
 // Yes/no: "0" is no, any other number yes. Throws ConversionError.
 bool yesNo(Key key, bool defaultValue);
 // Written as "-1" or "0".
-bool setYesNo(Key key, bool value, const Tell &tell);
-bool setWholeNumber(Key key, qint32 value, const Tell &tell);
+Saved setYesNo(Key key, bool value);
+Saved setWholeNumber(Key key, qint32 value);
 QString yesNoText(bool value);
 
 // The conversions themselves, for values read elsewhere.

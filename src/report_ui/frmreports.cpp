@@ -16,6 +16,7 @@
 #include "widgets/dateeditors.h"
 #include "widgets/frmconfigurenames2.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/notices.h"
 #include "widgets/toldonce.h"
 
 #include <QCloseEvent>
@@ -627,8 +628,12 @@ void frmReports::cmdConfig_Click(int index)
         const PartyNameForm formalCasual = index == 0 ? PartyNameForm::Formal : PartyNameForm::Casual;
         QString description = QStringLiteral("Guest Reports");
         if (frmConfigureNames2::Edit(party, description, NameOwner::Party, formalCasual)) {
-            const BusyCursor hourglass;
-            CZefFunctions().GetMergeNames(party, formalCasual, NameOwner::Party, ListKind::Events, ToldOnce::show);
+            try {
+                const BusyCursor hourglass;
+                CZefFunctions().GetMergeNames(party, formalCasual, NameOwner::Party, ListKind::Events);
+            } catch (const DbError &error) {
+                Notices::warn(error);
+            }
         }
     } catch (const std::exception &error) {
         showError(error);

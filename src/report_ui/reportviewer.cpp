@@ -311,12 +311,12 @@ bool ReportViewer::runReport()
         if (self)
             self->pageFinished(report);
     });
-    report->setTell(Notices::show);
     bool ran = false;
     {
         BusyCursor busy;
         ran = report->run();
     }
+    Notices::showAll(report->notes());
     report->setPageHandler({});
     if (!self)
         return false; // the viewer was destroyed while the report ran

@@ -5,6 +5,7 @@
 #include "platform/printer.h"
 #include "reportdoc/pagemodel.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QtPlugin>
@@ -46,10 +47,10 @@ public:
     // inside it does nothing. An empty handler removes it. A report that never calls it runs in
     // one piece.
     virtual void setPageHandler(std::function<void(int pageCount)> /*handler*/) {}
-    // What the report has to tell the user while it runs (that it has nothing to print, or more
-    // columns than fit) goes to tell, which the screen that runs it gives; the report's copies made
-    // by remade() tell it too. Without it the report tells nothing.
-    virtual void setTell(Tell /*tell*/) {}
+    // What the report has to say to the user from its run (that it had nothing to print, or more
+    // columns than fit), in the order it came up: the screen that runs it shows them once run()
+    // has returned. A copy made by remade() has its own.
+    virtual QList<Notice> notes() const { return {}; }
     virtual QString errorText() const = 0;
 
     // The pages of the run.

@@ -1545,7 +1545,6 @@ std::unique_ptr<IReportObject> Report::remade() const
     copy->m_engineHeight = m_engineHeight;
     copy->setPrinter(printer());
     copy->setRemaker(m_remaker);
-    copy->m_tell = m_tell;
     return copy;
 }
 

@@ -408,7 +408,7 @@ public:
     bool hasRun() const override { return m_hasRun; }
     void stop() override { m_stopped = true; }
     void setPageHandler(std::function<void(int pageCount)> handler) override { m_pageHandler = std::move(handler); }
-    void setTell(Tell tell) override { m_tell = std::move(tell); }
+    QList<Notice> notes() const override { return m_notes; }
     QString errorText() const override { return m_error; }
     const ReportDoc::Document &document() const override { return m_document; }
     // The name given, else what the report prints as its title (the caption of lblReportName),
@@ -419,12 +419,8 @@ public:
     void setRemaker(std::function<std::unique_ptr<Report>()> remaker) { m_remaker = std::move(remaker); }
 
 protected:
-    // Tells the screen that runs the report (setTell).
-    void tell(const Notice &notice) const
-    {
-        if (m_tell)
-            m_tell(notice);
-    }
+    // Keeps a note for the screen that runs the report (notes()).
+    void note(const Notice &notice) { m_notes.append(notice); }
     // Declares a property; its value is kept (see property()) and handed to apply, when given.
     void declareProperty(const QString &name, std::function<void(const QVariant &)> apply = {});
     // Replaces the kept value of a declared property (a setter that keeps a rewritten form).
@@ -458,7 +454,7 @@ private:
 
     ReportDoc::Document m_document;
     std::function<void(int)> m_pageHandler;
-    Tell m_tell;
+    QList<Notice> m_notes;
     QString m_error;
     bool m_hasRun = false;
     bool m_runResult = false;

@@ -135,7 +135,7 @@ void RptVendorSummary::reportStart()
     if (n == 0)
         return;
     if (n > maxColumns)
-        tell({tooManyColumnsMessage(), Prompts::Icon::Information, QStringLiteral("Kelvora Reports")});
+        note({tooManyColumnsMessage(), Prompts::Icon::Information, QStringLiteral("Kelvora Reports")});
     if (n < 6) {
         printerObject().setOrientation(1);
     } else {

@@ -9,6 +9,7 @@
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/dberror.h"
 #include "platform/localetext.h"
 #include "platform/module3.h"
 #include "platform/prompts.h"
@@ -17,6 +18,7 @@
 #include "stationery/model/richtextdocument.h"
 #include "stationery/stationeryprinting.h"
 #include "widgets/frmconfigurenames2.h"
+#include "widgets/notices.h"
 #include "widgets/readernames.h"
 #include "widgets/toldonce.h"
 
@@ -428,7 +430,11 @@ void frmStationery::FillNamesGrid()
     const BusyCursor hourglass;
     m_names->unbind();
     m_namesFilledFor = 0;
-    CZefFunctions().GetMergeNames(mergeParty(), id, NameOwner::Stationery, m_kind, ToldOnce::show);
+    try {
+        CZefFunctions().GetMergeNames(mergeParty(), id, NameOwner::Stationery, m_kind);
+    } catch (const DbError &error) {
+        Notices::warn(error); // the grid shows the stored rows, which the failed rebuild kept
+    }
     vsfNames->reload([this, id](MergeTextModel &rows) {
         rows.loadStationery(m_db->DBConnection(), shownNames(id));
         m_namesFilledFor = id;

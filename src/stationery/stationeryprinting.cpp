@@ -100,8 +100,9 @@ void printOnCardSheet(Connection &connection, qint32 stationeryId, QWidget *pare
         ReportPrinter printer = report->printer();
         printer.setOrientation(sheet.value(QStringLiteral("Orientation")).toInt() == 2 ? 2 : 1);
         report->setPrinter(printer);
-        report->setTell(Notices::show);
-        if (!report->run() && !report->errorText().isEmpty())
+        const bool ran = report->run();
+        Notices::showAll(report->notes());
+        if (!ran && !report->errorText().isEmpty())
             throw std::runtime_error(report->errorText().toStdString());
         frmPreview preview(parent);
         preview.RunReport(*report, 0);

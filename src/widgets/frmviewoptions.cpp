@@ -103,15 +103,12 @@ QLabel *addLinkRow(QBoxLayout *layout, QWidget *parent)
 void write(ListKind kind, const Choices &choices)
 {
     const ViewOptionsKeys keys = viewOptionsKeysOf(kind);
-    if (keys.hasGroup)
-        Settings::setTexts({{keys.sort, QString::number(choices.sortIndex)},
-                            {keys.hidePast, Settings::yesNoText(choices.hidePast)},
-                            {Settings::Keys::groupEvents, Settings::yesNoText(choices.group)}},
-                           Notices::show);
-    else
-        Settings::setTexts({{keys.sort, QString::number(choices.sortIndex)},
-                            {keys.hidePast, Settings::yesNoText(choices.hidePast)}},
-                           Notices::show);
+    const Settings::Saved saved = keys.hasGroup
+        ? Settings::setTexts({{keys.sort, QString::number(choices.sortIndex)},
+                              {keys.hidePast, Settings::yesNoText(choices.hidePast)},
+                              {Settings::Keys::groupEvents, Settings::yesNoText(choices.group)}})
+        : Settings::setTexts({{keys.sort, QString::number(choices.sortIndex)}, {keys.hidePast, Settings::yesNoText(choices.hidePast)}});
+    Notices::showAny(saved.failure);
 }
 
 } // namespace ViewOptions

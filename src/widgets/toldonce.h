@@ -21,7 +21,7 @@ public:
 
     // Shows the text as a message box unless the action has shown the same text already.
     static void tell(const QString &text, Prompts::Icon icon, const QString &title = QString());
-    // The same for what model code tells: the Tell screens hand to it within one action.
+    // The same for a notice model code came back with.
     static void show(const Notice &notice);
 
 private:

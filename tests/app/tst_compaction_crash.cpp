@@ -92,7 +92,7 @@ private slots:
         const QString made = makeDatabase(database);
         QVERIFY2(made.endsWith(QLatin1String("database")), qPrintable(made));
         Settings::useStoreFile(settings);
-        Settings::setText(Settings::Keys::dataPath, dataFolder.path(), tellThroughPrompts);
+        Settings::setText(Settings::Keys::dataPath, dataFolder.path());
         Settings::useStoreFile(QString());
         const QByteArray rows = AppTest::databaseDigest(database);
         qInfo("%s of %lld bytes", qPrintable(made), QFileInfo(database).size());

@@ -175,7 +175,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, expected);
         TestDatabase fixture;
-        Settings::setText(Settings::Keys::dataPath, stored, tellThroughPrompts);
+        Settings::setText(Settings::Keys::dataPath, stored);
         CurrentContext context;
         QCOMPARE(context.AppDataPath(), expected);
         QCOMPARE(context.AppDataPath(), expected);
@@ -185,12 +185,12 @@ private slots:
     void appDataPathRereadAndWritten()
     {
         TestDatabase fixture;
-        Settings::setText(Settings::Keys::dataPath, QString(), tellThroughPrompts);
+        Settings::setText(Settings::Keys::dataPath, QString());
         CurrentContext context;
         QCOMPARE(context.AppDataPath(), QString());
-        Settings::setText(Settings::Keys::dataPath, fixture.folder() + QLatin1Char('/'), tellThroughPrompts);
+        Settings::setText(Settings::Keys::dataPath, fixture.folder() + QLatin1Char('/'));
         QCOMPARE(context.AppDataPath(), fixture.folder());
-        context.setAppDataPath(QStringLiteral("D:\\Plans\\"), tellThroughPrompts);
+        context.setAppDataPath(QStringLiteral("D:\\Plans\\"));
         QCOMPARE(context.AppDataPath(), QStringLiteral("D:\\Plans\\"));
         QCOMPARE(Settings::text(Settings::Keys::dataPath, QString()), QStringLiteral("D:\\Plans\\"));
     }
@@ -205,7 +205,7 @@ private slots:
         context.initialiseAtLoad(QStringLiteral("/opt/kelvora"));
         QVERIFY(QFileInfo(context.databaseFilePath()).isFile());
         QCOMPARE(CDBConnection::databasePath(), fixture.databasePath());
-        context.setAppDataPath(other.folder() + QLatin1Char('/'), tellThroughPrompts);
+        context.setAppDataPath(other.folder() + QLatin1Char('/'));
         QCOMPARE(CDBConnection::databasePath(), other.databasePath());
         QCOMPARE(context.databaseFilePath(), other.databasePath());
         CDBConnection db;

@@ -38,7 +38,7 @@ private slots:
     void heldAtStartAndWhenAScreenOpens()
     {
         TestDatabase fixture;
-        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
         registerProgramScreens();
         QProcess holder;
         holder.start(AppTest::helperProgram(), {QStringLiteral("hold-db"), fixture.databasePath(), QStringLiteral("exclusive")});

@@ -37,11 +37,11 @@ QByteArray fileBytes(const QString &path)
 // A store as a family's looks after some use.
 void fillStore()
 {
-    Settings::setText(Settings::Keys::dataPath, QStringLiteral("/home/family/Kelvora data, 2026"), tellThroughPrompts);
-    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
-    Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/media/backup/KelvoraDB.bak"), tellThroughPrompts);
+    Settings::setText(Settings::Keys::dataPath, QStringLiteral("/home/family/Kelvora data, 2026"));
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
+    Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/media/backup/KelvoraDB.bak"));
     Settings::setTexts({{Settings::Keys::mainWindowPlace, QStringLiteral("40,50,700,450")},
-                        {Settings::Keys::mainWindowMaximized, QStringLiteral("0")}}, tellThroughPrompts);
+                        {Settings::Keys::mainWindowMaximized, QStringLiteral("0")}});
 }
 
 } // namespace
@@ -73,7 +73,7 @@ private slots:
         QFETCH(int, expected);
         QFETCH(QString, error);
         TemporaryStore store;
-        Settings::setText(Settings::Keys::showTipsAtStartup, stored, tellThroughPrompts);
+        Settings::setText(Settings::Keys::showTipsAtStartup, stored);
         try {
             QCOMPARE(AppSettings::showTipsAtStartup(), expected);
             QVERIFY2(error.isEmpty(), "no error raised");
@@ -100,7 +100,7 @@ private slots:
         QFETCH(bool, expected);
         QFETCH(bool, fails);
         TemporaryStore store;
-        Settings::setText(Settings::Keys::hidePastEvents, stored, tellThroughPrompts);
+        Settings::setText(Settings::Keys::hidePastEvents, stored);
         bool failed = false;
         try {
             QCOMPARE(AppSettings::hidePastEvents(), expected);
@@ -163,8 +163,8 @@ private slots:
         const QString ours = dir.filePath(QStringLiteral("ours.ini"));
         const QString qts = dir.filePath(QStringLiteral("qts.ini"));
         Settings::useStoreFile(ours);
-        QVERIFY(Settings::setText(QStringLiteral("Main Window"), QStringLiteral("Some Key"), value, tellThroughPrompts));
-        QVERIFY(Settings::setText(Settings::Keys::tasksDateTo, QStringLiteral("other"), tellThroughPrompts));
+        QVERIFY(Settings::setText(QStringLiteral("Main Window"), QStringLiteral("Some Key"), value));
+        QVERIFY(Settings::setText(Settings::Keys::tasksDateTo, QStringLiteral("other")));
         QCOMPARE(Settings::text(QStringLiteral("Main Window"), QStringLiteral("Some Key"), QStringLiteral("unset")), value);
         QCOMPARE(QSettings(ours, QSettings::IniFormat).value(QStringLiteral("Main Window/Some Key")).toString(), value);
         if (!value.isValidUtf16()) {
@@ -186,10 +186,9 @@ private slots:
     {
         TemporaryStore store;
         std::atomic<int> failures = 0;
-        const Tell countFailures = [&failures](const Notice &) { ++failures; };
         const auto saveMany = [&](const QString &key) {
             for (int i = 0; i < 40; ++i) {
-                if (!Settings::setText(QStringLiteral("Busy"), key, QString::number(i), countFailures))
+                if (!Settings::setText(QStringLiteral("Busy"), key, QString::number(i)))
                     ++failures;
             }
         };
@@ -201,7 +200,7 @@ private slots:
         QCOMPARE(QDir(QFileInfo(store.file()).path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.ini")});
     }
 
-    // A disk with no room left: every save fails, is told once, and the store keeps every value it had.
+    // A disk with no room left: every save fails, says why once, and the store keeps every value it had.
     void fullDiskKeepsStore_data()
     {
         QTest::addColumn<int>("save");
@@ -214,25 +213,25 @@ private slots:
     {
         QFETCH(int, save);
         TemporaryStore store;
-        ScriptedPrompts prompts;
         fillStore();
         const QByteArray before = fileBytes(store.file());
         FullDisk disk(QStringLiteral("settings.ini"));
         disk.fill(0);
-        bool saved = true;
+        Settings::Saved saved;
         switch (save) {
         case 0:
             saved = Settings::setTexts({{Settings::Keys::mainWindowPlace, QStringLiteral("1,2,300,400")},
-                                        {Settings::Keys::mainWindowMaximized, QStringLiteral("-1")}}, tellThroughPrompts);
+                                        {Settings::Keys::mainWindowMaximized, QStringLiteral("-1")}});
             break;
-        case 1: saved = Settings::setYesNo(Settings::Keys::promptForBackup, false, tellThroughPrompts); break;
-        case 2: saved = Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/media/other.bak"), tellThroughPrompts); break;
-        default: saved = Settings::setText(Settings::Keys::dataPath, QStringLiteral("/elsewhere"), tellThroughPrompts); break;
+        case 1: saved = Settings::setYesNo(Settings::Keys::promptForBackup, false); break;
+        case 2: saved = Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/media/other.bak")); break;
+        default: saved = Settings::setText(Settings::Keys::dataPath, QStringLiteral("/elsewhere")); break;
         }
         QVERIFY(!saved);
-        QCOMPARE(prompts.texts(),
-                 QStringList{QStringLiteral("Your settings could not be saved, so the program keeps the ones it had.  "
-                                            "The disk is full.  Free some space on the disk and try again.")});
+        QCOMPARE(saved.failure->text,
+                 QStringLiteral("Your settings could not be saved, so the program keeps the ones it had.  "
+                                "The disk is full.  Free some space on the disk and try again."));
+        QCOMPARE(saved.failure->icon, Prompts::Icon::Warning);
         QCOMPARE(fileBytes(store.file()), before);
         QCOMPARE(QDir(QFileInfo(store.file()).path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.ini")});
         QCOMPARE(Settings::text(Settings::Keys::dataPath, QString()), QStringLiteral("/home/family/Kelvora data, 2026"));
@@ -243,7 +242,7 @@ private slots:
         QCOMPARE(Settings::text(Settings::Keys::promptForBackup, QStringLiteral("unset")), QStringLiteral("unset"));
 
         disk.makeRoom();
-        QVERIFY(Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/media/other.bak"), tellThroughPrompts));
+        QVERIFY(Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/media/other.bak")));
         QCOMPARE(Settings::text(Settings::Keys::lastBackup, QString()), QStringLiteral("/media/other.bak"));
         QCOMPARE(Settings::text(Settings::Keys::dataPath, QString()), QStringLiteral("/home/family/Kelvora data, 2026"));
     }

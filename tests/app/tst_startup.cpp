@@ -266,7 +266,7 @@ private slots:
         QTemporaryDir empty;
         dataPath.replace(QLatin1String("{folder}"), empty.path());
         shownPath.replace(QLatin1String("{folder}"), empty.path());
-        Settings::setText(Settings::Keys::dataPath, dataPath, tellThroughPrompts);
+        Settings::setText(Settings::Keys::dataPath, dataPath);
         const QString leftOver = QDir(empty.path()).filePath(QStringLiteral("temp.mdb"));
         writeFile(leftOver, "the only copy?");
 
@@ -475,7 +475,7 @@ private slots:
         QFETCH(int, endMs);
         TestDatabase fixture;
         QTemporaryDir empty;
-        Settings::setText(Settings::Keys::dataPath, empty.path(), tellThroughPrompts); // no database: nothing else reads the clock
+        Settings::setText(Settings::Keys::dataPath, empty.path()); // no database: nothing else reads the clock
         const QDateTime base(QDate(2026, 12, 12), QTime(10, 0));
         Start start(fixture, stepMs, base.addMSecs(startMs));
         start.run();

@@ -53,7 +53,7 @@ struct BusinessesWindow
     BusinessesWindow()
     {
         LocalePatterns::install(&patterns);
-        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
         registerBudgetScreens();
         window = std::make_unique<frmMDI>();
         window->MDIForm_Load();

@@ -27,7 +27,7 @@ struct BudgetScreenFixture
     BudgetScreenFixture()
     {
         LocalePatterns::install(&patterns);
-        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
         registerBudgetScreens();
         window = std::make_unique<frmMDI>();
         window->MDIForm_Load();

@@ -116,7 +116,7 @@ private slots:
         addRollupItems(t, sheet, items);
         setRollupInstalments(t, sheet, instalments);
 
-        CZefFunctions().UpdateMasterBudget(flowers, budget, vendorRequired, Notices::show);
+        CZefFunctions().UpdateMasterBudget(flowers, budget, vendorRequired);
 
         QCOMPARE(prompts.texts(), QStringList());
         if (budget) {
@@ -225,15 +225,17 @@ private slots:
         t.item(t.worksheet(flowers, 0, 10), QStringLiteral("Roses"), QStringLiteral("10"), 1, true);
         t.c.execute(setUp);
         CZefFunctions functions;
-        functions.UpdateMasterBudget(flowers, true, false, Notices::show);
-        QCOMPARE(prompts.texts(),
-                 QStringList{QStringLiteral("An unexpected error has occurred in CZefFunction.UpdateMasterBudget: \n") + description});
-        QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Warning);
+        try {
+            functions.UpdateMasterBudget(flowers, true, false);
+            QFAIL("the roll-up was stored");
+        } catch (const DbError &error) {
+            QCOMPARE(error.description(), QStringLiteral("An unexpected error has occurred in CZefFunction.UpdateMasterBudget: \n") + description);
+        }
         QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(QStringLiteral("7.77")));
         // the same instance rolls up again once the cause is gone
         t.c.execute(repair);
-        functions.UpdateMasterBudget(flowers, true, false, Notices::show);
-        QCOMPARE(prompts.texts().size(), 1);
+        functions.UpdateMasterBudget(flowers, true, false);
+        QVERIFY(prompts.texts().isEmpty());
         QCOMPARE(t.amount(flowers, "Budget").toLongLong(), rollupTenThousandths(QStringLiteral("11")));
     }
 

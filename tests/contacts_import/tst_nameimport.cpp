@@ -11,6 +11,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// An import as the import screen runs it: its message shown once it is done.
+template <class... Arguments>
+NameImport::Result importShown(Arguments &&...arguments)
+{
+    NameImport::Result result = NameImport::importGrid(std::forward<Arguments>(arguments)...);
+    Notices::show(result.notice);
+    return result;
+}
+
+} // namespace
+
 using Records = QList<QStringList>;
 
 class NameImportTest : public QObject
@@ -67,7 +80,7 @@ private slots:
         QFETCH(QList<int>, counts);
         ImportDb t;
         const NameImportGrid grid = gridOf(mapping, records);
-        const NameImport::Result result = NameImport::importGrid(grid, names, false, Notices::show);
+        const NameImport::Result result = importShown(grid, names, false);
         QVERIFY(result.written);
         QTEST(t.people(), "people");
         QCOMPARE(QList<int>({result.skipped, result.singles, result.couples, result.people}), counts);
@@ -84,9 +97,9 @@ private slots:
     void summaryWordForWord()
     {
         ImportDb t;
-        NameImport::importGrid(gridOf({"First Name", "Last Name", "Significant Other First Name"},
+        importShown(gridOf({"First Name", "Last Name", "Significant Other First Name"},
                                       {{"A", "B", "C"}, {"", "", ""}, {"D", "E", ""}}),
-                               false, false, Notices::show);
+                               false, false);
         QCOMPARE(t.prompts.texts(),
                  QStringList{QStringLiteral("Import was successful!\r\n\t# Skipped Rows (names were missing) : 1\r\n\t# Singles:1\r\n"
                                             "\t# Couples:1\r\n\tTotal Family and Friends added: 3")});
@@ -95,13 +108,13 @@ private slots:
     void householdColumns()
     {
         ImportDb t;
-        NameImport::importGrid(gridOf({"First Name", "Last Name", "Suffix", "State", "Postal Code", "Country", "Category",
+        importShown(gridOf({"First Name", "Last Name", "Suffix", "State", "Postal Code", "Country", "Category",
                                        "Home Phone", "Work Phone", "Fax", "Personal Mobile Phone", "Business Mobile Phone",
                                        "Personal E-Mail", "Business E-Mail", "Significant Other Title",
                                        "Significant Other Casual Name"},
                                       {{"Al", "Adams", "Jr.", " TX ", "78701", "USA", " Friends ", "555-1000", "555-2000",
                                         "555-3000", "555-4000", "555-5000", "al@example.com", "al@work.example", "Mrs.", "Bea"}}),
-                               false, false, Notices::show);
+                               false, false);
         const Recordset g = t.c.query(QStringLiteral("SELECT State, PostalCode, Country, Category, HPhone, Address IS NULL, MyFamily FROM GroupIDs"));
         QCOMPARE(g.rows().value(0), QVariantList({"TX", "78701", "USA", "Friends", "555-1000", 1, 0}));
         const Recordset head = t.c.query(QStringLiteral("SELECT GSuffix, WPhone, FPhone, PMPhone, BMPhone, PersonalEMail, "
@@ -124,7 +137,7 @@ private slots:
     {
         QFETCH(QStringList, mapping);
         ImportDb t;
-        const NameImport::Result result = NameImport::importGrid(gridOf(mapping, {{"a", "b"}}), false, true, Notices::show);
+        const NameImport::Result result = importShown(gridOf(mapping, {{"a", "b"}}), false, true);
         QVERIFY(!result.written);
         QCOMPARE(t.prompts.texts(), QStringList{"At a minimum, you must map the first name and the last name to your import file."});
         QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
@@ -164,7 +177,7 @@ private slots:
             records.prepend({"First", "Last", "Zip"});
         QList<int> progress;
         const NameImport::Result result =
-            NameImport::importGrid(gridOf(mapping, records), names, deleteExisting, [&](int value) { progress << value; }, Notices::show);
+            importShown(gridOf(mapping, records), names, deleteExisting, [&](int value) { progress << value; });
         QVERIFY(!result.written);
         QTEST(t.prompts.texts().value(0), "message");
         QCOMPARE(t.prompts.shown.size(), 1); // reported once, no summary
@@ -174,7 +187,7 @@ private slots:
         QCOMPARE(progress.last(), 0);
         // The connection is usable afterwards: the same import without the bad row goes through.
         records.removeLast();
-        QVERIFY(NameImport::importGrid(gridOf(mapping, records), names, deleteExisting, Notices::show).written);
+        QVERIFY(importShown(gridOf(mapping, records), names, deleteExisting).written);
     }
 
     // A disk that fills up is no row's fault: the message names none, and nothing is written.
@@ -191,8 +204,8 @@ private slots:
         disk.makeRoom();
         ImportDb t;
         disk.fill(0);
-        const NameImport::Result result = NameImport::importGrid(
-            gridOf({"First Name", "Last Name"}, {{"A", "B"}, {"C", "D"}, {"E", "F"}}), false, deleteExisting, Notices::show);
+        const NameImport::Result result = importShown(
+            gridOf({"First Name", "Last Name"}, {{"A", "B"}, {"C", "D"}, {"E", "F"}}), false, deleteExisting);
         disk.makeRoom();
         QVERIFY(!result.written);
         QCOMPARE(t.prompts.texts(), QStringList{QStringLiteral("The disk is full.  Free some space on the disk and try again.")});
@@ -228,7 +241,7 @@ private slots:
                                    i % 3 == 0 ? QStringLiteral("Partner") : QString()};
         records[bad][column] = QString(51, QLatin1Char('x'));
         const NameImport::Result result =
-            NameImport::importGrid(gridOf({"First Name", "Last Name", "Postal Code", "Significant Other First Name"}, records), false, false, Notices::show);
+            importShown(gridOf({"First Name", "Last Name", "Postal Code", "Significant Other First Name"}, records), false, false);
         QVERIFY(!result.written);
         QCOMPARE(t.prompts.texts(), QStringList{message});
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs")), 0);
@@ -258,9 +271,9 @@ private slots:
             if (couple)
                 expected << QStringLiteral("%1|%2|1|'Mrs.'|'P%3'|''|NULL|NULL").arg(guest++).arg(i + 3).arg(i);
         }
-        QVERIFY(NameImport::importGrid(
+        QVERIFY(importShown(
                     gridOf({"First Name", "Last Name", "Work Phone", "Significant Other Title", "Significant Other First Name"}, records),
-                    false, false, Notices::show)
+                    false, false)
                     .written);
         QStringList stored;
         for (const QVariantList &row :
@@ -306,8 +319,8 @@ private slots:
         Records records;
         for (int i = 0; i < 600; ++i)
             records << QStringList{QStringLiteral("First%1").arg(i), QStringLiteral("Last"), couples ? QStringLiteral("Partner") : QString()};
-        const NameImport::Result result = NameImport::importGrid(
-            gridOf({"First Name", "Last Name", "Significant Other First Name"}, records), false, deleteExisting, Notices::show);
+        const NameImport::Result result = importShown(
+            gridOf({"First Name", "Last Name", "Significant Other First Name"}, records), false, deleteExisting);
         QVERIFY(!result.written);
         QCOMPARE(t.prompts.shown.size(), 1);
         QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
@@ -323,8 +336,8 @@ private slots:
         // Without the failure the same import goes through on the same connection.
         t.c.execute(QStringLiteral("DROP TRIGGER failing"));
         t.prompts.shown.clear();
-        QVERIFY(NameImport::importGrid(gridOf({"First Name", "Last Name", "Significant Other First Name"}, records), false,
-                                       deleteExisting, Notices::show)
+        QVERIFY(importShown(gridOf({"First Name", "Last Name", "Significant Other First Name"}, records), false,
+                                       deleteExisting)
                     .written);
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE LookUp IS NULL")), 0);
     }
@@ -369,7 +382,7 @@ private slots:
         QFETCH(QStringList, mapping);
         QFETCH(Records, records);
         ImportDb t;
-        QVERIFY(NameImport::importGrid(gridOf(mapping, records), false, false, Notices::show).written);
+        QVERIFY(importShown(gridOf(mapping, records), false, false).written);
         const auto stored = [&t] {
             QStringList lines;
             for (const char *sql : {"SELECT * FROM GroupIDs ORDER BY GroupID", "SELECT * FROM PartyDetails ORDER BY GroupID, PartyID",
@@ -407,7 +420,7 @@ private slots:
         t.c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, GFName) VALUES (?, 'Me')"), {t.c.lastInsertId()});
         t.c.execute(QStringLiteral("INSERT INTO GroupIDs (MyFamily) VALUES (0)"));
         t.c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, GFName) VALUES (?, 'Friend')"), {t.c.lastInsertId()});
-        NameImport::importGrid(gridOf({"First Name", "Last Name"}, {{"New", "One"}}), false, true, Notices::show);
+        importShown(gridOf({"First Name", "Last Name"}, {{"New", "One"}}), false, true);
         QCOMPARE(t.people(), QStringList{"0:|New|One|New@|"});
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GuestNames n JOIN GroupIDs g ON g.GroupID = n.GroupID "
                                         "WHERE g.MyFamily = -1 AND n.GFName = 'Me'")),
@@ -418,8 +431,8 @@ private slots:
     {
         ImportDb t;
         const NameImportGrid grid = gridOf({"First Name", "Last Name"}, {{"A", "B"}, {"C", "D"}});
-        NameImport::importGrid(grid, false, false, Notices::show);
-        NameImport::importGrid(grid, false, false, Notices::show);
+        importShown(grid, false, false);
+        importShown(grid, false, false);
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs")), 4);
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs WHERE LookUp IS NULL")), 0);
     }
@@ -431,7 +444,7 @@ private slots:
         const qint64 old = t.c.lastInsertId();
         t.c.execute(QStringLiteral("INSERT INTO GuestNames (GroupID, GTitle, GFName, GLName) VALUES (?, 'Mr.', 'Old', 'Timer')"), {old});
         QList<int> progress;
-        NameImport::importGrid(gridOf({"First Name", "Last Name"}, {{"A", "B"}}), false, false, [&](int v) { progress << v; }, Notices::show);
+        importShown(gridOf({"First Name", "Last Name"}, {{"A", "B"}}), false, false, [&](int v) { progress << v; });
         QVERIFY(!t.c.scalar(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {old}).isNull());
         QVERIFY(t.c.scalar(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {old}).toString().contains(QStringLiteral("Timer")));
         // The label step runs past the rows: the panel stops at 100 and ends at 0.
@@ -465,7 +478,7 @@ private slots:
         for (int i = 0; i < rows; ++i)
             records << QStringList{QStringLiteral("F%1").arg(i), QStringLiteral("L%1").arg(i)};
         QList<int> progress;
-        QVERIFY(NameImport::importGrid(gridOf({"First Name", "Last Name"}, records), names, false, [&](int v) { progress << v; }, Notices::show)
+        QVERIFY(importShown(gridOf({"First Name", "Last Name"}, records), names, false, [&](int v) { progress << v; })
                     .written);
         QCOMPARE(t.prompts.shown.size(), 1); // the summary, after which the panel goes back to 0
         QCOMPARE(progress.last(), 0);

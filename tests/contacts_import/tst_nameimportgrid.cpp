@@ -246,16 +246,15 @@ private slots:
         QFETCH(int, cursor);
         QFETCH(int, end);
         QFETCH(bool, names);
-        ScriptedPrompts prompts;
         NameImportGrid grid;
         grid.load({{"a"}, {"b"}, {"c"}, {"d"}});
-        const int next = NameImportEdit::deleteRows(grid, cursor, end, names, Notices::show);
+        const NameImportEdit::RowsDeleted deleted = NameImportEdit::deleteRows(grid, cursor, end, names);
         QTEST(columnText(grid, 1), "left");
-        QTEST(int(prompts.shown.size()), "refusals");
-        for (const auto &shown : prompts.shown)
-            QCOMPARE(shown.text, QStringLiteral("You cannot delete the first row. This is used for mapping your columns to Kelvora columns."));
+        QTEST(int(deleted.refusals.size()), "refusals");
+        for (const Notice &refusal : deleted.refusals)
+            QCOMPARE(refusal.text, QStringLiteral("You cannot delete the first row. This is used for mapping your columns to Kelvora columns."));
         QTEST(names, "namesAfter");
-        QTEST(next, "nextCursor");
+        QTEST(deleted.nextRow, "nextCursor");
         QCOMPARE(grid.text(2, 0), QStringLiteral("1")); // numbering starts again at row 2
     }
 

@@ -66,8 +66,8 @@ private slots:
         f.event(QStringLiteral("Gamma"));
         f.event(QStringLiteral("Delta"), QDate(2026, 11, 1));
         f.event(QStringLiteral("Chanukah Cards"), QDate(2026, 12, 20), 6);
-        Settings::setYesNo(Settings::Keys::hidePastEvents, hidePast, tellThroughPrompts);
-        Settings::setWholeNumber(Settings::Keys::sortEvents, sort, tellThroughPrompts);
+        Settings::setYesNo(Settings::Keys::hidePastEvents, hidePast);
+        Settings::setWholeNumber(Settings::Keys::sortEvents, sort);
         frmEvents &s = f.open();
         QCOMPARE(gridRows(s.gridModel()), rows);
         const QModelIndex alpha = s.gridModel().indexOfParty(f.count(QStringLiteral("SELECT PartyID FROM Parties WHERE PartyName = 'Alpha'")));
@@ -120,7 +120,7 @@ private slots:
         const qint32 sam = f.child(QStringLiteral("Sam"), gender);
         const qint32 event = f.event(QStringLiteral("Sam's day"), QDate(2027, 3, 1), eventType, {sam});
         QCOMPARE(Module1::GetHonoreeHeading(event, f.c), heading);
-        Settings::setYesNo(Settings::Keys::groupEvents, true, tellThroughPrompts);
+        Settings::setYesNo(Settings::Keys::groupEvents, true);
         frmEvents &s = f.open();
         QCOMPARE(gridRows(s.gridModel()), (QStringList{QLatin1Char('[') + heading + QLatin1Char(']'), "Sam's day"}));
     }
@@ -138,7 +138,7 @@ private slots:
         const qint32 bar = f.event(QStringLiteral("David's Bar Mitzvah"), QDate(2027, 3, 1), 1, {david});
         f.event(QStringLiteral("David's Party"), QDate(2027, 3, 2), 1, {david});
         const qint32 bnai = f.event(QStringLiteral("B'nai"), QDate(2028, 1, 1), 3, {rachel, jonas});
-        Settings::setYesNo(Settings::Keys::groupEvents, true, tellThroughPrompts);
+        Settings::setYesNo(Settings::Keys::groupEvents, true);
         frmEvents &s = f.open();
         QCOMPARE(gridRows(s.gridModel()),
                  (QStringList{"Picnic", "[David's Bar Mitzvah Events ]", "David's Bar Mitzvah", "David's Party",
@@ -393,7 +393,7 @@ private slots:
         bool confirm = false;
         frmViewOptions::setFunction([&](qint32 kind) {
             asked << kind;
-            Settings::setYesNo(Settings::Keys::hidePastEvents, true, tellThroughPrompts);
+            Settings::setYesNo(Settings::Keys::hidePastEvents, true);
             return confirm;
         });
         auto *link = eventsControl<QLabel>(s, "lblViewOptions");

@@ -21,7 +21,7 @@ using Stored = QMap<QString, QString>;
 void storeOptions(const Stored &values)
 {
     for (auto it = values.begin(); it != values.end(); ++it)
-        Settings::setText(QStringLiteral("Options"), it.key(), it.value(), tellThroughPrompts);
+        Settings::setText(QStringLiteral("Options"), it.key(), it.value());
 }
 
 Stored readOptions()

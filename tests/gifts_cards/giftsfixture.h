@@ -24,7 +24,7 @@ struct GiftsDb : EventsDb
 
     GiftsDb()
     {
-        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
         registerGiftsCardsScreens();
         window = std::make_unique<frmMDI>();
         window->MDIForm_Load();

@@ -27,8 +27,8 @@ struct CardsDb : GiftsDb
 {
     CardsDb()
     {
-        Settings::setText(Settings::Keys::hidePastHolidays, QStringLiteral("0"), tellThroughPrompts);
-        Settings::setText(Settings::Keys::sortHolidays, QStringLiteral("0"), tellThroughPrompts);
+        Settings::setText(Settings::Keys::hidePastHolidays, QStringLiteral("0"));
+        Settings::setText(Settings::Keys::sortHolidays, QStringLiteral("0"));
     }
     ~CardsDb()
     {
@@ -169,8 +169,8 @@ private slots:
         f.occasion(QStringLiteral("Hanukkah"), QDate(2026, 12, 12));
         if (hidePast)
             f.occasion(QStringLiteral("Purim"), QDate(2026, 12, 13));
-        Settings::setText(Settings::Keys::sortHolidays, QString::number(sort), tellThroughPrompts);
-        Settings::setText(Settings::Keys::hidePastHolidays, hidePast ? QStringLiteral("-1") : QStringLiteral("0"), tellThroughPrompts);
+        Settings::setText(Settings::Keys::sortHolidays, QString::number(sort));
+        Settings::setText(Settings::Keys::hidePastHolidays, hidePast ? QStringLiteral("-1") : QStringLiteral("0"));
         auto &screen = f.openCards();
         QCOMPARE(CardsDb::entries(screen), expected);
     }

@@ -29,7 +29,7 @@ struct OverviewDb : HomeDb
 
     OverviewDb()
     {
-        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
         registerHomeScreens();
         registerEventsScreens();
         frmOverviewOptions::setFunction([this](qint32 kind) {

@@ -562,7 +562,7 @@ private slots:
                 first = id;
             db.c.execute(QStringLiteral("INSERT INTO PartyGuestHonorIDs (PartyID, GuestID) VALUES (?, ?)"), {id, child});
         }
-        Settings::setText(Settings::Keys::groupEvents, QStringLiteral("-1"), tellThroughPrompts);
+        Settings::setText(Settings::Keys::groupEvents, QStringLiteral("-1"));
         frmOverview &page = db.load();
         QCOMPARE(db.caption("szrUpEvents"), QStringLiteral("Upcoming Events (4)"));
         auto *grid = homeControl<QTreeView>(page, QStringLiteral("grdEvents"));

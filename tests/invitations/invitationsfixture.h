@@ -25,7 +25,7 @@ struct InviteDb : EventsDb
 
     InviteDb()
     {
-        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
         tracked = party(QStringLiteral("Bar Mitzvah"), 501, 169); // names one row per household
         c.execute(QStringLiteral("UPDATE Parties SET TrackInvitations = -1 WHERE PartyID = ?"), {tracked});
         untracked = party(QStringLiteral("Picnic"));

@@ -76,7 +76,7 @@ MailingFixture::MailingFixture(MainWindow mainWindow)
                          {{QStringLiteral("Automatic"), 7}}, 20});
     PrinterBackend::install(&printers);
     LocalePatterns::install(&patterns);
-    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
     registerMailingScreens();
     registerHomeScreens();
     ReportMaker::install([this](const QString &name) -> std::unique_ptr<IReportObject> {

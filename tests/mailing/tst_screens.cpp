@@ -312,15 +312,19 @@ private slots:
     }
 
     // Configure Names rebuilds the names under the busy cursor; a failure to store them is told
-    // with the ordinary pointer, and the grid keeps the stored rows.
+    // with the ordinary pointer, and the grid is left as it stands (the stored rows, the row the
+    // user was on), not reloaded as though the names had been rebuilt.
     void configureNamesRefused()
     {
         MailingFixture f;
         const qint32 partyId = f.party(QStringLiteral("Party"));
         f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Cohen"), QStringLiteral("3 Elm St"), QStringLiteral("Troy"));
+        f.household(partyId, QStringLiteral("Ben"), QStringLiteral("Dahan"), QStringLiteral("4 Elm St"), QStringLiteral("Troy"));
         f.labelSetup(partyId, 1);
         MailingScreen &s = f.open("btnLabels");
         const QString before = count(s, 0);
+        auto *grid = control<QTableView>(s, QStringLiteral("vsfContents"));
+        grid->setCurrentIndex(grid->model()->index(1, 1));
         f.c().execute(QStringLiteral("CREATE TRIGGER RefuseNames BEFORE DELETE ON LabelText BEGIN SELECT RAISE(ABORT, 'Refused'); END"));
         f.c().execute(QStringLiteral("CREATE TRIGGER RefuseNewNames BEFORE INSERT ON LabelText BEGIN SELECT RAISE(ABORT, 'Refused'); END"));
         f.c().execute(QStringLiteral("CREATE TRIGGER RefuseChangedNames BEFORE UPDATE ON LabelText BEGIN SELECT RAISE(ABORT, 'Refused'); END"));
@@ -335,8 +339,10 @@ private slots:
             QVERIFY(handler.shown.contains(QStringLiteral("frmConfigureNames2")));
         }
         QCOMPARE(f.prompts.shown.size(), 1);
+        QCOMPARE(f.prompts.shown.first().icon, Prompts::Icon::Warning);
         QVERIFY(!f.prompts.shown.first().busy);
         QCOMPARE(count(s, 0), before);
+        QCOMPARE(grid->currentIndex().row(), 1);
     }
 
     // Adding: the new set-up is selected and loaded; a name the party has is refused by the dialog.
@@ -741,13 +747,13 @@ private slots:
         f.c().execute(QStringLiteral("UPDATE PartyDetails SET SendCard = -1")); // a card list addresses only these
         f.envelopeSetup(partyId, 1);
         if (hideAtStart)
-            Settings::setText(QStringLiteral("Options"), hideSetting, QStringLiteral("-1"), tellThroughPrompts);
+            Settings::setText(QStringLiteral("Options"), hideSetting, QStringLiteral("-1"));
         QList<qint32> asked;
         bool confirm = false;
         frmViewOptions::setFunction([&](qint32 listKind) {
             asked << listKind;
             if (confirm)
-                Settings::setText(QStringLiteral("Options"), hideSetting, QStringLiteral("-1"), tellThroughPrompts);
+                Settings::setText(QStringLiteral("Options"), hideSetting, QStringLiteral("-1"));
             return confirm;
         });
         MailingScreen &s = f.open("btnEnvelopes");

@@ -816,7 +816,7 @@ private slots:
     {
         MailingFixture f(MailingFixture::MainWindow::NotLoaded);
         registerProgramScreens();
-        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("1"), tellThroughPrompts);
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("1"));
         f.db = std::make_unique<CDBConnection>();
         f.window->show();
         QStringList faults;
@@ -844,7 +844,7 @@ private slots:
             QSKIP("windows have no frame here: the case runs on a virtual X server (tst_small_screen_x)");
         MailingFixture f{MailingFixture::MainWindow::NotLoaded};
         if (!stored.isEmpty())
-            Settings::setText(Settings::Keys::mainWindowPlace, stored, tellThroughPrompts);
+            Settings::setText(Settings::Keys::mainWindowPlace, stored);
         f.window = std::make_unique<frmMDI>(); // placed from what is stored
         f.db = std::make_unique<CDBConnection>();
         f.window->MDIForm_Load();

@@ -189,7 +189,7 @@ struct MainWindowFixture
         RecordingScreen::refuseClose = false;
         for (const QString &screen : MainWindowTables::screens())
             ChildScreens::setFactory(screen, [screen] { return new RecordingScreen(screen); });
-        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
         window = std::make_unique<frmMDI>();
     }
     ~MainWindowFixture()

@@ -152,10 +152,10 @@ void LoadTest::tipOfTheDay()
     if (setting.isNull()) {
         // A store with the data folder alone.
         Settings::useStoreFile(f.database.folder() + QStringLiteral("/fresh.ini"));
-        Settings::setText(Settings::Keys::dataPath, f.database.folder(), tellThroughPrompts);
+        Settings::setText(Settings::Keys::dataPath, f.database.folder());
         QCOMPARE(Settings::text(Settings::Keys::showTipsAtStartup, QStringLiteral("unset")), QStringLiteral("unset"));
     } else {
-        Settings::setText(Settings::Keys::showTipsAtStartup, setting, tellThroughPrompts);
+        Settings::setText(Settings::Keys::showTipsAtStartup, setting);
     }
 
     qsizetype loadedBeforeTip = -1;
@@ -183,7 +183,7 @@ void LoadTest::missingDatabase()
 {
     MainWindowFixture f;
     QVERIFY(QFile::remove(f.database.databasePath()));
-    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("1"), tellThroughPrompts); // would show the tip
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("1")); // would show the tip
     f.window->SetSliderVisible(false);
 
     ModalWatcher watcher;
@@ -309,9 +309,9 @@ void LoadTest::opensAsLastLeft()
     QFETCH(QString, stored);
     QFETCH(bool, restored);
     MainWindowFixture f;
-    Settings::setText(Settings::Keys::promptForBackup, QStringLiteral("0"), tellThroughPrompts);
+    Settings::setText(Settings::Keys::promptForBackup, QStringLiteral("0"));
     if (!stored.isEmpty())
-        Settings::setText(Settings::Keys::mainWindowPlace, stored, tellThroughPrompts);
+        Settings::setText(Settings::Keys::mainWindowPlace, stored);
     f.window.reset();
     f.window = std::make_unique<frmMDI>();
     const QRect available = f.window->screen()->availableGeometry();

@@ -47,7 +47,7 @@ struct MergeSetup : NamesDb
                   {options, separator, envelope});
     }
 
-    void rebuild(qint32 kind = ListKind::Events) { CZefFunctions(context).GetMergeNames(event, envelope, NameOwner::Envelope, kind, ToldOnce::show); }
+    void rebuild(qint32 kind = ListKind::Events) { CZefFunctions(context).GetMergeNames(event, envelope, NameOwner::Envelope, kind); }
 
     // "LookUp|Label|GuestID|Print|Freeze" of every row, by look-up name.
     QStringList rows()
@@ -81,7 +81,7 @@ private slots:
         t.person(g, 2, QString(), QStringLiteral("David"), QStringLiteral("Smith"));
         CZefFunctions zef(t.context);
         // The database's default household configuration.
-        zef.CreateLabelForGroup(g, t.context.GroupLabelConfig(), QStringLiteral("and"), QStringLiteral("Family"), t.db, ToldOnce::show);
+        zef.CreateLabelForGroup(g, t.context.GroupLabelConfig(), QStringLiteral("and"), QStringLiteral("Family"), t.db);
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {g}),
                  // the default takes suffixes: an empty one leaves its blank before the address
                  "Mr. and Mrs. John Smith" + CRLF + "12 Main St" + CRLF + "Springfield, NJ  07081" + CRLF + "USA");
@@ -110,7 +110,7 @@ private slots:
         const QString lookUp = lastName + QStringLiteral(", ") + firstName;
 
         CZefFunctions zef(t.context);
-        zef.CreateLabelForGroup(t.lees, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db, ToldOnce::show);
+        zef.CreateLabelForGroup(t.lees, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db);
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {t.lees}), expected);
         QCOMPARE(t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {t.lees}), lookUp);
 
@@ -119,7 +119,7 @@ private slots:
 
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = ? WHERE PartyID = ?"),
                     {formal | titles | first | last, t.event});
-        zef.UpdateFamilyNames(t.lees, 1, ToldOnce::show);
+        zef.UpdateFamilyNames(t.lees, PartyNameForm::Formal);
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.lees}),
                  QStringLiteral("Ms. ") + firstName + QLatin1Char(' ') + lastName);
 
@@ -134,8 +134,8 @@ private slots:
         NamesDb t;
         const qint32 empty = t.household();
         CZefFunctions zef(t.context);
-        zef.CreateLabelForGroup(empty, 98804, QStringLiteral("and"), QStringLiteral("Family"), t.db, ToldOnce::show);
-        zef.CreateLabelForGroup(9999, 98804, QStringLiteral("and"), QStringLiteral("Family"), t.db, ToldOnce::show);
+        zef.CreateLabelForGroup(empty, 98804, QStringLiteral("and"), QStringLiteral("Family"), t.db);
+        zef.CreateLabelForGroup(9999, 98804, QStringLiteral("and"), QStringLiteral("Family"), t.db);
         QCOMPARE(t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {empty}), QStringLiteral("<null>"));
         QVERIFY(t.prompts.shown.isEmpty());
     }
@@ -229,19 +229,21 @@ private slots:
         const qint32 g = t.household();
         const qint32 p = t.person(g, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smith"));
         CZefFunctions zef(t.context);
-        zef.CreateLabelForGroup(g, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db, ToldOnce::show);
+        zef.CreateLabelForGroup(g, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db);
         // A look-up name longer than its column takes.
         t.c.execute(QStringLiteral("UPDATE GuestNames SET GSuffix = ? WHERE GuestID = ?"), {QString(250, QLatin1Char('x')), p});
-        zef.CreateLabelForGroup(g, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db, ToldOnce::show);
-        QCOMPARE(t.prompts.shown.size(), 1);
-        QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
-        QVERIFY(t.prompts.shown.first().text.contains(QStringLiteral(" : ")));
+        try {
+            zef.CreateLabelForGroup(g, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db);
+            QFAIL("the label was stored");
+        } catch (const DbError &error) {
+            QVERIFY(error.numberedText().contains(QStringLiteral(" : ")));
+        }
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {g}), QStringLiteral("Mr. John Smith"));
         QVERIFY(t.c.isOpen());
     }
 
     // Leaving a household on the family screen writes its label and names together; a part that
-    // fails is told and keeps its old text while the others are written.
+    // fails comes back and keeps its old text while the others are written.
     void householdTextsOnLeavingIt_data()
     {
         QTest::addColumn<QString>("failing"); // the column whose update fails; empty: none
@@ -268,7 +270,7 @@ private slots:
         t.invite(gala, mary);
         const NameConfiguration labels{formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family")};
         CZefFunctions zef(t.context);
-        zef.UpdateHouseholdTexts(g, labels, true, true, t.c, ToldOnce::show);
+        zef.UpdateHouseholdTexts(g, labels, true, true, t.c);
         QCOMPARE(t.text(QStringLiteral("SELECT CasualLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {gala, g}),
                  QStringLiteral("John and Mary Smith"));
 
@@ -277,7 +279,12 @@ private slots:
             t.c.execute(QStringLiteral("CREATE TRIGGER failing BEFORE UPDATE OF %1 ON %2 BEGIN SELECT RAISE(%3, 'Injected failure'); END")
                             .arg(failing, failing == QLatin1String("Label") ? QStringLiteral("GroupIDs") : QStringLiteral("PartyDetails"),
                                  undoing));
-        zef.UpdateHouseholdTexts(g, labels, true, true, t.c, ToldOnce::show);
+        qsizetype failedParts = -1;
+        try {
+            failedParts = zef.UpdateHouseholdTexts(g, labels, true, true, t.c).size();
+        } catch (const DbError &error) {
+            QVERIFY(error.endedTransaction());
+        }
 
         const auto lastName = [&](const QString &column) {
             return column == failing || ended ? QStringLiteral("Smith") : QStringLiteral("Cohen");
@@ -291,7 +298,8 @@ private slots:
                 QVERIFY2(name.endsWith(lastName(column)), qPrintable(column + QLatin1String(": ") + name));
             }
         }
-        QCOMPARE(t.prompts.shown.size(), failing.isEmpty() ? 0 : 1);
+        QCOMPARE(failedParts, ended ? -1 : failing.isEmpty() ? 0 : 1);
+        QVERIFY(t.prompts.shown.isEmpty());
         QCOMPARE(t.c.transactionDepth(), 0);
     }
 
@@ -387,10 +395,10 @@ private slots:
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = ? WHERE PartyID = ?"),
                     {family | formal | titles | first | last | addr | country, t.event});
         CZefFunctions zef(t.context);
-        zef.GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events, ToldOnce::show);
+        zef.GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
         QCOMPARE(formalName(), expected);
         t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = NULL"));
-        zef.UpdateFamilyNames(t.lees, 1, ToldOnce::show);
+        zef.UpdateFamilyNames(t.lees, PartyNameForm::Formal);
         QCOMPARE(formalName(), expected);
         QVERIFY(t.prompts.shown.isEmpty());
     }
@@ -446,7 +454,7 @@ private slots:
         // The party's names: a nameless household keeps what it had.
         t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = 'before' WHERE PartyGroupID = ?"), {pgCouple});
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = 501 WHERE PartyID = ?"), {t.event});
-        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events, ToldOnce::show);
+        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyGroupID = ?"), {pgCouple}),
                  QStringLiteral("before"));
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, lees}),
@@ -496,9 +504,7 @@ private slots:
         t.configure(family | formal | first | last, missingSeparator ? QVariant() : QVariant(QStringLiteral("and")));
         if (!missingSeparator) // the Lees' look-up name outgrows its column
             t.c.execute(QStringLiteral("UPDATE GuestNames SET GSuffix = ? WHERE GuestID = ?"), {QString(250, QLatin1Char('x')), t.ann});
-        t.rebuild();
-        QCOMPARE(t.prompts.shown.size(), 1);
-        QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
+        QVERIFY_THROWS_EXCEPTION(DbError, t.rebuild());
         QCOMPARE(t.rows(), before);
     }
 
@@ -516,10 +522,10 @@ private slots:
     {
         MergeSetup t;
         CZefFunctions zef(t.context);
-        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, 9999, NameOwner::Envelope, ListKind::Events, ToldOnce::show));
+        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, 9999, NameOwner::Envelope, ListKind::Events));
         t.c.execute(QStringLiteral("UPDATE EnvelopeSetup SET LabelConfiguration = NULL WHERE EnvelopeID = ?"), {t.envelope});
-        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, t.envelope, NameOwner::Envelope, ListKind::Events, ToldOnce::show));
-        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, t.envelope, NameOwner(8), ListKind::Events, ToldOnce::show));
+        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, t.envelope, NameOwner::Envelope, ListKind::Events));
+        QVERIFY_THROWS_EXCEPTION(DbError, zef.GetMergeNames(t.event, t.envelope, NameOwner(8), ListKind::Events));
     }
 
     void mergeRowsPerPerson()
@@ -587,7 +593,7 @@ private slots:
         const qint32 envelope = qint32(t.c.lastInsertId());
         t.c.execute(QStringLiteral("UPDATE EnvelopeSetup SET LabelConfiguration = ? WHERE EnvelopeID = ?"),
                     {family | formal | first | last | withChildren | byName, envelope});
-        CZefFunctions(t.context).GetMergeNames(cards, envelope, NameOwner::Envelope, ListKind::HolidayCards, ToldOnce::show);
+        CZefFunctions(t.context).GetMergeNames(cards, envelope, NameOwner::Envelope, ListKind::HolidayCards);
         // Only the households that get a card, with every member (nobody is invited to a card list).
         QCOMPARE(t.text(QStringLiteral("SELECT group_concat(Label, '/') FROM EnvelopeText WHERE EnvelopeID = ?"), {envelope}),
                  QStringLiteral("John and Jane Smith and David"));
@@ -603,7 +609,7 @@ private slots:
         const int envelopeRows = t.rows().size();
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = ? WHERE PartyID = ?"),
                     {family | formal | titles | first | shortForm | last, t.event});
-        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events, ToldOnce::show);
+        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.smiths}),
                  QStringLiteral("Mr. and Mrs. John Smith"));
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyGroupID = ?"), {pgCohen}), QStringLiteral("kept"));
@@ -613,12 +619,12 @@ private slots:
         // A party's names are one per household whatever its configuration says: per person, or
         // neither (a new event's 500), they are written all the same.
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration2 = ? WHERE PartyID = ?"), {perPerson | first | last, t.event});
-        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Casual, NameOwner::Party, ListKind::Events, ToldOnce::show);
+        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Casual, NameOwner::Party, ListKind::Events);
         QCOMPARE(t.text(QStringLiteral("SELECT CasualLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.smiths}),
                  QStringLiteral("John and Jane Smith"));
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = 500 WHERE PartyID = ?"), {t.event});
         t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = NULL WHERE PartyID = ?"), {t.event});
-        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events, ToldOnce::show);
+        CZefFunctions(t.context).GetMergeNames(t.event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {t.event, t.smiths}),
                  QStringLiteral("Mr. and Mrs. John Smith"));
     }
@@ -638,8 +644,8 @@ private slots:
             return out;
         };
         CZefFunctions zef(t.context);
-        zef.UpdateFamilyNames(g, 1, ToldOnce::show);
-        zef.UpdateFamilyNames(g, 2, ToldOnce::show);
+        zef.UpdateFamilyNames(g, PartyNameForm::Formal);
+        zef.UpdateFamilyNames(g, PartyNameForm::Casual);
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {g}), 1);
         QCOMPARE(invitations(), (QStringList{QString::number(john) + ":-1", QString::number(mary) + ":0", QString::number(david) + ":0"}));
         // The list's own configuration (formal 500, casual 168).
@@ -651,7 +657,7 @@ private slots:
         // A child added later joins; the primary invitee keeps its flag even when changed by hand.
         t.c.execute(QStringLiteral("UPDATE Invitees SET [Primary] = 0 WHERE GuestID = ?"), {john});
         const qint32 sarah = t.person(g, 2, QString(), QStringLiteral("Sarah"), QStringLiteral("Smith"));
-        zef.UpdateFamilyNames(g, 1, ToldOnce::show);
+        zef.UpdateFamilyNames(g, PartyNameForm::Formal);
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE PartyID = 2 AND GroupID = ?"), {g}), 1);
         QCOMPARE(invitations(), (QStringList{QString::number(john) + ":0", QString::number(mary) + ":0",
                                              QString::number(david) + ":0", QString::number(sarah) + ":0"}));
@@ -668,7 +674,7 @@ private slots:
         const qint32 event = t.party(QStringLiteral("Gala"), formal | titles | first | last);
         t.invite(event, john, true);
         t.invite(event, guest);
-        CZefFunctions(t.context).UpdateFamilyNames(g, 1, ToldOnce::show);
+        CZefFunctions(t.context).UpdateFamilyNames(g, PartyNameForm::Formal);
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM Invitees WHERE PartyID = 2 AND GuestID = ?"), {guest}), 0);
         QCOMPARE(t.text(QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"), {event, g}),
                  QStringLiteral("Mr. John Smith and Guest"));
@@ -708,7 +714,7 @@ private slots:
         t.c.execute(QStringLiteral("UPDATE Parties SET LabelConfiguration1 = ?, LabelConfiguration2 = ? WHERE PartyID = 2"),
                     {config, config});
 
-        CZefFunctions(t.context).UpdateFamilyNames(g, paperId, ToldOnce::show);
+        CZefFunctions(t.context).UpdateFamilyNames(g, PartyNameForm(paperId));
         const auto name = [&](qint32 p) {
             return t.text(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM PartyDetails WHERE PartyID = ? AND GroupID = ?"),
                           {p, g});
@@ -781,28 +787,28 @@ private slots:
             t.invite(event, t.person(g, 1, partnerTitle, partner, lastName));
 
         CZefFunctions zef(t.context);
-        zef.CreateLabelForGroup(g, config, separator, QStringLiteral("Family"), t.db, ToldOnce::show);
+        zef.CreateLabelForGroup(g, config, separator, QStringLiteral("Family"), t.db);
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {g}), name);
         QCOMPARE(t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {g}), lookUp);
 
-        zef.UpdateFamilyNames(g, 1, ToldOnce::show);
+        zef.UpdateFamilyNames(g, PartyNameForm::Formal);
         const QString partyName = QStringLiteral("SELECT FormalLabel FROM PartyDetails WHERE PartyID = ? AND GroupID = ?");
         QCOMPARE(t.text(partyName, {event, g}), name);
         t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = NULL"));
-        zef.GetMergeNames(event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events, ToldOnce::show);
+        zef.GetMergeNames(event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
         QCOMPARE(t.text(partyName, {event, g}), name);
 
         t.c.execute(QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID, LabelConfiguration, Separator) VALUES (?, 1, ?, ?)"),
                     {event, family | config, separator});
         const qint32 envelope = qint32(t.c.lastInsertId());
-        zef.GetMergeNames(event, envelope, NameOwner::Envelope, ListKind::Events, ToldOnce::show);
+        zef.GetMergeNames(event, envelope, NameOwner::Envelope, ListKind::Events);
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM EnvelopeText WHERE EnvelopeID = ?"), {envelope}), name);
 
         t.c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName, LabelConfiguration, "
                                    "Separator) VALUES (?, 2, 'Place Card', ?, ?)"),
                     {event, family | config, separator});
         const qint32 placeCards = qint32(t.c.lastInsertId());
-        zef.GetMergeNames(event, placeCards, NameOwner::Stationery, ListKind::Events, ToldOnce::show);
+        zef.GetMergeNames(event, placeCards, NameOwner::Stationery, ListKind::Events);
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM StationeryText WHERE StationeryID = ?"), {placeCards}), name);
         QVERIFY(t.prompts.shown.isEmpty());
     }
@@ -841,8 +847,8 @@ private slots:
         };
 
         CZefFunctions zef(t.context);
-        zef.UpdateFamilyNames({plain, g}, 1, ToldOnce::show);
-        zef.UpdateFamilyNames({plain, g}, 2, ToldOnce::show);
+        zef.UpdateFamilyNames({plain, g}, PartyNameForm::Formal);
+        zef.UpdateFamilyNames({plain, g}, PartyNameForm::Casual);
         for (const qint32 party : {event, 2}) {
             QCOMPARE(stored("FormalLabel", party, g), formalName);
             QCOMPARE(stored("CasualLabel", party, g), casualName);
@@ -852,7 +858,7 @@ private slots:
 
         // The party's names of all its households at once.
         t.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = NULL"));
-        zef.GetMergeNames(event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events, ToldOnce::show);
+        zef.GetMergeNames(event, PartyNameForm::Formal, NameOwner::Party, ListKind::Events);
         QCOMPARE(stored("FormalLabel", event, g), formalName);
         QCOMPARE(stored("FormalLabel", event, plain), QStringLiteral("Dr. Sam Cohen"));
         QCOMPARE(stored("FormalLabel", 2, g), QStringLiteral("<null>"));
@@ -884,9 +890,9 @@ private slots:
             }
             t.c.commitTrans();
             CZefFunctions zef(t.context);
-            for (qint32 paper : {1, 2})
+            for (const PartyNameForm paper : {PartyNameForm::Formal, PartyNameForm::Casual})
                 for (qsizetype start = 0; start < groups.size(); start += perCall)
-                    zef.UpdateFamilyNames(groups.mid(start, perCall), paper, ToldOnce::show);
+                    zef.UpdateFamilyNames(groups.mid(start, perCall), paper);
             [&] { QVERIFY(t.prompts.shown.isEmpty()); }();
             return t.text(QStringLiteral(
                        "SELECT group_concat(x, '/') FROM (SELECT d.PartyID || ':' || d.GroupID || ':' || coalesce(d.FormalLabel, '-') "
@@ -912,10 +918,8 @@ private slots:
         const qint32 broken = t.party(QStringLiteral("Broken"), 500, 168, QVariant());
         t.invite(broken, john, true);
         CZefFunctions zef(t.context);
-        zef.UpdateFamilyNames(g, 1, ToldOnce::show);
         // The names fail on the party without a separator; the list rows stay, no name is written.
-        QCOMPARE(t.prompts.shown.size(), 1);
-        QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
+        QCOMPARE(zef.UpdateFamilyNames(g, PartyNameForm::Formal).size(), 1);
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM Invitees WHERE PartyID = 2 AND GuestID = ?"), {john}), 1);
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM PartyDetails WHERE FormalLabel IS NOT NULL")), 0);
 
@@ -924,8 +928,7 @@ private slots:
         const qint32 h = u.household();
         u.person(h, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smith"));
         u.context.partyId = 0;
-        CZefFunctions(u.context).UpdateFamilyNames(h, 1, ToldOnce::show);
-        QCOMPARE(u.prompts.shown.size(), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, CZefFunctions(u.context).UpdateFamilyNames(h, PartyNameForm::Formal));
         QCOMPARE(u.count(QStringLiteral("SELECT count(*) FROM PartyDetails")), 0);
         QCOMPARE(u.count(QStringLiteral("SELECT count(*) FROM Invitees")), 0);
     }

@@ -118,7 +118,7 @@ struct ReportsScreenDb : NamesDb
     ReportsScreenDb()
     {
         LocalePatterns::install(&patterns);
-        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
         registerReportScreens();
         ReportMaker::install([this](const QString &name) -> std::unique_ptr<IReportObject> {
             events << QStringLiteral("ask ") + name;
@@ -410,7 +410,7 @@ private slots:
     {
         ReportsScreenDb t;
         t.fixtureCatalogue();
-        Settings::setText(Settings::Keys::hidePastEvents, QStringLiteral("-1"), tellThroughPrompts);
+        Settings::setText(Settings::Keys::hidePastEvents, QStringLiteral("-1"));
         frmReports &screen = t.open();
         screen.selectRow(KindsRow);
         QCOMPARE(reportsListTexts(screen.cboParam[0]), QStringList({"Ari's Bar Mitzvah - 05/01/2027"}));

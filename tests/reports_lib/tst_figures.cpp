@@ -291,7 +291,6 @@ private:
         std::unique_ptr<IReportObject> report = factory.GetNewReport(QString::fromLatin1(entry.name));
         if (!report)
             return nullptr;
-        report->setTell(tellThroughPrompts);
         // the ids first, then the common properties, as the catalogue sets them
         QList<std::pair<QString, QVariant>> properties;
         for (auto it = entry.ids.cbegin(); it != entry.ids.cend(); ++it)

@@ -72,7 +72,6 @@ struct FinanceRun
         object = factory.GetNewReport(reportName);
         m_reportName = reportName;
         Q_ASSERT(object);
-        object->setTell(tellThroughPrompts);
         for (auto it = ids.cbegin(); it != ids.cend(); ++it)
             setOrFail(it.key(), it.value());
         setOrFail(QStringLiteral("TimeFormat"), QStringLiteral("h:nn AMPM"));
@@ -91,7 +90,14 @@ struct FinanceRun
         Q_ASSERT(declared);
     }
     Engine::Report &report() { return *dynamic_cast<Engine::Report *>(object.get()); }
-    bool run() { return object->run(); }
+    // Runs the report and shows its notes, as the screen that runs it does.
+    bool run()
+    {
+        const bool ran = object->run();
+        for (const Notice &note : object->notes())
+            tellThroughPrompts(note);
+        return ran;
+    }
     const ReportDoc::Document &document() const { return object->document(); }
     // The texts of a column, by its left edge within the print width.
     // The texts of a column, by its left edge within the print width, without the shared title,

@@ -219,7 +219,6 @@ struct GuestReportsDb
         std::unique_ptr<IReportObject> object = factory.GetNewReport(name);
         if (!object)
             qFatal("No report %s", qPrintable(name));
-        object->setTell(tellThroughPrompts);
         const QList<QPair<QString, QVariant>> properties = {{QStringLiteral("TimeFormat"), QStringLiteral("h:nn AP")},
                                                             {QStringLiteral("DateFormat"), QStringLiteral("mm/dd/yyyy")},
                                                             {QStringLiteral("ConnectionString"), fixture.databasePath()},
@@ -1021,11 +1020,12 @@ private slots:
         const double titleWidth = orientation == 2 && !parties.isEmpty() ? 14400 : 10620;
         QCOMPARE(report.control<Engine::Label>(QStringLiteral("lblReportName"))->width, titleWidth);
         QCOMPARE(report.control<Engine::Label>(QStringLiteral("lblCriteria"))->width, titleWidth);
-        QCOMPARE(prompts.shown.size(), message ? 1 : 0);
+        const QList<Notice> notes = object->notes();
+        QCOMPARE(notes.size(), message ? 1 : 0);
         if (message) {
-            QCOMPARE(prompts.shown.first().text,
+            QCOMPARE(notes.first().text,
                      QStringLiteral("You have more parties than can be displyed on the report.  Some parties will not be shown."));
-            QCOMPARE(prompts.shown.first().title, QStringLiteral("Kelvora Reports"));
+            QCOMPARE(notes.first().title, QStringLiteral("Kelvora Reports"));
         }
         double left = 2970;
         for (int i = 0; i < 16; ++i) {

@@ -237,7 +237,6 @@ std::unique_ptr<IReportObject> labelsReport(const Props &props)
         if (!report->setProperty(name, value))
             return nullptr;
     }
-    report->setTell(tellThroughPrompts);
     return report;
 }
 
@@ -780,7 +779,7 @@ private slots:
         const QList<Copy> copies = copiesOf(report->document());
         QCOMPARE(copies.size(), 1);
         QCOMPARE(copies.first().text, QStringLiteral("Dear , table "));
-        QVERIFY(m.prompts.shown.isEmpty());
+        QVERIFY(report->notes().isEmpty());
     }
 
     // Copies in the order their LookUp takes in the user's language: a missing LookUp first, accents
@@ -957,7 +956,7 @@ private slots:
         QCOMPARE(doc.pageCount(), 2);
         QCOMPARE(doc.pages.at(0).size, QSizeF(12240, 15840));
         QCOMPARE(textItems(doc).size(), 31); // the addresses and nothing else
-        QVERIFY(m.prompts.shown.isEmpty());
+        QVERIFY(report->notes().isEmpty());
         // Down each column, then across: the labels of row r, column c, exactly where the sheet has them.
         for (int column = 1; column <= 3; ++column) {
             for (int row = 1; row <= 10; ++row) {
@@ -1210,11 +1209,11 @@ private slots:
         QVERIFY(report);
         QVERIFY(!report->run());
         QCOMPARE(report->document().pageCount(), 0);
-        QCOMPARE(m.prompts.shown.size(), 1);
-        const ScriptedPrompts::Shown &shown = m.prompts.shown.first();
+        const QList<Notice> notes = report->notes();
+        QCOMPARE(notes.size(), 1);
+        const Notice &shown = notes.first();
         QCOMPARE(shown.text, QStringLiteral("You have not selected any guests."));
         QCOMPARE(shown.title, QStringLiteral("Nimbrel?"));
-        QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
         QCOMPARE(shown.icon, Prompts::Icon::Information);
     }
 

@@ -21,7 +21,7 @@ struct TablesAssignDb : SeatingDb
 
     TablesAssignDb()
     {
-        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
+        Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
         c.execute(QStringLiteral("UPDATE Parties SET TrackInvitations = -1 WHERE PartyID = ?"), {spring});
         registerInvitationScreens();
         window = std::make_unique<frmMDI>();

@@ -10,7 +10,15 @@
 
 namespace {
 
-using Ctl = SeatingController;
+// The controller with its warnings shown through the prompts, as the screen shows them.
+class Ctl : public SeatingController
+{
+public:
+    explicit Ctl(Connection &c) : SeatingController(c)
+    {
+        QObject::connect(this, &SeatingController::warned, this, [](const Notice &notice) { Notices::show(notice); });
+    }
+};
 
 // Both trees as text: key, caption, bold, in shown order.
 QString seatingTreeText(const SeatingTree &tree, const QString &key = SeatingTree::rootKey)
@@ -66,7 +74,7 @@ private slots:
     void loadFillsTreesAndGrid()
     {
         SeatingDb f;
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         QVERIFY(ctl.loadParty(f.spring));
         const SeatingTree &seated = ctl.tree(Ctl::SeatedTree);
         const SeatingTree &unseated = ctl.tree(Ctl::UnseatedTree);
@@ -113,7 +121,7 @@ private slots:
         QFETCH(int, seat);
         SeatingDb f;
         f.seatAt(f.spring, f.dana, tableId, seat);
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         QVERIFY(ctl.loadParty(f.spring));
         QCOMPARE(seatingGuestAt(ctl, f.dana), QStringLiteral("0/0"));
         QVERIFY(ctl.tree(Ctl::UnseatedTree).contains(SeatingKeys::guest(f.dana)));
@@ -127,7 +135,7 @@ private slots:
     void switchingSavesTheEventLeft()
     {
         SeatingDb f;
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         QVERIFY(ctl.loadParty(f.spring));
         QVERIFY(seatingDrag(ctl, Ctl::UnseatedTree, SeatingKeys::guest(f.sam), Ctl::SeatedTree, QStringLiteral("TBL03")));
         const QString shown = seatingState(ctl);
@@ -157,7 +165,7 @@ private slots:
         QFETCH(QString, mending);
         SeatingDb f;
         const QString before = f.stored();
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         f.c.execute(breaking);
         QVERIFY(!ctl.loadParty(f.spring));
         QCOMPARE(f.prompts.shown.size(), 1);
@@ -176,7 +184,7 @@ private slots:
     void failedSaveKeepsTheEventShown()
     {
         SeatingDb f;
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         QVERIFY(ctl.loadParty(f.spring));
         QVERIFY(seatingDrag(ctl, Ctl::UnseatedTree, SeatingKeys::guest(f.sam), Ctl::SeatedTree, QStringLiteral("TBL03")));
         f.c.execute(QStringLiteral("CREATE TRIGGER seating_fails BEFORE UPDATE ON Invitees WHEN NEW.GuestID = %1 "
@@ -213,7 +221,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(int, buttons);
         SeatingDb f;
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         QVERIFY(ctl.loadParty(f.spring));
         if (key == QLatin1String("guest"))
             key = SeatingKeys::guest(f.sam);
@@ -277,7 +285,7 @@ private slots:
         if (to == QLatin1String("GRPperetz"))
             to = SeatingKeys::household(f.peretz);
         const int toTree = fromTree == 0 || to.startsWith(QLatin1String("TBL")) ? Ctl::SeatedTree : Ctl::UnseatedTree;
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         QVERIFY(ctl.loadParty(f.spring));
         ctl.chooseHighlight(int(ctl.highlightEntries().indexOf(QStringLiteral("Friends"))));
         const QString before = seatingState(ctl);
@@ -319,7 +327,7 @@ private slots:
     void householdOnAFullTableChangesNothing()
     {
         SeatingDb f;
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         QVERIFY(ctl.loadParty(f.spring));
         QVERIFY(seatingDrag(ctl, Ctl::UnseatedTree, SeatingKeys::household(f.adler), Ctl::SeatedTree, QStringLiteral("TBL03")));
         QVERIFY(seatingDrag(ctl, Ctl::SeatedTree, QStringLiteral("TBL02SET01"), Ctl::SeatedTree, QStringLiteral("TBL03")));
@@ -360,7 +368,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, result);
         SeatingDb f;
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         QVERIFY(ctl.loadParty(f.spring));
         const auto col = Ctl::Column(column);
         const bool accepted = ctl.validateEdit(2, col, text);
@@ -407,7 +415,7 @@ private slots:
         QFETCH(QChar, key);
         QFETCH(bool, passes);
         SeatingDb f;
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         QCOMPARE(ctl.acceptKey(Ctl::NumSeatsColumn, key), passes);
         QVERIFY(ctl.acceptKey(Ctl::NameColumn, key));
         QCOMPARE(ctl.beginEdit(1, Ctl::NameColumn), 50);
@@ -419,7 +427,7 @@ private slots:
     {
         SeatingDb f;
         f.c.execute(QStringLiteral("UPDATE Tables SET TableID = 4 WHERE PartyID = ? AND TableID = 3"), {f.spring});
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         QVERIFY(ctl.loadParty(f.spring));
         ctl.addTable();
         QCOMPARE(ctl.tree(Ctl::SeatedTree).text(QStringLiteral("TBL03")), QStringLiteral("Table 03"));
@@ -438,7 +446,7 @@ private slots:
         SeatingDb f;
         for (int id = 4; id <= 99; ++id)
             f.table(f.spring, id, QStringLiteral("T"), 1);
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         QVERIFY(ctl.loadParty(f.spring));
         const QString before = seatingState(ctl);
         ctl.addTable();
@@ -451,7 +459,7 @@ private slots:
         SeatingDb f;
         f.c.execute(QStringLiteral("DELETE FROM Tables WHERE PartyID = ? AND TableID <> 1"), {f.spring});
         f.seatAt(f.spring, f.eli, 1, 1);
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         QVERIFY(ctl.loadParty(f.spring));
         ctl.chooseHighlight(int(ctl.highlightEntries().indexOf(QStringLiteral("Friends"))));
         ctl.deleteTable();
@@ -483,7 +491,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, current);
         SeatingDb f;
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         QVERIFY(ctl.loadParty(f.spring));
         ctl.addTable();
         ctl.addTable();
@@ -511,7 +519,7 @@ private slots:
         SeatingDb f;
         const QHash<QString, qint32> ids{{"sam", f.sam},   {"ruth", f.ruth}, {"noam", f.noam},
                                          {"dana", f.dana}, {"lia", f.lia},   {"eli", f.eli}};
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         QVERIFY(ctl.loadParty(f.spring));
         ctl.chooseHighlight(int(ctl.highlightEntries().indexOf(QStringLiteral("friends"))));
         ctl.chooseHighlight(int(ctl.highlightEntries().indexOf(entry)));
@@ -530,7 +538,7 @@ private slots:
     void nodeClickAndRowChange()
     {
         SeatingDb f;
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         QVERIFY(ctl.loadParty(f.spring));
         ctl.nodeClick(Ctl::SeatedTree, QStringLiteral("TBL03SET02"));
         QCOMPARE(ctl.currentRow(), 3);
@@ -562,7 +570,7 @@ private slots:
         QFETCH(QStringList, tables);
         QFETCH(int, currentTable);
         SeatingDb f;
-        Ctl ctl(f.c, Notices::show);
+        Ctl ctl(f.c);
         QVERIFY(ctl.loadParty(f.spring));
         if (renamedRow == 0) {
             ctl.addTable();

@@ -40,7 +40,7 @@ TestDatabase::TestDatabase(const QDateTime &now) : m_clock(now)
     if (!QFile::copy(testDatabaseTemplate(), databasePath()))
         throw std::runtime_error("cannot copy the new database");
     Settings::useStoreFile(m_dir.filePath(QStringLiteral("settings.ini")));
-    Settings::setText(QStringLiteral("Options"), QStringLiteral("DataPath"), m_dir.path(), tellThroughPrompts);
+    Settings::setText(QStringLiteral("Options"), QStringLiteral("DataPath"), m_dir.path());
     Clock::install(&m_clock);
 }
 

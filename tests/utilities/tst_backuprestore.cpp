@@ -110,7 +110,7 @@ void BackupRestoreTest::proposedFile()
     QCOMPARE(f.prompts.dialogTitles, QStringList{QStringLiteral("Kelvora Restore")});
     QCOMPARE(s.file()->text(), f.path(QStringLiteral("KelvoraDB.bak"))); // Cancel changes nothing
 
-    Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/elsewhere/my.bak"), tellThroughPrompts);
+    Settings::setText(Settings::Keys::lastBackup, QStringLiteral("/elsewhere/my.bak"));
     s.screen.optBackupAndRestore_Click(0);
     QCOMPARE(s.file()->text(), QStringLiteral("/elsewhere/my.bak"));
 }
@@ -486,7 +486,7 @@ void BackupRestoreTest::exitBackup()
 
     UtilitiesFixture f;
     if (!setting.isNull())
-        Settings::setText(Settings::Keys::promptForBackup, setting, tellThroughPrompts);
+        Settings::setText(Settings::Keys::promptForBackup, setting);
     if (!roomy)
         f.disk.bytes = 0;
     f.prompts.answers = answers;
@@ -545,7 +545,7 @@ void BackupRestoreTest::diskFillsUp()
     {
         FullDisk disk;
         if (action == QLatin1String("closing")) {
-            Settings::setText(Settings::Keys::promptForBackup, QStringLiteral("1"), tellThroughPrompts);
+            Settings::setText(Settings::Keys::promptForBackup, QStringLiteral("1"));
             f.prompts.answers = {Prompts::Answer::Yes};
             f.prompts.files = {backup};
             BackupRestore::exitBackup();

@@ -136,7 +136,7 @@ void HelpersTest::optionsScreen()
     QCOMPARE(Settings::text(Settings::Keys::showTipsAtStartup, QString()), QStringLiteral("0"));
     QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("txtPath"))->text(), f.database.folder());
 
-    Settings::setText(Settings::Keys::promptForBackup, QStringLiteral("0"), tellThroughPrompts);
+    Settings::setText(Settings::Keys::promptForBackup, QStringLiteral("0"));
     frmOptions again;
     again.Form_Load();
     QVERIFY(!again.findChild<QCheckBox *>(QStringLiteral("chkOptions_0"))->isChecked());
@@ -241,7 +241,7 @@ void HelpersTest::optionsLocate()
 void HelpersTest::tipOfTheDay()
 {
     UtilitiesFixture f;
-    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), tellThroughPrompts);
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
     const QStringList hints = frmTip::hints();
     QCOMPARE(hints.size(), 6);
     QCOMPARE(hints.at(2), QStringLiteral("You can use the Stationery screen to print a medical summary form. "));
@@ -572,11 +572,11 @@ void HelpersTest::eventPicker()
             addParty(c, QStringLiteral("Winter Cards"), QDate(2026, 12, 20), context.HolidayCardEventTypeID());
     }
     if (kind == 2) {
-        Settings::setText(Settings::Keys::hidePastEvents, hide, tellThroughPrompts);
-        Settings::setText(Settings::Keys::sortEvents, sort, tellThroughPrompts);
+        Settings::setText(Settings::Keys::hidePastEvents, hide);
+        Settings::setText(Settings::Keys::sortEvents, sort);
     } else {
-        Settings::setText(Settings::Keys::hidePastHolidays, hide, tellThroughPrompts);
-        Settings::setText(Settings::Keys::sortHolidays, sort, tellThroughPrompts);
+        Settings::setText(Settings::Keys::hidePastHolidays, hide);
+        Settings::setText(Settings::Keys::sortHolidays, sort);
     }
     context.setEventID(ids.value(current, 0));
 

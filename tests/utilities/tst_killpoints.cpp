@@ -315,7 +315,7 @@ const QList<KillCase> &killCases()
         {"stationery names merged",
          [](KillFixture &f, const QString &) {
              return KillPoints::Action{[event = f.event, stationery = f.stationery, context = &f.context] {
-                                           CZefFunctions(*context).GetMergeNames(event, stationery, NameOwner::Stationery, ListKind::Events, ToldOnce::show);
+                                           CZefFunctions(*context).GetMergeNames(event, stationery, NameOwner::Stationery, ListKind::Events);
                                        },
                                        {}};
          }},
@@ -328,14 +328,14 @@ const QList<KillCase> &killCases()
              const NameConfiguration labels{f.context.GroupLabelConfig(), f.context.GroupSeparator(), f.context.GroupShowChildNameAs()};
              return KillPoints::Action{[adlers, labels, context = &f.context] {
                                            ProgramDb p;
-                                           CZefFunctions(*context).UpdateHouseholdTexts(adlers, labels, true, true, p.c, ToldOnce::show);
+                                           CZefFunctions(*context).UpdateHouseholdTexts(adlers, labels, true, true, p.c);
                                        },
                                        {}};
          }},
         {"names imported",
          [](KillFixture &, const QString &) {
              return KillPoints::Action{[] {
-                                           if (!NameImport::importGrid(killImportGrid(), false, false, Notices::show).written)
+                                           if (!NameImport::importGrid(killImportGrid(), false, false).written)
                                                throw std::runtime_error("nothing was imported");
                                        },
                                        {}};

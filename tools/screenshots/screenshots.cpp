@@ -171,7 +171,7 @@ bool familyAndFriends(const QString &file)
     add(QStringLiteral("Friends"), QStringLiteral("Jonah"), QStringLiteral("Katz"), QStringLiteral("Miriam"), QStringLiteral("Ithaca"));
     db.c.execute(QStringLiteral("UPDATE GuestNames SET GCName = GFName, Birthday = '1978-04-02 00:00:00' WHERE Type < 2"));
     db.c.execute(QStringLiteral("UPDATE GroupIDs SET Anniversary = '2004-06-13 00:00:00', Notes = 'Kosher meals'"));
-    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), Notices::show);
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
     registerContactsScreens();
     bool saved = false;
     {
@@ -207,7 +207,7 @@ bool eventsScreen(const QString &file)
     f.invitedHousehold(bar, QStringLiteral("Family"), {"Ann", "Ben"}, true, {true, true});
     f.invitedHousehold(bar, QStringLiteral("Friends"), {"Cy", "Dina", "Eli"}, true, {true, false, true});
     f.invitedHousehold(bar, QStringLiteral("Friends"), {"Fay"}, false, {false});
-    Settings::setYesNo(Settings::Keys::groupEvents, true, Notices::show);
+    Settings::setYesNo(Settings::Keys::groupEvents, true);
     frmEvents::DisplayEvent(bar);
     settle();
     return mainWindowPicture(*f.window, file);
@@ -488,7 +488,7 @@ bool masterBudget(const QString &file)
 {
     BudgetFixture t;
     const UsualDatePatterns patterns;
-    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), Notices::show);
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
     t.c.execute(QStringLiteral("UPDATE Parties SET Date = '2027-05-15 00:00:00' WHERE PartyID = ?"), {t.partyId});
     const struct
     {
@@ -527,7 +527,7 @@ bool businessesScreen(const QString &file)
 {
     BudgetFixture t;
     const UsualDatePatterns patterns;
-    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), Notices::show);
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
     for (const char *name : {"Blooming Branches Florist", "Cedar Hall Caterers", "DJ Ari Sound", "Harbor View Manor", "Lens & Light Studio"})
         t.business(QString::fromLatin1(name));
     const qint32 florist = t.c.scalar(QStringLiteral("SELECT BusinessID FROM Businesses WHERE BusinessName = 'Blooming Branches Florist'")).toInt();
@@ -572,7 +572,7 @@ bool partyVendorsScreen(const QString &file)
 {
     BudgetFixture t;
     const UsualDatePatterns patterns;
-    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), Notices::show);
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
     t.c.execute(QStringLiteral("UPDATE Parties SET Date = '2027-05-15 00:00:00' WHERE PartyID = ?"), {t.partyId});
     const qint32 flowers = t.category(QStringLiteral("Flowers"), true);
     const qint32 music = t.category(QStringLiteral("Music"), true);
@@ -673,7 +673,7 @@ void fillHomePage(OverviewDb &db)
         db.c.execute(QStringLiteral("INSERT INTO PartyGuestHonorIDs (PartyID, GuestID) VALUES (?, ?)"), {db.c.lastInsertId(), david});
     }
     db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (13, 'Spring Picnic', ?)"), {today.addDays(45)});
-    Settings::setYesNo(Settings::Keys::groupEvents, true, Notices::show);
+    Settings::setYesNo(Settings::Keys::groupEvents, true);
     const struct
     {
         const char *first, *last;
@@ -1020,7 +1020,7 @@ bool reportsScreen(const QString &file)
 {
     BudgetFixture t;
     const UsualDatePatterns patterns;
-    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"), Notices::show);
+    Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("0"));
     t.c.execute(QStringLiteral("UPDATE Parties SET Date = '2027-05-15 00:00:00' WHERE PartyID = ?"), {t.partyId});
     t.party(QStringLiteral("Maya's Bat Mitzvah"));
     registerReportScreens();
@@ -1430,7 +1430,7 @@ bool previewWindow(const QString &file)
     GuestReportScene f;
     // The households' formal and casual names for the party, as inviting them builds them.
     for (const PartyNameForm formalCasual : {PartyNameForm::Formal, PartyNameForm::Casual})
-        CZefFunctions().GetMergeNames(f.party, formalCasual, NameOwner::Party, ListKind::Events, ToldOnce::show);
+        CZefFunctions().GetMergeNames(f.party, formalCasual, NameOwner::Party, ListKind::Events);
     FakePrinterBackend printers;
     addOfficeLaser(printers);
     UsePrinters use(printers);

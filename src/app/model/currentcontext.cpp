@@ -68,10 +68,10 @@ QString CurrentContext::AppDataPath()
     return m_appDataPath;
 }
 
-void CurrentContext::setAppDataPath(const QString &Value, const Tell &tell)
+Settings::Saved CurrentContext::setAppDataPath(const QString &Value)
 {
     m_appDataPath = Value;
-    Settings::setText(Settings::Keys::dataPath, Value, tell);
+    return Settings::setText(Settings::Keys::dataPath, Value);
 }
 
 QString CurrentContext::databaseFilePath()

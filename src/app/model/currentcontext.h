@@ -3,7 +3,7 @@
 #include "names/namescontext.h"
 #include "platform/listkind.h"
 #include "platform/modelapi.h"
-#include "platform/notice.h"
+#include "platform/settings.h"
 #include "platform/module3.h"
 
 #include <QString>
@@ -35,7 +35,7 @@ public:
     // read on first use and again while it is empty.
     QString AppDataPath();
     // Holds the folder unchanged (a trailing separator stays) and writes it to the settings store.
-    void setAppDataPath(const QString &Value, const Tell &tell);
+    Settings::Saved setAppDataPath(const QString &Value);
     // The database file in the data folder, named by the file's own name (not by DBName).
     QString databaseFilePath();
 

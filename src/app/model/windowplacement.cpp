@@ -63,13 +63,12 @@ std::optional<Place> lastPlace()
     return Place{rect, maximised};
 }
 
-void remember(const Place &place, const Tell &tell)
+Settings::Saved remember(const Place &place)
 {
     const QRect &r = place.rect;
-    Settings::setTexts({{Settings::Keys::mainWindowPlace,
+    return Settings::setTexts({{Settings::Keys::mainWindowPlace,
                          QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())},
-                        {Settings::Keys::mainWindowMaximized, Settings::yesNoText(place.maximised)}},
-                       tell);
+                        {Settings::Keys::mainWindowMaximized, Settings::yesNoText(place.maximised)}});
 }
 
 } // namespace WindowPlacement

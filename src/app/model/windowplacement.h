@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/modelapi.h"
-#include "platform/notice.h"
+#include "platform/settings.h"
 
 #include <QMargins>
 #include <QRect>
@@ -31,7 +31,7 @@ QRect keptWithin(const QRect &available, const QMargins &frame, const QRect &ins
 
 // The place kept in the settings store at the last closing; none when nothing usable is kept.
 std::optional<Place> lastPlace();
-void remember(const Place &place, const Tell &tell);
+Settings::Saved remember(const Place &place);
 
 } // namespace WindowPlacement
 

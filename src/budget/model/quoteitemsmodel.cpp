@@ -85,13 +85,27 @@ std::optional<BudgetModel::WorksheetSums> QuoteItemsModel::worksheetSums(const Q
     }
 }
 
-void QuoteItemsModel::warn(const QString &text) const
+void QuoteItemsModel::warn(const QString &text)
 {
-    if (tell)
-        tell({text, Prompts::Icon::Warning, QString()});
+    const Notice notice{text, Prompts::Icon::Warning, QString()};
+    if (m_heldRefusals)
+        m_heldRefusals->append(notice);
+    else
+        emit refused(notice);
 }
 
-bool QuoteItemsModel::totalsFitWith(int rowIndex, const Row &changed) const
+std::optional<Notice> QuoteItemsModel::storeTyped(const QModelIndex &index, const QString &text)
+{
+    QList<Notice> refusals;
+    m_heldRefusals = &refusals;
+    const bool stored = setData(index, text, Qt::EditRole);
+    m_heldRefusals = nullptr;
+    if (stored || refusals.isEmpty())
+        return std::nullopt;
+    return refusals.first();
+}
+
+bool QuoteItemsModel::totalsFitWith(int rowIndex, const Row &changed)
 {
     QList<Row> rows = m_rows;
     rows[rowIndex] = changed;

@@ -66,10 +66,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    // Told why a cell edit was refused or failed, as a warning the dialog shows.
-    Tell tell;
+    // The cell edit setData makes, the refusal or failure coming back instead of being signalled
+    // (a view that shows it later, once its editor has closed); none when the text was stored.
+    std::optional<Notice> storeTyped(const QModelIndex &index, const QString &text);
 
 signals:
+    // Why a cell edit was refused or failed, as a warning the dialog shows at once.
+    void refused(const Notice &notice);
     // A cell was edited (stored or refused): the dialog counts it as a change.
     void cellEdited();
     // A cell's new value is stored.
@@ -78,10 +81,12 @@ signals:
     void transactionEnded();
 
 private:
-    void warn(const QString &text) const;
+    // Where the refusals go while storeTyped runs; null: they are signalled.
+    QList<Notice> *m_heldRefusals = nullptr;
+    void warn(const QString &text);
     bool store(int row, int column, const QVariant &value);
     // Whether the worksheet's totals stay within range with this row changed; says so when not.
-    bool totalsFitWith(int rowIndex, const Row &changed) const;
+    bool totalsFitWith(int rowIndex, const Row &changed);
     bool storeColumn(Row &row, const char *column, const QVariant &value);
 
     qint32 m_worksheetId = 0;

@@ -20,7 +20,7 @@ struct CZefFunctions::RollUpSession
     static void end(RollUpSession *session) { delete session; }
 };
 
-void CZefFunctions::UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired, const Tell &tell)
+void CZefFunctions::UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired)
 {
     BusyCursor busy;
     try {
@@ -30,9 +30,11 @@ void CZefFunctions::UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool V
         UpdateMasterBudget(lngCategoryID, Budget, VendorRequired, c);
         transaction.commit();
     } catch (const DbError &error) {
-        tell({QStringLiteral("An unexpected error has occurred in CZefFunction.UpdateMasterBudget: \n")
-                  + BudgetModel::errorDescription(error),
-              Prompts::Icon::Warning, QString()});
+        DbError rollUpFailed(error.kind(),
+                             QStringLiteral("An unexpected error has occurred in CZefFunction.UpdateMasterBudget: \n")
+                                 + BudgetModel::errorDescription(error),
+                             error.detail(), error.nativeCode());
+        throw rollUpFailed;
     }
 }
 

@@ -44,8 +44,6 @@ public:
     // Deletes the child of the row (no question); false when there is no such row.
     bool deleteChild(int row);
 
-    // Told why a cell save or a new child was refused, or why a save failed; the screen shows it.
-    Tell tell;
     // Called after every cell save that did not fail, refused ones included.
     std::function<void()> onEdited;
     // Stores a child's birthday (a null date clears it) with its coming occurrence; false when it was
@@ -59,9 +57,12 @@ public:
     // The cell save: false when refused or failed (the cell keeps its stored value).
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
+signals:
+    // Why a cell save or a new child was refused, or why a save failed; the screen shows it at once.
+    void refused(const Notice &notice);
+
 private:
     bool saveName(int row, int col, const QString &value);
-    void told(const Notice &notice) const;
 
     qint32 m_groupId = 0;
 };

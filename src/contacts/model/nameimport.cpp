@@ -636,19 +636,20 @@ QString summaryText(const Result &result)
            + LocaleText::number(result.people);
 }
 
-Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool deleteExisting, const Tell &tell)
+Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool deleteExisting)
 {
-    return importGrid(grid, firstRowHasNames, deleteExisting, {}, tell);
+    return importGrid(grid, firstRowHasNames, deleteExisting, {});
 }
 
 Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool deleteExisting,
-                  const std::function<void(int)> &progress, const Tell &tell)
+                  const std::function<void(int)> &progress)
 {
     const BusyCursor hourglass;
     ImportColumns columns = mappedImportColumns(grid);
     if (columns.firstCol < 0 || columns.lastCol < 0) {
-        tell(importExclamation(QStringLiteral("At a minimum, you must map the first name and the last name to your import file.")));
-        return Result{};
+        Result refused;
+        refused.notice = importExclamation(QStringLiteral("At a minimum, you must map the first name and the last name to your import file."));
+        return refused;
     }
     completeWriteLists(columns);
     const ImportLayout layout(columns);
@@ -668,13 +669,13 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
         const bool rowAtFault = (error.kind() == DbError::Kind::Constraint || error.kind() == DbError::Kind::DuplicateKey)
                                 && import.rowNumber() > 0;
         const QString text = importDescribe(error, import.writing());
-        tell(importExclamation(rowAtFault ? text + QStringLiteral("Row: ") + QString::number(import.rowNumber()) : text.trimmed()));
+        Result failed;
+        failed.notice = importExclamation(rowAtFault ? text + QStringLiteral("Row: ") + QString::number(import.rowNumber()) : text.trimmed());
         import.show(0);
-        return Result{};
+        return failed;
     }
     result.written = true;
-
-    tell({summaryText(result), Prompts::Icon::Information, Version::productNameText()});
+    result.notice = {summaryText(result), Prompts::Icon::Information, Version::productNameText()};
     import.show(0);
     return result;
 }

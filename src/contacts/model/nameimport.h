@@ -15,7 +15,7 @@ class NameImportGrid;
 // (GuestNames Type 0) and, when the row names one, its significant other (Type 1), all in one
 // transaction, which may begin by deleting the existing family and friends (the user's own family
 // stays). After the commit every household without a look-up name gets its names and label, and a
-// message sums up what was added. Every message goes through the Prompts seam.
+// message sums up what was added. Every message comes back with the result.
 namespace NameImport {
 
 struct Result
@@ -28,13 +28,14 @@ struct Result
     // Seconds spent writing (delete, inserts and commit) and labelling afterwards.
     double writeSeconds = 0;
     double labelSeconds = 0;
+    // What the user reads afterwards: why nothing was imported (a warning) or the import's summary.
+    Notice notice;
 };
 
-// progress receives the status panel's percentage (0 to 100, and 0 again at the end); tell is told
-// why nothing was imported (a warning) or, after an import, its summary.
+// progress receives the status panel's percentage (0 to 100, and 0 again at the end).
 Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool deleteExisting,
-                  const std::function<void(int)> &progress, const Tell &tell);
-Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool deleteExisting, const Tell &tell);
+                  const std::function<void(int)> &progress);
+Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool deleteExisting);
 
 // The summary message of an import.
 QString summaryText(const Result &result);

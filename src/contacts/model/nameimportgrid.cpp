@@ -379,16 +379,17 @@ void splitNames(NameImportGrid &grid, bool firstRowHasNames, Flags &flags)
 
 namespace NameImportEdit {
 
-int deleteRows(NameImportGrid &grid, int cursorRow, int endRow, bool &firstRowHasNames, const Tell &tell)
+RowsDeleted deleteRows(NameImportGrid &grid, int cursorRow, int endRow, bool &firstRowHasNames)
 {
     if (cursorRow < NameImportGrid::mappingRow)
-        return cursorRow;
+        return {cursorRow, {}};
+    RowsDeleted deleted;
     const int remembered = cursorRow;
     if (firstRowHasNames && cursorRow == 2)
         firstRowHasNames = false;
     for (int r = cursorRow; r <= endRow; ++r) {
         if (cursorRow == NameImportGrid::mappingRow) {
-            tell({QStringLiteral("You cannot delete the first row. This is used for mapping your columns to ")
+            deleted.refusals.append({QStringLiteral("You cannot delete the first row. This is used for mapping your columns to ")
                       + Version::productNameText() + QStringLiteral(" columns."),
                   Prompts::Icon::Information, QString()});
         } else if (cursorRow < grid.rows()) {
@@ -397,8 +398,10 @@ int deleteRows(NameImportGrid &grid, int cursorRow, int endRow, bool &firstRowHa
     }
     grid.numberRows(firstRowHasNames);
     if (grid.rows() < 2)
-        return 1;
-    return remembered < grid.rows() ? remembered : grid.rows() - 1;
+        deleted.nextRow = 1;
+    else
+        deleted.nextRow = remembered < grid.rows() ? remembered : grid.rows() - 1;
+    return deleted;
 }
 
 void deleteColumns(NameImportGrid &grid, int cursorCol, int endCol)

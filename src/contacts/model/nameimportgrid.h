@@ -100,11 +100,16 @@ void splitNames(NameImportGrid &grid, bool firstRowHasNames, Flags &flags);
 
 namespace NameImportEdit {
 
+// What Delete Row comes to: the row for the cursor afterwards, and the refusals the user reads.
+struct RowsDeleted
+{
+    int nextRow = 0;
+    QList<Notice> refusals;
+};
 // Delete Row: the rows from cursorRow to endRow (none when endRow lies above). The mapping row is
-// refused with a message told to tell, once for each row asked. Deleting row 2 while it holds the
-// column names unticks that option first. Renumbers the rows; returns the row for the cursor
-// afterwards.
-int deleteRows(NameImportGrid &grid, int cursorRow, int endRow, bool &firstRowHasNames, const Tell &tell);
+// refused, with one refusal for each row asked. Deleting row 2 while it holds the column names
+// unticks that option first. Renumbers the rows.
+RowsDeleted deleteRows(NameImportGrid &grid, int cursorRow, int endRow, bool &firstRowHasNames);
 // Delete Column: the columns from cursorCol to endCol, with their mapping names; rewrites the headings.
 void deleteColumns(NameImportGrid &grid, int cursorCol, int endCol);
 

@@ -156,21 +156,22 @@ qint32 addOccasion(Connection &c, qint32 holidayCardTypeId, const QString &name,
     return qint32(c.lastInsertId());
 }
 
-void addDefaultSetups(Connection &c, qint32 partyId, const std::function<void(const DbError &)> &onFailure)
+QList<DbError> addDefaultSetups(Connection &c, qint32 partyId)
 {
+    QList<DbError> failures;
     const auto each = [&](const QString &typesSql, const QString &insertSql) {
         QList<qint64> types;
         try {
             types = cardsTypeIds(c, typesSql);
         } catch (const DbError &error) {
-            onFailure(error);
+            failures << error;
             return;
         }
         for (const qint64 type : types) {
             try {
                 c.execute(insertSql, {partyId, type});
             } catch (const DbError &error) {
-                onFailure(error);
+                failures << error;
             }
         }
     };
@@ -178,6 +179,7 @@ void addDefaultSetups(Connection &c, qint32 partyId, const std::function<void(co
          QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID) VALUES (?, ?)"));
     each(QStringLiteral("SELECT LabelTypeID AS TypeID FROM LabelTypes WHERE DefaultCards = -1"),
          QStringLiteral("INSERT INTO LabelSetup (PartyID, LabelTypeID) VALUES (?, ?)"));
+    return failures;
 }
 
 } // namespace CardsStore

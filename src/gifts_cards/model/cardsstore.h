@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dberror.h"
 #include "platform/modelapi.h"
 #include "platform/money.h"
 
@@ -82,9 +83,10 @@ QStringList occasionNames(Connection &c, qint32 holidayCardTypeId);
 // DuplicateKey error.
 qint32 addOccasion(Connection &c, qint32 holidayCardTypeId, const QString &name, const QDate &date);
 // Gives the occasion one envelope set-up per envelope type and one label set-up per label type
-// whose DefaultCards is -1. Each insert stands on its own: a failed one is handed to onFailure and
-// the others are still made.
-void addDefaultSetups(Connection &c, qint32 partyId, const std::function<void(const DbError &)> &onFailure);
+// whose DefaultCards is -1. Each insert stands on its own (the occasion is stored already and no
+// transaction holds them): a failed one comes back in the result, in order, and the others are
+// still made.
+QList<DbError> addDefaultSetups(Connection &c, qint32 partyId);
 
 } // namespace CardsStore
 

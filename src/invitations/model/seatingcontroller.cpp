@@ -103,15 +103,14 @@ QStringList SeatingTree::children(const QString &key) const
 
 // ---- SeatingController: loading and saving
 
-SeatingController::SeatingController(Connection &c, Tell tell) : m_connection(c), m_tell(std::move(tell))
+SeatingController::SeatingController(Connection &c, QObject *parent) : QObject(parent), m_connection(c)
 {
     clearShown();
 }
 
-void SeatingController::warn(const QString &text) const
+void SeatingController::warn(const QString &text)
 {
-    if (m_tell)
-        m_tell({text, Prompts::Icon::Warning, QString()});
+    emit warned({text, Prompts::Icon::Warning, QString()});
 }
 
 SeatingController::~SeatingController() = default;

@@ -5,6 +5,7 @@
 #include "platform/notice.h"
 
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -51,14 +52,16 @@ private:
 // The table assignment screen without its widgets: the loaded party's seating model, the contents
 // of the two trees and of the tables grid, the totals, the highlight, and the drag-and-drop and
 // grid-editing steps as plain functions. The screen turns its widgets' events into these calls and
-// shows the contents. Its warnings are told to the screen, which shows them.
-class SeatingController
+// shows the contents. Its warnings are signalled to the screen, which shows them.
+class SeatingController : public QObject
 {
+    Q_OBJECT
+
 public:
     enum TreeIndex { UnseatedTree = 0, SeatedTree = 1 };
     enum Column { NoColumn = 0, NameColumn = 1, NumSeatsColumn = 2, SeatsAvailableColumn = 3, TableIdColumn = 4 };
 
-    SeatingController(Connection &c, Tell tell);
+    explicit SeatingController(Connection &c, QObject *parent = nullptr);
     ~SeatingController();
 
     // Saves the loaded party, then loads the given one and fills the trees, the grid, the highlight
@@ -127,6 +130,11 @@ public:
     bool validateEdit(int row, Column column, const QString &text);
     void afterEdit();
 
+signals:
+    // A warning the step gives the user (a refused drop or edit, a failed load or save), at the
+    // moment it comes up; the screen shows it.
+    void warned(const Notice &notice);
+
 private:
     void clearShown();
     void fillTrees();
@@ -149,10 +157,9 @@ private:
     int gridRowOfTable(qint32 tableId) const;
     void orderGridAsTree();
 
-    void warn(const QString &text) const;
+    void warn(const QString &text);
 
     Connection &m_connection;
-    Tell m_tell;
     qint32 m_loadedParty = 0;
     std::unique_ptr<CGuests> m_guests;
     std::unique_ptr<CTables> m_tables;
