@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/modelapi.h"
+#include "platform/notice.h"
 
 #include <QColor>
 #include <QFont>
@@ -17,9 +18,9 @@ KELVORA_MODEL_API_BEGIN
 class Prompts
 {
 public:
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-    enum class Icon { None, Information, Warning, Critical, Question };
-    enum class Answer { Ok, Cancel, Yes, No, Retry };
+    using Buttons = NoticeButtons;
+    using Icon = NoticeIcon;
+    using Answer = NoticeAnswer;
 
     virtual ~Prompts() = default;
 

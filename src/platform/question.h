@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/modelapi.h"
-#include "platform/prompts.h"
+#include "platform/notice.h"
 
 #include <QString>
 
@@ -14,8 +14,8 @@ KELVORA_MODEL_API_BEGIN
 struct Question
 {
     QString text;
-    Prompts::Icon icon = Prompts::Icon::Question;
-    Prompts::Buttons buttons = Prompts::Buttons::YesNo;
+    NoticeIcon icon = NoticeIcon::Question;
+    NoticeButtons buttons = NoticeButtons::YesNo;
 };
 
 KELVORA_MODEL_API_END

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
+#include "platform/prompts.h"
 #include "platform/transaction.h"
 #include "tasks/taskgeneration.h"
 
@@ -73,14 +74,14 @@ Module1::TaskListsQuestion taskListsRemovalQuestion()
 {
     return {{QStringLiteral("You have cleared the event date!  ") + programName() +
                  QStringLiteral(" can remove your task list(s).  Do you want to remove the task lists?"),
-             Prompts::Icon::Warning, Prompts::Buttons::YesNoCancel}};
+             NoticeIcon::Warning, NoticeButtons::YesNoCancel}};
 }
 
 Module1::TaskListsQuestion taskListsPassedMessage()
 {
     return {{programName() + QStringLiteral(" cannot create your checklists because the date you "
                                             "have indicated as your event date has already passed!"),
-             Prompts::Icon::None, Prompts::Buttons::Ok},
+             NoticeIcon::None, NoticeButtons::Ok},
             true};
 }
 
@@ -91,7 +92,7 @@ Module1::TaskListsQuestion taskListsRecalculationQuestion()
                                 "Any changes you have made to the task list will be lost, and any "
                                 "checked off items will no longer be checked.  Do you want ") +
                  programName() + QStringLiteral(" to re-calculate the task list due dates?"),
-             Prompts::Icon::Question, Prompts::Buttons::YesNoCancel}};
+             NoticeIcon::Question, NoticeButtons::YesNoCancel}};
 }
 
 bool taskListsDateCleared(const QVariant &eventDate)
@@ -147,13 +148,13 @@ std::optional<TaskListsQuestion> taskListsQuestion(const QVariant &EventDate, qi
     return std::nullopt;
 }
 
-TaskListsAnswer taskListsAnswer(const TaskListsQuestion &question, Prompts::Answer answer)
+TaskListsAnswer taskListsAnswer(const TaskListsQuestion &question, NoticeAnswer answer)
 {
     if (question.refusal)
         return TaskListsAnswer::Cancel;
     switch (answer) {
-    case Prompts::Answer::Yes: return TaskListsAnswer::Yes;
-    case Prompts::Answer::No: return TaskListsAnswer::No;
+    case NoticeAnswer::Yes: return TaskListsAnswer::Yes;
+    case NoticeAnswer::No: return TaskListsAnswer::No;
     default: return TaskListsAnswer::Cancel;
     }
 }

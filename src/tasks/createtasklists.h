@@ -40,7 +40,7 @@ struct TaskListsQuestion
 // passed, none otherwise. Reads only; throws when the event no longer exists or the date is no date.
 std::optional<TaskListsQuestion> taskListsQuestion(const QVariant &EventDate, qint32 PartyID, Connection &cnn);
 // The work's answer from the button the user chose.
-TaskListsAnswer taskListsAnswer(const TaskListsQuestion &question, Prompts::Answer answer);
+TaskListsAnswer taskListsAnswer(const TaskListsQuestion &question, NoticeAnswer answer);
 
 // A failure of the task list's work, which the events screen reports in the task list's own words
 // (its description, OK only) while the date stays refused.

@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "platform/notice.h"
+#include "platform/prompts.h"
 #include "platform/question.h"
 #include "widgets/screensapi.h"
 

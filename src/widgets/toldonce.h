@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/notice.h"
+#include "platform/prompts.h"
 #include "widgets/screensapi.h"
 
 #include <QStringList>

@@ -87,7 +87,7 @@ std::optional<BudgetModel::WorksheetSums> QuoteItemsModel::worksheetSums(const Q
 
 void QuoteItemsModel::warn(const QString &text)
 {
-    const Notice notice{text, Prompts::Icon::Warning, QString()};
+    const Notice notice{text, NoticeIcon::Warning, QString()};
     if (m_heldRefusals)
         m_heldRefusals->append(notice);
     else

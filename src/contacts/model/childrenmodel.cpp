@@ -95,7 +95,7 @@ bool ChildrenModel::saveName(int row, int col, const QString &value)
     Households::Person &p = m_rows[row];
     const QString other = trimBlanks(col == FirstName ? p.GLName : p.GFName);
     if (value.isEmpty() && other.isEmpty()) {
-        emit refused({QStringLiteral("A child must have a first name or a last name."), Prompts::Icon::Warning, QString()});
+        emit refused({QStringLiteral("A child must have a first name or a last name."), NoticeIcon::Warning, QString()});
         return false;
     }
     GuestsStore::setPersonColumn(*m_connection, p.GuestID,
@@ -154,7 +154,7 @@ bool ChildrenModel::setData(const QModelIndex &index, const QVariant &value, int
         default: return false;
         }
     } catch (const DbError &error) {
-        emit refused({error.message(), Prompts::Icon::None, QString()});
+        emit refused({error.message(), NoticeIcon::None, QString()});
         return false;
     }
     if (saved)
@@ -168,7 +168,7 @@ int ChildrenModel::addChild(const QString &lastName)
 {
     if (!m_rows.isEmpty() && trimBlanks(m_rows.last().GFName).isEmpty() && trimBlanks(m_rows.last().GLName).isEmpty()) {
         emit refused({QStringLiteral("You must enter at least a child's first name or last name before you can add another child."),
-              Prompts::Icon::Warning, QString()});
+              NoticeIcon::Warning, QString()});
         return -1;
     }
     Households::Person child;

@@ -145,7 +145,7 @@ NameBuilder::Address importAddress(const AddressPlaces &places, const QVariantLi
 
 Notice importExclamation(const QString &text)
 {
-    return {text, Prompts::Icon::Warning, Version::productNameText()};
+    return {text, NoticeIcon::Warning, Version::productNameText()};
 }
 
 // The mapping name that fills the column of the record being written, or the column itself.
@@ -675,7 +675,7 @@ Result importGrid(const NameImportGrid &grid, bool firstRowHasNames, bool delete
         return failed;
     }
     result.written = true;
-    result.notice = {summaryText(result), Prompts::Icon::Information, Version::productNameText()};
+    result.notice = {summaryText(result), NoticeIcon::Information, Version::productNameText()};
     import.show(0);
     return result;
 }

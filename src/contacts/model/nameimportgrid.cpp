@@ -391,7 +391,7 @@ RowsDeleted deleteRows(NameImportGrid &grid, int cursorRow, int endRow, bool &fi
         if (cursorRow == NameImportGrid::mappingRow) {
             deleted.refusals.append({QStringLiteral("You cannot delete the first row. This is used for mapping your columns to ")
                       + Version::productNameText() + QStringLiteral(" columns."),
-                  Prompts::Icon::Information, QString()});
+                  NoticeIcon::Information, QString()});
         } else if (cursorRow < grid.rows()) {
             grid.removeRow(cursorRow);
         }

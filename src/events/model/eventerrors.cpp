@@ -16,7 +16,7 @@ QString description(const DbError &error)
 
 Notice notice(const DbError &error)
 {
-    return {message(error), Prompts::Icon::Critical, QString()};
+    return {message(error), NoticeIcon::Critical, QString()};
 }
 
 } // namespace EventErrors

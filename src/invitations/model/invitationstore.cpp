@@ -481,7 +481,7 @@ std::optional<RemovalQuestions> removalQuestions(Connection &c, qint32 partyId, 
     const bool gifts = DbValue::toBool(answer.at(0, 1)) || !inviteNamePart(answer.at(0, 2)).isEmpty();
     if (!answered && !gifts)
         return std::nullopt;
-    return RemovalQuestions{{removalQuestion(lastName, answered, gifts), Prompts::Icon::Question, Prompts::Buttons::YesNo}, removed};
+    return RemovalQuestions{{removalQuestion(lastName, answered, gifts), NoticeIcon::Question, NoticeButtons::YesNo}, removed};
 }
 
 bool SaveFamilyRow(Connection &c, qint32 partyId, qint32 groupId, const QList<MemberCell> &members,

@@ -110,7 +110,7 @@ SeatingController::SeatingController(Connection &c, QObject *parent) : QObject(p
 
 void SeatingController::warn(const QString &text)
 {
-    emit warned({text, Prompts::Icon::Warning, QString()});
+    emit warned({text, NoticeIcon::Warning, QString()});
 }
 
 SeatingController::~SeatingController() = default;
