@@ -378,6 +378,6 @@ void RptLabels::placeAddress()
 void RptLabels::noData()
 {
     endBusy();
-    note({QStringLiteral("You have not selected any guests."), Prompts::Icon::Information, QStringLiteral("Nimbrel?")});
+    note({QStringLiteral("You have not selected any guests."), NoticeIcon::Information, QStringLiteral("Nimbrel?")});
     cancel();
 }

@@ -97,7 +97,7 @@ void RptPartyAttendance::reportStart()
         return;
     if (n >= 10) {
         if (n > maxColumns)
-            note({tooManyColumnsMessage(), Prompts::Icon::Information, QStringLiteral("Kelvora Reports")});
+            note({tooManyColumnsMessage(), NoticeIcon::Information, QStringLiteral("Kelvora Reports")});
         printerObject().setOrientation(2);
         control<Label>(QStringLiteral("lblReportName"))->width = 14400;
         control<Label>(QStringLiteral("lblCriteria"))->width = 14400;

@@ -135,7 +135,7 @@ void RptVendorSummary::reportStart()
     if (n == 0)
         return;
     if (n > maxColumns)
-        note({tooManyColumnsMessage(), Prompts::Icon::Information, QStringLiteral("Kelvora Reports")});
+        note({tooManyColumnsMessage(), NoticeIcon::Information, QStringLiteral("Kelvora Reports")});
     if (n < 6) {
         printerObject().setOrientation(1);
     } else {
