@@ -239,6 +239,17 @@ bool openByKeys(frmMDI &window, const QString &button)
     return focusIn(window.activeScreen());
 }
 
+// A "Flowers" expense category of the event with its budget worksheet, for the worksheet dialog.
+qint32 flowersBudgetCategory(MailingFixture &f, qint32 partyId)
+{
+    f.c().execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category, VendorRequired) VALUES (?, 'Flowers', 0)"), {partyId});
+    const qint32 category = qint32(f.c().lastInsertId());
+    f.c().execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (CategoryID, BusinessID, WorksheetType, Selected) "
+                                 "SELECT ?, BusinessID, 0, 0 FROM Businesses WHERE IsBudget = -1"),
+                  {category});
+    return category;
+}
+
 // The headings of the columns the program's grids and trees hide (their keys): a reader must not
 // hear them as columns. A heading a grid also shows is left out.
 QString hiddenHeadings()
@@ -444,12 +455,7 @@ private slots:
         }
         {
             // The worksheet, on the budget of one of the event's expense categories.
-            f.c().execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category, VendorRequired) VALUES (?, 'Flowers', 0)"),
-                          {partyId});
-            const qint32 category = qint32(f.c().lastInsertId());
-            f.c().execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (CategoryID, BusinessID, WorksheetType, Selected) "
-                                         "SELECT ?, BusinessID, 0, 0 FROM Businesses WHERE IsBudget = -1"),
-                          {category});
+            const qint32 category = flowersBudgetCategory(f, partyId);
             frmQuote worksheet;
             QVERIFY(worksheet.Open(partyId, QStringLiteral("Flowers"), category, false, QStringLiteral("Budget"), 0));
             walkDialog(worksheet);
@@ -993,12 +999,7 @@ private slots:
             hearDialog(pageSetup);
         }
         {
-            f.c().execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category, VendorRequired) VALUES (?, 'Flowers', 0)"),
-                          {partyId});
-            const qint32 category = qint32(f.c().lastInsertId());
-            f.c().execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (CategoryID, BusinessID, WorksheetType, Selected) "
-                                         "SELECT ?, BusinessID, 0, 0 FROM Businesses WHERE IsBudget = -1"),
-                          {category});
+            const qint32 category = flowersBudgetCategory(f, partyId);
             frmQuote worksheet;
             QVERIFY(worksheet.Open(partyId, QStringLiteral("Flowers"), category, false, QStringLiteral("Budget"), 0));
             hearDialog(worksheet);
