@@ -103,7 +103,7 @@ bool frmMenu::load(const QString &Party, qint32 PartyID, Connection &cnnDB)
         delete m_model;
         m_model = new MenuItemsModel(cnnDB, this);
         m_model->onTextChanged = [this] { markChanged(); };
-        m_model->onFailure = [this](const DbError &error) { reportFailure(error); };
+        connect(m_model, &MenuItemsModel::editFailed, this, [this](const DbError &error) { reportFailure(error); });
         m_model->load(PartyID);
     });
     if (!read)

@@ -101,7 +101,7 @@ bool frmTimeLine::load(qint32 lngPartyID, const QString &strPartyName, Connectio
             if (column != TimeLine::EventTime) // a time alone is no change
                 markChanged();
         };
-        m_model->onFailure = [this](const DbError &error) { reportFailure(error); };
+        connect(m_model, &TimeLineModel::editFailed, this, [this](const DbError &error) { reportFailure(error); });
         m_model->load(lngPartyID);
     });
     if (!read)

@@ -16,7 +16,7 @@ class Connection;
 
 // The children of one household (GuestNames rows of Type 2) as the children grid shows and edits
 // them. A finished cell edit is written to the child's row at once. Columns are found by their key.
-class ChildrenModel : public StoredRowsModel<Households::Person, DbError>
+class ChildrenModel : public StoredRowsModel<Households::Person>
 {
     Q_OBJECT
 public:

@@ -50,7 +50,7 @@ void applySelectionRequired(Connection &c, qint32 partyId, bool required);
 
 // The items of one party for the menu grid, read eagerly: PartyID and MenuID (hidden) and the
 // item's text, the one editable column. A finished edit is written to its Menu row by MenuID.
-class MenuItemsModel : public StoredRowsModel<MenuEditing::Item, DbError>
+class MenuItemsModel : public StoredRowsModel<MenuEditing::Item>
 {
     Q_OBJECT
 public:

@@ -52,7 +52,7 @@ int rowAfterRemoval(int count, int removed);
 
 // The stages of one party for the time line grid, read eagerly. A finished cell edit is written to
 // its Music row by MusicID at once.
-class TimeLineModel : public StoredRowsModel<TimeLine::Stage, DbError>
+class TimeLineModel : public StoredRowsModel<TimeLine::Stage>
 {
     Q_OBJECT
 public:

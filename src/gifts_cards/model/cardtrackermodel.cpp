@@ -1,5 +1,7 @@
 #include "gifts_cards/model/cardtrackermodel.h"
 
+#include "platform/dberror.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -99,9 +101,8 @@ bool CardTrackerModel::setData(const QModelIndex &index, const QVariant &value, 
         } else {
             return false;
         }
-    } catch (const std::exception &error) {
-        if (onFailure)
-            onFailure(error);
+    } catch (const DbError &failure) {
+        Q_EMIT editFailed(failure);
         return false;
     }
     Q_EMIT dataChanged(index, index);

@@ -12,7 +12,8 @@ class Connection;
 
 // The families of one occasion for the card manager's grid: GroupID (hidden), the family's name,
 // its "Send A Card", "Date Mailed" and "Rcvd. Card" (stored at each change) and the comparison
-// occasion's two marks. The name and last-year columns refuse edits and show on the button face.
+// occasion's two marks. The name and last-year columns refuse edits and show on the button face; a
+// failed write is signalled (editFailed).
 class CardTrackerModel : public StoredRowsModel<CardManager::Family>
 {
     Q_OBJECT
