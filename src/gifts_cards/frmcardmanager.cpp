@@ -106,7 +106,7 @@ void frmCardManager::buildUi()
     grdCardTracker->setObjectName(QStringLiteral("grdCardTracker"));
     grdCardTracker->setAccessibleName(QStringLiteral("Holiday Cards"));
     m_tracker = new CardTrackerModel(grdCardTracker);
-    m_tracker->onStored = [this] { ShowTotals(); };
+    connect(m_tracker, &CardTrackerModel::stored, this, [this] { ShowTotals(); });
     connect(m_tracker, &CardTrackerModel::editFailed, this, [](const DbError &error) { managerShowFailure(error); });
     grdCardTracker->setModel(m_tracker);
     auto *dates = new DateCellDelegate(grdCardTracker);

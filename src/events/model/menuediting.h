@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 
 KELVORA_MODEL_API_BEGIN
 
@@ -69,8 +68,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override { return rowFlags(index, index.column() == MenuItem); }
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    // Told of every edit that changes an item's text, before it is written.
-    std::function<void()> onTextChanged;
+signals:
+    // Every edit that changes an item's text, before it is written.
+    void textEdited();
 
 private:
     qint32 m_partyId = 0;

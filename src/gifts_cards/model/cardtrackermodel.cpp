@@ -106,7 +106,6 @@ bool CardTrackerModel::setData(const QModelIndex &index, const QVariant &value, 
         return false;
     }
     Q_EMIT dataChanged(index, index);
-    if (onStored)
-        onStored();
+    Q_EMIT stored();
     return true;
 }

@@ -4,8 +4,6 @@
 #include "platform/modelapi.h"
 #include "platform/storedrowsmodel.h"
 
-#include <functional>
-
 KELVORA_MODEL_API_BEGIN
 
 class Connection;
@@ -32,8 +30,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    // Told after a mark or date was stored.
-    std::function<void()> onStored;
+signals:
+    // A mark or date was stored.
+    void stored();
 
 private:
     qint32 m_partyId = 0;
