@@ -110,7 +110,6 @@ void frmGuests::Form_Load()
 
         stage = 3;
         m_children->dateFormat = m_dateFormat.isEmpty() ? QStringLiteral("MM/dd/yyyy") : m_dateFormat;
-        m_children->onEdited = [this] { m_formalDirty = m_casualDirty = true; };
         m_children->storeBirthday = [this](qint32 guestId, const QDate &birthday) {
             return saveNextBirthday(guestId, birthday).has_value();
         };

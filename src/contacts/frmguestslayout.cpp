@@ -266,6 +266,7 @@ void frmGuests::buildChildrenPage()
     childrenLayout->addLayout(links);
     m_children = new ChildrenModel(this);
     connect(m_children, &ChildrenModel::refused, this, [](const Notice &notice) { Notices::show(notice); });
+    connect(m_children, &ChildrenModel::edited, this, [this] { m_formalDirty = m_casualDirty = true; });
     childrenLayout->addWidget(vsfChildren = new ChildrenGrid(childrenPage), 1);
     vsfChildren->setObjectName(QStringLiteral("vsfChildren"));
     tabGuestInfo->addTab(childrenPage, QStringLiteral("&Children"));

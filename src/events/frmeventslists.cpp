@@ -141,7 +141,7 @@ void frmEvents::createLists()
     for (int page : {0, 2, 3, 4, 5}) {
         const EventLists::List list = eventsPageLists[page];
         m_lists[page] = new DetailListModel(m_db->DBConnection(), list, this);
-        m_lists[page]->onFailure = [this](const DbError &error) { reportError(error, true); };
+        connect(m_lists[page], &DetailListModel::editFailed, this, [this](const DbError &error) { reportError(error, true); });
         EventGridView *grid = m_listGrids[page];
         grid->setModel(m_lists[page]);
         const QList<EventLists::Column> &columns = EventLists::columns(list);

@@ -102,8 +102,8 @@ bool frmMenu::load(const QString &Party, qint32 PartyID, Connection &cnnDB)
     const bool read = beginEditing(cnnDB, [this, &cnnDB, PartyID] {
         delete m_model;
         m_model = new MenuItemsModel(cnnDB, this);
-        m_model->onTextChanged = [this] { markChanged(); };
-        m_model->onFailure = [this](const DbError &error) { reportFailure(error); };
+        connect(m_model, &MenuItemsModel::textEdited, this, [this] { markChanged(); });
+        connect(m_model, &MenuItemsModel::editFailed, this, [this](const DbError &error) { reportFailure(error); });
         m_model->load(PartyID);
     });
     if (!read)

@@ -97,11 +97,11 @@ bool frmTimeLine::load(qint32 lngPartyID, const QString &strPartyName, Connectio
     const bool read = beginEditing(cnnDB, [this, &cnnDB, lngPartyID] {
         delete m_model;
         m_model = new TimeLineModel(cnnDB, this);
-        m_model->onCellChanged = [this](int column) {
+        connect(m_model, &TimeLineModel::cellEdited, this, [this](int column) {
             if (column != TimeLine::EventTime) // a time alone is no change
                 markChanged();
-        };
-        m_model->onFailure = [this](const DbError &error) { reportFailure(error); };
+        });
+        connect(m_model, &TimeLineModel::editFailed, this, [this](const DbError &error) { reportFailure(error); });
         m_model->load(lngPartyID);
     });
     if (!read)

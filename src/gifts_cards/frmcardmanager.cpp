@@ -106,8 +106,8 @@ void frmCardManager::buildUi()
     grdCardTracker->setObjectName(QStringLiteral("grdCardTracker"));
     grdCardTracker->setAccessibleName(QStringLiteral("Holiday Cards"));
     m_tracker = new CardTrackerModel(grdCardTracker);
-    m_tracker->onStored = [this] { ShowTotals(); };
-    m_tracker->onFailure = [](const std::exception &error) { managerShowFailure(error); };
+    connect(m_tracker, &CardTrackerModel::stored, this, [this] { ShowTotals(); });
+    connect(m_tracker, &CardTrackerModel::editFailed, this, [](const DbError &error) { managerShowFailure(error); });
     grdCardTracker->setModel(m_tracker);
     auto *dates = new DateCellDelegate(grdCardTracker);
     dates->setDisplayFormat(dateFormat());

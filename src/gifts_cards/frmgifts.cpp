@@ -146,7 +146,7 @@ void frmGifts::buildUi()
     vsfOtherGifts->setObjectName(QStringLiteral("vsfOtherGifts"));
     vsfOtherGifts->setAccessibleName(QStringLiteral("Gifts Received"));
     m_items = new OtherGiftsModel(vsfOtherGifts);
-    m_items->onFailure = [this](const std::exception &error) { reportFailure(error); };
+    connect(m_items, &OtherGiftsModel::editFailed, this, [this](const DbError &error) { reportFailure(error); });
     vsfOtherGifts->setModel(m_items);
     GridColumns::widenForFigures(vsfOtherGifts);
     m_itemsDelegate = new GiftsTextDelegate(vsfOtherGifts);

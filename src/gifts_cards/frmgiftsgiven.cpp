@@ -79,7 +79,7 @@ void frmGiftsGiven::buildUi()
     vsfGifts->setObjectName(QStringLiteral("vsfGifts"));
     vsfGifts->setAccessibleName(QStringLiteral("Thank You Gifts"));
     m_gifts = new ThankYouGiftsModel(vsfGifts);
-    m_gifts->onFailure = [](const std::exception &error) { giftsGivenReport(error); };
+    connect(m_gifts, &ThankYouGiftsModel::editFailed, this, [](const DbError &error) { giftsGivenReport(error); });
     vsfGifts->setModel(m_gifts);
     GridColumns::widenForFigures(vsfGifts);
     m_delegate = new GiftsTextDelegate(vsfGifts);

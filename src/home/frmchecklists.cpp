@@ -80,7 +80,7 @@ void frmCheckLists::buildUi()
     m_model->setWriter([this](int row, const QString &field, const QVariant &value) {
         return Reminders::saveTask(m_db->DBConnection(), m_model->value(row, QStringLiteral("TaskID")).toInt(), field, value);
     });
-    m_model->onFailure = [this](const std::exception &error) { reportFailure(error); };
+    connect(m_model, &HomeGridModel::editFailed, this, [this](const DbError &error) { reportFailure(error); });
 
     auto *side = new QVBoxLayout;
     body->addLayout(side);

@@ -196,9 +196,9 @@ bool frmHistory::load(qint32 type, qint32 id, const QString &name)
             CDBConnection connection;
             return History::save(connection.DBConnection(), m_type, m_id, m_model->value(row, dateField).toDate(), field, value);
         });
-        m_model->onFailure = [](const std::exception &error) {
+        connect(m_model, &HomeGridModel::editFailed, this, [](const DbError &error) {
             Prompts::current().message(QString::fromUtf8(error.what()), Prompts::Buttons::Ok, Prompts::Icon::Critical);
-        };
+        });
     }
     grdHistory->setModel(m_model);
     if (type != History::HolidayCards) {

@@ -46,10 +46,10 @@ void frmIncludeOptions::load()
     try {
         m_db = std::make_unique<CDBConnection>();
         auto *model = new IncludeOptionsModel(m_db->DBConnection(), this);
-        model->onFailure = [](const DbError &error) {
+        connect(model, &IncludeOptionsModel::editFailed, this, [](const DbError &error) {
             Prompts::current().message(error.description(), Prompts::Buttons::Ok, Prompts::Icon::Critical,
                                        Version::productNameText());
-        };
+        });
         grdInclude->setModel(model);
         grdInclude->resizeColumnToContents(0);
     } catch (const DbError &error) {

@@ -406,7 +406,7 @@ void frmOverview::setUpEditing()
         return Reminders::saveTask(m_db->DBConnection(), m_tasksModel->value(row, QStringLiteral("TaskID")).toInt(), field, value);
     });
     for (HomeGridModel *model : {m_birthdaysModel, m_anniversariesModel, m_tasksModel})
-        model->onFailure = [this](const std::exception &error) { reportError(error); };
+        connect(model, &HomeGridModel::editFailed, this, [this](const DbError &error) { reportError(error); });
 
     for (QTableView *grid : {grdBDays, grdAnniversaries, grdTasks}) {
         grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked

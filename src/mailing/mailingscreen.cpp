@@ -501,13 +501,13 @@ void MailingScreen::Delete()
 
 void MailingScreen::SelectAll()
 {
-    m_model->setAllPrinted(true);
+    Notices::showAny(m_model->setAllPrinted(true));
     setSelectedCount(m_model->tickedCount());
 }
 
 void MailingScreen::UnSelectAll()
 {
-    m_model->setAllPrinted(false);
+    Notices::showAny(m_model->setAllPrinted(false));
     setSelectedCount(m_model->tickedCount());
 }
 

@@ -1,7 +1,7 @@
 #include "mailing/recipientsgrid.h"
 
 #include "mailing/mergegrid.h"
-#include "platform/prompts.h"
+#include "widgets/notices.h"
 
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
@@ -12,9 +12,7 @@ RecipientsGrid::RecipientsGrid(MergeTextModel::Owner owner, const QString &objec
 {
     setObjectName(objectName);
     setModel(m_recipients);
-    m_recipients->onFailureText = [](const QString &text) {
-        Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning);
-    };
+    connect(m_recipients, &MergeTextModel::refused, this, [](const Notice &notice) { Notices::show(notice); });
     setAccessibleName(QStringLiteral("Addresses"));
     setItemDelegate(new MergeTextDelegate(this));
     for (const char *key : {"EnvelopeID", "StationeryID", "PartyGroupID"}) {

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/dberror.h"
 #include "platform/modelapi.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 #include <QStringList>
 
-#include <exception>
-#include <functional>
 #include <utility>
 
 KELVORA_MODEL_API_BEGIN
@@ -15,11 +14,12 @@ KELVORA_MODEL_API_BEGIN
 class Connection;
 
 // What every grid over stored rows shares, however it keeps them: the column headings it was
-// given, flags, and the cell edit whose failure is told to onFailure (its one owner) while the cell
-// keeps its stored value. Failure is what onFailure is told of.
-template <class Failure = std::exception>
+// given, flags, and the cell edit whose failure the grid signals (editFailed) while the cell keeps
+// its stored value and setData answers false. The model reports nothing itself: the screen that
+// shows the grid connects the signal to the way it reports failures.
 class StoredGridModel : public QAbstractTableModel
 {
+    Q_OBJECT
 public:
     StoredGridModel(QStringList headings, QObject *parent) : QAbstractTableModel(parent), m_headings(std::move(headings)) {}
 
@@ -39,7 +39,9 @@ public:
         return QVariant();
     }
 
-    std::function<void(const Failure &error)> onFailure;
+signals:
+    // A cell edit failed in the data layer and wrote nothing; the cell keeps its stored value.
+    void editFailed(const DbError &failure);
 
 protected:
     enum class RowHeadings { None, Numbered };
@@ -58,7 +60,7 @@ protected:
         if (section < 0 || section >= m_headings.size())
             return;
         m_headings[section] = heading;
-        emit this->headerDataChanged(Qt::Horizontal, section, section);
+        emit headerDataChanged(Qt::Horizontal, section, section);
     }
 
     // Puts other headings, as many as the grid's columns, in place of the ones shown: only between
@@ -73,19 +75,18 @@ protected:
         return editable ? base | Qt::ItemIsEditable : base;
     }
 
-    // Runs a cell's write and keep; a failure goes to onFailure and answers false, success tells
-    // the views of the cell.
+    // Runs a cell's write and keep; a failure is signalled (editFailed) and answers false, success
+    // tells the views of the cell.
     template <class Write>
     bool storeEdit(const QModelIndex &index, Write write)
     {
         try {
             write();
-        } catch (const Failure &error) {
-            if (onFailure)
-                onFailure(error);
+        } catch (const DbError &failure) {
+            emit editFailed(failure);
             return false;
         }
-        emit this->dataChanged(index, index);
+        emit dataChanged(index, index);
         return true;
     }
 
@@ -110,11 +111,11 @@ QStringList columnHeadings(const QList<Column> &columns, QString Column::*headin
 // model shows and edits the cells; a finished edit is written at once on the connection. The base
 // holds the rows, reloads them, appends the row a store just added and removes the row whose stored
 // copy it deletes.
-template <class Row, class Failure = std::exception>
-class StoredRowsModel : public StoredGridModel<Failure>
+template <class Row>
+class StoredRowsModel : public StoredGridModel
 {
 public:
-    StoredRowsModel(QStringList headings, QObject *parent) : StoredGridModel<Failure>(std::move(headings), parent) {}
+    StoredRowsModel(QStringList headings, QObject *parent) : StoredGridModel(std::move(headings), parent) {}
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
 
@@ -124,43 +125,43 @@ protected:
     template <class Read>
     void reload(Connection *connection, Read read)
     {
-        this->beginResetModel();
+        beginResetModel();
         m_connection = connection;
         m_rows.clear();
         try {
             if (connection)
                 m_rows = read(*connection);
         } catch (...) {
-            this->endResetModel();
+            endResetModel();
             throw;
         }
-        this->endResetModel();
+        endResetModel();
     }
 
     // Shows these rows, already read, in place of the ones shown.
     void showRows(QList<Row> rows)
     {
-        this->beginResetModel();
+        beginResetModel();
         m_rows = std::move(rows);
-        this->endResetModel();
+        endResetModel();
     }
 
     // The same under other headings, for grids whose columns follow their rows.
     void showRows(QList<Row> rows, QStringList headings)
     {
-        this->beginResetModel();
+        beginResetModel();
         m_rows = std::move(rows);
-        this->replaceHeadings(std::move(headings));
-        this->endResetModel();
+        replaceHeadings(std::move(headings));
+        endResetModel();
     }
 
     // Shows no rows and forgets the connection.
     void showNone()
     {
-        this->beginResetModel();
+        beginResetModel();
         m_connection = nullptr;
         m_rows.clear();
-        this->endResetModel();
+        endResetModel();
     }
 
     bool holdsRow(const QModelIndex &index) const { return index.isValid() && index.row() < m_rows.size(); }
@@ -169,9 +170,9 @@ protected:
     int appendRow(Row row)
     {
         const int at = int(m_rows.size());
-        this->beginInsertRows(QModelIndex(), at, at);
+        beginInsertRows(QModelIndex(), at, at);
         m_rows.append(std::move(row));
-        this->endInsertRows();
+        endInsertRows();
         return at;
     }
 
@@ -180,9 +181,9 @@ protected:
     {
         if (row < 0 || row >= m_rows.size())
             return false;
-        this->beginRemoveRows(QModelIndex(), row, row);
+        beginRemoveRows(QModelIndex(), row, row);
         m_rows.removeAt(row);
-        this->endRemoveRows();
+        endRemoveRows();
         return true;
     }
 
@@ -212,12 +213,10 @@ protected:
 
 // The same grid with its cells kept row after row in one flat list, as many to a row as there
 // are columns: one allocation for every row, for lists of thousands of rows read afresh often.
-template <class Failure = std::exception>
-class StoredCellsModel : public StoredGridModel<Failure>
+class StoredCellsModel : public StoredGridModel
 {
 public:
-    StoredCellsModel(QStringList headings, QObject *parent)
-        : StoredGridModel<Failure>(headings, parent), m_width(headings.size())
+    StoredCellsModel(QStringList headings, QObject *parent) : StoredGridModel(headings, parent), m_width(headings.size())
     {
     }
 
@@ -228,10 +227,10 @@ public:
     {
         if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rowCount)
             return false;
-        this->beginRemoveRows(parent, row, row + count - 1);
+        beginRemoveRows(parent, row, row + count - 1);
         m_cells.remove(row * m_width, count * m_width);
         m_rowCount -= count;
-        this->endRemoveRows();
+        endRemoveRows();
         return true;
     }
 
@@ -239,10 +238,10 @@ protected:
     // Shows these cells, row after row, in place of the ones shown.
     void showCells(QList<QVariant> cells)
     {
-        this->beginResetModel();
+        beginResetModel();
         m_rowCount = m_width > 0 ? int(cells.size() / m_width) : 0;
         m_cells = std::move(cells);
-        this->endResetModel();
+        endResetModel();
     }
 
     bool holdsCell(const QModelIndex &index) const { return index.isValid() && index.row() < m_rowCount; }
@@ -250,7 +249,7 @@ protected:
     QVariant &cell(int row, int column) { return m_cells[row * m_width + column]; }
 
 private:
-    using StoredGridModel<Failure>::replaceHeadings; // the flat list is as wide as the first headings
+    using StoredGridModel::replaceHeadings; // the flat list is as wide as the first headings
 
     qsizetype m_width; // the columns
     QList<QVariant> m_cells;

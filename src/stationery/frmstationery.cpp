@@ -478,7 +478,7 @@ void frmStationery::cmdSelect_Click(int index)
     vsfNames->commitOpenEditor();
     const bool print = index == 0;
     const BusyCursor hourglass;
-    if (m_names->setAllPrinted(print))
+    if (Notices::showAny(m_names->setAllPrinted(print)))
         showSelectedCount();
 }
 

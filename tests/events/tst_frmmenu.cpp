@@ -328,6 +328,22 @@ private slots:
         d.click(2);
         QCOMPARE(f.items(), QStringList{"Chef's \"special\""});
     }
+
+    // A text the database refuses is told once, in plain words, and the cell shows the stored one.
+    void refusedItemText()
+    {
+        MenuFixture f;
+        f.item(QStringLiteral("Fish"));
+        f.c.execute(QStringLiteral("CREATE TEMP TRIGGER menu_refuses_text BEFORE UPDATE OF MenuItem ON Menu "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        MenuDialog d(f);
+        editorsType(d.grid(), d.cell(0), QStringLiteral("Beef"));
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QVERIFY2(f.prompts.texts().at(0).startsWith(QLatin1String("Error: ")), qPrintable(f.prompts.texts().at(0)));
+        QVERIFY(!f.prompts.texts().at(0).contains(QLatin1String("UPDATE")));
+        QCOMPARE(d.cell(0).data().toString(), QStringLiteral("Fish"));
+        QCOMPARE(f.items(), QStringList{"Fish"});
+    }
 };
 
 QObject *createMenuTest()

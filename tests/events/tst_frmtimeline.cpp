@@ -288,6 +288,23 @@ private slots:
         QCOMPARE(f.text(QStringLiteral("SELECT Event FROM Music WHERE EventOrder = 1")), QStringLiteral("Stage 1"));
     }
 
+    // A text the database refuses is told once, in plain words, and the cell shows the stored one.
+    void refusedCellWrite()
+    {
+        TimeLineFixture f;
+        f.stages({1});
+        f.c.execute(QStringLiteral("CREATE TEMP TRIGGER timeline_refuses_song BEFORE UPDATE OF Song ON Music "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        const QString before = f.dump();
+        TimeLineDialog d(f);
+        editorsType(d.grid(), d.cell(0, TimeLine::Song), QStringLiteral("Siman Tov"));
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QVERIFY2(f.prompts.texts().at(0).startsWith(QLatin1String("Error: ")), qPrintable(f.prompts.texts().at(0)));
+        QVERIFY(!f.prompts.texts().at(0).contains(QLatin1String("UPDATE")));
+        QVERIFY(d.cell(0, TimeLine::Song).data().toString().isEmpty());
+        QCOMPARE(f.dump(), before);
+    }
+
     void help()
     {
         TimeLineFixture f;

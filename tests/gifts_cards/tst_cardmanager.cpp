@@ -447,6 +447,28 @@ private slots:
                  QStringLiteral("2026-12-02 00:00:00"));
     }
 
+    // A mark the database refuses is told once, in plain words; the tick, the stored row and the
+    // totals stay as they were.
+    void aRefusedMarkIsToldAndKept()
+    {
+        ManagerDb f;
+        auto &screen = f.openManager();
+        f.c.execute(QStringLiteral("CREATE TEMP TRIGGER manager_refuses_mark BEFORE UPDATE ON PartyDetails "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        const QString received = eventsControl<QLabel>(screen, QStringLiteral("lblValue(4)"))->text();
+        QTableView *grid = screen.grid();
+        const QModelIndex cell = screen.tracker()->index(1, CardTrackerModel::RcvdCard);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QCOMPARE(f.prompts.shown.first().icon, Prompts::Icon::Critical);
+        QVERIFY2(!f.prompts.shown.first().text.contains(QLatin1String("UPDATE")), qPrintable(f.prompts.shown.first().text));
+        QCOMPARE(cell.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(f.stored(f.shown, f.baker), QStringLiteral("0,0,0,0"));
+        QCOMPARE(eventsControl<QLabel>(screen, QStringLiteral("lblValue(4)"))->text(), received);
+    }
+
     // The report gets its properties in order; "All" is told by its item data, so a category named
     // "All" filters and prints only its families.
     void printHandsTheReportItsProperties_data()

@@ -123,6 +123,42 @@ private slots:
         QCOMPARE(model.rowCount(), 1);
     }
 
+    // A text the database refuses is told once, in plain words, and the cell shows the stored one.
+    void aRefusedEditIsToldAndKept_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("birthdays") << "grdBDays" << "Birthdays" << "GiftDescription";
+        QTest::newRow("anniversaries") << "grdAnniversaries" << "Anniversaries" << "GiftDescription";
+        QTest::newRow("tasks") << "grdTasks" << "TaskList" << "TaskSubject";
+    }
+    void aRefusedEditIsToldAndKept()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        OverviewDb db;
+        const QDate today = db.today();
+        db.birthdayRow(db.bornOn(QDate(1970, 6, 1)), today.addDays(1));
+        db.anniversaryRow(db.marriedOn(QDate(2000, 6, 1)), today.addDays(1));
+        db.task(QStringLiteral("Band"), today.addDays(2));
+        for (const char *each : {"Birthdays", "Anniversaries"})
+            db.c.execute(QStringLiteral("UPDATE %1 SET GiftDescription = 'Card'").arg(QLatin1String(each)));
+        db.c.execute(QStringLiteral("CREATE TEMP TRIGGER editing_refuses BEFORE UPDATE ON %1 "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table));
+        const QString before = db.text(QStringLiteral("SELECT %1 FROM %2").arg(field, table));
+        frmOverview &page = db.load();
+        auto *view = homeControl<QTableView>(page, grid);
+        const QModelIndex cell = view->model()->index(0, static_cast<HomeGridModel *>(view->model())->columnOf(field));
+        typeInCell(view, 0, cell.column(), QStringLiteral("Flowers"), Ending::Enter);
+        QCOMPARE(db.prompts.shown.size(), 1);
+        QCOMPARE(db.prompts.shown.first().icon, Prompts::Icon::Critical);
+        QVERIFY2(!db.prompts.shown.first().text.contains(QLatin1String("UPDATE")), qPrintable(db.prompts.shown.first().text));
+        QCOMPARE(cell.data().toString(), before);
+        QCOMPARE(db.text(QStringLiteral("SELECT %1 FROM %2").arg(field, table)), before);
+    }
+
     void shadedCellsStartNoEdit()
     {
         OverviewDb db;

@@ -101,38 +101,45 @@ private slots:
         QCOMPARE(gridModelsOutline(model), (QStringList{"Family picnic", "Zev's Bar Mitzvah Events ", "  Zev's kiddush"}));
     }
 
+    // A failed cell write is signalled and a failed tick of every row comes back: either way the
+    // user is told once and nothing changes.
     void aFailedMergeTextWriteIsToldAndChangesNothing_data()
     {
-        using Write = std::function<bool(MergeTextModel &)>;
+        using Write = std::function<bool(MergeTextModel &, QStringList &told)>;
         QTest::addColumn<Write>("write");
         const auto cell = [](MergeTextModel &model, const char *key) { return model.index(0, model.columnOf(QString::fromLatin1(key))); };
         // The names are stored ticked for printing, as new ones are.
-        QTest::newRow("Print tick") << Write([cell](MergeTextModel &model) {
+        QTest::newRow("Print tick") << Write([cell](MergeTextModel &model, QStringList &) {
             return model.setData(cell(model, "Print"), Qt::Unchecked, Qt::CheckStateRole);
         });
-        QTest::newRow("Freeze tick") << Write([cell](MergeTextModel &model) {
+        QTest::newRow("Freeze tick") << Write([cell](MergeTextModel &model, QStringList &) {
             return model.setData(cell(model, "Freeze"), Qt::Checked, Qt::CheckStateRole);
         });
-        QTest::newRow("text") << Write([cell](MergeTextModel &model) {
+        QTest::newRow("text") << Write([cell](MergeTextModel &model, QStringList &) {
             return model.setData(cell(model, "Text"), QStringLiteral("Mr. Adler\r\nMain Street"), Qt::EditRole);
         });
-        QTest::newRow("de-select all") << Write([](MergeTextModel &model) { return model.setAllPrinted(false); });
+        QTest::newRow("de-select all") << Write([](MergeTextModel &model, QStringList &told) {
+            const std::optional<Notice> failure = model.setAllPrinted(false);
+            if (failure)
+                told << failure->text;
+            return !failure;
+        });
     }
     void aFailedMergeTextWriteIsToldAndChangesNothing()
     {
-        QFETCH(std::function<bool(MergeTextModel &)>, write);
+        QFETCH(std::function<bool(MergeTextModel &, QStringList &)>, write);
         TestDatabase fixture;
         CDBConnection db;
         Connection &c = db.DBConnection();
         const qint32 setup = gridModelsEnvelopes(c, {QStringLiteral("Adler"), QStringLiteral("Baron")});
         MergeTextModel model(MergeTextModel::Owner::Envelope);
         QStringList told;
-        model.onFailureText = [&told](const QString &text) { told << text; };
+        QObject::connect(&model, &MergeTextModel::refused, [&told](const Notice &notice) { told << notice.text; });
         model.load(c, setup);
         c.execute(QStringLiteral("CREATE TRIGGER RefuseEnvelopeText BEFORE UPDATE ON EnvelopeText "
                                  "BEGIN SELECT RAISE(ABORT, 'The disk is full'); END"));
 
-        QVERIFY(!write(model));
+        QVERIFY(!write(model, told));
 
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().startsWith(QStringLiteral("An Unexpected Error has occurred: ")), qPrintable(told.first()));

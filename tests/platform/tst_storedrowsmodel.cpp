@@ -10,7 +10,7 @@ namespace {
 
 // A list of names whose stored copies the test stands in for: deleting or writing one whose name
 // is "locked" fails as the database would.
-class LockedNamesModel : public StoredRowsModel<QString, DbError>
+class LockedNamesModel : public StoredRowsModel<QString>
 {
 public:
     explicit LockedNamesModel(const QStringList &names) : StoredRowsModel({QStringLiteral("Name")}, nullptr)
@@ -49,7 +49,7 @@ private:
 
 // A grid of two columns whose cells sit in one flat list; a cell written "locked" fails as the
 // database would.
-class FlatPairsModel : public StoredCellsModel<DbError>
+class FlatPairsModel : public StoredCellsModel
 {
 public:
     explicit FlatPairsModel(const QStringList &cells) : StoredCellsModel({QStringLiteral("Key"), QStringLiteral("Name")}, nullptr)
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(storedRowsNames(model), left);
     }
 
-    // A write that fails is told to the owner once, the cell keeps its value and no view is told
+    // A write that fails is signalled once, the cell keeps its value and no view is told
     // of a change; a write that succeeds tells the views of that one cell.
     void edit_data()
     {
@@ -200,7 +200,7 @@ private slots:
         QFETCH(QString, after);
         LockedNamesModel model({QStringLiteral("first"), before});
         QStringList failures;
-        model.onFailure = [&failures](const DbError &error) { failures << error.description(); };
+        QObject::connect(&model, &StoredGridModel::editFailed, [&failures](const DbError &error) { failures << error.description(); });
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         QCOMPARE(model.rename(1, QStringLiteral("renamed")), stored);
         QCOMPARE(storedRowsNames(model), (QStringList{QStringLiteral("first"), after}));
@@ -238,13 +238,13 @@ private slots:
         QCOMPARE(model.rowCount(), int(left.size() / 2));
     }
 
-    // A flat grid's cell edit is the same as the rows' one: a failure leaves the cell and tells the
-    // owner, a success changes that cell alone.
+    // A flat grid's cell edit is the same as the rows' one: a failure leaves the cell and is
+    // signalled, a success changes that cell alone.
     void flatCellEdited()
     {
         FlatPairsModel model({"1", "a", "2", "b"});
         QStringList failures;
-        model.onFailure = [&failures](const DbError &error) { failures << error.description(); };
+        QObject::connect(&model, &StoredGridModel::editFailed, [&failures](const DbError &error) { failures << error.description(); });
         QVERIFY(!model.write(1, 1, QStringLiteral("locked")));
         QCOMPARE(failures, QStringList{QStringLiteral("The row is locked.")});
         QVERIFY(model.write(1, 1, QStringLiteral("renamed")));

@@ -159,8 +159,7 @@ bool ChildrenModel::setData(const QModelIndex &index, const QVariant &value, int
     }
     if (saved)
         emit dataChanged(index, index);
-    if (onEdited)
-        onEdited();
+    emit edited();
     return saved;
 }
 

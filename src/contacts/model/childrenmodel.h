@@ -16,7 +16,7 @@ class Connection;
 
 // The children of one household (GuestNames rows of Type 2) as the children grid shows and edits
 // them. A finished cell edit is written to the child's row at once. Columns are found by their key.
-class ChildrenModel : public StoredRowsModel<Households::Person, DbError>
+class ChildrenModel : public StoredRowsModel<Households::Person>
 {
     Q_OBJECT
 public:
@@ -44,8 +44,6 @@ public:
     // Deletes the child of the row (no question); false when there is no such row.
     bool deleteChild(int row);
 
-    // Called after every cell save that did not fail, refused ones included.
-    std::function<void()> onEdited;
     // Stores a child's birthday (a null date clears it) with its coming occurrence; false when it was
     // not stored, and the cell keeps the stored date. The model never writes the Birthday column itself.
     std::function<bool(qint32 guestId, const QDate &birthday)> storeBirthday;
@@ -60,6 +58,8 @@ public:
 signals:
     // Why a cell save or a new child was refused, or why a save failed; the screen shows it at once.
     void refused(const Notice &notice);
+    // After every cell save that did not fail, refused ones included.
+    void edited();
 
 private:
     bool saveName(int row, int col, const QString &value);

@@ -84,9 +84,9 @@ QString relationHeading(Connection &c, qint32 partyId);
 } // namespace EventLists
 
 // One detail list for its grid, read eagerly. A finished cell edit is written at once; a merged
-// cell's value then shows on every row of its candle or aliyah. A write that fails is told to
-// onFailure (the cell keeps its stored value).
-class DetailListModel : public StoredRowsModel<QVariantList, DbError>
+// cell's value then shows on every row of its candle or aliyah. A write that fails is signalled
+// (editFailed) and the cell keeps its stored value.
+class DetailListModel : public StoredRowsModel<QVariantList>
 {
     Q_OBJECT
 public:

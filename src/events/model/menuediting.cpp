@@ -117,8 +117,7 @@ bool MenuItemsModel::setData(const QModelIndex &index, const QVariant &value, in
     MenuEditing::Item &item = m_rows[index.row()];
     if (text == item.text)
         return true;
-    if (onTextChanged)
-        onTextChanged();
+    emit textEdited();
     return storeEdit(index, [this, &item, &text] {
         MenuEditing::setItemText(*m_connection, item.menuId, text);
         item.text = text;

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 
 KELVORA_MODEL_API_BEGIN
 
@@ -50,7 +49,7 @@ void applySelectionRequired(Connection &c, qint32 partyId, bool required);
 
 // The items of one party for the menu grid, read eagerly: PartyID and MenuID (hidden) and the
 // item's text, the one editable column. A finished edit is written to its Menu row by MenuID.
-class MenuItemsModel : public StoredRowsModel<MenuEditing::Item, DbError>
+class MenuItemsModel : public StoredRowsModel<MenuEditing::Item>
 {
     Q_OBJECT
 public:
@@ -69,8 +68,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override { return rowFlags(index, index.column() == MenuItem); }
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    // Told of every edit that changes an item's text, before it is written.
-    std::function<void()> onTextChanged;
+signals:
+    // Every edit that changes an item's text, before it is written.
+    void textEdited();
 
 private:
     qint32 m_partyId = 0;

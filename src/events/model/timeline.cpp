@@ -178,8 +178,7 @@ bool TimeLineModel::setData(const QModelIndex &index, const QVariant &value, int
     const QVariant before = timeLineValue(stage, index.column());
     if (before == *stored && before.isNull() == stored->isNull())
         return true;
-    if (onCellChanged)
-        onCellChanged(index.column());
+    emit cellEdited(index.column());
     return storeEdit(index, [this, &stage, &index, &stored] {
         TimeLine::setColumn(*m_connection, stage.musicId, TimeLine::Column(index.column()), *stored);
         timeLineKeep(stage, index.column(), *stored);

@@ -8,7 +8,6 @@
 #include <QTime>
 #include <QVariant>
 
-#include <functional>
 
 KELVORA_MODEL_API_BEGIN
 
@@ -52,7 +51,7 @@ int rowAfterRemoval(int count, int removed);
 
 // The stages of one party for the time line grid, read eagerly. A finished cell edit is written to
 // its Music row by MusicID at once.
-class TimeLineModel : public StoredRowsModel<TimeLine::Stage, DbError>
+class TimeLineModel : public StoredRowsModel<TimeLine::Stage>
 {
     Q_OBJECT
 public:
@@ -69,8 +68,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override { return rowFlags(index, index.column() != TimeLine::PartyID); }
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    // Told of every cell whose text an edit changed, before it is written.
-    std::function<void(int column)> onCellChanged;
+signals:
+    // Every cell whose text an edit changes, before it is written.
+    void cellEdited(int column);
 
 private:
     qint32 m_partyId = 0;

@@ -1,5 +1,7 @@
 #include "gifts_cards/model/cardtrackermodel.h"
 
+#include "platform/dberror.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -99,13 +101,11 @@ bool CardTrackerModel::setData(const QModelIndex &index, const QVariant &value, 
         } else {
             return false;
         }
-    } catch (const std::exception &error) {
-        if (onFailure)
-            onFailure(error);
+    } catch (const DbError &failure) {
+        Q_EMIT editFailed(failure);
         return false;
     }
     Q_EMIT dataChanged(index, index);
-    if (onStored)
-        onStored();
+    Q_EMIT stored();
     return true;
 }

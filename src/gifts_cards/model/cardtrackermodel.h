@@ -4,15 +4,14 @@
 #include "platform/modelapi.h"
 #include "platform/storedrowsmodel.h"
 
-#include <functional>
-
 KELVORA_MODEL_API_BEGIN
 
 class Connection;
 
 // The families of one occasion for the card manager's grid: GroupID (hidden), the family's name,
 // its "Send A Card", "Date Mailed" and "Rcvd. Card" (stored at each change) and the comparison
-// occasion's two marks. The name and last-year columns refuse edits and show on the button face.
+// occasion's two marks. The name and last-year columns refuse edits and show on the button face; a
+// failed write is signalled (editFailed).
 class CardTrackerModel : public StoredRowsModel<CardManager::Family>
 {
     Q_OBJECT
@@ -31,8 +30,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    // Told after a mark or date was stored.
-    std::function<void()> onStored;
+signals:
+    // A mark or date was stored.
+    void stored();
 
 private:
     qint32 m_partyId = 0;

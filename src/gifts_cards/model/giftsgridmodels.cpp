@@ -1,6 +1,7 @@
 #include "gifts_cards/model/giftsgridmodels.h"
 
 #include "platform/connection.h"
+#include "platform/dberror.h"
 #include "platform/localetext.h"
 #include "platform/money.h"
 
@@ -95,9 +96,8 @@ bool OtherGiftsModel::setData(const QModelIndex &index, const QVariant &value, i
     GiftsStore::OtherGift &gift = m_rows[index.row()];
     try {
         GiftsStore::setOtherGiftValue(*m_connection, gift.otherGiftId, column, *stored);
-    } catch (const std::exception &error) {
-        if (onFailure)
-            onFailure(error);
+    } catch (const DbError &failure) {
+        Q_EMIT editFailed(failure);
         return false;
     }
     switch (column) {
@@ -188,9 +188,8 @@ bool ThankYouGiftsModel::setData(const QModelIndex &index, const QVariant &value
             if (stored.giftId == gift.giftId)
                 gift = stored;
         }
-    } catch (const std::exception &error) {
-        if (onFailure)
-            onFailure(error);
+    } catch (const DbError &failure) {
+        Q_EMIT editFailed(failure);
         return false;
     }
     Q_EMIT dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(ColumnCount - 1));

@@ -11,7 +11,8 @@ class Connection;
 // The items of one household for the gifts received grid, read eagerly: PartyGroupID (read-only),
 // Item, Manufacturer, Description, Qty, ReturnQty, Store, then the row's own key OtherGiftID,
 // which the grid keeps hidden. Rows are found by that key, never by their values. A finished edit
-// is written to its row at once; a quantity that is no whole number leaves the cell as it was.
+// is written to its row at once; a quantity that is no whole number leaves the cell as it was, and
+// a write that fails is signalled (editFailed).
 class OtherGiftsModel : public StoredRowsModel<GiftsStore::OtherGift>
 {
     Q_OBJECT
@@ -40,7 +41,7 @@ private:
 
 // The thank-you gifts of one guest at one event, in Item order: GiftID, GuestID and PartyID
 // (read-only), Item, Description, Manufacturer, Qty and UnitPrice (an amount). Rows are found by
-// GiftID; a finished edit is written at once.
+// GiftID; a finished edit is written at once (a failed write is signalled: editFailed).
 class ThankYouGiftsModel : public StoredRowsModel<GiftsStore::ThankYouGift>
 {
     Q_OBJECT

@@ -14,9 +14,9 @@ KELVORA_MODEL_API_BEGIN
 // The rows of one home page list (a reminder panel or the history dialog) as a grid: one column
 // per field of its statement, in order. Shaded columns are read only (button-face background);
 // the others are edited by kind, and every change is written at once through the model's writer,
-// which returns the value stored; a failing writer leaves the cell as it was and is told to
-// onFailure.
-class HomeGridModel : public StoredCellsModel<>
+// which returns the value stored; a writer that fails (throws DbError) leaves the cell as it was
+// and the grid signals the failure (editFailed).
+class HomeGridModel : public StoredCellsModel
 {
     Q_OBJECT
 public:
@@ -29,7 +29,7 @@ public:
         bool shaded = true; // read only
     };
     // Writes one cell (the row of the rows shown, the column's field, the new value) and returns the
-    // value stored. Throws to refuse.
+    // value stored. Throws DbError to refuse.
     using Writer = std::function<QVariant(int row, const QString &field, const QVariant &value)>;
 
     explicit HomeGridModel(QList<Column> columns, QObject *parent = nullptr);

@@ -19,8 +19,8 @@ struct IncludedEventType
 
 // The event types the monthly calendar may include, with their ticks (EventTypes.IncludeOnCalendar):
 // every type but the family-and-friends and the greeting-card types, by name. A tick is written to
-// its type at once; a failed write is told to onFailure and leaves the tick as stored.
-class IncludeOptionsModel : public StoredRowsModel<IncludedEventType, DbError>
+// its type at once; a failed write is signalled (editFailed) and leaves the tick as stored.
+class IncludeOptionsModel : public StoredRowsModel<IncludedEventType>
 {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "platform/changemarks.h"
 #include "platform/connection.h"
 #include "platform/datetext.h"
+#include "platform/dberror.h"
 #include "platform/dbvalue.h"
 #include "platform/localetext.h"
 #include "platform/preparedstatement.h"
@@ -13,7 +14,6 @@
 #include <QTime>
 
 #include <limits>
-#include <stdexcept>
 
 namespace Reminders {
 
@@ -398,7 +398,7 @@ QVariant saveOccurrence(Connection &c, qint32 kind, qint32 ownerId, const QDate 
         key = QStringLiteral("GroupID");
         dateColumn = QStringLiteral("Anniversary");
     } else {
-        throw std::invalid_argument("Only birthdays and anniversaries have occurrence rows.");
+        throw DbError(DbError::Kind::General, QStringLiteral("Only birthdays and anniversaries have occurrence rows."));
     }
     QVariant stored;
     if (column == QLatin1String("Called") || column == QLatin1String("GiftSent"))
@@ -408,7 +408,7 @@ QVariant saveOccurrence(Connection &c, qint32 kind, qint32 ownerId, const QDate 
     else if (column == QLatin1String("GiftDescription"))
         stored = remindersText(withoutEndBlanks(value.toString()));
     else
-        throw std::invalid_argument("That column cannot be edited.");
+        throw DbError(DbError::Kind::General, QStringLiteral("That column cannot be edited."));
     c.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?").arg(table, column, key, dateColumn),
               {stored, ownerId, occurrence});
     return stored;
@@ -426,7 +426,7 @@ QVariant saveTask(Connection &c, qint32 taskId, const QString &column, const QVa
     else if (column == QLatin1String("TimeDue"))
         stored = value.toTime().isValid() ? QVariant(value.toTime()) : QVariant();
     else
-        throw std::invalid_argument("That column cannot be edited.");
+        throw DbError(DbError::Kind::General, QStringLiteral("That column cannot be edited."));
     c.execute(QStringLiteral("UPDATE TaskList SET %1 = ? WHERE TaskID = ?").arg(column), {stored, taskId});
     return stored;
 }

@@ -121,12 +121,11 @@ QString criteriaText(qint32 kind, const Window &window, const QDateTime &now, co
 // Writes one tracking column of one occurrence row (kind 8: the person's Birthdays row of that date;
 // kind 4: the household's Anniversaries row). Columns: "Called", "GiftSent" (bool), "DateGiftSent"
 // (a QDate, or no value for Null), "GiftDescription" (text, blanks at both ends dropped, never
-// Null). Returns the value stored, as the model shows it. Throws DbError; std::invalid_argument for
-// another column.
+// Null). Returns the value stored, as the model shows it. Throws DbError, for another column too.
 QVariant saveOccurrence(Connection &c, qint32 kind, qint32 ownerId, const QDate &occurrence, const QString &column,
                         const QVariant &value);
 // Writes one column of a task: "Done" (bool), "TaskSubject", "Task", "AssignedTo" (text as typed),
-// "DueDate" (QDate or no value), "TimeDue" (QTime or no value).
+// "DueDate" (QDate or no value), "TimeDue" (QTime or no value). Throws DbError, for another column too.
 QVariant saveTask(Connection &c, qint32 taskId, const QString &column, const QVariant &value);
 
 // Blanks at both ends dropped; line breaks stay.

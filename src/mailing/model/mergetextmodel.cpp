@@ -7,17 +7,16 @@ namespace {
 
 const QString mergeCrlf = QStringLiteral("\r\n");
 
-QString mergeWriteFailureText(const std::exception &error)
+Notice mergeWriteFailure(const DbError &error)
 {
-    return QStringLiteral("An Unexpected Error has occurred: ") + QString::fromStdString(error.what());
+    return {QStringLiteral("An Unexpected Error has occurred: ") + error.description(), NoticeIcon::Warning, QString()};
 }
 
 // Select All or De-select All of the stationery names failed: nothing was written.
-QString namesTickFailureText(const std::exception &error)
+Notice namesTickFailure(const DbError &error)
 {
-    const auto *dbError = dynamic_cast<const DbError *>(&error);
-    const int number = dbError ? dbError->nativeCode() : 0;
-    return QStringLiteral("An unexpected error has occurred:\n%1: %2\nRow = 0").arg(number).arg(QString::fromStdString(error.what()));
+    return {QStringLiteral("An unexpected error has occurred:\n%1: %2\nRow = 0").arg(error.nativeCode()).arg(error.description()),
+            NoticeIcon::Warning, QString()};
 }
 
 const QStringList &stationeryNameKeys()
@@ -85,12 +84,6 @@ QString MergeTextModel::storedText(const QString &shown)
     return text;
 }
 
-void MergeTextModel::tellFailure(const QString &text) const
-{
-    if (onFailureText)
-        onFailureText(text);
-}
-
 MergeTextModel::MergeTextModel(Owner owner, QObject *parent)
     : StoredRowsModel(mergeHeadings(owner == Owner::Stationery ? stationeryNameKeys() : keys(), owner == Owner::Stationery), parent),
       m_owner(owner)
@@ -149,24 +142,23 @@ int MergeTextModel::tickedCount() const
     return count;
 }
 
-bool MergeTextModel::setAllPrinted(bool print)
+std::optional<Notice> MergeTextModel::setAllPrinted(bool print)
 {
     if (!m_connection || m_rows.isEmpty())
-        return true;
+        return std::nullopt;
     try {
         if (m_owner == Owner::Stationery)
             MailingStore::setStationeryNamesPrinted(*m_connection, m_names, print);
         else
             MailingStore::setAllMergeTextPrinted(*m_connection, paper(), m_setupId, print);
-    } catch (const std::exception &error) {
-        tellFailure(m_owner == Owner::Stationery ? namesTickFailureText(error) : mergeWriteFailureText(error));
-        return false;
+    } catch (const DbError &error) {
+        return m_owner == Owner::Stationery ? namesTickFailure(error) : mergeWriteFailure(error);
     }
     for (Row &row : m_rows)
         row.print = print;
     const int printColumn = columnOf(QStringLiteral("Print"));
     emit dataChanged(index(0, printColumn), index(int(m_rows.size()) - 1, printColumn));
-    return true;
+    return std::nullopt;
 }
 
 void MergeTextModel::setTextFormat(const std::optional<TextFormat> &format)
@@ -296,8 +288,8 @@ bool MergeTextModel::write(int row, const QString &column, const QVariant &value
         return false;
     try {
         MailingStore::writeMergeTextColumn(*m_connection, paper(), m_rows.at(row).key, column, value);
-    } catch (const std::exception &error) {
-        tellFailure(mergeWriteFailureText(error));
+    } catch (const DbError &error) {
+        emit refused(mergeWriteFailure(error));
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "mailing/model/mailingstore.h"
 #include "platform/modelapi.h"
+#include "platform/notice.h"
 #include "platform/storedrowsmodel.h"
 
 #include <QColor>
@@ -10,7 +11,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 #include <optional>
 
 KELVORA_MODEL_API_BEGIN
@@ -58,9 +58,9 @@ public:
 
     // The number of rows whose Print is ticked.
     int tickedCount() const;
-    // Ticks or unticks every row (one statement); false, after onFailureText was told, when it
-    // failed (nothing is changed then).
-    bool setAllPrinted(bool print);
+    // Ticks or unticks every row (one statement); when that failed, nothing is changed and what
+    // the user is to read comes back.
+    std::optional<Notice> setAllPrinted(bool print);
 
     // The content font, colour and alignment the Text column shows; nullopt shows the grid's own.
     struct TextFormat
@@ -90,11 +90,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    // Told the words of a failed write (a cell's or every row's tick), which wrote nothing; the
-    // screen shows them.
-    std::function<void(const QString &text)> onFailureText;
-
 signals:
+    // A cell's write failed and wrote nothing: the words the screen shows (the grid's own, in place
+    // of editFailed).
+    void refused(const Notice &notice);
     // After the user changed a row's Print tick (the write succeeded).
     void printEdited(bool ticked);
 
@@ -103,7 +102,6 @@ private:
     Field field(int column) const;
     using Row = MergeTextRow;
     bool write(int row, const QString &column, const QVariant &value);
-    void tellFailure(const QString &text) const;
     MailingStore::Paper paper() const;
 
     Owner m_owner;
