@@ -19,6 +19,7 @@
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/gridcolumns.h"
+#include "widgets/notices.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -37,9 +38,7 @@ namespace {
 
 void managerShowFailure(const std::exception &error)
 {
-    const auto *db = dynamic_cast<const DbError *>(&error);
-    Prompts::current().message(db ? db->description() : QString::fromStdString(error.what()), Prompts::Buttons::Ok,
-                               Prompts::Icon::Critical);
+    Notices::tellFailure(error, Prompts::Icon::Critical);
 }
 
 } // namespace
@@ -301,16 +300,15 @@ void frmCardManager::stampDateMailed()
     }
     if (!anyToSend) {
         // Ticks alone choose nothing: Go! stamps the selected families that get a card.
-        Prompts::current().message(QStringLiteral("Please select the families whose cards were mailed (rows with \"Send A Card\" "
-                                                  "ticked), then click Go!."),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Information);
+        Notices::inform(QStringLiteral("Please select the families whose cards were mailed (rows with \"Send A Card\" "
+                                       "ticked), then click Go!."),
+                        Prompts::Icon::Information);
         grdCardTracker->setFocus();
         return;
     }
     if (!dtmDateMailed->hasValidText()) {
         // text that is no date would clear the families' mailing dates: it is refused and kept
-        Prompts::current().message(dtmDateMailed->refusalMessage(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(dtmDateMailed->refusalMessage(), Prompts::Icon::Warning);
         dtmDateMailed->setFocus();
         return;
     }
