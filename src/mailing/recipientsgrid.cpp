@@ -2,6 +2,7 @@
 
 #include "mailing/mergegrid.h"
 #include "platform/prompts.h"
+#include "widgets/notices.h"
 
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
@@ -13,7 +14,7 @@ RecipientsGrid::RecipientsGrid(MergeTextModel::Owner owner, const QString &objec
     setObjectName(objectName);
     setModel(m_recipients);
     m_recipients->onFailureText = [](const QString &text) {
-        Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(text, Prompts::Icon::Warning);
     };
     setAccessibleName(QStringLiteral("Addresses"));
     setItemDelegate(new MergeTextDelegate(this));
