@@ -818,6 +818,8 @@ ChildScreen *frmMDI::openScreen(const QString &screenName, const std::function<v
     // as the focus each time Tab comes round the screen.
     window->setFocusPolicy(Qt::NoFocus);
     m_child = window;
+    // A screen's load reads several things: a failure they all meet (a damaged file) is told once.
+    const ToldOnce loading;
     try {
         raw->Form_Load();
     } catch (...) {

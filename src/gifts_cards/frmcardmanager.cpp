@@ -20,6 +20,7 @@
 #include "widgets/frmviewoptions.h"
 #include "widgets/gridcolumns.h"
 #include "widgets/notices.h"
+#include "widgets/toldonce.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -256,6 +257,8 @@ void frmCardManager::chkSend_Click(int index)
 {
     if (m_loading || !m_db || m_partyId == 0)
         return;
+    // The boxes, then every family's mark, then the totals: a failure each step meets is told once.
+    const ToldOnce told;
     BusyCursor busy;
     try {
         CardManager::SendTo boxes{chkSend[0]->isChecked(), chkSend[1]->isChecked(), chkSend[2]->isChecked()};

@@ -13,6 +13,7 @@
 #include "report_ui/reportviewer.h"
 #include "reportdoc/reportinterface.h"
 #include "widgets/notices.h"
+#include "widgets/toldonce.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -227,6 +228,8 @@ ReportPrinter &frmPreview::viewerPrinter(IReportObject &rpt)
 
 void frmPreview::RunReport(IReportObject &rpt, qint32 PaperID)
 {
+    // The paper's set-up, its printer's settings and the run: a failure each meets is told once.
+    const ToldOnce told;
     std::optional<BusyCursor> busy(std::in_place);
     try {
         if (PaperID != 0) {
@@ -329,6 +332,8 @@ void frmPreview::arvPreview_ToolClick(ViewerTool &tool)
 
 void frmPreview::miFPrint_Click()
 {
+    // The run, then the pages to the printer: a failure both meet is told once.
+    const ToldOnce told;
     try {
         if (IReportObject *report = arvPreview->reportSource()) {
             // The report prints itself, with its own printer.
