@@ -52,18 +52,14 @@ QString restoredText(const QString &notUpToDate)
         + QStringLiteral(" will try again the next time it starts.");
 }
 
-QString backupDescribe(const std::exception &error)
-{
-    if (const auto *db = dynamic_cast<const DbError *>(&error))
-        return db->message();
-    if (const auto *conversion = dynamic_cast<const Settings::ConversionError *>(&error))
-        return conversion->description();
-    return QString::fromLocal8Bit(error.what());
-}
-
 void warn(const QString &text)
 {
-    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
+    Notices::inform(text, Prompts::Icon::Warning, Version::productNameText());
+}
+
+void tellBackupFailure(const std::exception &error)
+{
+    Notices::tellFailure(error, Prompts::Icon::Warning, Version::productNameText());
 }
 
 const QString backupFilter = QStringLiteral("Backup (*.bak);;All Files (*.*)");
@@ -159,13 +155,13 @@ void frmBackupAndRestore::cmdBrowse_Click()
             const BackupRestore::Space space = BackupRestore::checkSpace(chosen);
             if (space.room)
                 return;
-            if (prompts.message(BackupRestore::notEnoughSpaceText(space, true), Prompts::Buttons::YesNo,
-                                Prompts::Icon::Question, Version::productNameText())
+            if (Notices::message(BackupRestore::notEnoughSpaceText(space, true), Prompts::Buttons::YesNo, Prompts::Icon::Question,
+                                 Version::productNameText())
                 != Prompts::Answer::Yes)
                 return;
         }
     } catch (const std::exception &error) {
-        warn(backupDescribe(error));
+        tellBackupFailure(error);
     }
 }
 
@@ -179,7 +175,6 @@ void frmBackupAndRestore::cmdOK_Click()
 
 void frmBackupAndRestore::backup()
 {
-    Prompts &prompts = Prompts::current();
     const QString path = txtFile->text();
     try {
         if (BackupRestore::namesLiveDatabase(path)) {
@@ -188,27 +183,27 @@ void frmBackupAndRestore::backup()
         }
         // The old file stays until a complete new backup takes its place.
         if (QFileInfo(path).isFile()
-            && prompts.message(QStringLiteral("The file ") + path
-                                   + QStringLiteral(" already exists.  Do you want to over write it?"),
-                               Prompts::Buttons::YesNo, Prompts::Icon::Question, Version::productNameText())
-                   != Prompts::Answer::Yes)
+            && Notices::message(QStringLiteral("The file ") + path
+                                    + QStringLiteral(" already exists.  Do you want to over write it?"),
+                                Prompts::Buttons::YesNo, Prompts::Icon::Question, Version::productNameText())
+                != Prompts::Answer::Yes)
             return;
 
         {
             const BusyCursor hourglass;
             const BackupRestore::Space space = BackupRestore::checkSpace(path);
             if (!space.room) {
-                prompts.message(BackupRestore::notEnoughSpaceText(space, false), Prompts::Buttons::Ok,
-                                Prompts::Icon::Question, Version::productNameText());
+                Notices::inform(BackupRestore::notEnoughSpaceText(space, false), Prompts::Icon::Question,
+                                Version::productNameText());
                 return;
             }
             BackupRestore::writeBackup(path);
             Notices::showAny(Settings::setText(Settings::Keys::lastBackup, path).failure);
         }
-        prompts.message(QStringLiteral("Your data has been successfully backed up!"), Prompts::Buttons::Ok,
-                        Prompts::Icon::Information, Version::productNameText());
+        Notices::inform(QStringLiteral("Your data has been successfully backed up!"), Prompts::Icon::Information,
+                        Version::productNameText());
     } catch (const std::exception &error) {
-        warn(backupDescribe(error));
+        tellBackupFailure(error);
     }
 }
 
@@ -226,14 +221,10 @@ void frmBackupAndRestore::restore()
             BackupRestore::restoreFrom(path);
             notUpToDate = bringRestoredDataUpToDate();
         }
-        Prompts::current().message(restoredText(notUpToDate), Prompts::Buttons::Ok,
-                                   notUpToDate.isEmpty() ? Prompts::Icon::Information : Prompts::Icon::Warning,
-                                   Version::productNameText());
-    } catch (const BackupRestore::NotOurDatabase &error) {
-        Prompts::current().message(QString::fromStdString(error.what()), Prompts::Buttons::Ok, Prompts::Icon::Warning,
-                                   Version::productNameText());
-    } catch (const std::exception &error) {
-        warn(backupDescribe(error));
+        Notices::inform(restoredText(notUpToDate), notUpToDate.isEmpty() ? Prompts::Icon::Information : Prompts::Icon::Warning,
+                        Version::productNameText());
+    } catch (const std::exception &error) { // NotOurDatabase among them
+        tellBackupFailure(error);
     }
 }
 
@@ -245,9 +236,9 @@ void exitBackup()
     try {
         if (AppSettings::promptForBackup() <= 0)
             return;
-        if (prompts.message(QStringLiteral("You should occasionally backup your information.  Would you like to backup "
-                                           "your data now?"),
-                            Prompts::Buttons::YesNo, Prompts::Icon::Question, Version::productNameText())
+        if (Notices::message(QStringLiteral("You should occasionally backup your information.  Would you like to backup "
+                                            "your data now?"),
+                             Prompts::Buttons::YesNo, Prompts::Icon::Question, Version::productNameText())
             != Prompts::Answer::Yes)
             return;
 
@@ -261,14 +252,14 @@ void exitBackup()
                 return; // Cancel
             proposed = chosen;
             if (namesLiveDatabase(chosen)) {
-                prompts.message(liveDatabaseRefusal(chosen), Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
+                Notices::inform(liveDatabaseRefusal(chosen), Prompts::Icon::Warning, Version::productNameText());
                 continue;
             }
             const Space space = checkSpace(chosen);
             if (space.room)
                 break;
-            if (prompts.message(notEnoughSpaceText(space, true), Prompts::Buttons::YesNo, Prompts::Icon::Question,
-                                Version::productNameText())
+            if (Notices::message(notEnoughSpaceText(space, true), Prompts::Buttons::YesNo, Prompts::Icon::Question,
+                                 Version::productNameText())
                 != Prompts::Answer::Yes) {
                 ProgramEnd::now(0);
                 return;
@@ -282,11 +273,7 @@ void exitBackup()
             QFile::setPermissions(live, permissions | QFileDevice::WriteOwner);
         writeBackup(chosen);
     } catch (const std::exception &error) {
-        const auto *db = dynamic_cast<const DbError *>(&error);
-        const auto *conversion = dynamic_cast<const Settings::ConversionError *>(&error);
-        const QString text = db ? db->message()
-                                : conversion ? conversion->description() : QString::fromLocal8Bit(error.what());
-        prompts.message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
+        tellBackupFailure(error);
     }
 }
 

@@ -77,16 +77,6 @@ QString latin(const char *text)
     throw std::invalid_argument(QStringLiteral("Invalid key: %1").arg(what).toStdString());
 }
 
-// The description of an error, as the message boxes show it.
-QString mdiDescribe(const std::exception &error)
-{
-    if (const auto *db = dynamic_cast<const DbError *>(&error))
-        return db->message();
-    if (const auto *conversion = dynamic_cast<const Settings::ConversionError *>(&error))
-        return conversion->description();
-    return QString::fromUtf8(error.what());
-}
-
 // Lets pending window messages run in the middle of a screen change: paints, layouts and queued
 // work, but no clicks or keys, so the change cannot be entered again halfway.
 void processPendingEvents()
@@ -828,6 +818,8 @@ ChildScreen *frmMDI::openScreen(const QString &screenName, const std::function<v
     // as the focus each time Tab comes round the screen.
     window->setFocusPolicy(Qt::NoFocus);
     m_child = window;
+    // A screen's load reads several things: a failure they all meet (a damaged file) is told once.
+    const ToldOnce loading;
     try {
         raw->Form_Load();
     } catch (...) {
@@ -1006,8 +998,8 @@ void frmMDI::guarded(const std::function<void()> &work)
     try {
         work();
     } catch (const std::exception &error) {
-        Prompts::current().message(QStringLiteral("An unexpected error has occurred: ") + mdiDescribe(error),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Critical, Version::productNameText());
+        Notices::tellFailure(QStringLiteral("An unexpected error has occurred: "), error, Prompts::Icon::Critical,
+                             Version::productNameText());
     }
 }
 
@@ -1081,9 +1073,9 @@ void frmMDI::MDIForm_Load()
         else
             loadWithoutDatabase();
     } catch (const std::exception &error) {
-        Prompts::current().message(QStringLiteral("An unexpected error has occured: MDIFormLoad - Line ")
-                                       + QString::number(step) + QLatin1Char('\n') + mdiDescribe(error),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Critical, Version::productNameText());
+        Notices::tellFailure(QStringLiteral("An unexpected error has occured: MDIFormLoad - Line ") + QString::number(step)
+                                 + QLatin1Char('\n'),
+                             error, Prompts::Icon::Critical, Version::productNameText());
     }
 }
 

@@ -98,11 +98,12 @@ void frmOptions::cmdBrowse_Click()
             const QFileInfo file(chosen);
             const QString folder = file.absolutePath();
             if (!file.isFile()) {
-                if (prompts.message(QStringLiteral(" The Kelvora database was not found at the following location: ")
-                                        + QStringLiteral("\n\n") + QDir::toNativeSeparators(folder) + QStringLiteral("\n\n")
-                                        + QStringLiteral("Would you like to try to locate the ")
-                                        + QStringLiteral("Kelvora database again?  If you select no, the application will exit."),
-                                    Prompts::Buttons::YesNo, Prompts::Icon::Critical, Version::productNameText())
+                if (Notices::message(
+                        QStringLiteral(" The Kelvora database was not found at the following location: ") + QStringLiteral("\n\n")
+                            + QDir::toNativeSeparators(folder) + QStringLiteral("\n\n")
+                            + QStringLiteral("Would you like to try to locate the ")
+                            + QStringLiteral("Kelvora database again?  If you select no, the application will exit."),
+                        Prompts::Buttons::YesNo, Prompts::Icon::Critical, Version::productNameText())
                     == Prompts::Answer::Yes)
                     continue;
                 ProgramEnd::now(0);
@@ -114,8 +115,6 @@ void frmOptions::cmdBrowse_Click()
             return;
         }
     } catch (const std::exception &error) {
-        const auto *db = dynamic_cast<const DbError *>(&error);
-        prompts.message(db ? db->message() : QString::fromLocal8Bit(error.what()), Prompts::Buttons::Ok,
-                        Prompts::Icon::Warning, Version::productNameText());
+        Notices::tellFailure(error, Prompts::Icon::Warning, Version::productNameText());
     }
 }

@@ -3,6 +3,7 @@
 #include "app/model/programend.h"
 #include "platform/prompts.h"
 #include "version.h"
+#include "widgets/notices.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -139,8 +140,7 @@ void frmSplash::Display(bool About)
         splash->show();
     } catch (const std::exception &e) {
         closeSplash();
-        Prompts::current().message(QString::fromUtf8(e.what()), Prompts::Buttons::Ok, Prompts::Icon::Critical,
-                                   QString::fromLatin1(Version::productName));
+        Notices::tellFailure(e, Prompts::Icon::Critical, QString::fromLatin1(Version::productName));
         ProgramEnd::now(1);
     }
 }

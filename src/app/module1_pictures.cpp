@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "platform/recordset.h"
 #include "version.h"
+#include "widgets/notices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,10 +34,9 @@ QImage decode(const QString &path)
 
 void unexpected(qint64 number, const QString &description)
 {
-    Prompts::current().message(QStringLiteral("An unexpected error has occured: \nError Number: ")
-                                   + QString::number(number, 16).toUpper() + QStringLiteral("\nError Description: ")
-                                   + description,
-                               Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
+    Notices::tellFailure(QStringLiteral("An unexpected error has occured: \nError Number: ")
+                             + QString::number(number, 16).toUpper() + QStringLiteral("\nError Description: ") + description,
+                         Prompts::Icon::Warning, Version::productNameText());
 }
 
 } // namespace
@@ -80,7 +80,7 @@ void SelectPictureForField(QLabel *pictureControl, EditRecordset &recordset, con
     try {
         LoadPictureFile(pictureControl, chosen);
     } catch (const InvalidPicture &error) {
-        Prompts::current().message(error.description(), Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
+        Notices::tellFailure(error.description(), Prompts::Icon::Warning, Version::productNameText());
         return;
     }
     QFile file(chosen);
@@ -126,7 +126,7 @@ void ShowPictureFromField(QLabel *pictureControl, EditRecordset &recordset, cons
             pictureControl->setPixmap(QPixmap::fromImage(image));
         } catch (const InvalidPicture &error) {
             // The stored bytes stay as they are; the picture on show is left alone.
-            Prompts::current().message(error.description(), Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
+            Notices::tellFailure(error.description(), Prompts::Icon::Warning, Version::productNameText());
             return;
         }
         QFile::remove(scratch);

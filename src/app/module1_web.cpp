@@ -2,6 +2,7 @@
 
 #include "platform/prompts.h"
 #include "platform/shell.h"
+#include "widgets/notices.h"
 
 namespace Module1 {
 
@@ -14,16 +15,15 @@ void OpenWebPage(const QString &address)
         ReportNoBrowser();
         break;
     case Shell::WebResult::Failed:
-        Prompts::current().message(QStringLiteral("Web Page not Opened"), Prompts::Buttons::Ok, Prompts::Icon::Warning,
-                                   QStringLiteral("URL Failed"));
+        Notices::inform(QStringLiteral("Web Page not Opened"), Prompts::Icon::Warning, QStringLiteral("URL Failed"));
         break;
     }
 }
 
 void ReportNoBrowser()
 {
-    Prompts::current().message(QStringLiteral("Could not find associated Browser"), Prompts::Buttons::Ok,
-                               Prompts::Icon::Warning, QStringLiteral("Browser Not Found"));
+    Notices::inform(QStringLiteral("Could not find associated Browser"), Prompts::Icon::Warning,
+                    QStringLiteral("Browser Not Found"));
 }
 
 } // namespace Module1

@@ -17,6 +17,7 @@
 #include "platform/transaction.h"
 #include "schema/stationerynames.h"
 #include "version.h"
+#include "widgets/notices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,7 +48,7 @@ public:
 
 void showCritical(const QString &text)
 {
-    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, Version::productNameText());
+    Notices::tellFailure(text, Prompts::Icon::Critical, Version::productNameText());
 }
 
 QString databaseFileName()

@@ -6,6 +6,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
+#include "widgets/notices.h"
 #include "widgets/textlimits.h"
 
 #include <QBoxLayout>
@@ -36,7 +37,7 @@ namespace BusinessDetails {
 
 void reportUnexpected(const DbError &error)
 {
-    Prompts::current().message(BusinessesStore::unexpectedError(error.description()), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    Notices::tellFailure(BusinessesStore::unexpectedError(error.description()), Prompts::Icon::Warning);
 }
 
 QLineEdit *addNameBox(QDialog *dialog, QBoxLayout *layout, int minimumWidth)
@@ -114,16 +115,16 @@ bool storePlace(Connection &c, qint32 businessId, BusinessesStore::Column column
 Renaming rename(Connection &c, qint32 businessId, const QString &name)
 {
     if (name.trimmed().isEmpty()) {
-        Prompts::current().message(QStringLiteral("A Business Name cannot be blank."), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(QStringLiteral("A Business Name cannot be blank."), Prompts::Icon::Warning);
         return Renaming::Refused;
     }
     try {
         BusinessesStore::rename(c, businessId, name);
     } catch (const DbError &error) {
         if (error.isDuplicateKey()) {
-            Prompts::current().message(QStringLiteral("A business named ") + name + QStringLiteral(" already exisits.  ")
-                                           + QStringLiteral("Business names must be unique."),
-                                       Prompts::Buttons::Ok, Prompts::Icon::Information);
+            Notices::inform(QStringLiteral("A business named ") + name + QStringLiteral(" already exisits.  ")
+                                + QStringLiteral("Business names must be unique."),
+                            Prompts::Icon::Information);
             return Renaming::Refused;
         }
         reportUnexpected(error);
@@ -221,7 +222,7 @@ bool BusinessContactsGrid::edit(int row, int column, const QVariant &value)
 {
     const int field = m_model->columns().at(column).field;
     if (field == BusinessContactName && value.toString().trimmed().isEmpty()) {
-        Prompts::current().message(QStringLiteral("A Contact Name cannot be blank."), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(QStringLiteral("A Contact Name cannot be blank."), Prompts::Icon::Warning);
         const QModelIndex index = m_model->index(row, column);
         QTimer::singleShot(0, m_setup.view, [view = m_setup.view, index] {
             if (index.isValid())
@@ -234,8 +235,7 @@ bool BusinessContactsGrid::edit(int row, int column, const QVariant &value)
                                          BusinessesStore::contactFields.at(field), value.toString());
     } catch (const DbError &error) {
         if (error.isDuplicateKey())
-            Prompts::current().message(QStringLiteral("You cannot have duplicate contact names."), Prompts::Buttons::Ok,
-                                       Prompts::Icon::Warning);
+            Notices::inform(QStringLiteral("You cannot have duplicate contact names."), Prompts::Icon::Warning);
         else
             BusinessDetails::reportUnexpected(error);
         return false;

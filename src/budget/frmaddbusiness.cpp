@@ -6,6 +6,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "widgets/smalldialog.h"
+#include "widgets/notices.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,16 +33,16 @@ void frmAddBusiness::okClicked()
         result = BusinessesStore::addBusiness(m_connection, name);
     } catch (const DbError &error) {
         if (!error.isDuplicateKey()) {
-            Prompts::current().message(QStringLiteral("The business could not be added.  ") + BudgetModel::errorDescription(error),
-                                       Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            Notices::tellFailure(QStringLiteral("The business could not be added.  ") + BudgetModel::errorDescription(error),
+                                 Prompts::Icon::Warning);
             txtCompany->setFocus();
             return;
         }
         result.outcome = BusinessesStore::AddResult::AlreadyListed; // added by someone else in the meantime
     }
     if (result.outcome == BusinessesStore::AddResult::AlreadyListed) {
-        Prompts::current().message(QStringLiteral("You already have a business named ") + name + QStringLiteral(". "), Prompts::Buttons::Ok,
-                                   Prompts::Icon::Warning);
+        Notices::inform(QStringLiteral("You already have a business named ") + name + QStringLiteral(". "),
+                        Prompts::Icon::Warning);
         txtCompany->setFocus();
         return;
     }

@@ -4,6 +4,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/notices.h"
 #include "widgets/smalldialog.h"
 #include "widgets/textlimits.h"
 
@@ -21,7 +22,7 @@ constexpr int addItemsNameLength = 75;
 
 void reportAddItemsError(const DbError &error)
 {
-    Prompts::current().message(BudgetModel::errorDescription(error));
+    Notices::tellFailure(BudgetModel::errorDescription(error), Prompts::Icon::None);
 }
 
 } // namespace
@@ -81,9 +82,9 @@ void frmAddItems::insertInto(Connection &c, qint32 worksheetId, const QString &b
     } catch (const DbError &error) {
         if (!error.isDuplicateKey())
             throw;
-        Prompts::current().message(businessName + QStringLiteral(" already has an item named ") + item
-                                       + QStringLiteral("  Duplicates are not aloud, so it will not be added for this vendor."),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(businessName + QStringLiteral(" already has an item named ") + item
+                            + QStringLiteral("  Duplicates are not aloud, so it will not be added for this vendor."),
+                        Prompts::Icon::Warning);
     }
 }
 

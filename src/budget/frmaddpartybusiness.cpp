@@ -9,6 +9,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "widgets/smalldialog.h"
+#include "widgets/notices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +70,7 @@ void frmAddPartyBusiness::fillFilter()
         for (const BusinessesStore::Entry &category : BusinessesStore::businessCategories(m_connection))
             cboShowCategory->addItem(category.name, category.id);
     } catch (const DbError &error) {
-        Prompts::current().message(BudgetModel::errorDescription(error), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(BudgetModel::errorDescription(error), Prompts::Icon::Warning);
     }
     cboShowCategory->setCurrentIndex(0);
     fillList();
@@ -85,7 +86,7 @@ void frmAddPartyBusiness::fillList()
             item->setData(Qt::UserRole, business.id);
         }
     } catch (const DbError &error) {
-        Prompts::current().message(BudgetModel::errorDescription(error), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(BudgetModel::errorDescription(error), Prompts::Icon::Warning);
     }
 }
 
@@ -133,17 +134,17 @@ void frmAddPartyBusiness::okClicked()
         BusyCursor busy;
         const VendorsStore::VendorBusiness business = VendorsStore::settleBusiness(m_connection, m_chosen, txtCompany->text());
         if (VendorsStore::quotesFor(m_connection, business.businessId, m_categoryId)) {
-            Prompts::current().message(QStringLiteral("You already have assisgned a business named ") + business.name
-                                           + QStringLiteral(" for the ") + m_category + QStringLiteral(" expense category."),
-                                       Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            Notices::inform(QStringLiteral("You already have assisgned a business named ") + business.name
+                                + QStringLiteral(" for the ") + m_category + QStringLiteral(" expense category."),
+                            Prompts::Icon::Warning);
             txtCompany->setFocus();
             return;
         }
         VendorsStore::attachVendor(m_connection, m_categoryId, business, chkBusinessContact->isChecked());
         m_result = business.name;
     } catch (const DbError &error) {
-        Prompts::current().message(QStringLiteral("The vendor could not be added.  ") + BudgetModel::errorDescription(error),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(QStringLiteral("The vendor could not be added.  ") + BudgetModel::errorDescription(error),
+                             Prompts::Icon::Warning);
         txtCompany->setFocus();
         return;
     }

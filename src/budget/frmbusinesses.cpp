@@ -20,6 +20,7 @@
 #include "widgets/frmmemo.h"
 #include "widgets/textlimits.h"
 #include "widgets/gridcolumns.h"
+#include "widgets/notices.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -544,7 +545,7 @@ void frmBusinesses::Add()
     try {
         name = frmAddBusiness::Add(0, QStringLiteral("0"), connection());
     } catch (const DbError &error) {
-        Prompts::current().message(error.description());
+        Notices::tellFailure(error.description(), Prompts::Icon::None);
         return;
     }
     if (name.isEmpty())
@@ -559,7 +560,7 @@ void frmBusinesses::Delete()
     const QString name = lstBusinesses->currentItem()->text();
     try {
         const QStringList usage = BusinessesStore::usageLines(connection(), mlngBusinessID, Module3::toQtFormat(dateFormat()));
-        if (Prompts::current().message(BusinessesStore::deleteQuestion(name, usage), Prompts::Buttons::YesNo, Prompts::Icon::Question)
+        if (Notices::message(BusinessesStore::deleteQuestion(name, usage), Prompts::Buttons::YesNo, Prompts::Icon::Question)
             != Prompts::Answer::Yes)
             return;
         BusyCursor busy;
@@ -635,8 +636,7 @@ bool frmBusinesses::renameCategory(int row, const QString &typed)
     const QString name = typed.trimmed();
     const QModelIndex index = m_categories->index(row, BusinessCategoriesModel::CategoryName);
     if (name.isEmpty()) {
-        Prompts::current().message(QStringLiteral("A Business Category Name cannot be blank."), Prompts::Buttons::Ok,
-                                   Prompts::Icon::Warning);
+        Notices::inform(QStringLiteral("A Business Category Name cannot be blank."), Prompts::Icon::Warning);
         QTimer::singleShot(0, grdCategories, [this, index] {
             if (index.isValid())
                 grdCategories->edit(index);

@@ -6,6 +6,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/notices.h"
 #include "widgets/smalldialog.h"
 #include "widgets/textlimits.h"
 
@@ -44,9 +45,10 @@ void frmEditCategories::okClicked()
 {
     const QString name = txtCtgry->text().trimmed();
     if (name.isEmpty()) {
-        Prompts::current().message(
-            QStringLiteral("An expense category may not be blank.  Please enter an expense category or select cancel to stop adding."),
-            Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(
+            QStringLiteral(
+                "An expense category may not be blank.  Please enter an expense category or select cancel to stop adding."),
+            Prompts::Icon::Warning);
         txtCtgry->setFocus();
         return;
     }
@@ -55,12 +57,12 @@ void frmEditCategories::okClicked()
         BusyCursor busy;
         existing = BudgetModel::categoriesNamed(m_connection, m_partyId, name);
     } catch (const DbError &error) {
-        Prompts::current().message(BudgetModel::errorDescription(error), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(BudgetModel::errorDescription(error), Prompts::Icon::Warning);
         return;
     }
     if (existing > 0) {
-        Prompts::current().message(QStringLiteral("You already have an expense category named ") + name + QStringLiteral(". "),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(QStringLiteral("You already have an expense category named ") + name + QStringLiteral(". "),
+                        Prompts::Icon::Warning);
         txtCtgry->setFocus();
         return;
     }

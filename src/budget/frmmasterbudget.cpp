@@ -17,6 +17,7 @@
 #include "platform/transaction.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/gridcolumns.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -97,8 +98,8 @@ void frmMasterBudget::Form_Load()
     Module1::FillEventCombo(cboParties, ListKind::Events, Module1::EventTracking::Budget);
     pickerFilled();
     if (cboParties->count() == 0)
-        Prompts::current().message(QStringLiteral("You do not have any events that you have indicated that you want to track a budget."),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Information);
+        Notices::inform(QStringLiteral("You do not have any events that you have indicated that you want to track a budget."),
+                        Prompts::Icon::Information);
 }
 
 void frmMasterBudget::pickerFilled()
@@ -123,7 +124,9 @@ void frmMasterBudget::partyChosen(int index)
 
 void frmMasterBudget::optionsClicked()
 {
-    if (!changeViewOptions(cboParties, [](const DbError &error) { Prompts::current().message(BudgetModel::errorDescription(error)); }))
+    if (!changeViewOptions(cboParties, [](const DbError &error) {
+            Notices::tellFailure(BudgetModel::errorDescription(error), Prompts::Icon::None);
+        }))
         return;
     pickerFilled();
 }
@@ -158,7 +161,7 @@ void frmMasterBudget::RefreshBudget(qint32 PartyID)
             rows << row;
         }
     } catch (const DbError &error) {
-        Prompts::current().message(BudgetModel::errorDescription(error));
+        Notices::tellFailure(BudgetModel::errorDescription(error), Prompts::Icon::None);
     }
     vsfBudget->setUpdatesEnabled(false);
     m_model->setRows(rows);
@@ -215,8 +218,8 @@ void frmMasterBudget::Add()
         if (!frmEditCategories::Add(mlngPartyID, id))
             return;
     } catch (const DbError &error) {
-        Prompts::current().message(QStringLiteral("The expense category could not be added.  ") + BudgetModel::errorDescription(error),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(QStringLiteral("The expense category could not be added.  ") + BudgetModel::errorDescription(error),
+                             Prompts::Icon::Warning);
         return;
     }
     mlngCategoryID = id;
@@ -229,7 +232,7 @@ void frmMasterBudget::Delete()
     if (!current.isValid() || current.row() >= m_model->categoryCount())
         return; // only a category row can be deleted
     const QString name = m_model->categories().at(current.row()).category;
-    if (!Prompts::current().askYesNo(QStringLiteral("Are you sure that you want to delete the ") + name + QStringLiteral("?")))
+    if (!Notices::askYesNo(QStringLiteral("Are you sure that you want to delete the ") + name + QStringLiteral("?")))
         return;
     RemoveCategoryRow();
     mlngCategoryID = currentCategoryId();
@@ -251,8 +254,9 @@ void frmMasterBudget::RemoveCategoryRow()
         c.execute(QStringLiteral("DELETE FROM ExpenseCategories WHERE CategoryID = ?"), {categoryId});
         transaction.commit();
     } catch (const DbError &error) {
-        Prompts::current().message(QStringLiteral("The expense category could not be deleted.  ") + BudgetModel::errorDescription(error),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(QStringLiteral("The expense category could not be deleted.  ")
+                                 + BudgetModel::errorDescription(error),
+                             Prompts::Icon::Warning);
         return;
     }
     mlngCategoryID = next;
@@ -267,7 +271,7 @@ bool frmMasterBudget::switchVendorRequired(int row, bool vendorRequired)
         CDBConnection db;
         BudgetModel::setVendorRequired(db.DBConnection(), categoryId, vendorRequired);
     } catch (const DbError &error) {
-        Prompts::current().message(BudgetModel::errorDescription(error), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(BudgetModel::errorDescription(error), Prompts::Icon::Warning);
         return false;
     }
     reloadAfterEdit(categoryId);
@@ -288,8 +292,8 @@ bool frmMasterBudget::renameCategory(int row, const QString &typed)
     if (name == category.category)
         return true;
     if (name.isEmpty()) {
-        Prompts::current().message(QStringLiteral("An expense category may not be blank.  Please enter a name for it."),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(QStringLiteral("An expense category may not be blank.  Please enter a name for it."),
+                        Prompts::Icon::Warning);
         return false;
     }
     const qint32 categoryId = category.categoryId;
@@ -297,13 +301,13 @@ bool frmMasterBudget::renameCategory(int row, const QString &typed)
         CDBConnection db;
         Connection &c = db.DBConnection();
         if (BudgetModel::categoriesNamed(c, mlngPartyID, name, categoryId) > 0) {
-            Prompts::current().message(QStringLiteral("You already have an expense category named ") + name + QStringLiteral(". "),
-                                       Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            Notices::inform(QStringLiteral("You already have an expense category named ") + name + QStringLiteral(". "),
+                            Prompts::Icon::Warning);
             return false;
         }
         BudgetModel::renameCategory(c, categoryId, name);
     } catch (const DbError &error) {
-        Prompts::current().message(BudgetModel::errorDescription(error), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(BudgetModel::errorDescription(error), Prompts::Icon::Warning);
         return false;
     }
     reloadAfterEdit(categoryId);

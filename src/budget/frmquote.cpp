@@ -98,7 +98,7 @@ int quoteColumnNeeds(const QTableView &grid, int column)
 
 void quoteReport(const DbError &error)
 {
-    Prompts::current().message(BudgetModel::errorDescription(error));
+    Notices::tellFailure(BudgetModel::errorDescription(error), Prompts::Icon::None);
 }
 
 QString quoteDateFormat()
@@ -306,8 +306,7 @@ void frmQuote::watchFields()
     m_saving->watch(dtmDeliveryDate, [this] { return saveDate(dtmDeliveryDate, "DeliveryDate"); });
     m_saving->watch(dtmDeliveryTime, [this] {
         if (!dtmDeliveryTime->hasValidText()) {
-            Prompts::current().message(dtmDeliveryTime->refusalMessage(),
-                                       Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            Notices::inform(dtmDeliveryTime->refusalMessage(), Prompts::Icon::Warning);
             return false;
         }
         const QTime time = dtmDeliveryTime->time();
@@ -435,11 +434,11 @@ bool frmQuote::findWorksheet(qint32 businessAssignmentId)
                                                      "ORDER BY w.BusinessAssignmentID"),
                                       {mlngCategoryID, WorksheetType::VendorQuote});
         if (row.isEmpty()) {
-            Prompts::current().message(QStringLiteral("You must first select a prefered event vendor for ") + mstrCategory
-                                           + QStringLiteral(" before you can view the actual quote!  To do this, click on the Event "
-                                                            "Vendors icon on the left and then select the event vendor that you will "
-                                                            "use for this expense category."),
-                                       Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            Notices::inform(QStringLiteral("You must first select a prefered event vendor for ") + mstrCategory
+                                + QStringLiteral(" before you can view the actual quote!  To do this, click on the Event "
+                                                 "Vendors icon on the left and then select the event vendor that you will "
+                                                 "use for this expense category."),
+                            Prompts::Icon::Warning);
             return false;
         }
         m_selectedVendor = true;
@@ -447,8 +446,9 @@ bool frmQuote::findWorksheet(qint32 businessAssignmentId)
         mstrBusinessName = row.at(0, 1).toString();
         return true;
     }
-    Prompts::current().message(QStringLiteral("The worksheet of ") + mstrCategory
-                               + QStringLiteral(" could not be found.  It may have been deleted; close this screen and open it again."));
+    Notices::inform(QStringLiteral("The worksheet of ") + mstrCategory
+                        + QStringLiteral(" could not be found.  It may have been deleted; close this screen and open it again."),
+                    Prompts::Icon::None);
     return false;
 }
 
@@ -578,7 +578,7 @@ bool frmQuote::leavingNumberField(const QLineEdit *field)
     const auto *validator = static_cast<const NumberValidator *>(field->validator());
     if (field->text().trimmed().isEmpty() || validator->read(field->text()))
         return true;
-    Prompts::current().message(QuoteItemsModel::numericMessage(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    Notices::inform(QuoteItemsModel::numericMessage(), Prompts::Icon::Warning);
     return false;
 }
 
@@ -646,7 +646,7 @@ void frmQuote::rateEdited(bool tax)
         return; // unreadable so far: nothing is taken from it; leaving the field refuses it
     const PercentRate rate = PercentRate::fromTenThousandths(*typed);
     if (!m_items->worksheetSums(tax ? rate : m_taxRate, tax ? m_tipRate : rate)) {
-        Prompts::current().message(Money::outOfRangeMessage(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(Money::outOfRangeMessage(), Prompts::Icon::Warning);
         field->setText((tax ? m_taxRate : m_tipRate).toText(QLocale()));
         return;
     }
@@ -679,8 +679,7 @@ bool frmQuote::saveColumn(const char *column, const QVariant &value)
             QStringLiteral("UPDATE BusinessPartyAssignments SET %1 = ? WHERE BusinessAssignmentID = ?").arg(QLatin1String(column)),
             {value, mlngBusinessAssignmentID});
     } catch (const DbError &error) {
-        Prompts::current().message(QStringLiteral("Error: ") + BudgetModel::errorDescription(error), Prompts::Buttons::Ok,
-                                   Prompts::Icon::Critical);
+        Notices::tellFailure(QStringLiteral("Error: ") + BudgetModel::errorDescription(error), Prompts::Icon::Critical);
         if (error.endedTransaction())
             showStoredAgain();
         return false;
@@ -691,8 +690,7 @@ bool frmQuote::saveColumn(const char *column, const QVariant &value)
 bool frmQuote::saveDate(DateField *field, const char *column)
 {
     if (!field->hasValidText()) {
-        Prompts::current().message(field->refusalMessage(), Prompts::Buttons::Ok,
-                                   Prompts::Icon::Warning);
+        Notices::inform(field->refusalMessage(), Prompts::Icon::Warning);
         return false;
     }
     const QDate date = field->date();
@@ -926,10 +924,10 @@ void frmQuote::closeEvent(QCloseEvent *event)
     }
     m_saving->flush(); // an edit refused here does not hold the close up
     if (mblnChanged) {
-        const bool save = Prompts::current().message(
-                              QStringLiteral("You have made changes.  Would you like to save the changes that you have made?"),
-                              Prompts::Buttons::YesNo, Prompts::Icon::Question)
-                          == Prompts::Answer::Yes;
+        const bool save =
+            Notices::message(QStringLiteral("You have made changes.  Would you like to save the changes that you have made?"),
+                             Prompts::Buttons::YesNo, Prompts::Icon::Question)
+            == Prompts::Answer::Yes;
         if (!finishTransaction(save) && save) {
             event->ignore(); // as after OK: the edits stay open for another try
             return;

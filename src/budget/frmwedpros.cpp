@@ -20,6 +20,7 @@
 #include "platform/prompts.h"
 #include "widgets/gridcolumns.h"
 #include "widgets/textlimits.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -278,7 +279,7 @@ void frmWedPros::cboParty_Click()
     try {
         m_categories = VendorsStore::vendorCategories(connection(), mlngEventID);
         if (m_categories.isEmpty() && mlngEventID != 0)
-            Prompts::current().message(wedProsNoCategories, Prompts::Buttons::Ok, Prompts::Icon::Information);
+            Notices::inform(wedProsNoCategories, Prompts::Icon::Information);
         m_vendors = VendorsStore::eventVendors(connection(), mlngEventID);
     } catch (const DbError &error) {
         m_categories.clear();
@@ -468,8 +469,8 @@ void frmWedPros::RefreshSummary(qint32 CategoryID)
         vsfCompare->setUpdatesEnabled(true);
     } catch (const DbError &error) {
         vsfCompare->setUpdatesEnabled(true);
-        Prompts::current().message(QStringLiteral("Error ocurred in RefreshSummary") + QStringLiteral("\n") + error.description(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Notices::tellFailure(QStringLiteral("Error ocurred in RefreshSummary") + QStringLiteral("\n") + error.description(),
+                             Prompts::Icon::Critical);
     }
 }
 
@@ -558,7 +559,7 @@ void frmWedPros::Add()
         try {
             added = frmEditCategories::Add(mlngEventID, categoryId);
         } catch (const DbError &error) {
-            Prompts::current().message(error.description());
+            Notices::tellFailure(error.description(), Prompts::Icon::None);
             return;
         }
         setTool(QStringLiteral("btnDelete"), added);
@@ -584,7 +585,7 @@ void frmWedPros::Add()
             return;
         readLists();
     } catch (const DbError &error) {
-        Prompts::current().message(error.description());
+        Notices::tellFailure(error.description(), Prompts::Icon::None);
         return;
     }
     RefreshVendorTree(name);
@@ -596,10 +597,10 @@ void frmWedPros::Delete()
     if (!node || !isLoaded())
         return;
     if (!isVendorNode(node)) {
-        if (Prompts::current().message(QStringLiteral("Are you sure that you want to delete the ") + node->text(0)
-                                           + QStringLiteral(" category? This will remove all wedding professionals that you have entered "
-                                                            "for this category, and remove it from your master budget."),
-                                       Prompts::Buttons::YesNo, Prompts::Icon::Question)
+        if (Notices::message(QStringLiteral("Are you sure that you want to delete the ") + node->text(0)
+                                 + QStringLiteral(" category? This will remove all wedding professionals that you have entered "
+                                                  "for this category, and remove it from your master budget."),
+                             Prompts::Buttons::YesNo, Prompts::Icon::Question)
             != Prompts::Answer::Yes)
             return;
         BusyCursor busy;
@@ -619,10 +620,10 @@ void frmWedPros::Delete()
         next = category->child(category->indexOfChild(node) - 1);
     if (!next)
         next = category;
-    if (Prompts::current().message(QStringLiteral("Are you sure that you want to delete ") + node->text(0) + QStringLiteral(" from the ")
-                                       + category->text(0)
-                                       + QStringLiteral(" category?  You will lose all quote information about this vendor."),
-                                   Prompts::Buttons::YesNo, Prompts::Icon::Question)
+    if (Notices::message(QStringLiteral("Are you sure that you want to delete ") + node->text(0) + QStringLiteral(" from the ")
+                             + category->text(0)
+                             + QStringLiteral(" category?  You will lose all quote information about this vendor."),
+                         Prompts::Buttons::YesNo, Prompts::Icon::Question)
         != Prompts::Answer::Yes)
         return;
     try {
@@ -662,7 +663,7 @@ void frmWedPros::Details()
     try {
         frmQuote::Edit(partyId, categoryName, categoryId, true, QString(), mlngAssignmentID);
     } catch (const DbError &error) {
-        Prompts::current().message(error.description());
+        Notices::tellFailure(error.description(), Prompts::Icon::None);
     }
     connection().open();
     try {

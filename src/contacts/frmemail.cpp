@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -193,7 +194,7 @@ void frmEMail::fillCategories()
         m_filling = false;
     } catch (const DbError &error) {
         m_filling = false;
-        Prompts::current().message(error.message(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(error.message(), Prompts::Icon::Warning);
         return;
     }
     categoryChosen(0);
@@ -206,7 +207,7 @@ void frmEMail::categoryChosen(int page)
         loadGrid(page);
         preselectBusiness();
     } catch (const DbError &error) {
-        Prompts::current().message(error.message(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(error.message(), Prompts::Icon::Warning);
     }
 }
 

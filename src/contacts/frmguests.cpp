@@ -25,7 +25,6 @@
 #include "platform/transaction.h"
 #include "widgets/dateeditors.h"
 #include "widgets/notices.h"
-#include "widgets/toldonce.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -142,9 +141,9 @@ void frmGuests::Form_Load()
         refill();
         stage = 11;
     } catch (const std::exception &error) {
-        ToldOnce::tell(QStringLiteral("An Unexpected Error has occurred in frmGuests line: ") + QString::number(stage) + QLatin1Char('\n')
-                           + DbError::numberedTextOf(error),
-                       Prompts::Icon::Warning);
+        Notices::tellFailure(QStringLiteral("An Unexpected Error has occurred in frmGuests line: ") + QString::number(stage)
+                                 + QLatin1Char('\n') + DbError::numberedTextOf(error),
+                             Prompts::Icon::Warning);
     }
 }
 
@@ -265,7 +264,7 @@ QWidget *frmGuests::keyedBox(QWidget *widget) const
 
 void frmGuests::reportError(const std::exception &error)
 {
-    ToldOnce::tell(DbError::numberedTextOf(error), Prompts::Icon::None);
+    Notices::tellFailure(DbError::numberedTextOf(error), Prompts::Icon::None);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -346,9 +345,9 @@ void frmGuests::refill()
             setTool(QStringLiteral("btnEMail"), true);
         }
     } catch (const std::exception &error) {
-        ToldOnce::tell(QStringLiteral("An Unexpected Error has occurred at in frmGuests.cboShowCtgry_Click: \n")
-                           + DbError::numberedTextOf(error),
-                       Prompts::Icon::Warning);
+        Notices::tellFailure(QStringLiteral("An Unexpected Error has occurred at in frmGuests.cboShowCtgry_Click: \n")
+                                 + DbError::numberedTextOf(error),
+                             Prompts::Icon::Warning);
     }
 }
 
@@ -363,8 +362,8 @@ void frmGuests::refillList(qint32 selectGroupId)
         m_households->setHouseholds(names);
     } catch (const DbError &error) {
         // The list keeps what it held.
-        ToldOnce::tell(QStringLiteral("An Unexpected Error has occurred at in GetAdultNames: \n") + error.numberedText(),
-                       Prompts::Icon::Warning);
+        Notices::tellFailure(QStringLiteral("An Unexpected Error has occurred at in GetAdultNames: \n") + error.numberedText(),
+                             Prompts::Icon::Warning);
     }
     lstPGuests->verticalScrollBar()->setValue(scroll);
     lstPGuests->setEnabled(m_households->rowCount() > 0);
@@ -506,7 +505,7 @@ void frmGuests::loadHousehold(qint32 groupId)
                                                      people.all);
     } catch (const std::exception &error) {
         m_labelCurrent = false;
-        Prompts::current().message(QString::fromStdString(error.what()), Prompts::Buttons::Ok);
+        Notices::tellFailure(error, Prompts::Icon::None);
     }
     m_formalDirty = m_casualDirty = false;
 }
@@ -707,7 +706,7 @@ void frmGuests::Add()
     try {
         groupId = GuestsStore::addHousehold(c, dialog.values());
     } catch (const std::exception &error) {
-        Prompts::current().message(QString::fromStdString(error.what()), Prompts::Buttons::Ok);
+        Notices::tellFailure(error, Prompts::Icon::None);
         return;
     }
     try {
@@ -741,7 +740,7 @@ void frmGuests::Delete()
     const QString question = QStringLiteral("Are you sure that you want to remove ") + name + QStringLiteral(" from the ")
         + QStringLiteral("list of Family and Friends?  All information about ") + name + QStringLiteral(" will be removed ")
         + QStringLiteral("including any significant other or children.");
-    if (Prompts::current().message(question, Prompts::Buttons::YesNo, Prompts::Icon::Question) != Prompts::Answer::Yes)
+    if (Notices::message(question, Prompts::Buttons::YesNo, Prompts::Icon::Question) != Prompts::Answer::Yes)
         return;
     const BusyCursor hourglass;
     try {

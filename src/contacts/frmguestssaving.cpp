@@ -13,6 +13,7 @@
 #include "platform/prompts.h"
 #include "platform/transaction.h"
 #include "widgets/dateeditors.h"
+#include "widgets/notices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,8 +100,7 @@ bool frmGuests::saveHeadName(int index)
     if (!txtGName[index]->isEnabled() || !m_save->isChanged(txtGName[index]) || !m_head)
         return true;
     if (trimBlanks(txtGName[0]->text()).isEmpty() && trimBlanks(txtGName[1]->text()).isEmpty()) {
-        Prompts::current().message(QStringLiteral("A person must have at least a first name or a last name!"),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Information);
+        Notices::inform(QStringLiteral("A person must have at least a first name or a last name!"), Prompts::Icon::Information);
         return false;
     }
     try {
@@ -177,8 +177,7 @@ bool frmGuests::savePartnerName(int index)
                 const QString question = QStringLiteral("A person requires at least a first name or a last name.  ")
                     + QStringLiteral("This person has been invited to some of your parties.  You will lose ")
                     + QStringLiteral("all RSVP and gift information about this person.  Do you want to continue?");
-                if (Prompts::current().message(question, Prompts::Buttons::YesNo, Prompts::Icon::Information)
-                    != Prompts::Answer::Yes)
+                if (Notices::message(question, Prompts::Buttons::YesNo, Prompts::Icon::Information) != Prompts::Answer::Yes)
                     return false;
             }
             Households::Person guest = placeholderFromScreen();
@@ -449,8 +448,7 @@ bool frmGuests::saveBirthday(int index)
 // A typed text that names no date stays in its field, for the user to mend.
 bool frmGuests::refuseInvalidDate(const DateField *field)
 {
-    Prompts::current().message(field->refusalMessage(),
-                               Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    Notices::inform(field->refusalMessage(), Prompts::Icon::Warning);
     return false;
 }
 

@@ -41,7 +41,7 @@ namespace {
 
 void importScreenExclaim(const QString &text)
 {
-    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
+    Notices::inform(text, Prompts::Icon::Warning, Version::productNameText());
 }
 
 const QString fileFilter = QStringLiteral("Text File (*.txt);;CSV (Comma delimited) (*.csv);;All Files (*.*)");
@@ -379,7 +379,7 @@ void frmImport::cmdButton_Click(int Index)
         default: break;
         }
     } catch (const std::exception &error) {
-        importScreenExclaim(QString::fromLocal8Bit(error.what()));
+        Notices::tellFailure(error, Prompts::Icon::Warning, Version::productNameText());
     }
 }
 
@@ -514,12 +514,12 @@ void frmImport::browse()
         const BusyCursor hourglass;
         const DelimitedText::FileText file = DelimitedText::readFile(path);
         if (!file.found) {
-            prompts.inform(QStringLiteral("The file ") + path + QStringLiteral(" was not found."));
+            Notices::inform(QStringLiteral("The file ") + path + QStringLiteral(" was not found."));
             return;
         }
         const QStringList lines = file.isText ? DelimitedText::lines(file.text) : QStringList();
         if (file.isText && std::all_of(lines.cbegin(), lines.cend(), [](const QString &line) { return line.trimmed().isEmpty(); })) {
-            prompts.inform(importHoldsNoRows(path));
+            Notices::inform(importHoldsNoRows(path));
             return;
         }
         found = DelimitedText::detect(lines);
@@ -529,9 +529,9 @@ void frmImport::browse()
     const auto offer = [&](int index, const QString &kind, const QString &option) {
         if (optDelimiter[index]->isChecked())
             return;
-        if (prompts.askYesNo(product + QStringLiteral(" has determined that your file is ") + kind + QStringLiteral(" delimited. ")
-                             + QStringLiteral("Would you like ") + product + QStringLiteral(" to set the delimiter option to ")
-                             + option + QStringLiteral("?")))
+        if (Notices::askYesNo(product + QStringLiteral(" has determined that your file is ") + kind
+                              + QStringLiteral(" delimited. ") + QStringLiteral("Would you like ") + product
+                              + QStringLiteral(" to set the delimiter option to ") + option + QStringLiteral("?")))
             optDelimiter_Click(index);
     };
     bool load = true;
@@ -542,16 +542,17 @@ void frmImport::browse()
     } else if (found.delimiter == QLatin1String(";")) {
         offer(2, QStringLiteral("semicolon"), QStringLiteral("semicolon"));
     } else if (!optDelimiter[3]->isChecked()) {
-        prompts.inform(product + QStringLiteral(" cannot determined the delimiter in your file. ")
-                       + QStringLiteral("Please set the delimeter option to the proper character and then select Load File in Grid."));
+        Notices::inform(
+            product + QStringLiteral(" cannot determined the delimiter in your file. ")
+            + QStringLiteral("Please set the delimeter option to the proper character and then select Load File in Grid."));
         optDelimiter_Click(3);
         load = false;
     }
 
     if (found.suspectHeader && !chkFirstRow->isChecked()) {
-        if (prompts.askYesNo(product + QStringLiteral(" suspects that the first row in your file contains the column names. ")
-                             + QStringLiteral("Would you like ") + product + QStringLiteral(" to set the ")
-                             + QStringLiteral("\"First row in file are the column names\"") + QStringLiteral(" option?"))) {
+        if (Notices::askYesNo(product + QStringLiteral(" suspects that the first row in your file contains the column names. ")
+                              + QStringLiteral("Would you like ") + product + QStringLiteral(" to set the ")
+                              + QStringLiteral("\"First row in file are the column names\"") + QStringLiteral(" option?"))) {
             chkFirstRow->setChecked(true);
             chkFirstRow_Click();
         }
@@ -582,7 +583,7 @@ void frmImport::loadFileInGrid()
         if (!file.found) {
             refreshGrid();
             numberRows();
-            Prompts::current().inform(QStringLiteral("The file ") + path + QStringLiteral(" was not found."));
+            Notices::inform(QStringLiteral("The file ") + path + QStringLiteral(" was not found."));
             return;
         }
         if (!file.isText) {
@@ -597,7 +598,7 @@ void frmImport::loadFileInGrid()
             refreshGrid();
             sizeColumns(100);
             numberRows();
-            Prompts::current().inform(importHoldsNoRows(path));
+            Notices::inform(importHoldsNoRows(path));
             return;
         }
         if (m_grid.rows() > 2) {
@@ -619,7 +620,7 @@ void frmImport::importFile()
                                  + QStringLiteral("before importing your data.  All information about the family and friends that you ")
                                  + QStringLiteral("have entered into ") + Version::productNameText()
                                  + QStringLiteral(" will be lost.  Do you want to continue?");
-        if (!Prompts::current().askYesNo(question))
+        if (!Notices::askYesNo(question))
             return;
     }
     // The panel is repainted when its percentage moves, not for each of thousands of rows.

@@ -9,6 +9,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/notices.h"
 #include "widgets/smalldialog.h"
 #include "widgets/textlimits.h"
 
@@ -171,15 +172,15 @@ bool frmAddEvent::load()
         addEventFillTypes(cboEventType[1], others);
         cboEventType[1]->setCurrentIndex(-1);
     } catch (const DbError &error) {
-        Prompts::current().inform(EventErrors::description(error), Prompts::Icon::Critical);
+        Notices::tellFailure(EventErrors::description(error), Prompts::Icon::Critical);
         return false;
     }
     txtPartyName[0]->clear();
     txtPartyName[1]->clear();
     const bool hasChildren = lstChildren->count() > 0;
     if (!hasChildren) {
-        Prompts::current().inform(QStringLiteral("You have not added your children to your family.  You must have children "
-                                                 "added before you can start planning their Mitzvah!"));
+        Notices::inform(QStringLiteral("You have not added your children to your family.  You must have children "
+                                       "added before you can start planning their Mitzvah!"));
         tabEvents->setCurrentIndex(1);
     } else {
         tabEvents->setCurrentIndex(0);
@@ -247,13 +248,13 @@ void frmAddEvent::okClicked()
         m_result = EventSeeding::seed(db.DBConnection(), event);
     } catch (const DbError &error) {
         if (error.isDuplicateKey()) {
-            Prompts::current().message(QStringLiteral("You already have an event named ") + event.name
-                                           + QStringLiteral(".  Please enter another name for this event."),
-                                       Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            Notices::inform(QStringLiteral("You already have an event named ") + event.name
+                                + QStringLiteral(".  Please enter another name for this event."),
+                            Prompts::Icon::Warning);
             txtPartyName[page]->clear();
             txtPartyName[page]->setFocus(Qt::OtherFocusReason);
         } else {
-            Prompts::current().inform(EventErrors::description(error), Prompts::Icon::Critical);
+            Notices::tellFailure(EventErrors::description(error), Prompts::Icon::Critical);
         }
         return;
     }

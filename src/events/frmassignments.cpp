@@ -196,7 +196,7 @@ bool frmAssignments::load()
         loadGuestLists();
     } catch (const DbError &error) {
         m_loading = false;
-        Notices::show(EventErrors::notice(error));
+        Notices::tellFailure(EventErrors::notice(error));
         return false;
     }
     return true;
@@ -241,7 +241,7 @@ void frmAssignments::loadGuestLists()
 
 void frmAssignments::reportFailure(const DbError &error)
 {
-    Notices::show(EventErrors::notice(error));
+    Notices::tellFailure(EventErrors::notice(error));
     if (!error.endedTransaction())
         return;
     QTimer::singleShot(0, this, [this] {
@@ -261,7 +261,7 @@ void frmAssignments::reportFailure(const DbError &error)
             loadGuestLists();
         } catch (const DbError &again) {
             m_loading = false;
-            Notices::show(EventErrors::notice(again));
+            Notices::tellFailure(EventErrors::notice(again));
         }
     });
 }
@@ -372,7 +372,7 @@ void frmAssignments::deleteItem()
     const int index = cboAssignTo->currentIndex();
     const QString question = m_mode == Assignments::Candles ? QStringLiteral("Are you sure that you want to delete candle number ")
                                                             : QStringLiteral("Are you sure that you want to delete aliyah number ");
-    if (!Prompts::current().askYesNo(question + cboAssignTo->itemText(index) + QStringLiteral("?")))
+    if (!Notices::askYesNo(question + cboAssignTo->itemText(index) + QStringLiteral("?")))
         return;
     try {
         Assignments::deleteItem(m_db->DBConnection(), m_mode, cboAssignTo->itemData(index).toInt());

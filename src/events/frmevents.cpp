@@ -29,6 +29,7 @@
 #include "reportdoc/reportinterface.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/notices.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -464,7 +465,7 @@ void frmEvents::reportError(const std::exception &error, bool numbered)
     else
         text = numbered ? QStringLiteral("Error: ") + QString::fromStdString(error.what())
                         : QString::fromStdString(error.what());
-    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical);
+    Notices::tellFailure(text, Prompts::Icon::Critical);
 }
 
 void frmEvents::callMember(ScreenMember member)
@@ -512,10 +513,10 @@ void frmEvents::Delete()
     if (partyId == 0)
         return;
     const QString name = txtParty->text();
-    if (!Prompts::current().askYesNo(QStringLiteral("Are you sure that you want to delete Event \\ Party named ") + name
-                                     + QStringLiteral("?  Doing so will also permanently delete all information (i.e. invited "
-                                                      "guests, gifts received, task lists) ")
-                                     + QStringLiteral(" about the ") + name + QStringLiteral(".")))
+    if (!Notices::askYesNo(QStringLiteral("Are you sure that you want to delete Event \\ Party named ") + name
+                           + QStringLiteral("?  Doing so will also permanently delete all information (i.e. invited "
+                                            "guests, gifts received, task lists) ")
+                           + QStringLiteral(" about the ") + name + QStringLiteral(".")))
         return;
     try {
         BusyCursor busy;
@@ -620,7 +621,7 @@ void frmEvents::printList(EventPrinting::List list)
                     QStringLiteral("The report %1 could not be prepared.").arg(command.title).toStdString());
         }
     } catch (const std::exception &error) {
-        Prompts::current().message(QString::fromStdString(error.what()), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Notices::tellFailure(error, Prompts::Icon::Critical);
         return;
     }
     frmPreview preview(window());

@@ -293,7 +293,7 @@ void frmEvents::watchEditors()
         const QString text = lngEstNumGuests->text().trimmed();
         const std::optional<qint64> guests = text.isEmpty() ? qint64(0) : parseQuantity(text, QLocale(), 0, 999999999);
         if (!guests) {
-            Prompts::current().message(numericValueRequiredText(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            Notices::inform(numericValueRequiredText(), Prompts::Icon::Warning);
             return false;
         }
         return saveEditor([&] { EventEditing::saveEstGuests(m_db->DBConnection(), m_currentEventId, *guests); });
@@ -334,8 +334,9 @@ bool frmEvents::saveName()
         EventEditing::rename(m_db->DBConnection(), m_currentEventId, m_shownName, now, chkAddTask->isChecked());
     } catch (const DbError &error) {
         if (error.isDuplicateKey()) {
-            Prompts::current().message(QStringLiteral("You already have a party with this name.  You cannot have two parties with the same name."),
-                                       Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            Notices::inform(
+                QStringLiteral("You already have a party with this name.  You cannot have two parties with the same name."),
+                Prompts::Icon::Warning);
             txtParty->setText(gridName);
         } else {
             reportError(error, true);
@@ -357,8 +358,7 @@ bool frmEvents::saveDate()
     if (!m_db || m_currentEventId == 0)
         return true;
     if (!dtmEventDate->hasValidText()) {
-        Prompts::current().message(dtmEventDate->refusalMessage(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(dtmEventDate->refusalMessage(), Prompts::Icon::Warning);
         return false;
     }
     const QDate date = dtmEventDate->date();
@@ -424,7 +424,7 @@ Module1::TaskListsAnswer frmEvents::askAboutTaskLists(const QDate &date)
 // The task list tells its failures in its own words, OK only.
 void frmEvents::reportTaskListsFailure(const std::exception &error)
 {
-    Prompts::current().message(QString::fromUtf8(error.what()), Prompts::Buttons::Ok, Prompts::Icon::None);
+    Notices::tellFailure(error, Prompts::Icon::None);
 }
 
 bool frmEvents::saveTime(int index)
@@ -432,8 +432,7 @@ bool frmEvents::saveTime(int index)
     if (!m_db || m_currentEventId == 0)
         return true;
     if (!dtmEventTime[index]->hasValidText()) {
-        Prompts::current().message(dtmEventTime[index]->refusalMessage(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(dtmEventTime[index]->refusalMessage(), Prompts::Icon::Warning);
         return false;
     }
     return saveEditor([&] {
@@ -491,9 +490,9 @@ void frmEvents::candleClicked(bool on)
             return;
         }
         if (EventEditing::candleHolders(c, m_currentEventId) > 0
-            && !Prompts::current().askYesNo(QStringLiteral("Are you sure you want to remove the candle lighting list from this "
-                                                           "event?  You will lose any changes you have made to the candle "
-                                                           "lighting list."))) {
+            && !Notices::askYesNo(QStringLiteral("Are you sure you want to remove the candle lighting list from this "
+                                                 "event?  You will lose any changes you have made to the candle "
+                                                 "lighting list."))) {
             restoreBox(chkCandleLighting, true);
             return;
         }

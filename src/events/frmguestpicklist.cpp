@@ -85,7 +85,7 @@ bool frmGuestPicklist::load()
     try {
         fillGuestList();
     } catch (const DbError &error) {
-        Notices::show(EventErrors::notice(error));
+        Notices::tellFailure(EventErrors::notice(error));
         return false;
     }
     return true;
@@ -120,7 +120,7 @@ void frmGuestPicklist::filterKindChosen()
         CDBConnection db;
         m_filter.fillValues(db.DBConnection());
     } catch (const DbError &error) {
-        Notices::show(EventErrors::notice(error));
+        Notices::tellFailure(EventErrors::notice(error));
     }
 }
 
@@ -137,7 +137,7 @@ void frmGuestPicklist::okClicked()
         m_result = GuestPicker::addVolunteers(db.DBConnection(), m_partyId, chosen);
     } catch (const DbError &error) {
         m_result = 0;
-        Notices::show(EventErrors::notice(error));
+        Notices::tellFailure(EventErrors::notice(error));
         return;
     }
     accept();

@@ -96,7 +96,7 @@ bool frmMenu::load(const QString &Party, qint32 PartyID, Connection &cnnDB)
     try {
         required = MenuEditing::selectionRequired(cnnDB, PartyID);
     } catch (const DbError &error) {
-        Notices::show(EventErrors::notice(error));
+        Notices::tellFailure(EventErrors::notice(error));
         return false;
     }
     const bool read = beginEditing(cnnDB, [this, &cnnDB, PartyID] {
@@ -203,8 +203,7 @@ void frmMenu::deleteClicked()
     const MenuEditing::Item item = m_model->items().at(current.row());
     int next = -1;
     try {
-        if (MenuEditing::choosers(connection(), item.menuId) > 0
-            && !Prompts::current().askYesNo(MenuEditing::deleteQuestion(item.text)))
+        if (MenuEditing::choosers(connection(), item.menuId) > 0 && !Notices::askYesNo(MenuEditing::deleteQuestion(item.text)))
             return;
         const QScopedValueRollback<bool> changingRows(m_changingRows, true);
         next = m_model->removeItem(current.row());

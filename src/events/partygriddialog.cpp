@@ -42,13 +42,13 @@ bool PartyGridDialog::beginEditing(Connection &connection, const std::function<v
     try {
         m_transaction.begin(connection);
     } catch (const DbError &error) {
-        Notices::show(EventErrors::notice(error));
+        Notices::tellFailure(EventErrors::notice(error));
         return false;
     }
     try {
         readRows();
     } catch (const DbError &error) {
-        Notices::show(EventErrors::notice(error));
+        Notices::tellFailure(EventErrors::notice(error));
         finishTransaction(false);
         return false;
     }
@@ -66,8 +66,8 @@ void PartyGridDialog::reject()
     if (m_grid)
         m_grid->storeOpenEditor();
     if (m_changed
-        && !Prompts::current().askYesNo(QStringLiteral("You have made changes.  Are you sure that you want to cancel and "
-                                                       "lose the changes that you have made?")))
+        && !Notices::askYesNo(QStringLiteral("You have made changes.  Are you sure that you want to cancel and "
+                                             "lose the changes that you have made?")))
         return; // the dialog stays open with its transaction
     if (finishTransaction(false))
         done(Rejected);
@@ -89,7 +89,7 @@ bool PartyGridDialog::finishTransaction(bool commit)
 
 void PartyGridDialog::reportFailure(const DbError &error)
 {
-    Notices::show(EventErrors::notice(error));
+    Notices::tellFailure(EventErrors::notice(error));
     if (!error.endedTransaction())
         return;
     QTimer::singleShot(0, this, [this] {
@@ -98,7 +98,7 @@ void PartyGridDialog::reportFailure(const DbError &error)
         try {
             readRowsAgain();
         } catch (const DbError &again) {
-            Notices::show(EventErrors::notice(again));
+            Notices::tellFailure(EventErrors::notice(again));
         }
     });
 }

@@ -19,6 +19,8 @@
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/gridcolumns.h"
+#include "widgets/notices.h"
+#include "widgets/toldonce.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -37,9 +39,7 @@ namespace {
 
 void managerShowFailure(const std::exception &error)
 {
-    const auto *db = dynamic_cast<const DbError *>(&error);
-    Prompts::current().message(db ? db->description() : QString::fromStdString(error.what()), Prompts::Buttons::Ok,
-                               Prompts::Icon::Critical);
+    Notices::tellFailure(error, Prompts::Icon::Critical);
 }
 
 } // namespace
@@ -257,6 +257,8 @@ void frmCardManager::chkSend_Click(int index)
 {
     if (m_loading || !m_db || m_partyId == 0)
         return;
+    // The boxes, then every family's mark, then the totals: a failure each step meets is told once.
+    const ToldOnce told;
     BusyCursor busy;
     try {
         CardManager::SendTo boxes{chkSend[0]->isChecked(), chkSend[1]->isChecked(), chkSend[2]->isChecked()};
@@ -301,16 +303,15 @@ void frmCardManager::stampDateMailed()
     }
     if (!anyToSend) {
         // Ticks alone choose nothing: Go! stamps the selected families that get a card.
-        Prompts::current().message(QStringLiteral("Please select the families whose cards were mailed (rows with \"Send A Card\" "
-                                                  "ticked), then click Go!."),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Information);
+        Notices::inform(QStringLiteral("Please select the families whose cards were mailed (rows with \"Send A Card\" "
+                                       "ticked), then click Go!."),
+                        Prompts::Icon::Information);
         grdCardTracker->setFocus();
         return;
     }
     if (!dtmDateMailed->hasValidText()) {
         // text that is no date would clear the families' mailing dates: it is refused and kept
-        Prompts::current().message(dtmDateMailed->refusalMessage(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(dtmDateMailed->refusalMessage(), Prompts::Icon::Warning);
         dtmDateMailed->setFocus();
         return;
     }

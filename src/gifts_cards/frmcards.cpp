@@ -23,6 +23,7 @@
 #include "widgets/frmviewoptions.h"
 #include "widgets/smalldialog.h"
 #include "widgets/textlimits.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,9 +56,7 @@ std::function<void()> &cardsStoreHook()
 
 void cardsShowFailure(const std::exception &error)
 {
-    const auto *db = dynamic_cast<const DbError *>(&error);
-    Prompts::current().message(db ? db->description() : QString::fromStdString(error.what()), Prompts::Buttons::Ok,
-                               Prompts::Icon::Critical);
+    Notices::tellFailure(error, Prompts::Icon::Critical);
 }
 
 qint32 cardsTypeId()
@@ -408,7 +407,7 @@ bool frmCards::saveName()
         CardsStore::setName(m_db->DBConnection(), m_partyId, name);
     } catch (const DbError &error) {
         if (error.isDuplicateKey()) {
-            Prompts::current().message(cardsDuplicateMessage, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            Notices::inform(cardsDuplicateMessage, Prompts::Icon::Warning);
             txtOccasion->setText(m_storedName);
             return false;
         }
@@ -430,7 +429,7 @@ bool frmCards::saveDate()
         return true;
     // Every occasion keeps a date: an emptied or unreadable one is refused.
     if (!dtmOccasionDate->hasValidText() || dtmOccasionDate->isEmptyDate()) {
-        Prompts::current().message(dtmOccasionDate->refusalMessage(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(dtmOccasionDate->refusalMessage(), Prompts::Icon::Warning);
         dtmOccasionDate->setDate(m_storedDate);
         return false;
     }
@@ -443,7 +442,7 @@ bool frmCards::saveDate()
         CardsStore::setDate(m_db->DBConnection(), m_partyId, date);
     } catch (const DbError &error) {
         if (error.isDuplicateKey()) {
-            Prompts::current().message(cardsDuplicateMessage, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            Notices::inform(cardsDuplicateMessage, Prompts::Icon::Warning);
             dtmOccasionDate->setDate(m_storedDate);
             return false;
         }
@@ -510,9 +509,9 @@ void frmCards::Delete()
     if (!item || !m_db)
         return;
     const QString name = txtOccasion->text();
-    if (!Prompts::current().askYesNo(QStringLiteral("Are you sure that you want to delete Holiday Card Occasion named ") + name
-                                     + QStringLiteral("?  Doing so will also permanently delete all information ") + QStringLiteral(" about the ")
-                                     + name + QStringLiteral(".")))
+    if (!Notices::askYesNo(QStringLiteral("Are you sure that you want to delete Holiday Card Occasion named ") + name
+                           + QStringLiteral("?  Doing so will also permanently delete all information ")
+                           + QStringLiteral(" about the ") + name + QStringLiteral(".")))
         return;
     const int position = lstOccasions->currentRow();
     const qint32 partyId = item->data(Qt::UserRole).toInt();
@@ -651,7 +650,7 @@ void frmAddCard::okClicked()
         return;
     const QDate date = DateField::parse(dateText, dtmDate->displayFormat());
     if (!date.isValid()) {
-        Prompts::current().message(dtmDate->refusalMessage(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(dtmDate->refusalMessage(), Prompts::Icon::Warning);
         dtmDate->setFocus();
         return;
     }
@@ -663,8 +662,7 @@ void frmAddCard::okClicked()
             cardsShowFailure(failure);
     } catch (const DbError &error) {
         if (error.isDuplicateKey())
-            Prompts::current().message(name + QStringLiteral(" - ") + dateText + QStringLiteral(" already exists."), Prompts::Buttons::Ok,
-                                       Prompts::Icon::Warning);
+            Notices::inform(name + QStringLiteral(" - ") + dateText + QStringLiteral(" already exists."), Prompts::Icon::Warning);
         else
             cardsShowFailure(error);
         m_result = 0;

@@ -19,6 +19,7 @@
 #include "widgets/frmviewoptions.h"
 #include "widgets/textlimits.h"
 #include "widgets/gridcolumns.h"
+#include "widgets/notices.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -365,7 +366,7 @@ bool frmGifts::saveDate(int index)
     if (!m_db || m_partyGroupId == 0)
         return true;
     if (!dtmGifts[index]->hasValidText()) {
-        Prompts::current().message(dtmGifts[index]->refusalMessage(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(dtmGifts[index]->refusalMessage(), Prompts::Icon::Warning);
         return false;
     }
     return saveStep([&] {
@@ -382,7 +383,7 @@ bool frmGifts::saveMoney()
     const std::optional<Money> amount = text.isEmpty() ? Money() : Money::parse(text, QLocale());
     if (!amount) {
         // Not an amount: the text stays for correction and the stored amount is kept.
-        Prompts::current().message(numericValueRequiredText(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(numericValueRequiredText(), Prompts::Icon::Warning);
         return false;
     }
     return saveStep([&] {
@@ -459,9 +460,7 @@ void frmGifts::fillParties()
 
 void frmGifts::reportFailure(const std::exception &error)
 {
-    const auto *db = dynamic_cast<const DbError *>(&error);
-    Prompts::current().message(db ? db->description() : QString::fromStdString(error.what()), Prompts::Buttons::Ok,
-                               Prompts::Icon::Critical);
+    Notices::tellFailure(error, Prompts::Icon::Critical);
 }
 
 void frmGifts::closeEvent(QCloseEvent *event)

@@ -13,6 +13,7 @@
 #include "widgets/smalldialog.h"
 #include "widgets/textlimits.h"
 #include "widgets/gridcolumns.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,9 +31,7 @@ namespace {
 
 void giftsGivenReport(const std::exception &error)
 {
-    const auto *db = dynamic_cast<const DbError *>(&error);
-    Prompts::current().message(db ? db->description() : QString::fromStdString(error.what()), Prompts::Buttons::Ok,
-                               Prompts::Icon::Critical);
+    Notices::tellFailure(error, Prompts::Icon::Critical);
 }
 
 } // namespace
@@ -219,7 +218,7 @@ void frmGiftsGiven::Delete()
     const QModelIndex current = vsfGifts->currentIndex();
     if (m_guestId == 0 || !current.isValid())
         return;
-    if (!Prompts::current().askYesNo(QStringLiteral("Are you sure that you want to delete this gift?")))
+    if (!Notices::askYesNo(QStringLiteral("Are you sure that you want to delete this gift?")))
         return;
     try {
         m_gifts->removeGift(current.row());

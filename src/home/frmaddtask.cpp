@@ -9,6 +9,7 @@
 #include "platform/prompts.h"
 #include "widgets/dateeditors.h"
 #include "widgets/dialogprompts.h"
+#include "widgets/notices.h"
 #include "widgets/smalldialog.h"
 #include "widgets/textlimits.h"
 
@@ -125,8 +126,8 @@ void frmAddTask::load()
         for (const TaskStore::Subject &subject : TaskStore::subjects(c, Clock::current().today()))
             cboSubject->addItem(subject.text, subject.partyId);
     } catch (const DbError &error) {
-        Prompts::current().message(QStringLiteral("The following error was encountered: ") + error.description(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Notices::tellFailure(QStringLiteral("The following error was encountered: ") + error.description(),
+                             Prompts::Icon::Critical);
     }
     cboSubject->setCurrentIndex(-1);
     cboSubject->setEditText(QString());
@@ -159,14 +160,12 @@ qint32 frmAddTask::selectedPartyId() const
 void frmAddTask::okClicked()
 {
     if (!dtmDate->hasValidText()) {
-        Prompts::current().message(dtmDate->refusalMessage(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(dtmDate->refusalMessage(), Prompts::Icon::Warning);
         dtmDate->setFocus();
         return;
     }
     if (!dtmTime->hasValidText()) {
-        Prompts::current().message(dtmTime->refusalMessage(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(dtmTime->refusalMessage(), Prompts::Icon::Warning);
         dtmTime->setFocus();
         return;
     }
@@ -180,8 +179,8 @@ void frmAddTask::okClicked()
     try {
         m_result = TaskStore::add(m_db->DBConnection(), task);
     } catch (const DbError &error) {
-        Prompts::current().message(QStringLiteral("The following error was encountered: ") + error.description(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Notices::tellFailure(QStringLiteral("The following error was encountered: ") + error.description(),
+                             Prompts::Icon::Critical);
         return;
     }
     m_db.reset();

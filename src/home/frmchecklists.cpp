@@ -18,7 +18,6 @@
 #include "version.h"
 #include "widgets/dateeditors.h"
 #include "widgets/notices.h"
-#include "widgets/toldonce.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -180,8 +179,8 @@ TaskListQuery::Range frmCheckLists::checkedRange()
     if (!range.on)
         return range;
     if (TaskListQuery::rangeRefused(dtmTimeFrame[0]->date(), dtmTimeFrame[1]->date())) {
-        Prompts::current().message(QStringLiteral("The \"From:\" date cannot be later than the \"To:\" date."),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
+        Notices::inform(QStringLiteral("The \"From:\" date cannot be later than the \"To:\" date."), Prompts::Icon::Warning,
+                        Version::productNameText());
         dtmTimeFrame[0]->setDate(DateField::parse(AppSettings::tasksDateFrom(QString()), dateFormat()));
         dtmTimeFrame[1]->setDate(DateField::parse(AppSettings::tasksDateTo(), dateFormat()));
     }
@@ -257,8 +256,7 @@ void frmCheckLists::rangeFieldEntered(DateField *field)
     const int i = field == dtmTimeFrame[0] ? 0 : 1;
     if (!field->hasValidText()) {
         // a text that is no date is kept for correcting, never dropped in silence
-        Prompts::current().message(field->refusalMessage(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(field->refusalMessage(), Prompts::Icon::Warning);
         field->setFocus();
         return;
     }
@@ -306,7 +304,7 @@ QString frmCheckLists::Add()
 
 qint32 frmCheckLists::Delete()
 {
-    if (!Prompts::current().askYesNo(QStringLiteral("Are you sure that you want to delete the selected tasks?")))
+    if (!Notices::askYesNo(QStringLiteral("Are you sure that you want to delete the selected tasks?")))
         return 0;
     commitOpenEditor();
     QList<int> rows;
@@ -350,15 +348,14 @@ void frmCheckLists::PrintTasks(bool IncludeHistory)
 
 void frmCheckLists::showUnexpected(const std::exception &error, const QString &source)
 {
-    ToldOnce::tell(QStringLiteral("An unexpected error has occurred:\n") + DbError::numberedTextOf(error) + QLatin1Char('\n') + source,
-                   Prompts::Icon::Warning, Version::productNameText());
+    Notices::tellFailure(QStringLiteral("An unexpected error has occurred:\n") + DbError::numberedTextOf(error)
+                             + QLatin1Char('\n') + source,
+                         Prompts::Icon::Warning, Version::productNameText());
 }
 
 void frmCheckLists::reportFailure(const std::exception &error)
 {
-    const auto *db = dynamic_cast<const DbError *>(&error);
-    Prompts::current().message(db ? db->description() : QString::fromUtf8(error.what()), Prompts::Buttons::Ok,
-                               Prompts::Icon::Critical, Version::productNameText());
+    Notices::tellFailure(error, Prompts::Icon::Critical, Version::productNameText());
 }
 
 void frmCheckLists::closeEvent(QCloseEvent *event)

@@ -8,6 +8,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "widgets/dateeditors.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -180,7 +181,7 @@ bool frmHistory::load(qint32 type, qint32 id, const QString &name)
     try {
         rows = History::load(db.DBConnection(), type, id, name);
     } catch (const DbError &error) {
-        Prompts::current().message(error.description(), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Notices::tellFailure(error.description(), Prompts::Icon::Critical);
         return false;
     }
     delete m_model;
@@ -197,7 +198,7 @@ bool frmHistory::load(qint32 type, qint32 id, const QString &name)
             return History::save(connection.DBConnection(), m_type, m_id, m_model->value(row, dateField).toDate(), field, value);
         });
         connect(m_model, &HomeGridModel::editFailed, this, [](const DbError &error) {
-            Prompts::current().message(QString::fromUtf8(error.what()), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+            Notices::tellFailure(error, Prompts::Icon::Critical);
         });
     }
     grdHistory->setModel(m_model);

@@ -6,6 +6,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "version.h"
+#include "widgets/notices.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -47,13 +48,11 @@ void frmIncludeOptions::load()
         m_db = std::make_unique<CDBConnection>();
         auto *model = new IncludeOptionsModel(m_db->DBConnection(), this);
         connect(model, &IncludeOptionsModel::editFailed, this, [](const DbError &error) {
-            Prompts::current().message(error.description(), Prompts::Buttons::Ok, Prompts::Icon::Critical,
-                                       Version::productNameText());
+            Notices::tellFailure(error.description(), Prompts::Icon::Critical, Version::productNameText());
         });
         grdInclude->setModel(model);
         grdInclude->resizeColumnToContents(0);
     } catch (const DbError &error) {
-        Prompts::current().message(error.description(), Prompts::Buttons::Ok, Prompts::Icon::Critical,
-                                   Version::productNameText());
+        Notices::tellFailure(error.description(), Prompts::Icon::Critical, Version::productNameText());
     }
 }

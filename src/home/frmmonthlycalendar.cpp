@@ -15,6 +15,7 @@
 #include "report_ui/printdialogs.h"
 #include "version.h"
 #include "widgets/textlimits.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -285,8 +286,7 @@ void frmMonthlyCalendar::FillCalendar(const QDate &month, int filter)
         m_model->addEntries(CalendarMonth::readEntries(connection, month, CalendarMonth::Show(filter), m_gridTimeFormat,
                                                        calendarHolidayCardTypeId(connection)));
     } catch (const DbError &error) {
-        Prompts::current().message(error.description(), Prompts::Buttons::Ok, Prompts::Icon::Critical,
-                                   Version::productNameText());
+        Notices::tellFailure(error.description(), Prompts::Icon::Critical, Version::productNameText());
     }
 }
 

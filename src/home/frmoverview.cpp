@@ -31,6 +31,7 @@
 #include "widgets/readernames.h"
 #include "widgets/readerroles.h"
 #include "widgets/toldonce.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -463,9 +464,7 @@ void frmOverview::setPanelCaption(QGroupBox *panel, const QString &caption)
 
 void frmOverview::reportError(const std::exception &error)
 {
-    const auto *db = dynamic_cast<const DbError *>(&error);
-    Prompts::current().message(db ? db->description() : QString::fromUtf8(error.what()), Prompts::Buttons::Ok,
-                               Prompts::Icon::Critical, Version::productNameText());
+    Notices::tellFailure(error, Prompts::Icon::Critical, Version::productNameText());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -661,7 +660,7 @@ namespace {
 // Tells a failure with its number and reason, unless the same action told it already.
 void overviewTellOnce(const DbError &error)
 {
-    ToldOnce::tell(error.numberedText(), Prompts::Icon::None, Version::productNameText());
+    Notices::tellFailure(error.numberedText(), Prompts::Icon::None, Version::productNameText());
 }
 
 } // namespace

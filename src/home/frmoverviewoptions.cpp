@@ -6,6 +6,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -141,7 +142,7 @@ bool frmOverviewOptions::load(qint32 kind)
         CDBConnection db;
         window = Reminders::readWindow(db.DBConnection(), kind);
     } catch (const DbError &error) {
-        Prompts::current().message(error.description(), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Notices::tellFailure(error.description(), Prompts::Icon::Critical);
         return false;
     }
     if (!window)
@@ -175,7 +176,7 @@ void frmOverviewOptions::okClicked()
     try {
         OverviewOptions::write(m_kind, lngNumber[0]->value(), unitOf(cboInterval[0]), lngNumber[1]->value(), unitOf(cboInterval[1]));
     } catch (const DbError &error) {
-        Prompts::current().message(error.description(), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Notices::tellFailure(error.description(), Prompts::Icon::Critical);
         return;
     }
     m_result = true;

@@ -14,7 +14,6 @@
 #include "platform/prompts.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/notices.h"
-#include "widgets/toldonce.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -118,8 +117,8 @@ void frmInvite::Form_Load()
         if (cboParty->count() == 0) {
             setTools(false);
             FillInviteGrid({});
-            Prompts::current().message(QStringLiteral("You do not have any events setup that require tracking invitations."),
-                                       Prompts::Buttons::Ok, Prompts::Icon::Information);
+            Notices::inform(QStringLiteral("You do not have any events setup that require tracking invitations."),
+                            Prompts::Icon::Information);
         }
         cboShow->clear();
         cboShow->addItems(InvitationStore::categories(m_db->DBConnection()));
@@ -332,8 +331,8 @@ void frmInvite::UnInviteAll()
 {
     if (m_party == 0 || m_model->households().isEmpty())
         return;
-    if (!Prompts::current().askYesNo(QStringLiteral("If you un-invite all of your guests, you will lose any RSVP and gift information "
-                                                    "for each family or couple.  Do you want to continue?")))
+    if (!Notices::askYesNo(QStringLiteral("If you un-invite all of your guests, you will lose any RSVP and gift information "
+                                          "for each family or couple.  Do you want to continue?")))
         return;
     BusyCursor busy;
     const QList<Household> shown = m_model->households();
@@ -355,7 +354,7 @@ void frmInvite::reportFailure(const std::exception &error)
     const auto *db = dynamic_cast<const DbError *>(&error);
     const QString text = db ? EventErrors::message(*db)
                             : QStringLiteral("Error: ") + QString::fromStdString(error.what());
-    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical);
+    Notices::tellFailure(text, Prompts::Icon::Critical);
 }
 
 // The grid shows what is stored again after a failed save. When the database cannot even be read

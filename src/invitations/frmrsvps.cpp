@@ -23,6 +23,7 @@
 #include "widgets/frmviewoptions.h"
 #include "widgets/gridcolumns.h"
 #include "widgets/keyedlist.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -313,8 +314,7 @@ bool frmRSVPs::saveDateField(DateField *field, int column)
     if (!m_db || m_householdKey == 0)
         return true;
     if (!field->hasValidText()) {
-        Prompts::current().message(field->refusalMessage(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(field->refusalMessage(), Prompts::Icon::Warning);
         return false;
     }
     return saveField([&](qint32 key) {
@@ -327,8 +327,7 @@ bool frmRSVPs::saveTimeField(TimeField *field, int column)
     if (!m_db || m_householdKey == 0)
         return true;
     if (!field->hasValidText()) {
-        Prompts::current().message(field->refusalMessage(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(field->refusalMessage(), Prompts::Icon::Warning);
         return false;
     }
     return saveField([&](qint32 key) {
@@ -752,7 +751,7 @@ void frmRSVPs::reportFailure(const std::exception &error)
     const auto *db = dynamic_cast<const DbError *>(&error);
     const QString text = db ? EventErrors::message(*db)
                             : QStringLiteral("Error: ") + QString::fromStdString(error.what());
-    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical);
+    Notices::tellFailure(text, Prompts::Icon::Critical);
 }
 
 bool frmRSVPs::eventFilter(QObject *watched, QEvent *event)

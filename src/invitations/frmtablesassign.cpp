@@ -469,7 +469,7 @@ void frmTablesAssign::Form_Load()
     try {
         Module1::FillEventCombo(cboParties, ListKind::Events, Module1::EventTracking::Invitations);
     } catch (const DbError &error) {
-        Prompts::current().message(EventErrors::message(error), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Notices::tellFailure(EventErrors::message(error), Prompts::Icon::Critical);
     }
     // Delete starts disabled whatever the first load set; a table added or a later load enables it.
     setTool("btnAdd", cboParties->count() > 0);
@@ -564,7 +564,7 @@ void frmTablesAssign::lblViewOptions_Click()
         const auto *db = dynamic_cast<const DbError *>(&error);
         if (!db)
             throw; // only a database failure is shown here
-        Prompts::current().message(EventErrors::message(*db), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Notices::tellFailure(EventErrors::message(*db), Prompts::Icon::Critical);
     });
     if (!kept)
         return;

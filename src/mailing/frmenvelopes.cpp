@@ -8,6 +8,7 @@
 #include "platform/connection.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
+#include "widgets/notices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -278,6 +279,6 @@ void frmEnvelopes::PrintEnvelope()
                                             storedLines(txtReturn->toPlainText()));
         printReport(properties, m_setupId);
     } catch (const std::exception &error) {
-        Prompts::current().message(QString::fromStdString(error.what()), Prompts::Buttons::Ok, Prompts::Icon::None);
+        Notices::tellFailure(error, Prompts::Icon::None);
     }
 }

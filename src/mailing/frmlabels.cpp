@@ -11,7 +11,7 @@
 #include "platform/prompts.h"
 #include "platform/userfolders.h"
 #include "widgets/gridcolumns.h"
-#include "widgets/toldonce.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -375,7 +375,7 @@ void frmLabels::LoadLabelSetup()
         MailingScreens::setTool("btnPrint", gridHasRows());
         setCounts();
     } catch (const std::exception &error) {
-        ToldOnce::tell(DbError::numberedTextOf(error), Prompts::Icon::None);
+        Notices::tellFailure(DbError::numberedTextOf(error), Prompts::Icon::None);
     }
 }
 
@@ -428,12 +428,12 @@ void frmLabels::PrintLabels()
         const QString problem = MailingText::sheetProblem(row.value(QStringLiteral("LabelHeight")), row.value(QStringLiteral("VPitch")),
                                                           row.value(QStringLiteral("NumberAcross")));
         if (!problem.isEmpty()) {
-            Prompts::current().message(problem, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            Notices::inform(problem, Prompts::Icon::Warning);
             return;
         }
         printReport(MailingText::labelProperties(row, lngStartRow->value(), lngStartCol->value(), c.connectionString(), m_font), 0);
     } catch (const std::exception &error) {
-        Prompts::current().message(QString::fromStdString(error.what()), Prompts::Buttons::Ok, Prompts::Icon::None);
+        Notices::tellFailure(error, Prompts::Icon::None);
     }
 }
 
@@ -460,14 +460,15 @@ void frmLabels::lblExport_Click()
         if (!file.commit())
             throw ExportFailure{qint64(file.error()), file.errorString()};
         hourglass.reset();
-        Prompts::current().message(QStringLiteral("Labels have been exported to a tab delimted file located at : \r\n\r\n")
-                                       + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Information);
+        Notices::inform(QStringLiteral("Labels have been exported to a tab delimted file located at : \r\n\r\n")
+                            + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                        Prompts::Icon::Information);
     } catch (const ExportFailure &failure) {
         hourglass.reset();
         // The number only where the failure has one.
-        ToldOnce::tell(QStringLiteral("An error has occurred: ") + failure.description
-                           + (failure.number != 0 ? QStringLiteral("\r\nError Number: ") + QString::number(failure.number) : QString()),
-                       Prompts::Icon::None);
+        Notices::tellFailure(
+            QStringLiteral("An error has occurred: ") + failure.description
+                + (failure.number != 0 ? QStringLiteral("\r\nError Number: ") + QString::number(failure.number) : QString()),
+            Prompts::Icon::None);
     }
 }

@@ -23,7 +23,6 @@
 #include "widgets/frmviewoptions.h"
 #include "widgets/notices.h"
 #include "widgets/readernames.h"
-#include "widgets/toldonce.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -480,7 +479,7 @@ void MailingScreen::Delete()
     const QString question = (isEnvelopes() ? QStringLiteral("Are you sure that you want to delete the envelope named ")
                                             : QStringLiteral("Are you sure that you want to delete the label named "))
                              + name + QLatin1Char('?');
-    if (Prompts::current().message(question, Prompts::Buttons::YesNo, Prompts::Icon::Question) != Prompts::Answer::Yes)
+    if (Notices::message(question, Prompts::Buttons::YesNo, Prompts::Icon::Question) != Prompts::Answer::Yes)
         return;
     try {
         MailingStore::deleteSetup(m_db->DBConnection(), storePaper(), m_partyId, typeId);
@@ -672,8 +671,7 @@ void MailingScreen::printReport(const MailingText::Properties &properties, qint3
                 ReportPrinter(PrinterBackend::current()).setDeviceName(property.second.toString());
             } catch (const PrinterError &) {
                 const QString used = PrinterBackend::current().defaultChoice();
-                Prompts::current().message(gonePrinterText(property.second.toString(), used), Prompts::Buttons::Ok,
-                                           Prompts::Icon::None);
+                Notices::inform(gonePrinterText(property.second.toString(), used), Prompts::Icon::None);
                 property.second = used;
                 if (paperId != 0 && m_db)
                     MailingStore::forgetEnvelopePrinter(m_db->DBConnection(), paperId);

@@ -6,6 +6,7 @@
 #include "mailing/frmenvelopes.h"
 #include "mailing/frmlabels.h"
 #include "platform/prompts.h"
+#include "widgets/notices.h"
 
 #include <stdexcept>
 
@@ -38,7 +39,7 @@ void setTool(const char *tool, bool enabled)
 
 void reportUnexpected(const std::exception &error, const QString &prefix)
 {
-    Prompts::current().message(prefix + QString::fromStdString(error.what()), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    Notices::tellFailure(prefix, error, Prompts::Icon::Warning);
 }
 
 void guarded(const std::function<void()> &handler)

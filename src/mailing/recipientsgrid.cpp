@@ -12,7 +12,7 @@ RecipientsGrid::RecipientsGrid(MergeTextModel::Owner owner, const QString &objec
 {
     setObjectName(objectName);
     setModel(m_recipients);
-    connect(m_recipients, &MergeTextModel::refused, this, [](const Notice &notice) { Notices::show(notice); });
+    connect(m_recipients, &MergeTextModel::refused, this, [](const Notice &notice) { Notices::tellFailure(notice); });
     setAccessibleName(QStringLiteral("Addresses"));
     setItemDelegate(new MergeTextDelegate(this));
     for (const char *key : {"EnvelopeID", "StationeryID", "PartyGroupID"}) {

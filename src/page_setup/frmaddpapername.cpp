@@ -5,6 +5,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/notices.h"
 #include "widgets/smalldialog.h"
 #include "widgets/textlimits.h"
 
@@ -94,11 +95,11 @@ void frmAddPaperName::okClicked()
                        + QStringLiteral(".  Please enter another name for the stationery.");
                 break;
             }
-            Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            Notices::inform(text, Prompts::Icon::Warning);
             txtPaperName->clear();
             txtPaperName->setFocus();
         } else {
-            Prompts::current().message(error.message(), Prompts::Buttons::Ok, Prompts::Icon::None);
+            Notices::tellFailure(error.message(), Prompts::Icon::None);
         }
         return;
     }

@@ -11,6 +11,7 @@
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "widgets/textlimits.h"
+#include "widgets/notices.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -81,7 +82,7 @@ bool frmPageSetup::runLeave(QWidget *control)
     const auto *length = qobject_cast<LengthField *>(control);
     const auto *count = qobject_cast<CountField *>(control);
     if ((length && !length->hasNumber()) || (count && !count->hasNumber())) {
-        Prompts::current().message(numericValueRequiredText(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(numericValueRequiredText(), Prompts::Icon::Warning);
         m_refused = control;
         return false;
     }
@@ -173,9 +174,8 @@ bool frmPageSetup::begin(qint32 PaperID, qint32 PartyID, qint32 PaperType, CDocu
     try {
         formLoad();
     } catch (const DbError &error) {
-        Prompts::current().message(QStringLiteral("An unexpected error occurred while the page setup was loading.\n")
-                                       + error.message(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(QStringLiteral("An unexpected error occurred while the page setup was loading.\n") + error.message(),
+                             Prompts::Icon::Warning);
         return false;
     }
     return true;
@@ -345,15 +345,13 @@ void frmPageSetup::listPrinters()
         if (remembered < 0) {
             remembered = std::max(0, int(names.indexOf(defaultName)));
             if (m_doc->PrinterName() != PdfOutput::name())
-                Prompts::current().message(gonePrinterText(m_doc->PrinterName(), names.at(remembered)),
-                                           Prompts::Buttons::Ok, Prompts::Icon::Information);
+                Notices::inform(gonePrinterText(m_doc->PrinterName(), names.at(remembered)), Prompts::Icon::Information);
         }
         setCurrentQuietly(cboPrinters, remembered);
         printerClick();
     } else {
-        Prompts::current().message(
-            QStringLiteral("You do not have any printers installed.  Please install a printer before proceeding."),
-            Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(QStringLiteral("You do not have any printers installed.  Please install a printer before proceeding."),
+                        Prompts::Icon::Warning);
         cboEnvelopeSizes->setEnabled(false);
     }
 }
@@ -491,8 +489,8 @@ void frmPageSetup::showPrinterError(const std::exception &error)
         number = printerError->number();
         description = printerError->message();
     }
-    Prompts::current().message(QStringLiteral("An unexpected error occurred.\n%1 : %2").arg(number).arg(description),
-                               Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    Notices::tellFailure(QStringLiteral("An unexpected error occurred.\n%1 : %2").arg(number).arg(description),
+                         Prompts::Icon::Warning);
 }
 
 void frmPageSetup::printerClick()
@@ -536,8 +534,8 @@ void frmPageSetup::printerClick()
         m_doc->setPrinterName(cboPrinters->currentText());
     } catch (const PrinterError &error) {
         if (error.number() == PrinterError::printerUnavailable) {
-            Prompts::current().message(QStringLiteral("The printer that was previously selected is no longer available."),
-                                       Prompts::Buttons::Ok, Prompts::Icon::Information);
+            Notices::inform(QStringLiteral("The printer that was previously selected is no longer available."),
+                            Prompts::Icon::Information);
             const QSignalBlocker quiet(cboPrinters);
             cboPrinters->removeItem(cboPrinters->currentIndex());
             cboPrinters->setCurrentIndex(-1);
@@ -605,7 +603,7 @@ void frmPageSetup::okClicked()
         }
     } catch (const DbError &error) {
         // Nothing was stored: the row waits for another OK or for Cancel.
-        Prompts::current().message(error.message(), Prompts::Buttons::Ok, Prompts::Icon::None);
+        Notices::tellFailure(error.message(), Prompts::Icon::None);
         return;
     }
     m_accepted = true;

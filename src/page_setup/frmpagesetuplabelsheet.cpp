@@ -7,6 +7,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/notices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,7 +63,7 @@ void frmPageSetup::manufacturerClick()
             m_doc->setLabelID(ComboAssist::itemId(cboPartNumbers, position));
         }
     } catch (const DbError &error) {
-        Prompts::current().message(error.message(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(error.message(), Prompts::Icon::Warning);
     }
 }
 
@@ -127,7 +128,7 @@ bool frmPageSetup::manufacturerLeave()
             }
         }
     } catch (const DbError &error) {
-        Prompts::current().message(error.message(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(error.message(), Prompts::Icon::Warning);
     }
     return true;
 }
@@ -241,7 +242,7 @@ void frmPageSetup::multipleClick()
         try {
             openManufacturers();
         } catch (const DbError &error) {
-            Prompts::current().message(error.message(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            Notices::tellFailure(error.message(), Prompts::Icon::Warning);
         }
         {
             const QSignalBlocker quiet(cboManufacturer);
@@ -288,13 +289,11 @@ void frmPageSetup::multipleClick()
 bool frmPageSetup::labelDimLeave(int index)
 {
     if (index == 4 && sngLabelDim[4]->number() < sngLabelDim[1]->number()) {
-        Prompts::current().message(QStringLiteral("The horizontal pitch cannot be less than the label width!"),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Information);
+        Notices::inform(QStringLiteral("The horizontal pitch cannot be less than the label width!"), Prompts::Icon::Information);
         return false;
     }
     if (index == 5 && sngLabelDim[5]->number() < sngLabelDim[0]->number()) {
-        Prompts::current().message(QStringLiteral("The vertical pitch cannot be less than the label height!"),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Information);
+        Notices::inform(QStringLiteral("The vertical pitch cannot be less than the label height!"), Prompts::Icon::Information);
         return false;
     }
     const Twips length = sngLabelDim[index]->length(unit()); // typed lengths stay unrounded

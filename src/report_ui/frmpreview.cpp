@@ -12,6 +12,8 @@
 #include "report_ui/model/reportexport.h"
 #include "report_ui/reportviewer.h"
 #include "reportdoc/reportinterface.h"
+#include "widgets/notices.h"
+#include "widgets/toldonce.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -82,10 +84,8 @@ ReportPrinter onDefaultPrinter(const ReportPrinter &old)
 
 void showUnexpected(const Failure &failure)
 {
-    Prompts::current().message(QStringLiteral("An unexpected error has occurred:\n%1: %2")
-                                   .arg(failure.number)
-                                   .arg(failure.description),
-                               Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    Notices::tellFailure(QStringLiteral("An unexpected error has occurred:\n%1: %2").arg(failure.number).arg(failure.description),
+                         Prompts::Icon::Warning);
 }
 
 // Lifts the busy cursor of a run under way while it lives (a message shown from inside the run).
@@ -111,8 +111,7 @@ private:
 
 void showExportFailure(const QString &description)
 {
-    Prompts::current().message(QStringLiteral("An error has occurred : ") + description, Prompts::Buttons::Ok,
-                               Prompts::Icon::Warning);
+    Notices::tellFailure(QStringLiteral("An error has occurred : ") + description, Prompts::Icon::Warning);
 }
 
 } // namespace
@@ -161,8 +160,7 @@ frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
 
     connect(arvPreview, &ReportViewer::toolClick, this, &frmPreview::arvPreview_ToolClick);
     connect(arvPreview, &ReportViewer::runFailed, this, [](const QString &text) {
-        Prompts::current().message(QStringLiteral("An unexpected error has occurred: ") + text, Prompts::Buttons::Ok,
-                                   Prompts::Icon::Warning);
+        Notices::tellFailure(QStringLiteral("An unexpected error has occurred: ") + text, Prompts::Icon::Warning);
     });
     connect(arvPreview, &ReportViewer::tocVisibilityChanged, miVTOC, &QAction::setChecked);
     // While the report runs its pages are not all there: they are neither printed nor exported.
@@ -230,6 +228,8 @@ ReportPrinter &frmPreview::viewerPrinter(IReportObject &rpt)
 
 void frmPreview::RunReport(IReportObject &rpt, qint32 PaperID)
 {
+    // The paper's set-up, its printer's settings and the run: a failure each meets is told once.
+    const ToldOnce told;
     std::optional<BusyCursor> busy(std::in_place);
     try {
         if (PaperID != 0) {
@@ -265,8 +265,7 @@ void frmPreview::RunReport(IReportObject &rpt, qint32 PaperID)
                         // The printer used instead is named where it is there (a default printer
                         // that is gone too fails the retried step on its own).
                         const bool usable = PrinterBackend::current().printerChoices().contains(used.deviceName());
-                        Prompts::current().message(gonePrinterText(gone, usable ? used.deviceName() : QString()),
-                                                   Prompts::Buttons::Ok, Prompts::Icon::None);
+                        Notices::inform(gonePrinterText(gone, usable ? used.deviceName() : QString()), Prompts::Icon::None);
                         busy.emplace();
                         setup.setValue(QStringLiteral("PrinterName"), QString());
                         setup.update();
@@ -322,8 +321,7 @@ void frmPreview::arvPreview_ToolClick(ViewerTool &tool)
             report->stop();
             {
                 const RunCursorLift lift(arvPreview->isRunning());
-                Prompts::current().message(QStringLiteral("Report Canceled"), Prompts::Buttons::Ok,
-                                           Prompts::Icon::Information);
+                Notices::inform(QStringLiteral("Report Canceled"), Prompts::Icon::Information);
             }
             unload();
         }
@@ -334,6 +332,8 @@ void frmPreview::arvPreview_ToolClick(ViewerTool &tool)
 
 void frmPreview::miFPrint_Click()
 {
+    // The run, then the pages to the printer: a failure both meet is told once.
+    const ToldOnce told;
     try {
         if (IReportObject *report = arvPreview->reportSource()) {
             // The report prints itself, with its own printer.

@@ -17,7 +17,6 @@
 #include "widgets/frmconfigurenames2.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/notices.h"
-#include "widgets/toldonce.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -521,9 +520,7 @@ qint32 frmReports::partyKey() const
 
 void frmReports::showError(const std::exception &error)
 {
-    const auto *db = dynamic_cast<const DbError *>(&error);
-    Prompts::current().message(db ? db->description() : QString::fromUtf8(error.what()), Prompts::Buttons::Ok,
-                               Prompts::Icon::None, Version::productNameText());
+    Notices::tellFailure(error, Prompts::Icon::None, Version::productNameText());
 }
 
 void frmReports::PreviewReport()
@@ -542,8 +539,7 @@ void frmReports::runReports()
         return;
     for (DateField *field : dtmParam) {
         if (field->isVisibleTo(this) && !field->hasValidText()) {
-            Prompts::current().message(field->refusalMessage(),
-                                       Prompts::Buttons::Ok, Prompts::Icon::Warning, Version::productNameText());
+            Notices::inform(field->refusalMessage(), Prompts::Icon::Warning, Version::productNameText());
             field->setFocus();
             return;
         }
@@ -584,8 +580,7 @@ void frmReports::runReports()
     }
     const QList<ReportsStore::ReportRun> runs = ReportsStore::plannedRuns(name, partyKey(), texts.where, counts);
     if (runs.size() > 1)
-        Prompts::current().message(ReportsStore::twoReportsMessage(), Prompts::Buttons::Ok, Prompts::Icon::Information,
-                                   Version::productNameText());
+        Notices::inform(ReportsStore::twoReportsMessage(), Prompts::Icon::Information, Version::productNameText());
     for (const ReportsStore::ReportRun &run : runs) {
         ReportPreview::Properties properties;
         if (run.partyId)
@@ -611,9 +606,9 @@ void frmReports::runReports()
 void frmReports::cmdConfig_Click(int index)
 {
     if (cboParam[0]->count() == 0) {
-        Prompts::current().message(QStringLiteral("You must have added a party in order to be able to configure the names and "
-                                                  "addresses or the casual names for the report."),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Information, Version::productNameText());
+        Notices::inform(QStringLiteral("You must have added a party in order to be able to configure the names and "
+                                       "addresses or the casual names for the report."),
+                        Prompts::Icon::Information, Version::productNameText());
         return;
     }
     const qint32 party = partyKey();

@@ -2,6 +2,7 @@
 
 #include "platform/prompts.h"
 #include "platform/userfolders.h"
+#include "widgets/notices.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -121,8 +122,7 @@ void frmTextExportOptions::browse()
         if (!path.isEmpty())
             txtFileName->setText(path);
     } catch (const std::exception &error) {
-        Prompts::current().message(QStringLiteral("An error has occurred : ") + QString::fromLocal8Bit(error.what()),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(QStringLiteral("An error has occurred : "), error, Prompts::Icon::Warning);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/userfolders.h"
 #include "reportdoc/renderer.h"
 #include "reportdoc/reportinterface.h"
+#include "widgets/notices.h"
 #include "widgets/systemprinters.h"
 
 #include <QComboBox>
@@ -214,10 +215,10 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
         const QSizeF laidOutFor = laidOut->pages.first().size;
         if (!sameSize(ending, laidOutFor)) {
             device.setPageLayout(paperLayoutOf(laidOutFor));
-            Prompts::current().message(
+            Notices::inform(
                 QStringLiteral("These pages are made for their own paper (%1) and print on it, not on the paper chosen.")
                     .arg(device.pageLayout().pageSize().name()),
-                Prompts::Buttons::Ok, Prompts::Icon::Information);
+                Prompts::Icon::Information);
         }
     }
     device.setFullPage(true);
@@ -264,13 +265,11 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
 void reportPrintFailure(const std::exception &error)
 {
     if (dynamic_cast<const PrintError *>(&error)) {
-        Prompts::current().message(
-            QStringLiteral("An error has occurred while printing.  Make sure that the printer is on-line."),
-            Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(QStringLiteral("An error has occurred while printing.  Make sure that the printer is on-line."),
+                             Prompts::Icon::Warning);
         return;
     }
     const auto *printer = dynamic_cast<const PrinterError *>(&error);
     const QString description = printer ? printer->message() : QString::fromLocal8Bit(error.what());
-    Prompts::current().message(QStringLiteral("An unexpected error has occurred: ") + description,
-                               Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    Notices::tellFailure(QStringLiteral("An unexpected error has occurred: ") + description, Prompts::Icon::Warning);
 }

@@ -12,6 +12,7 @@
 #include "stationery/richtextcontrol.h"
 #include "stationery/model/richtextdocument.h"
 #include "stationery/model/stationeryscreenstore.h"
+#include "widgets/notices.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -195,10 +196,8 @@ bool frmPrintPreview::mergeNames(const RichTextDocument &document, std::unique_p
     Connection &c = db.DBConnection();
     const Recordset rows = m_recipients.isEmpty() ? StationeryScreenStore::tickedRecipients(c, m_stationeryId) : c.query(m_recipients);
     if (rows.isEmpty()) {
-        return Prompts::current().message(QStringLiteral("You are printing a document that contains merge fields, but you have not "
-                                                         "selected any names from the Merge Fields.  Would you like to continue?"),
-                                          Prompts::Buttons::YesNo, Prompts::Icon::Question)
-               == Prompts::Answer::Yes;
+        return Notices::askYesNo(QStringLiteral("You are printing a document that contains merge fields, but you have not "
+                                                "selected any names from the Merge Fields.  Would you like to continue?"));
     }
     QStringList labels;
     for (const QVariantList &row : rows.rows())

@@ -20,7 +20,6 @@
 #include "widgets/frmconfigurenames2.h"
 #include "widgets/notices.h"
 #include "widgets/readernames.h"
-#include "widgets/toldonce.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -517,10 +516,8 @@ void frmStationery::Delete()
     QListWidgetItem *item = lstStationery->currentItem();
     if (!item)
         return;
-    if (Prompts::current().message(QStringLiteral("Are you sure that you want to delete the stationery named ") + item->text()
-                                       + QLatin1Char('?'),
-                                   Prompts::Buttons::YesNo, Prompts::Icon::Question)
-        != Prompts::Answer::Yes)
+    if (!Notices::askYesNo(QStringLiteral("Are you sure that you want to delete the stationery named ") + item->text()
+                           + QLatin1Char('?')))
         return;
     try {
         const qint32 id = item->data(Qt::UserRole).toInt();

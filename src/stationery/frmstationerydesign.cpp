@@ -11,6 +11,7 @@
 #include "report_ui/printdialogs.h"
 #include "stationery/richtextcontrol.h"
 #include "stationery/richtextdialogs.h"
+#include "widgets/notices.h"
 #include "widgets/textlimits.h"
 
 #include <QAction>
@@ -503,9 +504,9 @@ void frmStationeryDesign::templateRowChanged(int row)
     // 1. Unsaved changes go into the template shown until now, when the user says so. A failed
     // write keeps that template shown with its content and the flag.
     if (hasUnsavedChanges() && m_editor->document().holdsContent() && m_shownTemplate >= 0) {
-        const Prompts::Answer answer = Prompts::current().message(
-            QStringLiteral("You have made some changes to the document.  Would you like to save the changes?"), Prompts::Buttons::YesNo,
-            Prompts::Icon::Question);
+        const Prompts::Answer answer =
+            Notices::message(QStringLiteral("You have made some changes to the document.  Would you like to save the changes?"),
+                             Prompts::Buttons::YesNo, Prompts::Icon::Question);
         if (answer == Prompts::Answer::Yes) {
             try {
                 ReportDoc::PageGeometry page = m_editor->document().page();
@@ -584,8 +585,8 @@ void frmStationeryDesign::DeleteTemplate()
     const int row = m_grid->currentRow();
     if (m_mode == 0 || m_deleteTemplateLocked || row < 0 || row >= m_templates.size())
         return;
-    if (!Prompts::current().askYesNo(QStringLiteral("Are you sure that you want to delete the template named ")
-                                     + m_templates.at(row).style + QStringLiteral("?")))
+    if (!Notices::askYesNo(QStringLiteral("Are you sure that you want to delete the template named ") + m_templates.at(row).style
+                           + QStringLiteral("?")))
         return;
     try {
         m_modified = false;
@@ -638,10 +639,7 @@ int frmStationeryDesign::currentOrientation() const
 
 void frmStationeryDesign::showUnexpected(const std::exception &error)
 {
-    const auto *db = dynamic_cast<const DbError *>(&error);
-    Prompts::current().message(QStringLiteral("An unexpected error has occurred: ")
-                                   + (db ? db->description() : QString::fromLocal8Bit(error.what())),
-                               Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    Notices::tellFailure(QStringLiteral("An unexpected error has occurred: "), error, Prompts::Icon::Warning);
 }
 
 void frmStationeryDesign::Save()
@@ -932,7 +930,7 @@ void frmStationeryDesign::LoadDocumentFile(const QString &name, int format)
     RichTextDocument scratch;
     scratch.setViewImagePath(document.viewImagePath());
     if (!scratch.loadFile(name, 0, format)) {
-        Prompts::current().message(QStringLiteral("Can't import file: ") + name, Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Notices::tellFailure(QStringLiteral("Can't import file: ") + name, Prompts::Icon::Critical);
         return;
     }
     document.setViewImagePath(scratch.viewImagePath());
@@ -952,8 +950,7 @@ void frmStationeryDesign::SetImagePath(const QString &name)
     const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QString() : name.left(slash + 1);
     if (!m_editor->document().setViewImagePath(folder)) {
-        Prompts::current().message(QStringLiteral("Invalid image path: ") + folder, Prompts::Buttons::Ok, Prompts::Icon::Warning,
-                                   QStringLiteral("Viewer"));
+        Notices::inform(QStringLiteral("Invalid image path: ") + folder, Prompts::Icon::Warning, QStringLiteral("Viewer"));
         m_editor->document().setViewImagePath(QString());
     }
 }
@@ -1001,7 +998,7 @@ void frmStationeryDesign::SaveDocumentFile(const QString &name)
     } else {
         QFile file(name);
         if (!file.open(QIODevice::WriteOnly)) {
-            Prompts::current().message(QStringLiteral("Can't open file: ") + name, Prompts::Buttons::Ok, Prompts::Icon::Critical);
+            Notices::tellFailure(QStringLiteral("Can't open file: ") + name, Prompts::Icon::Critical);
             return;
         }
         const qint32 header = 23;
@@ -1013,7 +1010,7 @@ void frmStationeryDesign::SaveDocumentFile(const QString &name)
         saved = saved && document.saveFile(name, 4, RichTextDocument::Rtf);
     }
     if (!saved)
-        Prompts::current().message(QStringLiteral("Can't save file: ") + name, Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Notices::tellFailure(QStringLiteral("Can't save file: ") + name, Prompts::Icon::Critical);
 }
 
 void frmStationeryDesign::InsertTextFile()
@@ -1027,7 +1024,7 @@ void frmStationeryDesign::InsertTextFile()
     QTextCursor caret = m_editor->textCursor();
     const int format = name.right(3).toUpper() == QLatin1String("RTF") ? RichTextDocument::Rtf : RichTextDocument::PlainText;
     if (!m_editor->document().loadFile(name, 0, format, true, &caret)) {
-        Prompts::current().message(QStringLiteral("Can't import file: ") + name, Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Notices::tellFailure(QStringLiteral("Can't import file: ") + name, Prompts::Icon::Critical);
         return;
     }
     m_editor->setTextCursor(caret);
@@ -1044,9 +1041,9 @@ void frmStationeryDesign::InsertImage(bool insertAsCharacter, double left, doubl
     const bool inserted = insertAsCharacter ? m_editor->insertImageAsCharacter(name)
                                             : m_editor->insertImageFixed(name, left, m_editor->scrollPosY() + top);
     if (!inserted)
-        Prompts::current().message(QStringLiteral("Cannot Insert image: ") + name + QStringLiteral(". Error ")
-                                       + m_editor->document().error() + QStringLiteral("."),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Notices::tellFailure(QStringLiteral("Cannot Insert image: ") + name + QStringLiteral(". Error ")
+                                 + m_editor->document().error() + QStringLiteral("."),
+                             Prompts::Icon::Critical);
 }
 
 void frmStationeryDesign::ChooseColor(int)
@@ -1079,7 +1076,7 @@ bool frmStationeryDesign::closeSequence()
         return true;
     try {
         if (hasUnsavedChanges()) {
-            const Prompts::Answer answer = Prompts::current().message(
+            const Prompts::Answer answer = Notices::message(
                 QStringLiteral("You have made some changes to the document.  Would you like to save the changes?"),
                 Prompts::Buttons::YesNoCancel, Prompts::Icon::Question);
             if (answer == Prompts::Answer::Cancel)
@@ -1093,7 +1090,7 @@ bool frmStationeryDesign::closeSequence()
             }
         }
         if (m_mode != 0 && m_chosenTemplateId != m_storedTemplateId) {
-            const Prompts::Answer answer = Prompts::current().message(
+            const Prompts::Answer answer = Notices::message(
                 QStringLiteral("You have selected a new template.  Any modifications that you have made to your ") + m_party
                     + QStringLiteral(" ") + m_documentName + QStringLiteral(" will be lost.  Do you want to continue?"),
                 Prompts::Buttons::YesNo, Prompts::Icon::Question);
@@ -1238,8 +1235,8 @@ bool frmTableDlg::ok()
     const auto rows = tableDialogCount(findChild<QComboBox *>(QStringLiteral("cboRows"))->currentText());
     const auto columns = tableDialogCount(findChild<QComboBox *>(QStringLiteral("cboColumns"))->currentText());
     if (!rows || !columns) {
-        Prompts::current().message(QStringLiteral("Please enter a whole number of rows and columns from 1 to 32767."),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(QStringLiteral("Please enter a whole number of rows and columns from 1 to 32767."),
+                        Prompts::Icon::Warning);
         return false;
     }
     if (m_editor)

@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 #include "reportdoc/renderer.h"
 #include "reportdoc/rtf.h"
+#include "widgets/notices.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -1202,10 +1203,9 @@ bool RichTextButtonBar::refuseUnreadableSize()
     if (ok && size == m_shownSize)
         return false;
     m_tellingSize = true;
-    Prompts::current().message(
-        ok ? QStringLiteral("The font size must be a number from 1 to %1.").arg(ReportDoc::largestFontPoints)
-           : numericValueRequiredText(),
-        Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    Notices::inform(ok ? QStringLiteral("The font size must be a number from 1 to %1.").arg(ReportDoc::largestFontPoints)
+                       : numericValueRequiredText(),
+                    Prompts::Icon::Warning);
     m_tellingSize = false;
     m_keepTypedSize = true;
     m_size->lineEdit()->selectAll();

@@ -3,6 +3,7 @@
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "stationery/richtextcontrol.h"
+#include "widgets/notices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -175,8 +176,7 @@ bool RichTextFindDialog::findNext()
         return false;
     const QTextCursor match = m_editor.document().find(m_editor.textCursor(), wanted);
     if (match.isNull()) {
-        Prompts::current().message(QStringLiteral("The search text was not found."), Prompts::Buttons::Ok,
-                                   Prompts::Icon::Information);
+        Notices::inform(QStringLiteral("The search text was not found."), Prompts::Icon::Information);
         return false;
     }
     m_editor.setTextCursor(match);
@@ -201,7 +201,7 @@ int RichTextFindDialog::replaceAll()
     const QString text = count == 0   ? QStringLiteral("The search text was not found.")
                          : count == 1 ? QStringLiteral("1 replacement was made.")
                                       : QStringLiteral("%1 replacements were made.").arg(count);
-    Prompts::current().message(text, Prompts::Buttons::Ok, Prompts::Icon::Information);
+    Notices::inform(text, Prompts::Icon::Information);
     return count;
 }
 

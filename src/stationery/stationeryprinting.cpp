@@ -89,7 +89,7 @@ void printOnCardSheet(Connection &connection, qint32 stationeryId, QWidget *pare
         const Recordset sheet = cardSheet(connection, document.labelId);
         const QString problem = MailingText::sheetProblem(MailingText::sheetMeasures(sheet), MailingText::SheetUse::Cards);
         if (!problem.isEmpty()) {
-            Prompts::current().message(problem, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            Notices::inform(problem, Prompts::Icon::Warning);
             return;
         }
         std::unique_ptr<IReportObject> report = ReportMaker::newReport(QStringLiteral("Stationery"));
@@ -108,7 +108,7 @@ void printOnCardSheet(Connection &connection, qint32 stationeryId, QWidget *pare
         preview.RunReport(*report, 0);
         stationeryPreviewShow()(preview);
     } catch (const std::exception &error) {
-        Prompts::current().message(QString::fromStdString(error.what()), Prompts::Buttons::Ok, Prompts::Icon::None);
+        Notices::tellFailure(error, Prompts::Icon::None);
     }
 }
 
@@ -125,7 +125,7 @@ void printStationery(Connection &connection, const RichTextDocument &shown, qint
             preview.ShowPreview(shown, stationeryId, mailMerge);
         }
     } catch (const std::exception &error) {
-        Prompts::current().message(QString::fromStdString(error.what()), Prompts::Buttons::Ok, Prompts::Icon::None);
+        Notices::tellFailure(error, Prompts::Icon::None);
         return;
     }
     if (severalPerPage)

@@ -6,6 +6,7 @@
 #include "platform/money.h"
 #include "platform/numbervalidator.h"
 #include "platform/prompts.h"
+#include "widgets/notices.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -33,7 +34,7 @@ void dateEditorsRefuseLater(QWidget *editor, const QModelIndex &index, const QSt
         view->setProperty(dateEditorsPendingRefusal, false);
         if (!view->isVisible())
             return; // the window closed meanwhile
-        Prompts::current().message(message, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::inform(message, Prompts::Icon::Warning);
         if (!view || !cell.isValid())
             return;
         view->setCurrentIndex(cell);

@@ -7,6 +7,7 @@
 #include "platform/dberror.h"
 #include "platform/dbvalue.h"
 #include "platform/prompts.h"
+#include "widgets/notices.h"
 #include "widgets/readernames.h"
 #include "widgets/textlimits.h"
 
@@ -391,7 +392,7 @@ void frmConfigureNames2::okClicked()
         m_db->DBConnection().execute(sql, params);
     } catch (const DbError &error) {
         // The row keeps its previous values; the user may try again or cancel.
-        Prompts::current().message(error.numberedText(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        Notices::tellFailure(error.numberedText(), Prompts::Icon::Warning);
         return;
     }
     m_result = true;

@@ -3,7 +3,7 @@
 #include "names/module1_names.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "widgets/toldonce.h"
+#include "widgets/notices.h"
 
 #include <QListWidget>
 
@@ -21,8 +21,8 @@ void GetAdultNames(QListWidget &list, Connection &connection, qint32 partyId, co
             list.addItem(item);
         }
     } catch (const DbError &error) {
-        ToldOnce::tell(QStringLiteral("An Unexpected Error has occurred at in GetAdultNames: \n") + error.numberedText(),
-                       Prompts::Icon::Warning);
+        Notices::tellFailure(QStringLiteral("An Unexpected Error has occurred at in GetAdultNames: \n") + error.numberedText(),
+                             Prompts::Icon::Warning);
     }
 }
 

@@ -4,9 +4,45 @@
 
 namespace Notices {
 
+Prompts::Answer message(const QString &text, Prompts::Buttons buttons, Prompts::Icon icon, const QString &title)
+{
+    return Prompts::current().message(text, buttons, icon, title);
+}
+
+void inform(const QString &text, Prompts::Icon icon, const QString &title)
+{
+    message(text, Prompts::Buttons::Ok, icon, title);
+}
+
+bool askYesNo(const QString &text, Prompts::Icon icon, const QString &title)
+{
+    return message(text, Prompts::Buttons::YesNo, icon, title) == Prompts::Answer::Yes;
+}
+
+void tellFailure(const QString &text, Prompts::Icon icon, const QString &title)
+{
+    ToldOnce::tell(text, icon, title);
+}
+
+void tellFailure(const std::exception &failure, Prompts::Icon icon, const QString &title)
+{
+    tellFailure(QString(), failure, icon, title);
+}
+
+void tellFailure(const QString &lead, const std::exception &failure, Prompts::Icon icon, const QString &title)
+{
+    const auto *db = dynamic_cast<const DbError *>(&failure);
+    tellFailure(lead + (db ? db->description() : QString::fromUtf8(failure.what())), icon, title);
+}
+
+void tellFailure(const Notice &failure)
+{
+    tellFailure(failure.text, failure.icon, failure.title);
+}
+
 void show(const Notice &notice)
 {
-    Prompts::current().message(notice.text, Prompts::Buttons::Ok, notice.icon, notice.title);
+    message(notice.text, Prompts::Buttons::Ok, notice.icon, notice.title);
 }
 
 bool showAny(const std::optional<Notice> &notice)
@@ -25,7 +61,7 @@ void showAll(const QList<Notice> &notices)
 
 void warn(const DbError &failure)
 {
-    ToldOnce::tell(failure.numberedText(), Prompts::Icon::Warning);
+    tellFailure(failure.numberedText(), Prompts::Icon::Warning);
 }
 
 bool warnAny(const QList<DbError> &failures)
@@ -37,7 +73,7 @@ bool warnAny(const QList<DbError> &failures)
 
 Prompts::Answer ask(const Question &question)
 {
-    return Prompts::current().message(question.text, question.buttons, question.icon);
+    return message(question.text, question.buttons, question.icon);
 }
 
 } // namespace Notices

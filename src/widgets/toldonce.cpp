@@ -33,8 +33,3 @@ void ToldOnce::tell(const QString &text, Prompts::Icon icon, const QString &titl
     }
     Prompts::current().message(text, Prompts::Buttons::Ok, icon, title);
 }
-
-void ToldOnce::show(const Notice &notice)
-{
-    tell(notice.text, notice.icon, notice.title);
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/notice.h"
 #include "platform/prompts.h"
 #include "widgets/screensapi.h"
 
@@ -22,8 +21,6 @@ public:
 
     // Shows the text as a message box unless the action has shown the same text already.
     static void tell(const QString &text, Prompts::Icon icon, const QString &title = QString());
-    // The same for a notice model code came back with.
-    static void show(const Notice &notice);
 
 private:
     ToldOnce *m_outer;

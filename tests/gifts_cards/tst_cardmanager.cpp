@@ -328,6 +328,27 @@ private slots:
         QCOMPARE(screen.shownTotals().totalCards, qint64(0));
     }
 
+    // A tick stores the boxes and then every family's mark, each in its own step: a database that
+    // refuses every change fails both, and the tick tells it once.
+    void aTickRefusedInEveryStepIsToldOnce()
+    {
+        ManagerDb f;
+        auto &screen = f.openManager();
+        for (const char *table : {"Parties", "PartyDetails"})
+            f.c.execute(QStringLiteral("CREATE TEMP TRIGGER refuse%1 BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                            .arg(QLatin1String(table)));
+        const QString boxes = QStringLiteral("SELECT SendToAll || ',' || SendToSame || ',' || SendToReceived FROM Parties WHERE PartyID = ?");
+        const QString storedBoxes = f.text(boxes, {f.shown});
+        const QString adler = f.stored(f.shown, f.adler);
+        f.prompts.shown.clear();
+        ManagerDb::box(screen, 0)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QCOMPARE(f.prompts.shown.first().icon, Prompts::Icon::Critical);
+        QCOMPARE(f.text(boxes, {f.shown}), storedBoxes);
+        QCOMPARE(f.stored(f.shown, f.adler), adler);
+    }
+
     void anotherCategoryShowsItsStoredMarksUnchanged()
     {
         ManagerDb f;
