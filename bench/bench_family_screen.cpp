@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/memorytuning.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
 #include "programscreens.h"
@@ -61,6 +62,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    MemoryTuning::keepFreedMemoryForReuse(); // as the program's start makes them
     QApplication app(argc, argv);
     const Bench::Arguments args = Bench::arguments(QCoreApplication::arguments());
     if (!args.valid)

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/memorytuning.h"
 #include "platform/module3.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
@@ -309,6 +310,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    MemoryTuning::keepFreedMemoryForReuse(); // as the program's start makes them
     QApplication app(argc, argv);
     QTemporaryDir work;
     if (!work.isValid()) {

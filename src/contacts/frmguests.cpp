@@ -356,10 +356,10 @@ void frmGuests::refillList(qint32 selectGroupId)
     const bool all = cboShowCtgry->currentData().toInt() != 0;
     const int scroll = lstPGuests->verticalScrollBar()->value();
     try {
-        const QList<Module1::AdultName> names =
-            Module1::AdultNames(m_db->DBConnection(), all ? everyCategory : cboShowCtgry->currentText(), m_isMyFamily);
+        Module1::AdultNameList households =
+            Module1::ReadAdultNames(m_db->DBConnection(), all ? everyCategory : cboShowCtgry->currentText(), m_isMyFamily);
         const QScopedValueRollback quiet(m_listQuiet, true);
-        m_households->setHouseholds(names);
+        m_households->setHouseholds(std::move(households));
     } catch (const DbError &error) {
         // The list keeps what it held.
         Notices::tellFailure(QStringLiteral("An Unexpected Error has occurred at in GetAdultNames: \n") + error.numberedText(),

@@ -6,7 +6,6 @@
 #include "platform/dbvalue.h"
 #include "platform/preparedstatement.h"
 
-#include <optional>
 #include <utility>
 
 namespace Module1 {
@@ -28,8 +27,8 @@ void appendAfterBlank(QString &entry, const QString &text)
 // The entry of a household: "Last Suffix, First", and " and " with its significant other's first
 // name (and last name, where it differs) when it has one; a partner without a name adds nothing, so
 // that no entry ends with "and".
-QString adultEntryText(const QString &lastName, const QString &suffix, const QString &firstName,
-                       const std::optional<std::pair<QString, QString>> &partner)
+QString adultEntryText(const QString &lastName, const QString &suffix, const QString &firstName, bool hasPartner,
+                       const QString &partnerFirstName, const QString &partnerLastName)
 {
     // Built in one text: the list of every household makes twenty thousand of them.
     QString entry;
@@ -38,11 +37,11 @@ QString adultEntryText(const QString &lastName, const QString &suffix, const QSt
     appendAfterBlank(entry, suffix);
     entry += QLatin1Char(',');
     appendAfterBlank(entry, firstName);
-    if (!partner)
+    if (!hasPartner)
         return entry;
-    QString partnerName = partner->first.trimmed().isEmpty() ? QString() : partner->first;
-    if (partner->second != lastName && !partner->second.trimmed().isEmpty())
-        partnerName += (partnerName.isEmpty() ? QString() : QStringLiteral(" ")) + partner->second;
+    QString partnerName = partnerFirstName.trimmed().isEmpty() ? QString() : partnerFirstName;
+    if (partnerLastName != lastName && !partnerLastName.trimmed().isEmpty())
+        partnerName += (partnerName.isEmpty() ? QString() : QStringLiteral(" ")) + partnerLastName;
     return partnerName.isEmpty() ? entry : entry + QStringLiteral(" and ") + partnerName;
 }
 
@@ -67,31 +66,61 @@ QString adultNameSql(const QString &category, bool isMyFamily, QVariantList &par
 
 } // namespace
 
+AdultNameList::AdultNameList(QStringList texts, std::vector<Household> households)
+    : m_texts(std::move(texts)), m_households(std::move(households))
+{
+}
+
+const QString &AdultNameList::text(int number) const
+{
+    static const QString none;
+    return number < 0 ? none : m_texts.at(number);
+}
+
+QString AdultNameList::entry(qsizetype household) const
+{
+    const Household &h = at(household);
+    return adultEntryText(text(h.lastName), text(h.suffix), text(h.firstName), h.hasPartner, text(h.partnerFirstName),
+                          text(h.partnerLastName));
+}
+
 // Read row by row, without a Recordset: the list of every household is the screen's largest read.
-QList<AdultName> AdultNames(Connection &connection, const QString &category, bool isMyFamily)
+AdultNameList ReadAdultNames(Connection &connection, const QString &category, bool isMyFamily)
 {
     QVariantList params;
     PreparedStatement rows(connection, adultNameSql(category, isMyFamily, params));
     rows.start(params);
-    QList<AdultName> names;
+    std::vector<AdultNameList::Household> households;
     RepeatedTexts texts;
     bool more = rows.next();
     while (more) {
         if (rows.isNull(2))
             throw DbError(DbError::Kind::General, QStringLiteral("Invalid use of Null (last name)"));
-        const qint32 groupId = rows.integer(0);
-        const QString lastName = texts.text(rows, 2);
-        const QString suffix = texts.text(rows, 3);
-        const QString firstName = texts.text(rows, 4);
-        std::optional<std::pair<QString, QString>> partner;
+        AdultNameList::Household household;
+        household.groupId = rows.integer(0);
+        household.lastName = texts.id(rows, 2);
+        household.suffix = texts.id(rows, 3);
+        household.firstName = texts.id(rows, 4);
         more = rows.next();
         // The row after the head joins it when it is a significant other.
         if (more && rows.integer(1) == 1) {
-            partner = std::make_pair(texts.text(rows, 4), texts.text(rows, 2));
+            household.hasPartner = true;
+            household.partnerFirstName = texts.id(rows, 4);
+            household.partnerLastName = texts.id(rows, 2);
             more = rows.next();
         }
-        names.append(AdultName{adultEntryText(lastName, suffix, firstName, partner), groupId, lastName.trimmed()});
+        households.push_back(household);
     }
+    return AdultNameList(texts.takeTexts(), std::move(households));
+}
+
+QList<AdultName> AdultNames(Connection &connection, const QString &category, bool isMyFamily)
+{
+    const AdultNameList list = ReadAdultNames(connection, category, isMyFamily);
+    QList<AdultName> names;
+    names.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i)
+        names.append(AdultName{list.entry(i), list.at(i).groupId, list.text(list.at(i).lastName).trimmed()});
     return names;
 }
 

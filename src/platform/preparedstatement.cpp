@@ -5,7 +5,13 @@
 #include "platform/dbvalue.h"
 #include "platform/sqliteerror.h"
 
+#include <QHashFunctions>
+
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 PreparedStatement::PreparedStatement(Connection &connection, const QString &sql) : m_connection(connection), m_sql(sql)
 {
@@ -159,12 +165,69 @@ void PreparedStatement::fail() const
 
 QString RepeatedTexts::text(const PreparedStatement &row, int column)
 {
-    if (row.isNull(column))
-        return QString();
+    const int number = id(row, column);
+    return number < 0 ? QString() : m_texts.at(number);
+}
+
+int RepeatedTexts::find(QByteArrayView bytes, size_t hash) const
+{
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot &slot = m_slots[at];
+        if (slot.number < 0)
+            return -1;
+        if (slot.hash != hash)
+            continue;
+        const auto &[start, length] = m_spans[size_t(slot.number)];
+        if (length == size_t(bytes.size()) && std::memcmp(m_bytes.data() + start, bytes.data(), length) == 0)
+            return slot.number;
+    }
+}
+
+void RepeatedTexts::grow()
+{
+    std::vector<Slot> table(std::max<size_t>(256, m_slots.size() * 2));
+    const size_t mask = table.size() - 1;
+    for (const Slot &slot : m_slots) {
+        if (slot.number < 0)
+            continue;
+        size_t at = slot.hash & mask;
+        while (table[at].number >= 0)
+            at = (at + 1) & mask;
+        table[at] = slot;
+    }
+    m_slots = std::move(table);
+}
+
+int RepeatedTexts::id(const PreparedStatement &row, int column)
+{
     const QByteArrayView bytes = row.utf8(column);
-    const std::string_view key(bytes.data(), size_t(bytes.size()));
-    const auto found = m_texts.find(key);
-    if (found != m_texts.end())
-        return found->second;
-    return m_texts.emplace(std::string(key), QString::fromUtf8(bytes)).first->second;
+    if (!bytes.data()) // SQLite gives no text for a Null, an empty one for an empty text
+        return -1;
+    const size_t hash = qHash(bytes);
+    if (!m_slots.empty()) {
+        const int found = find(bytes, hash);
+        if (found >= 0)
+            return found;
+    }
+    if ((m_texts.size() + 1) * 2 > qsizetype(m_slots.size()))
+        grow();
+    const int number = int(m_texts.size());
+    m_texts.append(QString::fromUtf8(bytes));
+    m_spans.emplace_back(m_bytes.size(), size_t(bytes.size()));
+    m_bytes.append(bytes.data(), size_t(bytes.size()));
+    const size_t mask = m_slots.size() - 1;
+    size_t at = hash & mask;
+    while (m_slots[at].number >= 0)
+        at = (at + 1) & mask;
+    m_slots[at] = Slot{hash, number};
+    return number;
+}
+
+QStringList RepeatedTexts::takeTexts()
+{
+    m_slots.clear();
+    m_bytes.clear();
+    m_spans.clear();
+    return std::exchange(m_texts, QStringList());
 }

@@ -4,11 +4,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <string>
-#include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 KELVORA_MODEL_API_BEGIN
@@ -45,7 +45,8 @@ public:
     qint64 integer64(int column) const;
     double real(int column) const;
     QString text(int column) const; // a null QString for NULL
-    // The column's text as the engine holds it (UTF-8), valid until the next step; empty for NULL.
+    // The column's text as the engine holds it (UTF-8), valid until the next step; a view without data
+    // for NULL (an empty text's has data).
     QByteArrayView utf8(int column) const;
 
 private:
@@ -69,14 +70,27 @@ class RepeatedTexts
 public:
     // As row.text(column): a null QString for NULL.
     QString text(const PreparedStatement &row, int column);
+    // The number of the column's text among those read so far (takeTexts), -1 for NULL: a read
+    // that keeps a number per row makes no copy of its text.
+    int id(const PreparedStatement &row, int column);
+    // Every distinct text read so far, each at its number; the numbers then start again.
+    QStringList takeTexts();
 
 private:
-    struct KeyHash
+    // The texts are found by their bytes in a table of open addressing: a read of 60,000 rows looks
+    // up 200,000 texts, where a map of strings chased a node and divided for every one.
+    struct Slot
     {
-        using is_transparent = void;
-        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+        size_t hash = 0;
+        int number = -1; // -1: free
     };
-    std::unordered_map<std::string, QString, KeyHash, std::equal_to<>> m_texts;
+    int find(QByteArrayView bytes, size_t hash) const;
+    void grow();
+
+    std::vector<Slot> m_slots; // a power of two of them, at most half taken
+    std::string m_bytes;       // every distinct text's bytes, one after another
+    std::vector<std::pair<size_t, size_t>> m_spans; // each number's bytes in m_bytes: start, length
+    QStringList m_texts;
 };
 
 KELVORA_MODEL_API_END

@@ -8,15 +8,19 @@ namespace {
 
 // Households of few last names in the order they are read (GroupID order): two spellings of one
 // name in letter case, a longer name that starts with a shorter one, two equal entries.
-QList<Module1::AdultName> readHouseholds()
+Module1::AdultNameList readHouseholds()
 {
-    return {{QStringLiteral("wood, Zoe"), 1, QStringLiteral("wood")},
-            {QStringLiteral("Wood, Abe"), 2, QStringLiteral("Wood")},
-            {QStringLiteral("Wood-Ward, Ann"), 3, QStringLiteral("Wood-Ward")},
-            {QStringLiteral("Alder, Bea and Cy"), 4, QStringLiteral("Alder")},
-            {QStringLiteral("Alder, Al"), 5, QStringLiteral("Alder")},
-            {QStringLiteral("Birch,"), 6, QStringLiteral("Birch")},
-            {QStringLiteral("Alder, Al"), 7, QStringLiteral("Alder")}};
+    const QStringList texts{QStringLiteral("wood"),  QStringLiteral("Zoe"),   QStringLiteral("Wood"), QStringLiteral("Abe"),
+                            QStringLiteral("Wood-Ward"), QStringLiteral("Ann"), QStringLiteral("Alder"), QStringLiteral("Bea"),
+                            QStringLiteral("Cy"),    QStringLiteral("Al"),    QStringLiteral("Birch")};
+    using H = Module1::AdultNameList::Household;
+    return Module1::AdultNameList(texts, {H{1, 0, -1, 1},            // wood, Zoe
+                                          H{2, 2, -1, 3},            // Wood, Abe
+                                          H{3, 4, -1, 5},            // Wood-Ward, Ann
+                                          H{4, 6, -1, 7, true, 8, 6}, // Alder, Bea and Cy
+                                          H{5, 6, -1, 9},            // Alder, Al
+                                          H{6, 10, -1, -1},          // Birch,
+                                          H{7, 6, -1, 9}});          // Alder, Al
 }
 
 QList<qint32> groupsFromTop(const HouseholdListModel &model)
@@ -72,6 +76,19 @@ private slots:
         QCOMPARE(model.textAt(0), QStringLiteral("Alder, Al"));
         QCOMPARE(model.groupIdAt(model.rowCount()), 0);
         QVERIFY(!model.removeHousehold(model.rowCount()));
+    }
+
+    // Each row shows its household's entry, made from its names, and gives its GroupID.
+    void rowsShowTheirEntries()
+    {
+        const DefaultLocale language(QStringLiteral("en_US"));
+        HouseholdListModel model;
+        model.setHouseholds(readHouseholds());
+        QStringList texts;
+        for (int row = 0; row < model.rowCount(); ++row)
+            texts << model.index(row).data().toString() + QLatin1Char('#') + model.index(row).data(Qt::UserRole).toString();
+        QCOMPARE(texts, (QStringList{"Alder, Al#5", "Alder, Al#7", "Alder, Bea and Cy#4", "Birch,#6", "Wood, Abe#2", "wood, Zoe#1",
+                                     "Wood-Ward, Ann#3"}));
     }
 };
 

@@ -372,6 +372,56 @@ private slots:
         QCOMPARE(dates, (QStringList{"2026", "2027", "2028", "2029", "2030"}));
     }
 
+    // A read's repeated texts: the same characters always get one number and its text, different
+    // ones (letter case, a longer text that starts with a shorter one, other scripts) numbers of
+    // their own, however many come; a Null none. Handing the texts over starts the numbers again.
+    void repeatedTextsNumberEachDistinctTextOnce()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        c.execute(QStringLiteral("CREATE TEMP TABLE names (k INTEGER PRIMARY KEY, v)"));
+        QStringList distinct{QString(""), QStringLiteral("Cohen"), QStringLiteral("cohen"), QStringLiteral("Cohen "),
+                             QStringLiteral("Cohen-Levi"), QStringLiteral("\u05db\u05d4\u05df")};
+        for (int i = 0; i < 3000; ++i)
+            distinct << QStringLiteral("Name %1").arg(i);
+        {
+            PreparedStatement insert(c, QStringLiteral("INSERT INTO names (v) VALUES (?)"));
+            c.beginTrans();
+            for (int round = 0; round < 3; ++round) {
+                for (const QString &text : std::as_const(distinct))
+                    insert.run({text});
+                insert.run({QVariant()});
+            }
+            c.commitTrans();
+        }
+        PreparedStatement read(c, QStringLiteral("SELECT v FROM names ORDER BY k"));
+        RepeatedTexts texts;
+        QList<int> numbers;
+        QStringList read1;
+        read.start();
+        while (read.next()) {
+            numbers << texts.id(read, 0);
+            read1 << read.text(0);
+        }
+        QCOMPARE(numbers.size(), 3 * (distinct.size() + 1));
+        const QStringList taken = texts.takeTexts();
+        QCOMPARE(taken, distinct);
+        for (qsizetype i = 0; i < numbers.size(); ++i) {
+            if (read1.at(i).isNull())
+                QCOMPARE(numbers.at(i), -1);
+            else
+                QCOMPARE(taken.at(numbers.at(i)), read1.at(i));
+        }
+        read.start();
+        QVERIFY(read.next());
+        QCOMPARE(texts.id(read, 0), 0);
+        QCOMPARE(texts.text(read, 0), QString(""));
+        QVERIFY(read.next());
+        QCOMPARE(texts.text(read, 0), QStringLiteral("Cohen"));
+        read.reset();
+    }
+
     // A prepared statement stores each kind of value in its stored form; a parameter given no value
     // is Null even after an earlier run bound one.
     void preparedStatementStoresEachKindOfValue_data()

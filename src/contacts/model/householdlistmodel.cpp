@@ -1,6 +1,5 @@
 #include "contacts/model/householdlistmodel.h"
 
-#include "names/module1_names.h"
 #include "platform/nameorder.h"
 
 #include <algorithm>
@@ -11,16 +10,22 @@ HouseholdListModel::HouseholdListModel(QObject *parent)
 {
 }
 
-void HouseholdListModel::setHouseholds(const QList<Module1::AdultName> &names)
+void HouseholdListModel::setHouseholds(Module1::AdultNameList households)
 {
-    // Each last name keyed once; the entries then placed by the rank of theirs, keeping the order
-    // they were read in within one name.
+    // Each distinct last name keyed once; the households then placed by the rank of theirs, keeping
+    // the order they were read in within one name. The list holds each text once, so a name is
+    // found by its number: ids[number + 1] is its id in the ranking, -1 before it is added.
     NameOrder::Ranking ranking;
-    ranking.reserve(names.size());
+    std::vector<int> idOfText(size_t(households.textCount()) + 1, -1);
     std::vector<int> ids;
-    ids.reserve(size_t(names.size()));
-    for (const Module1::AdultName &name : names)
-        ids.push_back(ranking.add(name.lastName));
+    ids.reserve(size_t(households.size()));
+    for (qsizetype i = 0; i < households.size(); ++i) {
+        const int number = households.at(i).lastName;
+        int &id = idOfText[size_t(number + 1)];
+        if (id < 0)
+            id = ranking.add(households.text(number).trimmed());
+        ids.push_back(id);
+    }
     ranking.rank();
     std::vector<int> perRank;
     for (const int id : ids) {
@@ -38,13 +43,12 @@ void HouseholdListModel::setHouseholds(const QList<Module1::AdultName> &names)
             runs.push_back(Run{first, perRank[rank], perRank[rank] < 2});
         first += perRank[rank];
     }
-    QList<Entry> entries(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const Module1::AdultName &name = names.at(i);
-        entries[next[size_t(ranking.rankOf(ids[size_t(i)]))]++] = Entry{name.text, name.lastName, name.groupId};
-    }
+    std::vector<int> rows(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        rows[size_t(next[size_t(ranking.rankOf(ids[i]))]++)] = int(i);
     beginResetModel();
-    m_entries = std::move(entries);
+    m_households = std::move(households);
+    m_rows = std::move(rows);
     m_runs = std::move(runs);
     endResetModel();
 }
@@ -55,8 +59,8 @@ size_t HouseholdListModel::runOf(int row) const
     return size_t(after - m_runs.cbegin()) - 1;
 }
 
-// The entries of one last name by the whole entry, as the whole list is ordered by name and then
-// by the whole entry: the run is one name's.
+// The households of one last name by their whole entries, as the whole list is ordered by name and
+// then by the whole entry: the run is one name's.
 void HouseholdListModel::orderRun(size_t run) const
 {
     Run &r = m_runs[run];
@@ -65,33 +69,35 @@ void HouseholdListModel::orderRun(size_t run) const
     std::vector<NameOrder::NamedEntry> named;
     named.reserve(size_t(r.count));
     for (int row = r.first; row < r.first + r.count; ++row) {
-        const Entry &entry = m_entries.at(row);
-        const qsizetype comma = entry.text.indexOf(QLatin1Char(','));
-        named.push_back(NameOrder::NamedEntry{entry.lastName, entry.text, comma < 0 ? entry.text.size() : comma});
+        const int household = m_rows[size_t(row)];
+        QString text = m_households.entry(household);
+        const qsizetype comma = text.indexOf(QLatin1Char(','));
+        const qsizetype restAt = comma < 0 ? text.size() : comma;
+        named.push_back(NameOrder::NamedEntry{m_households.text(m_households.at(household).lastName).trimmed(), std::move(text), restAt});
     }
-    QList<Entry> ordered;
-    ordered.reserve(r.count);
+    std::vector<int> ordered;
+    ordered.reserve(size_t(r.count));
     for (const qsizetype index : NameOrder::orderByNameThenText(named))
-        ordered.append(m_entries.at(r.first + int(index)));
-    std::move(ordered.begin(), ordered.end(), m_entries.begin() + r.first);
+        ordered.push_back(m_rows[size_t(r.first + index)]);
+    std::copy(ordered.cbegin(), ordered.cend(), m_rows.begin() + r.first);
     r.ordered = true;
 }
 
-const HouseholdListModel::Entry *HouseholdListModel::entryAt(int row) const
+int HouseholdListModel::householdAt(int row) const
 {
-    if (row < 0 || row >= m_entries.size())
-        return nullptr;
+    if (row < 0 || size_t(row) >= m_rows.size())
+        return -1;
     orderRun(runOf(row));
-    return &m_entries.at(row);
+    return m_rows[size_t(row)];
 }
 
 bool HouseholdListModel::removeHousehold(int row)
 {
-    if (!entryAt(row))
+    if (householdAt(row) < 0)
         return false;
     size_t run = runOf(row);
     beginRemoveRows(QModelIndex(), row, row);
-    m_entries.removeAt(row);
+    m_rows.erase(m_rows.begin() + row);
     if (--m_runs[run].count == 0)
         m_runs.erase(m_runs.begin() + std::ptrdiff_t(run));
     else
@@ -104,27 +110,29 @@ bool HouseholdListModel::removeHousehold(int row)
 
 qint32 HouseholdListModel::groupIdAt(int row) const
 {
-    const Entry *entry = entryAt(row);
-    return entry ? entry->groupId : 0;
+    const int household = householdAt(row);
+    return household < 0 ? 0 : m_households.at(household).groupId;
 }
 
 QString HouseholdListModel::textAt(int row) const
 {
-    const Entry *entry = entryAt(row);
-    return entry ? entry->text : QString();
+    const int household = householdAt(row);
+    return household < 0 ? QString() : m_households.entry(household);
 }
 
 int HouseholdListModel::rowOfGroup(qint32 groupId) const
 {
-    const auto found = std::find_if(m_entries.cbegin(), m_entries.cend(), [groupId](const Entry &e) { return e.groupId == groupId; });
-    if (found == m_entries.cend())
+    const auto found = std::find_if(m_rows.cbegin(), m_rows.cend(), [this, groupId](int household) {
+        return m_households.at(household).groupId == groupId;
+    });
+    if (found == m_rows.cend())
         return -1;
     // Its run put in order moves it within the run.
-    const size_t run = runOf(int(found - m_entries.cbegin()));
+    const size_t run = runOf(int(found - m_rows.cbegin()));
     orderRun(run);
     const Run &r = m_runs[run];
     for (int row = r.first; row < r.first + r.count; ++row) {
-        if (m_entries.at(row).groupId == groupId)
+        if (m_households.at(m_rows[size_t(row)]).groupId == groupId)
             return row;
     }
     return -1;
@@ -132,20 +140,20 @@ int HouseholdListModel::rowOfGroup(qint32 groupId) const
 
 int HouseholdListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_entries.size());
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 QVariant HouseholdListModel::data(const QModelIndex &index, int role) const
 {
-    const Entry *entry = index.isValid() ? entryAt(index.row()) : nullptr;
-    if (!entry)
+    const int household = index.isValid() ? householdAt(index.row()) : -1;
+    if (household < 0)
         return {};
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return entry->text;
+        return m_households.entry(household);
     case Qt::UserRole:
-        return entry->groupId;
+        return m_households.at(household).groupId;
     default:
         return {};
     }
