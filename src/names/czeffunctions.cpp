@@ -598,19 +598,24 @@ void CZefFunctions::MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperI
     // Every unfrozen row is replaced: a household that still qualifies gets its row rewritten in
     // place (new texts, Print back to its column default), the others lose theirs, new ones get a
     // new row. A household that keeps a frozen row gets no second one.
+    // The set-up's rows are read once, the frozen and the unfrozen ones.
     QHash<qint32, qint64> unfrozen; // PartyGroupID -> rowid
     std::vector<qint64> surplus;    // unfrozen rows beyond one per household
+    QSet<qint32> frozen;            // PartyGroupIDs
     QVariant printDefault;
     if (!partyNames) {
-        PreparedStatement existing(c, QStringLiteral("SELECT PartyGroupID, rowid FROM ") + tables->text + QStringLiteral(" WHERE ")
-                                          + tables->key + QStringLiteral(" = ? AND Freeze = 0"));
+        PreparedStatement existing(c, QStringLiteral("SELECT PartyGroupID, rowid, Freeze FROM ") + tables->text
+                                          + QStringLiteral(" WHERE ") + tables->key + QStringLiteral(" = ?"));
         existing.start({PaperID});
         while (existing.next()) {
+            const qint32 partyGroupId = existing.integer(0);
             const qint64 rowId = existing.integer64(1);
-            if (unfrozen.contains(existing.integer(0)))
+            if (existing.integer(2) != 0)
+                frozen.insert(partyGroupId);
+            else if (unfrozen.contains(partyGroupId))
                 surplus.push_back(rowId);
             else
-                unfrozen.insert(existing.integer(0), rowId);
+                unfrozen.insert(partyGroupId, rowId);
         }
         printDefault = c.scalar(QStringLiteral("SELECT CAST(dflt_value AS INTEGER) FROM pragma_table_info(?) WHERE name = 'Print'"),
                                 {tables->text});
@@ -619,15 +624,9 @@ void CZefFunctions::MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperI
     QString householdSql = QStringLiteral(
         "SELECT d.PartyGroupID, d.GroupID, g.Address, g.City, g.State, g.PostalCode, g.Country "
         "FROM PartyDetails d JOIN GroupIDs g ON g.GroupID = d.GroupID WHERE d.PartyID = ?");
-    QVariantList householdParams{PartyID};
-    if (!partyNames) {
-        // On a holiday-card occasion envelopes and labels go to the households that get a card.
-        if (enmEventType == ListKind::HolidayCards && PaperType != NameOwner::Stationery)
-            householdSql += QStringLiteral(" AND d.SendCard = -1");
-        householdSql += QStringLiteral(" AND d.PartyGroupID NOT IN (SELECT PartyGroupID FROM ") + tables->text
-            + QStringLiteral(" WHERE ") + tables->key + QStringLiteral(" = ? AND Freeze <> 0)");
-        householdParams << PaperID;
-    }
+    // On a holiday-card occasion envelopes and labels go to the households that get a card.
+    if (!partyNames && enmEventType == ListKind::HolidayCards && PaperType != NameOwner::Stationery)
+        householdSql += QStringLiteral(" AND d.SendCard = -1");
     householdSql += QStringLiteral(" ORDER BY d.GroupID");
 
     // Events and the family-and-friends list name the invited members, the primary invitee
@@ -651,10 +650,12 @@ void CZefFunctions::MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperI
     std::vector<std::pair<qint32, QString>> names;          // owner 16: PartyGroupID, label
     std::vector<std::pair<qint32, NameBuilder::Result>> rows; // set-ups: PartyGroupID, texts
     PreparedStatement households(c, householdSql);
-    households.start(householdParams);
+    households.start({PartyID});
     RepeatedTexts addressTexts;
     size_t r = 0;
     while (households.next()) {
+        if (frozen.contains(households.integer(0)))
+            continue;
         const qint32 groupId = households.integer(1);
         while (r < runs.size() && runs[r].group < groupId)
             ++r;
