@@ -198,8 +198,9 @@ std::optional<std::pair<qsizetype, qsizetype>> coupleJoin(const QString &text, b
                 return std::make_pair(at, qsizetype(2));
         }
     }
-    if (!trimBlanks(separator).isEmpty()) {
-        const QString join = separatorJoin(trimBlanks(separator));
+    // A text without the separator's word has no join of it (most titles): nothing to make.
+    if (const QString word = trimBlanks(separator); !word.isEmpty() && text.contains(word, cs)) {
+        const QString join = separatorJoin(word);
         if (const qsizetype at = text.indexOf(join, 0, cs); at >= 0)
             return std::make_pair(at, join.size());
     }
