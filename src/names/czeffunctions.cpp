@@ -1,5 +1,6 @@
 #include "names/czeffunctions.h"
 
+#include "names/households.h"
 #include "names/namebuilder.h"
 #include "names/namescontext.h"
 #include "platform/preparedstatement.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -70,64 +73,125 @@ struct People
 {
     std::vector<Member> members; // by household, then in reading order
     std::vector<qint32> groups;  // the household of each
-    QHash<qint32, int> index;    // GuestID -> position
+    QHash<qint32, int> index;    // GuestID -> position; made for the readers of invitations alone
 
     // `where` selects the households ("WHERE n.GroupID = ?"); empty reads everyone.
     People(Connection &c, const QString &where, const QVariantList &params)
+        : People(c, QStringLiteral("SELECT ") + columns(QStringLiteral("n.GCName"), QStringLiteral("0"))
+                        + QStringLiteral(" FROM GuestNames n ") + where,
+                 params, true)
     {
-        struct Row
+    }
+
+    // The members a merge row under the configuration names, of the households of the party: the
+    // people it invites (events and the family-and-friends list), the primary invitee first, then
+    // the others in the reading order; or every member of its households (card lists). The members
+    // the configuration leaves out (children, "Guest Of" placeholders) are not read, nor the
+    // casual names of formal names.
+    static People forMergeRows(Connection &c, qint32 partyId, bool invitedOnly, const NameConfiguration &config)
+    {
+        const QString casual = config.has(NameOption::FormalFirstNames) ? QStringLiteral("NULL") : QStringLiteral("n.GCName");
+        QString sql = invitedOnly
+                          ? QStringLiteral("SELECT ") + columns(casual, QStringLiteral("CASE WHEN i.[Primary] <> 0 THEN 0 ELSE 1 END"))
+                                + QStringLiteral(" FROM Invitees i JOIN GuestNames n ON n.GuestID = i.GuestID "
+                                                 "WHERE i.PartyID = ? AND n.GroupID IS NOT NULL")
+                          : QStringLiteral("SELECT ") + columns(casual, QStringLiteral("0"))
+                                + QStringLiteral(" FROM GuestNames n "
+                                                 "WHERE n.GroupID IN (SELECT GroupID FROM PartyDetails WHERE PartyID = ?)");
+        if (!config.has(NameOption::IncludeChildren))
+            sql += QStringLiteral(" AND n.Type IS NOT ") + QString::number(Households::Child);
+        if (config.has(NameOption::ExcludeGuestOf))
+            sql += QStringLiteral(" AND n.GuestOf = 0");
+        return People(c, sql, {partyId}, false);
+    }
+
+private:
+    // The columns every reader reads: GroupID, GuestID, Type, the five name texts (the casual name
+    // as given), GuestOf, Age, Birthday and the rank given, which goes before the type.
+    static QString columns(const QString &casualName, const QString &rank)
+    {
+        return QStringLiteral("n.GroupID, n.GuestID, n.Type, n.GTitle, n.GFName, ") + casualName
+               + QStringLiteral(", n.GLName, n.GSuffix, n.GuestOf, n.Age, n.Birthday, ") + rank;
+    }
+
+    // sql reads the columns above.
+    People(Connection &c, const QString &sql, const QVariantList &params, bool withIndex)
+    {
+        // The order's keys apart from the members, so that the sort moves small rows. A birthday is
+        // a date and time text (the column's check), so its bytes sort as its characters.
+        struct Key
         {
             qint32 group;
+            int rank;
             int type;
             bool hasAge;
             qint32 age;
-            QString birthday; // null when there is none
-            Member member;
+            qint32 birthdayAt; // in birthdays; -1 when there is none
+            qint32 birthdaySize;
+            qint32 guestId;
+            qint32 row;
         };
-        std::vector<Row> rows;
-        rows.reserve(1024);
-        PreparedStatement read(c, QStringLiteral("SELECT n.GroupID, n.GuestID, n.Type, n.GTitle, n.GFName, n.GCName, n.GLName, "
-                                                 "n.GSuffix, n.GuestOf, n.Age, n.Birthday FROM GuestNames n ")
-                                      + where);
-        read.start(params);
+        std::vector<Key> keys;
+        std::vector<Member> read;
+        std::string birthdays;
+        keys.reserve(1024);
+        read.reserve(1024);
+        PreparedStatement rows(c, sql);
+        rows.start(params);
         RepeatedTexts texts;
-        while (read.next()) {
-            Row row{read.integer(0), read.integer(2), !read.isNull(9), read.integer(9),
-                    read.isNull(10) ? QString() : read.text(10), Member()};
-            Member &m = row.member;
-            m.guestId = read.integer(1);
-            m.type = row.type;
-            m.title = texts.text(read, 3);
-            m.firstName = texts.text(read, 4);
-            m.casualName = texts.text(read, 5);
-            m.lastName = texts.text(read, 6);
-            m.suffix = texts.text(read, 7);
-            m.guestOf = read.integer(8) != 0;
-            rows.push_back(std::move(row));
+        while (rows.next()) {
+            Key key{rows.integer(0), rows.integer(11), rows.integer(2), !rows.isNull(9), rows.integer(9), -1, 0,
+                    rows.integer(1), qint32(read.size())};
+            if (!rows.isNull(10)) {
+                const QByteArrayView birthday = rows.utf8(10);
+                key.birthdayAt = qint32(birthdays.size());
+                key.birthdaySize = qint32(birthday.size());
+                birthdays.append(birthday.data(), size_t(birthday.size()));
+            }
+            Member &m = read.emplace_back();
+            m.guestId = key.guestId;
+            m.type = key.type;
+            m.title = texts.text(rows, 3);
+            m.firstName = texts.text(rows, 4);
+            m.casualName = texts.text(rows, 5);
+            m.lastName = texts.text(rows, 6);
+            m.suffix = texts.text(rows, 7);
+            m.guestOf = rows.integer(8) != 0;
+            keys.push_back(key);
         }
-        // By household, type, stored age (highest first, none last), birthday (none last), key.
-        std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        const auto birthdayOf = [&birthdays](const Key &k) {
+            return std::string_view(birthdays).substr(size_t(k.birthdayAt), size_t(k.birthdaySize));
+        };
+        // By household, rank, type, stored age (highest first, none last), birthday (none last), key.
+        std::sort(keys.begin(), keys.end(), [&birthdayOf](const Key &a, const Key &b) {
             if (a.group != b.group)
                 return a.group < b.group;
+            if (a.rank != b.rank)
+                return a.rank < b.rank;
             if (a.type != b.type)
                 return a.type < b.type;
             if (a.hasAge != b.hasAge)
                 return a.hasAge;
             if (a.hasAge && a.age != b.age)
                 return a.age > b.age;
-            if (a.birthday.isNull() != b.birthday.isNull())
-                return !a.birthday.isNull();
-            if (a.birthday != b.birthday)
-                return a.birthday < b.birthday;
-            return a.member.guestId < b.member.guestId;
+            if ((a.birthdayAt < 0) != (b.birthdayAt < 0))
+                return a.birthdayAt >= 0;
+            if (a.birthdayAt >= 0) {
+                const std::string_view x = birthdayOf(a), y = birthdayOf(b);
+                if (x != y)
+                    return x < y;
+            }
+            return a.guestId < b.guestId;
         });
-        members.reserve(rows.size());
-        groups.reserve(rows.size());
-        index.reserve(qsizetype(rows.size()));
-        for (Row &row : rows) {
-            index.insert(row.member.guestId, int(members.size()));
-            groups.push_back(row.group);
-            members.push_back(std::move(row.member));
+        members.reserve(keys.size());
+        groups.reserve(keys.size());
+        if (withIndex)
+            index.reserve(qsizetype(keys.size()));
+        for (const Key &key : keys) {
+            if (withIndex)
+                index.insert(key.guestId, int(members.size()));
+            groups.push_back(key.group);
+            members.push_back(std::move(read[size_t(key.row)]));
         }
     }
 };
@@ -161,14 +225,15 @@ std::vector<Invitation> readInvitations(Connection &c, const QString &sql, const
     return invitations;
 }
 
-// Address columns from `first` on: Address, City, State, PostalCode, Country.
-NameBuilder::Address readAddress(const PreparedStatement &row, int first)
+// Address columns from `first` on: Address, City, State, PostalCode, Country. The columns after the
+// street repeat from household to household: each distinct text is made once in texts.
+NameBuilder::Address readAddress(const PreparedStatement &row, int first, RepeatedTexts &texts)
 {
     NameBuilder::Address a;
     std::optional<QString> *columns[] = {&a.street, &a.city, &a.state, &a.postalCode, &a.country};
     for (int i = 0; i < 5; ++i)
         if (!row.isNull(first + i))
-            *columns[i] = row.text(first + i);
+            *columns[i] = i == 0 ? row.text(first) : texts.text(row, first + i);
     return a;
 }
 
@@ -182,8 +247,9 @@ struct HouseholdAddresses
         PreparedStatement read(c, QStringLiteral("SELECT GroupID, Address, City, State, PostalCode, Country FROM GroupIDs ") + where
                                       + QStringLiteral(" ORDER BY GroupID"));
         read.start(params);
+        RepeatedTexts texts;
         while (read.next())
-            rows.emplace_back(read.integer(0), readAddress(read, 1));
+            rows.emplace_back(read.integer(0), readAddress(read, 1, texts));
     }
     const NameBuilder::Address *find(qint32 groupId) const
     {
@@ -532,19 +598,24 @@ void CZefFunctions::MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperI
     // Every unfrozen row is replaced: a household that still qualifies gets its row rewritten in
     // place (new texts, Print back to its column default), the others lose theirs, new ones get a
     // new row. A household that keeps a frozen row gets no second one.
+    // The set-up's rows are read once, the frozen and the unfrozen ones.
     QHash<qint32, qint64> unfrozen; // PartyGroupID -> rowid
     std::vector<qint64> surplus;    // unfrozen rows beyond one per household
+    QSet<qint32> frozen;            // PartyGroupIDs
     QVariant printDefault;
     if (!partyNames) {
-        PreparedStatement existing(c, QStringLiteral("SELECT PartyGroupID, rowid FROM ") + tables->text + QStringLiteral(" WHERE ")
-                                          + tables->key + QStringLiteral(" = ? AND Freeze = 0"));
+        PreparedStatement existing(c, QStringLiteral("SELECT PartyGroupID, rowid, Freeze FROM ") + tables->text
+                                          + QStringLiteral(" WHERE ") + tables->key + QStringLiteral(" = ?"));
         existing.start({PaperID});
         while (existing.next()) {
+            const qint32 partyGroupId = existing.integer(0);
             const qint64 rowId = existing.integer64(1);
-            if (unfrozen.contains(existing.integer(0)))
+            if (existing.integer(2) != 0)
+                frozen.insert(partyGroupId);
+            else if (unfrozen.contains(partyGroupId))
                 surplus.push_back(rowId);
             else
-                unfrozen.insert(existing.integer(0), rowId);
+                unfrozen.insert(partyGroupId, rowId);
         }
         printDefault = c.scalar(QStringLiteral("SELECT CAST(dflt_value AS INTEGER) FROM pragma_table_info(?) WHERE name = 'Print'"),
                                 {tables->text});
@@ -553,47 +624,45 @@ void CZefFunctions::MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperI
     QString householdSql = QStringLiteral(
         "SELECT d.PartyGroupID, d.GroupID, g.Address, g.City, g.State, g.PostalCode, g.Country "
         "FROM PartyDetails d JOIN GroupIDs g ON g.GroupID = d.GroupID WHERE d.PartyID = ?");
-    QVariantList householdParams{PartyID};
-    if (!partyNames) {
-        // On a holiday-card occasion envelopes and labels go to the households that get a card.
-        if (enmEventType == ListKind::HolidayCards && PaperType != NameOwner::Stationery)
-            householdSql += QStringLiteral(" AND d.SendCard = -1");
-        householdSql += QStringLiteral(" AND d.PartyGroupID NOT IN (SELECT PartyGroupID FROM ") + tables->text
-            + QStringLiteral(" WHERE ") + tables->key + QStringLiteral(" = ? AND Freeze <> 0)");
-        householdParams << PaperID;
-    }
+    // On a holiday-card occasion envelopes and labels go to the households that get a card.
+    if (!partyNames && enmEventType == ListKind::HolidayCards && PaperType != NameOwner::Stationery)
+        householdSql += QStringLiteral(" AND d.SendCard = -1");
     householdSql += QStringLiteral(" ORDER BY d.GroupID");
 
     // Events and the family-and-friends list name the invited members, the primary invitee
-    // first; card lists name every member of the household.
-    const People people(c, QStringLiteral("WHERE n.GroupID IN (SELECT GroupID FROM PartyDetails WHERE PartyID = ?)"), {PartyID});
-    std::vector<std::pair<qint32, std::vector<Member>>> runs; // (GroupID, members), by GroupID
-    const auto append = [&runs](qint32 group, const Member &m) {
-        if (runs.empty() || runs.back().first != group)
-            runs.emplace_back(group, std::vector<Member>());
-        runs.back().second.push_back(m);
+    // first; card lists name every member of the household. Each household's members are a run of
+    // the people read, who come grouped by household.
+    const bool invitedOnly = enmEventType == ListKind::Events || enmEventType == ListKind::FamilyAndFriends;
+    const People people = People::forMergeRows(c, PartyID, invitedOnly, config);
+    struct Run
+    {
+        qint32 group;
+        size_t first;
+        size_t end;
     };
-    if (enmEventType == ListKind::Events || enmEventType == ListKind::FamilyAndFriends) {
-        for (const Invitation &inv : readInvitations(c, QStringLiteral("SELECT PartyID, GuestID, [Primary] FROM Invitees WHERE PartyID = ?"),
-                                                     {PartyID}, people))
-            append(inv.group, people.members[size_t(inv.person)]);
-    } else {
-        for (size_t i = 0; i < people.members.size(); ++i)
-            append(people.groups[i], people.members[i]);
+    std::vector<Run> runs; // by GroupID
+    for (size_t i = 0; i < people.groups.size(); ++i) {
+        if (runs.empty() || runs.back().group != people.groups[i])
+            runs.push_back({people.groups[i], i, i});
+        runs.back().end = i + 1;
     }
 
     std::vector<std::pair<qint32, QString>> names;          // owner 16: PartyGroupID, label
     std::vector<std::pair<qint32, NameBuilder::Result>> rows; // set-ups: PartyGroupID, texts
     PreparedStatement households(c, householdSql);
-    households.start(householdParams);
+    households.start({PartyID});
+    RepeatedTexts addressTexts;
     size_t r = 0;
     while (households.next()) {
-        const qint32 groupId = households.integer(1);
-        while (r < runs.size() && runs[r].first < groupId)
-            ++r;
-        if (r == runs.size() || runs[r].first != groupId)
+        if (frozen.contains(households.integer(0)))
             continue;
-        auto built = NameBuilder::build(NameBuilder::Variant::MergeRow, config, runs[r].second, readAddress(households, 2));
+        const qint32 groupId = households.integer(1);
+        while (r < runs.size() && runs[r].group < groupId)
+            ++r;
+        if (r == runs.size() || runs[r].group != groupId)
+            continue;
+        const std::span<const Member> members(people.members.data() + runs[r].first, runs[r].end - runs[r].first);
+        auto built = NameBuilder::build(NameBuilder::Variant::MergeRow, config, members, readAddress(households, 2, addressTexts));
         if (!built)
             continue;
         if (partyNames)

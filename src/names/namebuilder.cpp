@@ -128,24 +128,35 @@ QString trimmedAddress(const Address &a, bool withCountry)
 
 QString printedAddress(const Address &a)
 {
-    // A part counts when it holds more than blanks; present parts are used as stored.
+    // A part counts when it holds more than blanks; present parts are used as stored. The text is
+    // put together in place: the merge rows print thousands of addresses.
     const auto present = [](const std::optional<QString> &part) {
-        return part && !trimBlanks(*part).isEmpty() ? *part : QString();
+        return part && !trimBlanks(*part).isEmpty() ? QStringView(*part) : QStringView();
     };
-    const QString street = present(a.street);
-    const QString city = present(a.city);
-    const QString state = present(a.state);
-    const QString postal = present(a.postalCode);
-    QString cityLine = city;
-    if (!state.isEmpty())
-        cityLine += (cityLine.isEmpty() ? QString() : QStringLiteral(",  ")) + state;
-    if (!postal.isEmpty())
-        cityLine += (cityLine.isEmpty() ? QString() : QStringLiteral("  ")) + postal;
-    if (street.isEmpty())
-        return cityLine;
-    if (cityLine.isEmpty())
-        return street;
-    return street + lineBreak + cityLine;
+    const QStringView street = present(a.street);
+    const QStringView city = present(a.city);
+    const QStringView state = present(a.state);
+    const QStringView postal = present(a.postalCode);
+    QString text;
+    text.reserve(street.size() + lineBreak.size() + city.size() + state.size() + postal.size() + 4);
+    text.append(street);
+    // The line of City, State and PostalCode: its first part present starts it, on a line of its
+    // own below a street; the others follow their separators.
+    bool cityLineStarted = false;
+    const auto cityLinePart = [&](QStringView part, QLatin1String separator) {
+        if (part.isEmpty())
+            return;
+        if (cityLineStarted)
+            text.append(separator);
+        else if (!street.isEmpty())
+            text.append(lineBreak);
+        cityLineStarted = true;
+        text.append(part);
+    };
+    cityLinePart(city, QLatin1String());
+    cityLinePart(state, QLatin1String(",  "));
+    cityLinePart(postal, QLatin1String("  "));
+    return text;
 }
 
 namespace {
@@ -187,8 +198,9 @@ std::optional<std::pair<qsizetype, qsizetype>> coupleJoin(const QString &text, b
                 return std::make_pair(at, qsizetype(2));
         }
     }
-    if (!trimBlanks(separator).isEmpty()) {
-        const QString join = separatorJoin(trimBlanks(separator));
+    // A text without the separator's word has no join of it (most titles): nothing to make.
+    if (const QString word = trimBlanks(separator); !word.isEmpty() && text.contains(word, cs)) {
+        const QString join = separatorJoin(word);
         if (const qsizetype at = text.indexOf(join, 0, cs); at >= 0)
             return std::make_pair(at, join.size());
     }
@@ -263,7 +275,7 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
             continue;
         }
         if (withGuestIds)
-            result.guestIds += QLatin1Char(';') + QString::number(m.guestId);
+            result.guestIds.append(QLatin1Char(';')).append(QString::number(m.guestId));
         if (m.type == Households::SignificantOther) {
             partnerFlag = true;
             if (!m.guestOf) {
@@ -398,11 +410,11 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
     } else if (config.has(NameOption::Address)) {
         const QString text = printedAddress(address);
         if (!text.isEmpty())
-            line += lineBreak + text;
+            line.append(lineBreak).append(text);
         if (config.has(NameOption::Country)) {
             const QString country = trimBlanks(address.country.value_or(QString()));
             if (!country.isEmpty())
-                line += lineBreak + country;
+                line.append(lineBreak).append(country);
         }
     }
 

@@ -583,6 +583,70 @@ private slots:
         QCOMPARE(t.rows(), before);
     }
 
+    // Which members a household's merge row names, and in which order: the invited ones, the
+    // primary invitee first, then by type and the oldest child first (two children of one age by
+    // their birthdays); the configuration's children and "Guest Of" placeholders left out.
+    void mergeRowMembersAndTheirOrder_data()
+    {
+        QTest::addColumn<qint32>("options");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("people"); // the members' initials in the row's GuestID order
+        const qint32 base = family | formal | first | last;
+        QTest::newRow("children by name") << (base | withChildren | byName) << "Jane Katz and Ben, Ada and Eli" << "JTBAE";
+        QTest::newRow("no children") << base << "Jane Katz" << "JT";
+        QTest::newRow("placeholder named") << (base | withChildren | byName) << "" << "";
+        QTest::newRow("placeholders left out") << (base | noGuests | withChildren | byName) << "" << "";
+    }
+    void mergeRowMembersAndTheirOrder()
+    {
+        QFETCH(qint32, options);
+        QFETCH(QString, label);
+        QFETCH(QString, people);
+        MergeSetup t;
+        const qint32 katz = t.household();
+        QHash<qint32, QChar> initials;
+        const auto add = [&](int type, const QString &first, const QDate &birthday, bool guestOf = false) {
+            const qint32 id = t.person(katz, type, QString(), first, QStringLiteral("Katz"), QString(), QString(), guestOf, birthday);
+            initials.insert(id, first.at(0));
+            return id;
+        };
+        const qint32 tom = add(0, QStringLiteral("Tom"), QDate());
+        const qint32 eli = add(2, QStringLiteral("Eli"), QDate(2016, 5, 2));
+        const qint32 jane = add(1, QStringLiteral("Jane"), QDate());
+        const qint32 ada = add(2, QStringLiteral("Ada"), QDate(2014, 7, 9));
+        const qint32 ben = add(2, QStringLiteral("Ben"), QDate(2014, 1, 20));
+        const qint32 uninvited = add(2, QStringLiteral("Uri"), QDate(2010, 1, 1));
+        Q_UNUSED(uninvited);
+        for (const qint32 child : {ada, ben})
+            t.c.execute(QStringLiteral("UPDATE GuestNames SET Age = 12 WHERE GuestID = ?"), {child});
+        t.c.execute(QStringLiteral("UPDATE GuestNames SET Age = 10 WHERE GuestID = ?"), {eli});
+        // Jane, not the head, is the primary invitee: she heads the row, and Tom, another head after
+        // her, is listed among its people but not named.
+        for (const qint32 guest : {eli, tom, ben, jane, ada})
+            t.invite(t.event, guest, guest == jane);
+        if (QByteArray(QTest::currentDataTag()).startsWith("placeholder")) {
+            // Tom and his "Guest Of" placeholder alone: named "and Guest" unless the configuration
+            // leaves placeholders out.
+            t.c.execute(QStringLiteral("DELETE FROM Invitees WHERE GuestID IN (?, ?, ?, ?)"), {eli, ben, ada, jane});
+            t.c.execute(QStringLiteral("UPDATE Invitees SET [Primary] = -1 WHERE GuestID = ?"), {tom});
+            t.invite(t.event, add(1, QStringLiteral("Guest"), QDate(), true));
+            const bool named = !(options & noGuests);
+            label = named ? QStringLiteral("Tom Katz and Guest") : QStringLiteral("Tom Katz");
+            people = named ? QStringLiteral("TG") : QStringLiteral("T");
+        }
+        t.configure(options);
+        t.rebuild();
+        const Recordset row = t.c.query(QStringLiteral("SELECT e.Label, e.GuestID FROM EnvelopeText e JOIN PartyDetails d "
+                                                       "ON d.PartyGroupID = e.PartyGroupID WHERE e.EnvelopeID = ? AND d.GroupID = ?"),
+                                        {t.envelope, katz});
+        QCOMPARE(row.recordCount(), 1);
+        QCOMPARE(row.at(0, QStringLiteral("Label")).toString(), label);
+        QString named;
+        for (const QString &id : row.at(0, QStringLiteral("GuestID")).toString().split(QLatin1Char(';')))
+            named += initials.value(id.toInt());
+        QCOMPARE(named, people);
+    }
+
     void mergeForAHolidayCardList()
     {
         MergeSetup t;
