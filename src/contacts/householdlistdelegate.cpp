@@ -39,6 +39,21 @@ const QStaticText &HouseholdListDelegate::laidOut(const QString &text, const QFo
     return *found;
 }
 
+// Where the style puts an entry's text, within its margins. For an entry of text alone that
+// depends on the entry's size, not on its text: it is asked of the style once per size (the style
+// lays the text out to answer).
+QRect HouseholdListDelegate::textPlace(const QStyleOptionViewItem &item, const QStyle &style) const
+{
+    if (item.rect.size() != m_placeFor || item.displayAlignment != m_placeAlignment) {
+        const int margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, item.widget) + 1;
+        const QRect place = style.subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget).adjusted(margin, 0, -margin, 0);
+        m_place = place.translated(-item.rect.topLeft());
+        m_placeFor = item.rect.size();
+        m_placeAlignment = item.displayAlignment;
+    }
+    return m_place.translated(item.rect.topLeft());
+}
+
 void HouseholdListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem item(option);
@@ -46,13 +61,11 @@ void HouseholdListDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const QWidget *widget = item.widget;
     QStyle *style = widget ? widget->style() : nullptr;
     if (!style || item.text.isEmpty() || item.direction != Qt::LeftToRight || item.features.testFlag(QStyleOptionViewItem::WrapText)
-        || !item.icon.isNull() || item.state.testFlag(QStyle::State_Editing) || !householdPlainLatin(item.text)) {
+        || !item.icon.isNull() || item.features.testFlag(QStyleOptionViewItem::HasCheckIndicator) || item.state.testFlag(QStyle::State_Editing) || !householdPlainLatin(item.text)) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    // Where the style puts the text, and its margins.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect place = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(margin, 0, -margin, 0);
+    const QRect place = textPlace(item, *style);
     const QStaticText &text = laidOut(item.text, item.font);
     const QSizeF size = text.size();
     if (size.width() > place.width()) {

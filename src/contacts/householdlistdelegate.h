@@ -23,9 +23,14 @@ public:
 
 private:
     const QStaticText &laidOut(const QString &text, const QFont &font) const;
+    QRect textPlace(const QStyleOptionViewItem &item, const QStyle &style) const;
 
     mutable QFont m_font;
     mutable QHash<QString, QStaticText> m_texts;
+    // The text's place within an entry of the size and alignment it was last asked for.
+    mutable QRect m_place;
+    mutable QSize m_placeFor;
+    mutable Qt::Alignment m_placeAlignment;
 };
 
 KELVORA_SCREENS_API_END
