@@ -61,7 +61,8 @@ void HouseholdListDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const QWidget *widget = item.widget;
     QStyle *style = widget ? widget->style() : nullptr;
     if (!style || item.text.isEmpty() || item.direction != Qt::LeftToRight || item.features.testFlag(QStyleOptionViewItem::WrapText)
-        || !item.icon.isNull() || item.features.testFlag(QStyleOptionViewItem::HasCheckIndicator) || item.state.testFlag(QStyle::State_Editing) || !householdPlainLatin(item.text)) {
+        || !item.icon.isNull() || item.features.testFlag(QStyleOptionViewItem::HasCheckIndicator) || item.state.testFlag(QStyle::State_Editing)
+        || item.state.testFlag(QStyle::State_HasFocus) || !householdPlainLatin(item.text)) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }

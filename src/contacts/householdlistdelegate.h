@@ -13,7 +13,8 @@ KELVORA_SCREENS_API_BEGIN
 // the style lays out and shapes an entry's text several times at every paint (its size, its
 // elision, its drawing), and a list of households is painted whenever it scrolls, is shown or
 // changes. An entry the style would cut or turn (wider than its place, in a script of its own
-// direction, on several lines) is left to the style.
+// direction, on several lines), and the current entry of a list with the focus (its focus frame
+// fits its text), are left to the style.
 class HouseholdListDelegate : public QStyledItemDelegate
 {
 public:

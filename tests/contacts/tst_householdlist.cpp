@@ -4,6 +4,7 @@
 #include "support/testsupport.h"
 
 #include <QListView>
+#include <QPainter>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -44,6 +45,27 @@ QImage paintedEntries(const QStringList &entries, bool enabled, bool ownDelegate
     // Painted twice, as a list is painted again on scrolling: the second paint uses what was kept.
     list.grab();
     return list.grab().toImage();
+}
+
+// One entry painted by the delegate given, in the state given (a list drawn offscreen never has
+// the focus, so the focused and selected entry is painted on its own).
+QImage paintedEntry(const QString &entry, QStyle::State state, QStyledItemDelegate &delegate)
+{
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(entry));
+    QListView list;
+    list.setModel(&model);
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.widget = &list;
+    option.rect = QRect(0, 0, 180, 22);
+    option.state |= state;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    delegate.paint(&painter, option, model.index(0, 0));
+    return image;
 }
 
 QList<qint32> groupsFromTop(const HouseholdListModel &model)
@@ -126,6 +148,16 @@ private slots:
         const QImage own = paintedEntries(entries, enabled, true);
         const QImage style = paintedEntries(entries, enabled, false);
         QVERIFY(own == style);
+    }
+
+    void focusedEntryPaintedAsTheStyleDoes()
+    {
+        const QStyle::State focused = QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_Active;
+        for (const QString &entry : {QStringLiteral("Wood, Abe and Ann"), QStringLiteral("Birch,")}) {
+            HouseholdListDelegate own;
+            QStyledItemDelegate style;
+            QVERIFY2(paintedEntry(entry, focused, own) == paintedEntry(entry, focused, style), qPrintable(entry));
+        }
     }
 
     // Each row shows its household's entry, made from its names, and gives its GroupID.
