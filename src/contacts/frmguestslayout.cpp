@@ -4,6 +4,7 @@
 #include "contacts/childrengrid.h"
 #include "contacts/model/childrenmodel.h"
 #include "contacts/model/guestsstore.h"
+#include "contacts/householdlistdelegate.h"
 #include "contacts/model/householdlistmodel.h"
 #include "platform/nameorder.h"
 #include "widgets/dateeditors.h"
@@ -125,6 +126,7 @@ void frmGuests::buildHouseholdList(QVBoxLayout *left)
     lstPGuests->setModel(m_households);
     // Every entry is one line: the list lays out only what it shows, however many households.
     lstPGuests->setUniformItemSizes(true);
+    lstPGuests->setItemDelegate(new HouseholdListDelegate(lstPGuests));
     lstPGuests->setToolTip(QStringLiteral("Family and Friends (Alt+Up/Down)"));
     left->addWidget(guestsCaption(QStringLiteral("Show by Category:"), cboShowCtgry));
     left->addWidget(cboShowCtgry);

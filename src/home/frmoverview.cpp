@@ -342,6 +342,9 @@ void frmOverview::buildUi()
     grdEvents->setObjectName(QStringLiteral("grdEvents"));
     grdEvents->setModel(m_eventsModel);
     grdEvents->setExpandsOnDoubleClick(false);
+    // Every event and heading is one line: the tree measures one row, not each of hundreds as it
+    // lays them out and scrolls.
+    grdEvents->setUniformRowHeights(true);
     grdEvents->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdEvents->header()->setDefaultAlignment(Qt::AlignCenter);
     connect(grdEvents, &QTreeView::doubleClicked, this, [this] { grdEvents_DblClick(); });

@@ -1,7 +1,11 @@
+#include "contacts/householdlistdelegate.h"
 #include "contacts/model/householdlistmodel.h"
 #include "names/module1_names.h"
 #include "support/testsupport.h"
 
+#include <QListView>
+#include <QPainter>
+#include <QStandardItemModel>
 #include <QTest>
 
 namespace {
@@ -21,6 +25,47 @@ Module1::AdultNameList readHouseholds()
                                           H{5, 6, -1, 9},            // Alder, Al
                                           H{6, 10, -1, -1},          // Birch,
                                           H{7, 6, -1, 9}});          // Alder, Al
+}
+
+// A list of the entries as the household list shows them, a row selected, the list enabled or not,
+// painted with the delegate given (none: the style's own).
+QImage paintedEntries(const QStringList &entries, bool enabled, bool ownDelegate)
+{
+    QStandardItemModel model;
+    for (const QString &entry : entries)
+        model.appendRow(new QStandardItem(entry));
+    QListView list;
+    list.setModel(&model);
+    list.setUniformItemSizes(true);
+    if (ownDelegate)
+        list.setItemDelegate(new HouseholdListDelegate(&list));
+    list.resize(180, 20 * (int(entries.size()) + 1));
+    list.setEnabled(enabled);
+    list.setCurrentIndex(model.index(1, 0));
+    // Painted twice, as a list is painted again on scrolling: the second paint uses what was kept.
+    list.grab();
+    return list.grab().toImage();
+}
+
+// One entry painted by the delegate given, in the state given (a list drawn offscreen never has
+// the focus, so the focused and selected entry is painted on its own).
+QImage paintedEntry(const QString &entry, QStyle::State state, QStyledItemDelegate &delegate)
+{
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(entry));
+    QListView list;
+    list.setModel(&model);
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.widget = &list;
+    option.rect = QRect(0, 0, 180, 22);
+    option.state |= state;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    delegate.paint(&painter, option, model.index(0, 0));
+    return image;
 }
 
 QList<qint32> groupsFromTop(const HouseholdListModel &model)
@@ -76,6 +121,43 @@ private slots:
         QCOMPARE(model.textAt(0), QStringLiteral("Alder, Al"));
         QCOMPARE(model.groupIdAt(model.rowCount()), 0);
         QVERIFY(!model.removeHousehold(model.rowCount()));
+    }
+
+    void entriesPaintedAsTheStyleDoes_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<bool>("enabled");
+        const QStringList latin{QStringLiteral("Wood, Abe and Ann"), QStringLiteral("Alder, Bea"), QStringLiteral("Birch,")};
+        QTest::newRow("plain") << latin << true;
+        QTest::newRow("disabled") << latin << false;
+        QTest::newRow("wider than the list")
+            << QStringList{QStringLiteral("Wood-Ward, Abigail Bernadette and Christopher Jonathan"), QStringLiteral("Wood, Abe")}
+            << true;
+        QTest::newRow("Hebrew and accents") << QStringList{QStringLiteral("Zoë, Renée"), QString::fromUtf8("כהן, דוד ושרה"),
+                                                           QStringLiteral("Cohen, David")}
+                                            << true;
+        QTest::newRow("looks like markup") << QStringList{QStringLiteral("<b>Wood</b>, Abe"), QStringLiteral("A & B, C"), QString()}
+                                           << true;
+    }
+
+    // The kept layouts draw every entry, selected or not, cut or not, exactly as the style does.
+    void entriesPaintedAsTheStyleDoes()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(bool, enabled);
+        const QImage own = paintedEntries(entries, enabled, true);
+        const QImage style = paintedEntries(entries, enabled, false);
+        QVERIFY(own == style);
+    }
+
+    void focusedEntryPaintedAsTheStyleDoes()
+    {
+        const QStyle::State focused = QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_Active;
+        for (const QString &entry : {QStringLiteral("Wood, Abe and Ann"), QStringLiteral("Birch,")}) {
+            HouseholdListDelegate own;
+            QStyledItemDelegate style;
+            QVERIFY2(paintedEntry(entry, focused, own) == paintedEntry(entry, focused, style), qPrintable(entry));
+        }
     }
 
     // Each row shows its household's entry, made from its names, and gives its GroupID.
