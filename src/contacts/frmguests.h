@@ -30,6 +30,7 @@ class Connection;
 class DateField;
 class QCheckBox;
 class QComboBox;
+class QCompleter;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -78,8 +79,8 @@ protected:
 private:
     void buildUi();
     void buildHouseholdList(QVBoxLayout *left);
-    void buildPeople();
-    void buildAddressPage();
+    void buildPeople(QCompleter *noCompletion);
+    void buildAddressPage(QCompleter *noCompletion);
     void buildChildrenPage();
     void buildPhonePage();
     void buildNotesPage();

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,11 +50,20 @@ public:
     }
 };
 
-QComboBox *editableCombo(QWidget *parent, const char *name, const QStringList &items, bool sorted)
+// An editable combo without Qt's completer: the screen completes what is typed by its own rules.
+// The combo is given its line editor holding a placeholder completer (one for all the screen's
+// combos, taken off again at once): made editable the usual way, a combo would build a completer
+// over its list and its drop-down list with it, about half the making of the screen, only for the
+// completer to be thrown away. The drop-down list is made when it first drops down, as it would be.
+QComboBox *editableCombo(QWidget *parent, const char *name, const QStringList &items, bool sorted,
+                         QCompleter *placeholder)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(QLatin1String(name));
-    combo->setEditable(true);
+    auto *edit = new QLineEdit(combo);
+    edit->setPalette(combo->palette());
+    edit->setCompleter(placeholder);
+    combo->setLineEdit(edit); // editable from here on
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
     TextLimits::limit(combo->lineEdit(), 255);
@@ -98,14 +108,15 @@ void frmGuests::buildUi()
 
     auto *right = new QVBoxLayout;
     body->addLayout(right, 3);
-    buildPeople();
+    QCompleter noCompletion; // lent to the editable combos while they are made
+    buildPeople(&noCompletion);
     right->addWidget(szrHousehold);
     right->addWidget(szrSignificantOther);
     tabGuestInfo = new QTabWidget(this);
     tabGuestInfo->setObjectName(QStringLiteral("tabGuestInfo"));
     right->addWidget(tabGuestInfo, 1);
 
-    buildAddressPage();
+    buildAddressPage(&noCompletion);
     buildChildrenPage();
     buildPhonePage();
     buildNotesPage();
@@ -145,7 +156,7 @@ void frmGuests::buildHouseholdList(QVBoxLayout *left)
 }
 
 // The primary person with the household, and the significant other.
-void frmGuests::buildPeople()
+void frmGuests::buildPeople(QCompleter *noCompletion)
 {
     const QStringList titles{QStringLiteral("Dr."), QStringLiteral("Miss"), QStringLiteral("Mr."), QStringLiteral("Mrs."),
                              QStringLiteral("Ms.")};
@@ -169,8 +180,8 @@ void frmGuests::buildPeople()
         QGridLayout *grid = i == 0 ? head : partner;
         QLineEdit **names = i == 0 ? txtGName : txtAGName;
         const QString prefix = i == 0 ? QStringLiteral("txtGName(%1)") : QStringLiteral("txtAGName(%1)");
-        cboTitle[i] = editableCombo(owner, i == 0 ? "cboTitle(0)" : "cboTitle(1)", titles, true);
-        cboSuffix[i] = editableCombo(owner, i == 0 ? "cboSuffix(0)" : "cboSuffix(1)", suffixes, false);
+        cboTitle[i] = editableCombo(owner, i == 0 ? "cboTitle(0)" : "cboTitle(1)", titles, true, noCompletion);
+        cboSuffix[i] = editableCombo(owner, i == 0 ? "cboSuffix(0)" : "cboSuffix(1)", suffixes, false, noCompletion);
         for (int n = 0; n < 3; ++n)
             names[n] = guestsTextBox(owner, prefix.arg(n), 50);
         dtmBirthday[i] = new DateField(owner);
@@ -208,7 +219,7 @@ void frmGuests::buildPeople()
     txtHPhone = guestsTextBox(szrHousehold, QStringLiteral("txtHPhone"), 17);
     // Room for a whole phone number with its area code, so that its start is never scrolled away.
     txtHPhone->setMinimumWidth(txtHPhone->fontMetrics().horizontalAdvance(QStringLiteral("(000) 000-0000 x00")) + 12);
-    cboCategory = editableCombo(szrHousehold, "cboCategory", {}, true);
+    cboCategory = editableCombo(szrHousehold, "cboCategory", {}, true, noCompletion);
     head->addWidget(guestsCaption(QStringLiteral("Anniversary:"), dtmAnniversary), 2, 2);
     head->addWidget(dtmAnniversary, 2, 3);
     head->addWidget(guestsCaption(QStringLiteral("Home Phone:"), txtHPhone), 2, 4);
@@ -218,7 +229,7 @@ void frmGuests::buildPeople()
 
 }
 
-void frmGuests::buildAddressPage()
+void frmGuests::buildAddressPage(QCompleter *noCompletion)
 {
     szrAddress = new QWidget;
     szrAddress->setObjectName(QStringLiteral("szrAddress"));
@@ -227,8 +238,8 @@ void frmGuests::buildAddressPage()
     txtStreet->setObjectName(QStringLiteral("txtGAddress(0)"));
     txtStreet->setTabChangesFocus(true);
     txtStreet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    cboCity = editableCombo(szrAddress, "cboCity", {}, true);
-    cboState = editableCombo(szrAddress, "cboState", {}, true);
+    cboCity = editableCombo(szrAddress, "cboCity", {}, true, noCompletion);
+    cboState = editableCombo(szrAddress, "cboState", {}, true, noCompletion);
     txtGAddress[1] = guestsTextBox(szrAddress, QStringLiteral("txtGAddress(1)"), 10);
     txtGAddress[2] = guestsTextBox(szrAddress, QStringLiteral("txtGAddress(2)"), 50);
     chkOutOfTown = new QCheckBox(QStringLiteral("Out Of Town"), szrAddress);

@@ -6,9 +6,11 @@
 #include "support/drawntexts.h"
 #include "support/languageorder.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
 #include <QPlainTextEdit>
@@ -887,6 +889,40 @@ private slots:
         for (const DrawnTexts::Text &text : shown)
             QVERIFY2(text.box.left() >= 0,
                      qPrintable(QStringLiteral("%1..%2 of %3").arg(text.box.left()).arg(text.box.right()).arg(box->lineEdit()->width())));
+    }
+
+    // Each editable box completes by the screen's own type-ahead only (no completer of Qt's left on
+    // its editor), and its list drops down by F4 with every item in it.
+    void editableBoxesDropDownTheirList_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("title") << "cboTitle(0)" << "Mrs.";
+        QTest::newRow("partner's suffix") << "cboSuffix(1)" << "Jr.";
+        QTest::newRow("category") << "cboCategory" << "Work";
+        QTest::newRow("city") << "cboCity" << "Springfield";
+        QTest::newRow("state") << "cboState" << "IL";
+    }
+    void editableBoxesDropDownTheirList()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, listed);
+        GuestsDb db;
+        const qint32 group = db.household(QStringLiteral("Work"));
+        db.person(group, 0, QStringLiteral("Adam"), QStringLiteral("Stone"));
+        db.c.execute(QStringLiteral("UPDATE GroupIDs SET City = 'Springfield', State = 'IL' WHERE GroupID = ?"), {group});
+        auto screen = openGuests();
+        auto *combo = child<QComboBox>(*screen, box);
+        QVERIFY(combo->isEditable());
+        QVERIFY(!combo->lineEdit()->completer());
+        combo->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        QTRY_VERIFY(combo->view()->isVisible());
+        const QAbstractItemModel *shown = combo->view()->model();
+        QCOMPARE(shown->rowCount(combo->view()->rootIndex()), combo->count());
+        QVERIFY(!shown->match(shown->index(0, 0, combo->view()->rootIndex()), Qt::DisplayRole, listed, 1, Qt::MatchExactly).isEmpty());
+        QCOMPARE(combo->view()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        combo->hidePopup();
     }
 
     // A Hebrew street in the multi-line street box is laid out flush right, as in the one-line
