@@ -12,10 +12,6 @@
 
 KELVORA_SCREENS_API_BEGIN
 
-namespace Module1 {
-struct AdultName;
-}
-
 namespace NextOccurrence {
 struct StoredBirthday;
 struct StoredAnniversary;
