@@ -109,6 +109,9 @@ double runGuestReport(GuestReport &r, const QString &database, const QString &pd
     if (!object->run())
         qFatal("%s failed: %s", qPrintable(r.name), qPrintable(object->errorText()));
     r.modelMs.push_back(Bench::msSince(timer));
+    // What the report has to say comes back with its run; the preview shows it then, as here.
+    for (const Notice &note : object->notes())
+        prompts.message(note.text, Prompts::Buttons::Ok, note.icon, note.title);
     const QString problem = ReportDoc::writePdf(object->document(), pdf);
     if (!problem.isEmpty())
         qFatal("%s", qPrintable(problem));
