@@ -6,6 +6,7 @@
 #include "platform/dbvalue.h"
 #include "platform/preparedstatement.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Module1 {
@@ -45,6 +46,15 @@ QString adultEntryText(const QString &lastName, const QString &suffix, const QSt
     return partnerName.isEmpty() ? entry : entry + QStringLiteral(" and ") + partnerName;
 }
 
+// Keeps a name's bytes after those kept before; its length, -1 for a Null.
+int keepPart(std::string &bytes, QByteArrayView part)
+{
+    if (!part.data())
+        return -1;
+    bytes.append(part.data(), size_t(part.size()));
+    return int(part.size());
+}
+
 } // namespace
 
 namespace {
@@ -66,22 +76,45 @@ QString adultNameSql(const QString &category, bool isMyFamily, QVariantList &par
 
 } // namespace
 
-AdultNameList::AdultNameList(QStringList texts, std::vector<Household> households)
-    : m_texts(std::move(texts)), m_households(std::move(households))
+void AdultNameList::addHousehold(qint32 groupId, QByteArrayView lastName, QByteArrayView suffix, QByteArrayView firstName)
 {
+    Household household;
+    household.groupId = groupId;
+    household.lastName = m_lastNames.id(lastName);
+    household.bytesAt = m_bytes.size();
+    household.suffix = keepPart(m_bytes, suffix);
+    household.firstName = keepPart(m_bytes, firstName);
+    m_households.push_back(household);
 }
 
-const QString &AdultNameList::text(int number) const
+void AdultNameList::addPartner(QByteArrayView firstName, QByteArrayView lastName)
 {
-    static const QString none;
-    return number < 0 ? none : m_texts.at(number);
+    Household &household = m_households.back();
+    household.hasPartner = true;
+    household.partnerFirstName = keepPart(m_bytes, firstName);
+    household.partnerLastName = keepPart(m_bytes, lastName);
+}
+
+QString AdultNameList::part(size_t at, int length) const
+{
+    return length < 0 ? QString() : QString::fromUtf8(m_bytes.data() + at, length);
 }
 
 QString AdultNameList::entry(qsizetype household) const
 {
     const Household &h = at(household);
-    return adultEntryText(text(h.lastName), text(h.suffix), text(h.firstName), h.hasPartner, text(h.partnerFirstName),
-                          text(h.partnerLastName));
+    // The parts follow one another from bytesAt; a Null takes no bytes.
+    size_t next = h.bytesAt;
+    const auto nextPart = [this, &next](int length) {
+        const QString text = part(next, length);
+        next += size_t(std::max(length, 0));
+        return text;
+    };
+    const QString suffix = nextPart(h.suffix);
+    const QString firstName = nextPart(h.firstName);
+    const QString partnerFirstName = nextPart(h.partnerFirstName);
+    const QString partnerLastName = nextPart(h.partnerLastName);
+    return adultEntryText(lastName(h.lastName), suffix, firstName, h.hasPartner, partnerFirstName, partnerLastName);
 }
 
 // Read row by row, without a Recordset: the list of every household is the screen's largest read.
@@ -90,28 +123,21 @@ AdultNameList ReadAdultNames(Connection &connection, const QString &category, bo
     QVariantList params;
     PreparedStatement rows(connection, adultNameSql(category, isMyFamily, params));
     rows.start(params);
-    std::vector<AdultNameList::Household> households;
-    RepeatedTexts texts;
+    AdultNameList households;
     bool more = rows.next();
     while (more) {
-        if (rows.isNull(2))
+        const QByteArrayView lastName = rows.utf8(2);
+        if (!lastName.data() && rows.isNull(2))
             throw DbError(DbError::Kind::General, QStringLiteral("Invalid use of Null (last name)"));
-        AdultNameList::Household household;
-        household.groupId = rows.integer(0);
-        household.lastName = texts.id(rows, 2);
-        household.suffix = texts.id(rows, 3);
-        household.firstName = texts.id(rows, 4);
+        households.addHousehold(rows.integer(0), lastName, rows.utf8(3), rows.utf8(4));
         more = rows.next();
         // The row after the head joins it when it is a significant other.
         if (more && rows.integer(1) == 1) {
-            household.hasPartner = true;
-            household.partnerFirstName = texts.id(rows, 4);
-            household.partnerLastName = texts.id(rows, 2);
+            households.addPartner(rows.utf8(4), rows.utf8(2));
             more = rows.next();
         }
-        households.push_back(household);
     }
-    return AdultNameList(texts.takeTexts(), std::move(households));
+    return households;
 }
 
 QList<AdultName> AdultNames(Connection &connection, const QString &category, bool isMyFamily)
@@ -120,7 +146,7 @@ QList<AdultName> AdultNames(Connection &connection, const QString &category, boo
     QList<AdultName> names;
     names.reserve(list.size());
     for (qsizetype i = 0; i < list.size(); ++i)
-        names.append(AdultName{list.entry(i), list.at(i).groupId, list.text(list.at(i).lastName).trimmed()});
+        names.append(AdultName{list.entry(i), list.at(i).groupId, list.lastName(list.at(i).lastName).trimmed()});
     return names;
 }
 

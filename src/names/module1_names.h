@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/modelapi.h"
+#include "platform/preparedstatement.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 KELVORA_MODEL_API_BEGIN
@@ -29,37 +31,45 @@ struct AdultName
 // own family when isMyFamily, else of family and friends. Errors pass to the caller.
 QList<AdultName> AdultNames(Connection &connection, const QString &category, bool isMyFamily = false);
 
-// The same households with the parts of their entries: each distinct name read once, and each
-// household the numbers of its names. An entry is made only when asked for: a list of twenty
-// thousand households shows a screenful of them.
+// The same households with the parts of their entries: each distinct last name kept once, as a
+// number the list can be ranked by, and the other names as their bytes, one after another. An
+// entry is made only when asked for: a list of twenty thousand households shows a screenful of
+// them, and its read then costs little beyond its statement.
 class AdultNameList
 {
 public:
-    // A household's parts, each the number of a text of the list, -1 for a Null.
+    // A household's parts: its head's last name by its number (-1 for a Null), the other names by
+    // their length in bytes (-1 for a Null), each after the one before from bytesAt.
     struct Household
     {
         qint32 groupId = 0;
         int lastName = -1;
+        bool hasPartner = false; // a significant other who is not a "Guest Of" placeholder
+        size_t bytesAt = 0;
         int suffix = -1;
         int firstName = -1;
-        bool hasPartner = false; // a significant other who is not a "Guest Of" placeholder
         int partnerFirstName = -1;
         int partnerLastName = -1;
     };
 
-    AdultNameList() = default;
-    AdultNameList(QStringList texts, std::vector<Household> households);
+    // Adds a household from its head's names as read: UTF-8, a view without data for a Null.
+    void addHousehold(qint32 groupId, QByteArrayView lastName, QByteArrayView suffix, QByteArrayView firstName);
+    // Gives the household added last its significant other, as read.
+    void addPartner(QByteArrayView firstName, QByteArrayView lastName);
 
     qsizetype size() const { return qsizetype(m_households.size()); }
     const Household &at(qsizetype household) const { return m_households[size_t(household)]; }
-    // The text of the number, a null text for -1.
-    const QString &text(int number) const;
-    qsizetype textCount() const { return m_texts.size(); }
+    // The last name of the number, a null text for -1.
+    const QString &lastName(int number) const { return m_lastNames.at(number); }
+    qsizetype lastNameCount() const { return m_lastNames.size(); }
     // The household's entry, as AdultName's.
     QString entry(qsizetype household) const;
 
 private:
-    QStringList m_texts;
+    QString part(size_t at, int length) const;
+
+    RepeatedTexts m_lastNames;
+    std::string m_bytes; // every household's names but the last, household after household
     std::vector<Household> m_households;
 };
 

@@ -5,8 +5,6 @@
 #include "platform/dbvalue.h"
 #include "platform/sqliteerror.h"
 
-#include <QHashFunctions>
-
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -163,6 +161,37 @@ void PreparedStatement::fail() const
     throw m_connection.afterFailure(sqliteError(m_connection.nativeHandle(), QString(), m_sql));
 }
 
+namespace {
+
+// A hash of a text of a few bytes, most of the texts looked up being names: eight bytes at a time,
+// each word mixed by a multiplication and a shift, so that the low bits that pick a slot depend on
+// every byte. (Qt's hash of bytes takes several times as long for a name.)
+size_t shortTextHash(QByteArrayView bytes)
+{
+    const char *at = bytes.data();
+    size_t left = size_t(bytes.size());
+    quint64 hash = 0x9e3779b97f4a7c15ULL ^ left;
+    const auto mix = [&hash](quint64 word) {
+        hash = (hash ^ word) * 0xbf58476d1ce4e5b9ULL;
+        hash ^= hash >> 31;
+    };
+    for (; left >= 8; left -= 8, at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, 8);
+        mix(word);
+    }
+    if (left > 0) {
+        quint64 word = 0;
+        for (size_t i = 0; i < left; ++i)
+            word |= quint64(static_cast<unsigned char>(at[i])) << (8 * i);
+        mix(word);
+    }
+    hash *= 0x94d049bb133111ebULL;
+    return size_t(hash ^ (hash >> 32));
+}
+
+} // namespace
+
 QString RepeatedTexts::text(const PreparedStatement &row, int column)
 {
     const int number = id(row, column);
@@ -201,10 +230,20 @@ void RepeatedTexts::grow()
 
 int RepeatedTexts::id(const PreparedStatement &row, int column)
 {
-    const QByteArrayView bytes = row.utf8(column);
+    return id(row.utf8(column));
+}
+
+const QString &RepeatedTexts::at(int number) const
+{
+    static const QString none;
+    return number < 0 ? none : m_texts.at(number);
+}
+
+int RepeatedTexts::id(QByteArrayView bytes)
+{
     if (!bytes.data()) // SQLite gives no text for a Null, an empty one for an empty text
         return -1;
-    const size_t hash = qHash(bytes);
+    const size_t hash = shortTextHash(bytes);
     if (!m_slots.empty()) {
         const int found = find(bytes, hash);
         if (found >= 0)

@@ -73,12 +73,18 @@ public:
     // The number of the column's text among those read so far (takeTexts), -1 for NULL: a read
     // that keeps a number per row makes no copy of its text.
     int id(const PreparedStatement &row, int column);
+    // The same for a text's UTF-8 (a view without data for NULL).
+    int id(QByteArrayView bytes);
+    // The text of a number given so far, a null QString for -1.
+    const QString &at(int number) const;
+    qsizetype size() const { return m_texts.size(); }
     // Every distinct text read so far, each at its number; the numbers then start again.
     QStringList takeTexts();
 
 private:
     // The texts are found by their bytes in a table of open addressing: a read of 60,000 rows looks
-    // up 200,000 texts, where a map of strings chased a node and divided for every one.
+    // up 200,000 texts, where a map of strings chased a node and divided for every one. Their hash
+    // is one made for names of a few bytes (shortTextHash in the source).
     struct Slot
     {
         size_t hash = 0;

@@ -10,21 +10,35 @@
 
 namespace {
 
+// A household's names as the list's read gives them (a null QString for a Null): last name, suffix,
+// first name, and, for a household with a significant other, the partner's first and last names.
+void addHousehold(Module1::AdultNameList &list, qint32 groupId, const QStringList &names)
+{
+    const auto bytes = [&names](qsizetype at, QByteArray &kept) {
+        kept = names.value(at).toUtf8();
+        return names.value(at).isNull() ? QByteArrayView() : QByteArrayView(kept.constData(), kept.size());
+    };
+    QByteArray last, suffix, first;
+    list.addHousehold(groupId, bytes(0, last), bytes(1, suffix), bytes(2, first));
+    if (names.size() > 3) {
+        QByteArray partnerFirst, partnerLast;
+        list.addPartner(bytes(3, partnerFirst), bytes(4, partnerLast));
+    }
+}
+
 // Households of few last names in the order they are read (GroupID order): two spellings of one
 // name in letter case, a longer name that starts with a shorter one, two equal entries.
 Module1::AdultNameList readHouseholds()
 {
-    const QStringList texts{QStringLiteral("wood"),  QStringLiteral("Zoe"),   QStringLiteral("Wood"), QStringLiteral("Abe"),
-                            QStringLiteral("Wood-Ward"), QStringLiteral("Ann"), QStringLiteral("Alder"), QStringLiteral("Bea"),
-                            QStringLiteral("Cy"),    QStringLiteral("Al"),    QStringLiteral("Birch")};
-    using H = Module1::AdultNameList::Household;
-    return Module1::AdultNameList(texts, {H{1, 0, -1, 1},            // wood, Zoe
-                                          H{2, 2, -1, 3},            // Wood, Abe
-                                          H{3, 4, -1, 5},            // Wood-Ward, Ann
-                                          H{4, 6, -1, 7, true, 8, 6}, // Alder, Bea and Cy
-                                          H{5, 6, -1, 9},            // Alder, Al
-                                          H{6, 10, -1, -1},          // Birch,
-                                          H{7, 6, -1, 9}});          // Alder, Al
+    Module1::AdultNameList list;
+    addHousehold(list, 1, {"wood", QString(), "Zoe"});
+    addHousehold(list, 2, {"Wood", QString(), "Abe"});
+    addHousehold(list, 3, {"Wood-Ward", QString(), "Ann"});
+    addHousehold(list, 4, {"Alder", QString(), "Bea", "Cy", "Alder"});
+    addHousehold(list, 5, {"Alder", QString(), "Al"});
+    addHousehold(list, 6, {"Birch", QString(), QString()});
+    addHousehold(list, 7, {"Alder", QString(), "Al"});
+    return list;
 }
 
 // A list of the entries as the household list shows them, a row selected, the list enabled or not,
@@ -158,6 +172,42 @@ private slots:
             QStyledItemDelegate style;
             QVERIFY2(paintedEntry(entry, focused, own) == paintedEntry(entry, focused, style), qPrintable(entry));
         }
+    }
+
+    void entryMadeFromItsNames_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("expected");
+        const QString null;
+        QTest::newRow("head alone") << QStringList{"Wood", null, "Abe"} << "Wood, Abe";
+        QTest::newRow("suffix with blanks after it") << QStringList{"Wood", "Jr.  ", "Abe"} << "Wood Jr., Abe";
+        QTest::newRow("no first name, empty suffix") << QStringList{"Wood", "", null} << "Wood,";
+        QTest::newRow("partner of the same last name") << QStringList{"Wood", null, "Abe", "Ann", "Wood"} << "Wood, Abe and Ann";
+        QTest::newRow("partner of another last name") << QStringList{"Wood", null, "Abe", "Ann", "Birch"} << "Wood, Abe and Ann Birch";
+        QTest::newRow("partner of a last name in other letter case") << QStringList{"Wood", null, "Abe", "Ann", "wood"}
+                                                                     << "Wood, Abe and Ann wood";
+        QTest::newRow("partner with a last name only") << QStringList{"Wood", null, "Abe", " ", "Birch"} << "Wood, Abe and Birch";
+        QTest::newRow("partner without names") << QStringList{"Wood", null, "Abe", null, null} << "Wood, Abe";
+        QTest::newRow("accents and Hebrew")
+            << QStringList{"Zoë", "Jr.", "Renée", QString::fromUtf8("שרה"), QString::fromUtf8("כהן")}
+            << QString::fromUtf8("Zoë Jr., Renée and שרה כהן");
+    }
+    // An entry is made from its household's names alone, whatever the households read before and
+    // after it hold (here names of letters of two and three bytes, and Nulls).
+    void entryMadeFromItsNames()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, expected);
+        Module1::AdultNameList list;
+        addHousehold(list, 1, {QString::fromUtf8("כהן"), QString(), QString::fromUtf8("דוד"), QString(), QStringLiteral("Lévy")});
+        addHousehold(list, 2, names);
+        addHousehold(list, 3, {QStringLiteral("Łoś"), QStringLiteral("Sr."), QString()});
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(list.entry(0), QString::fromUtf8("כהן, דוד and Lévy"));
+        QCOMPARE(list.entry(1), expected);
+        QCOMPARE(list.entry(2), QStringLiteral("Łoś Sr.,"));
+        QCOMPARE(list.at(1).groupId, 2);
+        QCOMPARE(list.lastName(list.at(1).lastName), names.first());
     }
 
     // Each row shows its household's entry, made from its names, and gives its GroupID.

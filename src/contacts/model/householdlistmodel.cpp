@@ -16,14 +16,14 @@ void HouseholdListModel::setHouseholds(Module1::AdultNameList households)
     // the order they were read in within one name. The list holds each text once, so a name is
     // found by its number: ids[number + 1] is its id in the ranking, -1 before it is added.
     NameOrder::Ranking ranking;
-    std::vector<int> idOfText(size_t(households.textCount()) + 1, -1);
+    std::vector<int> idOfText(size_t(households.lastNameCount()) + 1, -1);
     std::vector<int> ids;
     ids.reserve(size_t(households.size()));
     for (qsizetype i = 0; i < households.size(); ++i) {
         const int number = households.at(i).lastName;
         int &id = idOfText[size_t(number + 1)];
         if (id < 0)
-            id = ranking.add(households.text(number).trimmed());
+            id = ranking.add(households.lastName(number).trimmed());
         ids.push_back(id);
     }
     ranking.rank();
@@ -73,7 +73,7 @@ void HouseholdListModel::orderRun(size_t run) const
         QString text = m_households.entry(household);
         const qsizetype comma = text.indexOf(QLatin1Char(','));
         const qsizetype restAt = comma < 0 ? text.size() : comma;
-        named.push_back(NameOrder::NamedEntry{m_households.text(m_households.at(household).lastName).trimmed(), std::move(text), restAt});
+        named.push_back(NameOrder::NamedEntry{m_households.lastName(m_households.at(household).lastName).trimmed(), std::move(text), restAt});
     }
     std::vector<int> ordered;
     ordered.reserve(size_t(r.count));
