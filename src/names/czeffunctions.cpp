@@ -884,23 +884,26 @@ struct NewHouseholdNames::Pending
                newHouseholdRowsPerStatement)
     {
     }
-    // The list's formal and casual configuration; none while a value is missing.
-    std::optional<NameConfiguration> formal, casual;
+    // The builders of the households' labels and of the list's formal and casual names; none of the
+    // names while a value of their configuration is missing.
+    std::optional<NameBuilder::Builder> labels, formal, casual;
     InsertBatch rows; // each household's row on the list with both names
     QList<qint32> households;
 };
 
 NewHouseholdNames::NewHouseholdNames(Connection &c, const NameConfiguration &labels, qint32 familyListId)
-    : m_connection(c), m_labels(labels), m_list(familyListId), m_pending(std::make_unique<Pending>(c))
+    : m_connection(c), m_list(familyListId), m_pending(std::make_unique<Pending>(c))
 {
+    m_pending->labels.emplace(NameBuilder::Variant::HouseholdLabel, labels);
     PreparedStatement party(c, QStringLiteral("SELECT LabelConfiguration1, LabelConfiguration2, Separator, ShowChildNamesAs "
                                               "FROM Parties WHERE PartyID = ?"));
     party.start({familyListId});
     if (party.next()) {
-        const auto config = [&party](int column) -> std::optional<NameConfiguration> {
+        const auto config = [&party](int column) -> std::optional<NameBuilder::Builder> {
             if (party.isNull(column) || party.isNull(2) || party.isNull(3))
                 return std::nullopt;
-            return NameConfiguration{party.integer(column), party.text(2), party.text(3)};
+            return NameBuilder::Builder(NameBuilder::Variant::PartyName,
+                                        NameConfiguration{party.integer(column), party.text(2), party.text(3)});
         };
         m_pending->formal = config(0);
         m_pending->casual = config(1);
@@ -914,7 +917,7 @@ std::optional<NameBuilder::Result> NewHouseholdNames::label(std::span<const Memb
 {
     if (members.empty())
         return std::nullopt;
-    return NameBuilder::build(NameBuilder::Variant::HouseholdLabel, m_labels, members, address);
+    return m_pending->labels->build(members, address);
 }
 
 void NewHouseholdNames::list(qint32 groupId, std::span<const Member> members, const NameBuilder::Address &address)
@@ -929,8 +932,8 @@ void NewHouseholdNames::list(qint32 groupId, std::span<const Member> members, co
     if (!everyoneInvited)
         std::copy_if(members.begin(), members.end(), std::back_inserter(invitedOnly), isInvited);
     const std::span<const Member> invited = everyoneInvited ? members : std::span<const Member>(invitedOnly);
-    const auto name = [&](const NameConfiguration &config) {
-        const auto built = NameBuilder::build(NameBuilder::Variant::PartyName, config, invited, address);
+    const auto name = [&](const NameBuilder::Builder &builder) {
+        const auto built = builder.build(invited, address);
         return built ? QVariant(built->label) : QVariant();
     };
     QVariantList row;
