@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -163,7 +164,7 @@ private:
             return std::string_view(birthdays).substr(size_t(k.birthdayAt), size_t(k.birthdaySize));
         };
         // By household, rank, type, stored age (highest first, none last), birthday (none last), key.
-        std::sort(keys.begin(), keys.end(), [&birthdayOf](const Key &a, const Key &b) {
+        const auto readingOrder = [&birthdayOf](const Key &a, const Key &b) {
             if (a.group != b.group)
                 return a.group < b.group;
             if (a.rank != b.rank)
@@ -182,7 +183,11 @@ private:
                     return x < y;
             }
             return a.guestId < b.guestId;
-        });
+        };
+        // People entered household by household mostly come in that order already: looking costs a
+        // pass, sorting them again several.
+        if (!std::is_sorted(keys.begin(), keys.end(), readingOrder))
+            std::sort(keys.begin(), keys.end(), readingOrder);
         members.reserve(keys.size());
         groups.reserve(keys.size());
         if (withIndex)
@@ -424,6 +429,7 @@ void storeHouseholdLabels(const QList<qint32> &GroupIDs, const NameConfiguration
             it->second = i + 1;
     }
 
+    const NameBuilder::Builder builder(NameBuilder::Variant::HouseholdLabel, config);
     PreparedStatement update(c, QStringLiteral("UPDATE GroupIDs SET Label = ?, LookUp = ? WHERE GroupID = ?"));
     int done = 0;
     for (const qint32 id : GroupIDs) {
@@ -431,7 +437,7 @@ void storeHouseholdLabels(const QList<qint32> &GroupIDs, const NameConfiguration
         const auto run = runs.constFind(id);
         if (address && run != runs.cend()) {
             const std::span<const Member> members(people.members.data() + run->first, run->second - run->first);
-            if (const auto built = NameBuilder::build(NameBuilder::Variant::HouseholdLabel, config, members, *address))
+            if (const auto built = builder.build(members, *address))
                 update.run({built->label, built->lookUp, id});
         }
         if (progress)
@@ -444,19 +450,25 @@ void storePartyNames(const QList<qint32> &GroupIDs, bool formal, bool casual, co
 {
     const QString ids = idListJson(GroupIDs);
     const QString inList = QStringLiteral(" IN (SELECT value FROM json_each(?))");
-    // By party, the formal and the casual configuration; none while a value is missing.
-    QHash<qint32, std::pair<std::optional<NameConfiguration>, std::optional<NameConfiguration>>> configs;
+    // By party, the builders of the formal and the casual names; none while a value is missing.
+    struct PartyBuilders
+    {
+        std::optional<NameBuilder::Builder> formal, casual;
+    };
+    QHash<qint32, PartyBuilders> builders;
     PreparedStatement parties(c, QStringLiteral("SELECT PartyID, LabelConfiguration1, LabelConfiguration2, Separator, "
                                                 "ShowChildNamesAs FROM Parties"));
     parties.start();
     while (parties.next()) {
-        const auto config = [&parties](int column) -> std::optional<NameConfiguration> {
+        const auto builder = [&parties](int column) -> std::optional<NameBuilder::Builder> {
             if (parties.isNull(column) || parties.isNull(3) || parties.isNull(4))
                 return std::nullopt;
-            return NameConfiguration{parties.integer(column), parties.text(3), parties.text(4)};
+            return NameBuilder::Builder(NameBuilder::Variant::PartyName,
+                                        NameConfiguration{parties.integer(column), parties.text(3), parties.text(4)});
         };
-        configs.insert(parties.integer(0), {config(1), config(2)});
+        builders.insert(parties.integer(0), {builder(1), builder(2)});
     }
+    const PartyBuilders noBuilders;
 
     const bool scan = reads.scan;
     const QSet<qint32> listed(GroupIDs.cbegin(), GroupIDs.cend());
@@ -492,8 +504,9 @@ void storePartyNames(const QList<qint32> &GroupIDs, bool formal, bool casual, co
     std::sort(partyRows.begin(), partyRows.end());
 
     for (const PartyRow &row : partyRows) {
-        const auto config = configs.value(row.party);
-        if ((formal && !config.first) || (casual && !config.second))
+        const auto found = builders.constFind(row.party);
+        const PartyBuilders &party = found != builders.cend() ? *found : noBuilders;
+        if ((formal && !party.formal) || (casual && !party.casual))
             throw missingValue(QStringLiteral("name configuration of party %1").arg(row.party));
         members.clear();
         while (inv < invitations.size()
@@ -502,15 +515,14 @@ void storePartyNames(const QList<qint32> &GroupIDs, bool formal, bool casual, co
         for (; inv < invitations.size() && invitations[inv].group == row.group && invitations[inv].party == row.party; ++inv)
             members.push_back(people.members[size_t(invitations[inv].person)]);
         const NameBuilder::Address *address = households.find(row.group);
-        const auto rebuild = [&](const NameConfiguration &with, std::vector<std::pair<qint32, QString>> &into) {
-            if (auto built = NameBuilder::build(NameBuilder::Variant::PartyName, with, members,
-                                                address ? *address : NameBuilder::Address()))
+        const auto rebuild = [&](const NameBuilder::Builder &builder, std::vector<std::pair<qint32, QString>> &into) {
+            if (auto built = builder.build(members, address ? *address : NameBuilder::Address()))
                 into.emplace_back(row.partyGroup, std::move(built->label));
         };
         if (formal)
-            rebuild(*config.first, formalNames);
+            rebuild(*party.formal, formalNames);
         if (casual)
-            rebuild(*config.second, casualNames);
+            rebuild(*party.casual, casualNames);
     }
     if (formal)
         writePartyNames(c, true, std::move(formalNames));
@@ -649,6 +661,11 @@ void CZefFunctions::MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperI
 
     std::vector<std::pair<qint32, QString>> names;          // owner 16: PartyGroupID, label
     std::vector<std::pair<qint32, NameBuilder::Result>> rows; // set-ups: PartyGroupID, texts
+    if (partyNames)
+        names.reserve(runs.size());
+    else
+        rows.reserve(runs.size());
+    const NameBuilder::Builder builder(NameBuilder::Variant::MergeRow, config);
     PreparedStatement households(c, householdSql);
     households.start({PartyID});
     RepeatedTexts addressTexts;
@@ -662,11 +679,11 @@ void CZefFunctions::MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperI
         if (r == runs.size() || runs[r].group != groupId)
             continue;
         const std::span<const Member> members(people.members.data() + runs[r].first, runs[r].end - runs[r].first);
-        auto built = NameBuilder::build(NameBuilder::Variant::MergeRow, config, members, readAddress(households, 2, addressTexts));
+        auto built = builder.build(members, readAddress(households, 2, addressTexts));
         if (!built)
             continue;
         if (partyNames)
-            names.emplace_back(households.integer(0), built->label);
+            names.emplace_back(households.integer(0), std::move(built->label));
         else
             rows.emplace_back(households.integer(0), std::move(*built));
     }
@@ -678,13 +695,17 @@ void CZefFunctions::MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperI
                                         + QStringLiteral(", PartyGroupID, LookUp, Label, GuestID) VALUES (?, ?, ?, ?, ?)"));
         PreparedStatement rewrite(c, QStringLiteral("UPDATE ") + tables->text
                                          + QStringLiteral(" SET LookUp = ?, Label = ?, GuestID = ? WHERE rowid = ?"));
-        for (const auto &[partyGroupId, texts] : rows) {
+        // Each row's values are bound from one array rather than a list made for the row.
+        std::array<QVariant, 5> values;
+        for (auto &[partyGroupId, texts] : rows) {
             const auto old = unfrozen.constFind(partyGroupId);
             if (old != unfrozen.cend()) {
-                rewrite.run({texts.lookUp, texts.label, texts.guestIds, *old});
+                values = {std::move(texts.lookUp), std::move(texts.label), std::move(texts.guestIds), *old, QVariant()};
+                rewrite.run(values.data(), 4);
                 unfrozen.erase(old);
             } else {
-                insert.run({PaperID, partyGroupId, texts.lookUp, texts.label, texts.guestIds});
+                values = {PaperID, partyGroupId, std::move(texts.lookUp), std::move(texts.label), std::move(texts.guestIds)};
+                insert.run(values.data(), 5);
             }
         }
         PreparedStatement remove(c, QStringLiteral("DELETE FROM ") + tables->text + QStringLiteral(" WHERE rowid = ?"));
@@ -863,23 +884,26 @@ struct NewHouseholdNames::Pending
                newHouseholdRowsPerStatement)
     {
     }
-    // The list's formal and casual configuration; none while a value is missing.
-    std::optional<NameConfiguration> formal, casual;
+    // The builders of the households' labels and of the list's formal and casual names; none of the
+    // names while a value of their configuration is missing.
+    std::optional<NameBuilder::Builder> labels, formal, casual;
     InsertBatch rows; // each household's row on the list with both names
     QList<qint32> households;
 };
 
 NewHouseholdNames::NewHouseholdNames(Connection &c, const NameConfiguration &labels, qint32 familyListId)
-    : m_connection(c), m_labels(labels), m_list(familyListId), m_pending(std::make_unique<Pending>(c))
+    : m_connection(c), m_list(familyListId), m_pending(std::make_unique<Pending>(c))
 {
+    m_pending->labels.emplace(NameBuilder::Variant::HouseholdLabel, labels);
     PreparedStatement party(c, QStringLiteral("SELECT LabelConfiguration1, LabelConfiguration2, Separator, ShowChildNamesAs "
                                               "FROM Parties WHERE PartyID = ?"));
     party.start({familyListId});
     if (party.next()) {
-        const auto config = [&party](int column) -> std::optional<NameConfiguration> {
+        const auto config = [&party](int column) -> std::optional<NameBuilder::Builder> {
             if (party.isNull(column) || party.isNull(2) || party.isNull(3))
                 return std::nullopt;
-            return NameConfiguration{party.integer(column), party.text(2), party.text(3)};
+            return NameBuilder::Builder(NameBuilder::Variant::PartyName,
+                                        NameConfiguration{party.integer(column), party.text(2), party.text(3)});
         };
         m_pending->formal = config(0);
         m_pending->casual = config(1);
@@ -893,7 +917,7 @@ std::optional<NameBuilder::Result> NewHouseholdNames::label(std::span<const Memb
 {
     if (members.empty())
         return std::nullopt;
-    return NameBuilder::build(NameBuilder::Variant::HouseholdLabel, m_labels, members, address);
+    return m_pending->labels->build(members, address);
 }
 
 void NewHouseholdNames::list(qint32 groupId, std::span<const Member> members, const NameBuilder::Address &address)
@@ -908,8 +932,8 @@ void NewHouseholdNames::list(qint32 groupId, std::span<const Member> members, co
     if (!everyoneInvited)
         std::copy_if(members.begin(), members.end(), std::back_inserter(invitedOnly), isInvited);
     const std::span<const Member> invited = everyoneInvited ? members : std::span<const Member>(invitedOnly);
-    const auto name = [&](const NameConfiguration &config) {
-        const auto built = NameBuilder::build(NameBuilder::Variant::PartyName, config, invited, address);
+    const auto name = [&](const NameBuilder::Builder &builder) {
+        const auto built = builder.build(invited, address);
         return built ? QVariant(built->label) : QVariant();
     };
     QVariantList row;

@@ -147,7 +147,6 @@ public:
 private:
     struct Pending;
     Connection &m_connection;
-    NameConfiguration m_labels;
     qint32 m_list;
     std::unique_ptr<Pending> m_pending;
 };

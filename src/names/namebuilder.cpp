@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <charconv>
+
 namespace NameBuilder {
 
 namespace {
@@ -59,42 +61,64 @@ Names namesOf(const Member &m, bool formal)
     return n;
 }
 
-// Adding a part: the text built so far trimmed, a blank, the part; an empty part adds no blank.
-QString add(const QString &text, const QString &part)
+// The text without its leading and trailing blanks, in place: the same text trimBlanks gives.
+void trimBlanksInPlace(QString &text)
 {
-    if (trimBlanks(part).isEmpty())
-        return trimBlanks(text);
-    QString joined = trimBlanks(text);
-    joined.reserve(joined.size() + 1 + part.size());
-    joined += QLatin1Char(' ');
-    joined += part;
-    return joined;
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    text.truncate(end);
+    qsizetype begin = 0;
+    while (begin < text.size() && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    if (begin > 0)
+        text.remove(0, begin);
 }
 
-// Two name parts joined by the separator; an empty side leaves the separator out, so that no name
-// ends or starts with it.
-QString joinNameParts(const QString &left, const QString &right, const QString &sep)
+QStringView blanksTrimmed(QStringView text)
 {
-    const QString l = trimBlanks(left);
-    const QString r = trimBlanks(right);
-    if (r.isEmpty())
-        return l;
-    if (l.isEmpty())
-        return r;
-    return l + separatorJoin(sep) + r;
-}
-
-// An address part without its leading and trailing blanks, empty when the column has no value.
-QStringView addressPartTrimmed(const std::optional<QString> &part)
-{
-    if (!part)
-        return {};
-    QStringView text(*part);
     while (!text.isEmpty() && text.front() == QLatin1Char(' '))
         text = text.sliced(1);
     while (!text.isEmpty() && text.back() == QLatin1Char(' '))
         text.chop(1);
     return text;
+}
+
+// Adding a part: the text built so far trimmed, a blank, the part; an empty part adds no blank.
+// Made in the text itself, which a name of several parts is built in.
+void addPart(QString &text, const QString &part)
+{
+    trimBlanksInPlace(text);
+    if (blanksTrimmed(part).isEmpty())
+        return;
+    text += QLatin1Char(' ');
+    text += part;
+}
+
+// Two name parts joined by the separator's join; an empty side leaves the separator out, so that no
+// name ends or starts with it. The left part is the text, trimmed.
+void joinNamePart(QString &text, QStringView right, const QString &join)
+{
+    trimBlanksInPlace(text);
+    right = blanksTrimmed(right);
+    if (right.isEmpty())
+        return;
+    if (!text.isEmpty())
+        text += join;
+    text += right;
+}
+
+void appendNumber(QString &text, qint32 number)
+{
+    char digits[12];
+    const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.append(QLatin1String(digits, end));
+}
+
+// An address part without its leading and trailing blanks, empty when the column has no value.
+QStringView addressPartTrimmed(const std::optional<QString> &part)
+{
+    return part ? blanksTrimmed(*part) : QStringView();
 }
 
 QString trimmedAddress(const Address &a, bool withCountry)
@@ -126,36 +150,55 @@ QString trimmedAddress(const Address &a, bool withCountry)
 
 } // namespace
 
+namespace {
+
+// The parts of the printed address: those that hold more than blanks, as stored.
+struct PrintedParts
+{
+    QStringView street, city, state, postal;
+
+    explicit PrintedParts(const Address &a)
+        : street(present(a.street)), city(present(a.city)), state(present(a.state)), postal(present(a.postalCode))
+    {
+    }
+    static QStringView present(const std::optional<QString> &part)
+    {
+        return part && !blanksTrimmed(*part).isEmpty() ? QStringView(*part) : QStringView();
+    }
+    bool isEmpty() const { return street.isEmpty() && city.isEmpty() && state.isEmpty() && postal.isEmpty(); }
+    qsizetype size() const { return street.size() + lineBreak.size() + city.size() + state.size() + postal.size() + 5; }
+
+    // The street, then the line of City, State and PostalCode: its first part present starts it,
+    // on a line of its own below a street; the others follow their separators.
+    void appendTo(QString &text) const
+    {
+        text.append(street);
+        bool cityLineStarted = false;
+        const auto cityLinePart = [&](QStringView part, QLatin1String separator) {
+            if (part.isEmpty())
+                return;
+            if (cityLineStarted)
+                text.append(separator);
+            else if (!street.isEmpty())
+                text.append(lineBreak);
+            cityLineStarted = true;
+            text.append(part);
+        };
+        cityLinePart(city, QLatin1String());
+        cityLinePart(state, QLatin1String(",  "));
+        cityLinePart(postal, QLatin1String("  "));
+    }
+};
+
+} // namespace
+
 QString printedAddress(const Address &a)
 {
-    // A part counts when it holds more than blanks; present parts are used as stored. The text is
-    // put together in place: the merge rows print thousands of addresses.
-    const auto present = [](const std::optional<QString> &part) {
-        return part && !trimBlanks(*part).isEmpty() ? QStringView(*part) : QStringView();
-    };
-    const QStringView street = present(a.street);
-    const QStringView city = present(a.city);
-    const QStringView state = present(a.state);
-    const QStringView postal = present(a.postalCode);
+    // A part counts when it holds more than blanks; present parts are used as stored.
+    const PrintedParts parts(a);
     QString text;
-    text.reserve(street.size() + lineBreak.size() + city.size() + state.size() + postal.size() + 4);
-    text.append(street);
-    // The line of City, State and PostalCode: its first part present starts it, on a line of its
-    // own below a street; the others follow their separators.
-    bool cityLineStarted = false;
-    const auto cityLinePart = [&](QStringView part, QLatin1String separator) {
-        if (part.isEmpty())
-            return;
-        if (cityLineStarted)
-            text.append(separator);
-        else if (!street.isEmpty())
-            text.append(lineBreak);
-        cityLineStarted = true;
-        text.append(part);
-    };
-    cityLinePart(city, QLatin1String());
-    cityLinePart(state, QLatin1String(",  "));
-    cityLinePart(postal, QLatin1String("  "));
+    text.reserve(parts.size());
+    parts.appendTo(text);
     return text;
 }
 
@@ -188,6 +231,9 @@ QString separatorJoin(const QString &separator)
 std::optional<std::pair<qsizetype, qsizetype>> coupleJoin(const QString &text, bool hebrewPrefix, Qt::CaseSensitivity cs,
                                                           const QString &separator)
 {
+    // Every join starts with a blank: a text without one (most titles) has none.
+    if (!text.contains(QLatin1Char(' ')))
+        return std::nullopt;
     for (const QLatin1String join : {QLatin1String(" and "), QLatin1String(" & ")}) {
         if (const qsizetype at = text.indexOf(join, 0, cs); at >= 0)
             return std::make_pair(at, qsizetype(join.size()));
@@ -235,7 +281,20 @@ QString trimBlanks(const QString &text)
 std::optional<Result> build(Variant variant, const NameConfiguration &config, std::span<const Member> members,
                             const Address &address)
 {
-    const Rules rules = rulesFor(variant);
+    return Builder(variant, config).build(members, address);
+}
+
+Builder::Builder(Variant variant, const NameConfiguration &config)
+    : m_variant(variant), m_config(config), m_separatorTrimmed(trimBlanks(config.separator)),
+      m_separatorBefore(separatorBefore(config.separator)), m_separatorJoin(separatorJoin(config.separator)),
+      m_guestLastName(m_separatorBefore + QStringLiteral("Guest"))
+{
+}
+
+std::optional<Result> Builder::build(std::span<const Member> members, const Address &address) const
+{
+    const Rules rules = rulesFor(m_variant);
+    const NameConfiguration &config = m_config;
     const QString &sep = config.separator;
     const QString &kids = config.childrenFormat;
     const bool formal = config.has(NameOption::FormalFirstNames);
@@ -245,8 +304,8 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
     const bool suffixes = config.has(NameOption::Suffixes);
     // A party name is the label alone: its look-up name and member list are not built; only a
     // merge row keeps its member list.
-    const bool labelOnly = variant == Variant::PartyName;
-    const bool withGuestIds = variant == Variant::MergeRow;
+    const bool labelOnly = m_variant == Variant::PartyName;
+    const bool withGuestIds = m_variant == Variant::MergeRow;
 
     Result result;
     Names primary;
@@ -267,26 +326,41 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
         if (!havePrimary) {
             havePrimary = true;
             primary = namesOf(m, formal);
-            if (!labelOnly)
-                result.lookUp = trimBlanks(primary.last + QLatin1Char(' ') + primary.suffix) + QStringLiteral(", ") + primary.first;
-            if (withGuestIds)
-                result.guestIds = QString::number(m.guestId);
+            if (!labelOnly) {
+                // "Last Suffix, First": the last name and suffix joined by a blank where both are given.
+                QString &lookUp = result.lookUp;
+                lookUp.reserve(primary.last.size() + primary.suffix.size() + primary.first.size() + 3);
+                lookUp += primary.last;
+                if (!primary.suffix.isEmpty()) {
+                    if (!lookUp.isEmpty())
+                        lookUp += QLatin1Char(' ');
+                    lookUp += primary.suffix;
+                }
+                lookUp += QLatin1String(", ");
+                lookUp += primary.first;
+            }
+            if (withGuestIds) {
+                result.guestIds.reserve(qsizetype(members.size()) * 8);
+                appendNumber(result.guestIds, m.guestId);
+            }
             childHeaded = m.type == Households::Child;
             continue;
         }
-        if (withGuestIds)
-            result.guestIds.append(QLatin1Char(';')).append(QString::number(m.guestId));
+        if (withGuestIds) {
+            result.guestIds += QLatin1Char(';');
+            appendNumber(result.guestIds, m.guestId);
+        }
         if (m.type == Households::SignificantOther) {
             partnerFlag = true;
             if (!m.guestOf) {
                 partner = namesOf(m, formal);
                 if (rules.lookUpNamesPartner && !partner.first.isEmpty())
-                    result.lookUp += QStringLiteral(" and ") + partner.first;
+                    result.lookUp.append(QLatin1String(" and ")).append(partner.first);
             } else {
                 guestFlag = true;
                 partner = Names();
                 if (rules.placeholderIsGuestLastName)
-                    partner.last = separatorBefore(sep) + QStringLiteral("Guest");
+                    partner.last = m_guestLastName;
             }
         } else if (m.type == Households::Child) {
             if (!config.has(NameOption::ChildrenByName)) {
@@ -311,7 +385,7 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
 
     // Children by name: "David", "David and Sarah", "David, Sarah and Ruth". A child at the head
     // ("Tom") takes the other children after its own name: "Tom, Dick and Harry".
-    const QString lastJoin = childNames.isEmpty() ? QString() : separatorJoin(sep);
+    const QString lastJoin = childNames.isEmpty() ? QString() : m_separatorJoin;
     if (childHeaded && rules.childHeadedJoin) {
         for (qsizetype i = 0; i < childNames.size(); ++i)
             primary.first += (i + 1 == childNames.size() ? lastJoin : QStringLiteral(", ")) + childNames.at(i);
@@ -321,27 +395,37 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
             childrenText += (i + 1 == childNames.size() ? lastJoin : QStringLiteral(", ")) + childNames.at(i);
     }
 
-    auto personPart = [&](const Names &n) {
+    // The name line is built in one text, its room for the names, the joins and the address taken
+    // at once.
+    const PrintedParts printed(address);
+    const qsizetype room = primary.title.size() + primary.first.size() + primary.last.size() + primary.suffix.size()
+                           + partner.title.size() + partner.first.size() + partner.last.size() + partner.suffix.size()
+                           + 2 * m_separatorJoin.size() + 16
+                           + (config.has(NameOption::Address) ? printed.size() + (address.country ? address.country->size() : 0) : 0);
+    // Title, first name, last name and suffix of one person, as the configuration asks.
+    const auto personPart = [&](const Names &n) {
         QString part;
-        if (titles) {
-            part = n.title;
-            if (firstNames)
-                part = add(part, n.first);
-        } else {
-            part = n.first;
-        }
+        part.reserve(room);
+        part += titles ? n.title : n.first;
+        if (titles && firstNames)
+            addPart(part, n.first);
         if (lastNames)
-            part = add(part, n.last);
+            addPart(part, n.last);
         if (suffixes)
-            part = add(part, n.suffix);
+            addPart(part, n.suffix);
         return part;
     };
-    auto addLastAndSuffix = [&](QString line) {
+    const auto addLastAndSuffix = [&](QString &text) {
         if (lastNames)
-            line = add(line, primary.last);
+            addPart(text, primary.last);
         if (suffixes)
-            line = add(line, primary.suffix);
-        return line;
+            addPart(text, primary.suffix);
+    };
+    // The title and first name of a person, as the short couple form names each.
+    const auto appendTitled = [&](QString &text, const Names &n) {
+        text += n.title;
+        if (firstNames)
+            addPart(text, n.first);
     };
 
     const bool sameLastNames = primary.last == partner.last;
@@ -351,55 +435,72 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
     if (!titles && !firstNames) {
         line.clear();
     } else if (titles && config.has(NameOption::ShortCoupleForm) && coupleOfOneName) {
+        line.reserve(room);
         if (!primary.title.isEmpty() && !partner.title.isEmpty()) {
-            line = primary.title + separatorJoin(sep) + partner.title;
+            line += primary.title;
+            line += m_separatorJoin;
+            line += partner.title;
             if (firstNames)
-                line = add(line, primary.first);
+                addPart(line, primary.first);
         } else {
             // The titles joined alone would lose an untitled partner: each title goes before its own person.
-            const auto titled = [firstNames](const Names &n) { return firstNames ? add(n.title, n.first) : n.title; };
-            line = joinNameParts(titled(primary), titled(partner), sep);
+            appendTitled(line, primary);
+            QString other;
+            appendTitled(other, partner);
+            joinNamePart(line, other, m_separatorJoin);
         }
-        line = addLastAndSuffix(line);
+        addLastAndSuffix(line);
     } else if (!titles && firstNames && sameLastNames) {
-        line = addLastAndSuffix(joinNameParts(primary.first, partner.first, sep));
+        line.reserve(room);
+        line += primary.first;
+        joinNamePart(line, partner.first, m_separatorJoin);
+        addLastAndSuffix(line);
     } else {
-        const QString head = personPart(primary);
+        line = personPart(primary);
         if (!partnerFlag) {
-            line = trimBlanks(head);
+            trimBlanksInPlace(line);
         } else if (guestFlag) {
-            line = trimBlanks(head) + separatorJoin(sep) + QStringLiteral("Guest");
+            trimBlanksInPlace(line);
+            line += m_separatorJoin;
+            line += QLatin1String("Guest");
         } else {
-            const QString partnerPart = trimBlanks(personPart(partner));
+            QString partnerPart = personPart(partner);
+            trimBlanksInPlace(partnerPart);
             if (config.has(NameOption::BreakDifferentLastNames) && !sameLastNames) {
-                if (!titles && rules.breakNeedsPartnerWithoutTitles && partnerPart.isEmpty())
-                    line = head;
-                else
-                    line = trimBlanks(head) + lineBreak + partnerPart;
+                if (titles || !rules.breakNeedsPartnerWithoutTitles || !partnerPart.isEmpty()) {
+                    trimBlanksInPlace(line);
+                    line += lineBreak;
+                    line += partnerPart;
+                }
             } else {
-                line = joinNameParts(head, partnerPart, sep);
+                joinNamePart(line, partnerPart, m_separatorJoin);
             }
         }
     }
 
     if ((config.has(NameOption::ChildrenByName) || config.has(NameOption::ChildrenAsFormat)) && childCount > 0) {
         // An empty children text adds nothing, so that no name ends with the separator.
-        const QString children = trimBlanks(childrenText.isEmpty() ? kids : childrenText);
+        const QStringView children = blanksTrimmed(childrenText.isEmpty() ? kids : childrenText);
         if (!children.isEmpty() && config.has(NameOption::ChildrenOwnLine)) {
+            trimBlanksInPlace(line);
+            line += lineBreak;
             if (rules.separatorStartsChildrenLine || childrenText.isEmpty())
-                line = trimBlanks(line) + lineBreak + separatorBefore(sep) + children;
+                line.append(m_separatorBefore).append(children);
             else
-                line = trimBlanks(line) + lineBreak + childrenText;
+                line += childrenText;
         } else if (!children.isEmpty() && !(childHeaded && rules.childHeadedJoin)) {
-            line = joinNameParts(line, childrenText, sep);
+            joinNamePart(line, childrenText, m_separatorJoin);
         }
     }
 
     if (config.has(NameOption::FamilyForm) && childCount > 0)
         line = QStringLiteral("The ") + primary.last + QStringLiteral(" Family");
 
-    if (rules.nameRequired && (trimBlanks(line).isEmpty() || trimBlanks(line) == trimBlanks(sep)))
-        return std::nullopt;
+    if (rules.nameRequired) {
+        const QStringView name = blanksTrimmed(line);
+        if (name.isEmpty() || name == m_separatorTrimmed)
+            return std::nullopt;
+    }
 
     if (rules.address == AddressForm::TrimmedLines) {
         if (config.has(NameOption::Address)) {
@@ -408,19 +509,20 @@ std::optional<Result> build(Variant variant, const NameConfiguration &config, st
                 line += lineBreak + text;
         }
     } else if (config.has(NameOption::Address)) {
-        const QString text = printedAddress(address);
-        if (!text.isEmpty())
-            line.append(lineBreak).append(text);
+        if (!printed.isEmpty()) {
+            line += lineBreak;
+            printed.appendTo(line);
+        }
         if (config.has(NameOption::Country)) {
-            const QString country = trimBlanks(address.country.value_or(QString()));
+            const QStringView country = address.country ? blanksTrimmed(*address.country) : QStringView();
             if (!country.isEmpty())
                 line.append(lineBreak).append(country);
         }
     }
 
     if (rules.finalTrim) {
-        line = trimBlanks(line);
-        result.lookUp = trimBlanks(result.lookUp);
+        trimBlanksInPlace(line);
+        trimBlanksInPlace(result.lookUp);
     }
     result.label = line;
     return result;

@@ -79,6 +79,24 @@ struct Result
 std::optional<Result> build(Variant variant, const NameConfiguration &config, std::span<const Member> members,
                             const Address &address);
 
+// build() for one variant and configuration, household after household: what the configuration
+// alone gives (the separator's joins) is made once, so a rebuild of thousands of households makes
+// only their own texts.
+class Builder
+{
+public:
+    Builder(Variant variant, const NameConfiguration &config);
+    std::optional<Result> build(std::span<const Member> members, const Address &address) const;
+
+private:
+    Variant m_variant;
+    NameConfiguration m_config;
+    QString m_separatorTrimmed;
+    QString m_separatorBefore; // the separator as it starts a line or a word: "and ", "ו"
+    QString m_separatorJoin;   // the separator between two parts: " and "
+    QString m_guestLastName;   // a "Guest Of" placeholder's last name: "and Guest"
+};
+
 // The address as the merge rows and party names print it: the street, then a line of City, State
 // and PostalCode ("Troy,  NY  10001"). A part that is missing or blank is left out with the
 // separator before it ("Berlin  10115"); a line with nothing in it is left out. Present parts are

@@ -48,6 +48,7 @@ QList<Member> household(const QString &name)
         {QStringLiteral("casual names"),
          {person(1, 0, "Mr.", "John", "Smith", "", "Johnny"), person(2, 1, "Mrs.", "Jane", "Smith")}},
         {QStringLiteral("single"), {person(1, 0, "Mr.", "John", "Smith")}},
+        {QStringLiteral("suffix without last name"), {person(1, 0, "Mr.", "John", "", "Jr.")}},
         {QStringLiteral("no last name"), {person(1, 0, "Mr.", "John", "")}},
         {QStringLiteral("couple without titles"), {person(1, 0, "", "John", "Smith"), person(2, 1, "", "Jane", "Smith")}},
         {QStringLiteral("one title"), {person(1, 0, "Mr.", "John", "Smith"), person(2, 1, "", "Jane", "Smith")}},
@@ -275,6 +276,12 @@ private slots:
         QTest::newRow("one title, partner without first name, short form")
             << "one title, partner without first name" << "" << (formal | titles | first | shortForm | last) << and_ << fam
             << "Mr. John Smith" << "Smith, John" << "Mr. John Smith" << "Smith, John" << "1;2" << "Mr. John Smith";
+        QTest::newRow("one title, short form, no first names")
+            << "one title" << "" << (formal | titles | shortForm | last) << and_ << fam
+            << "Mr. Smith" << "Smith, John and Jane" << "Mr. Smith" << "Smith, John" << "1;2" << "Mr. Smith";
+        QTest::newRow("suffix without last name")
+            << "suffix without last name" << "" << (formal | titles | first | last | suffixes) << and_ << fam
+            << "Mr. John Jr." << "Jr., John" << "Mr. John Jr." << "Jr., John" << "1" << "Mr. John Jr.";
         QTest::newRow("first names of one last name, no titles")
             << "couple without titles" << "" << (formal | first | last) << and_ << fam
             << "John and Jane Smith" << "Smith, John and Jane" << "John and Jane Smith" << "Smith, John" << "1;2"
