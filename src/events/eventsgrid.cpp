@@ -2,6 +2,7 @@
 
 #include "app/model/appsettings.h"
 #include "events/model/eventsgridmodel.h"
+#include "widgets/gridcolumns.h"
 
 #include <QHeaderView>
 #include <QTreeView>
@@ -20,8 +21,7 @@ void FillEventsGrid(QTreeView *grid, const Recordset &events, Connection &connec
     grid->setUpdatesEnabled(false);
     model->showEvents(events, honours, grouping, dateFormat, gridTimeFormat);
     grid->collapseAll();
-    for (int column = 0; column < 5; ++column)
-        grid->resizeColumnToContents(column);
+    GridColumns::sizeToContents(grid);
 
     QModelIndex current = model->indexOfParty(SelectedPartyID);
     if (current.isValid() && current.parent().isValid())

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTreeView>
 
 #include <algorithm>
 #include <array>
@@ -28,14 +29,15 @@ int gridLastShownColumn(const QHeaderView &header)
     return -1;
 }
 
-// What decides a cell's width besides its delegate: the value it shows and whether it has a check
-// box. A cell with a font, a picture or a size of its own, or a value with no text form, has no
-// look: it is measured on its own.
+// What decides a cell's width besides its delegate: the value it shows, whether it has a check box
+// and the room its view gives it before it (a tree's indentation). A cell with a font, a picture or
+// a size of its own, or a value with no text form, has no look: it is measured on its own.
 struct GridCellLook
 {
     const QAbstractItemDelegate *delegate = nullptr;
     int type = 0;
     bool check = false;
+    int indent = 0;
     QString text;
 
     bool operator==(const GridCellLook &other) const = default;
@@ -43,10 +45,10 @@ struct GridCellLook
 
 size_t qHash(const GridCellLook &look, size_t seed = 0)
 {
-    return qHashMulti(seed, quintptr(look.delegate), look.type, look.check, look.text);
+    return qHashMulti(seed, quintptr(look.delegate), look.type, look.check, look.indent, look.text);
 }
 
-std::optional<GridCellLook> gridCellLook(const QTableView &grid, const QModelIndex &index)
+std::optional<GridCellLook> gridCellLook(const QAbstractItemView &view, const QModelIndex &index, int indent)
 {
     std::array<QModelRoleData, 5> roles{QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::CheckStateRole),
                                         QModelRoleData(Qt::FontRole), QModelRoleData(Qt::DecorationRole),
@@ -57,7 +59,7 @@ std::optional<GridCellLook> gridCellLook(const QTableView &grid, const QModelInd
     const QVariant &shown = roles[0].data();
     if (shown.isValid() && !shown.canConvert<QString>())
         return std::nullopt;
-    return GridCellLook{grid.itemDelegateForIndex(index), shown.typeId(), roles[1].data().isValid(), shown.toString()};
+    return GridCellLook{view.itemDelegateForIndex(index), shown.typeId(), roles[1].data().isValid(), indent, shown.toString()};
 }
 
 // The width of a plain text's letters, their advances summed one by one: within a pixel or two of
@@ -88,20 +90,76 @@ private:
     QHash<char16_t, int> m_advances;
 };
 
-// A text of the grid's own delegate that need not be measured in full unless its letters come near
-// the widest's.
-struct GridTextCell
+// The width one column's cells need, as the view's own sizing measures them, for the cells given one
+// by one: each look once (a date or a number repeats often), and of the plain texts in the view's
+// own delegate only those whose letters, with the room before them, come within a margin of the
+// widest's (a list of names lays out a handful, not a thousand).
+class GridColumnMeasure
 {
-    QModelIndex index;
-    bool check = false;
-    int letters = 0;
+public:
+    explicit GridColumnMeasure(const QAbstractItemView &view)
+        : m_view(view), m_letters(view.font()),
+          m_plainDelegate(view.itemDelegate() && view.itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject
+                              ? view.itemDelegate()
+                              : nullptr)
+    {
+    }
+
+    // A cell and the room its view gives it before its contents (a tree's indentation).
+    void add(const QModelIndex &index, int indent)
+    {
+        if (std::optional<GridCellLook> look = gridCellLook(m_view, index, indent)) {
+            if (m_looksMeasured.contains(*look))
+                return;
+            if (m_plainDelegate && look->delegate == m_plainDelegate && look->type == QMetaType::QString) {
+                if (const std::optional<int> sum = m_letters.width(look->text)) {
+                    const int letters = *sum + indent;
+                    m_texts.push_back({index, look->check, indent, letters});
+                    m_widestLetters[look->check] = std::max(m_widestLetters[look->check], letters);
+                    m_looksMeasured.insert(std::move(*look));
+                    return;
+                }
+            }
+            m_looksMeasured.insert(std::move(*look));
+        }
+        m_width = std::max(m_width, m_view.sizeHintForIndex(index).width() + indent);
+    }
+
+    // -1 when no cell was given.
+    int width() const
+    {
+        int width = m_width;
+        for (const Text &text : m_texts) {
+            const int widest = m_widestLetters[text.check];
+            if (text.letters >= widest - std::max(8, widest / 8))
+                width = std::max(width, m_view.sizeHintForIndex(text.index).width() + text.indent);
+        }
+        return width;
+    }
+
+private:
+    // A text of the view's own delegate that need not be measured in full unless its letters come
+    // near the widest's.
+    struct Text
+    {
+        QModelIndex index;
+        bool check = false;
+        int indent = 0;
+        int letters = 0;
+    };
+
+    const QAbstractItemView &m_view;
+    GridLetterWidths m_letters;
+    const QAbstractItemDelegate *m_plainDelegate;
+    QSet<GridCellLook> m_looksMeasured;
+    std::vector<Text> m_texts;
+    std::array<int, 2> m_widestLetters{-1, -1}; // without and with a check box
+    int m_width = -1;
 };
 
 // The width a column's cells need. A shown grid measures the rows in view and a bounded number
 // around them (its header's resize precision); a grid not shown yet would measure every row, so it
-// measures as many rows from its first instead: each look once (a date or a number repeats often),
-// and of the plain texts in the grid's own delegate only those whose letters are within a margin of
-// the widest's (a list of names measures a handful, not a thousand).
+// measures as many rows from its first instead.
 int gridCellsWidth(const QTableView &grid, int column)
 {
     if (grid.isVisible())
@@ -112,39 +170,59 @@ int gridCellsWidth(const QTableView &grid, int column)
     const int rows = model->rowCount(grid.rootIndex());
     const int precision = grid.horizontalHeader()->resizeContentsPrecision();
     const int measured = precision < 0 ? rows : std::min(rows, std::max(1, precision));
-    const QAbstractItemDelegate *plainDelegate =
-        grid.itemDelegate() && grid.itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject ? grid.itemDelegate()
-                                                                                                             : nullptr;
-    GridLetterWidths letters(grid.font());
-    QSet<GridCellLook> looksMeasured;
-    std::vector<GridTextCell> texts;
-    std::array<int, 2> widestLetters{-1, -1}; // without and with a check box
-    int width = -1;
+    GridColumnMeasure measure(grid);
     for (int row = 0; row < measured; ++row) {
-        if (grid.isRowHidden(row))
-            continue;
-        const QModelIndex index = model->index(row, column, grid.rootIndex());
-        if (std::optional<GridCellLook> look = gridCellLook(grid, index)) {
-            if (looksMeasured.contains(*look))
-                continue;
-            if (plainDelegate && look->delegate == plainDelegate && look->type == QMetaType::QString) {
-                if (const std::optional<int> sum = letters.width(look->text)) {
-                    texts.push_back({index, look->check, *sum});
-                    widestLetters[look->check] = std::max(widestLetters[look->check], *sum);
-                    looksMeasured.insert(std::move(*look));
-                    continue;
-                }
-            }
-            looksMeasured.insert(std::move(*look));
-        }
-        width = std::max(width, grid.sizeHintForIndex(index).width());
+        if (!grid.isRowHidden(row))
+            measure.add(model->index(row, column, grid.rootIndex()), 0);
     }
-    for (const GridTextCell &text : texts) {
-        const int widest = widestLetters[text.check];
-        if (text.letters >= widest - std::max(8, widest / 8))
-            width = std::max(width, grid.sizeHintForIndex(text.index).width());
-    }
+    const int width = measure.width();
     return width < 0 ? -1 : (grid.showGrid() ? width + 1 : width);
+}
+
+// The rows a tree shows one under another, in order: its top-level rows and the rows of every
+// expanded one, hidden rows and theirs left out, each with its depth. Stops once more than `most`
+// are found (-1: no bound); false then.
+bool gridTreeRowsInView(const QTreeView &tree, const QModelIndex &parent, int depth, int most,
+                        std::vector<std::pair<QModelIndex, int>> &rows)
+{
+    const QAbstractItemModel *model = tree.model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        if (tree.isRowHidden(row, parent))
+            continue;
+        const QModelIndex index = model->index(row, 0, parent);
+        if (most >= 0 && qsizetype(rows.size()) >= most)
+            return false;
+        rows.emplace_back(index, depth);
+        if (tree.isExpanded(index) && !gridTreeRowsInView(tree, index, depth + 1, most, rows))
+            return false;
+    }
+    return true;
+}
+
+// The width a tree's column needs, as the tree measures it: every row in view, a row spanning the
+// columns left out, the cells of the tree's own column with their indentation. A tree with more
+// rows in view than its header's resize precision measures the rows near those on screen: that is
+// left to the tree.
+int gridTreeCellsWidth(const QTreeView &tree, int column)
+{
+    const QAbstractItemModel *model = tree.model();
+    if (!model)
+        return -1;
+    const int precision = tree.header()->resizeContentsPrecision();
+    std::vector<std::pair<QModelIndex, int>> rows;
+    if (precision == 0 || !gridTreeRowsInView(tree, tree.rootIndex(), 0, precision, rows))
+        return static_cast<const QAbstractItemView &>(tree).sizeHintForColumn(column);
+    if (rows.empty())
+        return -1;
+    const int treeColumn = tree.treePosition() >= 0 ? tree.treePosition() : tree.header()->logicalIndex(0);
+    const int rootIndent = tree.rootIsDecorated() ? 1 : 0;
+    GridColumnMeasure measure(tree);
+    for (const auto &[index, depth] : rows) {
+        if (tree.isFirstColumnSpanned(index.row(), index.parent()))
+            continue;
+        measure.add(index.siblingAtColumn(column), column == treeColumn ? (depth + rootIndent) * tree.indentation() : 0);
+    }
+    return std::max(0, measure.width());
 }
 
 // Sizes the last shown column of its grid whenever the grid's width changes. What the column's
@@ -328,6 +406,20 @@ void sizeToContents(QTableView *grid)
             continue;
         const int needed = std::max(header->sectionSizeHint(column), gridCellsWidth(*grid, column));
         header->resizeSection(column, std::clamp(needed, header->minimumSectionSize(), header->maximumSectionSize()));
+    }
+}
+
+void sizeToContents(QTreeView *tree)
+{
+    if (!tree->model())
+        return;
+    tree->ensurePolished();
+    QHeaderView *header = tree->header();
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        const int cells = gridTreeCellsWidth(*tree, column);
+        header->resizeSection(column, std::max(cells, header->isHidden() ? 0 : header->sectionSizeHint(column)));
     }
 }
 

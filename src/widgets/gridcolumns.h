@@ -6,6 +6,7 @@ KELVORA_SCREENS_API_BEGIN
 
 class QAbstractItemView;
 class QTableView;
+class QTreeView;
 
 // Column widths and headings that keep a grid's headings whole.
 namespace GridColumns {
@@ -16,6 +17,10 @@ void setWidthKeepingHeading(QTableView *grid, int column, int width);
 // Sizes the shown columns to their headings and cells, as QTableView::resizeColumnsToContents()
 // does for a grid on the screen; a grid not shown yet measures its first rows, not every row.
 void sizeToContents(QTableView *grid);
+
+// Sizes a tree's shown columns to their headings and cells, as QTreeView::resizeColumnToContents()
+// does: the same widths, a text that repeats measured once and of the names only the widest.
+void sizeToContents(QTreeView *tree);
 
 // Sizes the shown columns to their headings and cells the first time; later widens a column that
 // needs more, never narrowing one: a grid that shows one record after another keeps its columns in

@@ -1,6 +1,8 @@
 #include "overviewfixture.h"
 
 #include "home/model/reminders.h"
+#include "platform/datetext.h"
+#include "platform/localetext.h"
 #include "report_ui/model/reportmaker.h"
 #include "support/recordingreport.h"
 #include "widgets/memocelldelegate.h"
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -47,6 +50,62 @@ class EditingTest : public QObject
     Q_OBJECT
 
 private slots:
+    // A date, a time and a number show as the patterns and the locale have them, whatever they
+    // showed before: after either pattern or the locale changes, a cell takes a value another cell
+    // shows, or the rows are replaced.
+    void shownTextsFollowChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("the date pattern") << "date pattern";
+        QTest::newRow("the time pattern") << "time pattern";
+        QTest::newRow("the locale") << "locale";
+        QTest::newRow("a cell edited") << "edit";
+        QTest::newRow("the rows replaced") << "rows";
+    }
+    void shownTextsFollowChanges()
+    {
+        QFETCH(QString, change);
+        using K = HomeGridModel::Kind;
+        HomeGridModel model({{QStringLiteral("Due"), QStringLiteral("Due"), K::Date, false},
+                             {QStringLiteral("At"), QStringLiteral("At"), K::Time, false},
+                             {QStringLiteral("Days"), QStringLiteral("Days"), K::Number, false}});
+        model.setWriter([](int, const QString &, const QVariant &value) { return value; });
+        QString datePattern = QStringLiteral("M/d/yyyy");
+        QString timePattern = QStringLiteral("h:nn AP");
+        model.setDateFormat(datePattern);
+        model.setTimeFormat(timePattern);
+        const QStringList fields{QStringLiteral("Due"), QStringLiteral("At"), QStringLiteral("Days")};
+        const QVariantList first{QStringLiteral("2026-12-20 00:00:00"), QStringLiteral("1899-12-30 18:30:00"), 8};
+        const QVariantList second{QStringLiteral("2027-01-03 00:00:00"), QStringLiteral("1899-12-30 09:00:00"), 22};
+        model.setRows(Recordset(fields, {first, first, second}));
+        for (int column = 0; column < 3; ++column)
+            model.index(0, column).data(); // shown once before the change
+        const QLocale before;
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        if (change == QLatin1String("date pattern")) {
+            datePattern = QStringLiteral("d MMMM yyyy");
+            model.setDateFormat(datePattern);
+        } else if (change == QLatin1String("time pattern")) {
+            timePattern = QStringLiteral("HH:nn");
+            model.setTimeFormat(timePattern);
+        } else if (change == QLatin1String("locale")) {
+            QLocale::setDefault(QLocale(QStringLiteral("fa_IR")));
+        } else if (change == QLatin1String("edit")) {
+            QVERIFY(model.setData(model.index(0, 0), QDate(2027, 1, 3)));
+            QVERIFY(model.setData(model.index(0, 1), QTime(9, 0)));
+            QVERIFY(model.setData(model.index(0, 2), 22));
+        } else if (change == QLatin1String("rows")) {
+            model.setRows(Recordset(fields, {second, first}));
+        }
+        for (int row = 0; row < model.rowCount(); ++row) {
+            QCOMPARE(model.index(row, 0).data().toString(), DateText::formatDate(model.value(row, QStringLiteral("Due")).toDate(), datePattern));
+            QCOMPARE(model.index(row, 1).data().toString(), DateText::formatTime(model.value(row, QStringLiteral("At")).toTime(), timePattern));
+            QCOMPARE(model.index(row, 2).data().toString(), LocaleText::number(model.value(row, QStringLiteral("Days")).toLongLong()));
+        }
+        QCOMPARE(model.index(0, 2).data().toString(), LocaleText::number(change == QLatin1String("edit") || change == QLatin1String("rows") ? 22 : 8));
+    }
+
     // One birthday, one anniversary and one task, each listed once with stored values to change.
     void edits_data()
     {

@@ -34,6 +34,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <memory>
 
@@ -85,6 +86,8 @@ private slots:
     void gridSizedToItsContents();
     void gridCellsOfOneTextSizedAlike_data();
     void gridCellsOfOneTextSizedAlike();
+    void treeSizedToItsContents_data();
+    void treeSizedToItsContents();
     void lastColumnFollowsItsCells_data();
     void lastColumnFollowsItsCells();
     void optionsScreen();
@@ -846,6 +849,107 @@ void HelpersTest::gridCellsOfOneTextSizedAlike()
     GridColumns::sizeToContents(&grid);
     for (int column = 0; column < 2; ++column)
         QCOMPARE(grid.columnWidth(column), reference.columnWidth(column));
+}
+
+void HelpersTest::treeSizedToItsContents_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("grouped");      // a bold heading over every ten rows
+    QTest::addColumn<bool>("expanded");     // the widest name's heading open
+    QTest::addColumn<bool>("decorated");    // the top-level rows with their branch room
+    QTest::addColumn<QString>("odd");       // what else sets the widest name's row apart
+    QTest::addColumn<int>("precision");     // the rows the header measures
+    QTest::addColumn<QString>("widest");
+    QTest::addColumn<QString>("decoy");     // in the row after it: more letters, narrower
+    QTest::addColumn<bool>("widestShown");
+    const QString name = QStringLiteral("Mr. and Mrs. Bartholomew Abernathy-Katz's Bar Mitzvah");
+    const QString plain = QStringLiteral("Party");
+    QTest::newRow("a few rows") << 5 << false << false << true << QString() << 1000 << name << plain << true;
+    QTest::newRow("hundreds of rows") << 400 << false << false << true << QString() << 1000 << name << plain << true;
+    QTest::newRow("under its open heading") << 60 << true << true << true << QString() << 1000 << name << plain << true;
+    QTest::newRow("under its closed heading") << 60 << true << false << true << QString() << 1000 << name << plain << false;
+    QTest::newRow("no branch room at the top") << 60 << true << true << false << QString() << 1000 << name << plain << true;
+    QTest::newRow("its row hidden") << 40 << false << false << true << QStringLiteral("hidden") << 1000 << name << plain << false;
+    QTest::newRow("its row spanning the columns") << 40 << false << false << true << QStringLiteral("spanning") << 1000 << name << plain
+                                                  << false;
+    QTest::newRow("in a bold font") << 40 << false << false << true << QStringLiteral("bold") << 1000 << name << plain << true;
+    QTest::newRow("more rows than the header measures") << 300 << true << true << true << QString() << 20 << name << plain << true;
+    QTest::newRow("wide letters, a longer name of narrow ones")
+        << 40 << false << false << true << QString() << 1000 << QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW WMWMWMWM")
+        << QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii") << true;
+    QTest::newRow("a Hebrew name") << 40 << true << true << true << QString() << 1000
+                                   << QStringLiteral("\u05D1\u05E8 \u05DE\u05E6\u05D5\u05D4 \u05E9\u05DC \u05D9\u05D5\u05E0\u05EA\u05DF \u05D1\u05E8\u05D2\u05E8 \u05D5\u05DE\u05E9\u05E4\u05D7\u05EA\u05D5").repeated(2)
+                                   << plain << true;
+}
+
+// An events tree's columns take what Qt's own sizing of each column gives them: the rows in view
+// with their indentation, not those under a closed heading nor a hidden or spanning row.
+void HelpersTest::treeSizedToItsContents()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, grouped);
+    QFETCH(bool, expanded);
+    QFETCH(bool, decorated);
+    QFETCH(QString, odd);
+    QFETCH(int, precision);
+    QFETCH(QString, widest);
+    QFETCH(QString, decoy);
+    QFETCH(bool, widestShown);
+    const int longRow = rows / 2;
+    QStandardItemModel model(0, 4);
+    model.setHorizontalHeaderLabels({QStringLiteral("Event Name"), QStringLiteral("Event Date"), QStringLiteral("Days Until"),
+                                     QStringLiteral("Start Time")});
+    QStandardItem *heading = nullptr;
+    QStandardItem *widestHeading = nullptr;
+    for (int row = 0; row < rows; ++row) {
+        if (grouped && row % 10 == 0) {
+            QList<QStandardItem *> cells{new QStandardItem(QStringLiteral("Noah and Leah %1").arg(row)), new QStandardItem,
+                                         new QStandardItem, new QStandardItem};
+            QFont bold = cells.first()->font();
+            bold.setBold(true);
+            cells.first()->setFont(bold);
+            model.appendRow(cells);
+            heading = cells.first();
+        }
+        const QString text = row == longRow ? widest : row == longRow + 1 ? decoy : QStringLiteral("Party %1").arg(row);
+        QList<QStandardItem *> cells{new QStandardItem(text), new QStandardItem(QStringLiteral("%1/%2/2026").arg(row % 12 + 1).arg(row % 28 + 1)),
+                                     new QStandardItem(QString::number(row * 7 - 900)), new QStandardItem(QStringLiteral("7:30 PM"))};
+        if (row == longRow && odd == QLatin1String("bold")) {
+            QFont bold = cells.first()->font();
+            bold.setBold(true);
+            cells.first()->setFont(bold);
+        }
+        if (heading) {
+            heading->appendRow(cells);
+            if (row == longRow)
+                widestHeading = heading;
+        } else {
+            model.appendRow(cells);
+        }
+    }
+    QTreeView reference;
+    QTreeView tree;
+    for (QTreeView *view : {&reference, &tree}) {
+        view->setModel(&model);
+        view->setRootIsDecorated(decorated);
+        view->header()->setResizeContentsPrecision(precision);
+        if (widestHeading && expanded)
+            view->expand(widestHeading->index());
+        const QModelIndex widestIndex = model.match(model.index(0, 0), Qt::DisplayRole, widest, 1, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QVERIFY(widestIndex.isValid());
+        if (odd == QLatin1String("hidden"))
+            view->setRowHidden(widestIndex.row(), widestIndex.parent(), true);
+        else if (odd == QLatin1String("spanning"))
+            view->setFirstColumnSpanned(widestIndex.row(), widestIndex.parent(), true);
+        view->doItemsLayout(); // as a tree is once its outline is set, before its columns are sized
+    }
+    for (int column = 0; column < model.columnCount(); ++column)
+        reference.resizeColumnToContents(column);
+    GridColumns::sizeToContents(&tree);
+    for (int column = 0; column < model.columnCount(); ++column)
+        QCOMPARE(tree.columnWidth(column), reference.columnWidth(column));
+    if (precision >= rows)
+        QCOMPARE(tree.columnWidth(0) > tree.fontMetrics().horizontalAdvance(QStringLiteral("Noah and Leah 100")) * 2, widestShown);
 }
 
 void HelpersTest::lastColumnFollowsItsCells_data()

@@ -55,7 +55,53 @@ void HomeGridModel::setRows(const Recordset &rows)
             }
         }
     }
+    forgetShownTexts();
     showCells(std::move(cells));
+}
+
+void HomeGridModel::forgetShownTexts() const
+{
+    for (QHash<qint64, QString> &texts : m_shownTexts)
+        texts.clear();
+}
+
+QString HomeGridModel::shownText(Kind kind, const QVariant &value) const
+{
+    if (const QLocale locale; locale != m_shownLocale) {
+        forgetShownTexts();
+        m_shownLocale = locale;
+    }
+    switch (kind) {
+    case Kind::Date: {
+        const QDate date = value.toDate();
+        if (!date.isValid())
+            return QString();
+        QString &text = m_shownTexts[0][date.toJulianDay()];
+        if (text.isNull())
+            text = DateText::formatDate(date, m_dateFormat);
+        return text;
+    }
+    case Kind::Time: {
+        const QTime time = value.toTime();
+        if (!time.isValid())
+            return QString();
+        QString &text = m_shownTexts[1][time.msecsSinceStartOfDay()];
+        if (text.isNull())
+            text = DateText::formatTime(time, m_timeFormat);
+        return text;
+    }
+    case Kind::Number: {
+        if (value.isNull())
+            return QString();
+        QString &text = m_shownTexts[2][value.toLongLong()];
+        if (text.isNull())
+            text = LocaleText::number(value.toLongLong());
+        return text;
+    }
+    case Kind::Check:
+    case Kind::Text: break;
+    }
+    return QString();
 }
 
 void HomeGridModel::showAllChanged()
@@ -67,12 +113,14 @@ void HomeGridModel::showAllChanged()
 void HomeGridModel::setDateFormat(const QString &pattern)
 {
     m_dateFormat = pattern;
+    m_shownTexts[0].clear();
     showAllChanged();
 }
 
 void HomeGridModel::setTimeFormat(const QString &pattern)
 {
     m_timeFormat = pattern;
+    m_shownTexts[1].clear();
     showAllChanged();
 }
 
@@ -103,9 +151,9 @@ QVariant HomeGridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         switch (c.kind) {
         case Kind::Check: return QVariant();
-        case Kind::Date: return DateText::formatDate(v.toDate(), m_dateFormat);
-        case Kind::Time: return DateText::formatTime(v.toTime(), m_timeFormat);
-        case Kind::Number: return v.isNull() ? QString() : LocaleText::number(v.toLongLong());
+        case Kind::Date:
+        case Kind::Time:
+        case Kind::Number: return shownText(c.kind, v);
         case Kind::Text: return v;
         }
         return v;

@@ -4,7 +4,9 @@
 #include "platform/recordset.h"
 #include "platform/storedrowsmodel.h"
 
+#include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <functional>
@@ -52,11 +54,18 @@ public:
 
 private:
     void showAllChanged();
+    QString shownText(Kind kind, const QVariant &value) const;
+    void forgetShownTexts() const;
 
     QList<Column> m_columns;
     Writer m_writer;
     QString m_dateFormat;
     QString m_timeFormat;
+    // The texts dates, times and numbers show as, made once per value and kind: a panel of a
+    // thousand birthdays shows a few dozen dates and ages, and its grid asks for a cell's text each
+    // time it measures or paints it. Made again for other rows, patterns or another locale.
+    mutable QHash<qint64, QString> m_shownTexts[3];
+    mutable QLocale m_shownLocale;
 };
 
 KELVORA_MODEL_API_END
