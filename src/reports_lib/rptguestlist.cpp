@@ -171,12 +171,14 @@ void RptGuestList::reportStart()
 void RptGuestList::reportEnd()
 {
     m_partyCounts.clear();
+    m_partyHouseholds = nullptr;
     m_households.clear();
 }
 
 void RptGuestList::readHouseholds(Connection &connection, const Recordset &rows)
 {
     // "# in Party" and the e-mail addresses of every listed household, in one read.
+    m_partyHouseholds = nullptr;
     m_households.clear();
     QSet<qint64> parties;
     const int partyColumn = rows.fieldIndex(QStringLiteral("PartyID"));
@@ -196,14 +198,22 @@ void RptGuestList::readHouseholds(Connection &connection, const Recordset &rows)
                        "WHERE Invitees.PartyID IN (%1) ORDER BY Invitees.PartyID, GuestNames.GroupID, GuestNames.Type, GuestNames.GuestID")
             .arg(keys.join(QLatin1Char(','))));
     guests.start();
-    // The rows come ordered by household: the household of the row before serves again.
-    QPair<qint64, qint64> key{-1, -1};
+    // The rows come ordered by party and household: the tables of the row before serve again.
+    qint64 partyId = -1;
+    qint64 groupId = -1;
+    PartyHouseholds *party = nullptr;
     Household *household = nullptr;
     while (guests.next()) {
-        const QPair<qint64, qint64> rowKey{guests.integer64(0), guests.integer64(1)};
-        if (!household || rowKey != key) {
-            key = rowKey;
-            household = &m_households[key];
+        const qint64 rowParty = guests.integer64(0);
+        const qint64 rowGroup = guests.integer64(1);
+        if (!party || rowParty != partyId) {
+            partyId = rowParty;
+            party = &m_households[partyId];
+            household = nullptr;
+        }
+        if (!household || rowGroup != groupId) {
+            groupId = rowGroup;
+            household = &(*party)[groupId];
         }
         ++household->guests;
         appendAddressLines(household->addressLines, guests.text(2), guests.text(3));
@@ -215,6 +225,8 @@ void RptGuestList::formatPartyHeader()
     if (!hasRows())
         return;
     m_partyId = fieldValue(QStringLiteral("PartyID")).toLongLong();
+    const auto households = m_households.constFind(m_partyId);
+    m_partyHouseholds = households == m_households.cend() ? nullptr : &*households;
     const PartyCounts counts = countsOfParty(m_partyId);
     control<Field>(QStringLiteral("txtNumInvitees"))->setText(counts.invitees);
     control<Field>(QStringLiteral("txtAdults"))->setText(counts.adults);
@@ -244,8 +256,12 @@ void RptGuestList::formatDetail()
     if (!hasRows())
         return;
     const qint64 group = fieldValue(QStringLiteral("HouseholdID")).toLongLong();
-    const auto found = m_households.constFind({m_partyId, group});
-    const Household household = found == m_households.cend() ? Household() : *found;
+    Household household;
+    if (m_partyHouseholds) {
+        const auto found = m_partyHouseholds->constFind(group);
+        if (found != m_partyHouseholds->cend())
+            household = *found;
+    }
     control<Field>(QStringLiteral("txtNumber"))->setText(LocaleText::number(household.guests));
     control<Field>(QStringLiteral("txtContact"))
         ->setText(contactText(fieldValue(QStringLiteral("HPhone")).toString(), household.addressLines));

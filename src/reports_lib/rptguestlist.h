@@ -57,5 +57,10 @@ private:
 
     QHash<qint64, PartyCounts> m_partyCounts;
     qint64 m_partyId = 0;
-    QHash<QPair<qint64, qint64>, Household> m_households; // by (party, household)
+    // By party, then household: a row is looked up in its party's table, as large for a report of
+    // every event as for one event (one table of every household of every event made each look-up
+    // a cache miss once it outgrew the processor's caches).
+    using PartyHouseholds = QHash<qint64, Household>;
+    QHash<qint64, PartyHouseholds> m_households;
+    const PartyHouseholds *m_partyHouseholds = nullptr; // the current party's
 };
