@@ -59,12 +59,15 @@ private:
         return text;
     }
 
+    // Kept by the stored text: reading a time from it is most of the work.
     QString timeText(int row, int column)
     {
-        const QTime time = DbValue::toTime(m_events.at(row, column));
-        QString &text = m_timeTexts[time.isValid() ? time.msecsSinceStartOfDay() : -1];
+        const QVariant stored = m_events.at(row, column);
+        if (stored.typeId() != QMetaType::QString)
+            return DateText::formatTime(DbValue::toTime(stored), m_timeFormat);
+        QString &text = m_timeTexts[stored.toString()];
         if (text.isNull())
-            text = DateText::formatTime(time, m_timeFormat);
+            text = DateText::formatTime(DbValue::toTime(stored), m_timeFormat);
         return text;
     }
 
@@ -84,7 +87,7 @@ private:
     const QString &m_timeFormat;
     const int m_partyId, m_name, m_date, m_days, m_time, m_endTime;
     QHash<qint64, QString> m_dateTexts;
-    QHash<int, QString> m_timeTexts;
+    QHash<QString, QString> m_timeTexts;
     QHash<qint64, QString> m_dayTexts;
 };
 
