@@ -39,6 +39,18 @@ public:
         return QVariant();
     }
 
+    // For each of the first `rows` rows (at most the rows held), the first row whose cell in the
+    // column shows the same: the same text of the same kind of value, with a check box or without,
+    // and nothing else of its own (font, picture, size); a row shown unlike every earlier one names
+    // itself. Empty where the model does not tell (the default): a grid sizing its columns then
+    // measures every row's cell, where otherwise it measures one row of each look.
+    virtual QList<int> rowsShownAlike(int column, int rows) const
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(rows);
+        return {};
+    }
+
 signals:
     // A cell edit failed in the data layer and wrote nothing; the cell keeps its stored value.
     void editFailed(const DbError &failure);

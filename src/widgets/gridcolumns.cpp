@@ -1,5 +1,7 @@
 #include "widgets/gridcolumns.h"
 
+#include "platform/storedrowsmodel.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -69,25 +71,28 @@ std::optional<GridCellLook> gridCellLook(const QAbstractItemView &view, const QM
 class GridLetterWidths
 {
 public:
-    explicit GridLetterWidths(const QFont &font) : m_metrics(font) {}
+    explicit GridLetterWidths(const QFont &font) : m_metrics(font) { m_advances.fill(-1); }
 
     std::optional<int> width(const QString &text)
     {
         int sum = 0;
         for (const QChar letter : text) {
-            if (letter.unicode() > 0x024F || !letter.isPrint())
+            if (letter.unicode() >= m_advances.size())
                 return std::nullopt;
-            auto found = m_advances.constFind(letter.unicode());
-            if (found == m_advances.cend())
-                found = m_advances.insert(letter.unicode(), m_metrics.horizontalAdvance(letter));
-            sum += *found;
+            int &advance = m_advances[letter.unicode()];
+            if (advance < 0) {
+                if (!letter.isPrint())
+                    return std::nullopt;
+                advance = m_metrics.horizontalAdvance(letter);
+            }
+            sum += advance;
         }
         return sum;
     }
 
 private:
     QFontMetrics m_metrics;
-    QHash<char16_t, int> m_advances;
+    std::array<int, 0x0250> m_advances; // of the letters up to U+024F, each found once; -1 until then
 };
 
 // The width one column's cells need, as the view's own sizing measures them, for the cells given one
@@ -170,10 +175,25 @@ int gridCellsWidth(const QTableView &grid, int column)
     const int rows = model->rowCount(grid.rootIndex());
     const int precision = grid.horizontalHeader()->resizeContentsPrecision();
     const int measured = precision < 0 ? rows : std::min(rows, std::max(1, precision));
+    // Of rows a stored grid shows alike, one row each (a panel of a thousand birthdays shows a few
+    // dozen dates): the first not hidden, unless a delegate of its own measures another.
+    const auto *stored = grid.rootIndex().isValid() ? nullptr : qobject_cast<const StoredGridModel *>(model);
+    const QList<int> alike = stored ? stored->rowsShownAlike(column, measured) : QList<int>();
+    std::vector<const QAbstractItemDelegate *> measuredBy(alike.size(), nullptr);
     GridColumnMeasure measure(grid);
     for (int row = 0; row < measured; ++row) {
-        if (!grid.isRowHidden(row))
-            measure.add(model->index(row, column, grid.rootIndex()), 0);
+        if (grid.isRowHidden(row))
+            continue;
+        const QModelIndex index = model->index(row, column, grid.rootIndex());
+        const int first = row < alike.size() ? alike[row] : -1;
+        if (first >= 0 && first <= row) {
+            const QAbstractItemDelegate *delegate = grid.itemDelegateForIndex(index);
+            const QAbstractItemDelegate *&measuredFirst = measuredBy[std::size_t(first)];
+            if (delegate && measuredFirst == delegate)
+                continue;
+            measuredFirst = delegate;
+        }
+        measure.add(index, 0);
     }
     const int width = measure.width();
     return width < 0 ? -1 : (grid.showGrid() ? width + 1 : width);

@@ -5,6 +5,7 @@
 #include "platform/localetext.h"
 #include "report_ui/model/reportmaker.h"
 #include "support/recordingreport.h"
+#include "widgets/gridcolumns.h"
 #include "widgets/memocelldelegate.h"
 
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -104,6 +107,77 @@ private slots:
             QCOMPARE(model.index(row, 2).data().toString(), LocaleText::number(model.value(row, QStringLiteral("Days")).toLongLong()));
         }
         QCOMPARE(model.index(0, 2).data().toString(), LocaleText::number(change == QLatin1String("edit") || change == QLatin1String("rows") ? 22 : 8));
+    }
+
+    // A home grid measures one row of each value its columns show, and takes the widths Qt's own
+    // sizing gives every row: also where the first row of the widest value is hidden, where every
+    // row of it is, where a row has a delegate of its own, where a cell was edited to a wider value
+    // than any read, and where cells hold no value.
+    void columnsSizedAsQtSizesThem_data()
+    {
+        QTest::addColumn<QString>("odd");
+        QTest::newRow("values repeated") << "";
+        QTest::newRow("the widest value's first row hidden") << "first hidden";
+        QTest::newRow("every row of the widest value hidden") << "all hidden";
+        QTest::newRow("a row with its own delegate") << "row delegate";
+        QTest::newRow("a cell edited wider") << "edit";
+        QTest::newRow("cells without a value") << "empty";
+    }
+    void columnsSizedAsQtSizesThem()
+    {
+        QFETCH(QString, odd);
+        using K = HomeGridModel::Kind;
+        HomeGridModel model({{QStringLiteral("Name"), QStringLiteral("Name"), K::Text, false},
+                             {QStringLiteral("Due"), QStringLiteral("Due"), K::Date, false},
+                             {QStringLiteral("Days"), QStringLiteral("Days"), K::Number, false},
+                             {QStringLiteral("Done"), QStringLiteral("Done"), K::Check, false}});
+        model.setWriter([](int, const QString &, const QVariant &value) { return value; });
+        model.setDateFormat(QStringLiteral("d MMMM yyyy"));
+        const QStringList names{QStringLiteral("Noah"), QStringLiteral("Leah Katz"), QStringLiteral("Ari")};
+        const QStringList dates{QStringLiteral("2026-05-01 00:00:00"), QStringLiteral("2026-03-12 00:00:00")};
+        const QVariantList widest{QStringLiteral("Bartholomew Abernathy-Katz"), QStringLiteral("2026-09-30 00:00:00"), 123456, -1};
+        QList<QVariantList> rows;
+        for (int row = 0; row < 300; ++row) {
+            if (row == 150 || row == 200)
+                rows << widest;
+            else if (odd == QLatin1String("empty") && row % 3 == 0)
+                rows << QVariantList{QVariant(QMetaType::fromType<QString>()), QVariant(QMetaType::fromType<QString>()),
+                                     QVariant(QMetaType::fromType<QString>()), QVariant(QMetaType::fromType<QString>())};
+            else
+                rows << QVariantList{names.at(row % 3), dates.at(row % 2), row % 5, row % 2 ? -1 : 0};
+        }
+        model.setRows(Recordset({QStringLiteral("Name"), QStringLiteral("Due"), QStringLiteral("Days"), QStringLiteral("Done")}, rows));
+        if (odd == QLatin1String("edit")) {
+            QVERIFY(model.setData(model.index(20, 0), QStringLiteral("Maximilian Bartholomew Abernathy-Katz")));
+            QVERIFY(model.setData(model.index(20, 1), QDate(2026, 11, 28)));
+            QVERIFY(model.setData(model.index(20, 2), 98765432));
+        }
+        // A delegate that wants more room than the grid's own, on a row of common values.
+        class WideDelegate : public QStyledItemDelegate
+        {
+        public:
+            using QStyledItemDelegate::QStyledItemDelegate;
+            QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+            {
+                return QStyledItemDelegate::sizeHint(option, index) + QSize(300, 0);
+            }
+        };
+        QTableView reference;
+        QTableView grid;
+        WideDelegate wide;
+        for (QTableView *view : {&reference, &grid}) {
+            view->setModel(&model);
+            if (odd == QLatin1String("first hidden") || odd == QLatin1String("all hidden"))
+                view->setRowHidden(150, true);
+            if (odd == QLatin1String("all hidden"))
+                view->setRowHidden(200, true);
+            if (odd == QLatin1String("row delegate"))
+                view->setItemDelegateForRow(10, &wide);
+        }
+        reference.resizeColumnsToContents();
+        GridColumns::sizeToContents(&grid);
+        for (int column = 0; column < model.columnCount(); ++column)
+            QCOMPARE(grid.columnWidth(column), reference.columnWidth(column));
     }
 
     // One birthday, one anniversary and one task, each listed once with stored values to change.

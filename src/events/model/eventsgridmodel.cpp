@@ -9,27 +9,87 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <limits>
+
 namespace {
 
-QList<QStandardItem *> eventsGridEventRow(const Recordset &events, int row, const QString &dateFormat,
-                                          const QString &timeFormat)
+// The fields of the events' rows, found once, and the texts of their dates, times and days, made
+// once per value: a grid of hundreds of events shows a few dozen times.
+class EventsGridRowMaker
 {
-    const auto cell = [](const QString &text) {
-        auto *item = new QStandardItem(text);
-        item->setEditable(false);
-        return item;
-    };
-    const QVariant days = events.at(row, QStringLiteral("DaysUntil"));
-    QList<QStandardItem *> cells{
-        cell(events.at(row, QStringLiteral("PartyName")).toString()),
-        cell(DateText::formatDate(DbValue::toDate(events.at(row, QStringLiteral("Date"))), dateFormat)),
-        cell(days.isNull() ? QString() : LocaleText::number(days.toLongLong())),
-        cell(DateText::formatTime(DbValue::toTime(events.at(row, QStringLiteral("Time"))), timeFormat)),
-        cell(DateText::formatTime(DbValue::toTime(events.at(row, QStringLiteral("EndTime"))), timeFormat)),
-    };
-    cells.first()->setData(events.at(row, QStringLiteral("PartyID")).toInt(), EventsGridModel::PartyIdRole);
-    return cells;
-}
+public:
+    EventsGridRowMaker(const Recordset &events, const QString &dateFormat, const QString &timeFormat)
+        : m_events(events), m_dateFormat(dateFormat), m_timeFormat(timeFormat), m_partyId(field("PartyID")),
+          m_name(field("PartyName")), m_date(field("Date")), m_days(field("DaysUntil")), m_time(field("Time")),
+          m_endTime(field("EndTime"))
+    {
+    }
+
+    qint32 partyId(int row) const { return m_events.at(row, m_partyId).toInt(); }
+
+    QList<QStandardItem *> cells(int row)
+    {
+        const auto cell = [](const QString &text) {
+            auto *item = new QStandardItem(text);
+            item->setEditable(false);
+            return item;
+        };
+        QList<QStandardItem *> cells{cell(m_events.at(row, m_name).toString()), cell(dateText(row)), cell(daysText(row)),
+                                     cell(timeText(row, m_time)), cell(timeText(row, m_endTime))};
+        cells.first()->setData(partyId(row), EventsGridModel::PartyIdRole);
+        return cells;
+    }
+
+private:
+    // The column of a field; one the statement does not return is refused as reading it would be.
+    int field(const char *name) const
+    {
+        const int column = m_events.fieldIndex(QLatin1String(name));
+        if (column < 0 && m_events.recordCount() > 0)
+            m_events.at(0, QLatin1String(name)); // throws
+        return column;
+    }
+
+    QString dateText(int row)
+    {
+        const QDate date = DbValue::toDate(m_events.at(row, m_date));
+        QString &text = m_dateTexts[date.isValid() ? date.toJulianDay() : std::numeric_limits<qint64>::min()];
+        if (text.isNull())
+            text = DateText::formatDate(date, m_dateFormat);
+        return text;
+    }
+
+    // Kept by the stored text: reading a time from it is most of the work.
+    QString timeText(int row, int column)
+    {
+        const QVariant stored = m_events.at(row, column);
+        if (stored.typeId() != QMetaType::QString)
+            return DateText::formatTime(DbValue::toTime(stored), m_timeFormat);
+        QString &text = m_timeTexts[stored.toString()];
+        if (text.isNull())
+            text = DateText::formatTime(DbValue::toTime(stored), m_timeFormat);
+        return text;
+    }
+
+    QString daysText(int row)
+    {
+        const QVariant days = m_events.at(row, m_days);
+        if (days.isNull())
+            return QString();
+        QString &text = m_dayTexts[days.toLongLong()];
+        if (text.isNull())
+            text = LocaleText::number(days.toLongLong());
+        return text;
+    }
+
+    const Recordset &m_events;
+    const QString &m_dateFormat;
+    const QString &m_timeFormat;
+    const int m_partyId, m_name, m_date, m_days, m_time, m_endTime;
+    QHash<qint64, QString> m_dateTexts;
+    QHash<QString, QString> m_timeTexts;
+    QHash<qint64, QString> m_dayTexts;
+};
 
 QList<QStandardItem *> eventsGridHeadingRow(const QString &text)
 {
@@ -85,10 +145,13 @@ void EventsGridModel::showEvents(const Recordset &events, const QHash<qint32, Ho
                                  const QString &dateFormat, const QString &timeFormat)
 {
     removeRows(0, rowCount());
+    EventsGridRowMaker rows(events, dateFormat, timeFormat);
+    const Honours none;
     QString previousKey;
     QStandardItem *heading = nullptr;
     for (int row = 0; row < events.recordCount(); ++row) {
-        const Honours eventHonours = honours.value(events.at(row, QStringLiteral("PartyID")).toInt());
+        const auto found = honours.constFind(rows.partyId(row));
+        const Honours &eventHonours = found != honours.cend() ? *found : none;
         const bool keyChanged = eventHonours.key != previousKey;
         if (keyChanged)
             previousKey = eventHonours.key;
@@ -97,7 +160,7 @@ void EventsGridModel::showEvents(const Recordset &events, const QHash<qint32, Ho
             appendRow(headingRow);
             heading = headingRow.first();
         }
-        const QList<QStandardItem *> cells = eventsGridEventRow(events, row, dateFormat, timeFormat);
+        const QList<QStandardItem *> cells = rows.cells(row);
         if (heading)
             heading->appendRow(cells);
         else

@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace {
 
 QStringList homeGridHeadings(const QList<HomeGridModel::Column> &columns)
@@ -22,41 +24,81 @@ QStringList homeGridHeadings(const QList<HomeGridModel::Column> &columns)
 } // namespace
 
 HomeGridModel::HomeGridModel(QList<Column> columns, QObject *parent)
-    : StoredCellsModel(homeGridHeadings(columns), parent), m_columns(std::move(columns))
+    : StoredRowsModel(homeGridHeadings(columns), parent), m_columns(std::move(columns))
 {
     centreHeadings(RowHeadings::Numbered);
 }
 
 void HomeGridModel::setRows(const Recordset &rows)
 {
-    const qsizetype columns = m_columns.size();
-    QList<int> sources;
-    for (const Column &c : m_columns)
-        sources << rows.fieldIndex(c.field);
-    QList<QVariant> cells;
-    cells.reserve(qsizetype(rows.recordCount()) * columns);
-    for (const QVariantList &row : rows.rows()) {
-        for (qsizetype i = 0; i < columns; ++i) {
-            const QVariant raw = sources[i] >= 0 ? row.at(sources[i]) : QVariant();
-            switch (m_columns[i].kind) {
-            case Kind::Date: {
-                const QDate d = DbValue::toDate(raw);
-                cells << (d.isValid() ? QVariant(d) : QVariant());
-                break;
-            }
-            case Kind::Time: {
-                const QTime t = DbValue::toTime(raw);
-                cells << (t.isValid() ? QVariant(t) : QVariant());
-                break;
-            }
-            case Kind::Check: cells << QVariant(DbValue::toBool(raw)); break;
-            case Kind::Text: cells << QVariant(DbValue::toText(raw)); break;
-            case Kind::Number: cells << raw; break;
-            }
-        }
+    // A column the statement does not return reads no value, in a place past the fields read
+    // that an edit of its cells can fill.
+    m_fields.clear();
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        const int field = rows.fieldIndex(m_columns[i].field);
+        m_fields << (field >= 0 ? field : int(rows.fields().size() + i));
     }
     forgetShownTexts();
-    showCells(std::move(cells));
+    showRows(rows.rows()); // shared with the record set, not copied
+}
+
+const QVariant &HomeGridModel::readValue(int row, int column) const
+{
+    static const QVariant none;
+    const QVariantList &fields = m_rows.at(row);
+    const int field = m_fields.at(column);
+    return field < fields.size() ? fields.at(field) : none;
+}
+
+QVariant HomeGridModel::storedValue(int row, int column) const
+{
+    const QVariant &read = readValue(row, column);
+    switch (m_columns.at(column).kind) {
+    case Kind::Date: {
+        const QDate date = DbValue::toDate(read);
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    case Kind::Time: {
+        const QTime time = DbValue::toTime(read);
+        return time.isValid() ? QVariant(time) : QVariant();
+    }
+    case Kind::Check: return QVariant(DbValue::toBool(read));
+    case Kind::Text: return QVariant(DbValue::toText(read));
+    case Kind::Number: return read;
+    }
+    return read;
+}
+
+QList<int> HomeGridModel::rowsShownAlike(int column, int rows) const
+{
+    rows = std::clamp(rows, 0, rowCount());
+    QList<int> firsts(rows, 0);
+    if (column < 0 || column >= m_columns.size() || m_columns.at(column).kind == Kind::Check)
+        return firsts;
+    // Each value's first row, one added to it (none yet: 0).
+    QHash<QString, int> texts;
+    QHash<qint64, int> numbers;
+    int firstWithout = -1;
+    for (int row = 0; row < rows; ++row) {
+        const QVariant &read = readValue(row, column);
+        int *first = nullptr;
+        if (read.isNull()) {
+            if (firstWithout < 0)
+                firstWithout = row;
+            firsts[row] = firstWithout;
+            continue;
+        }
+        switch (read.typeId()) {
+        case QMetaType::QString: first = &texts[read.toString()]; break;
+        case QMetaType::LongLong:
+        case QMetaType::Int: first = &numbers[read.toLongLong()]; break;
+        default: break; // an edited value: its row stands alone
+        }
+        if (first && *first == 0)
+            *first = row + 1;
+        firsts[row] = first ? *first - 1 : row;
+    }
+    return firsts;
 }
 
 void HomeGridModel::forgetShownTexts() const
@@ -138,30 +180,29 @@ QVariant HomeGridModel::value(int row, const QString &field) const
     const int c = columnOf(field);
     if (row < 0 || row >= rowCount() || c < 0)
         return QVariant();
-    return cell(row, c);
+    return storedValue(row, c);
 }
 
 QVariant HomeGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!holdsCell(index))
+    if (!holdsRow(index))
         return QVariant();
     const Column &c = m_columns.at(index.column());
-    const QVariant &v = cell(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
         switch (c.kind) {
         case Kind::Check: return QVariant();
         case Kind::Date:
         case Kind::Time:
-        case Kind::Number: return shownText(c.kind, v);
-        case Kind::Text: return v;
+        case Kind::Number: return shownText(c.kind, storedValue(index.row(), index.column()));
+        case Kind::Text: return storedValue(index.row(), index.column());
         }
-        return v;
+        return QVariant();
     case Qt::EditRole:
-        return c.kind == Kind::Check ? QVariant() : v;
+        return c.kind == Kind::Check ? QVariant() : storedValue(index.row(), index.column());
     case Qt::CheckStateRole:
         if (c.kind == Kind::Check)
-            return v.toBool() ? Qt::Checked : Qt::Unchecked;
+            return DbValue::toBool(readValue(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked;
         return QVariant();
     case Qt::BackgroundRole:
         if (c.shaded)
@@ -201,5 +242,22 @@ bool HomeGridModel::setData(const QModelIndex &index, const QVariant &value, int
             return false;
         wanted = value;
     }
-    return storeEdit(index, [this, &index, &c, &wanted] { cell(index.row(), index.column()) = m_writer(index.row(), c.field, wanted); });
+    return storeEdit(index, [this, &index, &c, &wanted] {
+        const QVariant stored = m_writer(index.row(), c.field, wanted);
+        QVariantList &fields = m_rows[index.row()];
+        const int field = m_fields.at(index.column());
+        if (fields.size() <= field)
+            fields.resize(field + 1);
+        fields[field] = stored;
+    });
+}
+
+bool HomeGridModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount())
+        return false;
+    beginRemoveRows(parent, row, row + count - 1);
+    m_rows.remove(row, count);
+    endRemoveRows();
+    return true;
 }

@@ -18,7 +18,7 @@ KELVORA_MODEL_API_BEGIN
 // the others are edited by kind, and every change is written at once through the model's writer,
 // which returns the value stored; a writer that fails (throws DbError) leaves the cell as it was
 // and the grid signals the failure (editFailed).
-class HomeGridModel : public StoredCellsModel
+class HomeGridModel : public StoredRowsModel<QVariantList>
 {
     Q_OBJECT
 public:
@@ -36,7 +36,7 @@ public:
 
     explicit HomeGridModel(QList<Column> columns, QObject *parent = nullptr);
 
-    // The statement's rows; Date and Time columns are read into QDate/QTime (no value: null).
+    // The statement's rows, kept as read: a cell's value and text are made when asked for.
     void setRows(const Recordset &rows);
     void setWriter(Writer writer) { m_writer = std::move(writer); }
     // Display patterns (the program's letters) of Date and Time columns.
@@ -45,19 +45,28 @@ public:
 
     int columnOf(const QString &field) const; // -1 when none
     const Column &column(int index) const { return m_columns.at(index); }
-    // The stored value of a cell (QDate, QTime, bool, text or number).
+    // The stored value of a cell: Date and Time columns a QDate or QTime (no value: null), Check
+    // columns a bool, Text columns a text, Number columns the number as read.
     QVariant value(int row, const QString &field) const;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // Drops rows from the grid only (the caller has dealt with what they show).
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+    // A cell shows what its column makes of its value alone: rows that read the same value, or no
+    // value, show alike; every cell of a Check column shows its box and no text.
+    QList<int> rowsShownAlike(int column, int rows) const override;
 
 private:
     void showAllChanged();
+    const QVariant &readValue(int row, int column) const;
+    QVariant storedValue(int row, int column) const;
     QString shownText(Kind kind, const QVariant &value) const;
     void forgetShownTexts() const;
 
     QList<Column> m_columns;
+    QList<int> m_fields; // each column's field in the rows read; past their end where none
     Writer m_writer;
     QString m_dateFormat;
     QString m_timeFormat;
