@@ -51,6 +51,7 @@ void Field::setText(const QString &text)
     m_value = text;
     m_textSet = true;
     m_formattedValid = false;
+    m_wholeNumberValid = false;
 }
 
 namespace {
@@ -71,17 +72,26 @@ std::optional<double> wholeNumberText(const QString &text)
 
 } // namespace
 
+std::optional<double> Field::wholeNumber() const
+{
+    if (!m_wholeNumberValid) {
+        m_wholeNumber = wholeNumberText(m_text);
+        m_wholeNumberValid = true;
+    }
+    return m_wholeNumber;
+}
+
 ReportDoc::FigureKind Field::figureKind() const
 {
     if (m_textSet)
-        return wholeNumberText(m_text) ? ReportDoc::FigureKind::Number : ReportDoc::FigureKind::None;
+        return wholeNumber() ? ReportDoc::FigureKind::Number : ReportDoc::FigureKind::None;
     return ReportFormat::figure(m_value, outputFormat).kind;
 }
 
 double Field::figureValue() const
 {
     if (m_textSet)
-        return wholeNumberText(m_text).value_or(0);
+        return wholeNumber().value_or(0);
     return ReportFormat::figure(m_value, outputFormat).value;
 }
 
@@ -526,10 +536,42 @@ private:
         // The lines stand as they are in a box of another width (a figure that took room beside it).
         bool linesFitted = false;
     };
+    // Where a section's controls are placed for one pass. Kept from pass to pass (see
+    // MeasuredSlot): its lists keep their room instead of growing again for every section printed.
     struct Measured
     {
         std::vector<Geometry> controls;
         double height = 0;
+        // scratch of the measuring: each control's extent and growth, and their order from the top
+        struct Extent
+        {
+            double top;
+            double bottom;
+            double growth;
+            double shift;
+        };
+        std::vector<Extent> extents;
+        std::vector<size_t> order;
+    };
+    // A measure of the pool, one per section being laid out at once (a section whose placing
+    // starts a new page lays out the page's headers before it is printed itself).
+    class MeasuredSlot
+    {
+    public:
+        explicit MeasuredSlot(LayoutRun &run) : m_run(run)
+        {
+            if (run.m_measuredInUse == run.m_measuredPool.size())
+                run.m_measuredPool.push_back(std::make_unique<Measured>());
+            m_measured = run.m_measuredPool[run.m_measuredInUse++].get();
+        }
+        ~MeasuredSlot() { --m_run.m_measuredInUse; }
+        MeasuredSlot(const MeasuredSlot &) = delete;
+        MeasuredSlot &operator=(const MeasuredSlot &) = delete;
+        Measured &get() const { return *m_measured; }
+
+    private:
+        LayoutRun &m_run;
+        Measured *m_measured = nullptr;
     };
     struct Late
     {
@@ -548,7 +590,8 @@ private:
     void bind(Section &section);
 
     // layout
-    Measured measure(Section &section);
+    // Measures the section's controls into measured, refilling it.
+    void measure(Section &section, Measured &measured);
     void output(Section &section, const Measured &measured, double x, double y, double width, QList<Item> &out,
               std::vector<int> *lateItems);
     void addText(QList<Item> &out, const TextControl &control, const QString &text, const QRectF &rect, bool late,
@@ -589,6 +632,7 @@ private:
     // pages
     void beginPage(bool first);
     void finishPage();
+    void startPageItems();
     void newPage();
 
     Report &r;
@@ -625,14 +669,19 @@ private:
     std::vector<int> m_heldLevels;   // group headers among the held sections
     std::vector<bool> m_groupOpen;   // per level: its header printed, its footer not yet
 
-    // page
+    // page: the items placed so far, and the finished page (its header, then its body) as it is
+    // stored; both keep their room from page to page
     Page m_page;
+    Page m_finished;
     bool m_pageOpen = false;
     bool m_headerShown = false;
     double m_headerTop = 0;
     Measured m_headerMeasure;
     std::vector<int> m_pageLate; // indices of page-count texts among the page's items
     std::vector<Late> m_late;
+    std::vector<std::unique_ptr<Measured>> m_measuredPool;
+    size_t m_measuredInUse = 0;
+    QList<QRectF> m_figureNeighbours; // addFigure's scratch
 
     // rows
     int m_rowCount = 0;
@@ -770,18 +819,12 @@ void LayoutRun::bind(Section &section)
     }
 }
 
-LayoutRun::Measured LayoutRun::measure(Section &section)
+void LayoutRun::measure(Section &section, Measured &m)
 {
-    Measured m;
-    struct Entry
-    {
-        Control *control;
-        double top;
-        double bottom;
-        double growth;
-        double shift;
-    };
-    std::vector<Entry> entries;
+    m.controls.clear();
+    m.height = 0;
+    std::vector<Measured::Extent> &entries = m.extents;
+    entries.clear();
     for (const auto &owned : section.controls) {
         Control *control = owned.get();
         if (!control->visible)
@@ -821,18 +864,27 @@ LayoutRun::Measured LayoutRun::measure(Section &section)
         }
         g.height += growth;
         m.controls.push_back(std::move(g));
-        entries.push_back(Entry{control, top, bottom, growth, 0});
+        entries.push_back(Measured::Extent{top, bottom, growth, 0});
     }
     // A control moves down by as much as the controls wholly above it grew (and moved).
-    std::vector<size_t> order(entries.size());
+    std::vector<size_t> &order = m.order;
+    order.resize(entries.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return entries[a].top < entries[b].top; });
+    // Ordered from the top, controls at the same top kept in their order: a stable insertion sort,
+    // which unlike std::stable_sort takes no buffer of its own for each section printed.
+    for (size_t k = 1; k < order.size(); ++k) {
+        const size_t index = order[k];
+        size_t at = k;
+        for (; at > 0 && entries[index].top < entries[order[at - 1]].top; --at)
+            order[at] = order[at - 1];
+        order[at] = index;
+    }
     double deepest = 0;
     for (size_t k = 0; k < order.size(); ++k) {
-        Entry &e = entries[order[k]];
+        Measured::Extent &e = entries[order[k]];
         for (size_t j = 0; j < k; ++j) {
-            const Entry &above = entries[order[j]];
+            const Measured::Extent &above = entries[order[j]];
             if (above.bottom <= e.top + epsilon && above.growth + above.shift > 0)
                 e.shift = std::max(e.shift, above.shift + above.growth);
         }
@@ -840,7 +892,6 @@ LayoutRun::Measured LayoutRun::measure(Section &section)
         deepest = std::max(deepest, e.shift + e.growth);
     }
     m.height = section.height + deepest;
-    return m;
 }
 
 void LayoutRun::addText(QList<Item> &out, const TextControl &control, const QString &text, const QRectF &rect,
@@ -872,7 +923,8 @@ void LayoutRun::addFigure(QList<Item> &out, const Measured &measured, const Geom
                           FigureKind kind, double x, double y, double width)
 {
     // what stands beside it: a control that shows nothing (an empty text) leaves its space free
-    QList<QRectF> others;
+    QList<QRectF> &others = m_figureNeighbours;
+    others.clear();
     for (const Geometry &g : measured.controls) {
         const Control *other = g.control;
         if (&g == &figure || !other->visible || other->kind() == ControlKind::Line)
@@ -1044,7 +1096,9 @@ LayoutAction LayoutRun::process(Section &section, bool repeated)
         return action;
     const bool columns = inColumns(section);
     const double width = m_embedded ? m_embeddedWidth : columns ? m_columnWidth : m_printWidth;
-    const Measured measured = measure(section);
+    const MeasuredSlot slot(*this);
+    Measured &measured = slot.get();
+    measure(section, measured);
     if (section.followsEveryDetail && !m_embedded && m_y + measured.height > m_bodyBottom + epsilon) {
         // A spacer that does not fit ends the column (or the page).
         m_y = std::max(m_y, m_bodyBottom);
@@ -1211,7 +1265,7 @@ void LayoutRun::splitAcrossPages(QList<Item> pending, double sectionBottom)
 void LayoutRun::beginPage(bool first)
 {
     ++r.m_pageNumber;
-    m_page = Page();
+    startPageItems();
     m_page.size = m_pageSize;
     m_pageOpen = true;
     m_pageLate.clear();
@@ -1228,7 +1282,7 @@ void LayoutRun::beginPage(bool first)
         header.onFormat();
     m_headerShown = header.visible;
     if (m_headerShown) {
-        m_headerMeasure = measure(header);
+        measure(header, m_headerMeasure);
         m_headerTop = m_y;
         m_y += m_headerMeasure.height;
     }
@@ -1247,36 +1301,54 @@ void LayoutRun::finishPage()
     if (footer.onFormat)
         footer.onFormat();
     if (footer.visible) {
-        const Measured measured = measure(footer);
+        const MeasuredSlot slot(*this);
+        Measured &measured = slot.get();
+        measure(footer, measured);
         if (footer.onBeforePrint)
             footer.onBeforePrint();
         output(footer, measured, m_left, m_pageSize.height() - r.m_page.bottomMargin - footer.height, m_printWidth,
              m_page.items, &m_pageLate);
     }
-    // The page header shows its controls as they stand now that the page is complete.
+    // The page header shows its controls as they stand now that the page is complete, and comes
+    // first on the page: the finished page is the header's items, then the body's.
     std::vector<int> headerLate;
-    QList<Item> headerItems;
+    m_finished.items.clear();
     Section &header = *r.m_pageHeader;
     if (m_headerShown && header.visible) {
         if (header.onBeforePrint)
             header.onBeforePrint();
-        output(header, m_headerMeasure, m_left, m_headerTop, m_printWidth, headerItems, &headerLate);
+        output(header, m_headerMeasure, m_left, m_headerTop, m_printWidth, m_finished.items, &headerLate);
     }
     const int pageIndex = int(r.m_document.pages.size());
+    const int headerCount = int(m_finished.items.size());
     for (int index : headerLate)
         m_late.push_back(Late{pageIndex, index, QString()});
     for (int index : m_pageLate)
-        m_late.push_back(Late{pageIndex, index + int(headerItems.size()), QString()});
-    headerItems.append(std::move(m_page.items));
-    m_page.items = std::move(headerItems);
-    r.m_document.pages.append(m_page);
-    m_page = Page();
+        m_late.push_back(Late{pageIndex, index + headerCount, QString()});
+    m_finished.items.append(std::move(m_page.items));
+    m_finished.size = m_page.size;
+    m_finished.bodyTop = m_page.bodyTop;
+    m_finished.bodyBottom = m_page.bodyBottom;
+    r.m_document.pages.append(m_finished);
+    // Both lists keep their room for the next page; what they hold is stored.
+    m_finished.items.clear();
+    startPageItems();
     m_pageOpen = false;
     if (r.m_pageHandler) {
         // A copy: the handler may replace itself.
         const std::function<void(int)> handler = r.m_pageHandler;
         handler(int(r.m_document.pages.size()));
     }
+}
+
+void LayoutRun::startPageItems()
+{
+    // Cleared, not replaced: a page's list of items keeps the room the pages before it grew, so
+    // laying out thousands of pages does not grow a list of the same size again on every page.
+    m_page.items.clear();
+    m_page.size = QSizeF();
+    m_page.bodyTop = 0;
+    m_page.bodyBottom = 0;
 }
 
 void LayoutRun::newPage()

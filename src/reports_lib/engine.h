@@ -125,6 +125,10 @@ private:
     mutable QString m_formatted;
     mutable QString m_formattedWith;
     mutable bool m_formattedValid = false;
+    // The text set last read as a whole number (a field is measured and placed: read once for both).
+    std::optional<double> wholeNumber() const;
+    mutable std::optional<double> m_wholeNumber;
+    mutable bool m_wholeNumberValid = false;
 };
 
 class CheckBox final : public TextControl
