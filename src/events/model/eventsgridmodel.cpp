@@ -1,15 +1,12 @@
 #include "events/model/eventsgridmodel.h"
 
 #include "platform/connection.h"
-#include "platform/datetext.h"
 #include "platform/dbvalue.h"
-#include "platform/localetext.h"
+#include "platform/shownvaluetexts.h"
 
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
-
-#include <limits>
 
 namespace {
 
@@ -19,10 +16,11 @@ class EventsGridRowMaker
 {
 public:
     EventsGridRowMaker(const Recordset &events, const QString &dateFormat, const QString &timeFormat)
-        : m_events(events), m_dateFormat(dateFormat), m_timeFormat(timeFormat), m_partyId(field("PartyID")),
-          m_name(field("PartyName")), m_date(field("Date")), m_days(field("DaysUntil")), m_time(field("Time")),
-          m_endTime(field("EndTime"))
+        : m_events(events), m_partyId(field("PartyID")), m_name(field("PartyName")), m_date(field("Date")),
+          m_days(field("DaysUntil")), m_time(field("Time")), m_endTime(field("EndTime"))
     {
+        m_texts.setDatePattern(dateFormat);
+        m_texts.setTimePattern(timeFormat);
     }
 
     qint32 partyId(int row) const { return m_events.at(row, m_partyId).toInt(); }
@@ -50,45 +48,30 @@ private:
         return column;
     }
 
-    QString dateText(int row)
-    {
-        const QDate date = DbValue::toDate(m_events.at(row, m_date));
-        QString &text = m_dateTexts[date.isValid() ? date.toJulianDay() : std::numeric_limits<qint64>::min()];
-        if (text.isNull())
-            text = DateText::formatDate(date, m_dateFormat);
-        return text;
-    }
+    QString dateText(int row) { return m_texts.date(DbValue::toDate(m_events.at(row, m_date))); }
 
     // Kept by the stored text: reading a time from it is most of the work.
     QString timeText(int row, int column)
     {
         const QVariant stored = m_events.at(row, column);
         if (stored.typeId() != QMetaType::QString)
-            return DateText::formatTime(DbValue::toTime(stored), m_timeFormat);
+            return m_texts.time(DbValue::toTime(stored));
         QString &text = m_timeTexts[stored.toString()];
         if (text.isNull())
-            text = DateText::formatTime(DbValue::toTime(stored), m_timeFormat);
+            text = m_texts.time(DbValue::toTime(stored));
         return text;
     }
 
     QString daysText(int row)
     {
         const QVariant days = m_events.at(row, m_days);
-        if (days.isNull())
-            return QString();
-        QString &text = m_dayTexts[days.toLongLong()];
-        if (text.isNull())
-            text = LocaleText::number(days.toLongLong());
-        return text;
+        return days.isNull() ? QString() : m_texts.number(days.toLongLong());
     }
 
     const Recordset &m_events;
-    const QString &m_dateFormat;
-    const QString &m_timeFormat;
     const int m_partyId, m_name, m_date, m_days, m_time, m_endTime;
-    QHash<qint64, QString> m_dateTexts;
-    QHash<QString, QString> m_timeTexts;
-    QHash<qint64, QString> m_dayTexts;
+    ShownValueTexts m_texts;
+    QHash<QString, QString> m_timeTexts; // by the stored text
 };
 
 QList<QStandardItem *> eventsGridHeadingRow(const QString &text)

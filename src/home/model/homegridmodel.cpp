@@ -1,10 +1,9 @@
 #include "home/model/homegridmodel.h"
 
-#include "platform/datetext.h"
 #include "platform/dbvalue.h"
-#include "platform/localetext.h"
 
 #include <QBrush>
+#include <QHash>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -38,7 +37,7 @@ void HomeGridModel::setRows(const Recordset &rows)
         const int field = rows.fieldIndex(m_columns[i].field);
         m_fields << (field >= 0 ? field : int(rows.fields().size() + i));
     }
-    forgetShownTexts();
+    m_shownTexts.forget();
     showRows(rows.rows()); // shared with the record set, not copied
 }
 
@@ -101,45 +100,12 @@ QList<int> HomeGridModel::rowsShownAlike(int column, int rows) const
     return firsts;
 }
 
-void HomeGridModel::forgetShownTexts() const
-{
-    for (QHash<qint64, QString> &texts : m_shownTexts)
-        texts.clear();
-}
-
 QString HomeGridModel::shownText(Kind kind, const QVariant &value) const
 {
-    if (const QLocale locale; locale != m_shownLocale) {
-        forgetShownTexts();
-        m_shownLocale = locale;
-    }
     switch (kind) {
-    case Kind::Date: {
-        const QDate date = value.toDate();
-        if (!date.isValid())
-            return QString();
-        QString &text = m_shownTexts[0][date.toJulianDay()];
-        if (text.isNull())
-            text = DateText::formatDate(date, m_dateFormat);
-        return text;
-    }
-    case Kind::Time: {
-        const QTime time = value.toTime();
-        if (!time.isValid())
-            return QString();
-        QString &text = m_shownTexts[1][time.msecsSinceStartOfDay()];
-        if (text.isNull())
-            text = DateText::formatTime(time, m_timeFormat);
-        return text;
-    }
-    case Kind::Number: {
-        if (value.isNull())
-            return QString();
-        QString &text = m_shownTexts[2][value.toLongLong()];
-        if (text.isNull())
-            text = LocaleText::number(value.toLongLong());
-        return text;
-    }
+    case Kind::Date: return m_shownTexts.date(value.toDate());
+    case Kind::Time: return m_shownTexts.time(value.toTime());
+    case Kind::Number: return value.isNull() ? QString() : m_shownTexts.number(value.toLongLong());
     case Kind::Check:
     case Kind::Text: break;
     }
@@ -154,15 +120,13 @@ void HomeGridModel::showAllChanged()
 
 void HomeGridModel::setDateFormat(const QString &pattern)
 {
-    m_dateFormat = pattern;
-    m_shownTexts[0].clear();
+    m_shownTexts.setDatePattern(pattern);
     showAllChanged();
 }
 
 void HomeGridModel::setTimeFormat(const QString &pattern)
 {
-    m_timeFormat = pattern;
-    m_shownTexts[1].clear();
+    m_shownTexts.setTimePattern(pattern);
     showAllChanged();
 }
 

@@ -2,11 +2,10 @@
 
 #include "platform/modelapi.h"
 #include "platform/recordset.h"
+#include "platform/shownvaluetexts.h"
 #include "platform/storedrowsmodel.h"
 
-#include <QHash>
 #include <QList>
-#include <QLocale>
 #include <QString>
 
 #include <functional>
@@ -63,18 +62,12 @@ private:
     const QVariant &readValue(int row, int column) const;
     QVariant storedValue(int row, int column) const;
     QString shownText(Kind kind, const QVariant &value) const;
-    void forgetShownTexts() const;
 
     QList<Column> m_columns;
     QList<int> m_fields; // each column's field in the rows read; past their end where none
     Writer m_writer;
-    QString m_dateFormat;
-    QString m_timeFormat;
-    // The texts dates, times and numbers show as, made once per value and kind: a panel of a
-    // thousand birthdays shows a few dozen dates and ages, and its grid asks for a cell's text each
-    // time it measures or paints it. Made again for other rows, patterns or another locale.
-    mutable QHash<qint64, QString> m_shownTexts[3];
-    mutable QLocale m_shownLocale;
+    // The texts its dates, times and numbers show as; forgotten when other rows are read.
+    mutable ShownValueTexts m_shownTexts;
 };
 
 KELVORA_MODEL_API_END
