@@ -10,6 +10,9 @@ packages=(
   # HarfBuzz (the shaper Qt itself uses): the OpenType features a font offers
   libharfbuzz-dev
   fonts-liberation2
+  # names, addresses and stationery in every script a family writes: Devanagari and the other
+  # Indic scripts, Thai, Arabic, Hebrew, Greek, Cyrillic (Noto), Chinese, Japanese and Korean (Noto CJK)
+  fonts-noto-core fonts-noto-cjk
   poppler-utils unzip xdg-utils
   # the locale sources from which the spreadsheet export's test makes a decimal-comma locale
   locales

@@ -263,7 +263,9 @@ QWidget *frmOverview::buildLinkPanel()
         days->setAccessibleName(QStringLiteral("Month"));
     mvwCalendar->setObjectName(QStringLiteral("mvwCalendar"));
     mvwCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    mvwCalendar->setMaximumSize(260, 200);
+    // The month takes the size its font asks for: a width fixed in pixels cut off a column of days
+    // where the font is wider (it scrolled sideways).
+    mvwCalendar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (QWidget *days = calendarDaysViewport())
         days->installEventFilter(this);
     // The month view only shows: a click leaves the selected day on today.
@@ -497,19 +499,28 @@ QWidget *frmOverview::calendarDaysViewport() const
 }
 
 // The month's weekday headings in the locale's short names, or in its narrow ones where a short
-// name does not fit its column (Persian's short names are whole words).
+// name does not fit the room its cell gives text (Persian's short names are whole words): the
+// narrowest of the seven columns that share the viewport, less the margin the cell keeps at
+// either side of its text, measured in the heading's own font.
 void frmOverview::fitCalendarWeekdayNames()
 {
     const QLocale locale = mvwCalendar->locale();
     const auto *days = mvwCalendar->findChild<QAbstractItemView *>();
-    if (!days)
+    if (!days || !days->model())
         return;
-    const int column = days->viewport()->width() / 7;
-    const QFontMetrics metrics(days->font());
+    const int margin = days->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, days) + 1;
+    const int room = days->viewport()->width() / 7 - 2 * margin;
+    const int first = int(mvwCalendar->firstDayOfWeek());
     int widest = 0;
-    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
-        widest = std::max(widest, metrics.horizontalAdvance(locale.dayName(day, QLocale::ShortFormat)));
-    mvwCalendar->setHorizontalHeaderFormat(widest <= column ? QCalendarWidget::ShortDayNames : QCalendarWidget::SingleLetterDayNames);
+    for (int column = 0; column < 7; ++column) {
+        QFont font = days->font();
+        const QVariant own = days->model()->index(0, column).data(Qt::FontRole);
+        if (own.canConvert<QFont>())
+            font = own.value<QFont>().resolve(days->font());
+        const int day = (first - 1 + column) % 7 + 1;
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(locale.dayName(day, QLocale::ShortFormat)));
+    }
+    mvwCalendar->setHorizontalHeaderFormat(widest <= room ? QCalendarWidget::ShortDayNames : QCalendarWidget::SingleLetterDayNames);
 }
 
 void frmOverview::Form_Load()

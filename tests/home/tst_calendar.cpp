@@ -295,8 +295,15 @@ private slots:
             texts << line.text;
         const QString drawn = texts.join(QLatin1Char('|'));
         QCOMPARE(lines.first().text, first);
-        QVERIFY2(lines.last().text.endsWith(last), qPrintable(drawn));
         const double spacing = QFontMetricsF(lines.first().font).lineSpacing();
+        if (lines.last().text == CalendarMonth::moreMark && last != CalendarMonth::moreMark) {
+            // A font with taller lines leaves the cell fewer: the mark is right where the line
+            // under the last one shown would no longer stay in the cell.
+            QVERIFY2(lines.last().box.bottom() + spacing > cell.bottom() + 1,
+                     qPrintable(QStringLiteral("\"%1\" shown where another line fits: %2").arg(CalendarMonth::moreMark, drawn)));
+        } else {
+            QVERIFY2(lines.last().text.endsWith(last), qPrintable(drawn));
+        }
         for (qsizetype i = 0; i < lines.size(); ++i) {
             QVERIFY2(QRectF(cell).contains(lines[i].box), qPrintable(QStringLiteral("line %1 leaves the cell: %2").arg(i).arg(drawn)));
             if (i > 0)

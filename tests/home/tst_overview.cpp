@@ -6,6 +6,7 @@
 #include "platform/module3.h"
 #include "support/fulldisk.h"
 #include "support/localetyping.h"
+#include "support/drawntexts.h"
 #include "support/scriptedprompts.h"
 
 #include <QAbstractItemView>
@@ -19,6 +20,9 @@
 #include <QTabWidget>
 #include <QImage>
 #include <QTextCharFormat>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QStyle>
 #include <QScopeGuard>
 
 #include <QTest>
@@ -266,7 +270,8 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<int>("headings");
-        QTest::newRow("en_US") << "en_US" << int(QCalendarWidget::ShortDayNames);
+        // at the month's own width "Mon" and "دوشنبه" would be cut (weekdayHeadingsWhole measures it)
+        QTest::newRow("en_US") << "en_US" << int(QCalendarWidget::SingleLetterDayNames);
         QTest::newRow("fa_IR") << "fa_IR" << int(QCalendarWidget::SingleLetterDayNames);
     }
     void homePageWritesOneDigitSystem()
@@ -312,6 +317,71 @@ private slots:
         QVERIFY(texts.join(QString()).contains(QRegularExpression(QStringLiteral("\\d"), QRegularExpression::UseUnicodePropertiesOption)));
         auto *calendar = homeControl<QCalendarWidget>(home, QStringLiteral("mvwCalendar"));
         QCOMPARE(int(calendar->horizontalHeaderFormat()), headings);
+    }
+
+    // The month's weekday headings are drawn whole in the interface fonts families have (the
+    // suite's, Noto Sans, GNOME's Cantarell): the locale's short names where each fits the room its
+    // cell gives text, the narrow ones only where one does not, never a name cut to "…".
+    void weekdayHeadingsWhole_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("font");
+        for (const char *font : {"", "Noto Sans", "Cantarell"}) {
+            for (const char *locale : {"en_US", "de_DE", "fr_FR", "fa_IR"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(locale), QLatin1String(*font ? font : "suite font"))))
+                    << QString::fromLatin1(locale) << QString::fromLatin1(font);
+        }
+    }
+    void weekdayHeadingsWhole()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, font);
+        const QFont interfaceFont = QApplication::font();
+        const QLocale before;
+        const auto restore = qScopeGuard([&] {
+            QApplication::setFont(interfaceFont);
+            QLocale::setDefault(before);
+        });
+        if (font == QLatin1String("Cantarell") && !QFontDatabase::hasFamily(font)) {
+            for (const char *style : {"Regular", "Bold"})
+                QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/opentype/cantarell/Cantarell-%1.otf").arg(QLatin1String(style)));
+        }
+        if (!font.isEmpty()) {
+            if (!QFontDatabase::hasFamily(font))
+                QSKIP(qPrintable(font + QStringLiteral(" is not installed")));
+            QFont chosen = interfaceFont;
+            chosen.setFamilies({font});
+            QApplication::setFont(chosen);
+        }
+        QLocale::setDefault(QLocale(locale));
+        const QLocale user;
+        OverviewDb db;
+        db.patterns = FixedLocalePatterns({QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}, user.firstDayOfWeek());
+        auto *calendar = homeControl<QCalendarWidget>(db.load(), QStringLiteral("mvwCalendar"));
+        db.window->resize(1024, 560); // the smallest screen the program serves
+        auto *days = calendar->findChild<QTableView *>();
+        QVERIFY(days);
+        QCoreApplication::processEvents();
+        // A cell's text keeps the item delegate's margin from either side of the cell.
+        const int margin = days->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, days) + 1;
+        const QList<DrawnTexts::Text> drawn = DrawnTexts::of(*days->viewport());
+        bool shortNamesFit = true;
+        int headings = 0;
+        for (int column = 0; column < days->model()->columnCount(); ++column) {
+            const QRect cell = days->visualRect(days->model()->index(0, column));
+            QVERIFY2(days->viewport()->rect().contains(cell), qPrintable(QStringLiteral("column %1 is not whole in view").arg(column)));
+            const int day = (int(calendar->firstDayOfWeek()) - 1 + column) % 7 + 1;
+            for (const DrawnTexts::Text &text : drawn) {
+                if (!cell.contains(text.baseline.toPoint()))
+                    continue;
+                ++headings;
+                QVERIFY2(!text.text.contains(QChar(0x2026)), qPrintable(QStringLiteral("\"%1\" in a cell of %2 px").arg(text.text).arg(cell.width())));
+                const double shortName = QFontMetricsF(text.font).horizontalAdvance(user.dayName(day, QLocale::ShortFormat));
+                shortNamesFit = shortNamesFit && shortName <= cell.width() - 2 * margin;
+            }
+        }
+        QCOMPARE(headings, 7);
+        QCOMPARE(calendar->horizontalHeaderFormat(), shortNamesFit ? QCalendarWidget::ShortDayNames : QCalendarWidget::SingleLetterDayNames);
     }
 
     // The month view paints the locale's weekend red, and only it.

@@ -179,7 +179,8 @@ bool sameLettersRightToLeft(const QString &words, const QString &text)
 struct PrintedFigure
 {
     QString text;
-    QRectF box;
+    QRectF box; // as printed
+    QRectF row; // the text item's own place: which printed line it stands on
 };
 
 // What is wrong with the figures of a document as its PDF prints them: a figure missing or printed
@@ -218,11 +219,14 @@ QStringList figureFaults(const ReportDoc::Document &document, const QList<PdfWor
                      && !sameLettersRightToLeft(joined, text->text))
                 faults << QStringLiteral("'%1' printed as '%2'").arg(text->text, joined) + where;
             else
-                printed.append({text->text, box});
+                printed.append({text->text, box, text->rect});
         }
         for (const PrintedFigure &a : std::as_const(printed)) {
             for (const PrintedFigure &b : std::as_const(printed)) {
-                const bool sameLine = a.box.top() < b.box.bottom() && b.box.top() < a.box.bottom();
+                // The line is the items' own, not the printed boxes': a font's tall glyph (the
+                // rupee sign) makes a box reach into the next row's without any ink meeting.
+                const bool sameLine = a.row.top() <= b.row.center().y() && b.row.center().y() <= a.row.bottom()
+                                      && b.row.top() <= a.row.center().y() && a.row.center().y() <= b.row.bottom();
                 if (&a != &b && sameLine && a.box.left() <= b.box.left() && a.box.right() + apart > b.box.left())
                     faults << QStringLiteral("'%1' touches '%2' (page %3)").arg(a.text, b.text).arg(p + 1);
             }

@@ -9,6 +9,7 @@
 #include "reports_lib/rptstationery.h"
 #include "stationery/model/richtextdocument.h"
 #include "support/drawnpage.h"
+#include "support/pdffonts.h"
 #include "support/pdfwords.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
@@ -1439,6 +1440,56 @@ private slots:
         QVERIFY(lines[1].first().text != QStringLiteral("12"));
         QCOMPARE(lines[2].last().text, town.left(1));
         QCOMPARE(lines[2].first().text, town.right(1));
+    }
+
+    // A name in each script a family writes prints with every letter, on an envelope and on a card:
+    // the PDF embeds its fonts and shows no glyph as a font's empty box.
+    void namesPrintInEveryScript_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Hindi") << QString::fromUtf8("अनन्या शर्मा");
+        QTest::newRow("Bengali") << QString::fromUtf8("সৌমিত্র চট্টোপাধ্যায়");
+        QTest::newRow("Tamil") << QString::fromUtf8("கார்த்திக் சுப்ரமணியம்");
+        QTest::newRow("Thai") << QString::fromUtf8("สมชาย ใจดี");
+        QTest::newRow("Chinese") << QString::fromUtf8("王小明");
+        QTest::newRow("Japanese, with a gift in yen") << QString::fromUtf8("山田 はなこ ￥10,000");
+        QTest::newRow("Korean") << QString::fromUtf8("김민준");
+        QTest::newRow("Arabic") << QString::fromUtf8("محمد الأحمد");
+        QTest::newRow("Hebrew") << QString::fromUtf8("יעל כהן");
+        QTest::newRow("Greek") << QString::fromUtf8("Γιώργος Παπαδόπουλος");
+        QTest::newRow("Russian") << QString::fromUtf8("Анна Иванова");
+    }
+    void namesPrintInEveryScript()
+    {
+        if (!havePoppler())
+            QSKIP("poppler-utils (pdffonts) is not installed");
+        QFETCH(QString, name);
+        StationeryDb m;
+        EnvelopePrinters printers;
+        const qint32 setup = m.envelopeSetup();
+        m.addEnvelope(setup, QStringLiteral("A"), name);
+        const auto envelope = labelsReport(envelopeProperties(m.path(), setup, Envelope()));
+        QVERIFY(envelope);
+        QVERIFY2(envelope->run(), qPrintable(envelope->errorText()));
+        const QString text = stationeryText(QStringLiteral("<Guest's Name Here>"));
+        const qint32 document = m.document(text);
+        m.recipient(document, QStringLiteral("A"), name);
+        const auto cards = stationeryReport(stationeryProperties(m.path(), document, text, CardSheet()));
+        QVERIFY(cards);
+        QVERIFY2(cards->run(), qPrintable(cards->errorText()));
+        QTemporaryDir out;
+        for (const auto &[what, report] : {std::pair{"envelope", envelope.get()}, std::pair{"card", cards.get()}}) {
+            const QString pdf = out.filePath(QString::fromLatin1(what) + QStringLiteral(".pdf"));
+            QCOMPARE(ReportDoc::writePdf(report->document(), pdf), QString());
+            const QList<PdfFont> fonts = pdfFonts(pdf);
+            QVERIFY2(!fonts.isEmpty(), qPrintable(QStringLiteral("%1: no font, the name drawn as shapes").arg(QLatin1String(what))));
+            for (const PdfFont &font : fonts)
+                QVERIFY2(font.embedded, qPrintable(QStringLiteral("%1: %2 is not embedded").arg(QLatin1String(what), font.name)));
+            const PdfGlyphs glyphs = pdfGlyphs(pdf);
+            QVERIFY2(glyphs.shown >= 3, what);
+            QVERIFY2(glyphs.notdef == 0, qPrintable(QStringLiteral("%1: %2 of %3 glyphs missing").arg(QLatin1String(what))
+                                                        .arg(glyphs.notdef).arg(glyphs.shown)));
+        }
     }
 
     // A block read right to left stands flush right on its label, as far inside the right edge as a
