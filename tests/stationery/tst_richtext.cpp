@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QFontComboBox>
@@ -1105,6 +1106,61 @@ private slots:
             QVERIFY(item && item->document && aloneItem && aloneItem->document);
             QCOMPARE(drawnRichPage(*item->document, 96, item->page), drawnRichPage(*aloneItem->document, 96, aloneItem->page));
         }
+    }
+
+    // Merges beyond what the text layout places in one document (Letter pages end at some 2,100),
+    // and letters whose lines or spaces ask for more than a page: every copy has its pages, in the
+    // names' order, and the merge ends.
+    void mergesBeyondOneLayoutKeepEveryCopy_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("pagesEach"); // 0: as many as the layout gives a copy taller than a page
+        QTest::newRow("a one-page letter for 2,200 households") << "{\\rtf1 A letter for \\par}" << 2200 << 1;
+        QTest::newRow("a line spaced a mile apart, 300 copies") << "{\\rtf1 \\sl100000000 b \\par}" << 300 << 0;
+        QTest::newRow("spaces of every size, 300 copies")
+            << "{\\rtf1 a\\par\\sb2147483647\\sa-2147483648 c\\par\\sl-2147483648\\slmult1 d\\par\\fs2147483647 f\\par "
+               "\\pard\\sl-100000000 g \\par}"
+            << 300 << 0;
+    }
+    void mergesBeyondOneLayoutKeepEveryCopy()
+    {
+        QFETCH(QString, rtf);
+        QFETCH(int, copies);
+        QFETCH(int, pagesEach);
+        const QString guest = QStringLiteral("<Guest's Name Here>");
+        RichTextDocument document;
+        QVERIFY(document.load(rtf.toUtf8(), RichTextDocument::Rtf));
+        QTextCursor cursor(document.body());
+        cursor.movePosition(QTextCursor::End);
+        QVERIFY(document.insertField(cursor, guest));
+        document.setFieldData(document.nextField(0), guest);
+        QStringList names;
+        for (int i = 1; i <= copies; ++i)
+            names << QStringLiteral("Guest%1").arg(i, 5, 10, QLatin1Char('0'));
+
+        const auto merged = document.merged(guest, names);
+        const ReportDoc::Document model = merged->pageModel();
+        if (pagesEach > 0)
+            QCOMPARE(model.pageCount(), copies * pagesEach);
+        else
+            QVERIFY(model.pageCount() >= copies);
+        QCOMPARE(merged->pageCount(), model.pageCount());
+        // The names in the order of the pages' documents, each laid out on the pages it shows.
+        QStringList shown;
+        const ReportDoc::RichDocument *last = nullptr;
+        for (const ReportDoc::Page &page : model.pages) {
+            const auto *item = std::get_if<ReportDoc::RichTextItem>(&page.items.first());
+            QVERIFY(item && item->document);
+            QVERIFY(item->page >= 1 && item->page <= item->document->pageCount());
+            if (item->document.get() == last)
+                continue;
+            last = item->document.get();
+            static const QRegularExpression name(QStringLiteral("Guest\\d{5}"));
+            for (const QRegularExpressionMatch &match : name.globalMatch(last->body().toPlainText()))
+                shown << match.captured();
+        }
+        QCOMPARE(shown, names);
     }
 
     // The pages of a merge show every picture of every copy, a picture used twice included.

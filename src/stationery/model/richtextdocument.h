@@ -191,7 +191,13 @@ private:
     bool insertContent(ReportDoc::RichContent content, QTextCursor &caret);
     // Inserts a row (Qt::Horizontal) or column beside the caret's: before it for where 1.
     bool insertTableLine(QTextCursor &caret, int where, Qt::Orientation line);
-    ReportDoc::RichContent copyContent() const;
+    // A copy of the parts for their pages; with from and to, of the main text's characters
+    // [from, to) alone (whole paragraphs), the header, footer and pictures as the whole's.
+    ReportDoc::RichContent copyContent(int from = 0, int to = -1) const;
+    // The pages of a merge too long to lay out at once, laid out a run of copies at a time.
+    ReportDoc::Document pagesByRuns() const;
+    // Whether the merge is laid out a run of copies at a time.
+    bool laidOutByRuns() const { return m_copiesPerRun > 0 && m_copiesPerRun <= m_copyStarts.size(); }
     bool readHtml(const QByteArray &bytes, ReportDoc::RichContent &content);
     QByteArray writeHtml(const QString &pictureFolder, const QString &pictureLink) const;
     QByteArray pictureBytesToKeep(const QByteArray &bytes);
@@ -211,6 +217,11 @@ private:
     mutable bool m_layoutDeferred = false;
     bool m_controlCharacters = false;
     int m_headerFooterFlags = 0;
+    // A merge's copies: where each copy after the first starts in the main text, the first copy's
+    // fixed pictures, and how many copies one layout takes (0: all of them).
+    QList<int> m_copyStarts;
+    QList<ReportDoc::FixedPicture> m_copyFixed;
+    qsizetype m_copiesPerRun = 0;
 };
 
 KELVORA_MODEL_API_END
