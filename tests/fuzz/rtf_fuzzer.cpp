@@ -47,9 +47,11 @@ void fuzzDrawBox(const ReportDoc::RichDocument &document)
     document.drawBox(painter, QSizeF(5760, std::min(2880.0, document.height())));
 }
 
-// As many recipients as a merge takes before a letter of a few lines fills more pages than one text
-// layout places (hostile line spacings hung the merge from some 300 on).
-constexpr int fuzzMergedCopies = 300;
+// A merge of a few recipients, laid out a run of copies of about two Letter pages at a time, so that
+// every input's merge goes through the runs a merge of thousands takes (hostile line spacings hung
+// the merge of some 300 copies laid out at once).
+constexpr int fuzzMergedCopies = 7;
+constexpr double fuzzMergeRun = 2 * 15840;
 
 // The document read as the designer reads a stored one, a guest-name field put at its end, merged
 // for the recipients; its first pages and its last drawn.
@@ -67,7 +69,7 @@ void fuzzMerge(const QByteArray &rtf)
     QStringList names;
     for (int i = 1; i <= fuzzMergedCopies; ++i)
         names << QStringLiteral("Guest %1").arg(i);
-    const ReportDoc::Document pages = document.merged(guest, names)->pageModel();
+    const ReportDoc::Document pages = document.merged(guest, names, fuzzMergeRun)->pageModel();
     for (qsizetype n = 0; n < pages.pages.size(); ++n) {
         if (n >= fuzzDrawnPages && n != pages.pages.size() - 1)
             continue;

@@ -1108,6 +1108,39 @@ private slots:
         }
     }
 
+    // A merge laid out a run of copies at a time draws each copy, its fixed picture included, as a
+    // merge of that copy alone draws it, whatever run the copy falls in and wherever in it.
+    void mergeRunsDrawEachCopyAsItsOwn()
+    {
+        const QString guest = QStringLiteral("<Guest's Name Here>");
+        RichTextDocument document;
+        QTextCursor cursor(document.body());
+        cursor.insertText(QStringLiteral("Dear "));
+        QVERIFY(document.insertField(cursor, guest));
+        document.setFieldData(document.nextField(0), guest);
+        QTextBlockFormat secondPage;
+        secondPage.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        cursor.insertBlock(secondPage);
+        cursor.insertText(QStringLiteral("With love"));
+        QVERIFY(document.insertFixedPicture(richTestPicture(QColor(0, 200, 0)), QPointF(1000, 1000)));
+        const QStringList names{QStringLiteral("Ann"), QStringLiteral("Ben"), QStringLiteral("Cy"), QStringLiteral("Dov"),
+                                QStringLiteral("Eli")};
+        // Two copies of two pages a run: runs of two, two and one.
+        const ReportDoc::Document model = document.merged(guest, names, 4 * document.page().height)->pageModel();
+        QCOMPARE(model.pageCount(), 10);
+        for (int page = 1; page <= model.pageCount(); ++page) {
+            const auto alone = document.merged(guest, {names.at((page - 1) / 2)});
+            const ReportDoc::Document aloneModel = alone->pageModel();
+            const ReportDoc::Page mergedPage = model.pages.at(page - 1);
+            const ReportDoc::Page alonePage = aloneModel.pages.at((page - 1) % 2);
+            const auto *item = std::get_if<ReportDoc::RichTextItem>(&mergedPage.items.first());
+            const auto *aloneItem = std::get_if<ReportDoc::RichTextItem>(&alonePage.items.first());
+            QVERIFY(item && item->document && aloneItem && aloneItem->document);
+            QVERIFY2(drawnRichPage(*item->document, 96, item->page) == drawnRichPage(*aloneItem->document, 96, aloneItem->page),
+                     qPrintable(QStringLiteral("page %1").arg(page)));
+        }
+    }
+
     // Merges beyond what the text layout places in one document (Letter pages end at some 2,100),
     // and letters whose lines or spaces ask for more than a page: every copy has its pages, in the
     // names' order, and the merge ends.

@@ -206,16 +206,6 @@ ReportDoc::Document RichTextDocument::pageModel() const
     return model;
 }
 
-namespace {
-
-// How tall a run of a merge's copies laid out at once may be, in twips, estimated from the first
-// copy's pages: about 250 Letter pages. Qt's text layout places nothing beyond 33.5 million twips on
-// a document's pages (a merge of some 2,100 Letter pages came out as one blank page); a run's copies
-// may turn out longer than the first (a longer name), which this leaves room for many times over.
-constexpr double richTextMergeRunHeight = 4'000'000;
-
-} // namespace
-
 ReportDoc::Document RichTextDocument::pagesByRuns() const
 {
     ReportDoc::Document model;
@@ -995,7 +985,8 @@ void richTextFillField(QTextDocument &document, const QString &fieldData, const 
 
 } // namespace
 
-std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldData, const QStringList &texts) const
+std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldData, const QStringList &texts,
+                                                           double runHeight) const
 {
     auto out = std::make_unique<RichTextDocument>();
     out->load(save(CompleteCopy), CompleteCopy);
@@ -1038,9 +1029,10 @@ std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldD
         copies.endEditBlock();
     }
     // A merge longer than the layout places at once is laid out a run of copies at a time; a
-    // shorter one at once, as any document.
+    // shorter one at once, as any document. The longest run leaves room many times over for copies
+    // longer than this document (a longer name).
     const double copyHeight = std::max(1, pageCount()) * std::max(1.0, m_page.height);
-    const auto perRun = qsizetype(std::max(1.0, std::floor(richTextMergeRunHeight / copyHeight)));
+    const auto perRun = qsizetype(std::max(1.0, std::floor(std::min(runHeight, longestMergeRun) / copyHeight)));
     out->m_copyStarts = copyStarts;
     out->m_copyFixed = out->m_content.fixed;
     if (perRun < texts.size())

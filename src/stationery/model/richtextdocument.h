@@ -84,8 +84,13 @@ public:
     // The merged document: one copy of the main text per text, each copy but the first after a page
     // break, in each copy the last field whose data is fieldData showing that copy's text (CR LF
     // as line breaks); page, header, footer and fixed pictures as this document's. Pictures are held
-    // once, whatever the number of copies. No texts: one unfilled copy.
-    std::unique_ptr<RichTextDocument> merged(const QString &fieldData, const QStringList &texts) const;
+    // once, whatever the number of copies. No texts: one unfilled copy. A merge whose copies are
+    // estimated taller than runHeight twips (by this document's pages) lays its pages out a run of
+    // copies at a time, each run about that tall at most: Qt's text layout places nothing beyond
+    // 33.5 million twips of a document's pages.
+    static constexpr double longestMergeRun = 4'000'000; // about 250 Letter pages
+    std::unique_ptr<RichTextDocument> merged(const QString &fieldData, const QStringList &texts,
+                                             double runHeight = longestMergeRun) const;
     // True when an edit of [from, to) (an insertion when equal) would cut into a field.
     bool breaksField(int from, int to) const;
     // True when any character of the selection belongs to a field of the main text.
