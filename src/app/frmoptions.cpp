@@ -3,6 +3,7 @@
 #include "app/model/currentcontext.h"
 #include "app/model/programend.h"
 #include "platform/cdbconnection.h"
+#include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
@@ -108,6 +109,15 @@ void frmOptions::cmdBrowse_Click()
                     continue;
                 ProgramEnd::now(0);
                 return;
+            }
+            if (!Connection::pathFits(chosen)) {
+                Notices::inform(QStringLiteral("The ") + Version::productNameText()
+                                    + QStringLiteral(" database cannot be used at the following location, because its path is "
+                                                     "longer than the database can take: ")
+                                    + QStringLiteral("\n\n") + QDir::toNativeSeparators(folder) + QStringLiteral("\n\n")
+                                    + QStringLiteral("Choose a folder with a shorter path."),
+                                Prompts::Icon::Warning, Version::productNameText());
+                continue;
             }
             CurrentContext *context = CurrentContext::instance();
             Notices::showAny((context ? context->setAppDataPath(folder) : Settings::setText(Settings::Keys::dataPath, folder)).failure);

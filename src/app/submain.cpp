@@ -13,6 +13,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "platform/settings.h"
 #include "platform/sqliteerror.h"
 #include "platform/transaction.h"
 #include "schema/stationerynames.h"
@@ -138,6 +139,14 @@ QString missingDatabaseMessage(const QString &databasePath)
            + QStringLiteral("Please specify the directory where the database is located on the Options screen.");
 }
 
+QString unopenableDatabaseMessage(const QString &databasePath)
+{
+    return QStringLiteral(" The Kelvora database cannot be opened at the following location, because its path is longer "
+                          "than the database can take: ")
+           + QStringLiteral("\n\n") + databasePath + QStringLiteral("\n\n")
+           + QStringLiteral("Please specify the directory where the database is located on the Options screen.");
+}
+
 void prepareDatabase(const QString &databasePath, const QString &workPath, bool mayCompact, Result &result)
 {
     int &step = result.step;
@@ -243,7 +252,8 @@ Result Main(MainWindowHost &mainWindow, SingleInstance &instance)
         ++step; // 5: until the clock's whole seconds are 3 past the start, asleep in between.
         waitUntilSecondsPast(started, 3);
 
-        ++step; // 6
+        ++step; // 6: what a save broken off left beside the settings goes first.
+        Settings::removeLeftOverSaves();
         dataFolder = AppSettings::dataFolder();
 
         ++step; // 7: with no data folder there is no path to look at.
@@ -256,6 +266,9 @@ Result Main(MainWindowHost &mainWindow, SingleInstance &instance)
         ++step; // 8
         if (databasePath.isEmpty() || !QFileInfo(databasePath).isFile()) {
             showCritical(missingDatabaseMessage(databasePath));
+        } else if (!Connection::pathFits(databasePath)) {
+            // As for a missing database: the main window opens, and its Options screen can mend it.
+            showCritical(unopenableDatabaseMessage(databasePath));
         } else {
             prepareDatabase(databasePath, workPath, mayCompact, result);
         }

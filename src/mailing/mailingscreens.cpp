@@ -7,6 +7,7 @@
 #include "mailing/frmlabels.h"
 #include "platform/prompts.h"
 #include "widgets/notices.h"
+#include "widgets/toldonce.h"
 
 #include <stdexcept>
 
@@ -44,6 +45,7 @@ void reportUnexpected(const std::exception &error, const QString &prefix)
 
 void guarded(const std::function<void()> &handler)
 {
+    const ToldOnce oneAction; // a failure met by several of the action's steps is told once
     try {
         handler();
     } catch (const std::exception &error) {

@@ -158,6 +158,13 @@ Connection::~Connection()
     close();
 }
 
+bool Connection::pathFits(const QString &filePath)
+{
+    const sqlite3_vfs *files = sqlite3_vfs_find(nullptr);
+    const QByteArray journal = QFile::encodeName(QFileInfo(filePath).absoluteFilePath()) + "-journal";
+    return files && journal.size() < files->mxPathname;
+}
+
 bool Connection::open()
 {
     if (m_session)

@@ -24,6 +24,10 @@ class Connection
 public:
     explicit Connection(QString filePath);
     ~Connection();
+    // Whether a database file at this path can be opened as far as its name goes: the absolute
+    // path, and its journal's beside it, within the longest the file layer takes (SQLite refuses
+    // longer ones whatever the file system allows).
+    static bool pathFits(const QString &filePath);
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 

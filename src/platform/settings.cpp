@@ -6,10 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -310,6 +311,33 @@ Notice storeFailure(const QString &reason)
             Prompts::Icon::Warning, QString()};
 }
 
+// The store's own name where a failure names the temporary file a save writes beside it: the user
+// knows the store, not the save's file of the moment.
+QString storeNamedIn(QString description, const QString &file)
+{
+    const QString native = QDir::toNativeSeparators(file);
+    description.replace(QRegularExpression(QRegularExpression::escape(native) + QStringLiteral("\\.[0-9a-z]+\\.saving")), native);
+    return description;
+}
+
+// A save's own files left beside the store by a save that never ended (the program killed while it
+// wrote): each is a copy that was never put in place.
+void removeSavesLeftOver(const QString &file)
+{
+    const QFileInfo store(file);
+    const QDir folder = store.absoluteDir();
+    const QRegularExpression saveName(QRegularExpression::anchoredPattern(QRegularExpression::escape(store.fileName())
+                                                                          + QStringLiteral("\\.[0-9a-z]+\\.saving")));
+    const QStringList candidates = folder.entryList({store.fileName() + QStringLiteral(".*.saving")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : candidates) {
+        if (saveName.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+// How long a save waits for another program's save of the same store to end.
+constexpr int storeLockWaitMs = 5000;
+
 // Writes a complete new store beside the old one and puts it in the old one's place; on failure the
 // old store is untouched and the outcome says why.
 Saved saveStore(const QString &file, const QByteArray &content)
@@ -319,8 +347,6 @@ Saved saveStore(const QString &file, const QByteArray &content)
     QString temporary;
     try {
         const QFileInfo info(file);
-        if (!QDir().mkpath(info.absolutePath()))
-            FileSwap::fileFailure(QStringLiteral("Cannot create the folder"), info.absolutePath(), EACCES);
         temporary = FileSwap::writeNewFileBeside(file, content);
         if (info.exists())
             QFile::setPermissions(temporary, QFile::permissions(file));
@@ -329,13 +355,28 @@ Saved saveStore(const QString &file, const QByteArray &content)
     } catch (const DbError &error) {
         if (!temporary.isEmpty())
             QFile::remove(temporary);
-        return {storeFailure(error.description())};
+        return {storeFailure(storeNamedIn(error.description(), file))};
     }
 }
 
 Saved storeValues(const std::vector<std::pair<QString, std::pair<QString, QString>>> &values)
 {
     const QString file = storePath();
+    // Read, changed and written under a lock that every save of the store takes, in this program or
+    // another instance of it: two saves at once would otherwise each write what it read before the
+    // other's save, and one of the values would be lost while both said "saved".
+    const QFileInfo info(file);
+    if (!QDir().mkpath(info.absolutePath()))
+        return {storeFailure(QStringLiteral("The folder ") + QDir::toNativeSeparators(info.absolutePath())
+                             + QStringLiteral(" cannot be created."))};
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (!lock.tryLock(storeLockWaitMs)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            return {storeFailure(QStringLiteral("The file ") + QDir::toNativeSeparators(file)
+                                 + QStringLiteral(" is being saved by another program.  Try again in a moment."))};
+        return {storeFailure(QStringLiteral("The file ") + QDir::toNativeSeparators(file) + QStringLiteral(" cannot be written."))};
+    }
+    removeSavesLeftOver(file);
     QByteArray content;
     if (!readStore(file, &content))
         return {storeFailure(QStringLiteral("The file ") + QDir::toNativeSeparators(file) + QStringLiteral(" cannot be read."))};
@@ -444,6 +485,15 @@ Saved setYesNo(Key key, bool value)
 Saved setWholeNumber(Key key, qint32 value)
 {
     return setText(key, QString::number(value));
+}
+
+void removeLeftOverSaves()
+{
+    const QString file = storePath();
+    QLockFile lock(file + QStringLiteral(".lock"));
+    // Only while no save runs: a save under way has a file of its own beside the store.
+    if (QFileInfo(file).absoluteDir().exists() && lock.tryLock(0))
+        removeSavesLeftOver(file);
 }
 
 void useStoreFile(const QString &iniFile)

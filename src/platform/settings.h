@@ -88,6 +88,10 @@ QString yesNoText(bool value);
 qint32 toWholeNumber(const QString &text);
 bool toYesNo(const QString &text);
 
+// Removes the files that saves broken off (the program killed while it wrote) left beside the
+// store; each save does so too. Nothing is removed while another save runs.
+void removeLeftOverSaves();
+
 // Tests keep their settings in a file of their own; an empty path restores the user's store.
 void useStoreFile(const QString &iniFile);
 

@@ -79,6 +79,10 @@ constexpr int rtfInLongestLength = int(Twips::fromInches(22).value());
 // Where on the pages of a document a fixed picture may stand: a thousand pages' worth.
 constexpr int rtfInFarthestPlace = 1000 * rtfInLongestLength;
 
+// The widest line spacing given in twips: a line of the largest font a page shows. Wider ones put a
+// line on a page of its own, or on none.
+constexpr int rtfInWidestLineSpacing = largestFontPoints * 20;
+
 // The widest line spacing given as a multiple of the line, in lines: wider ones of a large font
 // made lines some hundred pages tall, which the layout did not finish.
 constexpr int rtfInMostLines = 10;
@@ -724,7 +728,7 @@ private:
         } else if (word == QLatin1String("sa") && hasParam) {
             p.after = rtfInSpace(param);
         } else if (word == QLatin1String("sl") && hasParam) {
-            p.lineSpacing = rtfInLength(param);
+            p.lineSpacing = std::clamp(param, -rtfInWidestLineSpacing, rtfInWidestLineSpacing);
         } else if (word == QLatin1String("slmult") && hasParam) {
             p.lineMultiple = param != 0;
         } else if (word == QLatin1String("intbl")) {

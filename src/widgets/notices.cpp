@@ -32,7 +32,8 @@ void tellFailure(const std::exception &failure, Prompts::Icon icon, const QStrin
 void tellFailure(const QString &lead, const std::exception &failure, Prompts::Icon icon, const QString &title)
 {
     const auto *db = dynamic_cast<const DbError *>(&failure);
-    tellFailure(lead + (db ? db->description() : QString::fromUtf8(failure.what())), icon, title);
+    const QString description = db ? db->description() : QString::fromUtf8(failure.what());
+    ToldOnce::tell(lead + description, icon, title, description);
 }
 
 void tellFailure(const Notice &failure)
@@ -61,7 +62,7 @@ void showAll(const QList<Notice> &notices)
 
 void warn(const DbError &failure)
 {
-    tellFailure(failure.numberedText(), Prompts::Icon::Warning);
+    ToldOnce::tell(failure.numberedText(), Prompts::Icon::Warning, QString(), failure.description());
 }
 
 bool warnAny(const QList<DbError> &failures)

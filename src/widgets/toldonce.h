@@ -19,8 +19,11 @@ public:
     ToldOnce(const ToldOnce &) = delete;
     ToldOnce &operator=(const ToldOnce &) = delete;
 
-    // Shows the text as a message box unless the action has shown the same text already.
-    static void tell(const QString &text, Prompts::Icon icon, const QString &title = QString());
+    // Shows the text as a message box unless the action has shown the same text already, or, when
+    // failure names the failure itself (its own description), a text of the same failure: one
+    // failure met by two steps that word it differently is one box.
+    static void tell(const QString &text, Prompts::Icon icon, const QString &title = QString(),
+                     const QString &failure = QString());
 
 private:
     ToldOnce *m_outer;

@@ -131,6 +131,21 @@ int compactLoop(const QString &instanceFolder, const QString &settingsFile)
     }
 }
 
+// Saves count keys of its own (prefix and a number, each "1") into the store, one save each, as
+// a second instance of the program saving its settings beside the first does.
+int saveKeys(const QString &settingsFile, const QString &prefix, int count)
+{
+    Settings::useStoreFile(settingsFile);
+    say("saving");
+    std::string line;
+    std::getline(std::cin, line); // the go, given to both savers at once
+    for (int i = 0; i < count; ++i) {
+        if (!Settings::setText(QStringLiteral("Race"), prefix + QString::number(i), QStringLiteral("1")))
+            return 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -148,7 +163,10 @@ int main(int argc, char **argv)
         return secondStart(args.at(1), args.at(2));
     if (mode == QLatin1String("compact-loop") && args.size() == 3)
         return compactLoop(args.at(1), args.at(2));
+    if (mode == QLatin1String("save-keys") && args.size() == 4)
+        return saveKeys(args.at(1), args.at(2), args.at(3).toInt());
     QTextStream(stderr) << "usage: kelvora_app_helper hold-db <db> shared|exclusive | hold-instance <folder> | "
-                           "activate-in-two-parts <folder> | second-start <folder> <settings> | compact-loop <folder> <settings>\n";
+                           "activate-in-two-parts <folder> | second-start <folder> <settings> | compact-loop <folder> <settings> | "
+                           "save-keys <settings> <prefix> <count>\n";
     return 1;
 }

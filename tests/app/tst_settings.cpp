@@ -1,12 +1,14 @@
 #include "app/model/appsettings.h"
 #include "platform/settings.h"
 
+#include "apptestsupport.h"
 #include "support/fulldisk.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -198,6 +200,70 @@ private slots:
         QCOMPARE(failures.load(), 0);
         QCOMPARE(QSettings(store.file(), QSettings::IniFormat).status(), QSettings::NoError);
         QCOMPARE(QDir(QFileInfo(store.file()).path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.ini")});
+    }
+
+    // Two instances of the program saving keys of their own at the same moment: every key of both
+    // is kept, and nothing is left beside the store.
+    void twoProgramsSavingKeepBoth()
+    {
+        constexpr int keys = 150;
+        TemporaryStore store;
+        QList<QProcess *> savers;
+        for (const QString &prefix : {QStringLiteral("first"), QStringLiteral("second")}) {
+            auto *saver = new QProcess(this);
+            saver->start(AppTest::helperProgram(), {QStringLiteral("save-keys"), store.file(), prefix, QString::number(keys)});
+            QVERIFY(saver->waitForStarted());
+            QVERIFY(saver->waitForReadyRead(30000));
+            QCOMPARE(saver->readLine().trimmed(), QByteArray("saving"));
+            savers << saver;
+        }
+        for (QProcess *saver : savers)
+            saver->write("go\n");
+        for (QProcess *saver : savers)
+            QVERIFY(saver->waitForBytesWritten(30000)); // both go before either is waited for
+        for (QProcess *saver : savers) {
+            QVERIFY(saver->waitForFinished(60000));
+            QCOMPARE(saver->exitCode(), 0);
+            delete saver;
+        }
+        QStringList missing;
+        for (const QString &prefix : {QStringLiteral("first"), QStringLiteral("second")}) {
+            for (int i = 0; i < keys; ++i) {
+                if (Settings::text(QStringLiteral("Race"), prefix + QString::number(i), QString()) != QLatin1String("1"))
+                    missing << prefix + QString::number(i);
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
+        QCOMPARE(QDir(QFileInfo(store.file()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("settings.ini")});
+    }
+
+    // A save killed while it wrote leaves its file beside the store; the next save, or the next start,
+    // removes it (and nothing else).
+    void savesBrokenOffAreRemoved_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("by the next save") << false;
+        QTest::newRow("by the next start") << true;
+    }
+    void savesBrokenOffAreRemoved()
+    {
+        QFETCH(bool, atStart);
+        TemporaryStore store;
+        fillStore();
+        const QDir folder = QFileInfo(store.file()).dir();
+        for (const QString &name : {QStringLiteral("settings.ini.k3x9q.saving"), QStringLiteral("settings.ini.0.saving"),
+                                    QStringLiteral("notes.txt"), QStringLiteral("settings.ini.saving")}) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Options]\nDataPath=half");
+        }
+        if (atStart)
+            Settings::removeLeftOverSaves();
+        else
+            QVERIFY(Settings::setText(Settings::Keys::promptForBackup, QStringLiteral("0")));
+        QCOMPARE(folder.entryList(QDir::Files, QDir::Name),
+                 (QStringList{QStringLiteral("notes.txt"), QStringLiteral("settings.ini"), QStringLiteral("settings.ini.saving")}));
+        QCOMPARE(Settings::text(Settings::Keys::dataPath, QString()), QStringLiteral("/home/family/Kelvora data, 2026"));
     }
 
     // A disk with no room left: every save fails, says why once, and the store keeps every value it had.

@@ -291,6 +291,36 @@ private slots:
         checkNothingLeftOver();
     }
 
+    // A stored data folder whose path is longer than the database can be opened at (another
+    // program's choice, or an older version's): said in words, and the main window still opens, so
+    // that its Options screen can choose another; nothing is compacted.
+    void dataFolderTooLongToOpenOffersOptions()
+    {
+        TestDatabase fixture;
+        QTemporaryDir dir;
+        QString deep = dir.path();
+        while (deep.size() < 540)
+            deep += QLatin1Char('/') + QString(60, QLatin1Char('d'));
+        QVERIFY(QDir().mkpath(deep));
+        const QString database = deep + QStringLiteral("/KelvoraDB.mdb");
+        QVERIFY(QFile::copy(fixture.databasePath(), database));
+        Settings::setText(Settings::Keys::dataPath, deep);
+
+        Start start(fixture);
+        start.run();
+
+        QCOMPARE(start.prompts.texts(),
+                 QStringList{QStringLiteral(" The Kelvora database cannot be opened at the following location, because its path "
+                                            "is longer than the database can take: \n\n")
+                             + database + QStringLiteral("\n\nPlease specify the directory where the database is located on the "
+                                                         "Options screen.")});
+        QCOMPARE(start.prompts.shown.first().icon, Prompts::Icon::Critical);
+        QVERIFY(!start.result.ended);
+        QVERIFY(!start.result.compacted);
+        QVERIFY(start.window.loaded && start.window.shown);
+        checkNothingLeftOver();
+    }
+
     void readOnlyData_data()
     {
         QTest::addColumn<int>("folderMode");

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextCursor>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -313,6 +316,29 @@ private slots:
             shownTicked += names->printed(row) ? 1 : 0;
         QCOMPARE(count->text(), QString::number(shownTicked));
         QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    // Another program holds the database (even reads wait) when the Mail Merge tab opens: the
+    // names' rebuild and the grid's read meet the same failure, which is told in one box.
+    void mailMergeTabOnAHeldDatabaseTellsOnce()
+    {
+        StationeryFixture f;
+        const qint32 party = f.party(QStringLiteral("Bar Mitzvah of Sam"));
+        f.household(party, QStringLiteral("Aaron"), QStringLiteral("Abrams"), QStringLiteral("1 A St"), QStringLiteral("Albany"));
+        f.document(party, 3, QStringLiteral("Thanks"), letterRtf(true));
+        frmStationery &s = f.openStationery();
+        f.choose(s, "cboEventTypes", QStringLiteral("Parties"));
+        f.choose(s, "cboParties", QStringLiteral("Bar Mitzvah of Sam"));
+        QVERIFY(f.prompts.shown.isEmpty());
+        sqlite3_busy_timeout(f.c().nativeHandle(), 20); // the wait for the other program, shortened
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(f.database.databasePath()).constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        stationeryControl<QTabWidget>(s, QStringLiteral("tabPreview"))->setCurrentIndex(1);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QVERIFY2(f.prompts.texts().first().contains(QLatin1String("in use")), qPrintable(f.prompts.texts().first()));
     }
 
     // Names one per person: "Attending" keeps the people who attend (not a partner who declined, nor

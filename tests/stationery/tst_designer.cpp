@@ -12,6 +12,7 @@
 #include "report_ui/frmpreview.h"
 #include "report_ui/model/reportmaker.h"
 #include "platform/printer.h"
+#include "platform/transaction.h"
 #include "support/keytarget.h"
 #include "support/pdfwords.h"
 #include "support/recordingreport.h"
@@ -1098,6 +1099,47 @@ private slots:
         }
         QCOMPARE(pages, printed);
         QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    // A one-page letter merged for more households than one text layout places (its copies pass
+    // some 2,100 Letter pages): the preview offers a page for every household and the PDF prints
+    // each page with its own household's name, in the names' order.
+    void previewAndPrintEveryCopyOfALongMerge()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        constexpr int households = 2500;
+        DesignerFixture f;
+        const qint32 id = f.addDocument();
+        QList<std::tuple<QString, QString, bool>> rows;
+        for (int i = 1; i <= households; ++i) {
+            const QString name = QStringLiteral("Household %1").arg(i, 4, 10, QLatin1Char('0'));
+            rows.append({name, name, true});
+        }
+        {
+            Transaction oneWrite(f.db.DBConnection());
+            previewRecipients(f, id, rows);
+            oneWrite.commit();
+        }
+        RichTextDocument document;
+        previewLetter(document, true);
+        frmPrintPreview preview;
+        QVERIFY(preview.open(document, id, true));
+        QCOMPARE(preview.pageCount(), households);
+
+        QTemporaryDir dir;
+        DesignerPrintDialogs dialogs;
+        dialogs.path = dir.filePath(QStringLiteral("merge.pdf"));
+        preview.findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+        QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+        QStringList pages = designerPdfText(dialogs.path).split(QLatin1Char('\f'));
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+            pages.removeLast();
+        QCOMPARE(pages.size(), households);
+        for (int i = 1; i <= households; ++i) {
+            const QString expected = QStringLiteral("Dear Household %1, table <Table#>").arg(i, 4, 10, QLatin1Char('0'));
+            QVERIFY2(pages.at(i - 1).trimmed() == expected, qPrintable(QStringLiteral("page %1: %2").arg(i).arg(pages.at(i - 1))));
+        }
     }
 
     // Left, right and first-line indents show in the designer, draw on the page and print as they are

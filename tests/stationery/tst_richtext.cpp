@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QFontComboBox>
@@ -1105,6 +1106,94 @@ private slots:
             QVERIFY(item && item->document && aloneItem && aloneItem->document);
             QCOMPARE(drawnRichPage(*item->document, 96, item->page), drawnRichPage(*aloneItem->document, 96, aloneItem->page));
         }
+    }
+
+    // A merge laid out a run of copies at a time draws each copy, its fixed picture included, as a
+    // merge of that copy alone draws it, whatever run the copy falls in and wherever in it.
+    void mergeRunsDrawEachCopyAsItsOwn()
+    {
+        const QString guest = QStringLiteral("<Guest's Name Here>");
+        RichTextDocument document;
+        QTextCursor cursor(document.body());
+        cursor.insertText(QStringLiteral("Dear "));
+        QVERIFY(document.insertField(cursor, guest));
+        document.setFieldData(document.nextField(0), guest);
+        QTextBlockFormat secondPage;
+        secondPage.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        cursor.insertBlock(secondPage);
+        cursor.insertText(QStringLiteral("With love"));
+        QVERIFY(document.insertFixedPicture(richTestPicture(QColor(0, 200, 0)), QPointF(1000, 1000)));
+        const QStringList names{QStringLiteral("Ann"), QStringLiteral("Ben"), QStringLiteral("Cy"), QStringLiteral("Dov"),
+                                QStringLiteral("Eli")};
+        // Two copies of two pages a run: runs of two, two and one.
+        const ReportDoc::Document model = document.merged(guest, names, 4 * document.page().height)->pageModel();
+        QCOMPARE(model.pageCount(), 10);
+        for (int page = 1; page <= model.pageCount(); ++page) {
+            const auto alone = document.merged(guest, {names.at((page - 1) / 2)});
+            const ReportDoc::Document aloneModel = alone->pageModel();
+            const ReportDoc::Page mergedPage = model.pages.at(page - 1);
+            const ReportDoc::Page alonePage = aloneModel.pages.at((page - 1) % 2);
+            const auto *item = std::get_if<ReportDoc::RichTextItem>(&mergedPage.items.first());
+            const auto *aloneItem = std::get_if<ReportDoc::RichTextItem>(&alonePage.items.first());
+            QVERIFY(item && item->document && aloneItem && aloneItem->document);
+            QVERIFY2(drawnRichPage(*item->document, 96, item->page) == drawnRichPage(*aloneItem->document, 96, aloneItem->page),
+                     qPrintable(QStringLiteral("page %1").arg(page)));
+        }
+    }
+
+    // Merges beyond what the text layout places in one document (Letter pages end at some 2,100),
+    // and letters whose lines or spaces ask for more than a page: every copy has its pages, in the
+    // names' order, and the merge ends.
+    void mergesBeyondOneLayoutKeepEveryCopy_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("pagesEach"); // 0: as many as the layout gives a copy taller than a page
+        QTest::newRow("a one-page letter for 2,200 households") << "{\\rtf1 A letter for \\par}" << 2200 << 1;
+        QTest::newRow("a line spaced a mile apart, 300 copies") << "{\\rtf1 \\sl100000000 b \\par}" << 300 << 0;
+        QTest::newRow("spaces of every size, 300 copies")
+            << "{\\rtf1 a\\par\\sb2147483647\\sa-2147483648 c\\par\\sl-2147483648\\slmult1 d\\par\\fs2147483647 f\\par "
+               "\\pard\\sl-100000000 g \\par}"
+            << 300 << 0;
+    }
+    void mergesBeyondOneLayoutKeepEveryCopy()
+    {
+        QFETCH(QString, rtf);
+        QFETCH(int, copies);
+        QFETCH(int, pagesEach);
+        const QString guest = QStringLiteral("<Guest's Name Here>");
+        RichTextDocument document;
+        QVERIFY(document.load(rtf.toUtf8(), RichTextDocument::Rtf));
+        QTextCursor cursor(document.body());
+        cursor.movePosition(QTextCursor::End);
+        QVERIFY(document.insertField(cursor, guest));
+        document.setFieldData(document.nextField(0), guest);
+        QStringList names;
+        for (int i = 1; i <= copies; ++i)
+            names << QStringLiteral("Guest%1").arg(i, 5, 10, QLatin1Char('0'));
+
+        const auto merged = document.merged(guest, names);
+        const ReportDoc::Document model = merged->pageModel();
+        if (pagesEach > 0)
+            QCOMPARE(model.pageCount(), copies * pagesEach);
+        else
+            QVERIFY(model.pageCount() >= copies);
+        QCOMPARE(merged->pageCount(), model.pageCount());
+        // The names in the order of the pages' documents, each laid out on the pages it shows.
+        QStringList shown;
+        const ReportDoc::RichDocument *last = nullptr;
+        for (const ReportDoc::Page &page : model.pages) {
+            const auto *item = std::get_if<ReportDoc::RichTextItem>(&page.items.first());
+            QVERIFY(item && item->document);
+            QVERIFY(item->page >= 1 && item->page <= item->document->pageCount());
+            if (item->document.get() == last)
+                continue;
+            last = item->document.get();
+            static const QRegularExpression name(QStringLiteral("Guest\\d{5}"));
+            for (const QRegularExpressionMatch &match : name.globalMatch(last->body().toPlainText()))
+                shown << match.captured();
+        }
+        QCOMPARE(shown, names);
     }
 
     // The pages of a merge show every picture of every copy, a picture used twice included.

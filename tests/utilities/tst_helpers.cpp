@@ -93,6 +93,7 @@ private slots:
     void optionsScreen();
     void optionsLocate_data();
     void optionsLocate();
+    void optionsRefuseAFolderTooLongToOpen();
     void optionsOnAFailingDisk_data();
     void optionsOnAFailingDisk();
     void tipOfTheDay();
@@ -239,6 +240,33 @@ void HelpersTest::optionsLocate()
     QCOMPARE(Settings::text(Settings::Keys::dataPath, QString()), moved ? other : f.database.folder());
     QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("txtPath"))->text(), moved ? other : f.database.folder());
     QCOMPARE(f.end.codes.size(), ended ? 1 : 0);
+}
+
+// A database in a folder whose path is longer than the database can be opened at: refused where it
+// is chosen, in words, and the choice offered again; the folder stored stays.
+void HelpersTest::optionsRefuseAFolderTooLongToOpen()
+{
+    UtilitiesFixture f;
+    QString deep = f.path(QStringLiteral("deep"));
+    while (deep.size() < 540)
+        deep += QLatin1Char('/') + QString(60, QLatin1Char('d'));
+    QVERIFY(QDir().mkpath(deep));
+    writeFile(deep + QStringLiteral("/KelvoraDB.mdb"), "x");
+    f.prompts.files << deep + QStringLiteral("/KelvoraDB.mdb") << QString();
+
+    frmOptions screen;
+    screen.Form_Load();
+    screen.cmdBrowse_Click();
+
+    QCOMPARE(f.prompts.texts(),
+             QStringList{QStringLiteral("The Kelvora database cannot be used at the following location, because its path is longer "
+                                        "than the database can take: \n\n")
+                         + deep + QStringLiteral("\n\nChoose a folder with a shorter path.")});
+    QCOMPARE(f.prompts.shown.first().icon, Prompts::Icon::Warning);
+    QVERIFY(f.prompts.files.isEmpty()); // asked again, then cancelled
+    QCOMPARE(Settings::text(Settings::Keys::dataPath, QString()), f.database.folder());
+    QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("txtPath"))->text(), f.database.folder());
+    QVERIFY(f.end.codes.isEmpty());
 }
 
 void HelpersTest::tipOfTheDay()

@@ -125,6 +125,8 @@ void RichTextDocument::applyPage()
 
 int RichTextDocument::pageCount() const
 {
+    if (laidOutByRuns())
+        return pageModel().pageCount();
     layOutWhenDeferred();
     return std::max(1, m_content.body->pageCount());
 }
@@ -144,7 +146,7 @@ void RichTextDocument::layOutWhenDeferred() const
     m_content.body->setPageSize(QSizeF(m_page.width, m_page.height));
 }
 
-ReportDoc::RichContent RichTextDocument::copyContent() const
+ReportDoc::RichContent RichTextDocument::copyContent(int from, int to) const
 {
     ReportDoc::RichContent copy;
     QTextDocument &body = *copy.body;
@@ -157,7 +159,21 @@ ReportDoc::RichContent RichTextDocument::copyContent() const
     {
         // Laid out when its pages are, not at the insertion and again at the frame's format.
         ReportDoc::LayoutPause pause(body);
-        QTextCursor(&body).insertFragment(QTextDocumentFragment(m_content.body.get()));
+        if (to < 0) {
+            QTextCursor(&body).insertFragment(QTextDocumentFragment(m_content.body.get()));
+        } else {
+            QTextCursor part(m_content.body.get());
+            part.setPosition(from);
+            part.setPosition(to, QTextCursor::KeepAnchor);
+            QTextCursor into(&body);
+            into.insertFragment(QTextDocumentFragment(part));
+            // The first paragraph as the source's, without the break before a copy: the run starts
+            // a document of its own, whose first page it starts anyway.
+            QTextBlockFormat first = m_content.body->findBlock(from).blockFormat();
+            first.setPageBreakPolicy(first.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+            into.setPosition(0);
+            into.setBlockFormat(first);
+        }
         body.rootFrame()->setFrameFormat(m_content.body->rootFrame()->frameFormat());
     }
     copy.fixed = m_content.fixed;
@@ -177,6 +193,8 @@ ReportDoc::RichContent RichTextDocument::copyContent() const
 
 ReportDoc::Document RichTextDocument::pageModel() const
 {
+    if (laidOutByRuns())
+        return pagesByRuns();
     ReportDoc::Document model;
     const auto rich = ReportDoc::RichDocument::forPages(copyContent(), m_page);
     for (int n = 1; n <= rich->pageCount(); ++n) {
@@ -188,9 +206,50 @@ ReportDoc::Document RichTextDocument::pageModel() const
     return model;
 }
 
+ReportDoc::Document RichTextDocument::pagesByRuns() const
+{
+    ReportDoc::Document model;
+    QList<int> starts{0};
+    starts.append(m_copyStarts);
+    const QSizeF pageSize(m_page.width, m_page.height);
+    for (qsizetype first = 0; first < starts.size(); first += m_copiesPerRun) {
+        const qsizetype last = std::min(first + m_copiesPerRun, starts.size()); // the run's end, exclusive
+        const int from = starts.at(first);
+        // A copy ends with the paragraph before the next copy's first.
+        const int to = last < starts.size() ? starts.at(last) - 1 : std::max(from, m_content.body->characterCount() - 1);
+        ReportDoc::RichContent content = copyContent(from, to);
+        content.fixed.clear();
+        if (!m_copyFixed.isEmpty()) {
+            // Each copy shows the first copy's fixed pictures on its own pages, moved down by the
+            // run's pages before the copy's first.
+            ReportDoc::RichDocument::layOutOnPages(content, m_page);
+            QAbstractTextDocumentLayout *layout = content.body->documentLayout();
+            for (qsizetype k = first; k < last; ++k) {
+                const double top = layout->blockBoundingRect(content.body->findBlock(starts.at(k) - from)).top();
+                const double shift = std::floor((top + 1) / m_page.height) * m_page.height;
+                for (ReportDoc::FixedPicture picture : m_copyFixed) {
+                    picture.rect.translate(0, shift);
+                    content.fixed.append(picture);
+                }
+            }
+        }
+        const auto rich = ReportDoc::RichDocument::forPages(std::move(content), m_page);
+        for (int n = 1; n <= rich->pageCount(); ++n) {
+            ReportDoc::Page page;
+            page.size = pageSize;
+            page.items.append(ReportDoc::RichTextItem{QRectF(QPointF(0, 0), page.size), rich, n});
+            model.pages.append(page);
+        }
+    }
+    return model;
+}
+
 void RichTextDocument::adopt(ReportDoc::RichContent content)
 {
     m_loading = true;
+    m_copyStarts.clear();
+    m_copyFixed.clear();
+    m_copiesPerRun = 0;
     QTextDocument &body = *m_content.body;
     body.clear();
     richTextCopyPictures(*content.body, body, richTextPictureNames(*content.body));
@@ -926,7 +985,8 @@ void richTextFillField(QTextDocument &document, const QString &fieldData, const 
 
 } // namespace
 
-std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldData, const QStringList &texts) const
+std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldData, const QStringList &texts,
+                                                           double runHeight) const
 {
     auto out = std::make_unique<RichTextDocument>();
     out->load(save(CompleteCopy), CompleteCopy);
@@ -968,7 +1028,17 @@ std::unique_ptr<RichTextDocument> RichTextDocument::merged(const QString &fieldD
         out->renumberFields();
         copies.endEditBlock();
     }
-    out->repeatFixedPictures(copyStarts);
+    // A merge longer than the layout places at once is laid out a run of copies at a time; a
+    // shorter one at once, as any document. The longest run leaves room many times over for copies
+    // longer than this document (a longer name).
+    const double copyHeight = std::max(1, pageCount()) * std::max(1.0, m_page.height);
+    const auto perRun = qsizetype(std::max(1.0, std::floor(std::min(runHeight, longestMergeRun) / copyHeight)));
+    out->m_copyStarts = copyStarts;
+    out->m_copyFixed = out->m_content.fixed;
+    if (perRun < texts.size())
+        out->m_copiesPerRun = perRun;
+    else
+        out->repeatFixedPictures(copyStarts);
     body.setUndoRedoEnabled(true);
     out->m_loading = false;
     return out;

@@ -84,8 +84,13 @@ public:
     // The merged document: one copy of the main text per text, each copy but the first after a page
     // break, in each copy the last field whose data is fieldData showing that copy's text (CR LF
     // as line breaks); page, header, footer and fixed pictures as this document's. Pictures are held
-    // once, whatever the number of copies. No texts: one unfilled copy.
-    std::unique_ptr<RichTextDocument> merged(const QString &fieldData, const QStringList &texts) const;
+    // once, whatever the number of copies. No texts: one unfilled copy. A merge whose copies are
+    // estimated taller than runHeight twips (by this document's pages) lays its pages out a run of
+    // copies at a time, each run about that tall at most: Qt's text layout places nothing beyond
+    // 33.5 million twips of a document's pages.
+    static constexpr double longestMergeRun = 4'000'000; // about 250 Letter pages
+    std::unique_ptr<RichTextDocument> merged(const QString &fieldData, const QStringList &texts,
+                                             double runHeight = longestMergeRun) const;
     // True when an edit of [from, to) (an insertion when equal) would cut into a field.
     bool breaksField(int from, int to) const;
     // True when any character of the selection belongs to a field of the main text.
@@ -191,7 +196,13 @@ private:
     bool insertContent(ReportDoc::RichContent content, QTextCursor &caret);
     // Inserts a row (Qt::Horizontal) or column beside the caret's: before it for where 1.
     bool insertTableLine(QTextCursor &caret, int where, Qt::Orientation line);
-    ReportDoc::RichContent copyContent() const;
+    // A copy of the parts for their pages; with from and to, of the main text's characters
+    // [from, to) alone (whole paragraphs), the header, footer and pictures as the whole's.
+    ReportDoc::RichContent copyContent(int from = 0, int to = -1) const;
+    // The pages of a merge too long to lay out at once, laid out a run of copies at a time.
+    ReportDoc::Document pagesByRuns() const;
+    // Whether the merge is laid out a run of copies at a time.
+    bool laidOutByRuns() const { return m_copiesPerRun > 0 && m_copiesPerRun <= m_copyStarts.size(); }
     bool readHtml(const QByteArray &bytes, ReportDoc::RichContent &content);
     QByteArray writeHtml(const QString &pictureFolder, const QString &pictureLink) const;
     QByteArray pictureBytesToKeep(const QByteArray &bytes);
@@ -211,6 +222,11 @@ private:
     mutable bool m_layoutDeferred = false;
     bool m_controlCharacters = false;
     int m_headerFooterFlags = 0;
+    // A merge's copies: where each copy after the first starts in the main text, the first copy's
+    // fixed pictures, and how many copies one layout takes (0: all of them).
+    QList<int> m_copyStarts;
+    QList<ReportDoc::FixedPicture> m_copyFixed;
+    qsizetype m_copiesPerRun = 0;
 };
 
 KELVORA_MODEL_API_END
