@@ -212,6 +212,7 @@ QWidget *frmRSVPs::buildHotelPage()
     layout->addLayout(buttons, 0, 1);
     vsfRooms = new QTableView(page);
     vsfRooms->setObjectName(QStringLiteral("vsfRooms"));
+    vsfRooms->setAccessibleName(QStringLiteral("Hotel Rooms"));
     m_rooms = new RsvpRoomsModel(vsfRooms);
     vsfRooms->setModel(m_rooms);
     vsfRooms->setItemDelegate(new RsvpRoomDelegate(vsfRooms));

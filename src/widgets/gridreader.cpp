@@ -147,6 +147,27 @@ private:
     int m_section;
 };
 
+// The corner above the row headings, where a grid shows both headers: a heading of nothing, which a
+// reader counts among the column headings as it counts the corner among the grid's children.
+class GridCornerReader final : public GridPartReader
+{
+public:
+    explicit GridCornerReader(QAbstractItemView *view) : GridPartReader(view) {}
+
+    bool isValid() const override { return m_view; }
+    QString text(QAccessible::Text) const override { return QString(); }
+    QRect rect() const override
+    {
+        const QHeaderView *columns = columnHeaderOf(m_view);
+        const QHeaderView *rows = rowHeaderOf(m_view);
+        if (!columns || !rows)
+            return QRect();
+        return QRect(rows->mapToGlobal(QPoint(0, 0)) - QPoint(0, columns->height()), QSize(rows->width(), columns->height()));
+    }
+    QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
+    QAccessible::State state() const override { return QAccessible::State(); }
+};
+
 // One cell of the grid, by its model index.
 class GridCellReader final : public GridPartReader, public QAccessibleTableCellInterface
 {
@@ -304,6 +325,12 @@ public:
         m_cells.insert(key, QAccessible::registerAccessibleInterface(cell));
         return cell;
     }
+    QAccessibleInterface *cornerInterface() const
+    {
+        if (!m_corner)
+            m_corner = QAccessible::registerAccessibleInterface(new GridCornerReader(view()));
+        return QAccessible::accessibleInterface(m_corner);
+    }
     QAccessibleInterface *headerInterface(Qt::Orientation orientation, int section) const
     {
         const quint64 key = (quint64(orientation) << 32) | quint32(section);
@@ -334,7 +361,7 @@ public:
         const int row = number / width - (shownColumns.headed ? 1 : 0);
         const int column = number % width - (shownRows.headed ? 1 : 0);
         if (row < 0 && column < 0)
-            return nullptr; // the corner above the row headings
+            return cornerInterface();
         if (row < 0)
             return headerInterface(Qt::Horizontal, shownColumns.logical[column]);
         if (column < 0)
@@ -345,6 +372,8 @@ public:
     {
         if (!child || child->parent() != this)
             return -1;
+        if (dynamic_cast<const GridCornerReader *>(child))
+            return 0;
         if (const auto *cell = dynamic_cast<const GridCellReader *>(child))
             return childNumber(cell->index());
         const auto *header = dynamic_cast<const GridHeaderReader *>(child);
@@ -475,6 +504,9 @@ private:
     }
     void forgetChildren()
     {
+        if (m_corner)
+            QAccessible::deleteAccessibleInterface(m_corner);
+        m_corner = 0;
         for (const QAccessible::Id id : std::as_const(m_cells))
             QAccessible::deleteAccessibleInterface(id);
         for (const QAccessible::Id id : std::as_const(m_headers))
@@ -485,6 +517,7 @@ private:
 
     mutable QHash<QPersistentModelIndex, QAccessible::Id> m_cells;
     mutable QHash<quint64, QAccessible::Id> m_headers;
+    mutable QAccessible::Id m_corner = 0;
 };
 
 GridTableReader *GridCellReader::grid() const
@@ -624,6 +657,41 @@ void passOn(QAccessibleEvent *event)
     QAccessible::installUpdateHandler(taking);
 }
 
+// The most cells of one change that are told one by one; a larger change (a grid filled anew) is
+// read afresh by a reader that meets it.
+constexpr int gridReaderMostToldCells = 64;
+
+// Cells whose value changed (a tick, a text typed or put there by the program) are told each as its
+// own change, its name and, for a tick, its checked state: a reader that keeps what it heard says
+// the new value at once and on return. The toolkit tells the grid's model change alone.
+void tellChangedCells(const QAbstractItemView &view, const GridTableReader &table, const QAccessibleTableModelChangeEvent &change)
+{
+    if (change.modelChangeType() != QAccessibleTableModelChangeEvent::DataChanged || !view.model())
+        return;
+    const int rows = change.lastRow() - change.firstRow() + 1;
+    const int columns = change.lastColumn() - change.firstColumn() + 1;
+    if (rows <= 0 || columns <= 0 || rows * columns > gridReaderMostToldCells)
+        return;
+    for (int row = change.firstRow(); row <= change.lastRow(); ++row) {
+        for (int column = change.firstColumn(); column <= change.lastColumn(); ++column) {
+            const QModelIndex cell = view.model()->index(row, column, view.rootIndex());
+            const int child = table.childNumber(cell);
+            if (child < 0)
+                continue;
+            QAccessibleEvent named(const_cast<QAbstractItemView *>(&view), QAccessible::NameChanged);
+            named.setChild(child);
+            passOn(&named);
+            if (cell.data(Qt::CheckStateRole).isValid()) {
+                QAccessible::State ticked;
+                ticked.checked = true;
+                QAccessibleStateChangeEvent told(const_cast<QAbstractItemView *>(&view), ticked);
+                told.setChild(child);
+                passOn(&told);
+            }
+        }
+    }
+}
+
 // An event about one of the program's grids names its cell as the reader counts them; a grid that
 // does not have the focus does not tell its current cell.
 void readGridEvent(QAccessibleEvent *event)
@@ -635,13 +703,15 @@ void readGridEvent(QAccessibleEvent *event)
         && anyView->window()->windowType() != Qt::Popup)
         return;
     QAbstractItemView *view = readableGrid(event->object());
-    if (!view || event->child() < 0) {
+    auto *table = view ? dynamic_cast<GridTableReader *>(QAccessible::queryAccessibleInterface(view)) : nullptr;
+    if (!table) {
         passOn(event);
         return;
     }
-    auto *table = dynamic_cast<GridTableReader *>(QAccessible::queryAccessibleInterface(view));
-    if (!table) {
+    if (event->child() < 0) {
         passOn(event);
+        if (event->type() == QAccessible::TableModelChanged)
+            tellChangedCells(*view, *table, *static_cast<QAccessibleTableModelChangeEvent *>(event));
         return;
     }
     const bool focus = event->type() == QAccessible::Focus;

@@ -215,6 +215,20 @@ private slots:
 
     // A tree is read as one: its shown columns, a heading only where its header shows, its rows the
     // items it shows in their order, each telling whether its branch opens and is open.
+    // Where both headers show, the corner above the row headings is a heading of nothing, never a
+    // missing child.
+    void theCornerOfBothHeadersIsAHeading()
+    {
+        GuestGrid grid;
+        grid.view.verticalHeader()->show();
+        QAccessibleInterface *corner = grid.reader()->child(0);
+        QVERIFY(corner);
+        QCOMPARE(corner->role(), QAccessible::ColumnHeader);
+        QCOMPARE(corner->text(QAccessible::Name), QString());
+        QCOMPARE(grid.reader()->indexOfChild(corner), 0);
+        QCOMPARE(grid.reader()->child(1)->text(QAccessible::Name), QStringLiteral("Name"));
+    }
+
     void aTreeIsReadAsATree_data()
     {
         QTest::addColumn<bool>("headed");
@@ -298,6 +312,32 @@ private slots:
         heard.clear();
         grid.view.selectRow(0);
         QCOMPARE(toldCells(QAccessible::SelectionAdd), QStringList{QStringLiteral("Ann")});
+    }
+
+    // A cell's change, by the program or the user, is told as the cell's own change: its name, and a
+    // tick's checked state, so that a reader that keeps what it heard says the new value.
+    void aChangedCellIsToldAsItsOwnChange()
+    {
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs the accessibility bus: tst_gridreader_atspi runs it with one");
+        QTRY_VERIFY(QAccessible::isActive());
+        QWidget window;
+        GuestGrid grid;
+        QVERIFY(showBesideAField(window, grid.view));
+        heard.clear();
+        grid.rows.item(0, 3)->setText(QStringLiteral("vegan"));
+        QCOMPARE(toldCells(QAccessible::NameChanged), QStringList{QStringLiteral("vegan")});
+        QCOMPARE(toldCells(QAccessible::StateChanged), QStringList());
+        heard.clear();
+        grid.rows.item(1, 2)->setCheckState(Qt::Unchecked);
+        QCOMPARE(toldCells(QAccessible::NameChanged), QStringList{QStringLiteral("Attending?")});
+        QCOMPARE(toldCells(QAccessible::StateChanged), QStringList{QStringLiteral("Attending?")});
+        QVERIFY(!grid.reader()->tableInterface()->cellAt(1, 1)->state().checked);
+        // A change of the hidden key is no cell's.
+        heard.clear();
+        grid.rows.item(0, 0)->setText(QStringLiteral("70"));
+        QCOMPARE(toldCells(QAccessible::NameChanged), QStringList());
+
     }
 
     // A tree tells the item it moves to, in an open branch too, only while it has the focus.
