@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -18,9 +19,11 @@ SaveOnLeaving::SaveOnLeaving(QWidget *form) : QObject(form), m_form(form)
 
 SaveOnLeaving::~SaveOnLeaving() = default;
 
-void SaveOnLeaving::watch(QWidget *editor, SaveStep step)
+void SaveOnLeaving::watch(QWidget *editor, SaveStep step, Revert revert)
 {
-    m_entries.append({editor, std::move(step), false});
+    if (revert)
+        editor->installEventFilter(this);
+    m_entries.append({editor, std::move(step), false, std::move(revert)});
     const auto mark = [this, editor] { setChanged(editor, true); };
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         connect(line, &QLineEdit::textChanged, this, mark);
@@ -106,6 +109,24 @@ void SaveOnLeaving::refuse(QWidget *editor, bool focusLater)
     } else if (editor->isVisible() && editor->isEnabled()) {
         editor->setFocus(Qt::OtherFocusReason);
     }
+}
+
+bool SaveOnLeaving::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape
+        || static_cast<QKeyEvent *>(event)->modifiers() != Qt::NoModifier)
+        return QObject::eventFilter(watched, event);
+    for (Entry &e : m_entries) {
+        if (e.editor != watched || !e.revert || !e.changed)
+            continue;
+        const Revert revert = e.revert; // putting the value back marks the editor changed
+        revert();
+        setChanged(e.editor, false);
+        if (m_refused == e.editor)
+            m_refused = nullptr;
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void SaveOnLeaving::onFocusChanged(QWidget *old, QWidget *now)

@@ -32,10 +32,15 @@ public:
     // Returns false to refuse the value.
     using SaveStep = std::function<bool()>;
 
+    // Puts the stored value back in the editor (the edit given up).
+    using Revert = std::function<void()>;
+
     explicit SaveOnLeaving(QWidget *form);
     ~SaveOnLeaving() override;
 
-    void watch(QWidget *editor, SaveStep step);
+    // With revert, Escape in the editor while it holds a change gives the change up: the stored
+    // value goes back in, and a value that was refused no longer holds the focus.
+    void watch(QWidget *editor, SaveStep step, Revert revert = {});
 
     bool isChanged(const QWidget *editor) const;
     void setChanged(QWidget *editor, bool changed);
@@ -55,6 +60,9 @@ public:
     // Whether a save step is running (a screen does not start a switch from inside one).
     bool isSaving() const { return m_running > 0; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onFocusChanged(QWidget *old, QWidget *now);
     QWidget *editorOf(QWidget *widget) const;
@@ -66,6 +74,7 @@ private:
         QPointer<QWidget> editor;
         SaveStep step;
         bool changed = false;
+        Revert revert;
     };
 
     QPointer<QWidget> m_form;

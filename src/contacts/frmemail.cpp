@@ -127,6 +127,7 @@ frmEMail::frmEMail(QWidget *parent) : QDialog(parent)
     auto *recipients = new QGridLayout(recipientsFrame);
     const QString recipientCaptions[3] = {QStringLiteral("To ->"), QStringLiteral("Cc ->"), QStringLiteral("Bcc ->")};
     txtTo = new QPlainTextEdit(recipientsFrame);
+    txtTo->setTabChangesFocus(true);
     txtTo->setFixedHeight(60);
     for (int k = 0; k < 3; ++k) {
         cmdEMail[k] = new QPushButton(recipientCaptions[k], recipientsFrame);

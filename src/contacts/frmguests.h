@@ -113,6 +113,8 @@ private:
 
     // Save steps.
     bool saveHeadName(int index);
+    // Puts the stored name back in the head's name box (Escape in a changed box).
+    void revertHeadName(int index);
     bool savePartnerName(int index);
     bool saveTitle(int index);
     bool saveSuffix(int index);

@@ -317,6 +317,7 @@ void frmGuests::buildNotesPage()
     auto *notes = new QVBoxLayout(notesPage);
     txtGNotes = new QPlainTextEdit(notesPage);
     txtGNotes->setObjectName(QStringLiteral("txtGNotes"));
+    txtGNotes->setTabChangesFocus(true);
     txtGNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notes->addWidget(txtGNotes);
     tabGuestInfo->addTab(notesPage, QStringLiteral("N&otes"));
@@ -363,7 +364,7 @@ void frmGuests::connectControls()
 void frmGuests::watchEditors()
 {
     for (int i = 0; i < 3; ++i) {
-        m_save->watch(txtGName[i], [this, i] { return saveHeadName(i); });
+        m_save->watch(txtGName[i], [this, i] { return saveHeadName(i); }, [this, i] { revertHeadName(i); });
         m_save->watch(txtAGName[i], [this, i] { return savePartnerName(i); });
     }
     for (int i = 0; i < 2; ++i) {

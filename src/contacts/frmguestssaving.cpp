@@ -133,6 +133,14 @@ bool frmGuests::saveHeadName(int index)
     return true;
 }
 
+void frmGuests::revertHeadName(int index)
+{
+    if (!m_head)
+        return;
+    const QString stored = index == 0 ? m_head->GFName : index == 1 ? m_head->GLName : m_head->GCName;
+    txtGName[index]->setText(stored);
+}
+
 bool frmGuests::savePartnerName(int index)
 {
     if (!m_save->isChanged(txtAGName[index]) || !m_head || m_currentGroupId == 0)

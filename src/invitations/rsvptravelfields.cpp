@@ -105,6 +105,7 @@ QPlainTextEdit *RsvpTravelFields::buildNote(int index, QWidget *parent)
 {
     txtRSVPInfo[index] = new QPlainTextEdit(parent);
     txtRSVPInfo[index]->setObjectName(QStringLiteral("txtRSVPInfo(%1)").arg(index));
+    txtRSVPInfo[index]->setTabChangesFocus(true);
     return txtRSVPInfo[index];
 }
 

@@ -81,7 +81,16 @@ bool CountField::hasNumber() const
 
 void MouseUpRadioButton::mouseReleaseEvent(QMouseEvent *event)
 {
+    m_told = false;
     QRadioButton::mouseReleaseEvent(event);
+    if (!m_told) // a release that chose nothing says so too
+        emit mouseUp();
+}
+
+void MouseUpRadioButton::nextCheckState()
+{
+    QRadioButton::nextCheckState();
+    m_told = true;
     emit mouseUp();
 }
 

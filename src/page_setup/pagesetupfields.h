@@ -51,8 +51,9 @@ public:
     bool hasNumber() const;
 };
 
-// An option button that says when a mouse button is released over it (after it has been checked).
-// Choosing it by keyboard or from code does not.
+// An option button that says when a mouse button is released over it (after it has been checked),
+// or a key that chooses it (Space, or an arrow that moved the choice to it): choosing by keys does
+// what a click does. Choosing it from code does not.
 class MouseUpRadioButton : public QRadioButton
 {
     Q_OBJECT
@@ -64,6 +65,12 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Runs for every choice by the user (a click, Space, an arrow that moves the choice here),
+    // never for setChecked.
+    void nextCheckState() override;
+
+private:
+    bool m_told = false;
 };
 
 // List helpers for the combo boxes of page setup. Each entry carries a 32-bit item id as its data.

@@ -37,7 +37,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QStackedWidget>
 #include <QScreen>
 #include <QTabWidget>
 #include <QHeaderView>
@@ -917,6 +919,79 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList());
     }
 
+    // A notes field takes Tab as every other field does: the focus moves on, nothing is typed.
+    void notesFieldsAreLeftByTab_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("My Family notes") << "btnMyFamily" << "txtGNotes";
+        QTest::newRow("Family and Friends notes") << "btnFamilyandFriends" << "txtGNotes";
+        QTest::newRow("RSVPs hotel notes") << "btnRSVPs" << "txtRSVPInfo(0)";
+    }
+    void notesFieldsAreLeftByTab()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        MailingFixture f;
+        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
+        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+        frmMDI &window = *f.window;
+        window.setEventID(partyId);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.abrMDI_ToolClick(button);
+        auto *notes = window.activeScreen()->findChild<QPlainTextEdit *>(field);
+        QVERIFY(notes);
+        // Its page of the screen's tabs shown, as the user would choose it.
+        for (QWidget *page = notes; page; page = page->parentWidget()) {
+            if (auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget()))
+                stack->setCurrentWidget(page);
+        }
+        notes->setFocus();
+        QTRY_VERIFY2(notes->hasFocus(), qPrintable(focusedName()));
+        const QString before = notes->toPlainText();
+        type(QStringLiteral("a"));
+        press(Qt::Key_Tab);
+        QVERIFY2(!notes->hasFocus(), qPrintable(focusedName()));
+        QCOMPARE(notes->toPlainText(), before + QStringLiteral("a"));
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), notes);
+    }
+
+    // My Family: a first name typed and taken back, the box left empty, is refused once per
+    // attempt to leave; Escape gives the edit up (the stored name back), and the focus then goes
+    // on by Tab and F6 without another word.
+    void myFamilysRefusedNameGivenUpByEscape()
+    {
+        MailingFixture f;
+        QVERIFY(startAsTheUserDoes(f));
+        frmMDI &window = *f.window;
+        window.abrMDI_ToolClick(QStringLiteral("btnMyFamily"));
+        QWidget *screen = window.activeScreen();
+        QVERIFY(screen);
+        auto *first = screen->findChild<QLineEdit *>(QStringLiteral("txtGName(0)"));
+        QVERIFY(first && first->text().isEmpty());
+        for (int i = 0; i < 3 && !focusIn(screen); ++i)
+            press(Qt::Key_F6);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, first->objectName()), qPrintable(focusedName()));
+        type(QStringLiteral("x"));
+        press(Qt::Key_Backspace);
+        press(Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("A person must have at least a first name or a last name!")});
+
+        press(Qt::Key_Escape);
+        QCOMPARE(first->text(), QString());
+        press(Qt::Key_Tab);
+        QVERIFY2(focusIn(screen) && QApplication::focusWidget() != first, qPrintable(focusedName()));
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), first);
+        press(Qt::Key_F6);
+        QVERIFY2(!focusIn(screen), qPrintable(focusedName()));
+        QCOMPARE(f.prompts.texts().size(), 1);
+    }
+
     // Every navigation screen and the dialogs the screens open, as a screen reader hears them
     // through the accessibility bus: every field that takes the focus named, no hidden key heard
     // as a column, no heading over a list or a tree that shows none, every tick heard as one, each
@@ -1115,6 +1190,78 @@ private slots:
             cellsTold.clear();
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // A reader that keeps what it heard (the client library's copy of each object, kept by the
+    // change events alone) hears a tick it gave in a grid's cell when it comes back to the cell.
+    void changesHeardThroughTheAccessibilityBus()
+    {
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
+        QTRY_VERIFY(QAccessible::isActive());
+        MailingFixture f;
+        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
+        f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+        registerProgramScreens();
+        frmMDI &window = *f.window;
+        window.setEventID(partyId);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QProcess listener;
+        listener.start(QStringLiteral("/usr/bin/python3"), {qEnvironmentVariable("KELVORA_SOURCE_DIR") + QStringLiteral("/tests/support/atspi_focus.py"),
+                                                           QString::number(QCoreApplication::applicationPid()), QStringLiteral("cached")});
+        QVERIFY2(listener.waitForStarted(), "python3 does not start");
+        QTRY_VERIFY_WITH_TIMEOUT(listener.canReadLine() || listener.state() == QProcess::NotRunning, 30000);
+        if (listener.state() == QProcess::NotRunning && listener.exitCode() == 77)
+            QSKIP(qPrintable(QString::fromUtf8(listener.readAllStandardError())));
+        QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
+        const auto mark = [&listener](const char *what) {
+            QTest::qWait(150); // the program's events reach the listener before the mark
+            listener.write(QByteArray("mark\t") + what + '\n');
+        };
+
+        // A tick: Ann's invitation, given by Space on her cell, then left and come back to.
+        window.abrMDI_ToolClick(QStringLiteral("btnInvite"));
+        auto *invite = window.activeScreen()->findChild<QTableView *>(QStringLiteral("vsfInvite"));
+        QVERIFY(invite);
+        QModelIndex ann;
+        for (int row = 0; row < invite->model()->rowCount() && !ann.isValid(); ++row) {
+            for (int column = 0; column < invite->model()->columnCount(); ++column) {
+                const QModelIndex cell = invite->model()->index(row, column);
+                if (cell.data(Qt::CheckStateRole).isValid() && cell.data().toString().contains(QLatin1String("Ann")))
+                    ann = cell;
+            }
+        }
+        QVERIFY2(ann.isValid(), "no tick cell for Ann");
+        const bool invitedBefore = ann.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        invite->setFocus();
+        invite->setCurrentIndex(ann);
+        QTRY_VERIFY(invite->hasFocus());
+        mark("on the tick");
+        press(Qt::Key_Space);
+        QTRY_VERIFY((ann.data(Qt::CheckStateRole).toInt() == Qt::Checked) != invitedBefore);
+        mark("ticked");
+        invite->setCurrentIndex(ann.siblingAtColumn(0));
+        invite->setCurrentIndex(ann);
+        mark("back on the tick");
+
+        listener.closeWriteChannel();
+        QTRY_VERIFY_WITH_TIMEOUT(listener.state() == QProcess::NotRunning, 30000);
+        QVERIFY2(listener.exitCode() == 0, listener.readAllStandardError().constData());
+        // The last focus line heard before each mark.
+        QMap<QString, QString> heardAt;
+        QString last;
+        const QString all = QString::fromUtf8(listener.readAllStandardOutput());
+        for (const QString &line : all.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.startsWith(QLatin1String("focus\t")))
+                last = line;
+            else if (line.startsWith(QLatin1String("mark\t")))
+                heardAt.insert(line.section(QLatin1Char('\t'), 1), last);
+        }
+        const QString ticked = invitedBefore ? QStringLiteral("unchecked") : QStringLiteral("checked");
+        QVERIFY2(heardAt.value(QStringLiteral("back on the tick")).endsWith(QLatin1Char('\t') + ticked), qPrintable(all));
     }
 
     // A Hebrew-writing father's round without the mouse: a child added, a household seated, a guest

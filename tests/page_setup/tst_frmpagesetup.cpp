@@ -139,6 +139,45 @@ private slots:
         QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngContentTopMargin"))->text(), QStringLiteral("2"));
     }
 
+    // A position chosen by keys does what a click does: Custom opens its two edge fields, the
+    // automatic position closes them again; Space and the arrows alike.
+    void positionChosenByKeysAsByClick_data()
+    {
+        QTest::addColumn<QString>("automatic");
+        QTest::addColumn<QString>("custom");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("delivery address") << "optContentPosition(0)" << "optContentPosition(1)" << "sngContentTopMargin"
+                                          << "sngContentLeftMargin";
+        QTest::newRow("return address") << "optReturnAddress(0)" << "optReturnAddress(1)" << "sngReturnTopMargin"
+                                        << "sngReturnLeftMargin";
+    }
+    void positionChosenByKeysAsByClick()
+    {
+        QFETCH(QString, automatic);
+        QFETCH(QString, custom);
+        QFETCH(QString, top);
+        QFETCH(QString, left);
+        PageSetupDb t;
+        const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
+        Dialog d(envelope, frmPageSetup::Envelope);
+        QWidget *first = d.reveal(d.get(automatic));
+        first->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(first->hasFocus());
+        QTest::keyClick(first, Qt::Key_Down);
+        QTRY_VERIFY(d.get(custom)->hasFocus());
+        QVERIFY(d.get<QRadioButton>(custom)->isChecked());
+        QVERIFY(d.get(top)->isEnabled() && d.get(left)->isEnabled());
+        QTest::keyClick(d.get(custom), Qt::Key_Up);
+        QTRY_VERIFY(first->hasFocus());
+        QVERIFY(!d.get(top)->isEnabled() && !d.get(left)->isEnabled());
+        QTest::keyClick(first, Qt::Key_Tab, Qt::ShiftModifier);
+        d.get(custom)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.get(custom), Qt::Key_Space);
+        QVERIFY(d.get<QRadioButton>(custom)->isChecked());
+        QVERIFY(d.get(top)->isEnabled() && d.get(left)->isEnabled());
+    }
+
     // OK writes the printer, size, orientation, angle, bin, unit and both positions in one go.
     void envelopeOkStoresTheSetUp()
     {
