@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "widgets/dateeditors.h"
+#include "widgets/readerroles.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -133,6 +134,8 @@ void BusinessGridView::mousePressEvent(QMouseEvent *event)
 
 LinkLabel::LinkLabel(const QString &caption, const QString &objectName, QWidget *parent) : QLabel(parent)
 {
+    // It does something when pressed, as a link does: told before anything asks how it is read.
+    ReaderRoles::readAsLink(this);
     QString shown = caption;
     shown.remove(QLatin1Char('&'));
     setText(QStringLiteral("<b><u>") + shown.toHtmlEscaped() + QStringLiteral("</u></b>"));

@@ -127,6 +127,24 @@ QString loneFieldTabWords(const QWidget *field)
     return QString();
 }
 
+// The grid whose cell the widget edits (a delegate's editor stands on the grid's viewport); null
+// for any other widget.
+QAbstractItemView *gridEditedBy(const QWidget *widget)
+{
+    const QWidget *viewport = widget->parentWidget();
+    auto *view = viewport ? qobject_cast<QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+    return view && view->viewport() == viewport ? view : nullptr;
+}
+
+// A cell editor's words: the heading of the column it edits, else the grid's own name.
+QString cellEditorWords(const QAbstractItemView &view)
+{
+    QString words;
+    if (view.model() && view.currentIndex().isValid())
+        words = ReaderNames::captionWords(view.model()->headerData(view.currentIndex().column(), Qt::Horizontal).toString());
+    return words.isEmpty() ? view.accessibleName() : words;
+}
+
 } // namespace
 
 namespace ReaderNames {
@@ -160,6 +178,12 @@ void nameOnShowing(QWidget *widget)
     if (auto *area = qobject_cast<QScrollArea *>(widget)) {
         if (area->widget())
             area->setFocusPolicy(Qt::NoFocus);
+        return;
+    }
+    // A grid's cell editor, made anew for each edit, is named by the column it edits.
+    if (const QAbstractItemView *view = gridEditedBy(widget); view && !qobject_cast<QAbstractButton *>(widget)) {
+        if (const QString words = cellEditorWords(*view); !words.isEmpty())
+            widget->setAccessibleName(words);
         return;
     }
     if (qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget) || !widget->accessibleName().isEmpty())

@@ -13,8 +13,9 @@ class QWidget;
 // which names it and gives it the "labelled by" relation; a grid, list or tree, which no buddy
 // names, takes its caption's words (else its group's title or its tab's text) as its accessible
 // name; a field alone on a tab page, without a caption, takes the tab's text; the text part of an
-// editable combo box is named as its box. A scroll area that holds other fields takes no Tab stop
-// of its own.
+// editable combo box is named as its box; a grid's cell editor is named by the heading of the
+// column it edits (the grid's name where the column has none). A scroll area that holds other
+// fields takes no Tab stop of its own.
 namespace ReaderNames {
 
 // Names the widget and what it holds as said above; called by the program's filter as widgets show.

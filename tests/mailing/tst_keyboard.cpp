@@ -13,6 +13,7 @@
 #include "events/frmtimeline.h"
 #include "page_setup/frmpagesetup.h"
 #include "widgets/frmconfigurenames2.h"
+#include "widgets/readernames.h"
 #include "platform/connection.h"
 #include "platform/recordset.h"
 #include "invitations/model/seatingmodel.h"
@@ -957,6 +958,77 @@ private slots:
         QCOMPARE(notes->toPlainText(), before + QStringLiteral("a"));
         press(Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), notes);
+    }
+
+    // A label the user presses to do something is heard as a link, not as text.
+    void pressedLabelsHeardAsLinks_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("links");
+        QTest::newRow("Businesses") << "btnBusinesses" << QStringList{"lblAdd(0)", "lblDelete(0)"};
+        QTest::newRow("Event Professionals") << "btnWeddingPros" << QStringList{"lblViewOptions", "lblAdd", "lblDelete"};
+    }
+    void pressedLabelsHeardAsLinks()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, links);
+        MailingFixture f;
+        registerProgramScreens();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.window->abrMDI_ToolClick(button);
+        QWidget *screen = f.window->activeScreen();
+        QVERIFY(screen);
+        for (const QString &name : links) {
+            auto *label = screen->findChild<QLabel *>(name);
+            QVERIFY2(label, qPrintable(name));
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(label);
+            QVERIFY(reader);
+            QVERIFY2(reader->role() == QAccessible::Link, qPrintable(name));
+        }
+    }
+
+    // A grid's cell editor, opened by typing into a cell, is named by the column it edits.
+    void cellEditorsNamedByTheirColumn()
+    {
+        MailingFixture f;
+        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
+        const qint32 adlers = f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"),
+                                          QStringLiteral("Albany"));
+        f.c().execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GFName, GLName) VALUES (?, 2, 'Noa', 'Adler')"), {adlers});
+        registerProgramScreens();
+        frmMDI &window = *f.window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.abrMDI_ToolClick(QStringLiteral("btnFamilyandFriends"));
+        QWidget *screen = window.activeScreen();
+        auto *children = screen->findChild<QTableView *>(QStringLiteral("vsfChildren"));
+        QVERIFY(children);
+        for (QWidget *page = children; page; page = page->parentWidget()) {
+            if (auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget()))
+                stack->setCurrentWidget(page);
+        }
+        QStringList named;
+        for (int column = 0; column < children->model()->columnCount(); ++column) {
+            const QModelIndex cell = children->model()->index(0, column);
+            if (children->isColumnHidden(column) || !(cell.flags() & Qt::ItemIsEditable))
+                continue;
+            children->setFocus();
+            children->setCurrentIndex(cell);
+            QTRY_VERIFY(children->hasFocus());
+            press(Qt::Key_F2);
+            QWidget *editor = QApplication::focusWidget();
+            QVERIFY2(editor && editor != children && children->isAncestorOf(editor), qPrintable(focusedName()));
+            const QString heading = children->model()->headerData(column, Qt::Horizontal).toString();
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(editor);
+            QVERIFY(reader);
+            QVERIFY2(reader->text(QAccessible::Name) == ReaderNames::captionWords(heading),
+                     qPrintable(QStringLiteral("%1 named \"%2\"").arg(heading, reader->text(QAccessible::Name))));
+            named << heading;
+            press(Qt::Key_Escape);
+        }
+        QVERIFY2(named.size() >= 2, qPrintable(named.join(QLatin1Char(','))));
     }
 
     // My Family: a first name typed and taken back, the box left empty, is refused once per
