@@ -3,6 +3,7 @@
 #include "reportdoc/pagemodel.h"
 #include "widgets/screensapi.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -31,6 +32,25 @@ public:
     static PrintDialogs &current();
     static void install(PrintDialogs *dialogs); // not owned; nullptr restores Qt's
 };
+
+// What the print dialog asks of the pages besides printer and paper: the range, the odd or even
+// pages of it, their order and the copies. The program applies every one of them itself and hands
+// none to the print system, so that a printer and a PDF file get the same pages.
+struct PrintRun
+{
+    enum class PageSet { All, Odd, Even };
+    int fromPage = 0; // 0: from the first page
+    int toPage = 0;   // 0: to the last page
+    // Odd and even count the pages of the range (the first of it is odd), as the print system
+    // counts the pages of a job.
+    PageSet pageSet = PageSet::All;
+    bool reverse = false; // the last page first
+    int copies = 1;
+    bool collate = true; // 1, 2, 3, 1, 2, 3 rather than 1, 1, 2, 2, 3, 3
+};
+
+// The pages a run of a document of pageCount pages sends, as indexes from 0, in their order.
+QList<int> pagesOfRun(int pageCount, const PrintRun &run);
 
 // The pages could not be printed (number 482, a printer error).
 class PrintError : public std::runtime_error
