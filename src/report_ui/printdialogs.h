@@ -25,7 +25,9 @@ public:
     virtual ~PrintDialogs() = default;
 
     // Shows the print dialog for printer, which has been given the settings of the printer object
-    // settings. True when the user chose to print; the page range and copies are then in printer.
+    // settings. True when the user chose to print; the paper, page range, order and copies are then
+    // in printer, the odd or even pages among its print job's options ("page-set"), with the
+    // program's own options (the bin) kept where the user did not choose otherwise.
     virtual bool exec(QPrinter &printer, const ReportPrinter &settings, int pageCount, QWidget *parent) = 0;
 
     // The dialogs in use: Qt's unless a test installed others.
@@ -80,7 +82,8 @@ LayOutAgain remakingReport(const IReportObject &report, std::unique_ptr<IReportO
 // Prints the pages with the printer, its paper size, orientation and bin; with showDialog the print
 // dialog comes first. Pages laid out for other paper than the printer's (an envelope, a label sheet,
 // stationery) go out on their own size whatever the dialog's paper; pages laid out for the printer's
-// paper are laid out again by layOutAgain (when given) for a paper the dialog ends with. False when
+// paper are laid out again by layOutAgain (when given) for a paper the dialog ends with. The dialog's
+// run (PrintRun) is applied here: the job holds each page as often and where it goes. False when
 // there was nothing to print or the dialog was cancelled. Throws PrintError when the printer fails or
 // the print system does not take the job (a paused queue takes it and keeps it).
 bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, bool showDialog, QWidget *parent,
