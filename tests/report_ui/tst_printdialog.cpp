@@ -69,6 +69,7 @@ QList<int> sheetsPrinted(const QString &pdf)
 // types it: Tab to a field, Space on a button or box, digits into a number, arrows through a list;
 // at the end Return prints. The steps:
 //   "paper <name>"    the printer's Properties, the paper of that name, Return
+//   "bin <name>"      the printer's Properties, Advanced, the paper source of that name, Return
 //   "pages <a>-<b>"   Pages from a to b
 //   "copies <n>"      the number of copies
 //   "uncollated"      Collate unticked
