@@ -21,9 +21,24 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// Puts the printer on the paper given. The print system's own engine takes a page layout only where
+// its margins keep to the printable area of the queue; given a size and an orientation it keeps
+// them, with the queue's margins for the paper.
+void putOnPaper(QPrinter &printer, const QPageSize &paper, QPageLayout::Orientation orientation)
+{
+    printer.setPageSize(paper);
+    printer.setPageOrientation(orientation);
+}
+
+void putOnPaper(QPrinter &printer, const QPageLayout &layout)
+{
+    putOnPaper(printer, layout.pageSize(), layout.orientation());
+}
 
 // Puts the paper list of the printer properties of Qt's print dialog on the paper given, where the
 // printer offers it.
@@ -64,7 +79,7 @@ public:
     {
         if (m_properties && m_properties->result() == QDialog::Accepted)
             return;
-        m_printer.setPageLayout(m_layout);
+        putOnPaper(m_printer, m_layout);
     }
 
 protected:
@@ -89,18 +104,32 @@ private:
     QPointer<QDialog> m_properties;
 };
 
+// Qt's print dialog offers, beside From and To, a field for a list of pages that refuses every entry
+// ("does not follow the correct syntax"); From and To serve, so the field is not offered.
+void hideListOfPages(QPrintDialog &dialog)
+{
+    for (const char *name : {"pagesRadioButton", "pagesLineEdit"}) {
+        if (auto *field = dialog.findChild<QWidget *>(QLatin1String(name)))
+            field->hide();
+    }
+}
+
 class QtPrintDialogs final : public PrintDialogs
 {
 public:
-    bool exec(QPrinter &printer, const ReportPrinter &, int pageCount, QWidget *parent) override
+    bool exec(QPrinter &printer, const ReportPrinter &settings, int pageCount, QWidget *parent) override
     {
         QPrintDialog dialog(&printer, parent);
         PaperKeeper keeper(dialog, printer);
         dialog.setMinMax(1, std::max(1, pageCount));
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        hideListOfPages(dialog);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         keeper.keepUnlessPicked();
+        // The dialog replaced the job's options with its own: the program's go back where the
+        // user did not choose otherwise.
+        SystemPrinters::keepJobOptions(settings, printer);
         return true;
     }
 };
@@ -114,13 +143,37 @@ bool sameSize(const QSizeF &a, const QSizeF &b)
     return std::abs(a.width() - b.width()) <= tolerance && std::abs(a.height() - b.height()) <= tolerance;
 }
 
-// A page layout of the size the pages were laid out for, turned when they are wider than high.
-QPageLayout paperLayoutOf(const QSizeF &twips)
+// Puts the printer on the paper the pages were laid out for, turned when they are wider than high.
+void putOnPaperOf(QPrinter &printer, const QSizeF &twips)
 {
     const bool wide = twips.width() > twips.height();
     const QSizeF portrait = wide ? twips.transposed() : twips;
-    return QPageLayout(QPageSize(portrait / ReportDoc::twipsPerPoint, QPageSize::Point, QString(), QPageSize::FuzzyMatch),
-                       wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    putOnPaper(printer, QPageSize(portrait / ReportDoc::twipsPerPoint, QPageSize::Point, QString(), QPageSize::FuzzyMatch),
+               wide ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+// The run the print dialog left in the printer, taken out of it: the print system gets the pages
+// of the run once each, in their order, and is asked for nothing more.
+PrintRun takePrintRun(QPrinter &device)
+{
+    PrintRun run;
+    if (device.printRange() == QPrinter::PageRange) {
+        run.fromPage = device.fromPage();
+        run.toPage = device.toPage();
+    }
+    const QString pageSet = SystemPrinters::takeJobOption(device, QStringLiteral("page-set"));
+    if (pageSet == QLatin1String("odd"))
+        run.pageSet = PrintRun::PageSet::Odd;
+    else if (pageSet == QLatin1String("even"))
+        run.pageSet = PrintRun::PageSet::Even;
+    run.reverse = device.pageOrder() == QPrinter::LastPageFirst;
+    run.copies = std::max(1, device.copyCount());
+    run.collate = device.collateCopies();
+    device.setPrintRange(QPrinter::AllPages);
+    device.setFromTo(0, 0);
+    device.setPageOrder(QPrinter::FirstPageFirst);
+    device.setCopyCount(1);
+    return run;
 }
 
 // The printer object with the paper and orientation of a Qt page layout.
@@ -143,6 +196,34 @@ ReportPrinter printerWithPaperOf(const ReportPrinter &printer, const QPageLayout
 }
 
 } // namespace
+
+QList<int> pagesOfRun(int pageCount, const PrintRun &run)
+{
+    if (pageCount <= 0)
+        return {};
+    const int first = std::clamp(run.fromPage <= 0 ? 1 : run.fromPage, 1, pageCount);
+    const int last = std::clamp(run.toPage <= 0 ? pageCount : run.toPage, first, pageCount);
+    QList<int> once;
+    for (int number = first; number <= last; ++number) {
+        const bool oddPlace = (number - first) % 2 == 0;
+        if ((run.pageSet == PrintRun::PageSet::Odd && !oddPlace) || (run.pageSet == PrintRun::PageSet::Even && oddPlace))
+            continue;
+        once.append(number - 1);
+    }
+    if (run.reverse)
+        std::reverse(once.begin(), once.end());
+    const int copies = std::max(1, run.copies);
+    QList<int> sent;
+    sent.reserve(once.size() * copies);
+    if (run.collate) {
+        for (int copy = 0; copy < copies; ++copy)
+            sent.append(once);
+    } else {
+        for (const int index : once)
+            sent.append(QList<int>(copies, index));
+    }
+    return sent;
+}
 
 // The pages' file name without the characters a file name cannot carry ("Calendar of Events:
 // December 2026" offers "Calendar of Events December 2026").
@@ -195,10 +276,9 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
     const QSizeF first = pages.pages.first().size;
     const bool printersPaper = sameSize(first, QSizeF(printer.paperWidth(), printer.paperHeight()));
     if (!printersPaper)
-        device.setPageLayout(paperLayoutOf(first));
-    // The pages measure from the paper's corner, not from the printable area's.
-    device.setFullPage(true);
-    device.setPageMargins(QMarginsF(0, 0, 0, 0));
+        putOnPaperOf(device, first);
+    // The dialog gets the printer with the queue's margins: the paper picked in it keeps them, or
+    // the print system refuses it. The pages measure from the paper's corner once it is closed.
     if (showDialog && !PrintDialogs::current().exec(device, printer, pages.pageCount(), parent))
         return false;
     // The dialog gives the printer the paper picked in it or the queue's own: pages laid out for
@@ -214,7 +294,7 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
             laidOut = again;
         const QSizeF laidOutFor = laidOut->pages.first().size;
         if (!sameSize(ending, laidOutFor)) {
-            device.setPageLayout(paperLayoutOf(laidOutFor));
+            putOnPaperOf(device, laidOutFor);
             Notices::inform(
                 QStringLiteral("These pages are made for their own paper (%1) and print on it, not on the paper chosen.")
                     .arg(device.pageLayout().pageSize().name()),
@@ -222,30 +302,20 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
         }
     }
     device.setFullPage(true);
-    device.setPageMargins(QMarginsF(0, 0, 0, 0));
     const ReportDoc::Document &toPrint = *laidOut;
 
-    int from = 0;
-    int to = 0;
-    if (device.printRange() == QPrinter::PageRange) {
-        from = device.fromPage();
-        to = device.toPage();
-    }
-    // The copies are drawn here, collated (1, 2, 3, 1, 2, 3), so paper and PDF give them alike.
-    const int copies = std::max(1, device.copyCount());
-    device.setCopyCount(1);
-    ReportDoc::Document collated;
-    const ReportDoc::Document *job = &toPrint;
-    if (copies > 1) {
-        collated.title = toPrint.title;
-        collated.fileName = toPrint.fileName;
-        const int firstPage = std::clamp(from <= 0 ? 1 : from, 1, toPrint.pageCount());
-        const int lastPage = std::clamp(to <= 0 ? toPrint.pageCount() : to, firstPage, toPrint.pageCount());
-        for (int copy = 0; copy < copies; ++copy)
-            for (int number = firstPage; number <= lastPage; ++number)
-                collated.pages.appendPageOf(toPrint.pages, number - 1);
-        job = &collated;
-        from = to = 0;
+    // The pages of the run, each as often and where it goes: a printer and a PDF file alike.
+    const PrintRun run = takePrintRun(device);
+    ReportDoc::Document job;
+    job.title = toPrint.title;
+    job.fileName = toPrint.fileName;
+    for (const int index : pagesOfRun(toPrint.pageCount(), run))
+        job.pages.appendPageOf(toPrint.pages, index);
+    if (job.pages.isEmpty()) {
+        // Only the even pages of a range of one page are none at all.
+        Notices::inform(QStringLiteral("Nothing was printed: the pages chosen include no even page."),
+                        Prompts::Icon::Information);
+        return false;
     }
     // A queue that refuses jobs would take none of these pages; the job goes out only where it is
     // taken, and the print system's answer to it counts as much as the painting.
@@ -254,7 +324,7 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
     if (toPrintSystem && !printers.acceptsJobs(device.printerName()))
         throw PrintError(QStringLiteral("The printer \"%1\" does not take print jobs now.").arg(device.printerName()));
     BusyCursor busy;
-    const QString problem = ReportDoc::paintDocument(device, *job, from, to, true);
+    const QString problem = ReportDoc::paintDocument(device, job, 0, 0, true);
     if (!problem.isEmpty())
         throw PrintError(problem);
     if (toPrintSystem && !printers.tookLastJob())

@@ -3,6 +3,7 @@
 #include "reportdoc/pagemodel.h"
 #include "widgets/screensapi.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -24,13 +25,34 @@ public:
     virtual ~PrintDialogs() = default;
 
     // Shows the print dialog for printer, which has been given the settings of the printer object
-    // settings. True when the user chose to print; the page range and copies are then in printer.
+    // settings. True when the user chose to print; the paper, page range, order and copies are then
+    // in printer, the odd or even pages among its print job's options ("page-set"), with the
+    // program's own options (the bin) kept where the user did not choose otherwise.
     virtual bool exec(QPrinter &printer, const ReportPrinter &settings, int pageCount, QWidget *parent) = 0;
 
     // The dialogs in use: Qt's unless a test installed others.
     static PrintDialogs &current();
     static void install(PrintDialogs *dialogs); // not owned; nullptr restores Qt's
 };
+
+// What the print dialog asks of the pages besides printer and paper: the range, the odd or even
+// pages of it, their order and the copies. The program applies every one of them itself and hands
+// none to the print system, so that a printer and a PDF file get the same pages.
+struct PrintRun
+{
+    enum class PageSet { All, Odd, Even };
+    int fromPage = 0; // 0: from the first page
+    int toPage = 0;   // 0: to the last page
+    // Odd and even count the pages of the range (the first of it is odd), as the print system
+    // counts the pages of a job.
+    PageSet pageSet = PageSet::All;
+    bool reverse = false; // the last page first
+    int copies = 1;
+    bool collate = true; // 1, 2, 3, 1, 2, 3 rather than 1, 1, 2, 2, 3, 3
+};
+
+// The pages a run of a document of pageCount pages sends, as indexes from 0, in their order.
+QList<int> pagesOfRun(int pageCount, const PrintRun &run);
 
 // The pages could not be printed (number 482, a printer error).
 class PrintError : public std::runtime_error
@@ -60,7 +82,8 @@ LayOutAgain remakingReport(const IReportObject &report, std::unique_ptr<IReportO
 // Prints the pages with the printer, its paper size, orientation and bin; with showDialog the print
 // dialog comes first. Pages laid out for other paper than the printer's (an envelope, a label sheet,
 // stationery) go out on their own size whatever the dialog's paper; pages laid out for the printer's
-// paper are laid out again by layOutAgain (when given) for a paper the dialog ends with. False when
+// paper are laid out again by layOutAgain (when given) for a paper the dialog ends with. The dialog's
+// run (PrintRun) is applied here: the job holds each page as often and where it goes. False when
 // there was nothing to print or the dialog was cancelled. Throws PrintError when the printer fails or
 // the print system does not take the job (a paused queue takes it and keeps it).
 bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, bool showDialog, QWidget *parent,

@@ -74,6 +74,13 @@ int SystemPrinterBackend::defaultPaperSize(const QString &printer) const
 
 } // namespace
 
+namespace {
+
+// Qt's CUPS print engine takes a job's options as name/value pairs under this key.
+constexpr auto cupsJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+} // namespace
+
 void SystemPrinters::applyTo(const ReportPrinter &printer, QPrinter &device)
 {
     const QString &name = printer.deviceName();
@@ -87,12 +94,42 @@ void SystemPrinters::applyTo(const ReportPrinter &printer, QPrinter &device)
     const QSizeF points(portrait.width() / 20.0, portrait.height() / 20.0);
     device.setPageSize(QPageSize(points, QPageSize::Point, PaperSizes::name(printer.paperSize()), QPageSize::FuzzyMatch));
     device.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (printer.paperBin() != 0 && !name.isEmpty() && device.printEngine()) {
-        const QString key = CupsBins::keyword(name, printer.paperBin());
-        if (!key.isEmpty()) {
-            // Qt's CUPS print engine takes job options as name/value pairs under this key.
-            const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-            device.printEngine()->setProperty(cupsOptions, QStringList{QStringLiteral("media-source"), key});
+    keepJobOptions(printer, device);
+}
+
+void SystemPrinters::keepJobOptions(const ReportPrinter &printer, QPrinter &device)
+{
+    if (printer.paperBin() == 0 || device.outputFormat() != QPrinter::NativeFormat || !device.printEngine())
+        return;
+    // The bin of the printer the job goes to, which the user may have changed in the print dialog.
+    const QString key = CupsBins::keyword(device.printerName(), printer.paperBin());
+    if (key.isEmpty())
+        return;
+    QStringList options = device.printEngine()->property(cupsJobOptions).toStringList();
+    // A bin picked in the print dialog (its own name for it is the printer description's) stands.
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+        if (options.at(i) == QLatin1String("media-source") || options.at(i) == QLatin1String("InputSlot"))
+            return;
+    }
+    options << QStringLiteral("media-source") << key;
+    device.printEngine()->setProperty(cupsJobOptions, options);
+}
+
+QString SystemPrinters::takeJobOption(QPrinter &device, const QString &name)
+{
+    if (!device.printEngine())
+        return QString();
+    QStringList options = device.printEngine()->property(cupsJobOptions).toStringList();
+    QString value;
+    for (qsizetype i = 0; i + 1 < options.size();) {
+        if (options.at(i) == name) {
+            value = options.at(i + 1);
+            options.remove(i, 2);
+        } else {
+            i += 2;
         }
     }
+    if (!value.isNull())
+        device.printEngine()->setProperty(cupsJobOptions, options);
+    return value;
 }

@@ -2,6 +2,8 @@
 
 #include "widgets/screensapi.h"
 
+#include <QString>
+
 KELVORA_SCREENS_API_BEGIN
 
 class QPrinter;
@@ -14,6 +16,12 @@ namespace SystemPrinters {
 
 // Gives a Qt printer the report printer's device, orientation, paper size and bin.
 void applyTo(const ReportPrinter &printer, QPrinter &device);
+// Gives the print job the report printer's bin again where its options lack one: Qt's print dialog
+// replaces the job's options as it is accepted. A bin picked in the dialog stands; the bin is the
+// one of that number on the printer the dialog ends with.
+void keepJobOptions(const ReportPrinter &printer, QPrinter &device);
+// Takes an option out of the print job's options: its value, null when the job has none.
+QString takeJobOption(QPrinter &device, const QString &name);
 
 } // namespace SystemPrinters
 

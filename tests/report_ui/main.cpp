@@ -1,5 +1,6 @@
+#include "support/namedtests.h"
+
 #include <QApplication>
-#include <QTest>
 
 #include <memory>
 #include <vector>
@@ -7,6 +8,7 @@
 QObject *createExportsTest();
 QObject *createPreviewTest();
 QObject *createFrmReportsTest();
+QObject *createPrintDialogTest();
 
 int main(int argc, char **argv)
 {
@@ -15,8 +17,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createExportsTest());
     tests.emplace_back(createPreviewTest());
     tests.emplace_back(createFrmReportsTest());
-    int failures = 0;
-    for (const auto &test : tests)
-        failures += QTest::qExec(test.get(), argc, argv);
+    tests.emplace_back(createPrintDialogTest());
+    const int failures = runNamedTests(tests, argc, argv);
     return failures == 0 ? 0 : 1;
 }

@@ -49,29 +49,6 @@ public:
     int defaultPaperSize(const QString &) const override { return 1; }
 };
 
-struct Setup
-{
-    QString printer;
-    int size;
-    int bin;
-    int orientation;
-    double height;
-    double width;
-};
-
-int addEnvelopeSetup(const Setup &setup)
-{
-    CDBConnection db;
-    Connection &c = db.DBConnection();
-    if (c.scalar(QStringLiteral("SELECT count(*) FROM Parties WHERE PartyID = 1")).toInt() == 0)
-        c.execute(QStringLiteral("INSERT INTO Parties (PartyID, EventTypeID, PartyName) VALUES (1, 1, 'Ari''s Bar Mitzvah')"));
-    const int type = c.scalar(QStringLiteral("SELECT count(*) FROM EnvelopeSetup")).toInt() + 1;
-    c.execute(QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID, PrinterName, PaperSize, PaperBin, "
-                             "Orientation, Height, Width) VALUES (1, ?, ?, ?, ?, ?, ?, ?)"),
-              {type, setup.printer, setup.size, setup.bin, setup.orientation, setup.height, setup.width});
-    return int(c.lastInsertId());
-}
-
 QString printerNameOf(int envelopeId)
 {
     CDBConnection db;
@@ -366,7 +343,7 @@ private slots:
         UsePrinters use(printers);
         RecordingPrompts prompts;
         FakePrintDialogs dialogs;
-        const int id = addEnvelopeSetup({QStringLiteral("Office Laser"), size, bin, orientation, height, width});
+        const int id = addEnvelopeSetup(EnvelopeSetupRow{QStringLiteral("Office Laser"), size, bin, orientation, height, width});
         // Pages laid out for the set-up's paper, as the envelope print makes them.
         const ReportDoc::Document pages = withPageSize(twoPageDocument(), paper);
         FakeReport report(pages, true);
@@ -388,7 +365,6 @@ private slots:
         QCOMPARE(shown.settings.paperBin(), qint16(bin));
         QCOMPARE(shown.settings.paperSize(), qint16(size));
         QCOMPARE(shown.pageCount, 2);
-        QVERIFY(shown.fullPage);
         QCOMPARE(shown.layout.orientation(), orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
         const QSizeF points = shown.layout.fullRect(QPageLayout::Point).size();
         QVERIFY2(qAbs(points.width() - paper.width() / 20) < 1 && qAbs(points.height() - paper.height() / 20) < 1,
@@ -407,7 +383,7 @@ private slots:
             printer.setDeviceName(QStringLiteral("Envelope Printer")); // as the label engine gives it
             report.setPrinter(printer);
         }
-        const int id = addEnvelopeSetup({QStringLiteral("Envelope Printer"), 20, 258, 2, 5940, 13680});
+        const int id = addEnvelopeSetup(EnvelopeSetupRow{QStringLiteral("Envelope Printer"), 20, 258, 2, 5940, 13680});
         const FakePrinterBackend after = testPrinters(false); // the envelope printer has gone
         UsePrinters use(after);
         RecordingPrompts prompts;
@@ -438,7 +414,7 @@ private slots:
             printer.setDeviceName(QStringLiteral("Envelope Printer"));
             report.setPrinter(printer);
         }
-        const int id = addEnvelopeSetup({QStringLiteral("Envelope Printer"), 20, 258, 2, 5940, 13680});
+        const int id = addEnvelopeSetup(EnvelopeSetupRow{QStringLiteral("Envelope Printer"), 20, 258, 2, 5940, 13680});
         const GhostDefaultBackend ghost;
         UsePrinters use(ghost);
         RecordingPrompts prompts;
@@ -744,7 +720,6 @@ private slots:
         const QPageLayout &layout = dialogs.shown.first().layout;
         QCOMPARE(layout.orientation(), QPageLayout::Landscape);
         QCOMPARE(layout.pageSize().id(), QPageSize::Letter);
-        QVERIFY(dialogs.shown.first().fullPage);
     }
 
     // A report lays out on the paper the user has: with no printer the usual paper of the user's
@@ -1009,7 +984,7 @@ private slots:
             fake->setPrinter(printer);
             report = std::move(fake);
             if (envelopeSize != 0)
-                setup = addEnvelopeSetup({queue, envelopeSize, 0, 2, pages.height(), pages.width()});
+                setup = addEnvelopeSetup(EnvelopeSetupRow{queue, envelopeSize, 0, 2, pages.height(), pages.width()});
         }
         frmPreview preview;
         preview.RunReport(*report, setup);
@@ -1018,6 +993,7 @@ private slots:
 
         const int before = server.completedJobs(queue);
         const int waiting = server.waitingJobs(queue);
+        QVERIFY(server.emptyOutput(queue));
         const PrintDialogClicker clicker(!pick.isEmpty() || !shown.isEmpty(), pick);
         if (toolBar)
             preview.arvPreview->tool(2)->action()->trigger();

@@ -179,7 +179,7 @@ QStringList RecordingPrompts::texts() const
 
 bool FakePrintDialogs::exec(QPrinter &printer, const ReportPrinter &settings, int pageCount, QWidget *)
 {
-    shown.append({printer.pageLayout(), printer.fullPage(), settings, pageCount, printer.docName(),
+    shown.append({printer.pageLayout(), settings, pageCount, printer.docName(),
                   printer.outputFormat() == QPrinter::PdfFormat ? QFileInfo(printer.outputFileName()).fileName() : QString()});
     if (!accept)
         return false;
@@ -287,6 +287,19 @@ void GuestListFixture::reportStart()
         sqlWhere(), QStringLiteral("n.Type = 0"), QStringLiteral("ORDER BY g.Category, g.LookUp"));
 }
 
+int addEnvelopeSetup(const EnvelopeSetupRow &setup)
+{
+    CDBConnection db;
+    Connection &c = db.DBConnection();
+    if (c.scalar(QStringLiteral("SELECT count(*) FROM Parties WHERE PartyID = 1")).toInt() == 0)
+        c.execute(QStringLiteral("INSERT INTO Parties (PartyID, EventTypeID, PartyName) VALUES (1, 1, 'Ari''s Bar Mitzvah')"));
+    const int type = c.scalar(QStringLiteral("SELECT count(*) FROM EnvelopeSetup")).toInt() + 1;
+    c.execute(QStringLiteral("INSERT INTO EnvelopeSetup (PartyID, EnvelopeTypeID, PrinterName, PaperSize, PaperBin, "
+                             "Orientation, Height, Width) VALUES (1, ?, ?, ?, ?, ?, ?, ?)"),
+              {type, setup.printer, setup.size, setup.bin, setup.orientation, setup.height, setup.width});
+    return int(c.lastInsertId());
+}
+
 void addNeighbours()
 {
     CDBConnection db;
@@ -333,10 +346,17 @@ QByteArray pdfQueueDescription(const QByteArray &paper, const QByteArray &copier
         }
         ppd += QByteArray("*CloseUI: *") + option + "\n";
     }
+    // Bins: automatic, the manual feed and an envelope feeder.
+    ppd += "*OpenUI *InputSlot/Paper Source: PickOne\n*OrderDependency: 20 AnySetup *InputSlot\n*DefaultInputSlot: Auto\n"
+           "*InputSlot Auto/Automatic: \"<</ManualFeed false>>setpagedevice\"\n"
+           "*InputSlot Manual/Manual Feed: \"<</ManualFeed true>>setpagedevice\"\n"
+           "*InputSlot Envelope/Envelope Feeder: \"<</ManualFeed false>>setpagedevice\"\n*CloseUI: *InputSlot\n";
+    // A printable area 12 points inside each edge, as most printers have.
     ppd += "*DefaultImageableArea: " + paper + "\n*DefaultPaperDimension: " + paper + "\n";
     for (const Size &size : sizes) {
         const QByteArray dimensions = QByteArray::number(size.width) + " " + QByteArray::number(size.height);
-        ppd += QByteArray("*ImageableArea ") + size.key + ": \"0 0 " + dimensions + "\"\n";
+        ppd += QByteArray("*ImageableArea ") + size.key + ": \"12 12 " + QByteArray::number(size.width - 12) + " "
+               + QByteArray::number(size.height - 12) + "\"\n";
         ppd += QByteArray("*PaperDimension ") + size.key + ": \"" + dimensions + "\"\n";
     }
     ppd += "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
@@ -492,6 +512,12 @@ bool PrivatePrintServer::start()
 QString PrivatePrintServer::outputOf(const QString &queue) const
 {
     return m_dir->filePath(QStringLiteral("out/") + queue + QStringLiteral(".pdf"));
+}
+
+bool PrivatePrintServer::emptyOutput(const QString &queue) const
+{
+    QFile output(outputOf(queue));
+    return output.resize(0);
 }
 
 int PrivatePrintServer::completedJobs(const QString &queue) const

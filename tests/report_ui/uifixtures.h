@@ -125,7 +125,6 @@ public:
     struct Shown
     {
         QPageLayout layout;
-        bool fullPage;
         ReportPrinter settings;
         int pageCount;
         QString jobName;
@@ -176,6 +175,18 @@ public:
     void reportStart() override;
 };
 
+// An envelope set-up of the party 1 (made when missing), as the set-up dialog stores it; its id.
+struct EnvelopeSetupRow
+{
+    QString printer;
+    int size;
+    int bin;
+    int orientation;
+    double height;
+    double width;
+};
+int addEnvelopeSetup(const EnvelopeSetupRow &setup);
+
 // The fixture family and forty neighbours ("Neighbour 01" ... "Neighbour 40" in Newton).
 void addNeighbours();
 
@@ -186,8 +197,9 @@ class QTemporaryDir;
 // folder, listening on a socket there, with queues that write the PDF they are sent to a file:
 // "KelvoraA4" (the default, on A4), "KelvoraLetter" (on Letter), "KelvoraEnvelope" (on the #10
 // envelope), "KelvoraRefusing" (on A4, refusing jobs) and "KelvoraPaused" (on A4, stopped: it
-// keeps its jobs), each offering Letter, A4 and the #10 and DL envelopes. While it runs,
-// CUPS_SERVER names it, so that Qt's print support and the printer lists reach it and no other.
+// keeps its jobs), each offering Letter, A4 and the #10 and DL envelopes, printing 12 points inside
+// the paper's edges, with the bins Automatic (the default), Manual Feed and Envelope Feeder (the
+// media sources "auto", "manual" and "envelope"). While it runs, CUPS_SERVER names it, so that Qt's print support and the printer lists reach it and no other.
 class PrivatePrintServer
 {
 public:
@@ -198,6 +210,8 @@ public:
 
     QString problem() const { return m_problem; } // empty while it runs
     QString outputOf(const QString &queue) const;  // the file the queue's last job was written to
+    // Empties that file: the print server writes a job over what is there without shortening it.
+    bool emptyOutput(const QString &queue) const;
     int completedJobs(const QString &queue) const;
     int waitingJobs(const QString &queue) const; // taken and not yet done
     // Makes the queue the server's default printer, as lpadmin -d does; false when it did not take.

@@ -1,0 +1,576 @@
+#include "uifixtures.h"
+
+#include "platform/cdbconnection.h"
+#include "platform/connection.h"
+#include "report_ui/frmpreview.h"
+#include "report_ui/reportviewer.h"
+#include "reports_lib/report.h"
+#include "stationery/frmprintpreview.h"
+#include "stationery/frmstationerydesign.h"
+#include "stationery/model/richtextdocument.h"
+#include "support/testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(PrintRun)
+
+namespace {
+
+// Pages each showing "Sheet <number>", of the size given (twips, as the pages lie).
+ReportDoc::Document numberedSheets(int count, const QSizeF &size)
+{
+    ReportDoc::Document document;
+    document.title = QStringLiteral("Numbered Sheets");
+    for (int number = 1; number <= count; ++number) {
+        ReportDoc::Page page;
+        page.size = size;
+        ReportDoc::TextItem text;
+        text.rect = QRectF(1440, 1440, 3000, 300);
+        text.text = QStringLiteral("Sheet %1").arg(number);
+        text.lines = QStringList{text.text};
+        page.items.append(text);
+        document.pages.append(page);
+    }
+    return document;
+}
+
+// The sheet numbers the pages of a PDF show, page after page (0 for a page without one).
+QList<int> sheetsPrinted(const QString &pdf)
+{
+    static const QRegularExpression sheet(QStringLiteral("Sheet (\\d+)"));
+    QList<int> numbers;
+    QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    for (const QString &page : pages) {
+        const QRegularExpressionMatch found = sheet.match(page);
+        numbers.append(found.hasMatch() ? found.captured(1).toInt() : 0);
+    }
+    return numbers;
+}
+
+// Drives Qt's own print dialog by keys, each sent to the widget that has the focus as the user
+// types it: Tab to a field, Space on a button or box, digits into a number, arrows through a list;
+// at the end Return prints. The steps:
+//   "paper <name>"    the printer's Properties, the paper of that name, Return
+//   "bin <name>"      the printer's Properties, Advanced, the paper source of that name, Return
+//   "pages <a>-<b>"   Pages from a to b
+//   "copies <n>"      the number of copies
+//   "uncollated"      Collate unticked
+//   "reverse"         Reverse ticked
+//   "set <name>"      the page set of that name ("Odd Pages")
+// A dialog still open after 20 s is closed; failure() then says what did not go.
+class PrintDialogKeys
+{
+public:
+    explicit PrintDialogKeys(QStringList steps) : m_steps(std::move(steps))
+    {
+        m_clock.start();
+        // The timer only posts the look: a posted call runs in the loop of a modal dialog that a
+        // key opened from an earlier look, where a timer that is still being handled does not.
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_context, [this] {
+            if (m_posted)
+                return;
+            m_posted = true;
+            QMetaObject::invokeMethod(&m_context, [this] {
+                m_posted = false;
+                look();
+            }, Qt::QueuedConnection);
+        });
+        m_timer.start();
+    }
+    PrintDialogKeys(const PrintDialogKeys &) = delete;
+    PrintDialogKeys &operator=(const PrintDialogKeys &) = delete;
+
+    bool printed() const { return m_printed; }
+    QString failure() const { return m_failure; }
+    // Whether the options showed Qt's field for a list of pages, which refuses every entry.
+    bool listOfPagesOffered() const { return m_listOfPagesOffered; }
+
+private:
+    void look()
+    {
+        if (m_done)
+            return;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (m_clock.elapsed() > 20000) {
+            fail(QStringLiteral("the dialog was still open after 20 s"));
+            return;
+        }
+        QWidget *focus = QApplication::focusWidget();
+        if (!modal || !focus || focus->window() != modal)
+            return; // not up yet, or not yet the active window
+        if (!qobject_cast<QPrintDialog *>(modal)) {
+            if (!m_paper.isEmpty())
+                pickPaper(*modal);
+            else
+                fail(QStringLiteral("an unlooked-for dialog: ") + modal->windowTitle());
+            return;
+        }
+        if (m_busy)
+            return; // a step of the print dialog waits on a dialog of its own
+        m_busy = true;
+        if (m_steps.isEmpty()) {
+            // Return on a button presses that button: it goes from the list of printers, where it
+            // presses the dialog's own, Print.
+            if (tabTo(QStringLiteral("printers"))) {
+                finish();
+                m_printed = true;
+                press(Qt::Key_Return);
+            }
+        } else {
+            step(*modal, m_steps.takeFirst());
+        }
+        m_busy = false;
+    }
+
+    void finish()
+    {
+        m_done = true;
+        m_timer.stop();
+    }
+
+    void step(QWidget &dialog, const QString &step)
+    {
+        const QString what = step.section(QLatin1Char(' '), 0, 0);
+        const QString value = step.section(QLatin1Char(' '), 1);
+        if (what == QLatin1String("paper") || what == QLatin1String("bin")) {
+            if (!tabTo(QStringLiteral("properties")))
+                return;
+            m_paper = value;
+            m_advanced = what == QLatin1String("bin");
+            press(Qt::Key_Space); // returns once the properties are closed
+            if (!m_paper.isEmpty())
+                fail(QStringLiteral("the printer's properties did not open"));
+            return;
+        }
+        if (!showOptions(dialog))
+            return;
+        if (what == QLatin1String("pages")) {
+            if (!tabTo(QStringLiteral("printAll"), QStringLiteral("printRange")))
+                return;
+            // The range's buttons are one group: the arrow keys move within it.
+            for (int i = 0; i < 4 && QApplication::focusWidget()->objectName() != QLatin1String("printRange"); ++i)
+                press(Qt::Key_Down);
+            if (auto *range = qobject_cast<QAbstractButton *>(QApplication::focusWidget()); range && !range->isChecked())
+                press(Qt::Key_Space);
+            if (typeNumber(QStringLiteral("from"), value.section(QLatin1Char('-'), 0, 0)))
+                typeNumber(QStringLiteral("to"), value.section(QLatin1Char('-'), 1));
+        } else if (what == QLatin1String("copies")) {
+            typeNumber(QStringLiteral("copies"), value);
+        } else if (what == QLatin1String("uncollated") || what == QLatin1String("reverse")) {
+            if (!tabTo(what == QLatin1String("reverse") ? QStringLiteral("reverse") : QStringLiteral("collate")))
+                return;
+            const bool wanted = what == QLatin1String("reverse");
+            if (static_cast<QAbstractButton *>(QApplication::focusWidget())->isChecked() != wanted)
+                press(Qt::Key_Space);
+        } else if (what == QLatin1String("set")) {
+            if (tabTo(QStringLiteral("pageSetCombo")))
+                choose(value);
+        } else {
+            fail(QStringLiteral("no such step: ") + step);
+        }
+    }
+
+    // In the printer's properties: the paper on their first page, or the bin among the printer's
+    // own options on the page "Advanced".
+    void pickPaper(QWidget &properties)
+    {
+        bool picked = false;
+        if (m_advanced) {
+            auto *pages = properties.findChild<QTabBar *>();
+            if (tabTo(QStringLiteral("qt_tabwidget_tabbar"))) {
+                for (int i = 0; pages && i < pages->count() && pages->tabText(pages->currentIndex()) != QLatin1String("Advanced"); ++i)
+                    press(Qt::Key_Right);
+            }
+            picked = tabTo([](const QWidget *at) {
+                return qobject_cast<const QComboBox *>(at) && at->parentWidget() && at->parentWidget()->objectName().isEmpty();
+            }, QStringLiteral("the printer's options")) && choose(m_paper);
+        } else {
+            picked = tabTo(QStringLiteral("pageSizeCombo")) && choose(m_paper);
+        }
+        if (!picked)
+            properties.close();
+        m_paper.clear();
+        press(Qt::Key_Return);
+    }
+
+    // The options of the print dialog (range, copies) show below it once asked for.
+    bool showOptions(QWidget &dialog)
+    {
+        auto *copies = dialog.findChild<QSpinBox *>(QStringLiteral("copies"));
+        if (copies && !copies->isVisible() && tabTo([](const QWidget *at) {
+                const auto *button = qobject_cast<const QPushButton *>(at);
+                return button && button->text().startsWith(QLatin1String("&Options"));
+            }, QStringLiteral("Options")))
+            press(Qt::Key_Space);
+        if (!copies || !copies->isVisible()) {
+            fail(QStringLiteral("the dialog's options did not show"));
+            return false;
+        }
+        for (const QLineEdit *field : dialog.findChildren<QLineEdit *>(QStringLiteral("pagesLineEdit")))
+            m_listOfPagesOffered = m_listOfPagesOffered || field->isVisible();
+        return true;
+    }
+
+    bool typeNumber(const QString &field, const QString &number)
+    {
+        if (!tabTo(field))
+            return false;
+        press(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), number);
+        return true;
+    }
+
+    // Moves through the list that has the focus by the arrow keys to the entry of that text.
+    bool choose(const QString &text)
+    {
+        auto *list = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        if (!list)
+            return false;
+        press(Qt::Key_Home);
+        for (int i = 0; i < list->count() && list->currentText() != text; ++i)
+            press(Qt::Key_Down);
+        if (list->currentText() == text)
+            return true;
+        fail(QStringLiteral("no entry \"%1\" in %2").arg(text, list->objectName()));
+        return false;
+    }
+
+    // Tabs to the field of that name (or of the other name); false, and the dialog closed, when
+    // Tab does not reach it.
+    bool tabTo(const QString &name, const QString &orName = QString())
+    {
+        return tabTo([&](const QWidget *at) { return at->objectName() == name || (!orName.isEmpty() && at->objectName() == orName); },
+                     name);
+    }
+
+    bool tabTo(const std::function<bool(const QWidget *)> &wanted, const QString &name)
+    {
+        for (int i = 0; i < 80; ++i) {
+            if (wanted(QApplication::focusWidget()))
+                return true;
+            press(Qt::Key_Tab);
+        }
+        fail(QStringLiteral("Tab does not reach ") + name);
+        return false;
+    }
+
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    void fail(const QString &why)
+    {
+        if (m_failure.isEmpty())
+            m_failure = why;
+        finish();
+        while (QWidget *modal = QApplication::activeModalWidget()) {
+            auto *dialog = qobject_cast<QDialog *>(modal);
+            if (!dialog)
+                break;
+            dialog->reject();
+        }
+    }
+
+    QStringList m_steps;
+    QString m_paper; // the paper (or bin) to pick once the properties show
+    bool m_advanced = false; // a bin
+    QString m_failure;
+    bool m_busy = false;
+    bool m_posted = false;
+    bool m_done = false;
+    bool m_printed = false;
+    bool m_listOfPagesOffered = false;
+    QElapsedTimer m_clock;
+    QObject m_context; // before the timer: the timer goes first
+    QTimer m_timer;
+};
+
+const QSizeF a4Sheet(11906, 16838);
+const QSizeF envelope10(13680, 5940); // a #10 envelope, as it lies to be printed
+
+// A document of stationery: three pages of one sheet each.
+const char *const threeSheetsRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Sheet 1\\page Sheet 2\\page Sheet 3\\par}";
+
+} // namespace
+
+class PrintDialogTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // Printed through Qt's own print dialog, driven by keys, to a real print queue whose printable
+    // area keeps 12 points from the edges: every choice of the dialog reaches the paper, from
+    // every way to print, and so do the program's own bin and paper. The queue keeps each job with
+    // its options: the job's pages (each showing its sheet's number) are the ones chosen, in their
+    // order, and the print system is asked to do none of it again.
+    void theDialogsChoicesReachTheQueue_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QList<int>>("sheets"); // as printed; empty: the Family and Friends report
+        QTest::addColumn<QString>("media");
+        QTest::addColumn<QString>("bin"); // the job's option naming it, "<name>=<value>"
+        QTest::addColumn<QSizeF>("points"); // every page as spooled
+        QTest::addColumn<QString>("told");
+
+        const QSizeF a4(595, 842);
+        const QSizeF letter(612, 792);
+        const QSizeF envelope(684, 297);
+        const QString ownPaper = QStringLiteral("These pages are made for their own paper (%1) and print on it, not on the paper chosen.");
+        struct Source
+        {
+            const char *name;
+            const char *media;
+            const char *bin;
+            QSizeF points;
+        };
+        // The sheets of a report and labels on A4, an envelope's on the #10 envelope with the
+        // manual bin, stationery on Letter; the report's queue is on A4, the labels' on Letter.
+        const Source sources[] = {{"sheets by the tool bar", "A4", "", a4},
+                                  {"sheets by File > Print", "A4", "", a4},
+                                  {"labels", "A4", "", a4},
+                                  {"envelope", "Env10", "media-source=manual", envelope},
+                                  {"stationery", "Letter", "", letter},
+                                  {"designer", "Letter", "", letter}};
+        struct Choice
+        {
+            const char *name;
+            QStringList keys;
+            QList<int> sheets;
+        };
+        const Choice choices[] = {
+            {"as it comes", {}, {1, 2, 3}},
+            {"2 copies uncollated of pages 2 to 3", {"pages 2-3", "copies 2", "uncollated"}, {2, 2, 3, 3}},
+            {"reverse", {"reverse"}, {3, 2, 1}},
+            {"odd pages of 1 to 3, 2 copies", {"pages 1-3", "set Odd Pages", "copies 2"}, {1, 3, 1, 3}},
+            {"even pages of 2 to 3", {"pages 2-3", "set Even Pages"}, {2}},
+        };
+        for (const Source &source : sources) {
+            for (const Choice &choice : choices) {
+                QTest::addRow("%s, %s", source.name, choice.name)
+                    << source.name << choice.keys << choice.sheets << source.media << source.bin << source.points << QString();
+            }
+        }
+        // A report is laid out again on the paper picked; pages of their own paper keep it. A bin
+        // picked in the dialog stands for the envelope's.
+        QTest::newRow("report by the tool bar, US Letter picked on the A4 queue")
+            << "report by the tool bar" << QStringList{"paper US Letter"} << QList<int>() << "Letter" << "" << letter << "";
+        QTest::newRow("report by File > Print, US Letter picked on the A4 queue")
+            << "report by File > Print" << QStringList{"paper US Letter"} << QList<int>() << "Letter" << "" << letter << "";
+        QTest::newRow("report by File > Print, A4 picked on the Letter queue")
+            << "report on the Letter queue" << QStringList{"paper A4"} << QList<int>() << "A4" << "" << a4 << "";
+        QTest::newRow("labels, US Letter picked")
+            << "labels" << QStringList{"paper US Letter"} << QList<int>{1, 2, 3} << "A4" << "" << a4 << ownPaper.arg("A4");
+        QTest::newRow("envelope, A4 picked, 2 copies")
+            << "envelope" << QStringList{"paper A4", "copies 2"} << QList<int>{1, 2, 3, 1, 2, 3} << "Env10" << "media-source=manual" << envelope
+            << ownPaper.arg("Envelope #10");
+        QTest::newRow("envelope, Envelope Feeder picked")
+            << "envelope" << QStringList{"bin Envelope Feeder"} << QList<int>{1, 2, 3} << "Env10" << "InputSlot=Envelope" << envelope << "";
+        QTest::newRow("stationery, A4 picked")
+            << "stationery" << QStringList{"paper A4"} << QList<int>{1, 2, 3} << "Letter" << "" << letter << ownPaper.arg("US Letter");
+    }
+
+    void theDialogsChoicesReachTheQueue()
+    {
+        QFETCH(QString, source);
+        QFETCH(QStringList, keys);
+        QFETCH(QList<int>, sheets);
+        QFETCH(QString, media);
+        QFETCH(QString, bin);
+        QFETCH(QSizeF, points);
+        QFETCH(QString, told);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("Qt's print dialog is driven by keys on a real window system (tests/support/under-x.sh)");
+        const PrivatePrintServer &server = printServer();
+        if (!server.problem().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("No print server of the test's own: ") + server.problem()));
+        TestDatabase db;
+        RecordingPrompts prompts;
+        QString queue = QStringLiteral("KelvoraA4");
+        if (source == QLatin1String("labels") || source == QLatin1String("report on the Letter queue"))
+            queue = QStringLiteral("KelvoraLetter");
+        else if (source == QLatin1String("envelope"))
+            queue = QStringLiteral("KelvoraEnvelope");
+        // A report goes to the default printer: the queue is made the default for the row.
+        const auto restore = qScopeGuard([&server] { server.setDefaultQueue(QStringLiteral("KelvoraA4")); });
+        QVERIFY(server.setDefaultQueue(queue));
+        const int before = server.completedJobs(queue);
+        QVERIFY(server.emptyOutput(queue));
+
+        std::unique_ptr<PrintDialogKeys> typed;
+        const auto print = [&](const std::function<void()> &start) {
+            typed = std::make_unique<PrintDialogKeys>(keys);
+            start();
+        };
+        if (source.startsWith(QLatin1String("stationery")) || source == QLatin1String("designer")) {
+            CDBConnection connection;
+            Connection &c = connection.DBConnection();
+            c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName) VALUES (1, 'Ari''s Bar Mitzvah')"));
+            const auto party = qint32(c.lastInsertId());
+            c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName, Document) "
+                                     "VALUES (?, 1, 'Thank You Notes', ?)"),
+                      {party, QString::fromLatin1(threeSheetsRtf)});
+            const auto id = qint32(c.lastInsertId());
+            if (source == QLatin1String("designer")) {
+                frmStationeryDesign design;
+                QVERIFY(design.open(id, 1, 0, QString(), party));
+                print([&design] { design.Print(); });
+            } else {
+                RichTextDocument document;
+                QVERIFY(document.load(QByteArray(threeSheetsRtf)));
+                document.setPage(ReportDoc::PageGeometry{12240, 15840, 1440, 1440, 1440, 1440});
+                frmPrintPreview preview;
+                QVERIFY(preview.open(document, id, false));
+                auto *button = preview.findChild<QPushButton *>(QStringLiteral("cmdPrint"));
+                QVERIFY(button);
+                print([button] { QTest::mouseClick(button, Qt::LeftButton); });
+            }
+        } else {
+            std::unique_ptr<IReportObject> report;
+            int setup = 0;
+            if (source.startsWith(QLatin1String("report"))) {
+                addNeighbours();
+                report = Report().GetNewReport(QStringLiteral("Family And Friends"));
+                QVERIFY(report->setProperty(QStringLiteral("ConnectionString"), db.databasePath()));
+                QVERIFY(report->setProperty(QStringLiteral("ReportName"), QStringLiteral("Family and Friends")));
+            } else {
+                const QSizeF size = source == QLatin1String("envelope") ? envelope10 : a4Sheet;
+                auto sheetsReport = std::make_unique<FakeReport>(numberedSheets(3, size), true);
+                sheetsReport->remakes = true; // laid out again, it keeps its pages
+                report = std::move(sheetsReport);
+                // The envelope's set-up: its printer, the #10 envelope across, the manual bin.
+                if (source == QLatin1String("envelope"))
+                    setup = addEnvelopeSetup(EnvelopeSetupRow{queue, 20, 4, 2, envelope10.height(), envelope10.width()});
+            }
+            frmPreview preview;
+            preview.RunReport(*report, setup);
+            QTRY_VERIFY(report->hasRun());
+            QCOMPARE(preview.arvPreview->printer().deviceName(), queue);
+            if (source.endsWith(QLatin1String("tool bar")))
+                print([&preview] { preview.arvPreview->tool(2)->action()->trigger(); });
+            else
+                print([&preview] { preview.miFPrint->trigger(); });
+        }
+        QVERIFY2(typed->failure().isEmpty(), qPrintable(typed->failure()));
+        QVERIFY(typed->printed());
+        QVERIFY(!typed->listOfPagesOffered());
+        QCOMPARE(prompts.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        QVERIFY2(server.waitForJobs(queue, before, 20000), "the job did not end within 20 s");
+        QCOMPARE(server.completedJobs(queue), before + 1);
+
+        // The job's paper and bin are the program's unless picked; nothing is left for the print
+        // system to repeat, reorder or leave out.
+        QCOMPARE(server.lastJobAttribute(queue, "media"), media);
+        const QString title = source.startsWith(QLatin1String("report")) ? QStringLiteral("Family and Friends")
+                              : source == QLatin1String("stationery") || source == QLatin1String("designer")
+                                  ? QStringLiteral("Thank You Notes")
+                                  : QStringLiteral("Numbered Sheets");
+        QCOMPARE(server.lastJobAttribute(queue, "job-name"), title);
+        for (const char *option : {"media-source", "InputSlot"})
+            QCOMPARE(server.lastJobAttribute(queue, option), bin.section(QLatin1Char('='), 0, 0) == QLatin1String(option) ? bin.section(QLatin1Char('='), 1) : QString());
+        QVERIFY(QStringList({QString(), QStringLiteral("1")}).contains(server.lastJobAttribute(queue, "copies")));
+        for (const char *option : {"page-set", "output-order", "page-ranges", "Collate"})
+            QCOMPARE(server.lastJobAttribute(queue, option), QString());
+        const QString output = server.outputOf(queue);
+        const QList<QSizeF> sizes = pdfPageSizes(output);
+        QVERIFY(!sizes.isEmpty());
+        for (const QSizeF &size : sizes) {
+            QVERIFY2(std::abs(size.width() - points.width()) < 1 && std::abs(size.height() - points.height()) < 1,
+                     qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        }
+        if (!sheets.isEmpty()) {
+            QCOMPARE(sizes.size(), sheets.size());
+            if (!pdfText(output).isEmpty())
+                QCOMPARE(sheetsPrinted(output), sheets);
+            return;
+        }
+        // The report laid out again: its title centres on the paper picked.
+        double titleLeft = 1e9;
+        double titleRight = 0;
+        for (const PdfWord &word : pdfWords(output)) {
+            if (word.box.top() < 60 && QStringList{QStringLiteral("Family"), QStringLiteral("and"), QStringLiteral("Friends")}.contains(word.text)) {
+                titleLeft = std::min(titleLeft, word.box.left());
+                titleRight = std::max(titleRight, word.box.right());
+            }
+        }
+        QVERIFY2(titleRight == 0 || std::abs((titleLeft + titleRight) / 2 - points.width() / 2) < 3,
+                 qPrintable(QStringLiteral("title from %1 to %2").arg(titleLeft).arg(titleRight)));
+    }
+
+    // The pages a print run sends, whether to a printer or a file.
+    void aRunSendsItsPagesInOrder_data()
+    {
+        QTest::addColumn<int>("pageCount");
+        QTest::addColumn<PrintRun>("run");
+        QTest::addColumn<QList<int>>("pages"); // numbered from 1
+        const auto run = [](int from, int to, PrintRun::PageSet set, bool reverse, int copies, bool collate) {
+            PrintRun r;
+            r.fromPage = from;
+            r.toPage = to;
+            r.pageSet = set;
+            r.reverse = reverse;
+            r.copies = copies;
+            r.collate = collate;
+            return r;
+        };
+        using Set = PrintRun::PageSet;
+        QTest::newRow("all") << 3 << run(0, 0, Set::All, false, 1, true) << QList<int>{1, 2, 3};
+        QTest::newRow("2 collated copies") << 3 << run(0, 0, Set::All, false, 2, true) << QList<int>{1, 2, 3, 1, 2, 3};
+        QTest::newRow("2 uncollated copies of 2 to 3") << 3 << run(2, 3, Set::All, false, 2, false) << QList<int>{2, 2, 3, 3};
+        QTest::newRow("reversed, uncollated") << 3 << run(0, 0, Set::All, true, 2, false) << QList<int>{3, 3, 2, 2, 1, 1};
+        QTest::newRow("odd of 1 to 3, 2 copies") << 3 << run(1, 3, Set::Odd, false, 2, true) << QList<int>{1, 3, 1, 3};
+        // Odd and even count from the range's first page, as the print system counts a job's.
+        QTest::newRow("odd places of 2 to 5") << 6 << run(2, 5, Set::Odd, false, 1, true) << QList<int>{2, 4};
+        QTest::newRow("even places of 2 to 5, reversed") << 6 << run(2, 5, Set::Even, true, 1, true) << QList<int>{5, 3};
+        QTest::newRow("a range past the end") << 3 << run(2, 9, Set::All, false, 1, true) << QList<int>{2, 3};
+        QTest::newRow("even of one page") << 3 << run(2, 2, Set::Even, false, 3, true) << QList<int>();
+        QTest::newRow("no pages") << 0 << run(0, 0, Set::All, false, 2, true) << QList<int>();
+    }
+
+    void aRunSendsItsPagesInOrder()
+    {
+        QFETCH(int, pageCount);
+        QFETCH(PrintRun, run);
+        QFETCH(QList<int>, pages);
+        QList<int> numbers;
+        for (const int index : pagesOfRun(pageCount, run))
+            numbers.append(index + 1);
+        QCOMPARE(numbers, pages);
+    }
+
+    void cleanupTestCase() { m_printServer.reset(); }
+
+private:
+    const PrivatePrintServer &printServer()
+    {
+        if (!m_printServer)
+            m_printServer = std::make_unique<PrivatePrintServer>();
+        return *m_printServer;
+    }
+    std::unique_ptr<PrivatePrintServer> m_printServer;
+};
+
+QObject *createPrintDialogTest() { return new PrintDialogTest; }
+
+#include "tst_printdialog.moc"
