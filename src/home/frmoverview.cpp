@@ -398,6 +398,25 @@ void frmOverview::buildUi()
     setUpEditing();
 }
 
+// The reminders' two tab pages end the page. The focus chain ran on from the page not shown into
+// the tab widget and its tab bar, which comes earlier, so Tab went round the tab bar and the shown
+// page for ever: from the shown page's last field Tab goes round to the page's first field, and
+// Shift+Tab from the first to that last one.
+bool frmOverview::focusNextPrevChild(bool next)
+{
+    QWidget *focused = QApplication::focusWidget();
+    QWidget *last = tabReminders->currentWidget() == szrUpGreetingCards ? static_cast<QWidget *>(grdCards)
+                                                                         : static_cast<QWidget *>(grdBDays);
+    QWidget *first = lblLink[0];
+    const auto holds = [focused](QWidget *field) { return field && focused && (focused == field || field->isAncestorOf(focused)); };
+    QWidget *to = next && holds(last) ? first : !next && holds(first) ? last : nullptr;
+    if (to && to->isVisible() && to->isEnabled()) {
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return FormattedScreen::focusNextPrevChild(next);
+}
+
 void frmOverview::setUpEditing()
 {
     const auto greetingWriter = [this](HomeGridModel *model, qint32 kind, const QString &key, const QString &dateField) {

@@ -103,6 +103,7 @@ protected:
     void gridTimeFormatChanged() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void paintCalendarWeekend();

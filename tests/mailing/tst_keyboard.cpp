@@ -960,6 +960,43 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), notes);
     }
 
+    // Tab goes round the home page: a walk of Tab reaches every field the page shows, the last
+    // reminders grid included, and comes back to the first; Shift+Tab the same way back.
+    void homeIsGoneRoundByTab()
+    {
+        MailingFixture f;
+        QVERIFY(startAsTheUserDoes(f));
+        frmMDI &window = *f.window;
+        QCOMPARE(window.activeScreenName(), QStringLiteral("frmOverview"));
+        QWidget *screen = window.activeScreen();
+        for (int i = 0; i < 3 && !focusIn(screen); ++i)
+            press(Qt::Key_F6);
+        QVERIFY2(focusIn(screen), qPrintable(focusedName()));
+        QStringList stops;
+        for (int i = 0; i < 60; ++i) {
+            const QString name = focusedName();
+            if (stops.contains(name))
+                break;
+            stops << name;
+            press(Qt::Key_Tab);
+        }
+        for (const char *field : {"grdEvents", "grdTasks", "grdAnniversaries", "grdBDays", "lblLink(0)"})
+            QVERIFY2(stops.contains(QString::fromLatin1(field)), qPrintable(stops.join(QLatin1Char(','))));
+        QCOMPARE(focusedName(), stops.first()); // round, not caught in a loop part way
+        // Shift+Tab: the same stops the other way round.
+        QStringList back;
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+            back.prepend(focusedName());
+        }
+        QCOMPARE(back, stops);
+        // The other reminders page ends the walk where it shows.
+        screen->findChild<QTabWidget *>(QStringLiteral("tabReminders"))->setCurrentIndex(1);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("grdCards")), qPrintable(focusedName()));
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), stops.first());
+    }
+
     // A label the user presses to do something is heard as a link, not as text.
     void pressedLabelsHeardAsLinks_data()
     {
