@@ -5,6 +5,7 @@
 #include "report_ui/printdialogs.h"
 #include "reportdoc/renderer.h"
 #include "reportdoc/reportinterface.h"
+#include "widgets/readernames.h"
 #include "widgets/notices.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -90,6 +92,10 @@ public:
     {
         m_cache = QImage();
         const std::optional<ReportDoc::Page> shown = page();
+        // A reader names the page by its number and reads its words, which the picture does not give it.
+        setAccessibleName(shown ? tr("Page %1 of %2").arg(LocaleText::number(m_viewer.m_current), LocaleText::number(m_viewer.m_pages.pageCount()))
+                                : tr("No page"));
+        setAccessibleDescription(shown ? shown->texts().join(QLatin1Char('\n')) : QString());
         const QSize sheet = shown ? QSize(int(std::ceil(shown->size.width() * scale())),
                                           int(std::ceil(shown->size.height() * scale())))
                                   : QSize(0, 0);
@@ -176,6 +182,7 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
     m_pageBox->setObjectName(QStringLiteral("spnPage"));
     m_pageBox->setRange(0, 0);
     m_pageBox->setKeyboardTracking(false);
+    m_pageBox->setAccessibleName(tr("Page"));
     makeTool(Kind::PageNumber, tr("Page"), m_toolbar->addWidget(m_pageBox));
     ViewerTool *next = makeTool(Kind::NextPage, tr("Next Page"), m_toolbar->addAction(tr("Next Page")));
     next->action()->setShortcut(QKeySequence(Qt::Key_PageDown));
@@ -185,6 +192,8 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
     m_zoomBox->setObjectName(QStringLiteral("cboZoom"));
     m_zoomBox->setEditable(true);
     m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
+    // An editable box is named to a reader by its caption (its name is its text): one that does not show.
+    ReaderNames::giveHiddenCaption(m_zoomBox, tr("Zoom"));
     for (int step : zoomSteps)
         m_zoomBox->addItem(QStringLiteral("%1%").arg(step), step);
     makeTool(Kind::Zoom, tr("Zoom"), m_toolbar->addWidget(m_zoomBox));
@@ -208,6 +217,13 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
             [this](QTreeWidgetItem *item) { setCurrentPage(item->data(0, Qt::UserRole).toInt()); });
     connect(m_toc, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { setCurrentPage(item->data(0, Qt::UserRole).toInt()); });
+
+    // The tools are reached by Tab as the viewer's other fields are (a tool bar's buttons take no
+    // focus of their own).
+    for (QAction *action : m_toolbar->actions()) {
+        if (QWidget *button = m_toolbar->widgetForAction(action); qobject_cast<QToolButton *>(button))
+            button->setFocusPolicy(Qt::TabFocus);
+    }
 
     setZoom(100);
     refresh();
@@ -238,6 +254,8 @@ ViewerTool *ReportViewer::tool(int index) const
 ViewerTool *ReportViewer::addTool(const QString &caption)
 {
     QAction *action = m_toolbar->addAction(caption);
+    if (QWidget *button = m_toolbar->widgetForAction(action))
+        button->setFocusPolicy(Qt::TabFocus);
     ViewerTool *tool = makeTool(ViewerTool::Kind::Added, caption, action);
     while (m_nextToolId == 0 || m_nextToolId == ViewerTool::reportOnly)
         ++m_nextToolId;

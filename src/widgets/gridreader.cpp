@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -692,10 +693,25 @@ void tellChangedCells(const QAbstractItemView &view, const GridTableReader &tabl
     }
 }
 
+// A caption's new words are its field's new name (a reader names the field by its buddy caption,
+// and kept the old words: "Backup data to file" after the box became the restore's), and a tab bar's
+// current tab is its name.
+void tellNamesFollowing(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::NameChanged || event->child() >= 0)
+        return;
+    const auto *caption = qobject_cast<const QLabel *>(event->object());
+    if (caption && caption->buddy() && caption->buddy()->accessibleName().isEmpty()) {
+        QAccessibleEvent named(caption->buddy(), QAccessible::NameChanged);
+        passOn(&named);
+    }
+}
+
 // An event about one of the program's grids names its cell as the reader counts them; a grid that
 // does not have the focus does not tell its current cell.
 void readGridEvent(QAccessibleEvent *event)
 {
+    tellNamesFollowing(event);
     // Any other item view too tells its current cell only while it has the focus (a refresh moves
     // the cell), but for the list a combo box pops up.
     const auto *anyView = qobject_cast<const QAbstractItemView *>(event->object());

@@ -30,6 +30,10 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QAccessible>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 
@@ -214,6 +218,44 @@ private slots:
         QCOMPARE(prompts.messages.size(), 0);
         // The page is drawn at 75 %: a Letter page 8.5 inches wide at 96 dots per inch.
         QCOMPARE(preview.arvPreview->pageImage().width(), int(std::ceil(8.5 * 96 * 0.75)));
+    }
+
+    // A reader hears the preview's parts by name, reads the shown page's words from the page view,
+    // and reaches every tool by Tab.
+    void previewPartsHeardAndReachedByAReader()
+    {
+        const FakePrinterBackend printers = testPrinters();
+        UsePrinters use(printers);
+        RecordingPrompts prompts;
+        FakeReport report(twoPageDocument(), true);
+        frmPreview preview;
+        preview.RunReport(report);
+        const auto nameOf = [](QWidget *widget) {
+            QAccessibleInterface *reader = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+            return reader ? reader->text(QAccessible::Name) : QStringLiteral("(none)");
+        };
+        QCOMPARE(nameOf(preview.findChild<QWidget *>(QStringLiteral("spnPage"))), QStringLiteral("Page"));
+        // An editable box's name is its text; its caption names it.
+        QAccessibleInterface *zoom = QAccessible::queryAccessibleInterface(preview.findChild<QWidget *>(QStringLiteral("cboZoom")));
+        QVERIFY(zoom);
+        const auto captions = zoom->relations(QAccessible::Label);
+        QVERIFY(!captions.isEmpty());
+        QCOMPARE(captions.first().first->text(QAccessible::Name), QStringLiteral("Zoom"));
+        auto *scroll = preview.findChild<QScrollArea *>(QStringLiteral("scrPages"));
+        QVERIFY(scroll && scroll->widget());
+        QCOMPARE(nameOf(scroll->widget()), QStringLiteral("Page 1 of 2"));
+        QAccessibleInterface *page = QAccessible::queryAccessibleInterface(scroll->widget());
+        QVERIFY2(page->text(QAccessible::Description).contains(QStringLiteral("Guest List \u2013 December")),
+                 qPrintable(page->text(QAccessible::Description)));
+        preview.arvPreview->setCurrentPage(2);
+        QCOMPARE(nameOf(scroll->widget()), QStringLiteral("Page 2 of 2"));
+        auto *toolbar = preview.findChild<QToolBar *>(QStringLiteral("abrViewer"));
+        QVERIFY(toolbar);
+        for (QAction *action : toolbar->actions()) {
+            QWidget *button = toolbar->widgetForAction(action);
+            if (qobject_cast<QToolButton *>(button) && action->isVisible())
+                QVERIFY2(button->focusPolicy() & Qt::TabFocus, qPrintable(action->text()));
+        }
     }
 
     // While the preview is modal the file dialogs of its exports (every prompt) open above it, not

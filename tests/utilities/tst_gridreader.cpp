@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -20,6 +22,7 @@ struct HeardEvent
 {
     QAccessible::Event type;
     QString cell; // the name of the cell the event names, if any
+    QObject *object = nullptr;
 };
 
 QList<HeardEvent> heard;
@@ -27,7 +30,7 @@ QList<HeardEvent> heard;
 void recordEvent(QAccessibleEvent *event)
 {
     QAccessibleInterface *about = event->child() >= 0 ? event->accessibleInterface() : nullptr;
-    heard << HeardEvent{event->type(), about ? about->text(QAccessible::Name) : QString()};
+    heard << HeardEvent{event->type(), about ? about->text(QAccessible::Name) : QString(), event->object()};
 }
 
 // Guests under a hidden key column: the key, a name, a tick, a note.
@@ -338,6 +341,35 @@ private slots:
         grid.rows.item(0, 0)->setText(QStringLiteral("70"));
         QCOMPARE(toldCells(QAccessible::NameChanged), QStringList());
 
+    }
+
+    // A caption's new words are told as its field's new name; a field named otherwise is not told.
+    void aCaptionsNewWordsRenameItsField()
+    {
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs the accessibility bus: tst_gridreader_atspi runs it with one");
+        QTRY_VERIFY(QAccessible::isActive());
+        QWidget window;
+        auto *caption = new QLabel(QStringLiteral("Backup data to file:"), &window);
+        auto *file = new QLineEdit(&window);
+        caption->setBuddy(file);
+        auto *named = new QLineEdit(&window);
+        named->setAccessibleName(QStringLiteral("Notes"));
+        auto *other = new QLabel(QStringLiteral("Notes:"), &window);
+        other->setBuddy(named);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        heard.clear();
+        caption->setText(QStringLiteral("Restore data from file:"));
+        other->setText(QStringLiteral("More notes:"));
+        QList<QObject *> renamed;
+        for (const HeardEvent &event : std::as_const(heard)) {
+            if (event.type == QAccessible::NameChanged)
+                renamed << event.object;
+        }
+        QVERIFY(renamed.contains(file));
+        QVERIFY(!renamed.contains(named));
+        QCOMPARE(QAccessible::queryAccessibleInterface(file)->text(QAccessible::Name), QStringLiteral("Restore data from file:"));
     }
 
     // A tree tells the item it moves to, in an open branch too, only while it has the focus.
