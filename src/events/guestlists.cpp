@@ -1,6 +1,7 @@
 #include "events/guestlists.h"
 
 #include "widgets/keyedlist.h"
+#include "widgets/readernames.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,6 +22,8 @@ GuestFilter::GuestFilter(const QString &caption, QWidget *dialog)
     m_value->setObjectName(QStringLiteral("cboFilterValue"));
     m_value->setEditable(true);
     m_value->setInsertPolicy(QComboBox::NoInsert);
+    // The "=" before it names nothing a reader can say.
+    ReaderNames::giveHiddenCaption(m_value, QStringLiteral("Equals"));
 }
 
 QHBoxLayout *GuestFilter::makeRow() const

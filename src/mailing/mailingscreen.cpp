@@ -174,6 +174,7 @@ QGroupBox *MailingScreen::buildFontGroup(const QString &title, QLineEdit *boxes[
     fonts->setObjectName(fontsName);
     colour = new QPushButton(QStringLiteral("..."), box);
     colour->setObjectName(colourName);
+    colour->setAccessibleName(QStringLiteral("Choose Color")); // "..." says nothing to a reader
     colour->setMaximumWidth(32);
     grid->addWidget(fonts, 0, 2);
     grid->addWidget(colour, 3, 2);

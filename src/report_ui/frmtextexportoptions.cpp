@@ -50,6 +50,7 @@ frmTextExportOptions::frmTextExportOptions(QWidget *parent) : QDialog(parent)
     txtFileName = exportTextBox(QStringLiteral("txtFileName"), this);
     btnOpen = new QPushButton(QStringLiteral("..."), this);
     btnOpen->setObjectName(QStringLiteral("btnOpen"));
+    btnOpen->setAccessibleName(QStringLiteral("Choose File")); // "..." says nothing to a reader
     btnOpen->setAutoDefault(false);
     btnOpen->setFixedWidth(btnOpen->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
     txtFieldDelimiter = exportTextBox(QStringLiteral("txtFieldDelimiter"), this);

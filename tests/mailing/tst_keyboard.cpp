@@ -7,11 +7,13 @@
 #include "budget/frmquote.h"
 #include "contacts/frmaddguest.h"
 #include "events/frmaddevent.h"
+#include "events/guestlists.h"
 #include "events/frmassignments.h"
 #include "events/frmguestpicklist.h"
 #include "events/frmmenu.h"
 #include "events/frmtimeline.h"
 #include "page_setup/frmpagesetup.h"
+#include "report_ui/frmtextexportoptions.h"
 #include "widgets/frmconfigurenames2.h"
 #include "widgets/readernames.h"
 #include "platform/connection.h"
@@ -995,6 +997,26 @@ private slots:
         QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("grdCards")), qPrintable(focusedName()));
         press(Qt::Key_Tab);
         QCOMPARE(focusedName(), stops.first());
+    }
+
+    // Buttons and boxes that show a sign ("...", "=") beside them are named in words a reader says.
+    void signsNamedInWords()
+    {
+        const auto nameOf = [](QWidget *widget) {
+            QAccessibleInterface *reader = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+            return reader ? reader->text(QAccessible::Name) : QStringLiteral("(none)");
+        };
+        frmTextExportOptions options;
+        QCOMPARE(nameOf(options.findChild<QWidget *>(QStringLiteral("btnOpen"))), QStringLiteral("Choose File"));
+        QDialog dialog;
+        GuestFilter filter(QStringLiteral("Filter by:"), &dialog);
+        const auto captions = QAccessible::queryAccessibleInterface(filter.valueBox())->relations(QAccessible::Label);
+        QVERIFY(!captions.isEmpty());
+        QCOMPARE(captions.first().first->text(QAccessible::Name), QStringLiteral("Equals"));
+        MailingFixture f;
+        registerProgramScreens();
+        f.window->abrMDI_ToolClick(QStringLiteral("btnEnvelopes"));
+        QCOMPARE(nameOf(f.window->activeScreen()->findChild<QWidget *>(QStringLiteral("cmdColor(0)"))), QStringLiteral("Choose Color"));
     }
 
     // A label the user presses to do something is heard as a link, not as text.
