@@ -222,6 +222,10 @@ private:
     QPersistentModelIndex m_index;
 };
 
+// A tree's branch opened or closed (by Left and Right, or a click) is told as its item's change;
+// the toolkit tells only the rows that came or went.
+void tellBranchesOf(QAbstractItemView *view);
+
 QAccessible::Role gridRole(const QAbstractItemView *view)
 {
     if (qobject_cast<const QTreeView *>(view))
@@ -235,7 +239,7 @@ QAccessible::Role gridRole(const QAbstractItemView *view)
 class GridTableReader final : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
-    explicit GridTableReader(QAbstractItemView *view) : QAccessibleWidget(view, gridRole(view)) {}
+    explicit GridTableReader(QAbstractItemView *view) : QAccessibleWidget(view, gridRole(view)) { tellBranchesOf(view); }
     ~GridTableReader() override { forgetChildren(); }
 
     void *interface_cast(QAccessible::InterfaceType t) override
@@ -656,6 +660,27 @@ void passOn(QAccessibleEvent *event)
     const QAccessible::UpdateHandler taking = QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(taking);
+}
+
+void tellBranchesOf(QAbstractItemView *view)
+{
+    auto *tree = qobject_cast<QTreeView *>(view);
+    if (!tree)
+        return;
+    const auto tell = [tree](const QModelIndex &item) {
+        auto *table = dynamic_cast<GridTableReader *>(QAccessible::queryAccessibleInterface(tree));
+        const int child = table ? table->childNumber(table->shownCellOfRow(item)) : -1;
+        if (child < 0)
+            return;
+        QAccessible::State branch;
+        branch.expanded = true;
+        branch.collapsed = true;
+        QAccessibleStateChangeEvent told(tree, branch);
+        told.setChild(child);
+        passOn(&told);
+    };
+    QObject::connect(tree, &QTreeView::expanded, tree, tell);
+    QObject::connect(tree, &QTreeView::collapsed, tree, tell);
 }
 
 // The most cells of one change that are told one by one; a larger change (a grid filled anew) is

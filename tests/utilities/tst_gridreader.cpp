@@ -286,6 +286,23 @@ private slots:
         QCOMPARE(reader->indexOfChild(ben), -1);
     }
 
+    // A branch opened or closed is told as its item's change, the item then telling how it stands.
+    void aBranchOpenedOrClosedIsTold()
+    {
+        SeatingTree tree;
+        QAccessibleInterface *reader = tree.reader();
+        QVERIFY(reader);
+        const QModelIndex table = tree.rows.index(0, 0);
+        heard.clear();
+        tree.view.expand(table);
+        QCOMPARE(toldCells(QAccessible::StateChanged), QStringList{QStringLiteral("Table 1")});
+        QVERIFY(reader->tableInterface()->cellAt(0, 0)->state().expanded);
+        heard.clear();
+        tree.view.collapse(table);
+        QCOMPARE(toldCells(QAccessible::StateChanged), QStringList{QStringLiteral("Table 1")});
+        QVERIFY(reader->tableInterface()->cellAt(0, 0)->state().collapsed);
+    }
+
     // The current cell is told, past the hidden key, while the grid has the focus; never without it.
     void aGridTellsItsCurrentCellOnlyWithTheFocus()
     {
