@@ -163,7 +163,7 @@ QSize DateField::minimumSizeHint() const
     QStyleOptionFrame option;
     initStyleOption(&option);
     const QSize inside(widest + 4 + text.left() + text.right() + contents.left() + contents.right(), least.height());
-    return least.expandedTo(style()->sizeFromContents(QStyle::CT_LineEdit, &option, inside, this));
+    return QSize(std::max(least.width(), style()->sizeFromContents(QStyle::CT_LineEdit, &option, inside, this).width()), least.height());
 }
 
 QDate DateField::date() const
