@@ -83,7 +83,7 @@ constexpr int eventsTabsMinimumHeight = 140;
 
 // The split between the event's details and its tabs, which asks after each change of its size,
 // once the children are laid out, how the room should be shared, until the user moves it. A share
-// that changed the split asks again once the children are laid out anew.
+// that changed the split asks again (a few times at most) once the children are laid out anew.
 class EventsSplitter final : public QSplitter
 {
 public:
@@ -96,15 +96,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QSplitter::resizeEvent(event);
-        shareLater();
+        shareLater(3);
     }
 
 private:
-    void shareLater()
+    void shareLater(int asks)
     {
-        QTimer::singleShot(0, this, [this] {
-            if (!m_userPlaced && m_share())
-                shareLater();
+        QTimer::singleShot(0, this, [this, asks] {
+            if (!m_userPlaced && m_share() && asks > 1)
+                shareLater(asks - 1);
         });
     }
 
