@@ -6,4 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh xvfb xauth
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build --target kelvora_screenshots
-xvfb-run -a -s "-screen 0 1280x720x24" env QT_QPA_PLATFORM=xcb build/tools/kelvora_screenshots docs "$@"
+# In the tests' fonts (tests/support/fonts), whatever else the machine holds: the pictures look the
+# same wherever they are made.
+xvfb-run -a -s "-screen 0 1280x720x24" env QT_QPA_PLATFORM=xcb FONTCONFIG_PATH="$PWD/tests/support/fonts" FONTCONFIG_FILE=suite.conf \
+  build/tools/kelvora_screenshots docs "$@"

@@ -35,17 +35,22 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -57,6 +62,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -129,6 +135,75 @@ private:
     QAction *m_action;
 };
 
+// Keeps each dialog, for a moment as it first shows, within the available area of its screen: a
+// window manager may centre a tall dialog on its window so that its title bar lies above the
+// screen (without moving the dialog's inside, so that no event tells it), and a dialog made larger
+// than the screen is made as small as its contents allow. After that moment the user places it.
+class DialogKeeper final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (!dialog || !dialog->isWindow() || dialog->property(watchedProperty).toBool())
+            return false;
+        dialog->setProperty(watchedProperty, true);
+        auto *watch = new QTimer(dialog);
+        watch->setInterval(50);
+        connect(watch, &QTimer::timeout, dialog, [dialog, watch, until = QDeadlineTimer(placingTime)] {
+            keepWithinScreen(*dialog);
+            if (until.hasExpired() || !dialog->isVisible()) {
+                dialog->setProperty(watchedProperty, false);
+                watch->deleteLater();
+            }
+        });
+        watch->start();
+        keepWithinScreen(*dialog);
+        return false;
+    }
+
+private:
+    static void keepWithinScreen(QDialog &dialog)
+    {
+        if (!dialog.isVisible() || !dialog.screen())
+            return;
+        const QRect outside = dialog.frameGeometry();
+        const QRect inside = dialog.geometry();
+        const QMargins frame(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+                             outside.bottom() - inside.bottom());
+        if (frame.isNull() && QGuiApplication::platformName() != QLatin1String("offscreen"))
+            return; // the window manager has not framed it yet
+        const QRect kept = WindowPlacement::keptWithin(dialog.screen()->availableGeometry(), frame, inside);
+        if (kept != inside)
+            dialog.setGeometry(kept);
+    }
+
+    static constexpr int placingTime = 1500; // milliseconds in which the window manager places a dialog
+    static constexpr const char *watchedProperty = "kelvoraPlacing";
+};
+
+// A page of the navigation bar, which tells when the room it is given changes.
+class PageScroller final : public QScrollArea
+{
+public:
+    explicit PageScroller(std::function<void()> resized) : m_resized(std::move(resized)) {}
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        m_resized();
+    }
+
+private:
+    std::function<void()> m_resized;
+};
+
 } // namespace
 
 frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
@@ -139,9 +214,14 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     placeOnScreen();
     GridColumns::keepHeadingsPlain();
     ProgramKeys::install(); // before the bars, whose buttons a screen reader hears through it
+    qApp->installEventFilter(new DialogKeeper(this));
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // A screen larger than the window's room (a small screen, a larger scale or font) scrolls
+    // within it: the window itself always fits the screen.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
 
     buildToolBar();
@@ -254,7 +334,7 @@ void frmMDI::buildNavigationBar()
             buttons << action;
         }
         column->addStretch();
-        auto *scroller = new QScrollArea;
+        auto *scroller = new PageScroller([this] { fitNavigationButtons(); });
         scroller->setObjectName(latin(page.name) + QStringLiteral("Scroller"));
         scroller->setWidget(pageWidget);
         scroller->setWidgetResizable(true);
@@ -267,9 +347,36 @@ void frmMDI::buildNavigationBar()
     // The user's page changes; the program's go through ChangeChildBand.
     connect(m_pages, &QToolBox::currentChanged, this,
             [this](int index) { guarded([this, index] { abrMDI_ChildBandChange(index); }); });
+    connect(m_pages, &QToolBox::currentChanged, this, [this] { fitNavigationButtons(); });
 
     m_slider->setWidget(m_pages);
     addDockWidget(Qt::LeftDockWidgetArea, m_slider);
+    fitNavigationWidth();
+}
+
+// The pages' buttons show their texts under their icons where the tallest page fits the room the
+// bar gives the page shown (after each change of it), else beside smaller icons, in about half the
+// height: on a short screen (a panel, a larger scale) every button of a page stays in view.
+void frmMDI::fitNavigationButtons()
+{
+    const QWidget *shown = m_pages ? m_pages->currentWidget() : nullptr;
+    if (!shown || !shown->isVisible())
+        return;
+    if (m_tallestPage == 0) { // measured once the buttons have their style, before any is made compact
+        for (int i = 0; i < m_pages->count(); ++i) {
+            QWidget *page = qobject_cast<QScrollArea *>(m_pages->widget(i))->widget();
+            page->ensurePolished();
+            m_tallestPage = std::max(m_tallestPage, page->sizeHint().height());
+        }
+    }
+    const bool compact = shown->height() < m_tallestPage;
+    if (compact == m_compactButtons)
+        return;
+    m_compactButtons = compact;
+    for (auto *button : m_pages->findChildren<PageButton *>()) {
+        button->setToolButtonStyle(compact ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+        button->setIconSize(compact ? QSize(16, 16) : QSize(24, 24));
+    }
     fitNavigationWidth();
 }
 

@@ -128,6 +128,7 @@ private:
     void keepFrameOnScreen();
     void buildNavigationBar();
     void fitNavigationWidth();
+    void fitNavigationButtons();
     void buildToolBar();
     void buildStatusBar();
     void buildShortcuts();
@@ -173,6 +174,8 @@ private:
     QToolBox *m_pages = nullptr;
     QList<QList<QAction *>> m_pageButtons;
     QList<QActionGroup *> m_pageGroups;
+    int m_tallestPage = 0;         // the height the tallest page takes with texts under the icons
+    bool m_compactButtons = false; // the pages' texts stand beside their icons
     QToolBar *m_toolBar = nullptr;
     QList<QAction *> m_tools;
     QList<QLabel *> m_statusTools;

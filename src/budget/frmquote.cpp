@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
@@ -761,7 +762,9 @@ void frmQuote::widenForItems()
             gridWidth = std::max(gridWidth, int(std::ceil(quoteColumnNeeds(*vsfItems, share.column) / part)));
     }
     const QRect available = screen()->availableGeometry();
-    const int frame = frameGeometry().width() - width();
+    // Before the window manager has framed the dialog its frame is allowed for as a thin border.
+    const int frame = frameGeometry() != geometry() ? frameGeometry().width() - width()
+                                                    : 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
     const int wanted = std::min(width() + gridWidth - vsfItems->viewport()->width(), available.width() - frame);
     if (wanted <= width())
         return;

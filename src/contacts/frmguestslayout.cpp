@@ -82,6 +82,8 @@ QLineEdit *guestsTextBox(QWidget *parent, const QString &name, int maxLength)
     box->setObjectName(name);
     if (maxLength > 0)
         TextLimits::limit(box, maxLength);
+    // A short name whole on the smallest screen: the screen scrolls rather than cut it.
+    box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 8 + 12);
     return box;
 }
 

@@ -37,6 +37,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,6 +46,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -54,6 +56,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -76,7 +79,38 @@ protected:
 };
 
 // The detail tabs keep room for a tab strip, a row of buttons and a few rows of their list.
-constexpr int eventsTabsMinimumHeight = 200;
+constexpr int eventsTabsMinimumHeight = 140;
+
+// The split between the event's details and its tabs, which asks after each change of its size,
+// once the children are laid out, how the room should be shared, until the user moves it. A share
+// that changed the split asks again (a few times at most) once the children are laid out anew.
+class EventsSplitter final : public QSplitter
+{
+public:
+    EventsSplitter(std::function<bool()> share, QWidget *parent) : QSplitter(Qt::Vertical, parent), m_share(std::move(share))
+    {
+        connect(this, &QSplitter::splitterMoved, this, [this] { m_userPlaced = true; });
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QSplitter::resizeEvent(event);
+        shareLater(3);
+    }
+
+private:
+    void shareLater(int asks)
+    {
+        QTimer::singleShot(0, this, [this, asks] {
+            if (!m_userPlaced && m_share() && asks > 1)
+                shareLater(asks - 1);
+        });
+    }
+
+    std::function<bool()> m_share;
+    bool m_userPlaced = false;
+};
 
 QPointer<frmEvents> &openEventsScreen()
 {
@@ -147,7 +181,7 @@ void frmEvents::buildUi()
     root->addWidget(body, 1);
     auto *bodyLayout = new QVBoxLayout(body);
 
-    auto *vertical = new QSplitter(Qt::Vertical, body);
+    auto *vertical = new EventsSplitter([this] { return showFirstTrackingRow(); }, body);
     auto *horizontal = new QSplitter(Qt::Horizontal, vertical);
     horizontal->addWidget(buildList());
     // The details scroll when the window is too low for them, so that the tabs below keep the
@@ -170,6 +204,28 @@ void frmEvents::buildUi()
     vertical->setChildrenCollapsible(false);
     tabs->setMinimumHeight(eventsTabsMinimumHeight);
     bodyLayout->addWidget(vertical);
+}
+
+// On a low screen the tabs give up what they have beyond their minimum until the details show
+// their first row of tracking boxes whole (the rest of the details scroll).
+bool frmEvents::showFirstTrackingRow()
+{
+    auto *vertical = findChild<EventsSplitter *>();
+    auto *details = findChild<QScrollArea *>(QStringLiteral("scrDetails"));
+    if (!vertical || !details || vertical->count() != 2)
+        return false;
+    const QWidget *first = chkTrack[0];
+    const auto *grid = qobject_cast<const QGridLayout *>(szrDetails->layout());
+    const int below = first->mapTo(details->viewport(), QPoint(0, first->height())).y() + details->verticalScrollBar()->value()
+                      + (grid ? std::max(0, grid->verticalSpacing()) : 0);
+    const int needed = below + vertical->widget(0)->height() - details->viewport()->height();
+    const QList<int> sizes = vertical->sizes();
+    const int total = sizes.at(0) + sizes.at(1);
+    const int top = std::min(needed, total - eventsTabsMinimumHeight);
+    if (top <= sizes.at(0))
+        return false;
+    vertical->setSizes({top, total - top});
+    return true;
 }
 
 QWidget *frmEvents::buildList()

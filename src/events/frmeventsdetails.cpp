@@ -99,7 +99,10 @@ QWidget *frmEvents::buildDetails()
     txtLocation->setObjectName(QStringLiteral("txtPInfo(2)"));
     txtLocation->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtLocation->setTabChangesFocus(true);
-    txtLocation->setMaximumHeight(64);
+    // Two lines of the location in view (it scrolls for more): the tracking boxes below stay in
+    // view on a low screen, in a taller font too.
+    txtLocation->setFixedHeight(txtLocation->fontMetrics().lineSpacing() * 2 + 2 * txtLocation->frameWidth()
+                                + int(2 * txtLocation->document()->documentMargin()));
     TextLimits::limit(txtLocation, 255);
     dtmEventDate = new DateField(szrDetails);
     dtmEventDate->setObjectName(QStringLiteral("dtmEventDate"));

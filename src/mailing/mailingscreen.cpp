@@ -67,6 +67,12 @@ QWidget *MailingScreen::buildListBar()
     cboParties = new QComboBox(bar);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setMinimumContentsLength(24);
+    // Every party's name and date whole: on a small screen the screen scrolls instead.
+    cboParties->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const auto fitParties = [this] { cboParties->setMinimumWidth(cboParties->sizeHint().width()); };
+    connect(cboParties->model(), &QAbstractItemModel::rowsInserted, cboParties, fitParties);
+    connect(cboParties->model(), &QAbstractItemModel::rowsRemoved, cboParties, fitParties);
+    connect(cboParties->model(), &QAbstractItemModel::modelReset, cboParties, fitParties);
     connect(cboParties, &QComboBox::activated, this, [this] { MailingScreens::guarded([this] { cboParties_Click(); }); });
 
     lblPaperName = new QLabel(isEnvelopes() ? QStringLiteral("Envelope Name:") : QStringLiteral("Label Name:"), bar);

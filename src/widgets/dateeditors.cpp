@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace {
@@ -145,6 +147,23 @@ void DateField::setDisplayFormat(const QString &pattern)
     m_pattern = pattern.isEmpty() ? DateText::defaultDatePattern() : pattern;
     if (shown.isValid())
         setText(format(shown, m_pattern));
+    updateGeometry();
+}
+
+QSize DateField::minimumSizeHint() const
+{
+    const QSize least = PatternValueField::minimumSizeHint();
+    int widest = 0; // the 28th of each month: two-digit days, every month's name
+    for (int month = 1; month <= 12; ++month)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(format(QDate(2000, month, 28), m_pattern)));
+    // As QLineEdit measures its text: two pixels of margin at either side, its text and contents
+    // margins, and the frame the style draws.
+    const QMargins text = textMargins();
+    const QMargins contents = contentsMargins();
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QSize inside(widest + 4 + text.left() + text.right() + contents.left() + contents.right(), least.height());
+    return QSize(std::max(least.width(), style()->sizeFromContents(QStyle::CT_LineEdit, &option, inside, this).width()), least.height());
 }
 
 QDate DateField::date() const

@@ -79,6 +79,9 @@ public:
     static QString refusalMessage(const QString &pattern);
     QString refusalMessage() const { return refusalMessage(m_pattern); }
 
+    // Never narrower than a whole date in the pattern shown, whatever the font.
+    QSize minimumSizeHint() const override;
+
 signals:
     // Enter stored the text.
     void dateStored();

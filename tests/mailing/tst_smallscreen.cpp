@@ -1,7 +1,8 @@
 // The program on a screen of 1280 by 720 pixels: the main window opens within it, and every screen
 // opened from its navigation bar and every dialog opened as the user reaches it fits the screen and
 // shows its headings, labels, buttons, boxes and lists with their texts whole, for an English and a
-// German user.
+// German user. The walk runs again on a real window system with a panel, in other fonts and on a
+// smaller screen at a larger scale (CMakeLists.txt), where a screen larger than the window scrolls.
 
 #include "mailingfixture.h"
 
@@ -292,6 +293,23 @@ void closeRoadWindow(QWidget &window)
         window.close();
 }
 
+// On a real window system, waits until the window manager has framed a shown window and placed
+// it (or a while), so that it is measured as the user first sees it.
+void waitFramed(QWidget &window)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    static_cast<void>(QTest::qWaitForWindowExposed(&window));
+    static_cast<void>(QTest::qWaitFor([&window] { return window.frameGeometry() != window.geometry(); }, 2000));
+    static_cast<void>(QTest::qWaitFor([&window] { return window.screen()->availableGeometry().contains(window.frameGeometry()); }, 1000));
+}
+
+void showFramed(QWidget &window)
+{
+    window.show();
+    waitFramed(window);
+}
+
 // Takes the legs from the given one on: each leg's act opens a window (a modal dialog or a window
 // with a modal loop of its own), which the next leg works in; the last window is measured. Every
 // window is closed again; a modal dialog that no leg asked for is recorded and closed.
@@ -309,6 +327,7 @@ void walkRoad(const QList<RoadLeg> &legs, qsizetype leg, QWidget &from, QStringL
                 continue;
             reached = true;
             QCoreApplication::processEvents();
+            waitFramed(*window);
             if (leg + 1 < legs.size())
                 walkRoad(legs, leg + 1, *window, faults, path);
             else
@@ -620,7 +639,7 @@ QWidget *openOnTrackedEvent(MailingFixture &f, const QString &button)
 {
     registerProgramScreens();
     f.window->setEventID(f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah")));
-    f.window->show();
+    showFramed(*f.window);
     f.window->abrMDI_ToolClick(button);
     return f.window->activeScreen();
 }
@@ -725,7 +744,7 @@ private slots:
         MailingFixture &f = program.f;
         const qint32 partyId = program.partyId;
         f.window->setEventID(partyId);
-        f.window->show();
+        showFramed(*f.window);
         f.window->abrMDI_ToolClick(button);
         QWidget *screen = f.window->activeScreen();
         QVERIFY(screen);
@@ -756,7 +775,7 @@ private slots:
         if (way.prepare)
             way.prepare(f, partyId);
         f.window->setEventID(partyId);
-        f.window->show();
+        showFramed(*f.window);
         QStringList faults;
         QStringList path;
         walkRoad(way.legs, 0, *f.window, faults, path);
@@ -789,7 +808,7 @@ private slots:
     {
         MailingFixture f;
         registerProgramScreens();
-        f.window->show();
+        showFramed(*f.window);
         auto *pages = f.window->findChild<QToolBox *>(QStringLiteral("tbrSlider"));
         auto *bar = f.window->findChild<QDockWidget *>(QStringLiteral("bndSlider"));
         QStringList faults;
@@ -805,7 +824,11 @@ private slots:
             for (QToolButton *button : pages->widget(page)->findChildren<QToolButton *>()) {
                 const QRect area(button->mapTo(scroller->viewport(), QPoint()), button->size());
                 if (!scroller->viewport()->rect().contains(area))
-                    faults << QStringLiteral("%1: %2 is not whole in view").arg(pages->itemText(page), button->objectName());
+                    faults << QStringLiteral("%1: %2 is not whole in view (%3..%4 of %5 px)")
+                                  .arg(pages->itemText(page), button->objectName())
+                                  .arg(area.top())
+                                  .arg(area.bottom())
+                                  .arg(scroller->viewport()->height());
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
@@ -818,7 +841,7 @@ private slots:
         registerProgramScreens();
         Settings::setText(Settings::Keys::showTipsAtStartup, QStringLiteral("1"));
         f.db = std::make_unique<CDBConnection>();
-        f.window->show();
+        showFramed(*f.window);
         QStringList faults;
         QStringList path;
         walkRoad({{[&f](QWidget &) { f.window->MDIForm_Load(); }, "frmTip"}}, 0, *f.window, faults, path);
@@ -848,7 +871,7 @@ private slots:
         f.window = std::make_unique<frmMDI>(); // placed from what is stored
         f.db = std::make_unique<CDBConnection>();
         f.window->MDIForm_Load();
-        f.window->show();
+        showFramed(*f.window);
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         QTRY_VERIFY(f.window->frameGeometry() != f.window->geometry()); // framed by the window manager
         const QRect available = f.window->screen()->availableGeometry();
@@ -879,7 +902,7 @@ private slots:
                                          "VALUES (?, ?, 'Rosen', ?, 1, 'Brauteltern')"),
                           {worksheet, QString::fromUtf8(item), QVariant::fromValue(*Money::parse(QString::fromLatin1(price)))});
         f.window->setEventID(partyId);
-        f.window->show();
+        showFramed(*f.window);
         f.window->abrMDI_ToolClick(QStringLiteral("btnFinances"));
         auto *screen = qobject_cast<frmMasterBudget *>(f.window->activeScreen());
         QVERIFY(screen);
@@ -900,8 +923,13 @@ private slots:
         ModalHandler handler([&](QDialog &dialog) {
             opened = true;
             QCoreApplication::processEvents();
+            waitFramed(dialog);
             if (!dialog.screen()->availableGeometry().contains(dialog.frameGeometry()))
-                faults << QStringLiteral("the dialog reaches beyond the screen");
+                faults << QStringLiteral("the dialog reaches beyond the screen: %1,%2 %3x%4")
+                              .arg(dialog.frameGeometry().x())
+                              .arg(dialog.frameGeometry().y())
+                              .arg(dialog.frameGeometry().width())
+                              .arg(dialog.frameGeometry().height());
             faults << cutTexts(dialog);
             for (const DrawnTexts::Text &text : DrawnTexts::of(*dialog.findChild<QTableView *>(QStringLiteral("vsfItems"))->viewport()))
                 if (text.text.contains(QChar(0x2026)))
