@@ -213,11 +213,10 @@ public:
 
 private:
     GridTableReader *grid() const;
-    // The cell's tick: checkable when the model lets the user tick it and says how it stands.
-    bool checkable() const
-    {
-        return (m_index.flags() & Qt::ItemIsUserCheckable) && m_index.data(Qt::CheckStateRole).isValid();
-    }
+    // The cell's tick: a cell whose model says how its tick stands; the user may change it where the
+    // model lets them (a tick the program keeps is read-only).
+    bool checkable() const { return m_index.data(Qt::CheckStateRole).isValid(); }
+    bool userCheckable() const { return checkable() && (m_index.flags() & Qt::ItemIsUserCheckable); }
 
     QPersistentModelIndex m_index;
 };
@@ -563,6 +562,7 @@ QAccessible::State GridCellReader::state() const
     state.checked = state.checkable && m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     state.checkStateMixed = state.checkable && m_index.data(Qt::CheckStateRole).toInt() == Qt::PartiallyChecked;
     state.editable = flags & Qt::ItemIsEditable;
+    state.readOnly = state.checkable && !userCheckable();
     // Every cell of a tree's row tells whether the row's branch is open, as its first cell does.
     if (const auto *tree = qobject_cast<const QTreeView *>(m_view)) {
         const QModelIndex item = QModelIndex(m_index).siblingAtColumn(0);

@@ -184,6 +184,19 @@ private slots:
         QCOMPARE(bool(tick->state().checked), !checked);
     }
 
+    // A tick the program keeps, which the user cannot change, is still a check box, read-only.
+    void aTickTheProgramKeepsIsAReadOnlyCheckBox()
+    {
+        GuestGrid grid;
+        grid.rows.item(1, 2)->setCheckable(false); // still says it is ticked
+        grid.view.show();
+        QAccessibleInterface *kept = grid.reader()->tableInterface()->cellAt(1, 1);
+        QCOMPARE(kept->role(), QAccessible::CheckBox);
+        QVERIFY(kept->state().checkable && kept->state().checked && kept->state().readOnly);
+        QCOMPARE(kept->text(QAccessible::Name), QStringLiteral("Attending?"));
+        QVERIFY(!grid.reader()->tableInterface()->cellAt(0, 1)->state().readOnly);
+    }
+
     void aGridWithoutRowsStillHasItsHeadings()
     {
         GuestGrid grid;
