@@ -1,6 +1,7 @@
 #include "widgets/readernames.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -145,6 +147,20 @@ QString cellEditorWords(const QAbstractItemView &view)
     return words.isEmpty() ? view.accessibleName() : words;
 }
 
+// A tab list is named by its current tab: a reader that kept the first page's name is told the
+// new one as the page changes (once for each list, however often it shows).
+void tellTabListRenamed(QTabBar *tabs)
+{
+    constexpr const char *told = "readerTellsPageName";
+    if (tabs->property(told).toBool())
+        return;
+    tabs->setProperty(told, true);
+    QObject::connect(tabs, &QTabBar::currentChanged, tabs, [tabs] {
+        QAccessibleEvent renamed(tabs, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    });
+}
+
 } // namespace
 
 namespace ReaderNames {
@@ -175,6 +191,8 @@ void nameOnShowing(QWidget *widget)
 {
     if (widget->isWindow() || widget->window()->windowType() == Qt::Popup || !(widget->focusPolicy() & Qt::TabFocus))
         return;
+    if (auto *tabs = qobject_cast<QTabBar *>(widget))
+        tellTabListRenamed(tabs);
     if (auto *area = qobject_cast<QScrollArea *>(widget)) {
         if (area->widget())
             area->setFocusPolicy(Qt::NoFocus);

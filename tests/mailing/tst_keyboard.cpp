@@ -1032,6 +1032,33 @@ private slots:
         QCOMPARE(focusedName(), stops.first());
     }
 
+    // A tab list, named by its current page, tells its new name when the page changes.
+    void tabListToldItsNewPage()
+    {
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
+        QTRY_VERIFY(QAccessible::isActive());
+        static QList<QObject *> renamed;
+        renamed.clear();
+        const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::NameChanged)
+                renamed << event->object();
+        });
+        MailingFixture f;
+        registerProgramScreens();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.window->abrMDI_ToolClick(QStringLiteral("btnFamilyandFriends"));
+        auto *tabs = f.window->activeScreen()->findChild<QTabWidget *>(QStringLiteral("tabGuestInfo"));
+        QVERIFY(tabs);
+        renamed.clear();
+        tabs->setCurrentIndex(1);
+        QAccessible::installUpdateHandler(before);
+        QVERIFY(renamed.contains(tabs->tabBar()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(tabs->tabBar())->text(QAccessible::Name),
+                 ReaderNames::captionWords(tabs->tabText(1)));
+    }
+
     // Buttons and boxes that show a sign ("...", "=") beside them are named in words a reader says.
     void signsNamedInWords()
     {
