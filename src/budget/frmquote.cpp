@@ -621,7 +621,7 @@ void frmQuote::setGrandTotal(Money total)
 
 void frmQuote::recomputeBalance()
 {
-    // from the amounts as stored, not as the fields show them to the cent
+    // from the amounts as stored, not as the fields show them in the minor unit
     Money balance;
     try {
         balance = BudgetModel::balanceOf(m_grandTotal, m_payments[0], m_payments[1], m_payments[2]);

@@ -134,7 +134,7 @@ private:
     PercentRate m_taxRate;
     PercentRate m_tipRate;
     Money m_grandTotal;
-    Money m_payments[3]; // Deposit, Pay1, Pay2 as stored (the fields show them to the cent)
+    Money m_payments[3]; // Deposit, Pay1, Pay2 as stored (the fields show them in the minor unit)
 
     // controls
     QTabWidget *tabQuote;

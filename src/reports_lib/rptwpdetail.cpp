@@ -218,7 +218,7 @@ void RptWPDetail::formatBlock()
     m_tipRate = tip.isNull() ? PercentRate() : PercentRate::fromPercent(tip.toDouble());
     Money paymentTotal;
     for (const char *column : {"Deposit", "Pay1", "Pay2", "Balance"})
-        paymentTotal += FinanceReports::amountOf(fieldValue(QString::fromLatin1(column))).roundedToCents(); // as printed
+        paymentTotal += FinanceReports::amountOf(fieldValue(QString::fromLatin1(column))).roundedToMinorUnit(); // as printed
     control<Field>(QStringLiteral("txtPayTtl"))->setValue(FinanceReports::fieldAmount(paymentTotal));
     // Dates and times without a format print in the user's patterns.
     for (const char *name : {"txtDeliveryTime", "txtDepositDue", "txtPay1Due", "txtPay2Due", "txtBalanceDue"}) {

@@ -696,7 +696,7 @@ private slots:
         QCOMPARE(f.t.value(QStringLiteral("SELECT Tax FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"), {f.budget}).toDouble(),
                  stored);
         // Roses 2.00 x 12 taxed: the tax shown is the stored rate's
-        const Money expectedTax = ExactMoney::percentOf(Money::fromCents(2400), PercentRate::fromPercent(stored)).roundedToCents();
+        const Money expectedTax = ExactMoney::percentOf(Money::fromCents(2400), PercentRate::fromPercent(stored)).roundedToMinorUnit();
         QCOMPARE(quoteControl<QLineEdit>(q, "cncTaxTtl")->text(), expectedTax.toCurrencyString(QLocale()));
     }
 

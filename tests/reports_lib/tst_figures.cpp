@@ -390,9 +390,12 @@ private slots:
                     QVERIFY2(cell.value != QLatin1String("Hotel and") && cell.value != QLatin1String("Grandparen"),
                              qPrintable(where + cell.value));
             }
-            if (!unitPrice.isEmpty()) // shown in cents
-                QVERIFY2(xlsxCellFormat(xlsx, unitPrice).contains(QRegularExpression(QStringLiteral("#,##0\\.00(?!0)"))),
+            if (!unitPrice.isEmpty()) { // shown in the minor unit of the locale's currency
+                const int decimals = Money::minorUnitDecimals(QLocale());
+                const QString shown = QStringLiteral("#,##0") + (decimals > 0 ? QStringLiteral("\\.") + QString(decimals, QLatin1Char('0')) : QString());
+                QVERIFY2(xlsxCellFormat(xlsx, unitPrice).contains(QRegularExpression(shown + QStringLiteral("(?![.0])"))),
                          qPrintable(xlsxCellFormat(xlsx, unitPrice)));
+            }
         }
         for (const char *stored : {"9999999.99", "-9999999.99", "33.333", "1666.65", "9999"})
             QVERIFY2(numbers.contains(QString::fromLatin1(stored)), stored);

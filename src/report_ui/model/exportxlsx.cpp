@@ -1,6 +1,7 @@
 #include "report_ui/model/exportlayout.h"
 #include "report_ui/model/reportexport.h"
 
+#include "platform/localetext.h"
 #include "platform/module3.h"
 #include "platform/money.h"
 #include "platform/twips.h"
@@ -52,13 +53,16 @@ struct XlsxCellValue
     QString numberFormat; // empty: the sheet's general format
 };
 
-// How the locale shows an amount, in the file format's letters: "$1,234.56" gives "$"#,##0.00,
-// "($1,234.56)" ("$"#,##0.00), "-1.234,56 €" -#,##0.00 "€".
+// How the locale shows an amount, in the file format's letters and with its currency's decimals:
+// "$1,234.56" gives "$"#,##0.00, "($1,234.56)" ("$"#,##0.00), "-1.234,56 €" -#,##0.00 "€", the
+// yen "￥"#,##0 and the Kuwaiti dinar #,##0.000 "د.ك.".
 QString xlsxCurrencyPattern(const QLocale &locale, double amount)
 {
     const QString symbol = locale.currencySymbol();
-    QString pattern = locale.toCurrencyString(amount, symbol, 2);
-    pattern.replace(locale.toString(1234.56, 'f', 2), QStringLiteral("#,##0.00"));
+    const int decimals = Money::minorUnitDecimals(locale);
+    QString pattern = locale.toCurrencyString(amount, symbol, decimals);
+    pattern.replace(locale.toString(amount < 0 ? -amount : amount, 'f', decimals),
+                    QStringLiteral("#,##0") + (decimals > 0 ? QLatin1Char('.') + QString(decimals, QLatin1Char('0')) : QString()));
     pattern.replace(symbol, QLatin1Char('"') + symbol + QLatin1Char('"'));
     pattern.replace(QChar(0x00a0), QLatin1Char(' ')).replace(QChar(0x202f), QLatin1Char(' '));
     // direction marks (fa_IR, ar_EG) are no part of a display format
@@ -82,7 +86,7 @@ std::optional<double> xlsxLocaleNumber(const QString &text, const QLocale &local
         return std::nullopt;
     const qsizetype point = text.indexOf(locale.decimalPoint());
     *decimals = point < 0 ? 0 : int(text.size() - point - locale.decimalPoint().size());
-    if (locale.toString(value, 'f', *decimals) != text)
+    if (LocaleText::grouped(locale.toString(value, 'f', *decimals), locale) != text)
         return std::nullopt;
     return value;
 }
@@ -132,7 +136,7 @@ std::optional<std::pair<QTime, QString>> xlsxTime(const QString &text)
     return std::nullopt;
 }
 
-// The number format of a figure's cell: an amount in the locale's currency format (cents shown,
+// The number format of a figure's cell: an amount in the locale's currency format (its minor unit shown,
 // the stored value kept whole in the cell); a number as the report shows it, grouped when the
 // text is, with the decimals the text shows.
 QString xlsxFigureFormat(const Layout::Fragment &figure, const QLocale &locale)
