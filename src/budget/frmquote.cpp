@@ -343,8 +343,8 @@ void frmQuote::watchFields()
         markChanged();
     });
     m_saving->watch(cncBalance, [this] { return leavingMoneyField(cncBalance); });
-    m_saving->watch(dblTax, [this] { return leavingNumberField(dblTax); });
-    m_saving->watch(dblTip, [this] { return leavingNumberField(dblTip); });
+    m_saving->watch(dblTax, [this] { return leavingRateField(true); });
+    m_saving->watch(dblTip, [this] { return leavingRateField(false); });
     for (int i = 0; i < 4; ++i) {
         DateField *due = dtmPayment[i];
         const char *column = quotePaymentColumns[i][1];
@@ -591,6 +591,17 @@ bool frmQuote::leavingMoneyField(QLineEdit *field)
         return true;
     if (const std::optional<Money> amount = moneyField(field))
         setMoneyField(field, *amount);
+    return true;
+}
+
+// A typed rate is shown again as the field shows rates, in the locale's digits: "10" becomes "१०.००".
+bool frmQuote::leavingRateField(bool tax)
+{
+    QLineEdit *field = tax ? dblTax : dblTip;
+    if (!leavingNumberField(field))
+        return false;
+    if (!field->text().trimmed().isEmpty())
+        field->setText((tax ? m_taxRate : m_tipRate).toText(QLocale()));
     return true;
 }
 

@@ -87,6 +87,7 @@ private:
     // The step run when an amount or rate field is left: unreadable text is refused with the
     // field's message and nothing is saved.
     bool leavingNumberField(const QLineEdit *field);
+    bool leavingRateField(bool tax);
     bool leavingMoneyField(QLineEdit *field);
     void setGrandTotal(Money total);
     void recomputeBalance();

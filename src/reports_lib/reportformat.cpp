@@ -264,11 +264,8 @@ QString apply(const QVariant &value, const QString &format)
     if (key == QLatin1String("general number"))
         return isNumber(value, &n) ? generalNumber(n) : defaultText(value);
 
-    // A pattern. "AMPM" is the 12-hour clock with the locale's markers.
-    QString pattern = format;
-    const bool ampm = pattern.contains(QLatin1String("AMPM"), Qt::CaseInsensitive);
-    if (ampm)
-        pattern.replace(QLatin1String("AMPM"), QLatin1String("AM/PM"), Qt::CaseInsensitive);
+    // A pattern. "AMPM" is the 12-hour clock with the locale's markers (Jet::format writes them).
+    const QString &pattern = format;
     QVariant input = value;
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime
         || value.typeId() == QMetaType::QTime)

@@ -670,11 +670,14 @@ private slots:
         // readable form stored, and the field keeps the focus until it reads
         QTest::addColumn<double>("stored");
         QTest::addColumn<bool>("refusedOnLeaving");
-        QTest::newRow("en_US rate") << "en_US" << "8.25" << 8.25 << false;
-        QTest::newRow("en_US a comma for a point") << "en_US" << "8,25" << 8.0 << true;
-        QTest::newRow("de_DE rate") << "de_DE" << "8,25" << 8.25 << false;
-        QTest::newRow("de_DE a point for a comma") << "de_DE" << "8.25" << 8.0 << true;
-        QTest::newRow("fr_FR rate") << "fr_FR" << "6,625" << 6.625 << false;
+        QTest::addColumn<QString>("shown"); // the field's text once left
+        QTest::newRow("en_US rate") << "en_US" << "8.25" << 8.25 << false << "8.25";
+        QTest::newRow("en_US a comma for a point") << "en_US" << "8,25" << 8.0 << true << "8,25";
+        QTest::newRow("de_DE rate") << "de_DE" << "8,25" << 8.25 << false << "8,25";
+        QTest::newRow("de_DE a point for a comma") << "de_DE" << "8.25" << 8.0 << true << "8.25";
+        QTest::newRow("fr_FR rate") << "fr_FR" << "6,625" << 6.625 << false << "6,625";
+        QTest::newRow("mr_IN typed in 0-9") << "mr_IN" << "10" << 10.0 << false << "१०.००";
+        QTest::newRow("fa_IR typed in 0-9") << "fa_IR" << "7.5" << 7.5 << false << "۷٫۵۰";
     }
     void ratesInLocales()
     {
@@ -682,6 +685,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(double, stored);
         QFETCH(bool, refusedOnLeaving);
+        QFETCH(QString, shown);
         const QuoteLocale user(locale);
         QuoteFixture f;
         ScriptedPrompts prompts;
@@ -693,6 +697,7 @@ private slots:
         QCOMPARE(tax->text(), typed);
         quoteControl<QLineEdit>(q, "dblTip")->setFocus();
         QCOMPARE(prompts.texts(), refusedOnLeaving ? QStringList{QStringLiteral("A numeric value is required for this field")} : QStringList());
+        QCOMPARE(tax->text(), shown);
         QCOMPARE(f.t.value(QStringLiteral("SELECT Tax FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"), {f.budget}).toDouble(),
                  stored);
         // Roses 2.00 x 12 taxed: the tax shown is the stored rate's

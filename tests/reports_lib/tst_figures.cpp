@@ -7,6 +7,7 @@
 
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "platform/module3.h"
 #include "platform/money.h"
 #include "report_ui/model/reportexport.h"
@@ -139,9 +140,11 @@ bool looksLikeFigure(const QString &text, const QLocale &locale)
     return digits;
 }
 
-// A text without its blanks and direction marks: what the PDF's words of it join to.
+// A text without its blanks and direction marks, its compatibility characters as their letters
+// (pdftotext gives the full-width yen as "¥"): what the PDF's words of it join to.
 QString inked(QString text)
 {
+    text = text.normalized(QString::NormalizationForm_KC);
     text.removeIf([](QChar c) {
         return c.isSpace() || c == QChar(0x200e) || c == QChar(0x200f) || c == QChar(0x061c)
                || (c.unicode() >= 0x202a && c.unicode() <= 0x202e) || (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
@@ -231,6 +234,56 @@ QStringList figureFaults(const ReportDoc::Document &document, const QList<PdfWor
     return faults;
 }
 
+// The reports a family's locale is checked on from the outside besides the finance ones: the guest
+// lists with their counts and dates, and the arrivals with their times.
+const QList<CatalogueRun> &guestReports()
+{
+    static const QList<CatalogueRun> runs = {
+        {"Guest List - without notes", {}, ""},
+        {"Guest Arrival Information", {}, ""},
+    };
+    return runs;
+}
+
+// The words of a PDF that mix digit systems or write digits other than the locale's, but for the
+// report's numbered captions ("Payment 1"), which stand in the program's English as written.
+QStringList foreignDigits(const ReportDoc::Document &document, const QList<PdfWord> &words, const QLocale &locale)
+{
+    static const QRegularExpression numberedCaption(QStringLiteral("^[A-Za-z][A-Za-z ]* [0-9]+$"));
+    QList<std::pair<int, QRectF>> captions;
+    for (int p = 0; p < document.pageCount(); ++p) {
+        for (const ReportDoc::Item &item : document.pages.at(p).items) {
+            if (const auto *text = std::get_if<ReportDoc::TextItem>(&item); text && numberedCaption.match(text->text).hasMatch())
+                captions.append({p, text->rect.adjusted(-1, -1, 1, 1)});
+        }
+    }
+    const char32_t zero = locale.zeroDigit().toUcs4().value(0, U'0');
+    QStringList faults;
+    for (const PdfWord &word : words) {
+        if (std::any_of(captions.cbegin(), captions.cend(),
+                        [&](const auto &caption) { return caption.first == word.page && caption.second.contains(word.box.center()); }))
+            continue;
+        for (const char32_t c : word.text.toUcs4()) {
+            if (QChar::category(c) == QChar::Number_DecimalDigit && c - char32_t(QChar::digitValue(c)) != zero) {
+                faults << QStringLiteral("'%1' (page %2)").arg(word.text).arg(word.page + 1);
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
+// The decimals an amount's text shows.
+int shownDecimals(const QString &text, const QLocale &locale)
+{
+    const QString plain = LocaleText::latinDigits(text);
+    const qsizetype point = plain.lastIndexOf(LocaleText::plainSymbol(locale.decimalPoint()));
+    int decimals = 0;
+    for (qsizetype i = point + 1; point >= 0 && i < plain.size() && plain.at(i).isDigit(); ++i)
+        ++decimals;
+    return decimals;
+}
+
 } // namespace
 
 // Amounts stored as ten-thousandths, one a row, each shown in the currency format and all of them
@@ -315,7 +368,7 @@ private:
     static void locales_data()
     {
         QTest::addColumn<QString>("locale");
-        for (const char *name : {"en_US", "fr_FR", "de_CH", "hi_IN", "fa_IR", "ar_EG"})
+        for (const char *name : {"en_US", "fr_FR", "de_CH", "hi_IN", "fa_IR", "ar_EG", "ar_KW", "es_ES", "th_TH", "bn_BD", "mr_IN"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
@@ -349,6 +402,39 @@ private slots:
             QCOMPARE(ReportDoc::writePdf(report->document(), pdf), QString());
             for (const QString &fault : figureFaults(report->document(), pdfWords(pdf), QLocale()))
                 faults << QString::fromLatin1(entry.name) + QStringLiteral(": ") + fault;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The pages of a family's locale as a reader sees them: every digit of the printed PDF in the
+    // locale's own digits, and every amount with the decimals of its currency on the page and in the
+    // sheet's number format.
+    void pagesWriteTheLocalesFigures_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"mr_IN", "bn_BD", "ar_KW", "fa_IR", "ja_JP", "th_TH", "es_ES", "de_CH"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void pagesWriteTheLocalesFigures()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils (pdftotext) is not installed");
+        const QLocale locale;
+        const int decimals = Money::minorUnitDecimals(locale);
+        QTemporaryDir out;
+        QStringList faults;
+        for (const CatalogueRun &entry : figureReports() + guestReports()) {
+            const std::unique_ptr<IReportObject> report = ran(entry);
+            QVERIFY2(report, entry.name);
+            const QString name = QString::fromLatin1(entry.name) + QStringLiteral(": ");
+            const QString pdf = out.filePath(QStringLiteral("report.pdf"));
+            QCOMPARE(ReportDoc::writePdf(report->document(), pdf), QString());
+            for (const QString &fault : foreignDigits(report->document(), pdfWords(pdf), locale))
+                faults << name + fault + QStringLiteral(" in other digits");
+            for (const QString &amount : figureTexts(report->document())) {
+                if (shownDecimals(amount, locale) != decimals)
+                    faults << name + amount + QStringLiteral(" not in the currency's minor unit");
+            }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }

@@ -118,6 +118,26 @@ private slots:
         QCOMPARE(shown, text);
     }
 
+    // A time printed by the report's time pattern has the locale's AM and PM markers and digits, as
+    // the screens show them.
+    void timePatternInTheLocalesWords_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en_US") << "en_US" << "2:05 PM";
+        QTest::newRow("ar_KW") << "ar_KW" << "٢:٠٥ م";
+        QTest::newRow("mr_IN") << "mr_IN" << "२:०५ PM";
+    }
+    void timePatternInTheLocalesWords()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(locale));
+        const QString shown = ReportFormat::apply(QStringLiteral("1899-12-30 14:05:00"), QStringLiteral("h:nn AMPM"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(shown, text);
+    }
+
     // A date printed in a report field, in a footer or in a heading reads as the screens show it:
     // the locale's short form with its day and month in two digits and its year in four.
     void reportDatesReadAsTheScreensShowThem_data()
