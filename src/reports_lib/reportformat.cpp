@@ -109,17 +109,22 @@ QString figures(const QString &text)
     return LocaleText::withLocaleDigits(text);
 }
 
-QString twelveHour(const QTime &time, bool seconds, bool padHour)
+// The user's time pattern with its seconds, in the rules' letters.
+QString userTimePattern()
 {
-    int hour = time.hour() % 12;
-    if (hour == 0)
-        hour = 12;
-    QString text = padHour ? QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) : QString::number(hour);
-    text += QStringLiteral(":%1").arg(time.minute(), 2, 10, QLatin1Char('0'));
-    if (seconds)
-        text += QStringLiteral(":%1").arg(time.second(), 2, 10, QLatin1Char('0'));
-    const QLocale locale;
-    return figures(text) + QLatin1Char(' ') + (time.hour() < 12 ? locale.amText() : locale.pmText());
+    try {
+        return Module3::GetTimeFormat();
+    } catch (const NoLocalePatternError &) {
+        return Module3::fromQtFormat(QLocale().timeFormat(QLocale::LongFormat));
+    }
+}
+
+// A time of day on the locale's clock, in its own words: with its seconds (the long time) or
+// without them.
+QString localeClock(const QTime &time, bool seconds)
+{
+    const QString pattern = userTimePattern();
+    return QLocale().toString(time, Module3::toQtFormat(seconds ? pattern : Module3::withoutSeconds(pattern)));
 }
 
 // Whole numbers are money as the database keeps it, in ten-thousandths; anything else (a double,
@@ -195,14 +200,7 @@ QString shortDatePattern()
 
 QString timePattern()
 {
-    QString pattern;
-    try {
-        pattern = Module3::GetTimeFormat();
-    } catch (const NoLocalePatternError &) {
-        pattern = Module3::fromQtFormat(QLocale().timeFormat(QLocale::LongFormat));
-    }
-    pattern.remove(QLatin1String(":ss"));
-    return Module3::toQtFormat(pattern);
+    return Module3::toQtFormat(Module3::withoutSeconds(userTimePattern()));
 }
 
 QString defaultText(const QVariant &value)
@@ -240,9 +238,9 @@ QString apply(const QVariant &value, const QString &format)
     if (key == QLatin1String("long date"))
         return isDateValue(value, &date) ? QLocale().toString(date.date(), QLocale::LongFormat) : defaultText(value);
     if (key == QLatin1String("long time"))
-        return isDateValue(value, &date) ? twelveHour(date.time(), true, false) : defaultText(value);
+        return isDateValue(value, &date) ? localeClock(date.time(), true) : defaultText(value);
     if (key == QLatin1String("medium time"))
-        return isDateValue(value, &date) ? twelveHour(date.time(), false, true) : defaultText(value);
+        return isDateValue(value, &date) ? localeClock(date.time(), false) : defaultText(value);
     if (key == QLatin1String("short time"))
         return isDateValue(value, &date) ? QLocale().toString(date.time(), QStringLiteral("HH:mm")) : defaultText(value);
     if (key == QLatin1String("currency")) {

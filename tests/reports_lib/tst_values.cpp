@@ -119,21 +119,32 @@ private slots:
     }
 
     // A time printed by the report's time pattern has the locale's AM and PM markers and digits, as
-    // the screens show them.
-    void timePatternInTheLocalesWords_data()
+    // the screens show them; a medium time is the locale's clock in its own words, without seconds.
+    void timesInTheLocalesWords_data()
     {
         QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("text");
-        QTest::newRow("en_US") << "en_US" << "2:05 PM";
-        QTest::newRow("ar_KW") << "ar_KW" << "٢:٠٥ م";
-        QTest::newRow("mr_IN") << "mr_IN" << "२:०५ PM";
+        QTest::newRow("en_US pattern") << "en_US" << "h:nn AMPM" << "9:45 PM";
+        QTest::newRow("ar_KW pattern") << "ar_KW" << "h:nn AMPM" << "٩:٤٥ م";
+        QTest::newRow("mr_IN pattern") << "mr_IN" << "h:nn AMPM" << "९:४५ PM";
+        QTest::newRow("de_CH medium time") << "de_CH" << "Medium Time" << "21:45";
+        QTest::newRow("hi_IN medium time") << "hi_IN" << "Medium Time" << "9:45 PM";
+        QTest::newRow("ja_JP medium time") << "ja_JP" << "Medium Time" << "21時45分";
+        QTest::newRow("th_TH medium time") << "th_TH" << "Medium Time" << "21 นาฬิกา 45 นาที";
+        QTest::newRow("ja_JP long time") << "ja_JP" << "Long Time" << "21時45分00秒";
     }
-    void timePatternInTheLocalesWords()
+    void timesInTheLocalesWords()
     {
         QFETCH(QString, locale);
+        QFETCH(QString, format);
         QFETCH(QString, text);
         QLocale::setDefault(QLocale(locale));
-        const QString shown = ReportFormat::apply(QStringLiteral("1899-12-30 14:05:00"), QStringLiteral("h:nn AMPM"));
+        const SystemLocalePatterns patterns{QLocale(locale)};
+        const LocalePatterns *before = &LocalePatterns::current();
+        LocalePatterns::install(&patterns);
+        const QString shown = ReportFormat::apply(QStringLiteral("1899-12-30 21:45:00"), format);
+        LocalePatterns::install(before);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(shown, text);
     }

@@ -124,8 +124,7 @@ std::optional<std::pair<QTime, QString>> xlsxTime(const QString &text)
         return std::nullopt;
     QStringList patterns;
     for (const QString &pattern : LocalePatterns::current().timePatterns()) {
-        const QString qt = Module3::toQtFormat(pattern);
-        patterns << qt << QString(qt).remove(QLatin1String(":ss"));
+        patterns << Module3::toQtFormat(pattern) << Module3::toQtFormat(Module3::withoutSeconds(pattern));
     }
     patterns << QStringLiteral("H:mm") << QStringLiteral("HH:mm") << QStringLiteral("h:mm AP") << QStringLiteral("h:mm ap");
     for (const QString &pattern : std::as_const(patterns)) {
