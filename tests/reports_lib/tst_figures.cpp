@@ -407,8 +407,8 @@ private slots:
     }
 
     // The pages of a family's locale as a reader sees them: every digit of the printed PDF in the
-    // locale's own digits, and every amount with the decimals of its currency on the page and in the
-    // sheet's number format.
+    // locale's own digits, every amount with the decimals of its currency, and in the sheet every
+    // date and time a cell of a date.
     void pagesWriteTheLocalesFigures_data()
     {
         QTest::addColumn<QString>("locale");
@@ -434,6 +434,15 @@ private slots:
             for (const QString &amount : figureTexts(report->document())) {
                 if (shownDecimals(amount, locale) != decimals)
                     faults << name + amount + QStringLiteral(" not in the currency's minor unit");
+            }
+            // in the sheet: dates and times are cells of dates, amounts shown in the minor unit
+            const QString xlsx = out.filePath(QStringLiteral("report.xlsx"));
+            QCOMPARE(ReportExport::writeXlsx(report->document(), xlsx), QString());
+            const XlsxSheet sheet = readXlsxSheet(xlsx);
+            static const QRegularExpression dateOrTime(QStringLiteral("^(\\d{1,4}[/.-]\\d{1,2}[/.-]\\d{1,4}|\\d{1,2}[:.]\\d\\d)"));
+            for (auto it = sheet.cells.cbegin(); it != sheet.cells.cend(); ++it) {
+                if (!it->number && dateOrTime.match(LocaleText::latinDigits(it->value)).hasMatch())
+                    faults << name + it.key() + QStringLiteral(" '") + it->value + QStringLiteral("' is a text");
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

@@ -97,39 +97,68 @@ std::optional<std::pair<QDate, QString>> xlsxDate(const QString &text)
     QStringList patterns;
     for (const QString &pattern : LocalePatterns::current().shortDatePatterns())
         patterns << Module3::toQtFormat(Module3::widenDateFormat(pattern)) << Module3::toQtFormat(pattern);
-    patterns << QLocale().dateFormat(QLocale::ShortFormat);
+    const QLocale user;
+    patterns << user.dateFormat(QLocale::ShortFormat);
     for (const QString &pattern : patterns) {
         if (!pattern.contains(QLatin1String("yyyy")) || pattern.contains(QLatin1String("MMM")) || pattern.contains(QLatin1String("ddd")))
             continue; // four-digit years and numbers only: nothing guessed of a century or a name
-        const QDate date = QDate::fromString(text, pattern);
-        if (date.isValid() && date.toString(pattern) == text)
-            return std::make_pair(date, QString(pattern).replace(QLatin1Char('M'), QLatin1Char('m')));
+        const QDate date = user.toDate(text, pattern); // in the locale's digits as a report writes it
+        if (date.isValid() && user.toString(date, pattern) == text)
+            return std::make_pair(date, LocaleText::plainSymbol(QString(pattern).replace(QLatin1Char('M'), QLatin1Char('m'))));
     }
     return std::nullopt;
 }
 
-// A Qt time format in the file format's letters: "h:mm AP" gives h:mm AM/PM, "HH:mm" hh:mm.
-QString xlsxTimeFormat(QString pattern)
+// A Qt time format in the file format's letters, its words and other signs quoted: "h:mm AP" gives
+// h:mm AM/PM, "HH:mm" hh:mm, "H時mm分" h"時"mm"分".
+QString xlsxTimeFormat(const QString &pattern)
 {
-    pattern.replace(QLatin1String("AP"), QLatin1String("AM/PM"), Qt::CaseInsensitive);
-    pattern.replace(QLatin1Char('H'), QLatin1Char('h'));
-    return pattern;
+    QString format;
+    QString literal;
+    const auto flush = [&] {
+        if (!literal.isEmpty())
+            format += QLatin1Char('"') + literal + QLatin1Char('"');
+        literal.clear();
+    };
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if ((c == QLatin1Char('A') || c == QLatin1Char('a')) && i + 1 < pattern.size()
+            && pattern.at(i + 1).toLower() == QLatin1Char('p')) {
+            flush();
+            format += QStringLiteral("AM/PM");
+            ++i;
+        } else if (c == QLatin1Char('H') || c == QLatin1Char('h') || c == QLatin1Char('m') || c == QLatin1Char('s')) {
+            flush();
+            format += c.toLower();
+        } else if (c == QLatin1Char(':') || c == QLatin1Char(' ')) {
+            flush();
+            format += c;
+        } else if (c == QLatin1Char('\'')) {
+            for (++i; i < pattern.size() && pattern.at(i) != QLatin1Char('\''); ++i)
+                literal += pattern.at(i);
+        } else if (c != QLatin1Char('"')) {
+            literal += c;
+        }
+    }
+    flush();
+    return format;
 }
 
 // A time of day in one of the user's time patterns (with or without its seconds) or in the 24-hour
-// and 12-hour forms a report prints, read back only when the pattern writes it so again.
+// and 12-hour forms a report prints, in the locale's digits and words, read back only when the
+// pattern writes it so again.
 std::optional<std::pair<QTime, QString>> xlsxTime(const QString &text)
 {
-    if (!text.contains(QLatin1Char(':')))
+    if (text.size() > 40 || std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
         return std::nullopt;
     QStringList patterns;
-    for (const QString &pattern : LocalePatterns::current().timePatterns()) {
+    for (const QString &pattern : LocalePatterns::current().timePatterns())
         patterns << Module3::toQtFormat(pattern) << Module3::toQtFormat(Module3::withoutSeconds(pattern));
-    }
     patterns << QStringLiteral("H:mm") << QStringLiteral("HH:mm") << QStringLiteral("h:mm AP") << QStringLiteral("h:mm ap");
+    const QLocale user;
     for (const QString &pattern : std::as_const(patterns)) {
-        const QTime time = QTime::fromString(text, pattern);
-        if (time.isValid() && time.toString(pattern) == text)
+        const QTime time = user.toTime(text, pattern);
+        if (time.isValid() && user.toString(time, pattern) == text)
             return std::make_pair(time, xlsxTimeFormat(pattern));
     }
     return std::nullopt;
