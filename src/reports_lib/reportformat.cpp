@@ -1,5 +1,6 @@
 #include "reports_lib/reportformat.h"
 
+#include "platform/datetext.h"
 #include "platform/dbvalue.h"
 #include "platform/jetfunctions.h"
 #include "platform/localetext.h"
@@ -97,8 +98,8 @@ QString generalDate(const QDateTime &value)
     if (noDate && !noTime)
         return locale.toString(value.time(), timePattern());
     if (noTime)
-        return locale.toString(value.date(), shortDatePattern());
-    return locale.toString(value.date(), shortDatePattern()) + QLatin1Char(' ')
+        return DateText::localeDate(value.date(), shortDatePattern());
+    return DateText::localeDate(value.date(), shortDatePattern()) + QLatin1Char(' ')
            + locale.toString(value.time(), timePattern());
 }
 
@@ -232,7 +233,7 @@ QString apply(const QVariant &value, const QString &format)
     if (key == QLatin1String("general date"))
         return isDateValue(value, &date) ? generalDate(date) : defaultText(value);
     if (key == QLatin1String("short date"))
-        return isDateValue(value, &date) ? QLocale().toString(date.date(), shortDatePattern()) : defaultText(value);
+        return isDateValue(value, &date) ? DateText::localeDate(date.date(), shortDatePattern()) : defaultText(value);
     if (key == QLatin1String("medium date"))
         return isDateValue(value, &date) ? QLocale().toString(date.date(), QStringLiteral("dd-MMM-yy")) : defaultText(value);
     if (key == QLatin1String("long date"))

@@ -1,6 +1,7 @@
 #include "report_ui/model/exportlayout.h"
 #include "report_ui/model/reportexport.h"
 
+#include "platform/datetext.h"
 #include "platform/localetext.h"
 #include "platform/module3.h"
 #include "platform/money.h"
@@ -98,13 +99,21 @@ std::optional<std::pair<QDate, QString>> xlsxDate(const QString &text)
     for (const QString &pattern : LocalePatterns::current().shortDatePatterns())
         patterns << Module3::toQtFormat(Module3::widenDateFormat(pattern)) << Module3::toQtFormat(pattern);
     const QLocale user;
+    const int era = DateText::eraYears(user);
     patterns << user.dateFormat(QLocale::ShortFormat);
     for (const QString &pattern : patterns) {
         if (!pattern.contains(QLatin1String("yyyy")) || pattern.contains(QLatin1String("MMM")) || pattern.contains(QLatin1String("ddd")))
             continue; // four-digit years and numbers only: nothing guessed of a century or a name
-        const QDate date = user.toDate(text, pattern); // in the locale's digits as a report writes it
-        if (date.isValid() && user.toString(date, pattern) == text)
-            return std::make_pair(date, LocaleText::plainSymbol(QString(pattern).replace(QLatin1Char('M'), QLatin1Char('m'))));
+        // in the locale's digits and era as a report writes it
+        QDate date = user.toDate(text, pattern);
+        if (era != 0 && date.isValid())
+            date = QDate(date.year() - era, date.month(), date.day());
+        if (date.isValid() && DateText::localeDate(date, pattern) == text) {
+            QString format = QString(pattern).replace(QLatin1Char('M'), QLatin1Char('m'));
+            if (era != 0) // the file format's Buddhist-era years
+                format.replace(QLatin1String("yyyy"), QLatin1String("bbbb"));
+            return std::make_pair(date, LocaleText::plainSymbol(format));
+        }
     }
     return std::nullopt;
 }
