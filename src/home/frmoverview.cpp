@@ -475,7 +475,7 @@ void frmOverview::reportError(const std::exception &error)
 
 Qt::DayOfWeek frmOverview::calendarFirstDay(Qt::DayOfWeek localeFirstDay)
 {
-    return localeFirstDay == Qt::Sunday ? Qt::Sunday : Qt::Monday;
+    return localeFirstDay; // as the Monthly Calendar starts its weeks
 }
 
 // The weekend's days in red, the others plain: the days the locale keeps free (Saturday and Sunday
@@ -509,7 +509,25 @@ void frmOverview::fitCalendarWeekdayNames()
     int widest = 0;
     for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
         widest = std::max(widest, metrics.horizontalAdvance(locale.dayName(day, QLocale::ShortFormat)));
-    mvwCalendar->setHorizontalHeaderFormat(widest <= column ? QCalendarWidget::ShortDayNames : QCalendarWidget::SingleLetterDayNames);
+    // the single letters as the view writes them (its header row)
+    mvwCalendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    QStringList letters;
+    for (int c = 0; c < days->model()->columnCount(); ++c)
+        letters << days->model()->index(0, c).data().toString();
+    letters.removeAll(QString());
+    letters.removeDuplicates();
+    QTextCharFormat heading = mvwCalendar->headerTextFormat();
+    heading.clearProperty(QTextFormat::FontPointSize); // the view's own size, unless the names must shrink
+    if (widest <= column || letters.size() < 7) {
+        // the short names, where they fit or where single letters would not tell the days apart
+        // (bn_BD's "র স ম ব ব শ শ"): then as small as their column needs
+        mvwCalendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+        if (widest > column && column > 0)
+            heading.setFontPointSize(std::max(5.0, days->font().pointSizeF() * column / widest));
+    } else {
+        mvwCalendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    }
+    mvwCalendar->setHeaderTextFormat(heading);
 }
 
 void frmOverview::Form_Load()
