@@ -578,7 +578,7 @@ bool frmQuote::leavingNumberField(const QLineEdit *field)
     const auto *validator = static_cast<const NumberValidator *>(field->validator());
     if (field->text().trimmed().isEmpty() || validator->read(field->text()))
         return true;
-    Notices::inform(QuoteItemsModel::numericMessage(), Prompts::Icon::Warning);
+    Notices::inform(numericValueRequiredText(validator->kind()), Prompts::Icon::Warning);
     return false;
 }
 

@@ -252,8 +252,10 @@ QString dateRefusal(const QString &pattern)
         if (!forms.contains(numeric))
             forms << numeric;
     }
-    return QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.") + QLatin1Char('\n')
-           + QStringLiteral("Type a date such as ") + forms.join(QStringLiteral(" or ")) + QLatin1Char('.');
+    QString typeAs = QStringLiteral("Type a date such as ") + forms.join(QStringLiteral(" or "));
+    if (!typeAs.endsWith(QLatin1Char('.'))) // a date pattern may end in a point ("14.3.78.")
+        typeAs += QLatin1Char('.');
+    return QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.") + QLatin1Char('\n') + typeAs;
 }
 
 QString formatTime(const QTime &time, const QString &pattern)
@@ -300,8 +302,10 @@ QString timeRefusal(const QString &pattern)
     for (const QString &form : {formatTime(example, QStringLiteral("h:nn AP")), formatTime(example, QStringLiteral("H:nn"))})
         if (!forms.contains(form))
             forms << form;
-    return QStringLiteral("You did not enter a valid time.  Please re-enter a valid time.") + QLatin1Char('\n')
-           + QStringLiteral("Type a time such as ") + forms.join(QStringLiteral(" or ")) + QLatin1Char('.');
+    QString typeAs = QStringLiteral("Type a time such as ") + forms.join(QStringLiteral(" or "));
+    if (!typeAs.endsWith(QLatin1Char('.'))) // es_ES writes "6:30 p. m."
+        typeAs += QLatin1Char('.');
+    return QStringLiteral("You did not enter a valid time.  Please re-enter a valid time.") + QLatin1Char('\n') + typeAs;
 }
 
 } // namespace DateText

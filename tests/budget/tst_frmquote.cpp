@@ -1,4 +1,5 @@
 #include "budget/frmquote.h"
+#include "platform/numbervalidator.h"
 #include "budget/model/quoteitemsmodel.h"
 #include "budgetfixture.h"
 #include "platform/shell.h"
@@ -362,11 +363,11 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("an empty quantity stores 0") << int(QuoteItemsModel::Qty) << "" << "0" << QStringList{};
         QTest::newRow("letters in the quantity")
-            << int(QuoteItemsModel::Qty) << "abc" << "3" << QStringList{"A numeric value is required for this field"};
+            << int(QuoteItemsModel::Qty) << "abc" << "3" << QStringList{numericValueRequiredText(NumberValidator::Kind::Quantity)};
         QTest::newRow("a unit price") << int(QuoteItemsModel::UnitPrice) << "12.5" << "125000" << QStringList{};
         QTest::newRow("an empty unit price stores 0") << int(QuoteItemsModel::UnitPrice) << "" << "0" << QStringList{};
         QTest::newRow("letters in the unit price")
-            << int(QuoteItemsModel::UnitPrice) << "a lot" << "40000" << QStringList{"A numeric value is required for this field"};
+            << int(QuoteItemsModel::UnitPrice) << "a lot" << "40000" << QStringList{numericValueRequiredText()};
         QTest::newRow("a name the worksheet has")
             << int(QuoteItemsModel::Item) << "roses" << "Vases"
             << QStringList{"This worksheet already has an item named roses.  Item names must differ within a worksheet."};
@@ -412,10 +413,11 @@ private slots:
         QTest::addColumn<bool>("byOk"); // OK pressed with the editor open, rather than Return in it
         QTest::addColumn<QString>("corrected");
         QTest::addColumn<QString>("stored"); // the Vases row's column afterwards
-        const QString numeric = QStringLiteral("A numeric value is required for this field");
+        const QString numeric = numericValueRequiredText();
         QTest::newRow("price, no number") << int(QuoteItemsModel::UnitPrice) << "12x" << numeric << false << "12.5" << "125000";
         QTest::newRow("price, no number, OK") << int(QuoteItemsModel::UnitPrice) << "12x" << numeric << true << "12.5" << "125000";
-        QTest::newRow("quantity, no number") << int(QuoteItemsModel::Qty) << "five" << numeric << false << "5" << "5";
+        QTest::newRow("quantity, no number") << int(QuoteItemsModel::Qty) << "five" << numericValueRequiredText(NumberValidator::Kind::Quantity)
+                                             << false << "5" << "5";
         QTest::newRow("price whose total leaves the range")
             << int(QuoteItemsModel::UnitPrice) << "400000000000000" << Money::outOfRangeMessage() << false << "7" << "70000";
         QTest::newRow("blank item name") << int(QuoteItemsModel::Item) << "  " << "An expense item may not be blank." << true
@@ -651,7 +653,7 @@ private slots:
         typeInto(field, typed);
         QCOMPARE(field->text(), shown);
         quoteControl<QLineEdit>(q, "cncPayment(1)")->setFocus();
-        QCOMPARE(prompts.texts(), refusedOnLeaving ? QStringList{QStringLiteral("A numeric value is required for this field")} : QStringList());
+        QCOMPARE(prompts.texts(), refusedOnLeaving ? QStringList{numericValueRequiredText()} : QStringList());
         if (refusedOnLeaving)
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
         else // shown again as amounts are shown
@@ -696,7 +698,7 @@ private slots:
         typeInto(tax, typed);
         QCOMPARE(tax->text(), typed);
         quoteControl<QLineEdit>(q, "dblTip")->setFocus();
-        QCOMPARE(prompts.texts(), refusedOnLeaving ? QStringList{QStringLiteral("A numeric value is required for this field")} : QStringList());
+        QCOMPARE(prompts.texts(), refusedOnLeaving ? QStringList{numericValueRequiredText(NumberValidator::Kind::Rate)} : QStringList());
         QCOMPARE(tax->text(), shown);
         QCOMPARE(f.t.value(QStringLiteral("SELECT Tax FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"), {f.budget}).toDouble(),
                  stored);
@@ -827,7 +829,7 @@ private slots:
         const QString range = Money::outOfRangeMessage();
         QTest::newRow("a price times its quantity") << int(QuoteItemsModel::UnitPrice) << "400000000000000" << range;
         QTest::newRow("a quantity beyond the column") << int(QuoteItemsModel::Qty) << "9223372036854775807"
-                                                     << "A numeric value is required for this field";
+                                                     << numericValueRequiredText(NumberValidator::Kind::Quantity);
         QTest::newRow("a quantity times its price") << int(QuoteItemsModel::Qty) << "2000000000" << range;
         QTest::newRow("a total of several lines") << int(QuoteItemsModel::UnitPrice) << "300000000000000" << range;
     }

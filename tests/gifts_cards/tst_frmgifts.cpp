@@ -3,6 +3,7 @@
 // grid found by its own key.
 
 #include "giftsfixture.h"
+#include "platform/numbervalidator.h"
 #include "support/localetyping.h"
 
 #include "gifts_cards/model/giftsgridmodels.h"
@@ -200,7 +201,7 @@ private slots:
             return;
         }
         QCOMPARE(inDatabase, qint64(70000));
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("A numeric value is required for this field")});
+        QCOMPARE(f.prompts.texts(), QStringList{numericValueRequiredText()});
         QCOMPARE(GiftsScreenDb::money(screen)->text(), typed);
         QVERIFY(GiftsScreenDb::money(screen)->hasFocus());
     }

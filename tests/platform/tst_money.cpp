@@ -1,3 +1,4 @@
+#include "platform/datetext.h"
 #include "platform/dberror.h"
 #include "platform/money.h"
 #include "platform/numbervalidator.h"
@@ -405,6 +406,43 @@ private slots:
         QCOMPARE(shownSubTotal.tenThousandths(), subTotal);
         QCOMPARE(shownTax.tenThousandths(), tax);
         QCOMPARE(shownTotal.tenThousandths(), subTotal + tax);
+    }
+
+    // A refused number says how to type one: its second line is an example in the locale's own form.
+    void refusalGivesAnExample_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("example");
+        const int money = int(NumberValidator::Kind::Money);
+        QTest::newRow("es_ES amount") << "es_ES" << money << "1.234.567,50";
+        QTest::newRow("hi_IN amount") << "hi_IN" << money << "12,34,567.50";
+        QTest::newRow("de_CH amount") << "de_CH" << money << "1’234’567.50";
+        QTest::newRow("ar_KW amount") << "ar_KW" << money << "١٬٢٣٤٬٥٦٧٫٥٠٠";
+        QTest::newRow("es_ES rate") << "es_ES" << int(NumberValidator::Kind::Rate) << "8,25";
+        QTest::newRow("fa_IR quantity") << "fa_IR" << int(NumberValidator::Kind::Quantity) << "۱٬۲۳۴٬۵۶۷";
+    }
+    void refusalGivesAnExample()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, kind);
+        QFETCH(QString, example);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        const QString text = numericValueRequiredText(NumberValidator::Kind(kind));
+        QLocale::setDefault(previous);
+        QCOMPARE(text, QStringLiteral("A numeric value is required for this field\nType a number such as %1.").arg(example));
+    }
+
+    // The time refusal's example ends its sentence once, also where the locale's marker ends in a
+    // point (es_ES "p. m.").
+    void timeRefusalEndsOnce()
+    {
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QStringLiteral("es_ES")));
+        const QString text = DateText::timeRefusal(QStringLiteral("h:nn AP"));
+        QLocale::setDefault(previous);
+        QVERIFY2(text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1String("..")), qPrintable(text));
     }
 
     // Rounding the largest amounts to a whole yen leaves the range: refused, never wrapped.
