@@ -469,6 +469,14 @@ FigureFit fitFigure(const TextControl &field, const QString &text, const QRectF 
     return fit;
 }
 
+// Where a one-line text's baseline stands below its box's top, as the renderer places it.
+double figureBaseline(const TextControl &field, const FontSpec &font, double boxHeight)
+{
+    const VAlign valign = vAlignOf(field.verticalAlignment);
+    const double free = boxHeight - textHeight(font);
+    return (valign == VAlign::Middle ? free / 2 : valign == VAlign::Bottom ? free : 0.0) + textAscent(font);
+}
+
 // A text of several lines cut between page lines: each part's text is what its lines show, the
 // text's own line breaks kept. Lines that are not pieces of the text leave both texts whole.
 void splitTextAtLine(TextItem &first, TextItem &rest, int firstLines)
@@ -940,7 +948,9 @@ void LayoutRun::addFigure(QList<Item> &out, const Measured &measured, const Geom
         fitFigure(field, text, QRectF(field.left, figure.top, field.width, figure.height), others, width);
     const qsizetype at = out.size();
     Geometry oneLine{figure.control, figure.top, figure.height, {}, {}, text, QStringList{text}, true};
-    addText(out, field, text, QRectF(x + fit.left, y + figure.top, fit.width, figure.height), false, nullptr, &oneLine);
+    // A figure in a smaller font stands on its row's baseline, where the field's own font puts it.
+    const double baselineShift = figureBaseline(field, field.font, figure.height) - figureBaseline(field, fit.font, figure.height);
+    addText(out, field, text, QRectF(x + fit.left, y + figure.top + baselineShift, fit.width, figure.height), false, nullptr, &oneLine);
     auto &item = std::get<TextItem>(out[at]);
     item.font = fit.font;
     item.figure = kind;

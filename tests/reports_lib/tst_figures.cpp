@@ -12,6 +12,7 @@
 #include "platform/money.h"
 #include "report_ui/model/reportexport.h"
 #include "reportdoc/renderer.h"
+#include "reportdoc/textmetrics.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
 #include "support/pdfwords.h"
@@ -315,6 +316,34 @@ private:
     }
 };
 
+// Two amounts side by side in one row: a wide one in a box too narrow for it at the field's size,
+// and one that fits.
+class SideBySideAmountsReport : public Engine::Report
+{
+public:
+    SideBySideAmountsReport() : Engine::Report(QStringLiteral("fixSideBySide"))
+    {
+        dataControl().setRecordset(Recordset(QStringList{QStringLiteral("Wide"), QStringLiteral("Narrow")},
+                                             {QVariantList{qlonglong(widest * 100), qlonglong(10000)}}));
+        detail().height = 400;
+        amountField(QStringLiteral("txtWide"), QStringLiteral("Wide"), 0, 900);
+        amountField(QStringLiteral("txtNarrow"), QStringLiteral("Narrow"), 1000, 1500);
+    }
+
+private:
+    void amountField(const QString &name, const QString &column, double left, double width)
+    {
+        auto *field = detail().add<Engine::Field>(name);
+        field->dataField = column;
+        field->outputFormat = QStringLiteral("Currency");
+        field->left = left;
+        field->width = width;
+        field->height = 300;
+        field->alignment = 1;
+        field->font.size = 10;
+    }
+};
+
 // The texts of a document's figures, page by page from the top.
 QStringList figureTexts(const ReportDoc::Document &document)
 {
@@ -446,6 +475,24 @@ private slots:
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A figure printed smaller to fit stands on its row's baseline, as the figure beside it does.
+    void shrunkFigureKeepsItsBaseline()
+    {
+        SideBySideAmountsReport report;
+        report.setPrinter(ReportPrinter(m_printers));
+        QVERIFY2(report.run(), qPrintable(report.errorText()));
+        QList<const ReportDoc::TextItem *> figures;
+        for (const ReportDoc::Item &item : report.document().pages.first().items) {
+            if (const auto *text = std::get_if<ReportDoc::TextItem>(&item); text && text->figure == ReportDoc::FigureKind::Amount)
+                figures << text;
+        }
+        QCOMPARE(figures.size(), 2);
+        QVERIFY2(figures.at(0)->font.size < figures.at(1)->font.size, "the wide figure shrinks");
+        const auto baseline = [](const ReportDoc::TextItem *text) { return text->rect.top() + ReportDoc::textAscent(text->font); };
+        QVERIFY2(std::abs(baseline(figures.at(0)) - baseline(figures.at(1))) < 1,
+                 qPrintable(QStringLiteral("%1 against %2").arg(baseline(figures.at(0))).arg(baseline(figures.at(1)))));
     }
 
     // Every figure is a number cell of the value stored (a unit price with its third decimal, the
