@@ -316,6 +316,32 @@ private:
     }
 };
 
+// One column of amounts, one a row, in a box too narrow for the widest at the field's size, with a
+// caption on its left.
+class AmountColumnReport : public Engine::Report
+{
+public:
+    explicit AmountColumnReport(const QList<qint64> &stored) : Engine::Report(QStringLiteral("fixAmountColumn"))
+    {
+        QList<QVariantList> rows;
+        for (const qint64 amount : stored)
+            rows.append(QVariantList{amount});
+        dataControl().setRecordset(Recordset(QStringList{QStringLiteral("Amount")}, rows));
+        detail().height = 300;
+        auto *caption = detail().add<Engine::Label>(QStringLiteral("lblItem"));
+        caption->caption = QStringLiteral("Item");
+        caption->width = 1000;
+        caption->height = 300;
+        auto *field = detail().add<Engine::Field>(QStringLiteral("txtAmount"));
+        field->dataField = QStringLiteral("Amount");
+        field->outputFormat = QStringLiteral("Currency");
+        field->left = 1000;
+        field->width = 900;
+        field->height = 300;
+        field->alignment = 1;
+    }
+};
+
 // Two amounts side by side in one row: a wide one in a box too narrow for it at the field's size,
 // and one that fits.
 class SideBySideAmountsReport : public Engine::Report
@@ -493,6 +519,28 @@ private slots:
         const auto baseline = [](const ReportDoc::TextItem *text) { return text->rect.top() + ReportDoc::textAscent(text->font); };
         QVERIFY2(std::abs(baseline(figures.at(0)) - baseline(figures.at(1))) < 1,
                  qPrintable(QStringLiteral("%1 against %2").arg(baseline(figures.at(0))).arg(baseline(figures.at(1)))));
+    }
+
+    // The amounts of one column print at one size, the smallest one of them needs, each on its row's
+    // baseline.
+    void columnShrinksAsOne()
+    {
+        AmountColumnReport report({10000, widest * 100, -widest * 100, 500});
+        report.setPrinter(ReportPrinter(m_printers));
+        QVERIFY2(report.run(), qPrintable(report.errorText()));
+        QList<ReportDoc::TextItem> figures;
+        for (const ReportDoc::Item &item : report.document().pages.first().items) {
+            if (const auto *text = std::get_if<ReportDoc::TextItem>(&item); text && text->figure == ReportDoc::FigureKind::Amount)
+                figures << *text;
+        }
+        QCOMPARE(figures.size(), 4);
+        QVERIFY2(figures.first().font.size < ReportDoc::FontSpec().size, "the column shrinks");
+        for (int i = 1; i < 4; ++i) {
+            QCOMPARE(figures.at(i).font.size, figures.first().font.size);
+            // rows 300 twips apart: the baselines too
+            const double step = figures.at(i).rect.top() - figures.at(i - 1).rect.top();
+            QVERIFY2(std::abs(step - 300) < 1, qPrintable(QString::number(step)));
+        }
     }
 
     // Every figure is a number cell of the value stored (a unit price with its third decimal, the
