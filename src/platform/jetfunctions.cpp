@@ -1,6 +1,7 @@
 #include "platform/jetfunctions.h"
 
 #include "platform/clock.h"
+#include "platform/datetext.h"
 #include "platform/dbvalue.h"
 #include "platform/localetext.h"
 #include "platform/money.h"
@@ -179,8 +180,10 @@ QString formatDate(const QDateTime &value, const QString &pattern)
         }
         const int n = runLength(pattern, i, lower);
         if (lower == QLatin1Char('y')) {
-            out += n >= 3 ? QString::number(date.year()).rightJustified(4, QLatin1Char('0'))
-                          : QString::number(date.year() % 100).rightJustified(2, QLatin1Char('0'));
+            // in the era the user's locale writes its years in (th_TH's Buddhist era)
+            const int year = date.year() + DateText::eraYears(QLocale());
+            out += n >= 3 ? QString::number(year).rightJustified(4, QLatin1Char('0'))
+                          : QString::number(year % 100).rightJustified(2, QLatin1Char('0'));
             i += n;
         } else if (lower == QLatin1Char('m') && afterHour && n <= 2) {
             out += n == 2 ? QString::number(time.minute()).rightJustified(2, QLatin1Char('0'))

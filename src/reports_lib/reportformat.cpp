@@ -177,8 +177,11 @@ Figure figure(const QVariant &value, const QString &format)
         const std::optional<Money> money = currencyAmount(value);
         return money ? Figure{FigureKind::Amount, money->toUnits()} : Figure{};
     }
-    if (!isNumberType(value))
-        return {};
+    if (!isNumberType(value)) {
+        // a date or a time prints whole on its line too
+        QDateTime date;
+        return isDateValue(value, &date) ? Figure{FigureKind::Shown, 0} : Figure{};
+    }
     static const QRegularExpression numberPattern(QStringLiteral("^[#0,.]+$"));
     if (key.isEmpty() || key == QLatin1String("general number") || key == QLatin1String("fixed")
         || key == QLatin1String("standard") || numberPattern.match(key).hasMatch())

@@ -116,13 +116,22 @@ struct FinanceRun
     {
         QStringList out;
         for (const ReportDoc::Page &page : document().pages) {
-            std::map<long, std::vector<const ReportDoc::TextItem *>> lines;
+            // a line: the texts whose tops lie within a few points of its first (a figure printed
+            // smaller stands a little lower, on the line's baseline)
+            std::vector<const ReportDoc::TextItem *> all;
             for (const ReportDoc::Item &item : page.items) {
                 const auto *text = std::get_if<ReportDoc::TextItem>(&item);
                 if (text && !text->text.isEmpty())
-                    lines[std::lround(text->rect.top())].push_back(text);
+                    all.push_back(text);
             }
-            for (auto &[top, texts] : lines) {
+            std::stable_sort(all.begin(), all.end(), [](const auto *a, const auto *b) { return a->rect.top() < b->rect.top(); });
+            std::vector<std::vector<const ReportDoc::TextItem *>> lines;
+            for (const auto *text : all) {
+                if (lines.empty() || text->rect.top() - lines.back().front()->rect.top() > 60)
+                    lines.emplace_back();
+                lines.back().push_back(text);
+            }
+            for (auto &texts : lines) {
                 std::stable_sort(texts.begin(), texts.end(),
                                  [](const auto *a, const auto *b) { return a->rect.left() < b->rect.left(); });
                 QStringList parts;
