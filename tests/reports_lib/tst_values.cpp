@@ -149,6 +149,28 @@ private slots:
         QCOMPARE(shown, text);
     }
 
+    // Dates and times print whole on their line, as figures do (a date in mr_IN's digits wrapped
+    // in a narrow box); names and other texts break as they must.
+    void datesAndTimesAreFigures_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("kind");
+        const int shown = int(ReportDoc::FigureKind::Shown);
+        QTest::newRow("a stored date in a pattern") << QVariant(QStringLiteral("2027-03-14 00:00:00")) << "m/d/yyyy" << shown;
+        QTest::newRow("a stored time") << QVariant(QStringLiteral("1899-12-30 21:45:00")) << "Medium Time" << shown;
+        QTest::newRow("a Qt date") << QVariant(QDate(2027, 3, 14)) << "" << shown;
+        QTest::newRow("a name") << QVariant(QStringLiteral("Ruth Cohen")) << "" << int(ReportDoc::FigureKind::None);
+        QTest::newRow("an amount") << QVariant(qlonglong(12345)) << "Currency" << int(ReportDoc::FigureKind::Amount);
+    }
+    void datesAndTimesAreFigures()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QFETCH(int, kind);
+        QCOMPARE(int(ReportFormat::figure(value, format).kind), kind);
+    }
+
     // A date printed in a report field, in a footer or in a heading reads as the screens show it:
     // the locale's short form with its day and month in two digits and its year in four.
     void reportDatesReadAsTheScreensShowThem_data()
