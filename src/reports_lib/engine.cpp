@@ -478,19 +478,21 @@ double figureBaseline(VAlign valign, const FontSpec &font, double boxHeight)
     return (valign == VAlign::Middle ? free / 2 : valign == VAlign::Bottom ? free : 0.0) + textAscent(font);
 }
 
-// The figures of one column of a page (one alignment, one edge they are aligned to, one font) print
-// at one size, the smallest any of them needed, each on its own baseline: a column of amounts does
-// not change size from row to row.
-void evenFigureSizes(QList<Item> &items)
+// A column of figures: one alignment, one edge they are aligned to, one font.
+using FigureColumn = std::tuple<int, qint64, double, QString, bool, bool>;
+
+// The figures of one column of a page print at one size, the smallest any of them needed on this
+// page or on an earlier one (smallest carries it from page to page), each on its own baseline: a
+// column of amounts does not change size from row to row.
+void evenFigureSizes(QList<Item> &items, std::map<FigureColumn, double> &smallest)
 {
-    using ColumnKey = std::tuple<int, qint64, double, QString, bool, bool>;
+    using ColumnKey = FigureColumn;
     const auto columnOf = [](const TextItem &text) {
         const double edge = text.align == HAlign::Right  ? text.rect.right()
                             : text.align == HAlign::Left ? text.rect.left()
                                                          : text.rect.center().x();
         return ColumnKey{int(text.align), std::llround(edge), text.figureFullSize, text.font.name, text.font.bold, text.font.italic};
     };
-    std::map<ColumnKey, double> smallest;
     for (const Item &item : std::as_const(items)) {
         if (const auto *text = std::get_if<TextItem>(&item); text && text->figureFullSize > 0) {
             const auto [at, added] = smallest.try_emplace(columnOf(*text), text->font.size);
@@ -724,6 +726,7 @@ private:
     Measured m_headerMeasure;
     std::vector<int> m_pageLate; // indices of page-count texts among the page's items
     std::vector<Late> m_late;
+    std::map<FigureColumn, double> m_figureColumns; // the size each column of figures prints at so far
     std::vector<std::unique_ptr<Measured>> m_measuredPool;
     size_t m_measuredInUse = 0;
     QList<QRectF> m_figureNeighbours; // addFigure's scratch
@@ -1378,7 +1381,7 @@ void LayoutRun::finishPage()
     m_finished.size = m_page.size;
     m_finished.bodyTop = m_page.bodyTop;
     m_finished.bodyBottom = m_page.bodyBottom;
-    evenFigureSizes(m_finished.items);
+    evenFigureSizes(m_finished.items, m_figureColumns);
     r.m_document.pages.append(m_finished);
     // Both lists keep their room for the next page; what they hold is stored.
     m_finished.items.clear();

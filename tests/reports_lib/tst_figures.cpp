@@ -543,6 +543,28 @@ private slots:
         }
     }
 
+    // A column that shrank on one page prints at that size on the pages after it too.
+    void columnKeepsItsSizeOverPages()
+    {
+        QList<qint64> stored{widest * 100};
+        for (int row = 0; row < 80; ++row)
+            stored << 10000;
+        AmountColumnReport report(stored);
+        report.setPrinter(ReportPrinter(m_printers));
+        QVERIFY2(report.run(), qPrintable(report.errorText()));
+        QVERIFY(report.document().pageCount() >= 2);
+        QList<double> sizes;
+        for (const ReportDoc::Page &page : report.document().pages) {
+            for (const ReportDoc::Item &item : page.items) {
+                if (const auto *text = std::get_if<ReportDoc::TextItem>(&item); text && text->figure == ReportDoc::FigureKind::Amount)
+                    sizes << text->font.size;
+            }
+        }
+        QCOMPARE(sizes.size(), stored.size());
+        QVERIFY(sizes.first() < ReportDoc::FontSpec().size);
+        QCOMPARE(sizes.count(sizes.first()), sizes.size());
+    }
+
     // Every figure is a number cell of the value stored (a unit price with its third decimal, the
     // widest amounts, the count), shown with cents where it is an amount; a text is whole in its cell,
     // with no line break it does not have itself.
