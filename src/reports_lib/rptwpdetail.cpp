@@ -236,8 +236,8 @@ void RptWPDetail::formatItem()
     m_figures.add(itemTotal(FinanceReports::amountOf(fieldValue(QStringLiteral("Amount"))), 1,
                             fieldValue(QStringLiteral("ItemTax")).toLongLong() != 0,
                             fieldValue(QStringLiteral("ItemTip")).toLongLong() != 0, m_taxRate, m_tipRate));
-    control<Label>(QStringLiteral("lblTaxTtl"))->caption = RptBudgetDetail::rateCaption(QStringLiteral("Tax"), m_taxRate);
-    control<Label>(QStringLiteral("lblTipTtl"))->caption = RptBudgetDetail::rateCaption(QStringLiteral("Tip"), m_tipRate);
+    RptBudgetDetail::showRateCaption(*control<Label>(QStringLiteral("lblTaxTtl")), QStringLiteral("Tax"), m_taxRate);
+    RptBudgetDetail::showRateCaption(*control<Label>(QStringLiteral("lblTipTtl")), QStringLiteral("Tip"), m_tipRate);
 }
 
 void RptWPDetail::printTotals()

@@ -490,6 +490,14 @@ private slots:
                 if (shownDecimals(amount, locale) != decimals)
                     faults << name + amount + QStringLiteral(" not in the currency's minor unit");
             }
+            // a rate's caption whole on its line ("Tax (১৫.০০%):", not "Tax" alone)
+            for (const ReportDoc::Page &page : report->document().pages) {
+                for (const ReportDoc::Item &item : page.items) {
+                    const auto *text = std::get_if<ReportDoc::TextItem>(&item);
+                    if (text && (text->text.startsWith(QLatin1String("Tax (")) || text->text.startsWith(QLatin1String("Tip ("))) && text->lines.size() != 1)
+                        faults << name + text->text + QStringLiteral(" over %1 lines").arg(text->lines.size());
+                }
+            }
             // in the sheet: dates and times are cells of dates, amounts shown in the minor unit
             const QString xlsx = out.filePath(QStringLiteral("report.xlsx"));
             QCOMPARE(ReportExport::writeXlsx(report->document(), xlsx), QString());

@@ -7,6 +7,7 @@
 #include "reports_lib/engine.h"
 #include "reports_lib/expression.h"
 #include "reports_lib/reportformat.h"
+#include "reports_lib/rptbudgetdetail.h"
 #include "support/testsupport.h"
 
 #include <QScopeGuard>
@@ -147,6 +148,29 @@ private slots:
         LocalePatterns::install(before);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(shown, text);
+    }
+
+    // A rate's caption stands whole on its line however the locale's figures lengthen it: its label
+    // widens to the left, its right edge kept beside the amount.
+    void rateCaptionOnOneLine_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("width");
+        QTest::newRow("bn_BD in a narrow label") << "bn_BD" << 600.0;
+        QTest::newRow("en_US in a wide label") << "en_US" << 3000.0;
+    }
+    void rateCaptionOnOneLine()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, width);
+        const DefaultLocale inLocale(locale);
+        Engine::Label label;
+        label.left = 4000;
+        label.width = width;
+        RptBudgetDetail::showRateCaption(label, QStringLiteral("Tax"), PercentRate::fromPercent(15));
+        QCOMPARE(label.caption, QStringLiteral("Tax (") + PercentRate::fromPercent(15).toText(QLocale()) + QStringLiteral("%):"));
+        QCOMPARE(ReportDoc::breakLines(label.caption, label.font, label.width).size(), 1);
+        QCOMPARE(label.left + label.width, 4000 + width);
     }
 
     // Dates and times print whole on their line, as figures do (a date in mr_IN's digits wrapped
